@@ -1,0 +1,52 @@
+# Helpers that give every source folder the same shape: the folder's plain
+# sources go into a library, <Name>_test.cpp into one test executable per
+# folder, <Name>_bench.cpp into one benchmark executable per folder and every
+# <Name>_fuzz.cpp into a libFuzzer target of its own.
+
+# orvek_library_sources(<out-var> <dir>...): the plain sources of the folders.
+function(orvek_library_sources out)
+  set(result "")
+  foreach(dir IN LISTS ARGN)
+    file(GLOB found CONFIGURE_DEPENDS ${dir}/*.cpp ${dir}/*.c)
+    list(FILTER found EXCLUDE REGEX "_(test|bench|fuzz)\\.cpp$")
+    list(FILTER found EXCLUDE REGEX "/main\\.cpp$")
+    list(APPEND result ${found})
+  endforeach()
+  set(${out} ${result} PARENT_SCOPE)
+endfunction()
+
+# orvek_folder_checks(<name> <dir> LIBS <libs>...): tests, benchmarks and fuzz
+# targets of one folder.
+function(orvek_folder_checks name dir)
+  cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
+  file(GLOB tests CONFIGURE_DEPENDS ${dir}/*_test.cpp)
+  file(GLOB benches CONFIGURE_DEPENDS ${dir}/*_bench.cpp)
+  file(GLOB fuzzers CONFIGURE_DEPENDS ${dir}/*_fuzz.cpp)
+  if(tests AND ORVEK_TESTS AND NOT ORVEK_FUZZ)
+    add_executable(${name}_test ${tests})
+    target_link_libraries(${name}_test PRIVATE ${ARG_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
+    target_compile_definitions(${name}_test PRIVATE ORVEK_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
+                               ORVEK_BINARY_DIR="${PROJECT_BINARY_DIR}")
+    gtest_discover_tests(${name}_test DISCOVERY_TIMEOUT 120
+                         WORKING_DIRECTORY ${PROJECT_BINARY_DIR}
+                         PROPERTIES TIMEOUT 300 LABELS unit)
+  endif()
+  if(benches AND ORVEK_BENCH AND NOT ORVEK_FUZZ)
+    add_executable(${name}_bench ${benches})
+    target_link_libraries(${name}_bench PRIVATE ${ARG_LIBS} benchmark::benchmark benchmark::benchmark_main)
+  endif()
+  if(ORVEK_FUZZ)
+    foreach(fuzzer IN LISTS fuzzers)
+      get_filename_component(stem ${fuzzer} NAME_WE)
+      add_executable(${stem} ${fuzzer})
+      target_link_libraries(${stem} PRIVATE ${ARG_LIBS})
+      target_link_options(${stem} PRIVATE -fsanitize=fuzzer)
+      set(corpus ${PROJECT_BINARY_DIR}/corpus/${stem})
+      add_test(NAME ${stem}
+               COMMAND ${CMAKE_COMMAND} -DFUZZER=$<TARGET_FILE:${stem}> -DCORPUS=${corpus}
+                       -DSEEDS=${dir}/fuzz-seeds/${stem} -DSECONDS=$ENV{ORVEK_FUZZ_SECONDS}
+                       -P ${PROJECT_SOURCE_DIR}/cmake/RunFuzzer.cmake)
+      set_tests_properties(${stem} PROPERTIES LABELS fuzz TIMEOUT 600)
+    endforeach()
+  endif()
+endfunction()

@@ -1,0 +1,16 @@
+# Runs one libFuzzer target for a bounded time on a corpus seeded from the
+# folder's fuzz-seeds/<target> (when present) and from what the run writes.
+if(NOT SECONDS)
+  set(SECONDS 20)
+endif()
+file(MAKE_DIRECTORY ${CORPUS})
+set(dirs ${CORPUS})
+if(EXISTS ${SEEDS})
+  list(APPEND dirs ${SEEDS})
+endif()
+execute_process(COMMAND ${FUZZER} -max_total_time=${SECONDS} -timeout=10 -rss_limit_mb=2048
+                        -print_final_stats=1 ${dirs}
+                RESULT_VARIABLE rc)
+if(NOT rc EQUAL 0)
+  message(FATAL_ERROR "fuzzer ${FUZZER} failed with ${rc}")
+endif()

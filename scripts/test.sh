@@ -1,0 +1,31 @@
+#!/usr/bin/env bash
+# The whole test suite on a fresh Debian 12 machine: installs what is missing,
+# builds Debug with AddressSanitizer and UndefinedBehaviorSanitizer, runs every
+# unit test, then builds the libFuzzer targets with clang and runs each briefly.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+scripts/setup.sh
+
+jobs=$(nproc)
+export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=0}
+export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
+
+cmake -S . -B build/debug -G Ninja -DCMAKE_BUILD_TYPE=Debug -DORVEK_SANITIZE=ON
+cmake --build build/debug -j "$jobs"
+
+run_ctest() {
+  if [ -z "${DISPLAY:-}" ] && command -v xvfb-run >/dev/null; then
+    xvfb-run -a -s "-screen 0 1280x1024x24" ctest "$@"
+  else
+    ctest "$@"
+  fi
+}
+(cd build/debug && run_ctest --output-on-failure -j "$jobs" --timeout 600)
+
+if compgen -G "client/*/*_fuzz.cpp" >/dev/null || compgen -G "proxy/*_fuzz.cpp" >/dev/null ||
+   compgen -G "platform/*/*_fuzz.cpp" >/dev/null; then
+  CC=clang CXX=clang++ cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DORVEK_FUZZ=ON -DORVEK_BENCH=OFF -DORVEK_TESTS=OFF
+  cmake --build build/fuzz -j "$jobs"
+  (cd build/fuzz && ORVEK_FUZZ_SECONDS=${ORVEK_FUZZ_SECONDS:-20} ctest --output-on-failure -L fuzz -j 4)
+fi
