@@ -16,6 +16,9 @@ bool ReadDesktopDisplayMode(DisplayMode& Mode) {
     Mode.RefreshRate = Current.refresh_rate;
   }
   SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  // When nothing else uses SDL, let it close its connections (to the session
+  // bus, say) as well.
+  if (SDL_WasInit(SDL_INIT_EVERYTHING) == 0) SDL_Quit();
   return Ok;
 }
 
