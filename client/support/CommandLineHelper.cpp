@@ -5,6 +5,7 @@
 
 #include "support/MyException.h"
 #include "support/StaticObjects.h"
+#include "support/Utils.h"
 
 namespace {
 
@@ -14,13 +15,8 @@ constexpr size_t COMMAND_LINE_BUFFER = 1024;
 constexpr const char* SEPARATORS = " \t\n\"";
 
 std::string LowerCase(std::string Text) {
-  for (char& C : Text)
-    if (C >= 'A' && C <= 'Z') C = static_cast<char>(C + 32);
+  for (char& C : Text) C = ToLowerLatin1(C);
   return Text;
-}
-
-bool IsWhiteSpace(char C) {
-  return C == ' ' || C == '\t' || C == '\n' || C == '\v' || C == '\f' || C == '\r';
 }
 
 // The rest of the line behind the first occurrence of Key (in any case),

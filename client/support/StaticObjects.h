@@ -19,6 +19,8 @@
 #include <cstddef>
 #include <cstdint>
 #include <new>
+#include <stdexcept>
+#include <type_traits>
 #include <vector>
 
 // The source files that own static objects, in the order their objects are
@@ -160,10 +162,14 @@ class TStaticObject final : public TStaticObjectEntry {
 
  private:
   void constructObject() override {
-    if (Make != nullptr)
+    if (Make != nullptr) {
       ::new (static_cast<void*>(Storage)) T(Make());
-    else
-      ::new (static_cast<void*>(Storage)) T();
+    } else {
+      if constexpr (std::is_default_constructible_v<T>)
+        ::new (static_cast<void*>(Storage)) T();
+      else
+        throw std::invalid_argument("static object without an initial value");
+    }
   }
   void destroyObject() override { object()->~T(); }
   T* object() { return std::launder(reinterpret_cast<T*>(Storage)); }
