@@ -8,6 +8,7 @@
 
 #include "platform/sys/Clock.h"
 #include "support/CommandLineHelper.h"
+#include "support/LargeNumber.h"
 #include "support/MyException.h"
 #include "support/SysInc.h"
 #include "support/TRandomNumberGenerator.h"
@@ -134,6 +135,19 @@ TEST(StaticObjects, ProgramStaticsAfterConstruction) {
   const std::vector<const TStaticObjectEntry*> Order =
       GetStaticObjectRegistry().getConstructionOrder();
   ASSERT_FALSE(Order.empty());
+  // Among them, in this order: the key texts, the connection's 65537, the
+  // system information, the start time, the generator, the public-key 65537s.
+  std::vector<std::pair<EStaticSource, int>> Places;
+  for (const TStaticObjectEntry* Entry : Order) Places.emplace_back(Entry->getSource(), Entry->getIndex());
+  const std::pair<EStaticSource, int> Expected[] = {
+      {EStaticSource::CommandLineHelper, 1}, {EStaticSource::Communication, 1},
+      {EStaticSource::Control, 2},           {EStaticSource::SysInc, 1},
+      {EStaticSource::TRandomNumberGenerator, 1}, {EStaticSource::PublicKeyCode, 1},
+      {EStaticSource::PublicKeyCode, 2}};
+  size_t Next = 0;
+  for (const auto& Place : Places)
+    if (Next < std::size(Expected) && Place == Expected[Next]) ++Next;
+  EXPECT_EQ(Next, std::size(Expected));
   for (size_t i = 1; i < Order.size(); ++i) {
     const bool Ordered = Order[i - 1]->getSource() < Order[i]->getSource() ||
                          (Order[i - 1]->getSource() == Order[i]->getSource() &&
@@ -165,6 +179,11 @@ TEST(StaticObjects, ProgramStaticsAfterConstruction) {
             0u);
   EXPECT_FALSE(Info.m_Direct3D9Usable || Info.m_OpenGLUsable);
   EXPECT_TRUE(Info.m_GLRenderer.empty() && Info.m_GLVersion.empty() && Info.m_GLExtensions.empty());
+
+  const TLargeNumber& Exponent = GetPublicExponent();
+  EXPECT_EQ(Exponent.getLimbCount(), 1u);
+  EXPECT_EQ(Exponent.getLimb(0), 65537u);
+  EXPECT_FALSE(Exponent.isNegative());
 
   EXPECT_EQ(GetCommandLineKeys().GameMaster, "gamemaster");
   EXPECT_EQ(GetCommandLineKeys().ShowSystemInfo, "showsysteminfo");
