@@ -3,8 +3,10 @@
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
+#include <array>
 
 #include "platform/sys/Folders.h"
+#include "support/Container.h"
 #include "support/MyException.h"
 
 char ApplicationFolder[PATH_BUFFER_SIZE];
@@ -14,7 +16,8 @@ int PathBufferIndex = 0;
 
 namespace {
 
-char PathBuffers[PATH_BUFFER_COUNT][PATH_BUFFER_SIZE];
+using TPathBuffer = std::array<char, PATH_BUFFER_SIZE>;
+TBoundedVector<TPathBuffer> PathBuffers(0, PATH_BUFFER_COUNT - 1);
 
 constexpr const char* PROGRAM_NAME = "Orvek";
 constexpr const char* AUTOMAP_FOLDER = "Automap";
@@ -38,7 +41,7 @@ void FormatPath(char* Buffer, const char* Format, ...) {
 
 // The next buffer of the ring.
 char* TakeBuffer() {
-  char* Buffer = PathBuffers[PathBufferIndex];
+  char* Buffer = PathBuffers.at(PathBufferIndex).data();
   PathBufferIndex = (PathBufferIndex + 1) % PATH_BUFFER_COUNT;
   return Buffer;
 }
@@ -97,7 +100,7 @@ void InitPaths(const char* UserPath) {
   std::memset(ApplicationFolder, 0, sizeof(ApplicationFolder));
   std::memset(UserFolder, 0, sizeof(UserFolder));
   std::memset(TempFolder, 0, sizeof(TempFolder));
-  std::memset(PathBuffers, 0, sizeof(PathBuffers));
+  for (int Index = 0; Index < PATH_BUFFER_COUNT; ++Index) PathBuffers.at(Index).fill(0);
 
   const auto Current = platform::CurrentFolder();
   if (!Current || !SetFolder(ApplicationFolder, *Current)) Fail(20);
@@ -220,12 +223,6 @@ bool RenameUpdatedFile(int File) {
   throw TMyException(__FILE__, __LINE__, "cannot rename temporary file", "Files", Files, "", 0, "");
 }
 
-char* GetPathBuffer(int Index) {
-  if (!In(Index, 0, PATH_BUFFER_COUNT - 1))
-    throw TMyException(__FILE__, __LINE__,
-                       "index out of range (original i: " + std::to_string(Index) + ", i: " +
-                           std::to_string(Index) + ", min: 0, d: " + std::to_string(PATH_BUFFER_COUNT) + ")");
-  return PathBuffers[Index];
-}
+char* GetPathBuffer(int Index) { return PathBuffers.at(Index).data(); }
 
 bool FileExists(const char* Path) { return Path != nullptr && platform::PathExists(Path); }
