@@ -130,6 +130,7 @@ class Encoder {
         }
       }
     }
+    if (G.OmitSprites) return;
     if (!G.Sprites.empty()) {
       for (uint32_t S : G.Sprites) U32(S);
       return;

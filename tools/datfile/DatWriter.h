@@ -102,6 +102,8 @@ struct FrameGroup {
   // Sprite numbers as written. When empty, the writer numbers them itself
   // from the file's running sprite counter (up to SpriteCount() of them).
   std::vector<uint32_t> Sprites;
+  // Writes no sprite numbers at all, whatever the sizes (for limit tests).
+  bool OmitSprites = false;
 
   // Width x Height x Layers x patterns x Phases, in 64 bits.
   uint64_t SpriteCount() const;
