@@ -1,6 +1,5 @@
 #include "shell/Paths.h"
 
-#include <cstdarg>
 #include <cstdio>
 #include <cstring>
 #include <array>
@@ -8,6 +7,7 @@
 #include "platform/sys/Folders.h"
 #include "support/Container.h"
 #include "support/MyException.h"
+#include "support/Utils.h"
 
 char ApplicationFolder[PATH_BUFFER_SIZE];
 char UserFolder[PATH_BUFFER_SIZE];
@@ -31,14 +31,6 @@ bool SetFolder(char* Folder, const std::string& Text) {
   return true;
 }
 
-// Formats into a path-sized buffer, cutting what does not fit.
-void FormatPath(char* Buffer, const char* Format, ...) {
-  va_list Arguments;
-  va_start(Arguments, Format);
-  std::vsnprintf(Buffer, PATH_BUFFER_SIZE, Format, Arguments);
-  va_end(Arguments);
-}
-
 // The next buffer of the ring.
 char* TakeBuffer() {
   char* Buffer = PathBuffers.at(PathBufferIndex).data();
@@ -48,7 +40,7 @@ char* TakeBuffer() {
 
 const char* FolderPath(const char* Folder, const char* FileName) {
   char* Buffer = TakeBuffer();
-  FormatPath(Buffer, "%s%c%s", Folder, PATH_SEPARATOR, FileName);
+  FormatText(Buffer, PATH_BUFFER_SIZE, "%s%c%s", Folder, PATH_SEPARATOR, FileName);
   return Buffer;
 }
 
@@ -107,7 +99,7 @@ void InitPaths(const char* UserPath) {
   TrimPathEnd(ApplicationFolder);
 
   if (UserPath != nullptr && UserPath[0] != 0) {
-    FormatPath(UserFolder, "%s", UserPath);
+    FormatText(UserFolder, PATH_BUFFER_SIZE, "%s", UserPath);
   } else {
     const auto Base = platform::UserDataBaseFolder();
     if (!Base || !platform::MakeFolders(*Base) || !SetFolder(UserFolder, *Base)) Fail(22);
@@ -161,7 +153,7 @@ const char* GetFilePath(int File, bool Temporary) {
 
 const char* GetAutomapFileName(int x, int y, int z) {
   char* Buffer = TakeBuffer();
-  FormatPath(Buffer, "%s%c%s%c%03d%03d%02d.map", UserFolder, PATH_SEPARATOR,
+  FormatText(Buffer, PATH_BUFFER_SIZE, "%s%c%s%c%03d%03d%02d.map", UserFolder, PATH_SEPARATOR,
                 AUTOMAP_FOLDER, PATH_SEPARATOR, x, y, z);
   return Buffer;
 }
@@ -182,7 +174,7 @@ const char* GetChatLogFileName(const char* ChatName) {
       std::strlen(UserFolder) + 1 + Name.size() + 4 >= static_cast<size_t>(PATH_BUFFER_SIZE))
     throw TMyException(__FILE__, __LINE__, "unsafe chat log name", "ChatName", Name, "", 0, "");
   char* Buffer = TakeBuffer();
-  FormatPath(Buffer, "%s%c%s.txt", UserFolder, PATH_SEPARATOR, ChatName);
+  FormatText(Buffer, PATH_BUFFER_SIZE, "%s%c%s.txt", UserFolder, PATH_SEPARATOR, ChatName);
   return Buffer;
 }
 
@@ -219,7 +211,7 @@ bool RenameUpdatedFile(int File) {
     case platform::ReplaceResult::Failed: break;
   }
   char Files[1024];
-  std::snprintf(Files, sizeof(Files), "from '%s' to '%s'", Temporary.c_str(), Normal.c_str());
+  FormatText(Files, sizeof(Files), "from '%s' to '%s'", Temporary.c_str(), Normal.c_str());
   throw TMyException(__FILE__, __LINE__, "cannot rename temporary file", "Files", Files, "", 0, "");
 }
 
