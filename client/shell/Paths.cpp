@@ -212,7 +212,7 @@ bool RenameUpdatedFile(int File) {
   }
   char Files[1024];
   FormatText(Files, sizeof(Files), "from '%s' to '%s'", Temporary.c_str(), Normal.c_str());
-  throw TMyException(__FILE__, __LINE__, "cannot rename temporary file", "Files", Files, "", 0, "");
+  throw TMyException(__FILE__, __LINE__, "cannot rename temporary file", "Files", std::string(Files), "", 0, "");
 }
 
 char* GetPathBuffer(int Index) { return PathBuffers.at(Index).data(); }

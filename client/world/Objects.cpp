@@ -34,13 +34,15 @@ void DeleteTable(TBoundedVector<TObjectType>*& Table) {
 }
 
 void ReadSprites(TBinaryReader& Reader, std::vector<uint32_t>& Sprites, size_t Count) {
-  // One block read; the numbers are little-endian in the file.
-  std::vector<uint8_t> Bytes(Count * 4);
-  if (Count > 0) Reader.ReadBytes(Bytes.data(), static_cast<int>(Bytes.size()));
+  // One block read straight into the vector; the numbers are little-endian in
+  // the file, which the decoding below turns into no work on such machines.
   Sprites.resize(Count);
-  for (size_t I = 0; I < Count; ++I) {
-    const uint8_t* B = &Bytes[I * 4];
-    Sprites[I] = uint32_t{B[0]} | uint32_t{B[1]} << 8 | uint32_t{B[2]} << 16 | uint32_t{B[3]} << 24;
+  if (Count == 0) return;
+  Reader.ReadBytes(Sprites.data(), static_cast<int>(Count * 4));
+  for (uint32_t& Sprite : Sprites) {
+    uint8_t B[4];
+    std::memcpy(B, &Sprite, 4);
+    Sprite = uint32_t{B[0]} | uint32_t{B[1]} << 8 | uint32_t{B[2]} << 16 | uint32_t{B[3]} << 24;
   }
 }
 
