@@ -99,8 +99,8 @@ TEST(RsaKeyTest, OpensWhatThePublicKeySealed) {
 
 class KeyLearningTest : public ::testing::Test {
  protected:
+  const tr::KeyPair& pair = TestKeyPair();  // before the log is caught
   RelayTestEnvironment env{ManualTicks()};
-  const tr::KeyPair& pair = TestKeyPair();
   const tr::Key key = {0x11111111, 0x22222222, 0x33333333, 0x44444444};
 };
 
