@@ -212,7 +212,7 @@ bool rsaDecrypt(uint8_t* block) { return RsaKey::instance().decrypt(block); }
 
 std::optional<XteaKey> LearnSessionKey(Bytes& frame, RsaKey& key) {
   constexpr size_t kBlockOffset = 18;
-  if (frame.size() < kBlockOffset + kRsaBlockSize) return std::nullopt;
+  if (frame.size() < kLoginFrameMinimum) return std::nullopt;
   uint8_t* block = frame.data() + kBlockOffset;
   if (!key.hasKey()) return std::nullopt;
   std::optional<XteaKey> learnt;

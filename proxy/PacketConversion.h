@@ -29,6 +29,8 @@ void xteaEncrypt(uint8_t* data, size_t size, const XteaKey& key);
 void xteaDecrypt(uint8_t* data, size_t size, const XteaKey& key);
 
 constexpr size_t kRsaBlockSize = 128;
+// A first frame shorter than this holds no public-key block at bytes 18 to 145.
+constexpr size_t kLoginFrameMinimum = 18 + kRsaBlockSize;
 
 // The relay's private key, built from the two primes of the installation.
 class RsaKey {

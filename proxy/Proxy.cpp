@@ -1,5 +1,6 @@
 #include "Proxy.h"
 
+#include <cstring>
 #include <limits>
 #include <set>
 
@@ -121,11 +122,22 @@ void Proxy::send(RelayMessage message) {
 
 void Proxy::startWrite() {
   if (writeQueue.empty()) return;
+  // Everything queued goes out in one gathered write; the messages keep their
+  // order and only one write is in flight.
+  std::vector<RelayMessage> batch;
+  std::vector<asio::const_buffer> buffers;
+  size_t bytes = 0;
+  for (const auto& message : writeQueue) {
+    if (!batch.empty() && (batch.size() == kMaxWriteBatch || bytes + message->size() > kMaxWriteBatchBytes)) break;
+    batch.push_back(message);
+    buffers.push_back(asio::buffer(*message));
+    bytes += message->size();
+  }
   writeInFlight = true;
-  RelayMessage message = writeQueue.front();
+  messagesInFlight = batch.size();
   auto self = shared_from_this();
   uint64_t id = connection;
-  asio::async_write(socket, asio::buffer(*message), [self, id, message](const error_code& ec, size_t n) {
+  asio::async_write(socket, buffers, [self, id, batch = std::move(batch)](const error_code& ec, size_t n) {
     if (self->isCurrent(id)) self->onWritten(ec, n);
   });
 }
@@ -135,10 +147,11 @@ void Proxy::onWritten(const error_code& error, size_t count) {
     disconnect();
     return;
   }
-  ++packetsOut;
+  packetsOut += static_cast<uint32_t>(messagesInFlight);
   bytesOut += static_cast<uint32_t>(count);
   writeInFlight = false;
-  if (!writeQueue.empty()) writeQueue.pop_front();
+  for (; messagesInFlight > 0 && !writeQueue.empty(); --messagesInFlight) writeQueue.pop_front();
+  messagesInFlight = 0;
   if (!writeQueue.empty()) startWrite();
 }
 
@@ -172,6 +185,7 @@ void Proxy::tick(const error_code& error) {
 void Proxy::connect() {
   writeQueue.clear();
   writeInFlight = false;
+  messagesInFlight = 0;
   pongPending = false;
   sessionCount.store(0, std::memory_order_release);
   ++connectAttempts;
@@ -228,6 +242,8 @@ void Proxy::onConnected() {
   socket.set_option(asio::socket_base::send_buffer_size(65536), ignored);
   socket.set_option(asio::socket_base::receive_buffer_size(65536), ignored);
   setState(Connected);
+  streamStart = streamEnd = 0;
+  headerCounted = false;
   readHeader();
   if (!writeInFlight) startWrite();
   sendPing();
@@ -240,6 +256,7 @@ void Proxy::disconnect() {
   setPing(2000);
   newConnection();
   writeInFlight = false;
+  messagesInFlight = 0;
   if (resolver) resolver->cancel();
 }
 
@@ -255,12 +272,50 @@ void Proxy::onPong(uint32_t) {
   setPing(ClampToInt32(ElapsedMilliseconds(stamp)));
 }
 
-void Proxy::readHeader() {
+// A TCP link reads its stream in large pieces and takes every whole message
+// out of what has arrived, so that a burst costs one read, not two per
+// message.
+void Proxy::readHeader() { processStream(); }
+
+void Proxy::processStream() {
+  const uint64_t id = connection;
+  for (;;) {
+    const size_t buffered = streamEnd - streamStart;
+    if (buffered < 2) break;
+    const uint8_t* header = streamBuffer.data() + streamStart;
+    const size_t length = ReadLE16(header);
+    if (!headerCounted) {
+      ++packetsIn;
+      bytesIn += 2;
+      headerCounted = true;
+      if (length < kMinServerBody) {
+        disconnect();
+        return;
+      }
+    }
+    if (buffered < 2 + length) break;
+    streamStart += 2 + length;
+    headerCounted = false;
+    bytesIn += static_cast<uint32_t>(length);
+    dispatch(header + 2, length);
+    if (connection != id) return;
+  }
+  if (streamStart > 0) {
+    std::memmove(streamBuffer.data(), streamBuffer.data() + streamStart, streamEnd - streamStart);
+    streamEnd -= streamStart;
+    streamStart = 0;
+  }
   auto self = shared_from_this();
-  uint64_t id = connection;
-  asio::async_read(socket, asio::buffer(receiveBuffer.data(), 2), [self, id](const error_code& ec, size_t n) {
-    if (self->isCurrent(id)) self->onHeader(ec, n);
-  });
+  socket.async_read_some(asio::buffer(streamBuffer.data() + streamEnd, streamBuffer.size() - streamEnd),
+                         [self, id](const error_code& ec, size_t n) {
+                           if (!self->isCurrent(id)) return;
+                           if (ec) {
+                             self->disconnect();
+                             return;
+                           }
+                           self->streamEnd += n;
+                           self->processStream();
+                         });
 }
 
 void Proxy::onHeader(const error_code& error, size_t count) {
@@ -283,33 +338,34 @@ void Proxy::onHeader(const error_code& error, size_t count) {
 }
 
 void Proxy::onBody(const error_code& error, size_t count) {
-  if (error || count < kMinServerBody || count > receiveBuffer.size()) {
+  if (error || count < kMinServerBody || count > receiveBuffer.size() - 2) {
     disconnect();
     return;
   }
   bytesIn += static_cast<uint32_t>(count);
-  const ServerMessage message = ParseServerMessage(receiveBuffer.data(), count);
+  const uint64_t id = connection;
+  dispatch(receiveBuffer.data(), count);
+  if (connection == id) readHeader();
+}
+
+void Proxy::dispatch(const uint8_t* body, size_t count) {
+  const ServerMessage message = ParseServerMessage(body, count);
   switch (message.kind) {
     case ServerMessage::Kind::Pong:
-      readHeader();
       onPong(message.a);
       return;
     case ServerMessage::Kind::Close:
       if (auto session = SessionRegistry::find(message.sessionId)) session->close(asio::error::eof);
-      readHeader();
       return;
-    case ServerMessage::Kind::Data: {
+    case ServerMessage::Kind::Data:
       if (auto session = SessionRegistry::find(message.sessionId)) {
         auto frame = std::make_shared<Bytes>(message.frame, message.frame + message.frameSize);
         session->onServerPacket(message.a, message.b, std::move(frame));
       }
-      readHeader();
       return;
-    }
     case ServerMessage::Kind::Malformed:
       // The frame would run past the body; the message is dropped, the
       // stream itself is still in step.
-      readHeader();
       return;
     case ServerMessage::Kind::TooShort:
       disconnect();

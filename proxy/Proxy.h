@@ -44,12 +44,17 @@ class Proxy : public std::enable_shared_from_this<Proxy> {
   virtual void openSession(uint32_t sessionId, uint16_t localPort);
   virtual void closeSession(uint32_t sessionId);
   // Queues one whole relay message; it is written once the link is connected.
+  // Messages queued while a write is in flight go out together in the next.
   virtual void send(RelayMessage message);
   virtual void tick(const boost::system::error_code& error);
   virtual void connect();
   virtual void disconnect();
   virtual void sendPing();
   virtual void onPong(uint32_t value);
+  // Reading. The TCP link reads its stream in bulk and dispatches every whole
+  // message; a transport that receives messages one by one reads a length
+  // into receiveBuffer (onHeader), then the body to its start, and hands it
+  // to onBody, which dispatches it and asks for the next with readHeader.
   virtual void readHeader();
   virtual void onHeader(const boost::system::error_code& error, size_t count);
   virtual void onBody(const boost::system::error_code& error, size_t count);
@@ -73,6 +78,10 @@ class Proxy : public std::enable_shared_from_this<Proxy> {
   void setState(uint32_t s) { state.store(s, std::memory_order_release); }
   void setPing(int32_t ms) { pingMs.store(ms, std::memory_order_release); }
   void startWrite();
+  // Hands one far-side message body to the session it names, or takes the pong.
+  void dispatch(const uint8_t* body, size_t count);
+  // Takes the whole messages out of the read stream, then reads more.
+  void processStream();
   // The TCP connect of this attempt has succeeded: reading, writing, first ping.
   void onConnected();
 
@@ -86,8 +95,15 @@ class Proxy : public std::enable_shared_from_this<Proxy> {
   const int32_t biasValue;
   std::atomic<bool> stopped{false};
   std::array<uint8_t, 2 + 65535> receiveBuffer{};
+  // The TCP read stream: room for two messages of the largest size.
+  std::array<uint8_t, 2 * (2 + 65535)> streamBuffer{};
+  size_t streamStart = 0, streamEnd = 0;
+  bool headerCounted = false;
   std::deque<RelayMessage> writeQueue;
   bool writeInFlight = false;
+  size_t messagesInFlight = 0;  // messages of the write in flight
+  static constexpr size_t kMaxWriteBatch = 64;
+  static constexpr size_t kMaxWriteBatchBytes = 256 * 1024;
   bool pongPending = false;
   std::atomic<int32_t> pingMs{0};
   int64_t stamp = 0;  // steady-clock nanoseconds

@@ -111,6 +111,8 @@ void ProxyClientServer::onAccept(size_t index, uint16_t port, const error_code& 
   error_code ignored;
   socket.set_option(asio::socket_base::send_buffer_size(65536), ignored);
   socket.set_option(asio::socket_base::receive_buffer_size(65536), ignored);
+  // Game frames are small and wait for answers: no coalescing delay.
+  socket.set_option(tcp::no_delay(true), ignored);
   auto session = std::make_shared<Session>(ioContext, std::move(socket), port);
   session->start(linksPerSession.load());
   accept(index, port);

@@ -169,6 +169,21 @@ TEST_F(LinkTest, DataForAnUnknownSessionAndMalformedDataAreDroppedAndTheLinkStay
   EXPECT_EQ(link->connectAttemptCount(), 1u);
 }
 
+TEST_F(LinkTest, MessagesJoinedOrSplitInTheStreamAreTakenWhole) {
+  readyLink();
+  Bytes pong = {12, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+  Bytes unknown = {16, 0, 0x39, 0x30, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0, 2, 0, 0xAB, 0xCD};
+  Bytes joined = pong;
+  joined.insert(joined.end(), unknown.begin(), unknown.end());
+  joined.insert(joined.end(), unknown.begin(), unknown.begin() + 1);
+  // Two whole messages and one byte of a third: the third's length is not
+  // counted until its second byte arrives.
+  farSends(joined, 3, 14 + 14 + 18);
+  farSends(Bytes(unknown.begin() + 1, unknown.begin() + 5), 4, 14 + 14 + 18 + 2);
+  farSends(Bytes(unknown.begin() + 5, unknown.end()), 4, 14 + 14 + 18 + 18);
+  EXPECT_TRUE(link->isReady());
+}
+
 TEST_F(LinkTest, StopTwiceDoesTheWorkOnceAndEndsTheSupervision) {
   readyLink();
   link->stop();

@@ -1,5 +1,6 @@
 #include "Session.h"
 
+#include <cstring>
 #include <mutex>
 #include <set>
 
@@ -96,69 +97,66 @@ void Session::start(uint16_t perSession) {
   });
 }
 
+// The client's stream is read in large pieces; every whole frame in it is
+// taken out and forwarded, so that a burst of frames costs one read.
 void Session::readClientHeader() {
+  for (;;) {
+    const size_t buffered = clientEnd - clientStart;
+    const uint8_t* p = clientBuffer.data() + clientStart;
+    if (skippingLine) {
+      // The line ends at the first line feed after the two length bytes.
+      const uint8_t* lf = static_cast<const uint8_t*>(std::memchr(p, 10, buffered));
+      const size_t taken = lf ? static_cast<size_t>(lf - p) + 1 : buffered;
+      clientStart += taken;
+      rawBytes += taken;
+      rawLineLength += taken;
+      if (rawLineLength > kMaxRawLine + 1 || rawBytes > kMaxRawPreamble) {
+        close(asio::error::message_size);
+        return;
+      }
+      if (!lf) break;
+      skippingLine = false;
+      continue;
+    }
+    if (buffered < 2) break;
+    const size_t length = ReadLE16(p);
+    if (length > 1024 && framesRead == 0) {
+      // The client began with a text line: skip it, and leave its frames alone.
+      rawMode = true;
+      skippingLine = true;
+      rawLineLength = 0;
+      rawBytes += 2;
+      clientStart += 2;
+      continue;
+    }
+    if (length == 0 || 2 + length > kMaxClientFrame) {
+      close(asio::error::eof);
+      return;
+    }
+    if (buffered < 2 + length) break;
+    auto frame = std::make_shared<Bytes>(p, p + 2 + length);
+    clientStart += 2 + length;
+    ++framesRead;
+    auto self = shared_from_this();
+    asio::post(ioContext, [self, frame] { self->forwardClientPacket(frame); });
+  }
+  if (clientStart > 0) {
+    std::memmove(clientBuffer.data(), clientBuffer.data() + clientStart, clientEnd - clientStart);
+    clientEnd -= clientStart;
+    clientStart = 0;
+  }
   auto self = shared_from_this();
-  asio::async_read(socket, asio::buffer(clientBuffer.data(), 2),
-                   [self](const error_code& ec, size_t) { self->onClientHeader(ec); });
+  socket.async_read_some(asio::buffer(clientBuffer.data() + clientEnd, clientBuffer.size() - clientEnd),
+                         [self](const error_code& ec, size_t n) { self->onClientData(ec, n); });
 }
 
-void Session::onClientHeader(const error_code& error) {
+void Session::onClientData(const error_code& error, size_t count) {
   if (error) {
     close(asio::error::eof);
     return;
   }
-  const size_t length = ReadLE16(clientBuffer.data());
-  if (length > 1024 && framesRead == 0) {
-    // The client began with a text line: skip it, and leave its frames alone.
-    rawMode = true;
-    rawLineLength = 0;
-    rawBytes += 2;
-    skipLine();
-    return;
-  }
-  if (length == 0 || length + 2 > clientBuffer.size()) {
-    close(asio::error::eof);
-    return;
-  }
-  auto self = shared_from_this();
-  asio::async_read(socket, asio::buffer(clientBuffer.data() + 2, length),
-                   [self](const error_code& ec, size_t n) { self->onClientBody(ec, n); });
-}
-
-void Session::skipLine() {
-  auto self = shared_from_this();
-  asio::async_read(socket, asio::buffer(clientBuffer.data(), 1), [self](const error_code& ec, size_t) {
-    if (ec) {
-      self->close(asio::error::eof);
-      return;
-    }
-    ++self->rawBytes;
-    if (self->clientBuffer[0] == 10) {
-      self->readClientHeader();
-      return;
-    }
-    if (++self->rawLineLength > kMaxRawLine || self->rawBytes > kMaxRawPreamble) {
-      self->close(asio::error::message_size);
-      return;
-    }
-    self->skipLine();
-  });
-}
-
-void Session::onClientBody(const error_code& error, size_t count) {
-  if (error) {
-    close(asio::error::eof);
-    return;
-  }
-  const size_t size = 2 + count;
-  if (count == 0 || size > kMaxClientFrame) {
-    close(asio::error::eof);
-    return;
-  }
-  ++framesRead;
-  auto frame = std::make_shared<Bytes>(clientBuffer.begin(), clientBuffer.begin() + size);
-  auto self = shared_from_this();
-  asio::post(ioContext, [self, frame] { self->forwardClientPacket(frame); });
+  if (closed) return;
+  clientEnd += count;
   readClientHeader();
 }
 
@@ -178,7 +176,7 @@ void Session::forwardClientPacket(const std::shared_ptr<Bytes>& frame) {
   }
   for (auto& [link, connection] : links)
     if (connection == link->connectionId()) link->send(message);
-  if (sequence == 1) sessionKey = LearnSessionKey(*frame, RsaKey::instance());
+  if (sequence == 1 && frame->size() >= kLoginFrameMinimum) sessionKey = LearnSessionKey(*frame, RsaKey::instance());
 }
 
 void Session::onServerPacket(uint32_t a, uint32_t b, std::shared_ptr<Bytes> frame) {
@@ -192,7 +190,7 @@ void Session::onServerPacket(uint32_t a, uint32_t b, std::shared_ptr<Bytes> fram
   }
   parkedBytes += frame->size();
   parked.emplace(a, std::move(frame));
-  if (a != nextServerSequence || clientWriteInFlight) return;
+  if (a != nextServerSequence || clientWriteInFlight > 0) return;
   writeFirstParked();
 }
 
@@ -211,32 +209,55 @@ bool Session::decompressServerPacket(std::shared_ptr<Bytes>& frame) {
 }
 
 void Session::writeFirstParked() {
-  auto first = parked.begin();
-  std::shared_ptr<Bytes> frame = first->second;
-  const size_t before = frame->size();
-  if (!decompressServerPacket(frame)) {
-    // Never forward a frame that could not be converted.
+  // Every frame that is due goes out in one gathered write, each converted
+  // in turn; only one write to the client is in flight.
+  std::vector<std::shared_ptr<Bytes>> batch;
+  std::vector<asio::const_buffer> buffers;
+  bool failed = false;
+  uint32_t sequence = nextServerSequence;
+  for (auto it = parked.begin(); it != parked.end() && it->first == sequence && batch.size() < kMaxWriteBatch;
+       ++it, ++sequence) {
+    std::shared_ptr<Bytes> frame = it->second;
+    const size_t before = frame->size();
+    if (!decompressServerPacket(frame)) {
+      failed = true;
+      break;
+    }
+    parkedBytes = parkedBytes - before + frame->size();
+    it->second = frame;
+    batch.push_back(frame);
+    buffers.push_back(asio::buffer(*frame));
+  }
+  // A frame that cannot be converted is never forwarded: the session ends
+  // after the frames before it.
+  if (failed) closeAfterWrite = true;
+  if (batch.empty()) {
     close(asio::error::invalid_argument);
     return;
   }
-  parkedBytes = parkedBytes - before + frame->size();
-  first->second = frame;
-  clientWriteInFlight = true;
+  clientWriteInFlight = batch.size();
   auto self = shared_from_this();
-  asio::async_write(socket, asio::buffer(*frame),
-                    [self, frame](const error_code& ec, size_t) { self->onClientWritten(ec); });
+  asio::async_write(socket, buffers,
+                    [self, batch = std::move(batch)](const error_code& ec, size_t) { self->onClientWritten(ec); });
 }
 
 void Session::onClientWritten(const error_code& error) {
-  clientWriteInFlight = false;
+  size_t written = clientWriteInFlight;
+  clientWriteInFlight = 0;
   if (error) {
     close(asio::error::eof);
     return;
   }
-  if (closed || parked.empty()) return;
-  ++nextServerSequence;
-  parkedBytes -= parked.begin()->second->size();
-  parked.erase(parked.begin());
+  if (closed) return;
+  for (; written > 0 && !parked.empty(); --written) {
+    ++nextServerSequence;
+    parkedBytes -= parked.begin()->second->size();
+    parked.erase(parked.begin());
+  }
+  if (closeAfterWrite) {
+    close(asio::error::invalid_argument);
+    return;
+  }
   if (!parked.empty() && parked.begin()->first == nextServerSequence) writeFirstParked();
 }
 

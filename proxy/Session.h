@@ -53,10 +53,10 @@ class Session : public std::enable_shared_from_this<Session> {
   uint32_t nextServer() const { return nextServerSequence; }
 
  private:
+  // Takes every whole frame (or the skipped text line) out of the bytes read
+  // from the client, then reads more.
   void readClientHeader();
-  void onClientHeader(const boost::system::error_code& error);
-  void skipLine();
-  void onClientBody(const boost::system::error_code& error, size_t count);
+  void onClientData(const boost::system::error_code& error, size_t count);
   void forwardClientPacket(const std::shared_ptr<Bytes>& frame);
   void writeFirstParked();
   void onClientWritten(const boost::system::error_code& error);
@@ -75,14 +75,19 @@ class Session : public std::enable_shared_from_this<Session> {
   uint16_t linksPerSession = 0;
   // Each member link with the connection on which it was given the session.
   std::map<std::shared_ptr<Proxy>, uint64_t> links;
-  std::array<uint8_t, 2 + 65519> clientBuffer{};
+  // The client's stream: room for two frames of the largest size.
+  std::array<uint8_t, 2 * kMaxClientFrame> clientBuffer{};
+  size_t clientStart = 0, clientEnd = 0;
+  bool skippingLine = false;
   size_t framesRead = 0;
   size_t rawLineLength = 0;
   size_t rawBytes = 0;
   std::map<uint32_t, RelayMessage> unacked;
   std::map<uint32_t, std::shared_ptr<Bytes>> parked;
   size_t parkedBytes = 0;
-  bool clientWriteInFlight = false;
+  size_t clientWriteInFlight = 0;  // frames of the write in flight
+  bool closeAfterWrite = false;
+  static constexpr size_t kMaxWriteBatch = 64;
   uint32_t clientSequence = 1;
   uint32_t nextServerSequence = 1;
   int64_t lastServerTime = 0;  // steady-clock nanoseconds

@@ -237,6 +237,43 @@ TEST_F(SessionTest, LeadingTextLineIsSkippedAndFramesThenPassUnconverted) {
   EXPECT_EQ(got[1], plain);
 }
 
+TEST_F(SessionTest, FramesJoinedOrSplitInTheStreamAreTakenWhole) {
+  auto link = addLink(0);
+  startSession(1);
+  Bytes f1 = frame(1), f2 = frame(2, 300), f3 = frame(3, 40);
+  Bytes joined = f1;
+  joined.insert(joined.end(), f2.begin(), f2.end());
+  joined.insert(joined.end(), f3.begin(), f3.begin() + 1);  // half a length
+  clientSends(joined);
+  ASSERT_TRUE(RunUntil(io, [&] { return session->unackedCount() == 2; }));
+  clientSends(Bytes(f3.begin() + 1, f3.begin() + 10));
+  RunReady(io);
+  EXPECT_EQ(session->unackedCount(), 2u);
+  clientSends(Bytes(f3.begin() + 10, f3.end()));
+  ASSERT_TRUE(RunUntil(io, [&] { return session->unackedCount() == 3; }));
+  std::vector<Bytes> sent;
+  for (auto& m : link->sent)
+    if (m->size() > 14) sent.emplace_back(m->begin() + 14, m->end());
+  EXPECT_EQ(sent, (std::vector<Bytes>{f1, f2, f3}));
+  EXPECT_FALSE(session->isRawMode());
+}
+
+TEST_F(SessionTest, TextLineSplitAcrossReadsIsSkippedToItsLineFeed) {
+  auto link = addLink(0);
+  startSession(1);
+  clientSends({'C', 'O'});
+  RunReady(io);
+  clientSends({'N', 'N', 'E', 'C', 'T'});
+  RunReady(io);
+  Bytes f = frame(7);
+  Bytes rest = {' ', 'x', '\n'};
+  rest.insert(rest.end(), f.begin(), f.end());
+  clientSends(rest);
+  ASSERT_TRUE(RunUntil(io, [&] { return session->unackedCount() == 1; }));
+  EXPECT_TRUE(session->isRawMode());
+  EXPECT_EQ(Bytes(link->sent.back()->begin() + 14, link->sent.back()->end()), f);
+}
+
 TEST_F(SessionTest, OverlongTextLineClosesTheSession) {
   addLink(0);
   startSession(1);

@@ -138,6 +138,7 @@ void FarSideServer::onMessage(const std::shared_ptr<Link>& link, const Bytes& bo
            it = state.frames.find(state.contiguous + 1)) {
         ++state.contiguous;
         if (echo && !silent) toEcho.push_back(it->second);
+        if (!recording) state.frames.erase(it);
       }
       const int target = echoAll ? kAllLinks : static_cast<int>(link->index);
       lock.unlock();
@@ -210,6 +211,11 @@ void FarSideServer::setEcho(bool on, bool onAllLinks) {
   std::lock_guard<std::mutex> lock(mutex);
   echo = on;
   echoAll = onAllLinks;
+}
+
+void FarSideServer::setRecording(bool on) {
+  std::lock_guard<std::mutex> lock(mutex);
+  recording = on;
 }
 
 void FarSideServer::setSilent(bool on) {

@@ -41,6 +41,9 @@ class FarSideServer {
   void setEcho(bool on, bool onAllLinks = true);
   // No pongs and no echo while set.
   void setSilent(bool silent);
+  // Whether client frames are kept for clientFrames (on by default); off for
+  // long runs, where only the order and the acknowledgements matter.
+  void setRecording(bool on);
 
   // Scripted server frames; `link` is an index in accept order, or kAllLinks
   // for every live link of the session. The acknowledgement is the highest
@@ -115,6 +118,7 @@ class FarSideServer {
   bool echo = false;
   bool echoAll = true;
   bool silent = false;
+  bool recording = true;
 };
 
 // A plain TCP echo server on 127.0.0.1, for comparisons without the relay.
