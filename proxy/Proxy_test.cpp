@@ -64,6 +64,7 @@ TEST_F(LinkTest, ReadyLinkWithoutPongsIsDroppedAtTheThirdTickAndReconnects) {
   far.setSilent(true);
   link->tick({});  // sends the ping that is never answered
   for (int second = 1; second <= 2; ++second) {
+    env.clock.wall += int64_t{3600} * 1000000000;  // wall-clock jumps do not count
     env.clock.advanceMs(1000);
     link->tick({});
     EXPECT_TRUE(link->isReady()) << second;
@@ -132,6 +133,18 @@ TEST_F(LinkTest, AnEarlierAttemptCannotDisturbTheNextConnection) {
   RunReady(io);
   EXPECT_TRUE(link->isReady());
   EXPECT_EQ(far.acceptedLinks(), 1u);
+}
+
+TEST_F(LinkTest, HostNamesResolveWithTheNumericPort) {
+  boost::asio::ip::tcp::resolver resolver(io);
+  boost::system::error_code ec;
+  auto results = resolver.resolve("localhost", "1", boost::asio::ip::tcp::resolver::numeric_service, ec);
+  if (ec || results.empty() || results.begin()->endpoint().address().to_string() != "127.0.0.1")
+    GTEST_SKIP() << "localhost does not resolve to 127.0.0.1 first here";
+  link = std::make_shared<Proxy>(io, "localhost", far.port(), 0);
+  link->start();
+  ASSERT_TRUE(runUntil([&] { return link->isReady(); }));
+  EXPECT_NE(link->statusLine().find(" R: 127.0.0.1"), std::string::npos);
 }
 
 TEST_F(LinkTest, MessagesSentWhileConnectingAreWrittenOnceConnected) {

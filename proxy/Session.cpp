@@ -160,11 +160,6 @@ void Session::onClientData(const error_code& error, size_t count) {
   readClientHeader();
 }
 
-bool Session::isMember(const std::shared_ptr<Proxy>& link) const {
-  auto it = links.find(link);
-  return it != links.end() && it->second == link->connectionId();
-}
-
 void Session::forwardClientPacket(const std::shared_ptr<Bytes>& frame) {
   if (closed) return;
   const uint32_t sequence = clientSequence++;

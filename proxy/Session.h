@@ -63,7 +63,6 @@ class Session : public std::enable_shared_from_this<Session> {
   // Converts the frame for the client; false when it cannot be converted.
   bool decompressServerPacket(std::shared_ptr<Bytes>& frame);
   void closeStep();
-  bool isMember(const std::shared_ptr<Proxy>& link) const;
 
   boost::asio::io_context& ioContext;
   boost::asio::steady_timer timer;

@@ -419,6 +419,19 @@ TEST_F(SessionTest, FrameThatCannotBeConvertedIsDroppedAndClosesTheSession) {
                              "] INVALID DECOMPRESSION ERROR"));
 }
 
+TEST_F(SessionTest, FramesBeforeAnUnconvertibleOneStillArrive) {
+  addLink(0);
+  startSession(1);
+  clientSendsFrame(frame(1));
+  server(2, 0, tr::PlainFrame(Bytes(16, 3), 0xC0000000));  // waits for 1
+  server(1, 0, frame(1));
+  auto got = clientReads(1);
+  ASSERT_EQ(got.size(), 1u);
+  EXPECT_EQ(got[0][6], 1);
+  EXPECT_TRUE(clientSeesClose());
+  EXPECT_TRUE(pending.empty());
+}
+
 TEST_F(SessionTest, GameLoginTeachesTheKeyForCompressedFrames) {
   const auto& pair = TestKeyPair();
   const tr::Key key = {9, 8, 7, 6};
