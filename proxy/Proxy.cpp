@@ -272,7 +272,7 @@ void Proxy::onPong(uint32_t) {
   setPing(ClampToInt32(ElapsedMilliseconds(stamp)));
 }
 
-// A TCP link reads its stream in large pieces and takes every whole message
+// A TCP link reads its stream in large chunks and takes every whole message
 // out of what has arrived, so that a burst costs one read, not two per
 // message.
 void Proxy::readHeader() { processStream(); }

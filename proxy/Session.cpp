@@ -97,7 +97,7 @@ void Session::start(uint16_t perSession) {
   });
 }
 
-// The client's stream is read in large pieces; every whole frame in it is
+// The client's stream is read in large chunks; every whole frame in it is
 // taken out and forwarded, so that a burst of frames costs one read.
 void Session::readClientHeader() {
   for (;;) {
