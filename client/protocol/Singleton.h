@@ -27,8 +27,6 @@ class TSingleton {
     delete Doomed;
   }
 
-  static bool hasInstance() { return Instance != nullptr; }
-
   TSingleton(const TSingleton&) = delete;
   TSingleton& operator=(const TSingleton&) = delete;
 

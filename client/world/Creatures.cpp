@@ -6,11 +6,14 @@
 #include "support/MyException.h"
 #include "support/StaticObjects.h"
 #include "support/SysInc.h"
+#include "world/Map.h"
 #include "world/Objects.h"
+#include "world/Player.h"
+#include "world/Walking.h"
 
 namespace {
 
-using TCreatureTable = std::array<TCreature, NUMBER_OF_CREATURES + 1>;
+using TCreatureTable = std::array<TCreature, CREATURES + 1>;
 
 TStaticObject<TCreatureTable> Creatures(EStaticSource::Creatures, 1);
 
@@ -19,20 +22,6 @@ int BattleListHead = -1;
 int BattleListTail = -1;
 
 }  // namespace
-
-TRGBColor GetCubeColor(int Index) {
-  TRGBColor Color;
-  Color.Red = Index / 36 * 51;
-  Color.Green = Index / 6 % 6 * 51;
-  Color.Blue = Index % 6 * 51;
-  return Color;
-}
-
-TRGBColor GetNoMarkColor() { return GetCubeColor(255); }
-
-TRGBColor GetCreatureMarkColor(int Index) {
-  return In(Index, 0, 215) ? GetCubeColor(Index) : GetNoMarkColor();
-}
 
 // ---------------------------------------------------------------------------
 // TCreatureAnimations
@@ -110,7 +99,7 @@ void TCreature::SetSpeechFlag(int Value) {
 }
 
 void TCreature::SetPermanentMark(int Index) {
-  MarkColor = GetCreatureMarkColor(Index);
+  MarkColor = GetCubeColor(Index);
   MarkSet = MarkColor != GetNoMarkColor();
 }
 
@@ -186,7 +175,7 @@ TCreature* AssignCreatureSlot(uint32_t OldCreatureID, uint32_t NewCreatureID) {
     // first free record when it replaces none) is taken.
     TCreature* Own = nullptr;
     TCreature* Replaced = nullptr;
-    for (int i = 0; i < NUMBER_OF_CREATURES && Own == nullptr; ++i) {
+    for (int i = 0; i < CREATURES && Own == nullptr; ++i) {
       TCreature& Record = Table[static_cast<size_t>(i)];
       if (Record.CreatureID == NewCreatureID)
         Own = &Record;
@@ -208,7 +197,7 @@ TCreature* AssignCreatureSlot(uint32_t OldCreatureID, uint32_t NewCreatureID) {
 TCreature* GetCreature(uint32_t CreatureID) {
   ORVEK_CHECK(CreatureID!=0);
   TCreatureTable& Table = Creatures.get();
-  for (int i = 0; i < NUMBER_OF_CREATURES; ++i) {
+  for (int i = 0; i < CREATURES; ++i) {
     if (Table[static_cast<size_t>(i)].CreatureID == CreatureID) return &Table[static_cast<size_t>(i)];
   }
   return nullptr;
@@ -217,7 +206,7 @@ TCreature* GetCreature(uint32_t CreatureID) {
 TCreature* FindCreatureByName(const char* Name) {
   if (Name == nullptr) return nullptr;
   TCreatureTable& Table = Creatures.get();
-  for (int i = 0; i < NUMBER_OF_CREATURES; ++i) {
+  for (int i = 0; i < CREATURES; ++i) {
     TCreature& Record = Table[static_cast<size_t>(i)];
     // A freed record keeps its name; it is not a creature any more.
     if (Record.CreatureID != 0 && std::strcmp(Record.Name, Name) == 0) return &Record;
@@ -236,12 +225,12 @@ void MarkCreatureOffMap(uint32_t CreatureID) {
 
 void MarkAllCreaturesOffMap() {
   TCreatureTable& Table = Creatures.get();
-  for (int i = 0; i < NUMBER_OF_CREATURES; ++i) Table[static_cast<size_t>(i)].OnMap = false;
+  for (int i = 0; i < CREATURES; ++i) Table[static_cast<size_t>(i)].OnMap = false;
 }
 
 void ClearCreatureTable() {
   TCreatureTable& Table = Creatures.get();
-  for (int i = 0; i < NUMBER_OF_CREATURES; ++i) {
+  for (int i = 0; i < CREATURES; ++i) {
     TCreature& Record = Table[static_cast<size_t>(i)];
     Record.CreatureID = 0;
     Record.BattleListPrevious = -1;
@@ -249,4 +238,62 @@ void ClearCreatureTable() {
   }
   BattleListHead = -1;
   BattleListTail = -1;
+}
+
+bool IsCreatureInBattleRange(const TCreature* Creature) {
+  ORVEK_CHECK(Creature!=NULL);
+  if (Creature->CreatureID == 0 || Creature->CreatureID == GetPlayerID()) return false;
+  if (!Creature->OnMap || Creature->Health <= 0) return false;
+  if (Creature->CreatureID >= FIRST_NONPLAYER_ID && Creature->OutfitType == 0 &&
+      Creature->OutfitData[0] == 0)
+    return false;
+  if (Creature->RealZ != PlayerPositionZ) return false;
+  const int64_t dx = int64_t{Creature->RealX} - (int64_t{PlayerPositionX} + PredictedStepX);
+  const int64_t dy = int64_t{Creature->RealY} - (int64_t{PlayerPositionY} + PredictedStepY);
+  return dx >= -7 && dx <= 7 && dy >= -5 && dy <= 5;
+}
+
+int UpdateBattleList() {
+  ORVEK_TRY {
+    TCreatureTable& Table = Creatures.get();
+    int InRange = 0;
+    for (int i = 0; i < CREATURES; ++i) {
+      TCreature& Record = Table[static_cast<size_t>(i)];
+      if (Record.CreatureID == 0) continue;
+      const bool Range = IsCreatureInBattleRange(&Record);
+      const bool Listed = Record.BattleListNext != NOT_IN_BATTLE_LIST;
+      if (Range) ++InRange;
+      if (Range && !Listed) {
+        Record.BattleListPrevious = BattleListTail;
+        Record.BattleListNext = -1;
+        if (BattleListTail != -1) Table[static_cast<size_t>(BattleListTail)].BattleListNext = i;
+        BattleListTail = i;
+        if (BattleListHead == -1) BattleListHead = i;
+      } else if (!Range && Listed) {
+        const int Previous = Record.BattleListPrevious;
+        const int Next = Record.BattleListNext;
+        if (Previous != -1)
+          Table[static_cast<size_t>(Previous)].BattleListNext = Next;
+        else
+          BattleListHead = Next;
+        if (Next != -1)
+          Table[static_cast<size_t>(Next)].BattleListPrevious = Previous;
+        else
+          BattleListTail = Previous;
+        Record.BattleListPrevious = -1;
+        Record.BattleListNext = NOT_IN_BATTLE_LIST;
+      }
+    }
+    return InRange;
+  }
+  ORVEK_CATCH0()
+}
+
+TCreature* GetBattleListCreature(int Number) {
+  ORVEK_CHECK1(Number>=0, Number);
+  TCreatureTable& Table = Creatures.get();
+  int Index = BattleListHead;
+  for (int Step = 0; Step < Number && Index != -1; ++Step)
+    Index = Table[static_cast<size_t>(Index)].BattleListNext;
+  return Index != -1 ? &Table[static_cast<size_t>(Index)] : nullptr;
 }

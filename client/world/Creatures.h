@@ -8,25 +8,14 @@
 #include <map>
 
 #include "world/Animation.h"
+#include "world/Light.h"
 #include "world/ObjectInstance.h"
 
-constexpr int NUMBER_OF_CREATURES = 1300;           // regular records 0..1299
-constexpr int CREATURE_OVERFLOW = NUMBER_OF_CREATURES;  // index of the overflow record
-constexpr uint32_t FIRST_NONPLAYER_ID = 0x40000000;  // ids below are player characters
+constexpr int CREATURES = 1300;               // regular records 0..1299
+constexpr int CREATURE_OVERFLOW = CREATURES;  // index of the overflow record
 constexpr int CREATURE_NAME_LENGTH = 30;             // with the terminator
 constexpr int NOT_IN_BATTLE_LIST = 0x7FFFFFFF;       // battle-list next of a record outside it
 constexpr int FIELD_PIXELS = 32;                     // pixel length of one field
-
-// The colour of a colour-cube index as red (i / 36) x 51, green
-// ((i / 6) mod 6) x 51, blue (i mod 6) x 51. Index 255 gives (357, 0, 153),
-// the colour that stands for no mark.
-TRGBColor GetCubeColor(int Index);
-// The no-mark colour, GetCubeColor(255).
-TRGBColor GetNoMarkColor();
-// The colour of a creature mark index: the cube colour for 0..215; every
-// other index (216..255 lie outside the cube) is no mark and gives the
-// no-mark colour.
-TRGBColor GetCreatureMarkColor(int Index);
 
 // The animations of an outfit or a mount: one per frame group (0 standing,
 // 1 walking), and the group shown now.
@@ -142,6 +131,18 @@ TCreature* GetCreature(uint32_t CreatureID);
 TCreature* FindCreatureByName(const char* Name);
 // The creature left the map window or did not fit on a field.
 void MarkCreatureOffMap(uint32_t CreatureID);
+
+// The battle list: the creatures in view, in the order they came into it.
+// A creature other than the own player, on the map, alive, a player
+// character or shown with an outfit or an object, on the player's floor
+// within 7 fields east-west and 5 north-south of the player's field (the
+// predicted step included).
+bool IsCreatureInBattleRange(const TCreature* Creature);
+// Appends the creatures that came into range, drops those that left it;
+// returns the number in range.
+int UpdateBattleList();
+// The creature at that place of the list, or null past its end.
+TCreature* GetBattleListCreature(int Number);
 
 // Record 0..1299, or the overflow record 1300.
 TCreature& GetCreatureRecord(int Index);
