@@ -44,7 +44,7 @@ function(orvek_folder_checks name dir)
       set(corpus ${PROJECT_BINARY_DIR}/corpus/${stem})
       add_test(NAME ${stem}
                COMMAND ${CMAKE_COMMAND} -DFUZZER=$<TARGET_FILE:${stem}> -DCORPUS=${corpus}
-                       -DSEEDS=${dir}/fuzz-seeds/${stem} -DSECONDS=$ENV{ORVEK_FUZZ_SECONDS}
+                       -DSEEDS=${dir}/fuzz-seeds/${stem}
                        -P ${PROJECT_SOURCE_DIR}/cmake/RunFuzzer.cmake)
       set_tests_properties(${stem} PROPERTIES LABELS fuzz TIMEOUT 600)
     endforeach()
