@@ -34,7 +34,7 @@ THostLookupResult HostLookup::ResolveWithSystem(const std::string& Name) {
     Result.Addresses.push_back(Bytes);
   }
   freeaddrinfo(List);
-  if (Result.Addresses.empty()) Result.Error = wsa::NO_DATA;
+  if (Result.Addresses.empty()) Result.Error = wsa::LOOKUP_NO_DATA;
   return Result;
 }
 
@@ -46,7 +46,7 @@ HostLookup::~HostLookup() = default;
 
 uint64_t HostLookup::Start(const std::string& Name, TDone Done) {
   const uint64_t Handle = ++LastHandle;
-  (*Pending)[Handle] = std::move(Done);
+  Pending->Running[Handle] = std::move(Done);
   std::weak_ptr<TPending> WeakPending = Pending;
   try {
     // The worker holds only what it needs; a resolver that hangs delays its
@@ -58,24 +58,27 @@ uint64_t HostLookup::Start(const std::string& Name, TDone Done) {
       });
     }).detach();
   } catch (const std::system_error&) {
-    Pending->erase(Handle);
+    Pending->Running.erase(Handle);
     return 0;
   }
   return Handle;
 }
 
-void HostLookup::Cancel(uint64_t Handle) { Pending->erase(Handle); }
+void HostLookup::Cancel(uint64_t Handle) { Pending->Running.erase(Handle); }
 
-bool HostLookup::IsRunning(uint64_t Handle) const { return Pending->count(Handle) != 0; }
+bool HostLookup::IsRunning(uint64_t Handle) const { return Pending->Running.count(Handle) != 0; }
 
 void HostLookup::Deliver(const std::weak_ptr<TPending>& WeakPending, uint64_t Handle,
                          const THostLookupResult& Result) {
   auto Pending = WeakPending.lock();
   if (!Pending) return;
-  auto It = Pending->find(Handle);
-  if (It == Pending->end()) return;  // cancelled
+  auto It = Pending->Running.find(Handle);
+  if (It == Pending->Running.end()) {
+    ++Pending->Dropped;  // cancelled
+    return;
+  }
   TDone Done = std::move(It->second);
-  Pending->erase(It);
+  Pending->Running.erase(It);
   if (Done) Done(Handle, Result);
 }
 

@@ -43,10 +43,15 @@ class HostLookup {
   // Forgets a running lookup: its result is dropped. Unknown handles are ignored.
   void Cancel(uint64_t Handle);
   bool IsRunning(uint64_t Handle) const;
+  // Results that arrived for lookups no longer running.
+  uint64_t DroppedCount() const { return Pending->Dropped; }
   void SetResolver(TResolver NewResolver) { Resolver = std::move(NewResolver); }
 
  private:
-  using TPending = std::map<uint64_t, TDone>;
+  struct TPending {
+    std::map<uint64_t, TDone> Running;
+    uint64_t Dropped = 0;
+  };
   static void Deliver(const std::weak_ptr<TPending>& Pending, uint64_t Handle,
                       const THostLookupResult& Result);
 

@@ -50,19 +50,19 @@ int LookupErrorFromEai(int EaiCode, int Errno) {
     case 0:
       return 0;
     case EAI_NONAME:
-      return wsa::HOST_NOT_FOUND;
+      return wsa::LOOKUP_HOST_NOT_FOUND;
 #ifdef EAI_NODATA
     case EAI_NODATA:
-      return wsa::NO_DATA;
+      return wsa::LOOKUP_NO_DATA;
 #endif
 #ifdef EAI_ADDRFAMILY
     case EAI_ADDRFAMILY:
-      return wsa::NO_DATA;
+      return wsa::LOOKUP_NO_DATA;
 #endif
     case EAI_AGAIN:
-      return wsa::TRY_AGAIN;
+      return wsa::LOOKUP_TRY_AGAIN;
     case EAI_FAIL:
-      return wsa::NO_RECOVERY;
+      return wsa::LOOKUP_NO_RECOVERY;
     case EAI_MEMORY:
       return wsa::NO_BUFFERS;
     case EAI_FAMILY:
@@ -74,9 +74,9 @@ int LookupErrorFromEai(int EaiCode, int Errno) {
     case EAI_BADFLAGS:
       return wsa::INVALID;
     case EAI_SYSTEM:
-      return Errno != 0 ? SocketErrorFromErrno(Errno) : wsa::NO_RECOVERY;
+      return Errno != 0 ? SocketErrorFromErrno(Errno) : wsa::LOOKUP_NO_RECOVERY;
     default:
-      return wsa::NO_RECOVERY;
+      return wsa::LOOKUP_NO_RECOVERY;
   }
 }
 

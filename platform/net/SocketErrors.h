@@ -32,10 +32,10 @@ constexpr int TIMED_OUT = 10060;           // WSAETIMEDOUT
 constexpr int CONNECTION_REFUSED = 10061;  // WSAECONNREFUSED
 constexpr int HOST_DOWN = 10064;           // WSAEHOSTDOWN
 constexpr int HOST_UNREACHABLE = 10065;    // WSAEHOSTUNREACH
-constexpr int HOST_NOT_FOUND = 11001;      // WSAHOST_NOT_FOUND
-constexpr int TRY_AGAIN = 11002;           // WSATRY_AGAIN
-constexpr int NO_RECOVERY = 11003;         // WSANO_RECOVERY
-constexpr int NO_DATA = 11004;             // WSANO_DATA
+constexpr int LOOKUP_HOST_NOT_FOUND = 11001;      // WSAHOST_NOT_FOUND
+constexpr int LOOKUP_TRY_AGAIN = 11002;           // WSATRY_AGAIN
+constexpr int LOOKUP_NO_RECOVERY = 11003;         // WSANO_RECOVERY
+constexpr int LOOKUP_NO_DATA = 11004;             // WSANO_DATA
 // An errno value without a Windows Sockets counterpart comes out as this
 // base plus the errno value, so the number shown still names it.
 constexpr int UNMAPPED_ERRNO_BASE = 20000;
