@@ -46,6 +46,15 @@ std::deque<std::function<void()>> PostTarget::TakeAll() {
   return Taken;
 }
 
+void PostTarget::PutBack(std::deque<std::function<void()>> Earlier) {
+  std::lock_guard<std::mutex> Guard(Lock);
+  if (Closed) return;
+  while (!Earlier.empty()) {
+    Tasks.push_front(std::move(Earlier.back()));
+    Earlier.pop_back();
+  }
+}
+
 void PostTarget::Close() {
   std::deque<std::function<void()>> Dropped;
   {
@@ -85,9 +94,17 @@ uint64_t EventLoop::MillisecondsToNextTick() const {
 
 void EventLoop::RunPostedTasks() {
   auto Tasks = Target->TakeAll();
-  for (auto& Task : Tasks) {
-    Task();
-    Task = nullptr;  // whatever the task holds goes now, not at the end of the batch
+  while (!Tasks.empty()) {
+    std::function<void()> Task = std::move(Tasks.front());
+    Tasks.pop_front();
+    try {
+      Task();
+    } catch (...) {
+      // The error goes to the caller of the pass; the tasks behind the
+      // failed one stay queued for the next pass.
+      Target->PutBack(std::move(Tasks));
+      throw;
+    }
   }
 }
 

@@ -31,6 +31,8 @@ class PostTarget {
   friend class EventLoop;
   explicit PostTarget(uint32_t WakeEventType) : WakeEventType(WakeEventType) {}
   std::deque<std::function<void()>> TakeAll();
+  // Returns tasks taken but not run to the front, in their order.
+  void PutBack(std::deque<std::function<void()>> Earlier);
   void Close();
 
   std::mutex Lock;

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <stdexcept>
 #include <thread>
 #include <vector>
 
@@ -126,6 +127,22 @@ TEST(EventLoop, NativeEventsAndQuitRequestsReachTheirHandlers) {
   SDL_PushEvent(&Quit);
   Loop.Run();  // returns once the quit request arrives
   EXPECT_TRUE(Loop.QuitRequested());
+}
+
+}  // namespace
+
+namespace {
+
+TEST(EventLoop, AFailingTaskLeavesTheTasksBehindItQueued) {
+  platform::EventLoop Loop;
+  std::string Order;
+  Loop.Post([&] { Order += 'a'; });
+  Loop.Post([] { throw std::runtime_error("handler failed"); });
+  Loop.Post([&] { Order += 'c'; });
+  EXPECT_THROW(Loop.RunOnce(false), std::runtime_error);
+  EXPECT_EQ(Order, "a");
+  Loop.RunOnce(false);
+  EXPECT_EQ(Order, "ac");
 }
 
 }  // namespace
