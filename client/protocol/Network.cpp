@@ -759,6 +759,8 @@ bool ResolveHostName(const char* Hostname) {
 
 uint64_t GetHostLookupHandle() { return LookupHandle; }
 
+uint64_t DroppedHostLookupResults() { return Lookup ? Lookup->DroppedCount() : 0; }
+
 void CancelHostLookup() {
   if (LookupHandle != 0 && Lookup) Lookup->Cancel(LookupHandle);
   LookupHandle = 0;
