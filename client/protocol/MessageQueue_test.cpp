@@ -99,6 +99,24 @@ void operator delete(void* Pointer) noexcept { counting::Release(Pointer, false)
 void operator delete[](void* Pointer) noexcept { counting::Release(Pointer, true); }
 void operator delete(void* Pointer, size_t) noexcept { counting::Release(Pointer, false); }
 void operator delete[](void* Pointer, size_t) noexcept { counting::Release(Pointer, true); }
+// Every other form goes through the same ledger, so that no pair is split
+// between this allocator and the runtime's.
+void* operator new(size_t Size, const std::nothrow_t&) noexcept {
+  try {
+    return counting::Allocate(Size, false);
+  } catch (...) {
+    return nullptr;
+  }
+}
+void* operator new[](size_t Size, const std::nothrow_t&) noexcept {
+  try {
+    return counting::Allocate(Size, true);
+  } catch (...) {
+    return nullptr;
+  }
+}
+void operator delete(void* Pointer, const std::nothrow_t&) noexcept { counting::Release(Pointer, false); }
+void operator delete[](void* Pointer, const std::nothrow_t&) noexcept { counting::Release(Pointer, true); }
 
 namespace {
 
