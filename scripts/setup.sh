@@ -10,6 +10,10 @@ PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   # libraries
   libgmp-dev zlib1g-dev libssl-dev
+  # the relay: Asio and Beast, the tray icon over D-Bus, its logo window
+  libboost-dev libdbus-1-dev libsdl2-dev
+  # peers of the relay's tests: a session bus, a test CA, a WebSocket echo side
+  dbus-daemon dbus-bin openssl python3-websockets
   # a display for the window tests
   xvfb xauth
 )
