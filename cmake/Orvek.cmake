@@ -29,7 +29,8 @@ function(orvek_folder_checks name dir)
                                ORVEK_BINARY_DIR="${PROJECT_BINARY_DIR}")
     gtest_discover_tests(${name}_test DISCOVERY_TIMEOUT 120
                          WORKING_DIRECTORY ${PROJECT_BINARY_DIR}
-                         PROPERTIES TIMEOUT 300 LABELS unit)
+                         PROPERTIES TIMEOUT 300 LABELS unit
+                         ENVIRONMENT "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/cmake/lsan.supp")
   endif()
   if(benches AND ORVEK_BENCH AND NOT ORVEK_FUZZ)
     add_executable(${name}_bench ${benches})
@@ -44,7 +45,7 @@ function(orvek_folder_checks name dir)
       set(corpus ${PROJECT_BINARY_DIR}/corpus/${stem})
       add_test(NAME ${stem}
                COMMAND ${CMAKE_COMMAND} -DFUZZER=$<TARGET_FILE:${stem}> -DCORPUS=${corpus}
-                       -DSEEDS=${dir}/fuzz-seeds/${stem} -DSECONDS=$ENV{ORVEK_FUZZ_SECONDS}
+                       -DSEEDS=${dir}/fuzz-seeds/${stem}
                        -P ${PROJECT_SOURCE_DIR}/cmake/RunFuzzer.cmake)
       set_tests_properties(${stem} PROPERTIES LABELS fuzz TIMEOUT 600)
     endforeach()

@@ -1,5 +1,6 @@
 # Runs one libFuzzer target for a bounded time on a corpus seeded from the
 # folder's fuzz-seeds/<target> (when present) and from what the run writes.
+set(SECONDS $ENV{ORVEK_FUZZ_SECONDS})
 if(NOT SECONDS)
   set(SECONDS 20)
 endif()

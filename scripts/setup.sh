@@ -9,9 +9,13 @@ PACKAGES=(
   # test and benchmark frameworks
   libgtest-dev libgmock-dev libbenchmark-dev
   # libraries
-  libgmp-dev zlib1g-dev libssl-dev
-  # the relay: Asio and Beast, the tray icon over D-Bus, its logo window
-  libboost-dev libdbus-1-dev libsdl2-dev
+  libgmp-dev zlib1g-dev libssl-dev libsdl2-dev
+  # the relay's network layer (Asio; Process for starting helpers in benchmarks)
+  libboost-dev libboost-system-dev libboost-filesystem-dev
+  # a plain TCP relay that the relay's benchmarks compare against
+  socat
+  # the relay's tray icon over D-Bus
+  libdbus-1-dev
   # peers of the relay's tests: a session bus, a test CA, a WebSocket echo side
   dbus-daemon dbus-bin openssl python3-websockets
   # a display for the window tests

@@ -32,7 +32,8 @@ TrayIconSpec Spec() {
 class SessionBus : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir_ = fs::temp_directory_path() / ("traybus-" + std::to_string(getpid()));
+    dir_ = fs::temp_directory_path() / ("traybus-" + std::to_string(getpid()) + "-" +
+                                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::create_directories(dir_);
     std::string command = "dbus-daemon --session --fork --print-address=1 --print-pid=1 --address=unix:path=" +
                           (dir_ / "bus").string();
@@ -61,7 +62,8 @@ class SessionBus : public ::testing::Test {
       dbus_connection_unref(host_);
     }
     if (daemon_ > 0) kill(daemon_, SIGTERM);
-    fs::remove_all(dir_);
+    std::error_code ignored;  // the daemon may be removing its socket meanwhile
+    fs::remove_all(dir_, ignored);
   }
 
   void becomeWatcher() {

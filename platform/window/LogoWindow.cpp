@@ -12,6 +12,9 @@ std::unique_ptr<LogoWindow> LogoWindow::Create(const std::string& title, const R
     *error = "picture has no pixels or the wrong number of them";
     return nullptr;
   }
+  // The picture is copied into the window's own pixels: no renderer, and so
+  // no OpenGL, is needed for it.
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     *error = SDL_GetError();
     return nullptr;

@@ -1,0 +1,78 @@
+// Readers and writers of the client's binary files, one named file at a time.
+// Numbers are little-endian, strings carry a 16-bit length in front. Every
+// problem is a TMyException that names the file.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+
+class TBinaryReader {
+ public:
+  TBinaryReader();
+  // Closes a file the owner left open, without reporting.
+  ~TBinaryReader();
+  TBinaryReader(const TBinaryReader&) = delete;
+  TBinaryReader& operator=(const TBinaryReader&) = delete;
+
+  void Open(const char* FileName);
+  void Close();
+
+  // Moves to an absolute offset; an offset past the end is accepted and only
+  // the next read fails.
+  void Seek(int Offset);
+  int Tell();
+  // True when no byte is left at the current position.
+  bool Eof();
+
+  uint8_t ReadByte();
+  uint16_t ReadWord();
+  uint32_t ReadQuad();
+  // A new array of length + 1 bytes with a terminating zero; the caller frees
+  // it with delete[].
+  char* ReadString();
+  void ReadBytes(void* Buffer, int Count);
+
+ private:
+  void RequireFile();
+
+  std::FILE* File;
+  char FileName[260];
+};
+
+class TBinaryWriter {
+ public:
+  enum { BUFFER_SIZE = 8096 };
+
+  TBinaryWriter();
+  // Closes a file the owner left open (for example after a failed Close),
+  // without writing what is still buffered and without reporting.
+  ~TBinaryWriter();
+  TBinaryWriter(const TBinaryWriter&) = delete;
+  TBinaryWriter& operator=(const TBinaryWriter&) = delete;
+
+  // Creates or empties the file.
+  void Open(const char* FileName);
+  // Hands the buffered bytes to the file in one write.
+  void Flush();
+  // Flushes and closes. A failed flush leaves the file open.
+  void Close();
+
+  // Collected in the buffer, which is flushed when it is full; the open file
+  // is tested when the buffer is flushed.
+  void WriteByte(uint8_t Byte);
+  void WriteWord(uint16_t Word);
+  void WriteQuad(uint32_t Quad);
+  // Flushes the buffer, then writes the block straight to the file.
+  void WriteBytes(const void* Data, int Count);
+  // The length as a word, then the bytes; a text longer than 65535 bytes is
+  // refused.
+  void WriteString(const char* Text);
+
+ private:
+  void RequireFile();
+
+  std::FILE* File;
+  char FileName[260];
+  uint8_t Buffer[BUFFER_SIZE];
+  int m_BufferFillState;
+};
