@@ -93,3 +93,19 @@ TEST(Display, NamedDisplayCountsUnlessTheDriverDrawsNowhere) {
 }
 
 }  // namespace
+
+// On a real X11 display the white pixels are cut out of the window.
+TEST(X11Display, LogoWindowIsColourKeyed) {
+  const char* driver = std::getenv("SDL_VIDEODRIVER");
+  if (!platform::window::DisplayAvailable() || std::getenv("DISPLAY") == nullptr ||
+      (driver != nullptr && std::string(driver) != "x11")) {
+    GTEST_SKIP() << "no X11 display";
+  }
+  std::string error;
+  std::unique_ptr<LogoWindow> window = LogoWindow::Create("Pelmaris Proxy", Picture(40, 40), &error);
+  ASSERT_NE(window, nullptr) << error;
+  EXPECT_TRUE(window->colourKeyed());
+  window->show();
+  EXPECT_TRUE(window->shown());
+  EXPECT_TRUE(window->alwaysOnTop());
+}
