@@ -8,6 +8,8 @@
 #include <sstream>
 
 #include "Announce.h"
+#include "ProxyClientServer.h"
+#include "RelayTestSupport.h"
 #include "tools/net/HttpsTestServer.h"
 
 namespace fs = std::filesystem;
@@ -195,6 +197,25 @@ TEST_F(AnnounceTest, SilentServerEndsTheExchangeAtTheTimeLimitWithoutAWord) {
   io_.run_for(std::chrono::seconds(10));  // only the exchange is left, and it ends by its limit
   EXPECT_TRUE(io_.stopped());
   EXPECT_EQ(out_.str(), "");
+}
+
+// The relay announces at once when started, and its stop does not wait out
+// the 30 s period.
+TEST_F(HttpsPeers, RelayAnnouncesOnStartAndStopsAtOnce) {
+  HttpsTestServer server(*good_, [](const auto&) { return Answer(200, "ok"); });
+  ProxyClientServer relay("localhost");
+  relay.setWebServer(At(server));
+  ::testing::internal::CaptureStdout();
+  ASSERT_TRUE(relay.init({0}));
+  relay.start();
+  ASSERT_TRUE(WaitFor([&] { return !server.requests().empty(); }));
+  ASSERT_EQ(server.requests().size(), 1u);
+  EXPECT_EQ(server.requests()[0].target, "/game/enable_proxy");
+  auto before = std::chrono::steady_clock::now();
+  relay.stop();
+  EXPECT_LT(std::chrono::steady_clock::now() - before, std::chrono::seconds(20));
+  std::string out = ::testing::internal::GetCapturedStdout();
+  EXPECT_EQ(out.rfind("Enable proxy response body: ok shared use count: ", 0), 0u) << out;
 }
 
 }  // namespace
