@@ -98,12 +98,12 @@ std::string createProxyWindow(const RgbImage& logo, ProxyWindow& out) {
   std::string reason;
   out.window = platform::window::LogoWindow::Create("Pelmaris Proxy", logo, &reason);
   if (!out.window) return "Can't create program window";
-  platform::tray::TrayIconSpec spec;
-  spec.id = "PelmarisProxy";
-  spec.title = "Pelmaris Proxy";
-  spec.images = proxyIconImages();
-  spec.tip = kFirstTip;
-  out.tray = platform::tray::AddTrayIcon(spec);
+  platform::tray::TrayIconSetup setup;
+  setup.id = "PelmarisProxy";
+  setup.title = "Pelmaris Proxy";
+  setup.images = proxyIconImages();
+  setup.tip = kFirstTip;
+  out.tray = platform::tray::AddTrayIcon(setup);
   out.window->show();
   return {};
 }

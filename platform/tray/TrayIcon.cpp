@@ -142,12 +142,12 @@ const char* const kPropertyNames[] = {"Category",          "Id",
 
 class StatusNotifierIcon : public TrayIcon {
  public:
-  StatusNotifierIcon(const TrayIconSpec& spec, DBusConnection* connection)
+  StatusNotifierIcon(const TrayIconSetup& setup, DBusConnection* connection)
       : connection_(connection),
-        id_(BusText(spec.id)),
-        title_(BusText(spec.title)),
-        images_(spec.images),
-        tip_(spec.tip) {}
+        id_(BusText(setup.id)),
+        title_(BusText(setup.title)),
+        images_(setup.images),
+        tip_(setup.tip) {}
 
   ~StatusNotifierIcon() override {
     stopping_ = true;
@@ -420,7 +420,7 @@ TipParts SplitTip(const std::string& tip) {
   return parts;
 }
 
-std::unique_ptr<TrayIcon> AddStatusNotifierIcon(const TrayIconSpec& spec, const std::string& busAddress) {
+std::unique_ptr<TrayIcon> AddStatusNotifierIcon(const TrayIconSetup& setup, const std::string& busAddress) {
   static const bool threadsReady = dbus_threads_init_default();
   if (!threadsReady) return nullptr;
   DBusError error;
@@ -439,16 +439,16 @@ std::unique_ptr<TrayIcon> AddStatusNotifierIcon(const TrayIconSpec& spec, const 
   dbus_error_free(&error);
   if (connection == nullptr) return nullptr;
   dbus_connection_set_exit_on_disconnect(connection, FALSE);
-  auto icon = std::make_unique<StatusNotifierIcon>(spec, connection);
+  auto icon = std::make_unique<StatusNotifierIcon>(setup, connection);
   if (!icon->publish()) return nullptr;
   return icon;
 }
 
-std::unique_ptr<TrayIcon> AddTrayIcon(const TrayIconSpec& spec) {
+std::unique_ptr<TrayIcon> AddTrayIcon(const TrayIconSetup& setup) {
   if (SessionBusConfigured()) {
-    if (std::unique_ptr<TrayIcon> icon = AddStatusNotifierIcon(spec)) return icon;
+    if (std::unique_ptr<TrayIcon> icon = AddStatusNotifierIcon(setup)) return icon;
   }
-  return std::make_unique<RecordingTrayIcon>(spec);
+  return std::make_unique<RecordingTrayIcon>(setup);
 }
 
 }  // namespace platform::tray

@@ -19,7 +19,7 @@ struct TrayImage {
   std::vector<uint32_t> argb;
 };
 
-struct TrayIconSpec {
+struct TrayIconSetup {
   std::string id;     // the program's name for the item, e.g. "PelmarisProxy"
   std::string title;  // the item's title
   std::vector<TrayImage> images;  // the icon in several sizes
@@ -39,25 +39,25 @@ class TrayIcon {
 // Keeps what it is told; used where there is no session bus, and by tests.
 class RecordingTrayIcon : public TrayIcon {
  public:
-  explicit RecordingTrayIcon(const TrayIconSpec& spec) : spec_(spec), tips_{spec.tip} {}
+  explicit RecordingTrayIcon(const TrayIconSetup& setup) : setup_(setup), tips_{setup.tip} {}
   void setTip(const std::string& tip) override;
   std::string tip() const override;
   std::vector<std::string> tips() const;
-  const TrayIconSpec& spec() const { return spec_; }
+  const TrayIconSetup& setup() const { return setup_; }
 
  private:
-  TrayIconSpec spec_;
+  TrayIconSetup setup_;
   mutable std::mutex mutex_;
   std::vector<std::string> tips_;
 };
 
 // Adds the icon as a status-notifier item on the bus at `busAddress` (empty:
 // the user's session bus). Null when the bus cannot be reached.
-std::unique_ptr<TrayIcon> AddStatusNotifierIcon(const TrayIconSpec& spec, const std::string& busAddress = "");
+std::unique_ptr<TrayIcon> AddStatusNotifierIcon(const TrayIconSetup& setup, const std::string& busAddress = "");
 
 // The status-notifier icon on the user's session bus when there is one, else
 // a recording stand-in.
-std::unique_ptr<TrayIcon> AddTrayIcon(const TrayIconSpec& spec);
+std::unique_ptr<TrayIcon> AddTrayIcon(const TrayIconSetup& setup);
 
 // The tip as the bus carries it: valid UTF-8 without NUL bytes, CR LF as LF,
 // split into the first line (title) and the rest (description).

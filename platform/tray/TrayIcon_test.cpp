@@ -13,18 +13,18 @@ using namespace platform::tray;
 
 namespace {
 
-TrayIconSpec Spec() {
-  TrayIconSpec spec;
-  spec.id = "PelmarisProxy";
-  spec.title = "Pelmaris Proxy";
+TrayIconSetup IconSetup() {
+  TrayIconSetup setup;
+  setup.id = "PelmarisProxy";
+  setup.title = "Pelmaris Proxy";
   for (int size : {16, 32}) {
     TrayImage image;
     image.width = image.height = size;
     image.argb.assign(static_cast<size_t>(size * size), 0xFF102030u);
-    spec.images.push_back(image);
+    setup.images.push_back(image);
   }
-  spec.tip = "DDoS Protection for Pelmaris";
-  return spec;
+  setup.tip = "DDoS Protection for Pelmaris";
+  return setup;
 }
 
 // A session bus of the test's own, and a connection to it that plays the
@@ -136,7 +136,7 @@ class SessionBus : public ::testing::Test {
 
 TEST_F(SessionBus, ItemRegistersAndPublishesItsTip) {
   becomeWatcher();
-  std::unique_ptr<TrayIcon> icon = AddStatusNotifierIcon(Spec(), address_);
+  std::unique_ptr<TrayIcon> icon = AddStatusNotifierIcon(IconSetup(), address_);
   ASSERT_NE(icon, nullptr);
 
   DBusMessage* registration = waitFor([](DBusMessage* m) {
@@ -195,7 +195,7 @@ TEST_F(SessionBus, ItemRegistersAndPublishesItsTip) {
 }
 
 TEST_F(SessionBus, ItemRegistersWithAWatcherThatComesLater) {
-  std::unique_ptr<TrayIcon> icon = AddStatusNotifierIcon(Spec(), address_);
+  std::unique_ptr<TrayIcon> icon = AddStatusNotifierIcon(IconSetup(), address_);
   ASSERT_NE(icon, nullptr);
   becomeWatcher();
   DBusMessage* registration = waitFor([](DBusMessage* m) {
@@ -206,11 +206,11 @@ TEST_F(SessionBus, ItemRegistersWithAWatcherThatComesLater) {
 }
 
 TEST(TrayIcon, NoBusGivesNoStatusNotifierIcon) {
-  EXPECT_EQ(AddStatusNotifierIcon(Spec(), "unix:path=/nonexistent/bus"), nullptr);
+  EXPECT_EQ(AddStatusNotifierIcon(IconSetup(), "unix:path=/nonexistent/bus"), nullptr);
 }
 
 TEST(TrayIcon, RecordingStandInKeepsEveryTip) {
-  RecordingTrayIcon icon(Spec());
+  RecordingTrayIcon icon(IconSetup());
   icon.setTip("a");
   icon.setTip("b");
   EXPECT_EQ(icon.tip(), "b");
