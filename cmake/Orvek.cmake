@@ -29,7 +29,8 @@ function(orvek_folder_checks name dir)
                                ORVEK_BINARY_DIR="${PROJECT_BINARY_DIR}")
     gtest_discover_tests(${name}_test DISCOVERY_TIMEOUT 120
                          WORKING_DIRECTORY ${PROJECT_BINARY_DIR}
-                         PROPERTIES TIMEOUT 300 LABELS unit)
+                         PROPERTIES TIMEOUT 300 LABELS unit
+                         ENVIRONMENT "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/cmake/lsan.supp")
   endif()
   if(benches AND ORVEK_BENCH AND NOT ORVEK_FUZZ)
     add_executable(${name}_bench ${benches})

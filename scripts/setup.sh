@@ -9,7 +9,7 @@ PACKAGES=(
   # test and benchmark frameworks
   libgtest-dev libgmock-dev libbenchmark-dev
   # libraries
-  libgmp-dev zlib1g-dev libssl-dev
+  libgmp-dev zlib1g-dev libssl-dev libsdl2-dev
   # a display for the window tests
   xvfb xauth
 )

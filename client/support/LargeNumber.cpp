@@ -7,6 +7,8 @@
 #include <stdexcept>
 #include <string>
 
+#include "support/StaticObjects.h"
+
 namespace {
 
 // Limb storage is wiped before it is freed; explicit_bzero is not removed by
@@ -391,10 +393,21 @@ TLargeNumber ModularInverse(const TLargeNumber& A, const TLargeNumber& M) {
   return T;
 }
 
-const TLargeNumber& GetPublicExponent() {
-  static const TLargeNumber Exponent(65537);
-  return Exponent;
-}
+namespace {
+
+// The numbers 65537 among the program's static objects. Only the second of
+// the public-key code is read (by every exponentiation); the copy of the
+// connection code and the first one here are kept with them.
+TStaticObject<TLargeNumber> ConnectionExponent(EStaticSource::Communication, 1,
+                                               [] { return TLargeNumber(65537); });
+TStaticObject<TLargeNumber> FirstExponent(EStaticSource::PublicKeyCode, 1,
+                                          [] { return TLargeNumber(65537); });
+TStaticObject<TLargeNumber> PublicExponent(EStaticSource::PublicKeyCode, 2,
+                                           [] { return TLargeNumber(65537); });
+
+}  // namespace
+
+const TLargeNumber& GetPublicExponent() { return PublicExponent.get(); }
 
 TLargeNumber ModularPower(const TLargeNumber& Base, const TLargeNumber& Modulus) {
   TMontgomery Context(Modulus);

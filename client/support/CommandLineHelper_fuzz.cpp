@@ -1,0 +1,19 @@
+// The command-line parser on arbitrary lines: it must not crash, and every
+// value it stores comes from the line.
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+
+#include "support/CommandLineHelper.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
+  const std::string Line(reinterpret_cast<const char*>(Data), Size);
+  ParseCommandLine(Line);
+  for (const auto& [Key, Value] : GetCommandLineHelper()) {
+    if (Value.size() > Line.size()) std::abort();
+    (void)Key;
+  }
+  if (HasCommandLineParameter("path")) (void)GetCommandLineParameter("path");
+  return 0;
+}

@@ -1,0 +1,61 @@
+#include "platform/sys/Clock.h"
+
+#include <time.h>
+
+#include <atomic>
+
+namespace platform::sys {
+
+namespace {
+
+class SystemClockSource final : public ClockSource {
+ public:
+  uint64_t monotonicNanoseconds() override {
+    timespec Now{};
+    clock_gettime(CLOCK_MONOTONIC, &Now);
+    return static_cast<uint64_t>(Now.tv_sec) * 1000000000ULL + static_cast<uint64_t>(Now.tv_nsec);
+  }
+  int64_t wallClockNanoseconds() override {
+    timespec Now{};
+    clock_gettime(CLOCK_REALTIME, &Now);
+    return static_cast<int64_t>(Now.tv_sec) * 1000000000LL + static_cast<int64_t>(Now.tv_nsec);
+  }
+};
+
+SystemClockSource SystemClock;
+std::atomic<ClockSource*> Installed{nullptr};
+
+ClockSource& Current() {
+  ClockSource* Source = Installed.load(std::memory_order_acquire);
+  return Source != nullptr ? *Source : SystemClock;
+}
+
+}  // namespace
+
+uint64_t MonotonicNanoseconds() { return Current().monotonicNanoseconds(); }
+uint64_t MonotonicMicroseconds() { return MonotonicNanoseconds() / 1000ULL; }
+uint64_t MonotonicMilliseconds() { return MonotonicNanoseconds() / 1000000ULL; }
+int64_t WallClockNanoseconds() { return Current().wallClockNanoseconds(); }
+int64_t WallClockSeconds() {
+  const int64_t Ns = WallClockNanoseconds();
+  // Floor division, so that times before 1970 round down as well.
+  return Ns >= 0 ? Ns / 1000000000LL : -((-Ns + 999999999LL) / 1000000000LL);
+}
+
+ClockSource* SetClockSource(ClockSource* Source) {
+  return Installed.exchange(Source, std::memory_order_acq_rel);
+}
+
+FakeClock::FakeClock(uint64_t StartNanoseconds, int64_t WallNanoseconds)
+    : Monotonic(StartNanoseconds), Wall(WallNanoseconds), Previous(SetClockSource(this)) {}
+
+FakeClock::~FakeClock() { SetClockSource(Previous); }
+
+uint64_t FakeClock::monotonicNanoseconds() {
+  ++Reads;
+  const uint64_t Value = Monotonic;
+  Monotonic += Step;
+  return Value;
+}
+
+}  // namespace platform::sys

@@ -1,0 +1,65 @@
+// The system clocks: a monotonic clock in nanoseconds, microseconds and
+// milliseconds, and the wall clock. Tests replace both with a FakeClock, so
+// that no test waits for real time to pass.
+#pragma once
+
+#include <cstdint>
+
+namespace platform::sys {
+
+// Monotonic time since an arbitrary point before the program started (the
+// machine's start on Linux). Never goes backwards.
+uint64_t MonotonicNanoseconds();
+uint64_t MonotonicMicroseconds();  // nanoseconds / 1000, truncated
+uint64_t MonotonicMilliseconds();  // nanoseconds / 1000000, truncated
+
+// Wall-clock time: nanoseconds and whole seconds since 1970-01-01 00:00 UTC.
+int64_t WallClockNanoseconds();
+int64_t WallClockSeconds();
+
+// Where the clocks above read their time. SystemClockSource is the default.
+class ClockSource {
+ public:
+  virtual ~ClockSource() = default;
+  virtual uint64_t monotonicNanoseconds() = 0;
+  virtual int64_t wallClockNanoseconds() = 0;
+};
+
+// Installs Source in place of the system clocks; nullptr restores them.
+// Returns the source that was installed before.
+ClockSource* SetClockSource(ClockSource* Source);
+
+// A clock that moves only when told to. It installs itself on construction
+// and puts the previous source back on destruction. It starts at 1 s of
+// monotonic time, because a time of 0 means "not started" to some callers.
+class FakeClock : public ClockSource {
+ public:
+  explicit FakeClock(uint64_t StartNanoseconds = 1000000000ULL,
+                     int64_t WallNanoseconds = 1700000000LL * 1000000000LL);
+  ~FakeClock() override;
+  FakeClock(const FakeClock&) = delete;
+  FakeClock& operator=(const FakeClock&) = delete;
+
+  void setNanoseconds(uint64_t Value) { Monotonic = Value; }
+  void setMilliseconds(uint64_t Value) { Monotonic = Value * 1000000ULL; }
+  void advanceNanoseconds(uint64_t Delta) { Monotonic += Delta; Wall += static_cast<int64_t>(Delta); }
+  void advanceMicroseconds(uint64_t Delta) { advanceNanoseconds(Delta * 1000ULL); }
+  void advanceMilliseconds(uint64_t Delta) { advanceNanoseconds(Delta * 1000000ULL); }
+  void setWallClockNanoseconds(int64_t Value) { Wall = Value; }
+  // Moves the monotonic time by this much after every read (0: stands still),
+  // for code that waits for the clock to pass a point.
+  void setStepPerRead(uint64_t Nanoseconds) { Step = Nanoseconds; }
+  uint64_t reads() const { return Reads; }
+
+  uint64_t monotonicNanoseconds() override;
+  int64_t wallClockNanoseconds() override { return Wall; }
+
+ private:
+  uint64_t Monotonic;
+  int64_t Wall;
+  uint64_t Step = 0;
+  uint64_t Reads = 0;
+  ClockSource* Previous;
+};
+
+}  // namespace platform::sys

@@ -1,0 +1,49 @@
+#include "platform/sys/Clock.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace platform::sys;
+
+TEST(Clock, SystemClockMovesForward) {
+  const uint64_t First = MonotonicNanoseconds();
+  const uint64_t Second = MonotonicNanoseconds();
+  EXPECT_GT(First, 0u);
+  EXPECT_GE(Second, First);
+  EXPECT_GT(WallClockSeconds(), 1600000000);  // after 2020
+}
+
+TEST(Clock, FakeClockInstallsAndRestores) {
+  {
+    FakeClock Outer(7000000000ULL);
+    EXPECT_EQ(MonotonicNanoseconds(), 7000000000ULL);
+    {
+      FakeClock Inner;
+      EXPECT_EQ(MonotonicMilliseconds(), 1000u);  // starts at one second
+      Inner.advanceMicroseconds(1500);
+      EXPECT_EQ(MonotonicMicroseconds(), 1001500u);
+      EXPECT_EQ(MonotonicMilliseconds(), 1001u);
+    }
+    EXPECT_EQ(MonotonicNanoseconds(), 7000000000ULL);
+    Outer.setStepPerRead(10);
+    EXPECT_EQ(MonotonicNanoseconds(), 7000000000ULL);
+    EXPECT_EQ(MonotonicNanoseconds(), 7000000010ULL);
+    EXPECT_EQ(Outer.reads(), 4u);
+  }
+  EXPECT_GT(WallClockSeconds(), 1600000000);
+}
+
+TEST(Clock, WallClockSecondsRoundDown) {
+  FakeClock Clock;
+  const std::pair<int64_t, int64_t> Cases[] = {
+      {1999999999LL, 1}, {2000000000LL, 2}, {0, 0}, {-1, -1}, {-1000000000LL, -1},
+      {-1000000001LL, -2}};
+  for (const auto& [Ns, Seconds] : Cases) {
+    Clock.setWallClockNanoseconds(Ns);
+    EXPECT_EQ(WallClockNanoseconds(), Ns);
+    EXPECT_EQ(WallClockSeconds(), Seconds) << Ns;
+  }
+}
+
+}  // namespace
