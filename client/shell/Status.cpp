@@ -1,5 +1,6 @@
 #include "shell/Status.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -13,6 +14,7 @@
 #include "support/Container.h"
 #include "support/MyException.h"
 #include "support/Utils.h"
+#include "support/tsysteminformation.h"
 
 namespace {
 
@@ -147,6 +149,27 @@ std::string FormatCrashReportDate(std::time_t Time) {
   std::string Date(Text);
   while (!Date.empty() && (Date.back() == '\n' || Date.back() == '\r')) Date.pop_back();
   return Date;
+}
+
+void OutputControlErrorInformations(std::vector<std::string>& Lines) {
+  const TSystemInformation& Info = GetSystemInformation();
+  std::string Country(Info.m_CountryCode, sizeof Info.m_CountryCode);
+  Country.resize(std::min(Country.find('\0'), Country.size()));
+  Lines.push_back("Operating System: " + GetWindowsVersionName(Info.m_OSVersion) + " in " + Country);
+  Lines.push_back("Processor: " + GetProcessorDescription());
+  Lines.push_back("Video Card: " + GetVideoCardDescription());
+  const auto Recent = GetRecentPacketTypes();
+  bool Any = false;
+  for (uint8_t Type : Recent) Any = Any || Type != 0;
+  if (Any) {
+    std::string Line = "Last Packet Types:";
+    for (uint8_t Type : Recent) {
+      char Number[8];
+      FormatText(Number, sizeof Number, " %03u", static_cast<unsigned>(Type));
+      Line += Number;
+    }
+    Lines.push_back(Line);
+  }
 }
 
 namespace {
