@@ -1,0 +1,83 @@
+// The program's folders and file paths: the application folder (the current
+// folder at start-up), the user folder (settings, crash report, export,
+// automap, chat logs) and the per-user folder for downloaded files before they
+// replace the ones in use. Path functions hand out buffers from a ring of
+// five, so a caller may hold up to five paths at once without owning memory.
+#pragma once
+
+#include <string>
+#include <vector>
+
+// The program's files.
+enum EFileNumber : int {
+  EXECUTABLE_FILE = 0,
+  PATCHER_FILE = 1,
+  ERRORDIALOG_FILE = 2,
+  OBJECTDATA_FILE = 3,
+  SPRITE_FILE = 4,
+  PICTURE_FILE = 5,
+  SETTINGS_FILE = 6,
+  ERRORLOG_FILE = 8,
+  EXPORT_FILE = 9,
+};
+
+// Size of the folder texts and of each path buffer, terminator included.
+// Longer texts are cut to PATH_BUFFER_SIZE - 1 characters.
+constexpr int PATH_BUFFER_SIZE = 4096;
+constexpr int PATH_BUFFER_COUNT = 5;
+constexpr char PATH_SEPARATOR = '/';
+
+extern char ApplicationFolder[PATH_BUFFER_SIZE];
+extern char UserFolder[PATH_BUFFER_SIZE];
+extern char TempFolder[PATH_BUFFER_SIZE];
+extern int PathBufferIndex;
+
+// Determines and creates the folders; UserPath is the command line's "path"
+// option or empty. Throws PROGRAM_ERROR 20 (no current folder), 21 (no folder
+// for temporary files), 22 (no user data folder) or 23 (a folder inside the
+// user's data folder cannot be created).
+void InitPaths(const char* UserPath);
+
+// Folder, separator and name. A null name fails the check "FileName != NULL".
+const char* GetApplicationFilePath(const char* FileName);
+const char* GetTempFilePath(const char* FileName);
+const char* GetUserFilePath(const char* FileName);
+
+// The path of a program file, or of its downloaded new version.
+const char* GetFilePath(int File, bool Temporary);
+
+// "<user folder>/Automap/XXXYYYZZ.map".
+const char* GetAutomapFileName(int x, int y, int z);
+
+// "<user folder>/<name>.txt". The name comes from a tab caption and so from
+// outside: one that is not a single safe file name (IsSafeFileName), or that
+// would not fit whole, is refused with "unsafe chat log name".
+const char* GetChatLogFileName(const char* ChatName);
+
+// True for a name that stays one file inside its folder: not empty, not "."
+// or "..", no '/' or '\\', no control bytes (0-31, 127-159).
+bool IsSafeFileName(const std::string& Name);
+
+struct TAutomapFile {
+  int x, y, z;
+  bool operator==(const TAutomapFile&) const = default;
+};
+
+// The automap block files of the user folder ("XXXYYYZZ.map", x and y
+// 0..255, z 0..15), in directory order.
+std::vector<TAutomapFile> ListAutomapFiles();
+
+// Replaces a program file by its downloaded version. False when that is not
+// possible now (no permission, file busy); an exception when the download or
+// the file is missing or the replacement fails otherwise.
+bool RenameUpdatedFile(int File);
+
+// Removes every trailing '"', '/' and '\\' in place ("/" becomes "", which the
+// path functions turn back into "/name").
+void TrimPathEnd(char* Path);
+
+// One of the five path buffers; an index outside 0..4 is a range error.
+char* GetPathBuffer(int Index);
+
+// True when a file or folder exists at the path.
+bool FileExists(const char* Path);
