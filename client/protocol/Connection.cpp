@@ -1,0 +1,5 @@
+#include "protocol/Connection.h"
+
+int ConnectionState = OFFLINE;
+
+void SetConnectionState(int State) { ConnectionState = State; }
