@@ -1,5 +1,8 @@
-// The one instance of a manager: created on the first request, destroyed at
-// exit (or earlier by destroyInstance).
+// The managers that exist once each (message storage, prey, inventory,
+// container views, store, imbuing, premium, store images) derive from
+// TSingleton<T>: the instance is created on the first request, lives until
+// the program ends and is destroyed at exit, in the reverse order of first
+// use. Requests come from the GUI thread; there is no lock.
 #pragma once
 
 #include <cstdlib>
@@ -7,34 +10,29 @@
 template <typename T>
 class TSingleton {
  public:
-  // The instance; the first call creates it with T's default constructor and
-  // registers its destruction with the exit functions.
   static T* getInstance() {
     if (Instance == nullptr) {
       Instance = new T();
-      if (!DestroyerRegistered) {
-        std::atexit(&TSingleton<T>::destroyInstance);
-        DestroyerRegistered = true;
-      }
+      // The runtime calls exit functions in the reverse order of
+      // registration, so managers go in the reverse order of first use.
+      std::atexit(&TSingleton<T>::destroyInstance);
     }
     return Instance;
   }
 
-  // Deletes the instance when there is one; a later request creates it anew.
   static void destroyInstance() {
-    T* Doomed = Instance;
+    T* Gone = Instance;
     Instance = nullptr;
-    delete Doomed;
+    delete Gone;
   }
 
-  TSingleton(const TSingleton&) = delete;
-  TSingleton& operator=(const TSingleton&) = delete;
+  virtual ~TSingleton() = default;
 
  protected:
   TSingleton() = default;
-  virtual ~TSingleton() = default;
+  TSingleton(const TSingleton&) = delete;
+  TSingleton& operator=(const TSingleton&) = delete;
 
  private:
   static inline T* Instance = nullptr;
-  static inline bool DestroyerRegistered = false;
 };
