@@ -14,6 +14,10 @@ PACKAGES=(
   libboost-dev libboost-system-dev libboost-filesystem-dev
   # a plain TCP relay that the relay's benchmarks compare against
   socat
+  # the relay's tray icon over D-Bus
+  libdbus-1-dev
+  # peers of the relay's tests: a session bus, a test CA, a WebSocket echo side
+  dbus-daemon dbus-bin openssl python3-websockets
   # a display for the window tests
   xvfb xauth
 )
