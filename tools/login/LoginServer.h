@@ -148,7 +148,7 @@ struct TScenario {
   std::vector<std::vector<TBytes>> Frames;
   // What this connection's request must hold, when it differs from the
   // server's expectation (a token typed in after the first attempt).
-  std::optional<TExpectedLogin> Expected;
+  std::optional<TExpectedLogin> Expected = std::nullopt;
 };
 
 class LoginServer {
