@@ -9,7 +9,7 @@ PACKAGES=(
   # test and benchmark frameworks
   libgtest-dev libgmock-dev libbenchmark-dev
   # libraries
-  libgmp-dev zlib1g-dev libssl-dev libsdl2-dev libcurl4-openssl-dev
+  libgmp-dev zlib1g-dev libssl-dev libsdl2-dev libcurl4-openssl-dev libboost-dev
   # the relay's network layer (Asio; Process for starting helpers in benchmarks)
   libboost-dev libboost-system-dev libboost-filesystem-dev
   # a plain TCP relay that the relay's benchmarks compare against
