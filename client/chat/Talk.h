@@ -1,30 +1,47 @@
-// Talk modes of the console and the status line over the map.
+// The least of the console that the world model needs: the server-log text
+// buffer with its lines, the console's changed flag and the status line.
 #pragma once
 
-// The console's talk modes (the talk command maps them to its wire modes).
-enum ETalkMode : int {
-  TALK_SAY = 1,
-  TALK_WHISPER = 2,
-  TALK_YELL = 3,
-  TALK_TO_NPC = 4,
-  TALK_PRIVATE_MESSAGE = 7,
-  TALK_CHANNEL_CALL = 8,
-  TALK_CHANNEL_MESSAGE = 9,
-  TALK_GAMEMASTER_BROADCAST = 10,
-  TALK_GAMEMASTER_CHANNELCALL = 11,
-  TALK_GAMEMASTER_MESSAGE = 12,
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// Talk mode of the lines that the automap writes to the server log.
+constexpr int TALK_AUTOMAP_MESSAGE = 18;
+
+// A buffer of console lines.
+class CTextBuffer {
+ public:
+  struct TLine {
+    uint32_t StatementID = 0;
+    std::string Text;
+    int Mode = 0;
+    std::string Speaker;
+    int Level = 0;
+  };
+
+  void AddLine(uint32_t StatementID, const char* Text, int Mode, const char* Speaker, int Level);
+  const std::vector<TLine>& GetLines() const { return Lines; }
+  void Clear() { Lines.clear(); }
+
+ private:
+  std::vector<TLine> Lines;
 };
 
-// Channel ids: the NPC channel and the range of the guild channels.
-constexpr int NPC_CHANNEL_ID = 0xFFFE;
-constexpr int FIRST_GUILD_CHANNEL_ID = 10000;
-constexpr int LAST_GUILD_CHANNEL_ID = 19999;
+// The talk static that holds the server-log buffer; null until the console
+// builds it.
+extern CTextBuffer* ServerMessagesTextBuffer;
+// Set when the console has a new line to show; the console tests and clears it.
+extern bool ConsoleChanged;
 
-// The status line: a text of fewer than STATUSMESSAGE_LENGTH characters,
-// shown while StatusMessageTicks is above 0.
-constexpr int STATUSMESSAGE_LENGTH = 512;
-extern char StatusMessageText[STATUSMESSAGE_LENGTH];
-extern int StatusMessageTicks;
+CTextBuffer* GetServerMessagesTextBuffer();
+// Appends one line and sets the console's changed flag. A null buffer is
+// ignored; a null text or speaker counts as empty.
+void AppendToTextBuffer(CTextBuffer* Buffer, uint32_t StatementID, const char* Text, int Mode,
+                        const char* Speaker, int Level);
 
-// Shows Message in the status line for 50 timer ticks; null hides the line.
-void SetStatusMessage(const char* Message);
+// Status line: shows Text for 50 timer ticks; null clears it. A text of 512
+// characters or more fails its check.
+void SetStatusMessage(const char* Text);
+// The text shown in the status line now (empty when none).
+const char* GetStatusMessage();

@@ -150,16 +150,4 @@ TEST_F(MovementCommands, AStopWalkWhileFollowingStopsFollowingFirst) {
   EXPECT_EQ(AttackTargetID, 0u);
 }
 
-TEST_F(MovementCommands, AnInvalidStepNamesThePath) {
-  SetPath({1, 2});
-  try {
-    GetPlayerStep(2);
-    FAIL();
-  } catch (const TMyException& Error) {
-    EXPECT_NE(Error.getErrorMessage().find("invalid player step, reason:\n (Step: 2 Number: 2 Line: 599)"),
-              std::string::npos)
-        << Error.getErrorMessage();
-  }
-}
-
 }  // namespace

@@ -89,8 +89,7 @@ TEST_F(ObjectCommands, AnUnmovableObjectIsRefusedWhereverItLies) {
     SetPath({1, 1});
     EXPECT_EQ(FailureOf([&] { SendMoveObject(From.x, From.y, From.z, Unmovable, 1, 32001, 31990, 7, 1); }),
               "no error");
-    EXPECT_STREQ(StatusMessageText, "You cannot move this object.");
-    EXPECT_EQ(StatusMessageTicks, 50);
+    EXPECT_STREQ(GetStatusMessage(), "You cannot move this object.");
     EXPECT_EQ(WalkStepCount, 2);
   }
 }
