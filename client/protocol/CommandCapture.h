@@ -37,6 +37,8 @@ class CommandCapture : public ::testing::Test {
       Frames.emplace_back(Frame, Frame + Length);
       return Length;
     });
+    // Fixed padding: the frames do not depend on the random generator.
+    SetPaddingSource([this] { return PaddingByte++; });
     SetConnectionState(GAME_RUNNING);
     SetDefaultSettings();
     AttackTargetID = FollowTargetID = 0;
@@ -46,6 +48,7 @@ class CommandCapture : public ::testing::Test {
 
   void TearDown() override {
     SetFrameSink(nullptr);
+    SetPaddingSource(nullptr);
     SetConnectionState(OFFLINE);
   }
 
@@ -120,4 +123,5 @@ class CommandCapture : public ::testing::Test {
 
   tools::codec::TKey Key{};
   std::vector<TBytes> Frames;
+  uint8_t PaddingByte = 0xC0;
 };
