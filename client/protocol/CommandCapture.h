@@ -101,7 +101,7 @@ class CommandCapture : public ::testing::Test {
     for (int Step : Steps) WalkSteps[WalkStepCount++] = Step;
   }
 
-  // Little-endian pieces of an expected payload.
+  // Little-endian parts of an expected payload.
   static TBytes U16(int Value) {
     return {static_cast<uint8_t>(Value & 0xFF), static_cast<uint8_t>((Value >> 8) & 0xFF)};
   }
@@ -114,10 +114,10 @@ class CommandCapture : public ::testing::Test {
     Out.insert(Out.end(), Text.begin(), Text.end());
     return Out;
   }
-  // Concatenates pieces: Cat({{0x78}, U16(5), {1}}).
-  static TBytes Cat(std::initializer_list<TBytes> Pieces) {
+  // Concatenates parts: Cat({{0x78}, U16(5), {1}}).
+  static TBytes Cat(std::initializer_list<TBytes> Parts) {
     TBytes Out;
-    for (const TBytes& Piece : Pieces) Out.insert(Out.end(), Piece.begin(), Piece.end());
+    for (const TBytes& Part : Parts) Out.insert(Out.end(), Part.begin(), Part.end());
     return Out;
   }
 
