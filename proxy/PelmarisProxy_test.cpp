@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <mutex>
+#include <random>
 #include <thread>
 
 #include "PacketConversion.h"
@@ -106,8 +107,14 @@ class Program : public ::testing::Test {
   void SetUp() override {
     folder_ = shared_->dir / ::testing::UnitTest::GetInstance()->current_test_info()->name();
     fs::create_directories(folder_ / "bin");
-    fs::copy_file(fs::path(ORVEK_BINARY_DIR) / "proxy" / "FakeClient", folder_ / "bin" / "client-test");
-    fs::permissions(folder_ / "bin" / "client-test", fs::perms::owner_all);
+    // The client watch goes by executable name over the whole process list, so
+    // each test's fake client has a name of its own; only the test of the
+    // built-in default text needs the name that text gives.
+    const std::string test = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    clientName_ = test == "FailedFetchFallsBackToTheDefaultText" ? "client-test"
+                                                                   : "client-test-" + std::to_string(std::random_device{}());
+    fs::copy_file(fs::path(ORVEK_BINARY_DIR) / "proxy" / "FakeClient", folder_ / "bin" / clientName_);
+    fs::permissions(folder_ / "bin" / clientName_, fs::perms::owner_all);
   }
 
   // The configuration server answers with `config` and acknowledges announces.
@@ -157,6 +164,7 @@ class Program : public ::testing::Test {
   };
   static Shared* shared_;
   fs::path folder_;
+  std::string clientName_;
   ControlServer control_;
   tools::relay::FarSideServer tcpFarSide_;
   tools::relay::WebsocketFarSide websocket_;
@@ -186,7 +194,7 @@ tools::relay::Bytes Login(const tools::relay::Key& key, const std::string& modul
 TEST_F(Program, FetchedConfigurationCarriesASessionOverBothLinksAndEndsWithTheClient) {
   uint16_t listen = FreePort();
   tcpFarSide_.setEcho(true);
-  serveConfig(std::to_string(listen) + "\nclient-test.exe\n127.0.0.1 " + std::to_string(tcpFarSide_.port()) +
+  serveConfig(std::to_string(listen) + "\n" + clientName_ + ".exe\n127.0.0.1 " + std::to_string(tcpFarSide_.port()) +
                   "\n127.0.0.1 " + std::to_string(websocket_.port()) + " 5\n",
               shared_->pki);
   auto proxy = startProxy();
@@ -238,7 +246,7 @@ TEST_F(Program, FetchedConfigurationCarriesASessionOverBothLinksAndEndsWithTheCl
 }
 
 TEST_F(Program, SecondInstanceStartsItsClientAndEndsAndTheFirstWatchesBoth) {
-  serveConfig(std::to_string(FreePort()) + "\nclient-test.exe\n127.0.0.1 " + std::to_string(tcpFarSide_.port()) +
+  serveConfig(std::to_string(FreePort()) + "\n" + clientName_ + ".exe\n127.0.0.1 " + std::to_string(tcpFarSide_.port()) +
                   "\n",
               shared_->pki);
   auto first = startProxy();
@@ -286,15 +294,15 @@ TEST_F(Program, ExitCodesAndMessages) {
   } cases[] = {
       {"no ports", "none\n", {}, 1,
        "Proxy critical error: Wrong proxy.config file: Didn't find any port to bind in config\n", 0},
-      {"no proxies", "7161\nclient-test.exe\n", {}, 1,
+      {"no proxies", "7161\n" + clientName_ + ".exe\n", {}, 1,
        "Proxy critical error: Wrong proxy.config file: Didn't find any proxy in config\n", 0},
       {"no client", std::to_string(free) + "\nOrvek.exe ../bin/client-test\n" + proxyLine, {}, 0,
        "Error: Error, cannot find client .exe file\n", 0},
-      {"ports taken", std::to_string(free) + " " + std::to_string(busy) + "\nclient-test.exe\n" + proxyLine, {}, 0,
+      {"ports taken", std::to_string(free) + " " + std::to_string(busy) + "\n" + clientName_ + ".exe\n" + proxyLine, {}, 0,
        "Error: Proxy initialization error. Check if ports " + std::to_string(std::min(free, busy)) + "," +
            std::to_string(std::max(free, busy)) + " are used by other program.\n",
        1},
-      {"no window", std::to_string(free) + "\nclient-test.exe\n" + proxyLine, {"SDL_VIDEODRIVER=none-such"}, 1,
+      {"no window", std::to_string(free) + "\n" + clientName_ + ".exe\n" + proxyLine, {"SDL_VIDEODRIVER=none-such"}, 1,
        "Proxy critical error: Can't create program window\n", 2},
   };
   for (const Case& c : cases) {
