@@ -9,7 +9,7 @@ PACKAGES=(
   # test and benchmark frameworks
   libgtest-dev libgmock-dev libbenchmark-dev
   # libraries
-  libgmp-dev zlib1g-dev libssl-dev libsdl2-dev
+  libgmp-dev zlib1g-dev libssl-dev libsdl2-dev libcurl4-openssl-dev
   # a display for the window tests
   xvfb xauth
 )

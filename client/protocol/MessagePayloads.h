@@ -1,0 +1,150 @@
+// The payload records that GUI messages carry and own. The receive functions
+// build them with new (arrays with new[]); CMessageQueue::TMessageData::
+// FreeMessageData destroys them by message type. Each record frees its own
+// texts and lists. The dialogs and windows that read them add what they need.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// MSG_EDIT_TEXT_DIALOG (16), Data1: a readable or writable text.
+struct TEditTextData {
+  uint32_t TextId = 0;
+  uint16_t ObjectType = 0;
+  uint16_t MaxLength = 0;
+  char* Text = nullptr;  // new[] strings, freed with the record
+  char* Author = nullptr;
+  char* Date = nullptr;
+  TEditTextData() = default;
+  TEditTextData(const TEditTextData&) = delete;
+  TEditTextData& operator=(const TEditTextData&) = delete;
+  ~TEditTextData();
+};
+
+// MSG_EDIT_LIST_DIALOG (17), Data1.
+struct TEditListData {
+  uint8_t ListType = 0;
+  uint32_t Id = 0;
+  char* Text = nullptr;  // new[] string, freed with the record
+  TEditListData() = default;
+  TEditListData(const TEditListData&) = delete;
+  TEditListData& operator=(const TEditListData&) = delete;
+  ~TEditListData();
+};
+
+// MSG_SELECT_OUTFIT_DIALOG (18), Data1: the current outfit and what is offered.
+struct TOutfitData {
+  struct TOffer {
+    uint16_t Type = 0;
+    std::string Name;
+    uint8_t Addons = 0;
+  };
+  uint16_t OutfitType = 0;
+  uint8_t Head = 0, Primary = 0, Secondary = 0, Detail = 0, Addons = 0;
+  uint16_t MountType = 0;
+  std::vector<TOffer> Outfits;
+  std::vector<TOffer> Mounts;
+  virtual ~TOutfitData() = default;
+};
+
+// MSG_SURVEY_INVITATION_DIALOG (46), Data1.
+struct TSurveyInvitationData {
+  uint32_t SurveyId = 0;
+  std::string Text;
+  std::string Link;
+  int64_t EndDate = 0;
+  virtual ~TSurveyInvitationData() = default;
+};
+
+// A console text buffer; the console owns them and closes channel buffers
+// with CloseChannelBuffer.
+class CTextBuffer {
+ public:
+  virtual ~CTextBuffer() = default;
+};
+
+// Removes the console's entry for a channel text buffer and deletes it.
+// Until the console exists, the buffer is only deleted.
+void CloseChannelBuffer(CTextBuffer* Buffer);
+
+// MSG_OPEN_CHANNEL (57) and MSG_OPEN_OWN_CHANNEL (58), Data2.
+struct TChannelData {
+  TChannelData(int ChannelId, std::string ChannelName, CTextBuffer* TextBuffer);
+  virtual ~TChannelData() = default;
+  int ChannelId;
+  std::string ChannelName;
+  CTextBuffer* TextBuffer;  // not owned
+  std::vector<std::string> m_Participants;
+  std::vector<std::string> m_Invited;
+};
+
+// MSG_NPC_TRADE_OPEN (64), Data2: an array (new[]) of wares.
+struct TNPCWare {
+  uint16_t ObjectType = 0;
+  uint8_t Data = 0;
+  char Name[35] = {};
+  uint32_t Weight = 0;
+  uint32_t BuyPrice = 0;
+  uint32_t SellPrice = 0;
+  uint32_t Amount = 0;
+};
+
+// MSG_NPC_TRADE_GOODS (65): Data1 the record, Data2 an array (new[]) of goods.
+struct TNPCGoodsData {
+  uint64_t Money = 0;
+  int Count = 0;
+};
+struct TNPCGood {
+  uint16_t ObjectType = 0;
+  uint8_t Data = 0;
+  uint32_t Amount = 0;
+};
+
+// MSG_REPORT_DIALOG (70), Data2: an array (new[]) of report records; each
+// element deletes its report when it is destroyed.
+class TReport {
+ public:
+  virtual ~TReport() = default;
+};
+struct TReportData {
+  TReportData() = default;
+  TReportData(const TReportData&) = delete;
+  TReportData& operator=(const TReportData&) = delete;
+  virtual ~TReportData();
+  std::string Name;
+  TReport* Report = nullptr;  // owned
+};
+
+// MSG_SERVER_MODAL_DIALOG (73), Data1.
+struct TServerModalDialogData {
+  struct TEntry {
+    std::string Text;
+    uint8_t Id = 0;
+  };
+  uint32_t DialogId = 0;
+  std::string Title;
+  std::string Message;
+  std::vector<TEntry> Buttons;
+  std::vector<TEntry> Choices;
+  uint8_t EscapeButton = 0;
+  uint8_t EnterButton = 0;
+  virtual ~TServerModalDialogData() = default;
+};
+
+// MSG_SET_AUTOMAP_MARK_DIALOG (33) Data1, MSG_EDIT_AUTOMAP_MARK_DIALOG (34)
+// Data1: a world position; 34 Data2: the marker.
+struct TCoordinate {
+  int x = 0, y = 0, z = 0;
+};
+struct TAutomapMarker {
+  int x = 0, y = 0, Type = 0;
+  char Text[100] = {};
+};
+
+// MSG_AUTOMAP_CONTEXT_MENU (87), Data1: the clicked field and the marker there.
+struct TAutomapContextData {
+  int x = 0, y = 0, z = 0;
+  TAutomapMarker Marker;
+  void* Window = nullptr;
+};

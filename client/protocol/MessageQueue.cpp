@@ -1,0 +1,187 @@
+#include "protocol/MessageQueue.h"
+
+#include <string>
+
+#include "protocol/Connection.h"
+#include "protocol/MessagePayloads.h"
+#include "support/MyException.h"
+
+CMessageQueue GUIMessageQueue;
+
+namespace {
+
+template <typename T>
+void DeleteRecord(intptr_t& Word) {
+  delete MessagePointer<T>(Word);
+  Word = 0;
+}
+
+template <typename T>
+void DeleteArray(intptr_t& Word) {
+  delete[] MessagePointer<T>(Word);
+  Word = 0;
+}
+
+std::string WordText(intptr_t Word) { return Word == 0 ? std::string("NULL") : std::to_string(Word); }
+
+}  // namespace
+
+// What each type owns; a word of 0 is skipped. Types not listed own nothing
+// (the address of MSG_OPEN_URL is freed by the pump itself).
+void CMessageQueue::TMessageData::FreeMessageData() {
+  const int FreedType = Type;
+  const intptr_t Word1 = Data1;
+  const intptr_t Word2 = Data2;
+  try {
+    switch (Type) {
+      case MSG_MESSAGE_BOX:
+      case MSG_FORMATTED_MESSAGE_BOX:
+      case MSG_OPEN_PRIVATE_CHANNEL:
+        DeleteArray<char>(Data2);  // Data1 of a message box is a constant caption
+        break;
+      case MSG_LOGIN_WAIT:
+        DeleteRecord<TLoginWaitData>(Data1);
+        break;
+      case MSG_EDIT_TEXT_DIALOG:
+        DeleteRecord<TEditTextData>(Data1);
+        break;
+      case MSG_EDIT_LIST_DIALOG:
+        DeleteRecord<TEditListData>(Data1);
+        break;
+      case MSG_SELECT_OUTFIT_DIALOG:
+        DeleteRecord<TOutfitData>(Data1);
+        break;
+      case MSG_CHANNEL_DIALOG:
+        DeleteArray<int>(Data1);
+        DeleteArray<char>(Data2);
+        break;
+      case MSG_ADD_VIP_NAME:
+      case MSG_REMOVE_VIP_NAME:
+      case MSG_SIMPLE_EDIT_TEXT_DIALOG:
+        DeleteArray<char>(Data1);
+        break;
+      case MSG_SET_AUTOMAP_MARK_DIALOG:
+        DeleteRecord<TCoordinate>(Data1);
+        break;
+      case MSG_EDIT_AUTOMAP_MARK_DIALOG:
+        DeleteRecord<TCoordinate>(Data1);
+        DeleteRecord<TAutomapMarker>(Data2);
+        break;
+      case MSG_SURVEY_INVITATION_DIALOG:
+        DeleteRecord<TSurveyInvitationData>(Data1);
+        break;
+      case MSG_OPEN_CHANNEL:
+      case MSG_OPEN_OWN_CHANNEL:
+        DeleteRecord<TChannelData>(Data2);
+        break;
+      case MSG_SHOW_NPC_CHANNEL:
+        if (Data1 != 0) {
+          CTextBuffer* Buffer = MessagePointer<CTextBuffer>(Data1);
+          Data1 = 0;
+          CloseChannelBuffer(Buffer);
+        }
+        break;
+      case MSG_NPC_TRADE_OPEN:
+        DeleteArray<TNPCWare>(Data2);
+        break;
+      case MSG_NPC_TRADE_GOODS:
+        DeleteRecord<TNPCGoodsData>(Data1);
+        DeleteArray<TNPCGood>(Data2);
+        break;
+      case MSG_REPORT_DIALOG:
+        DeleteArray<TReportData>(Data2);
+        break;
+      case MSG_SERVER_MODAL_DIALOG:
+        DeleteRecord<TServerModalDialogData>(Data1);
+        break;
+      case MSG_AUTOMAP_CONTEXT_MENU:
+        DeleteRecord<TAutomapContextData>(Data1);
+        break;
+      default:
+        break;
+    }
+  } catch (PROGRAM_ERROR) {
+    throw;
+  } catch (const TMyException& Error) {
+    throw TMyException(__FILE__, __LINE__,
+                       "failed to clear messages (Type: " + std::to_string(FreedType) +
+                           " Data1: " + WordText(Word1) + " Data2: " + WordText(Word2) + ")",
+                       "", 0, "", 0, Error);
+  }
+}
+
+void CMessageQueue::TMessageData::DetachMessageData() {
+  switch (Type) {
+    case MSG_SET_AUTOMAP_MARK_DIALOG:
+    case MSG_SHOW_NPC_CHANNEL:
+    case MSG_SERVER_MODAL_DIALOG:
+    case MSG_SERVER_MODAL_DIALOG_END:
+    case MSG_AUTOMAP_CONTEXT_MENU:
+      Data1 = 0;
+      break;
+    case MSG_EDIT_AUTOMAP_MARK_DIALOG:
+      Data1 = 0;
+      Data2 = 0;
+      break;
+    case MSG_NPC_TRADE_OPEN:
+    case MSG_NPC_TRADE_GOODS:
+    case MSG_REPORT_DIALOG:
+      Data2 = 0;
+      break;
+    default:
+      break;
+  }
+}
+
+CMessageQueue::~CMessageQueue() {
+  try {
+    ClearMessages();
+  } catch (...) {
+    // At exit there is nobody left to tell; the rest is left to the system.
+  }
+}
+
+void CMessageQueue::PushMessage(TMessageData Message) { m_Queue.push_back(new TMessageData(Message)); }
+
+void CMessageQueue::PushMessageFront(TMessageData Message) {
+  m_Queue.push_front(new TMessageData(Message));
+}
+
+void CMessageQueue::InsertMessage(const TPredicate& Predicate, TMessageData Message) {
+  auto Position = m_Queue.begin();
+  while (Position != m_Queue.end() && !Predicate(*Position)) ++Position;
+  m_Queue.insert(Position, new TMessageData(Message));
+}
+
+bool CMessageQueue::ContainsMessage(const TPredicate& Predicate) const {
+  for (const TMessageData* Message : m_Queue) {
+    if (Predicate(Message)) return true;
+  }
+  return false;
+}
+
+CMessageQueue::TMessageData* CMessageQueue::PopMessage() {
+  ORVEK_CHECK(m_Queue.empty() == false);
+  TMessageData* Message = m_Queue.front();
+  m_Queue.pop_front();
+  return Message;
+}
+
+CMessageQueue::TMessageData* CMessageQueue::GetFirstMessage() {
+  ORVEK_CHECK(m_Queue.empty() == false);
+  return m_Queue.front();
+}
+
+void CMessageQueue::ClearMessages() {
+  while (!m_Queue.empty()) {
+    TMessageData* Message = m_Queue.front();
+    m_Queue.pop_front();
+    try {
+      Message->FreeMessageData();
+    } catch (...) {
+      delete Message;
+      throw;
+    }
+    delete Message;
+  }
+}
