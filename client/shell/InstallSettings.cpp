@@ -1,0 +1,118 @@
+#include "shell/InstallSettings.h"
+
+#include <cstdlib>
+#include <fstream>
+#include <optional>
+#include <sstream>
+
+#include "support/MyException.h"
+
+namespace {
+
+std::optional<TInstallSettings>& Current() {
+  static std::optional<TInstallSettings> Settings;
+  return Settings;
+}
+
+std::string Trim(const std::string& Text) {
+  const auto First = Text.find_first_not_of(" \t\r");
+  if (First == std::string::npos) return std::string();
+  const auto Last = Text.find_last_not_of(" \t\r");
+  return Text.substr(First, Last - First + 1);
+}
+
+bool IsDecimal(const std::string& Text) {
+  return !Text.empty() && Text.find_first_not_of("0123456789") == std::string::npos;
+}
+
+// "host:port" with a host of letters, digits, '.', '-' and '_' and a port
+// from 1 to 65535.
+bool ParseHost(const std::string& Text, TLoginHostEntry& Entry) {
+  const auto Colon = Text.rfind(':');
+  if (Colon == std::string::npos || Colon == 0) return false;
+  const std::string Host = Text.substr(0, Colon);
+  const std::string Port = Text.substr(Colon + 1);
+  for (char c : Host)
+    if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '.' ||
+          c == '-' || c == '_'))
+      return false;
+  if (!IsDecimal(Port) || Port.size() > 5) return false;
+  const int Number = std::atoi(Port.c_str());
+  if (Number < 1 || Number > 65535) return false;
+  Entry.HostName = Host;
+  Entry.Port = static_cast<uint16_t>(Number);
+  return true;
+}
+
+TInstallSettings Load() {
+  const char* Named = std::getenv(INSTALL_SETTINGS_VARIABLE);
+  const std::string Path = Named != nullptr && *Named != 0 ? Named : INSTALL_SETTINGS_FILE;
+  std::ifstream In(Path, std::ios::binary);
+  if (!In) {
+    if (Named != nullptr && *Named != 0)
+      throw TMyException(__FILE__, __LINE__, "cannot read installation settings", "File",
+                         Path.c_str(), "", 0, "");
+    return GetDefaultInstallSettings();
+  }
+  std::ostringstream Text;
+  Text << In.rdbuf();
+  ORVEK_TRY { return ParseInstallSettings(Text.str()); }
+  ORVEK_CATCH("File", Path.c_str(), "", 0)
+}
+
+}  // namespace
+
+TInstallSettings GetDefaultInstallSettings() {
+  TInstallSettings Settings;
+  Settings.LoginHosts.assign(DEFAULT_LOGIN_HOST_ROWS,
+                             TLoginHostEntry{DEFAULT_LOGIN_HOST, DEFAULT_LOGIN_PORT});
+  return Settings;
+}
+
+TInstallSettings ParseInstallSettings(const std::string& Text) {
+  TInstallSettings Settings = GetDefaultInstallSettings();
+  bool HostsGiven = false;
+  std::istringstream In(Text);
+  int LineNumber = 0;
+  for (std::string Line; std::getline(In, Line);) {
+    ++LineNumber;
+    Line = Trim(Line);
+    if (Line.empty() || Line[0] == '#') continue;
+    const auto Equals = Line.find('=');
+    if (Equals == std::string::npos)
+      throw TMyException(__FILE__, __LINE__, "installation setting without \"=\"", "Line",
+                         LineNumber, "", 0, "");
+    const std::string Key = Trim(Line.substr(0, Equals));
+    const std::string Value = Trim(Line.substr(Equals + 1));
+    if (Key == "modulus") {
+      if (!IsDecimal(Value) || Value.size() > 4096)
+        throw TMyException(__FILE__, __LINE__, "modulus is not a decimal number", "Line",
+                           LineNumber, "", 0, "");
+      Settings.PublicModulus = Value;
+    } else if (Key == "loginhost") {
+      TLoginHostEntry Entry;
+      if (!ParseHost(Value, Entry))
+        throw TMyException(__FILE__, __LINE__, "login host is not \"name:port\"", "Line",
+                           LineNumber, "", 0, "");
+      if (!HostsGiven) Settings.LoginHosts.clear();
+      HostsGiven = true;
+      Settings.LoginHosts.push_back(Entry);
+    } else {
+      throw TMyException(__FILE__, __LINE__, "unknown installation setting", "Line", LineNumber,
+                         "", 0, "");
+    }
+  }
+  return Settings;
+}
+
+const TInstallSettings& GetInstallSettings() {
+  if (!Current()) Current() = Load();
+  return *Current();
+}
+
+void ReloadInstallSettings() {
+  Current().reset();
+  Current() = Load();
+}
+
+void SetInstallSettings(const TInstallSettings& Settings) { Current() = Settings; }

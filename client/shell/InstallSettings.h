@@ -1,0 +1,52 @@
+// The installation's own settings: what the operator of an installation
+// decides rather than the user. They are read from the text file
+// "install.cfg" in the application folder, or from the file that the
+// environment variable ORVEK_INSTALL_CONFIG names (tests, the demo).
+//
+//   # a comment
+//   modulus = 1234...           the login servers' public modulus, decimal
+//   loginhost = 127.0.0.1:7171  one line per row of the login-host table
+//
+// The login-host table defaults to 8 rows of the operator's login host with
+// port 7171; any "loginhost" line replaces the whole default table. There is
+// no built-in modulus: without one, the login request cannot be encrypted and
+// the login fails with a message.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+struct TLoginHostEntry {
+  std::string HostName;
+  uint16_t Port = 0;
+  bool operator==(const TLoginHostEntry&) const = default;
+};
+
+struct TInstallSettings {
+  // Decimal text; empty when the installation has none.
+  std::string PublicModulus;
+  std::vector<TLoginHostEntry> LoginHosts;
+};
+
+constexpr const char* INSTALL_SETTINGS_FILE = "install.cfg";
+constexpr const char* INSTALL_SETTINGS_VARIABLE = "ORVEK_INSTALL_CONFIG";
+constexpr const char* DEFAULT_LOGIN_HOST = "login.orvek.example";
+constexpr uint16_t DEFAULT_LOGIN_PORT = 7171;
+constexpr int DEFAULT_LOGIN_HOST_ROWS = 8;
+
+// The defaults: no modulus and the default login-host table.
+TInstallSettings GetDefaultInstallSettings();
+
+// Reads the settings text over the defaults. A malformed line, an unknown key
+// or a bad value throws TMyException naming the line.
+TInstallSettings ParseInstallSettings(const std::string& Text);
+
+// The settings of this installation, read on first use: the file that
+// ORVEK_INSTALL_CONFIG names (which must exist), else "install.cfg" in the
+// current folder when it exists, else the defaults.
+const TInstallSettings& GetInstallSettings();
+// Reads them again (start-up, tests that change the environment).
+void ReloadInstallSettings();
+// Replaces them (tests).
+void SetInstallSettings(const TInstallSettings& Settings);

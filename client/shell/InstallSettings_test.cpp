@@ -1,0 +1,74 @@
+#include "shell/InstallSettings.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <random>
+
+#include "support/MyException.h"
+
+namespace {
+
+std::string ErrorOf(const std::string& Text) {
+  try {
+    ParseInstallSettings(Text);
+  } catch (const TMyException& E) {
+    return E.getErrorMessage();
+  }
+  return "";
+}
+
+TEST(InstallSettings, DefaultsHaveNoModulusAndTheOperatorsHosts) {
+  const TInstallSettings Defaults = ParseInstallSettings("# nothing set\n\n");
+  EXPECT_TRUE(Defaults.PublicModulus.empty());
+  ASSERT_EQ(Defaults.LoginHosts.size(), 8u);
+  for (const auto& Host : Defaults.LoginHosts) {
+    EXPECT_EQ(Host.HostName, DEFAULT_LOGIN_HOST);
+    EXPECT_EQ(Host.Port, 7171);
+  }
+}
+
+TEST(InstallSettings, ValuesReplaceTheDefaults) {
+  const TInstallSettings S = ParseInstallSettings(
+      "modulus = 1234567\r\n  loginhost=127.0.0.1:7000\nloginhost = backup-1.example:65535\n");
+  EXPECT_EQ(S.PublicModulus, "1234567");
+  EXPECT_EQ(S.LoginHosts, (std::vector<TLoginHostEntry>{{"127.0.0.1", 7000},
+                                                        {"backup-1.example", 65535}}));
+}
+
+TEST(InstallSettings, MalformedLinesAreRefusedWithTheirNumber) {
+  const struct {
+    const char* Text;
+    const char* Error;
+  } Cases[] = {
+      {"modulus 12", "without \"=\" (Line = 1)"},
+      {"\nmodulus = 12a", "modulus is not a decimal number (Line = 2)"},
+      {"modulus =", "modulus is not a decimal number"},
+      {"loginhost = host", "login host is not \"name:port\""},
+      {"loginhost = host:0", "login host is not \"name:port\""},
+      {"loginhost = host:65536", "login host is not \"name:port\""},
+      {"loginhost = ho/st:7171", "login host is not \"name:port\""},
+      {"loginhost = :7171", "login host is not \"name:port\""},
+      {"password = x", "unknown installation setting (Line = 1)"},
+  };
+  for (const auto& C : Cases) EXPECT_NE(ErrorOf(C.Text).find(C.Error), std::string::npos) << C.Text;
+}
+
+TEST(InstallSettings, EnvironmentNamesTheFile) {
+  const auto Path = std::filesystem::temp_directory_path() /
+                    ("orvek-install-" + std::to_string(std::random_device()()) + ".cfg");
+  std::ofstream(Path) << "modulus = 99\nloginhost = 127.0.0.1:1\n";
+  ::setenv(INSTALL_SETTINGS_VARIABLE, Path.c_str(), 1);
+  ReloadInstallSettings();
+  EXPECT_EQ(GetInstallSettings().PublicModulus, "99");
+  EXPECT_EQ(GetInstallSettings().LoginHosts.size(), 1u);
+  // A named file that is missing is an error, not the defaults.
+  std::filesystem::remove(Path);
+  EXPECT_THROW(ReloadInstallSettings(), TMyException);
+  ::unsetenv(INSTALL_SETTINGS_VARIABLE);
+  SetInstallSettings(GetDefaultInstallSettings());
+}
+
+}  // namespace

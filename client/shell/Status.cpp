@@ -1,0 +1,347 @@
+#include "shell/Status.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+#include <system_error>
+
+#include "shell/Preferences.h"
+#include "support/Container.h"
+#include "support/MyException.h"
+#include "support/Utils.h"
+#include "support/tsysteminformation.h"
+
+namespace {
+
+// ---------------------------------------------------------------------------
+// Error reports.
+
+TGrowableArray<TErrorReport>& Reports() {
+  static TGrowableArray<TErrorReport> Table(0, 0, 1, TErrorReport{});
+  return Table;
+}
+
+void Empty(TErrorReport& Report) { Report = TErrorReport{}; }
+
+// Index of the last used record, -1 when there is none.
+int LastReport() {
+  auto& Table = Reports();
+  for (int i = Table.max; i >= Table.min; --i)
+    if (Table.at(i).Title[0] != 0) return i;
+  return -1;
+}
+
+// ---------------------------------------------------------------------------
+// Packet types.
+
+uint8_t PacketTypeRing[PACKET_TYPE_RING_SIZE] = {};
+int PacketTypeIndex = 0;
+
+std::function<void(std::vector<std::string>&)>& MainFrameLines() {
+  static std::function<void(std::vector<std::string>&)> Lines;
+  return Lines;
+}
+
+TFatalErrorHandlers& FatalHandlers() {
+  static TFatalErrorHandlers Handlers;
+  return Handlers;
+}
+
+constexpr const char* RECORD_START = "+---------------------------------------------------------------";
+constexpr const char* RECORD_END = "----------------------------------------------------------------";
+
+}  // namespace
+
+void ClearErrorReports() {
+  auto& Table = Reports();
+  for (int i = Table.min; i <= Table.max; ++i) Empty(Table.at(i));
+}
+
+void SetErrorReportTitle(const char* Title) {
+  ORVEK_CHECK_TEXT(Title != nullptr, "Title != NULL", "", 0, "", 0);
+  TErrorReport& Report = Reports().at(LastReport() + 1);
+  Empty(Report);
+  CopyText(Report.Title, Title, sizeof Report.Title);
+}
+
+void SetErrorReportDate(const char* Date) {
+  ORVEK_CHECK_TEXT(Date != nullptr, "Date != NULL", "", 0, "", 0);
+  const int Last = LastReport();
+  if (Last < 0) return;
+  TErrorReport& Report = Reports().at(Last);
+  CopyText(Report.Date, Date, sizeof Report.Date);
+}
+
+void AddErrorReportLine(const char* Line) {
+  ORVEK_CHECK_TEXT(Line != nullptr, "Line != NULL", "", 0, "", 0);
+  const int Last = LastReport();
+  if (Last < 0) return;
+  TErrorReport& Report = Reports().at(Last);
+  constexpr size_t Limit = sizeof Report.Lines - 1;
+  size_t Length = std::strlen(Report.Lines);
+  if (Length >= Limit) return;
+  if (Length > 0) Report.Lines[Length++] = '\n';
+  const size_t Take = std::min(std::strlen(Line), Limit - Length);
+  std::memcpy(Report.Lines + Length, Line, Take);
+  Report.Lines[Length + Take] = 0;
+}
+
+void AddErrorReportComment(const char* Comment) {
+  ORVEK_CHECK_TEXT(Comment != nullptr, "Comment != NULL", "", 0, "", 0);
+  const int Last = LastReport();
+  if (Last < 0) return;
+  TErrorReport& Report = Reports().at(Last);
+  FormatText(Report.Comment, sizeof Report.Comment, "Comment: %s", Comment);
+}
+
+void DeleteLastErrorReport() {
+  const int Last = LastReport();
+  if (Last >= 0) Empty(Reports().at(Last));
+}
+
+int GetNumberOfErrorReports() { return LastReport() + 1; }
+
+const TErrorReport& GetErrorReport(int Index) {
+  static const TErrorReport EmptyReport{};
+  auto& Table = Reports();
+  if (Index < Table.min || Index > Table.max) return EmptyReport;
+  return Table.at(Index);
+}
+
+std::string GetErrorReportDate(int Index) { return GetErrorReport(Index).Date; }
+
+std::string GetErrorReportText(int Index) { return GetErrorReport(Index).Lines; }
+
+// ---------------------------------------------------------------------------
+
+void RecordPacketType(uint8_t Type) {
+  PacketTypeRing[PacketTypeIndex] = Type;
+  PacketTypeIndex = (PacketTypeIndex + 1) % PACKET_TYPE_RING_SIZE;
+}
+
+void ClearPacketTypes() {
+  std::memset(PacketTypeRing, 0, sizeof PacketTypeRing);
+  PacketTypeIndex = 0;
+}
+
+std::array<uint8_t, PACKET_TYPE_RING_SIZE> GetRecentPacketTypes() {
+  std::array<uint8_t, PACKET_TYPE_RING_SIZE> Recent{};
+  for (int n = PACKET_TYPE_RING_SIZE - 1, k = 0; n >= 0; --n, ++k)
+    Recent[size_t(k)] = PacketTypeRing[(PacketTypeIndex + n) % PACKET_TYPE_RING_SIZE];
+  return Recent;
+}
+
+// ---------------------------------------------------------------------------
+// Crash report.
+
+void SetMainFrameErrorInformation(std::function<void(std::vector<std::string>&)> Lines) {
+  MainFrameLines() = std::move(Lines);
+}
+
+std::string FormatCrashReportDate(std::time_t Time) {
+  const char* Text = std::ctime(&Time);
+  if (Text == nullptr) return std::string();
+  std::string Date(Text);
+  while (!Date.empty() && (Date.back() == '\n' || Date.back() == '\r')) Date.pop_back();
+  return Date;
+}
+
+void OutputControlErrorInformations(std::vector<std::string>& Lines) {
+  const TSystemInformation& Info = GetSystemInformation();
+  std::string Country(Info.m_CountryCode, sizeof Info.m_CountryCode);
+  Country.resize(std::min(Country.find('\0'), Country.size()));
+  Lines.push_back("Operating System: " + GetWindowsVersionName(Info.m_OSVersion) + " in " + Country);
+  Lines.push_back("Processor: " + GetProcessorDescription());
+  Lines.push_back("Video Card: " + GetVideoCardDescription());
+  const auto Recent = GetRecentPacketTypes();
+  bool Any = false;
+  for (uint8_t Type : Recent) Any = Any || Type != 0;
+  if (Any) {
+    std::string Line = "Last Packet Types:";
+    for (uint8_t Type : Recent) {
+      char Number[8];
+      FormatText(Number, sizeof Number, " %03u", static_cast<unsigned>(Type));
+      Line += Number;
+    }
+    Lines.push_back(Line);
+  }
+}
+
+namespace {
+
+std::string EngineName(int Engine) {
+  switch (Engine) {
+    case 0:
+      return "DirectX5";
+    case 1:
+      return "OpenGL";
+    case 2:
+      return "DirectX9";
+    default: {
+      char Name[10];
+      FormatText(Name, sizeof Name, "%d", Engine);
+      return Name;
+    }
+  }
+}
+
+// Runs one guarded section: its lines, or its "(exception)" line alone.
+void Section(std::vector<std::string>& Lines,
+             const std::function<void(std::vector<std::string>&)>& Write, const char* Failure) {
+  if (!Write) return;
+  std::vector<std::string> Own;
+  try {
+    Write(Own);
+  } catch (...) {
+    Own.assign(1, Failure);
+  }
+  Lines.insert(Lines.end(), Own.begin(), Own.end());
+}
+
+}  // namespace
+
+std::vector<std::string> BuildCrashReportLines(const TMyException& Error, const std::string& Date,
+                                               const TCrashReportSections& Sections) {
+  std::vector<std::string> Lines;
+  Lines.push_back("Debug Assertion 1100 " + Error.getErrorLocation());
+  Lines.push_back(Date);
+  if (Sections.Engine) {
+    Section(
+        Lines,
+        [&](std::vector<std::string>& Out) {
+          const int Engine = Sections.Engine();
+          Out.push_back("Graphic Engine: " + EngineName(Engine) + " (" + std::to_string(Engine) +
+                        ")");
+        },
+        "Graphic Engine: (exception)");
+  }
+  Section(Lines, Sections.ControlLines, "OutputControlErrorInformations: (exception)");
+  Section(Lines, Sections.MainFrameLines, "OutputErrorInformations: (exception)");
+  Section(Lines, Sections.PlayerLines, "Player Name: (exception)");
+  std::istringstream Message(Error.getErrorMessage());
+  for (std::string Line; std::getline(Message, Line);) Lines.push_back(Line);
+  return Lines;
+}
+
+std::string FormatCrashReportRecord(const std::vector<std::string>& Lines) {
+  std::string Record = "\n";
+  Record += RECORD_START;
+  Record += '\n';
+  for (const std::string& Line : Lines) {
+    Record += Line;
+    Record += '\n';
+  }
+  Record += RECORD_END;
+  return Record;
+}
+
+bool AppendCrashReport(const std::string& Path, const std::string& Record) {
+  namespace fs = std::filesystem;
+  std::string Old;
+  {
+    std::ifstream In(Path, std::ios::binary);
+    if (In) {
+      std::ostringstream Content;
+      Content << In.rdbuf();
+      Old = Content.str();
+    } else if (fs::exists(Path)) {
+      return false;  // present but unreadable: keep it as it is
+    }
+  }
+  const std::string Temporary = Path + ".tmp";
+  {
+    std::ofstream Out(Temporary, std::ios::binary | std::ios::trunc);
+    Out << Old << Record;
+    Out.flush();
+    if (!Out) {
+      std::error_code Ignored;
+      fs::remove(Temporary, Ignored);
+      return false;
+    }
+  }
+  std::error_code Failed;
+  fs::rename(Temporary, Path, Failed);
+  if (Failed) {
+    fs::remove(Temporary, Failed);
+    return false;
+  }
+  return true;
+}
+
+void ReadErrorReportFile(const std::string& Path) {
+  std::ifstream In(Path);
+  if (!In) return;
+  int State = 0;
+  std::string Line;
+  while (true) {
+    std::getline(In, Line);
+    if (In.bad()) {
+      Line += " (bad input file)";
+    } else if (In.fail()) {
+      break;
+    }
+    if (!Line.empty() && Line.back() == '\r') Line.pop_back();
+    if (!Line.empty()) {
+      if (Line == "Player Position: [" || Line == "Windows Version: ")
+        Line += " (truncated input line)";
+      if (Line[0] == '-') {
+        State = 0;
+      } else if (Line[0] == '+') {
+        if (State != 0) DeleteLastErrorReport();
+        State = 1;
+      } else if (State == 1) {
+        SetErrorReportTitle(Line.c_str());
+        State = 2;
+      } else if (State == 2) {
+        SetErrorReportDate(Line.c_str());
+        State = 3;
+      } else if (State == 3) {
+        AddErrorReportLine(Line.c_str());
+      }
+    }
+    if (In.bad() || In.eof()) break;
+  }
+}
+
+std::string GetErrorText(const TMyException& Error) {
+  const std::string Message = Error.getErrorMessage();
+  const std::string Head = Error.getErrorLocation() + ": ";
+  // The innermost level starts with the location of the place the error
+  // arose; the outer levels name the places it passed.
+  size_t At = Message.rfind("\n" + Head);
+  if (At != std::string::npos) {
+    At += 1;
+  } else if (Message.compare(0, Head.size(), Head) == 0) {
+    At = 0;
+  } else {
+    return Message;
+  }
+  return Message.substr(At + Head.size());
+}
+
+// ---------------------------------------------------------------------------
+// Fatal errors.
+
+void SetFatalErrorHandlers(TFatalErrorHandlers Handlers) { FatalHandlers() = std::move(Handlers); }
+
+void FatalErrorExit(const char* Text, const char* Caption) {
+  TFatalErrorHandlers& Handlers = FatalHandlers();
+  try {
+    if (Handlers.Prepare) Handlers.Prepare();
+  } catch (...) {
+  }
+  try {
+    if (Handlers.ShowBox)
+      Handlers.ShowBox(Text, Caption);
+    else
+      std::cerr << Caption << ": " << Text << std::endl;
+  } catch (...) {
+  }
+  if (Handlers.Exit) Handlers.Exit(1);
+  std::exit(1);
+}

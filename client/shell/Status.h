@@ -1,0 +1,139 @@
+// Fatal errors, the crash report and the error reports.
+//
+// A numbered fatal error (PROGRAM_ERROR) is shown with its message and
+// advice, and the program ends. Any other error that reaches the top is
+// appended as a record to the crash report "Error.txt" in the user folder
+// with the machine, the renderer, the last received packet types and the
+// player; at the next start the records are read back as error reports and
+// offered for sending. An error caused by server input is recorded the same
+// way without ending the program.
+//
+// The crash report holds packet types only, never payload bytes.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <ctime>
+#include <functional>
+#include <string>
+#include <vector>
+
+class TMyException;
+
+// ---------------------------------------------------------------------------
+// Error reports.
+
+struct TErrorReport {
+  char Title[64];
+  char Date[26];
+  char Lines[2048];
+  char Comment[512];
+};
+
+// Empties every record; the table does not shrink.
+void ClearErrorReports();
+// Starts a new report after the last one.
+void SetErrorReportTitle(const char* Title);
+// The last report's date; nothing when there is no report.
+void SetErrorReportDate(const char* Date);
+// Appends a line to the last report (line feeds between lines, 2047
+// characters in all; what does not fit is dropped).
+void AddErrorReportLine(const char* Line);
+// The last report's comment: "Comment: " and the text.
+void AddErrorReportComment(const char* Comment);
+void DeleteLastErrorReport();
+// Index of the last report + 1; 0 when there is none.
+int GetNumberOfErrorReports();
+// The record at Index; an empty record outside the table.
+const TErrorReport& GetErrorReport(int Index);
+std::string GetErrorReportDate(int Index);
+std::string GetErrorReportText(int Index);
+// Deletes the crash report file; a missing file is no error.
+void DeleteErrorFile();
+
+// ---------------------------------------------------------------------------
+// Received packet types.
+
+constexpr int PACKET_TYPE_RING_SIZE = 10;
+
+// Called by the packet dispatch for every received packet.
+void RecordPacketType(uint8_t Type);
+void ClearPacketTypes();
+// The ring from the most recently received type to the oldest.
+std::array<uint8_t, PACKET_TYPE_RING_SIZE> GetRecentPacketTypes();
+
+// ---------------------------------------------------------------------------
+// Crash report.
+
+// The parts of a record that come from the rest of the program. Each appends
+// its lines; one that throws is replaced by its "(exception)" line and the
+// record goes on. An empty function writes nothing.
+struct TCrashReportSections {
+  std::function<int()> Engine;
+  std::function<void(std::vector<std::string>&)> ControlLines;
+  std::function<void(std::vector<std::string>&)> MainFrameLines;
+  std::function<void(std::vector<std::string>&)> PlayerLines;
+};
+
+// The program's sections: the renderer setting, the machine and the packet
+// types, the main frame's lines (see SetMainFrameErrorInformation) and the
+// active character.
+TCrashReportSections GetCrashReportSections();
+// The main frame's lines, installed by the main frame while it exists.
+void SetMainFrameErrorInformation(std::function<void(std::vector<std::string>&)> Lines);
+
+// The controller's lines: operating system, processor, video card and, when
+// any packet was received, the last packet types.
+void OutputControlErrorInformations(std::vector<std::string>& Lines);
+// The character lines, when there is an active character.
+void OutputPlayerInformations(std::vector<std::string>& Lines);
+
+// The ctime form of a time without its line break (24 characters).
+std::string FormatCrashReportDate(std::time_t Time);
+
+// The lines of one record between its '+' line and its '-' line: the title,
+// the date, the sections and the error's message.
+std::vector<std::string> BuildCrashReportLines(const TMyException& Error, const std::string& Date,
+                                               const TCrashReportSections& Sections);
+// The record as it is appended to the file.
+std::string FormatCrashReportRecord(const std::vector<std::string>& Lines);
+
+// Appends a record to the file at Path. The file is rewritten as a temporary
+// file beside it and renamed over the old one, so a failed write keeps the
+// old reports. False when it could not be written.
+bool AppendCrashReport(const std::string& Path, const std::string& Record);
+// Reads the records of the file at Path into the error reports.
+void ReadErrorReportFile(const std::string& Path);
+
+// Reads "Error.txt" of the user folder at start-up.
+void ReadPreviousErrorReport();
+
+// Records an error that ended a connection, not the program: a record in
+// "Error.txt" and an error report of this run, so that it can be sent.
+void RecordErrorReport(const TMyException& Error);
+
+// The error's own text: the innermost message of its chain without its
+// location, for a message box.
+std::string GetErrorText(const TMyException& Error);
+
+// Appends the record and ends the program with the critical-error box.
+[[noreturn]] void WriteCrashReport(const TMyException& Error);
+
+// ---------------------------------------------------------------------------
+// Fatal errors.
+
+std::string GetStartupErrorText(int Code);
+std::string GetStartupErrorAdvice(int Code);
+[[noreturn]] void ShowStartupError(int Code);
+
+// Shows the box and ends the process with exit code 1.
+[[noreturn]] void FatalErrorExit(const char* Text, const char* Caption);
+
+// How FatalErrorExit shows its box and prepares the exit (the platform's
+// message box, the socket shut-down); tests replace the exit as well.
+struct TFatalErrorHandlers {
+  std::function<void()> Prepare;
+  std::function<void(const char* Text, const char* Caption)> ShowBox;
+  std::function<void(int ExitCode)> Exit;
+};
+void SetFatalErrorHandlers(TFatalErrorHandlers Handlers);

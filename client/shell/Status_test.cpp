@@ -1,0 +1,181 @@
+#include "shell/Status.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <sstream>
+#include <stdexcept>
+
+#include "support/MyException.h"
+
+namespace {
+
+class ErrorReportTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ClearErrorReports();
+    ClearPacketTypes();
+    Folder = std::filesystem::temp_directory_path() /
+             ("orvek-status-" + std::to_string(std::random_device()()));
+    std::filesystem::create_directories(Folder);
+    Path = (Folder / "Error.txt").string();
+  }
+  void TearDown() override {
+    ClearErrorReports();
+    ClearPacketTypes();
+    std::filesystem::remove_all(Folder);
+  }
+  void WriteFile(const std::string& Text) { std::ofstream(Path, std::ios::binary) << Text; }
+  std::string ReadFile() {
+    std::ifstream In(Path, std::ios::binary);
+    std::ostringstream S;
+    S << In.rdbuf();
+    return S.str();
+  }
+
+  std::filesystem::path Folder;
+  std::string Path;
+};
+
+TEST_F(ErrorReportTest, RecordsAreFilledInTurnAndCut) {
+  SetErrorReportDate("before any title");
+  AddErrorReportLine("dropped");
+  EXPECT_EQ(GetNumberOfErrorReports(), 0);
+
+  SetErrorReportTitle(std::string(100, 'T').c_str());
+  SetErrorReportDate(std::string(40, 'D').c_str());
+  EXPECT_EQ(std::string(GetErrorReport(0).Title), std::string(63, 'T'));
+  EXPECT_EQ(GetErrorReportDate(0), std::string(25, 'D'));
+
+  AddErrorReportLine(std::string(3000, 'a').c_str());
+  AddErrorReportLine("dropped as well");
+  EXPECT_EQ(GetErrorReportText(0), std::string(2047, 'a'));
+
+  SetErrorReportTitle("second");
+  AddErrorReportLine("one");
+  AddErrorReportLine("two");
+  AddErrorReportComment("it crashed");
+  EXPECT_EQ(GetNumberOfErrorReports(), 2);
+  EXPECT_EQ(GetErrorReportText(1), "one\ntwo");
+  EXPECT_EQ(std::string(GetErrorReport(1).Comment), "Comment: it crashed");
+  EXPECT_EQ(std::string(GetErrorReport(0).Comment), "");
+  // Outside the table: an empty record.
+  EXPECT_EQ(GetErrorReportText(5), "");
+  EXPECT_EQ(std::string(GetErrorReport(-1).Title), "");
+
+  DeleteLastErrorReport();
+  EXPECT_EQ(GetNumberOfErrorReports(), 1);
+  ClearErrorReports();
+  EXPECT_EQ(GetNumberOfErrorReports(), 0);
+}
+
+TEST_F(ErrorReportTest, PacketRingPrintsNewestFirst) {
+  for (int Type = 1; Type <= 11; ++Type) RecordPacketType(uint8_t(Type));
+  const std::array<uint8_t, 10> Expected{11, 10, 9, 8, 7, 6, 5, 4, 3, 2};
+  EXPECT_EQ(GetRecentPacketTypes(), Expected);
+}
+
+TEST_F(ErrorReportTest, RecordLayoutWithGuardedSections) {
+  const TMyException Inner(__FILE__, 42, "assertion failed", "Count", 3, "", 0, "Count<2");
+  const TMyException Outer("Control.cpp", 7, "exception occurred", "Type", 100, "", 0, Inner);
+  TCrashReportSections Sections;
+  Sections.Engine = [] { return 7; };
+  Sections.ControlLines = [](std::vector<std::string>& L) {
+    L.push_back("Operating System: Linux Unknown in DEU");
+    L.push_back("Last Packet Types: 100 020");
+  };
+  Sections.MainFrameLines = [](std::vector<std::string>& L) {
+    L.push_back("half written");
+    throw std::runtime_error("no creature");
+  };
+  const auto Lines = BuildCrashReportLines(Outer, "Mon Jan  1 00:00:00 2024", Sections);
+  const std::vector<std::string> Expected = {
+      "Debug Assertion 1100 Status_test.cpp 42",
+      "Mon Jan  1 00:00:00 2024",
+      "Graphic Engine: 7 (7)",
+      "Operating System: Linux Unknown in DEU",
+      "Last Packet Types: 100 020",
+      "OutputErrorInformations: (exception)",
+      "Control.cpp 7: exception occurred (Type = 100), reason:",
+      "Status_test.cpp 42: assertion failed (Count = 3), reason:",
+      "Count<2",
+  };
+  EXPECT_EQ(Lines, Expected);
+  const std::string Record = FormatCrashReportRecord({"a", "b"});
+  EXPECT_EQ(Record, "\n+" + std::string(63, '-') + "\na\nb\n" + std::string(64, '-'));
+
+  TCrashReportSections Engines;
+  for (const auto& [Number, Name] : {std::pair{0, "DirectX5"}, {1, "OpenGL"}, {2, "DirectX9"}}) {
+    Engines.Engine = [N = Number] { return N; };
+    EXPECT_EQ(BuildCrashReportLines(Inner, "", Engines)[2],
+              std::string("Graphic Engine: ") + Name + " (" + std::to_string(Number) + ")");
+  }
+}
+
+TEST_F(ErrorReportTest, AppendKeepsEarlierRecordsAndReadsBack) {
+  const TMyException First(__FILE__, 1, "first error");
+  const TMyException Second(__FILE__, 2, "second error");
+  ASSERT_TRUE(AppendCrashReport(Path, FormatCrashReportRecord(BuildCrashReportLines(First, "D1", {}))));
+  ASSERT_TRUE(AppendCrashReport(Path, FormatCrashReportRecord(BuildCrashReportLines(Second, "D2", {}))));
+  EXPECT_FALSE(std::filesystem::exists(Path + ".tmp"));
+
+  ReadErrorReportFile(Path);
+  ASSERT_EQ(GetNumberOfErrorReports(), 2);
+  EXPECT_EQ(std::string(GetErrorReport(0).Title), "Debug Assertion 1100 Status_test.cpp 1");
+  EXPECT_EQ(GetErrorReportDate(1), "D2");
+  EXPECT_EQ(GetErrorReportText(1), "Status_test.cpp 2: second error");
+
+  // A folder that cannot hold the temporary file keeps the report unchanged.
+  EXPECT_FALSE(AppendCrashReport((Folder / "missing" / "Error.txt").string(), "x"));
+}
+
+TEST_F(ErrorReportTest, ReaderDropsUnterminatedRecordsBeforeAnother) {
+  WriteFile(
+      "\r\n+---\r\nTitle one\r\nDate one\r\nline\r\n"  // no dash line
+      "+---\r\nTitle two\r\nDate two\r\nPlayer Position: [\r\nmore\r\n----\r\n"
+      "ignored outside a record\r\n"
+      "+---\nTitle three\nDate three\n");  // open at the end of the file: stays
+  ReadErrorReportFile(Path);
+  ASSERT_EQ(GetNumberOfErrorReports(), 2);
+  EXPECT_EQ(std::string(GetErrorReport(0).Title), "Title two");
+  EXPECT_EQ(GetErrorReportText(0), "Player Position: [ (truncated input line)\nmore");
+  EXPECT_EQ(std::string(GetErrorReport(1).Title), "Title three");
+  EXPECT_EQ(GetErrorReportDate(1), "Date three");
+  // The file stays on disk.
+  EXPECT_TRUE(std::filesystem::exists(Path));
+}
+
+TEST_F(ErrorReportTest, ErrorTextIsTheInnermostMessage) {
+  const TMyException Inner("LoginPackets.cpp", 10, "unknown patch file number", "Number", 9, "", 0,
+                           "");
+  const TMyException Middle("LoginPackets.cpp", 20, "exception occurred", "BlockSize", 5, "", 0,
+                            Inner);
+  const TMyException Outer("Control.cpp", 30, "exception occurred", "", 0, "", 0, Middle);
+  EXPECT_EQ(GetErrorText(Outer), "unknown patch file number (Number = 9)");
+  EXPECT_EQ(GetErrorText(Inner), "unknown patch file number (Number = 9)");
+  const TMyException Check("A.cpp", 1, "assertion failed", "", 0, "", 0, "PatchData!=NULL");
+  EXPECT_EQ(GetErrorText(TMyException("B.cpp", 2, "exception occurred", "", 0, "", 0, Check)),
+            "assertion failed, reason:\nPatchData!=NULL");
+}
+
+TEST_F(ErrorReportTest, FatalErrorExitShowsTheBoxAndExitsWithOne) {
+  std::string Shown;
+  int Code = -1;
+  struct TExited {};
+  SetFatalErrorHandlers({[] { throw std::runtime_error("ignored"); },
+                         [&](const char* Text, const char* Caption) {
+                           Shown = std::string(Caption) + "|" + Text;
+                         },
+                         [&](int ExitCode) {
+                           Code = ExitCode;
+                           throw TExited{};
+                         }});
+  EXPECT_THROW(FatalErrorExit("text", "caption"), TExited);
+  EXPECT_EQ(Shown, "caption|text");
+  EXPECT_EQ(Code, 1);
+  SetFatalErrorHandlers({});
+}
+
+}  // namespace
