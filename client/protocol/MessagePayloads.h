@@ -103,9 +103,30 @@ struct TNPCGood {
 
 // MSG_REPORT_DIALOG (70), Data2: an array (new[]) of report records; each
 // element deletes its report when it is destroyed.
+struct TReportData;
+// A rule-violation report: its kind (0 name, 1 statement, 2 bot or macro),
+// the reasons of that kind with the chosen one, the reported data, the
+// comment and, for name and statement reports, a translation.
 class TReport {
  public:
+  enum : int { NAME_REPORT = 0, STATEMENT_REPORT = 1, BOT_REPORT = 2 };
+  struct TReason {
+    uint8_t Id = 0;
+    std::string Text;
+  };
+  TReport() = default;
+  TReport(int Kind, const TReportData* Data) : Kind(Kind), Data(Data) {}
   virtual ~TReport() = default;
+  virtual int getKind() const { return Kind; }
+  // Sends the report (command 0xF2) when it is complete; otherwise nothing.
+  void sendReport() const;
+
+  int Kind = NAME_REPORT;
+  std::vector<TReason> Reasons;
+  int ChosenReason = -1;
+  const TReportData* Data = nullptr;  // not owned
+  char Comment[301] = {};
+  char Translation[301] = {};
 };
 struct TReportData {
   TReportData() = default;
@@ -113,6 +134,7 @@ struct TReportData {
   TReportData& operator=(const TReportData&) = delete;
   virtual ~TReportData();
   std::string Name;
+  uint32_t StatementId = 0;
   TReport* Report = nullptr;  // owned
 };
 
