@@ -16,6 +16,9 @@ struct TRGBColor {
   int32_t Green = 0;
   int32_t Blue = 0;
   bool operator==(const TRGBColor&) const = default;
+  // Each component becomes the larger of its own and Other's; returns a copy
+  // of the result (world/Light.cpp).
+  TRGBColor Max(const TRGBColor& Other);
 };
 
 // The colour of index i of the 6 x 6 x 6 colour cube: red (i / 36) x 51,

@@ -1,0 +1,373 @@
+#include "world/Automap.h"
+
+#include "chat/Talk.h"
+#include "shell/BinaryFile.h"
+#include "shell/Paths.h"
+#include "support/StaticObjects.h"
+#include "support/Utils.h"
+#include "world/Creatures.h"
+#include "world/FieldQueries.h"
+#include "world/Light.h"
+#include "world/Map.h"
+
+#include <array>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <system_error>
+
+namespace {
+
+TStaticObject<std::array<TAutomapBlock, AUTOMAP_BLOCKS>> AutomapCache(EStaticSource::Map, 4);
+
+// Bytes of the smallest marker record: x, y, type and the length word.
+constexpr uint64_t MARKER_RECORD_MINIMUM = 4 + 4 + 4 + 2;
+
+// Suffix of the file a block is written to before it replaces the block file.
+constexpr const char* AUTOMAP_TEMP_SUFFIX = ".tmp";
+
+// A line of the server log about a block file, when the log exists: the
+// text before the path, the path, the text after it.
+void LogAutomapLine(const char* Before, const std::string& Path, const char* After) {
+  CTextBuffer* Buffer = GetServerMessagesTextBuffer();
+  if (Buffer == nullptr) return;
+  const std::string Line = Before + Path + After;
+  AppendToTextBuffer(Buffer, 0, Line.c_str(), TALK_AUTOMAP_MESSAGE, nullptr, 0);
+}
+
+// Step 2 of loading: the block's coordinates, empty layers and markers.
+void ResetBlock(TAutomapBlock& Block, int bx, int by, int bz) {
+  Block.bx = bx;
+  Block.by = by;
+  Block.bz = bz;
+  std::memset(Block.Colors, 0, sizeof Block.Colors);
+  std::memset(Block.Waypoints, AUTOMAP_COST_UNKNOWN, sizeof Block.Waypoints);
+  Block.Dirty = false;
+  for (int i = Block.Markers.min; i <= Block.Markers.max; ++i) Block.Markers.at(i) = TAutomapMarker();
+  Block.MarkerCount = 0;
+}
+
+uint64_t FileSize(const char* Path) {
+  std::error_code Error;
+  const auto Size = std::filesystem::file_size(Path, Error);
+  return Error ? 0 : static_cast<uint64_t>(Size);
+}
+
+// Reads the file into the block; any failure is a TMyException.
+void ReadBlockFile(TAutomapBlock& Block, const char* Path) {
+  TBinaryReader Reader;
+  try {
+    Reader.Open(Path);
+  } catch (const TMyException& Error) {
+    throw TMyException(__FILE__, __LINE__, "failed to open file", "", 0, "", 0, Error);
+  }
+  try {
+    Reader.ReadBytes(Block.Colors, AUTOMAP_LAYER_SIZE);
+    Reader.ReadBytes(Block.Waypoints, AUTOMAP_LAYER_SIZE);
+  } catch (const TMyException& Error) {
+    throw TMyException(__FILE__, __LINE__, "failed to write colors", "", 0, "", 0, Error);
+  }
+  int i = 0;
+  try {
+    if (Reader.Eof()) {
+      Block.MarkerCount = 0;
+    } else {
+      const uint32_t Count = Reader.ReadQuad();
+      // The count is outside input: it must fit the bytes that are left
+      // before the array grows for it.
+      const uint64_t Size = FileSize(Path);
+      const uint64_t Position = static_cast<uint64_t>(Reader.Tell());
+      const uint64_t Left = Size > Position ? Size - Position : 0;
+      if (Count > AUTOMAP_MARKERS_LIMIT || uint64_t{Count} * MARKER_RECORD_MINIMUM > Left)
+        throw TMyException(__FILE__, __LINE__, "marker list runs past the end of the file", "Count",
+                           Count, "Left", Left, "");
+      if (Count > 0) {
+        // Room for all of them at once, so that reading stays linear.
+        Block.Markers = TGrowableArray<TAutomapMarker>(0, static_cast<int>(Count) - 1, 10,
+                                                       TAutomapMarker());
+      }
+      for (i = 0; i < static_cast<int>(Count); ++i) {
+        TAutomapMarker Marker;
+        Marker.x = static_cast<int>(Reader.ReadQuad());
+        Marker.y = static_cast<int>(Reader.ReadQuad());
+        Marker.type = static_cast<int>(Reader.ReadQuad());
+        std::unique_ptr<char[]> Text(Reader.ReadString());
+        CopyText(Marker.description, Text.get(), AUTOMAP_MARKER_DESCRIPTION);
+        Block.Markers.at(i) = Marker;
+      }
+      Block.MarkerCount = static_cast<int>(Count);
+    }
+  } catch (const TMyException& Error) {
+    throw TMyException(__FILE__, __LINE__, "failed to load flags", "i", i, "", 0, Error);
+  }
+  Reader.Close();
+}
+
+// Writes the block to Path; any failure is a TMyException.
+void WriteBlockFile(TAutomapBlock& Block, TBinaryWriter& Writer) {
+  try {
+    Writer.WriteBytes(Block.Colors, AUTOMAP_LAYER_SIZE);
+    Writer.WriteBytes(Block.Waypoints, AUTOMAP_LAYER_SIZE);
+  } catch (const TMyException& Error) {
+    throw TMyException(__FILE__, __LINE__, "failed to write colors", "", 0, "", 0, Error);
+  }
+  uint32_t Live = 0;
+  for (int i = 0; i < Block.MarkerCount; ++i) {
+    const TAutomapMarker& Marker = Block.Markers.at(i);
+    if (Marker.x != 0 || Marker.y != 0) ++Live;
+  }
+  try {
+    Writer.WriteQuad(Live);
+  } catch (const TMyException& Error) {
+    throw TMyException(__FILE__, __LINE__, "failed to write flag count", "", 0, "", 0, Error);
+  }
+  for (int i = 0; i < Block.MarkerCount; ++i) {
+    const TAutomapMarker Marker = Block.Markers.at(i);
+    if (Marker.x == 0 && Marker.y == 0) continue;
+    try {
+      Writer.WriteQuad(static_cast<uint32_t>(Marker.x));
+      Writer.WriteQuad(static_cast<uint32_t>(Marker.y));
+      Writer.WriteQuad(static_cast<uint32_t>(Marker.type));
+      char Description[AUTOMAP_MARKER_DESCRIPTION];
+      CopyText(Description, Marker.description, AUTOMAP_MARKER_DESCRIPTION);
+      Writer.WriteString(Description);
+    } catch (const TMyException& Error) {
+      throw TMyException(__FILE__, __LINE__, "failed to write flag", "i", i, "", 0, Error);
+    }
+  }
+  Writer.Close();
+}
+
+void MoveToFront(int Position) {
+  auto& Cache = *AutomapCache;
+  if (Position == AutomapCacheHead) return;
+  TAutomapBlock& Block = Cache[Position];
+  if (Block.Next != -1)
+    Cache[Block.Next].Prev = Block.Prev;
+  else
+    AutomapCacheTail = Block.Prev;
+  if (Block.Prev != -1) Cache[Block.Prev].Next = Block.Next;
+  Block.Prev = -1;
+  Block.Next = AutomapCacheHead;
+  if (AutomapCacheHead != -1) Cache[AutomapCacheHead].Prev = Position;
+  AutomapCacheHead = Position;
+}
+
+// The slot to give up for a new block: the least recently used one whose
+// changes are on disk. A block whose save fails keeps its changes and the
+// next older one is tried; only when no block can be saved is the least
+// recently used one given up with its changes.
+int ChooseSlotToReuse() {
+  auto& Cache = *AutomapCache;
+  for (int Slot = AutomapCacheTail, Steps = 0; Slot != -1 && Steps < AUTOMAP_BLOCKS;
+       Slot = Cache[Slot].Prev, ++Steps) {
+    if (SaveAutomapBlock(Slot)) return Slot;
+  }
+  return AutomapCacheTail;
+}
+
+bool IsNegativeField(int x, int y) { return x < 0 || y < 0; }
+
+}  // namespace
+
+int AutomapCacheHead = 0;
+int AutomapCacheTail = AUTOMAP_BLOCKS - 1;
+bool AutomapChanged = false;
+
+TAutomapBlock::TAutomapBlock() : Markers(0, 0, 10, TAutomapMarker()) {
+  std::memset(Colors, 0, sizeof Colors);
+  std::memset(Waypoints, AUTOMAP_COST_UNKNOWN, sizeof Waypoints);
+}
+
+TAutomapBlock& GetAutomapCacheSlot(int Slot) { return AutomapCache->at(static_cast<size_t>(Slot)); }
+
+void ResetAutomapCache() {
+  auto& Cache = *AutomapCache;
+  for (int i = 0; i < AUTOMAP_BLOCKS; ++i) {
+    Cache[i].bx = -1;
+    Cache[i].Prev = i - 1;
+    Cache[i].Next = i + 1 < AUTOMAP_BLOCKS ? i + 1 : -1;
+  }
+  AutomapCacheHead = 0;
+  AutomapCacheTail = AUTOMAP_BLOCKS - 1;
+}
+
+TAutomapBlock& GetAutomapBlock(int bx, int by, int bz) {
+  int Position = -1;
+  ORVEK_TRY {
+    ORVEK_CHECK1(bx>=0, bx);
+    ORVEK_CHECK1(by>=0, by);
+    ORVEK_CHECK1(bz>=0, bz);
+    auto& Cache = *AutomapCache;
+    for (int Slot = AutomapCacheHead, Steps = 0; Slot != -1 && Steps < AUTOMAP_BLOCKS;
+         Slot = Cache[Slot].Next, ++Steps) {
+      if (Cache[Slot].bx == bx && Cache[Slot].by == by && Cache[Slot].bz == bz) {
+        Position = Slot;
+        break;
+      }
+    }
+    if (Position == -1) {
+      Position = ChooseSlotToReuse();
+      ORVEK_CHECK_TEXT(In(Position, 0, AUTOMAP_BLOCKS - 1), "In(Position , 0, AUTOMAP_BLOCKS - 1)",
+                       "Position", Position, "", 0);
+      LoadAutomapBlock(Position, bx, by, bz);
+      AutomapChanged = true;
+    }
+    ORVEK_CHECK_TEXT(In(Position, 0, AUTOMAP_BLOCKS - 1), "In(Position , 0, AUTOMAP_BLOCKS - 1)",
+                     "Position", Position, "", 0);
+    MoveToFront(Position);
+    ORVEK_CHECK_TEXT(In(AutomapCacheHead, 0, AUTOMAP_BLOCKS - 1),
+                     "In(AutomapCacheHead, 0, AUTOMAP_BLOCKS - 1)", "AutomapCacheHead",
+                     AutomapCacheHead, "", 0);
+    ORVEK_CHECK_TEXT(In(AutomapCacheTail, 0, AUTOMAP_BLOCKS - 1),
+                     "In(AutomapCacheTail, 0, AUTOMAP_BLOCKS - 1)", "AutomapCacheTail",
+                     AutomapCacheTail, "", 0);
+    return Cache[Position];
+  }
+  ORVEK_CATCH1(Position)
+}
+
+void LoadAutomapBlock(int Slot, int bx, int by, int bz) {
+  int Position = Slot;
+  ORVEK_TRY {
+    ORVEK_CHECK_TEXT(unsigned(bx) <= 999u, "In(bx,0,999)", "bx", bx, "", 0);
+    ORVEK_CHECK_TEXT(unsigned(by) <= 999u, "In(by,0,999)", "by", by, "", 0);
+    ORVEK_CHECK_TEXT(unsigned(bz) <= 99u, "In(bz,0, 99)", "bz", bz, "", 0);
+    TAutomapBlock& Block = GetAutomapCacheSlot(Slot);
+    ResetBlock(Block, bx, by, bz);
+    const char* Path = GetAutomapFileName(bx, by, bz);
+    if (!FileExists(Path)) return;
+    const std::string FileName = Path;
+    try {
+      ReadBlockFile(Block, FileName.c_str());
+    } catch (const TMyException&) {
+      ResetBlock(Block, bx, by, bz);
+      LogAutomapLine("Map file '", FileName, "' was corrupted!");
+    }
+  }
+  ORVEK_CATCH1(Position)
+}
+
+bool SaveAutomapBlock(int Slot) {
+  int Position = Slot;
+  ORVEK_TRY {
+    TAutomapBlock& Block = GetAutomapCacheSlot(Slot);
+    if (Block.bx == -1 || !Block.Dirty) return true;
+    ORVEK_CHECK_TEXT(unsigned(Block.bx) <= 999u, "In(Block.bx,0,999)", "Block.bx", Block.bx, "", 0);
+    ORVEK_CHECK_TEXT(unsigned(Block.by) <= 999u, "In(Block.by,0,999)", "Block.by", Block.by, "", 0);
+    ORVEK_CHECK_TEXT(unsigned(Block.bz) <= 99u, "In(Block.bz,0, 99)", "Block.bz", Block.bz, "", 0);
+    const std::string FileName = GetAutomapFileName(Block.bx, Block.by, Block.bz);
+    // The block goes to a file of its own in the same folder first and
+    // replaces the old file only when it is whole, so that a failed save
+    // leaves the old file as it was.
+    const std::string TempName = FileName + AUTOMAP_TEMP_SUFFIX;
+    bool Saved = true;
+    {
+      TBinaryWriter Writer;
+      try {
+        Writer.Open(TempName.c_str());
+      } catch (const TMyException&) {
+        LogAutomapLine("Could not save file '", FileName, "'!");
+        return false;
+      }
+      try {
+        WriteBlockFile(Block, Writer);
+      } catch (const TMyException&) {
+        Saved = false;
+      }
+    }  // a file left open by a failure is closed here
+    if (Saved && std::rename(TempName.c_str(), FileName.c_str()) != 0) Saved = false;
+    if (!Saved) {
+      std::remove(TempName.c_str());
+      LogAutomapLine("Error while saving file '", FileName, "'!");
+      return false;
+    }
+    Block.Dirty = false;
+    return true;
+  }
+  ORVEK_CATCH1(Position)
+}
+
+void SaveAutomapCache() {
+  int i = 0;
+  ORVEK_TRY {
+    for (i = 0; i < AUTOMAP_BLOCKS; ++i) SaveAutomapBlock(i);
+  }
+  ORVEK_CATCH1(i)
+}
+
+void SaveAutomap() {
+  int i = 0;
+  ORVEK_TRY {
+    for (i = 0; i < AUTOMAP_BLOCKS; ++i) SaveAutomapBlock(i);
+  }
+  ORVEK_CATCH1(i)
+}
+
+void UpdateAutomapField(int rx, int ry) {
+  int x = rx, y = ry, z = 0;
+  try {
+    z = GetPlayerWindowZ();
+    const int rz = z;
+    WindowToWorld(x, y, z);
+    // Fields west or north of the world's edge have no block.
+    if (IsNegativeField(x, y)) return;
+    TAutomapBlock& Block = GetAutomapBlock(x / AUTOMAP_BLOCK_SIZE, y / AUTOMAP_BLOCK_SIZE, z);
+    Block.Dirty = true;
+    AutomapChanged = true;
+    const int Index = GetAutomapLayerIndex(x, y);
+    GetFieldAutomapData(rx, ry, rz, Block.Colors[Index], Block.Waypoints[Index]);
+  } catch (PROGRAM_ERROR) {
+    throw;
+  } catch (const TMyException& Error) {
+    const std::string Text = "exception occurred (rx: " + std::to_string(rx) +
+                             " ry: " + std::to_string(ry) + " x: " + std::to_string(x) +
+                             " y: " + std::to_string(y) + " z: " + std::to_string(z) + ")";
+    throw TMyException(__FILE__, __LINE__, Text, "", 0, "", 0, Error);
+  }
+}
+
+TRGBColor GetAutomapColor(int x, int y, int z) {
+  ORVEK_TRY {
+    ORVEK_CHECK1(In(z,0,15), z);
+    if (IsNegativeField(x, y)) return TRGBColor();
+    const TAutomapBlock& Block = GetAutomapBlock(x / AUTOMAP_BLOCK_SIZE, y / AUTOMAP_BLOCK_SIZE, z);
+    return GetCubeColor(Block.Colors[GetAutomapLayerIndex(x, y)]);
+  }
+  ORVEK_CATCH2(x, y)
+}
+
+bool IsAutomapFieldBlocked(int x, int y, int z) {
+  ORVEK_TRY {
+    ORVEK_CHECK1(In(z,0,15), z);
+    if (IsNegativeField(x, y)) return true;
+    const TAutomapBlock& Block = GetAutomapBlock(x / AUTOMAP_BLOCK_SIZE, y / AUTOMAP_BLOCK_SIZE, z);
+    return Block.Waypoints[GetAutomapLayerIndex(x, y)] == AUTOMAP_COST_BLOCKED;
+  }
+  ORVEK_CATCH2(x, y)
+}
+
+int GetAutomapFieldCost(int x, int y, int z) {
+  ORVEK_TRY {
+    ORVEK_CHECK1(In(z,0,15), z);
+    if (IsNegativeField(x, y)) return 1;
+    const TAutomapBlock& Block = GetAutomapBlock(x / AUTOMAP_BLOCK_SIZE, y / AUTOMAP_BLOCK_SIZE, z);
+    return Block.Waypoints[GetAutomapLayerIndex(x, y)];
+  }
+  ORVEK_CATCH2(x, y)
+}
+
+void InitMap() {
+  ORVEK_TRY {
+    NumberMapPoints();
+    ClearMap();
+    PlayerPositionX = PlayerPositionY = PlayerPositionZ = 0;
+    ObjectIteratorField = -1;
+    ResetAutomapCache();
+    AutomapChanged = true;
+    CreatureLeftMapCallback = MarkCreatureOffMap;
+  }
+  ORVEK_CATCH0()
+}

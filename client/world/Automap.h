@@ -1,0 +1,77 @@
+// The automap: the client's lasting record of every world field the player
+// has seen, a colour and a walking cost per field and a list of markers per
+// block. The world is cut into blocks of 256 x 256 fields of one floor; ten of
+// them are cached with least-recently-used replacement, and each lives on disk
+// as one file "%03d%03d%02d.map" in the "Automap" folder of the user folder.
+// This module also holds InitMap, the start-up of the map module.
+#pragma once
+
+#include "support/Container.h"
+#include "world/ObjectInstance.h"
+
+#include <cstdint>
+
+constexpr int AUTOMAP_BLOCKS = 10;
+constexpr int AUTOMAP_BLOCK_SIZE = 256;
+constexpr int AUTOMAP_LAYER_SIZE = AUTOMAP_BLOCK_SIZE * AUTOMAP_BLOCK_SIZE;
+// Walking cost of a field never seen, and of a field that cannot be entered.
+constexpr uint8_t AUTOMAP_COST_UNKNOWN = 250;
+constexpr uint8_t AUTOMAP_COST_BLOCKED = 255;
+// Room of a marker's description, terminator included.
+constexpr int AUTOMAP_MARKER_DESCRIPTION = 100;
+// Marker icons are 0 .. AUTOMAP_MARKER_TYPES - 1.
+constexpr int AUTOMAP_MARKER_TYPES = 20;
+// Markers of one block file: at most one a field. A file that claims more is
+// damaged.
+constexpr uint32_t AUTOMAP_MARKERS_LIMIT = AUTOMAP_LAYER_SIZE;
+
+struct TAutomapMarker {
+  int x = 0, y = 0;  // world coordinates; both 0 marks an empty slot
+  int type = 0;      // icon 0..19
+  char description[AUTOMAP_MARKER_DESCRIPTION] = {};
+};
+
+struct TAutomapBlock {
+  TAutomapBlock();
+
+  int bx = -1, by = -1, bz = -1;  // bx -1: free slot
+  int Prev = -1, Next = -1;       // recency list, towards the head and the tail
+  uint8_t Colors[AUTOMAP_LAYER_SIZE];     // colour-cube index per field; 0 none
+  uint8_t Waypoints[AUTOMAP_LAYER_SIZE];  // walking cost per field
+  bool Dirty = false;
+  TGrowableArray<TAutomapMarker> Markers;
+  int MarkerCount = 0;  // slots in use, emptied ones included
+};
+
+// The index of world field (x, y), both 0 or more, inside its block's layers:
+// one column of 256 bytes per x.
+inline int GetAutomapLayerIndex(int x, int y) {
+  return (x % AUTOMAP_BLOCK_SIZE) * AUTOMAP_BLOCK_SIZE + (y % AUTOMAP_BLOCK_SIZE);
+}
+
+// The cache slots and the two ends of the recency list.
+TAutomapBlock& GetAutomapCacheSlot(int Slot);
+extern int AutomapCacheHead;
+extern int AutomapCacheTail;
+// Set whenever a field, a marker or the cache changes; the automap window
+// tests and clears it.
+extern bool AutomapChanged;
+
+TAutomapBlock& GetAutomapBlock(int bx, int by, int bz);
+void LoadAutomapBlock(int Slot, int bx, int by, int bz);
+// Writes the slot's block when it is in use and changed. True when nothing
+// was left unsaved; false when the write failed, in which case the block
+// keeps its changes (and stays dirty) and the console says so.
+bool SaveAutomapBlock(int Slot);
+void SaveAutomapCache();
+void SaveAutomap();
+
+void UpdateAutomapField(int rx, int ry);
+TRGBColor GetAutomapColor(int x, int y, int z);
+bool IsAutomapFieldBlocked(int x, int y, int z);
+int GetAutomapFieldCost(int x, int y, int z);
+
+// Empties the cache without saving: every slot free, in recency order 0..9.
+void ResetAutomapCache();
+
+void InitMap();

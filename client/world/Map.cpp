@@ -1,0 +1,512 @@
+#include "world/Map.h"
+
+#include "support/StaticObjects.h"
+#include "world/Effects.h"
+#include "world/Objects.h"
+
+#include <string>
+
+namespace {
+
+TStaticObject<TBoundedVector<TMapPoint>> MapPoints(EStaticSource::Map, 1, [] {
+  return TBoundedVector<TMapPoint>(0, MAP_POINTS - 1);
+});
+
+// Allocated here, filled by the map module's start-up.
+TStaticObject<TBoundedMatrix3D<int>> MapPointNumbers(EStaticSource::Map, 2, [] {
+  return TBoundedMatrix3D<int>(0, MAPSIZE_X - 1, 0, MAPSIZE_Y - 1, 0, MAPSIZE_Z - 1);
+});
+
+// Index 3 is the effect pool, 4 the automap cache.
+TStaticAction MapPointBounds(EStaticSource::Map, 5, [] {
+  MapPoint_Low = MapPoints->low();
+  MapPoint_High = MapPoints->high();
+});
+
+bool IsCreature(const TObjectInstance& Object) { return Object.Type == CREATURE; }
+
+void ReportCreatureLeft(const TObjectInstance& Object) {
+  if (CreatureLeftMapCallback != nullptr)
+    CreatureLeftMapCallback(static_cast<uint32_t>(Object.Data));
+}
+
+// Window coordinates are compared as unsigned, so that a negative one fails
+// like one that is too large.
+void CheckWindowCoordinates(int rx, int ry, int rz) {
+  ORVEK_CHECK_TEXT(unsigned(rx) <= unsigned(MAPSIZE_X - 1), "In(rx,0,MAPSIZE_X-1) [bug0000013]",
+                   "rx", rx, "", 0);
+  ORVEK_CHECK_TEXT(unsigned(ry) <= unsigned(MAPSIZE_Y - 1), "In(ry,0,MAPSIZE_Y-1) [bug0000013]",
+                   "ry", ry, "", 0);
+  ORVEK_CHECK_TEXT(unsigned(rz) <= unsigned(MAPSIZE_Z - 1), "In(rz,0,MAPSIZE_Z-1) [bug0000013]",
+                   "rz", rz, "", 0);
+}
+
+bool HasStackClassFlag(const TObjectInstance& Object, int Flag) {
+  return GetObjectFlag(Object, Flag);
+}
+
+}  // namespace
+
+int MapPoint_Low = 0;
+int MapPoint_High = 0;
+int PlayerPositionX = 0;
+int PlayerPositionY = 0;
+int PlayerPositionZ = 0;
+TCreatureLeftMapCallback CreatureLeftMapCallback = nullptr;
+int ObjectIteratorField = -1;
+int ObjectIteratorCount = 0;
+
+TBoundedVector<TMapPoint>& GetMapPoints() { return MapPoints.get(); }
+TBoundedMatrix3D<int>& GetMapPointNumbers() { return MapPointNumbers.get(); }
+
+// ---------------------------------------------------------------------------
+// Field record.
+
+void TMapPoint::setObjectCount(int n) {
+  ORVEK_CHECK_TEXT(In(n, 0, OBJECTS_PER_POINT), "In(n,0,OBJECTS_PER_POINT)", "n", n, "", 0);
+  ObjectCount = n;
+  for (int i = n; i < OBJECTS_PER_POINT; ++i) Objects[i].Animation.reset();
+}
+
+TObjectInstance& TMapPoint::getObject(int Index) {
+  ORVEK_CHECK_TEXT(In(Index, 0, OBJECTS_PER_POINT - 1), "In(Index, 0, OBJECTS_PER_POINT - 1)",
+                   "Index", Index, "", 0);
+  return Objects[Index];
+}
+
+int TMapPoint::getOrder(int Index) const {
+  ORVEK_CHECK_TEXT(In(Index, 0, OBJECTS_PER_POINT - 1), "In(Index, 0, OBJECTS_PER_POINT - 1)",
+                   "Index", Index, "", 0);
+  return Order[Index];
+}
+
+void TMapPoint::setOrder(int Index, int Slot) {
+  ORVEK_CHECK_TEXT(In(Index, 0, OBJECTS_PER_POINT - 1), "In(Index, 0, OBJECTS_PER_POINT - 1)",
+                   "Index", Index, "", 0);
+  Order[Index] = Slot;
+}
+
+int TMapPoint::getEffectNumber() const {
+  ORVEK_CHECK_TEXT(In(m_EffectNumber, -1, EFFECTS - 1), "In(m_EffectNumber, -1, EFFECTS - 1)",
+                   "m_EffectNumber", m_EffectNumber, "", 0);
+  return m_EffectNumber;
+}
+
+void TMapPoint::setEffectNumber(int EffectNumber) {
+  ORVEK_CHECK_TEXT(In(EffectNumber, -1, EFFECTS - 1), "In(EffectNumber, -1, EFFECTS - 1)",
+                   "EffectNumber", EffectNumber, "", 0);
+  m_EffectNumber = EffectNumber;
+}
+
+// ---------------------------------------------------------------------------
+// Point numbers.
+
+TMapPointRef::TMapPointRef(int* pOrigValue) : pValue(pOrigValue) {
+  ORVEK_CHECK(pOrigValue != NULL);
+}
+
+TMapPointRef::TMapPointRef(int rx, int ry, int rz)
+    : TMapPointRef(&MapPointNumbers->at(rx, ry, rz)) {}
+
+TMapPointRef::operator int() const {
+  ORVEK_CHECK2(*pValue >= MapPoint_Low, *pValue, MapPoint_Low);
+  ORVEK_CHECK2(*pValue <= MapPoint_High, *pValue, MapPoint_High);
+  return *pValue;
+}
+
+TMapPointRef& TMapPointRef::operator=(int NewValue) {
+  ORVEK_CHECK2(NewValue >= MapPoint_Low, NewValue, MapPoint_Low);
+  ORVEK_CHECK2(NewValue <= MapPoint_High, NewValue, MapPoint_High);
+  *pValue = NewValue;
+  return *this;
+}
+
+TMapPointRef& TMapPointRef::operator=(const TMapPointRef& Other) {
+  ORVEK_CHECK2(*Other.pValue >= MapPoint_Low, *Other.pValue, MapPoint_Low);
+  ORVEK_CHECK2(*Other.pValue <= MapPoint_High, *Other.pValue, MapPoint_High);
+  *pValue = *Other.pValue;
+  return *this;
+}
+
+int GetMapPointNumber(int rx, int ry, int rz) {
+  CheckWindowCoordinates(rx, ry, rz);
+  return TMapPointRef(rx, ry, rz);
+}
+
+TMapPoint& GetMapPoint(int rx, int ry, int rz) {
+  return MapPoints->at(GetMapPointNumber(rx, ry, rz));
+}
+
+void NumberMapPoints() {
+  ORVEK_TRY {
+    for (int rz = 0; rz < MAPSIZE_Z; ++rz)
+      for (int ry = 0; ry < MAPSIZE_Y; ++ry)
+        for (int rx = 0; rx < MAPSIZE_X; ++rx)
+          TMapPointRef(rx, ry, rz) = rx + MAPSIZE_X * ry + MAPSIZE_X * MAPSIZE_Y * rz;
+  }
+  ORVEK_CATCH0()
+}
+
+// ---------------------------------------------------------------------------
+// Coordinates.
+
+void GetPlayerPosition(int& x, int& y, int& z) {
+  x = PlayerPositionX;
+  y = PlayerPositionY;
+  z = PlayerPositionZ;
+}
+
+int GetPlayerWindowZ() { return PlayerPositionZ <= 7 ? 7 - PlayerPositionZ : 2; }
+
+void WindowToWorld(int& x, int& y, int& z) {
+  const int d = z - GetPlayerWindowZ();
+  x = x + PlayerPositionX - PLAYER_WINDOW_X + d;
+  y = y + PlayerPositionY - PLAYER_WINDOW_Y + d;
+  z = PlayerPositionZ - d;
+}
+
+void WorldToWindow(int& x, int& y, int& z) {
+  const int e = PlayerPositionZ - z;
+  x = x - PlayerPositionX + PLAYER_WINDOW_X - e;
+  y = y - PlayerPositionY + PLAYER_WINDOW_Y - e;
+  z = GetPlayerWindowZ() + e;
+}
+
+bool IsInsideWindow(int rx, int ry, int rz) {
+  return unsigned(rx) < unsigned(MAPSIZE_X) && unsigned(ry) < unsigned(MAPSIZE_Y) &&
+         unsigned(rz) < unsigned(MAPSIZE_Z);
+}
+
+// ---------------------------------------------------------------------------
+// Clearing.
+
+void ClearField(int rx, int ry, int rz, bool ClearEffects) {
+  ORVEK_TRY {
+    ORVEK_CHECK_TEXT(unsigned(rx) <= unsigned(MAPSIZE_X - 1),
+                     "In(rx,0,MAPSIZE_X-1) [bug0000913]", "rx", rx, "", 0);
+    ORVEK_CHECK_TEXT(unsigned(ry) <= unsigned(MAPSIZE_Y - 1),
+                     "In(ry,0,MAPSIZE_Y-1) [bug0000913]", "ry", ry, "", 0);
+    ORVEK_CHECK_TEXT(unsigned(rz) <= unsigned(MAPSIZE_Z - 1),
+                     "In(rz,0,MAPSIZE_Z-1) [bug0000913]", "rz", rz, "", 0);
+    TMapPoint& Point = MapPoints->at(TMapPointRef(rx, ry, rz));
+    for (int i = 0; i < Point.getObjectCount(); ++i) {
+      if (IsCreature(Point.getObject(i))) ReportCreatureLeft(Point.getObject(i));
+    }
+    Point.setObjectCount(0);
+    if (ClearEffects) {
+      while (Point.getEffectNumber() != -1) {
+        ORVEK_CHECK_TEXT(GetEffects()[Point.getEffectNumber()].Status != 0,
+                         "Effects[Point.getEffectNumber()].Status!=0 [bug0000611]",
+                         "Point.getEffectNumber()", Point.getEffectNumber(), "", 0);
+        DeleteEffect(Point.getEffectNumber());
+      }
+    }
+  }
+  ORVEK_CATCH("rx", rx, "ry", ry)
+}
+
+void ClearMap() {
+  ORVEK_TRY {
+    TBoundedVector<TMapPoint>& Points = *MapPoints;
+    for (int i = Points.low(); i <= Points.high(); ++i) {
+      Points.at(i).setObjectCount(0);
+      Points.at(i).setEffectNumber(-1);
+    }
+    TEffect* Effects = GetEffects();
+    for (int i = 0; i < EFFECTS; ++i) {
+      Effects[i].Status = 0;
+      Effects[i].Animation.reset();
+    }
+  }
+  ORVEK_CATCH0()
+}
+
+// ---------------------------------------------------------------------------
+// Moving the window.
+
+void ShiftMapWindowEast() {
+  int rz = 0, ry = 0;
+  ORVEK_TRY {
+    for (rz = 0; rz < MAPSIZE_Z; ++rz) {
+      for (ry = 0; ry < MAPSIZE_Y; ++ry) {
+        const int First = TMapPointRef(0, ry, rz);
+        for (int x = 0; x < MAPSIZE_X - 1; ++x) TMapPointRef(x, ry, rz) = TMapPointRef(x + 1, ry, rz);
+        TMapPointRef(MAPSIZE_X - 1, ry, rz) = First;
+        ClearField(MAPSIZE_X - 1, ry, rz, true);
+      }
+    }
+  }
+  ORVEK_CATCH2(ry, rz)
+}
+
+void ShiftMapWindowWest() {
+  int rz = 0, ry = 0;
+  ORVEK_TRY {
+    for (rz = 0; rz < MAPSIZE_Z; ++rz) {
+      for (ry = 0; ry < MAPSIZE_Y; ++ry) {
+        const int Last = TMapPointRef(MAPSIZE_X - 1, ry, rz);
+        for (int x = MAPSIZE_X - 1; x > 0; --x) TMapPointRef(x, ry, rz) = TMapPointRef(x - 1, ry, rz);
+        TMapPointRef(0, ry, rz) = Last;
+        ClearField(0, ry, rz, true);
+      }
+    }
+  }
+  ORVEK_CATCH2(ry, rz)
+}
+
+void ShiftMapWindowSouth() {
+  int rz = 0, rx = 0;
+  ORVEK_TRY {
+    for (rz = 0; rz < MAPSIZE_Z; ++rz) {
+      for (rx = 0; rx < MAPSIZE_X; ++rx) {
+        const int First = TMapPointRef(rx, 0, rz);
+        for (int y = 0; y < MAPSIZE_Y - 1; ++y) TMapPointRef(rx, y, rz) = TMapPointRef(rx, y + 1, rz);
+        TMapPointRef(rx, MAPSIZE_Y - 1, rz) = First;
+        ClearField(rx, MAPSIZE_Y - 1, rz, true);
+      }
+    }
+  }
+  ORVEK_CATCH2(rx, rz)
+}
+
+void ShiftMapWindowNorth() {
+  int rz = 0, rx = 0;
+  ORVEK_TRY {
+    for (rz = 0; rz < MAPSIZE_Z; ++rz) {
+      for (rx = 0; rx < MAPSIZE_X; ++rx) {
+        const int Last = TMapPointRef(rx, MAPSIZE_Y - 1, rz);
+        for (int y = MAPSIZE_Y - 1; y > 0; --y) TMapPointRef(rx, y, rz) = TMapPointRef(rx, y - 1, rz);
+        TMapPointRef(rx, 0, rz) = Last;
+        ClearField(rx, 0, rz, true);
+      }
+    }
+  }
+  ORVEK_CATCH2(rx, rz)
+}
+
+void ShiftMapWindow(int dx, int dy) {
+  ORVEK_TRY {
+    PlayerPositionX -= dx;
+    PlayerPositionY -= dy;
+    for (int i = 0; i < dx; ++i) ShiftMapWindowWest();
+    for (int i = 0; i < -dx; ++i) ShiftMapWindowEast();
+    for (int i = 0; i < dy; ++i) ShiftMapWindowNorth();
+    for (int i = 0; i < -dy; ++i) ShiftMapWindowSouth();
+  }
+  ORVEK_CATCH2(dx, dy)
+}
+
+void RotateMapFloorsUp() {
+  int rx = 0, ry = 0;
+  ORVEK_TRY {
+    for (rx = 0; rx < MAPSIZE_X; ++rx) {
+      for (ry = 0; ry < MAPSIZE_Y; ++ry) {
+        const int Last = TMapPointRef(rx, ry, MAPSIZE_Z - 1);
+        for (int z = MAPSIZE_Z - 1; z > 0; --z) TMapPointRef(rx, ry, z) = TMapPointRef(rx, ry, z - 1);
+        TMapPointRef(rx, ry, 0) = Last;
+        ClearField(rx, ry, 0, true);
+      }
+    }
+  }
+  ORVEK_CATCH2(rx, ry)
+}
+
+void RotateMapFloorsDown() {
+  int rx = 0, ry = 0;
+  ORVEK_TRY {
+    for (rx = 0; rx < MAPSIZE_X; ++rx) {
+      for (ry = 0; ry < MAPSIZE_Y; ++ry) {
+        const int First = TMapPointRef(rx, ry, 0);
+        for (int z = 0; z < MAPSIZE_Z - 1; ++z) TMapPointRef(rx, ry, z) = TMapPointRef(rx, ry, z + 1);
+        TMapPointRef(rx, ry, MAPSIZE_Z - 1) = First;
+        ClearField(rx, ry, MAPSIZE_Z - 1, true);
+      }
+    }
+  }
+  ORVEK_CATCH2(rx, ry)
+}
+
+void ChangeMapFloor(int dz) {
+  ORVEK_TRY {
+    for (int i = 0; i < dz; ++i) RotateMapFloorsUp();
+    for (int i = 0; i < -dz; ++i) RotateMapFloorsDown();
+    if (dz > 0) {
+      for (int rz = 5; rz < MAPSIZE_Z; ++rz)
+        for (int ry = 0; ry < MAPSIZE_Y; ++ry)
+          for (int rx = 0; rx < MAPSIZE_X; ++rx) ClearField(rx, ry, rz, true);
+    }
+  }
+  ORVEK_CATCH1(dz)
+}
+
+// ---------------------------------------------------------------------------
+// Objects on fields.
+
+TObjectInstance GetFirstFieldObject(int rx, int ry, int rz) {
+  ORVEK_TRY {
+    CheckWindowCoordinates(rx, ry, rz);
+    ObjectIteratorField = TMapPointRef(rx, ry, rz);
+    ObjectIteratorCount = 0;
+    TMapPoint& Point = MapPoints->at(ObjectIteratorField);
+    if (Point.getObjectCount() == 0) return TObjectInstance();
+    return Point.getObject(Point.getOrder(0));
+  }
+  ORVEK_CATCH("rx", rx, "ry", ry)
+}
+
+TObjectInstance GetNextFieldObject() {
+  ORVEK_TRY {
+    ++ObjectIteratorCount;
+    if (ObjectIteratorField == -1) return TObjectInstance();
+    TMapPoint& Point = MapPoints->at(ObjectIteratorField);
+    if (ObjectIteratorCount >= Point.getObjectCount()) return TObjectInstance();
+    return Point.getObject(Point.getOrder(ObjectIteratorCount));
+  }
+  ORVEK_CATCH2(ObjectIteratorField, ObjectIteratorCount)
+}
+
+TObjectInstance GetFieldObject(int rx, int ry, int rz, int Position) {
+  ORVEK_TRY {
+    CheckWindowCoordinates(rx, ry, rz);
+    ORVEK_CHECK_TEXT(In(Position, 0, OBJECTS_PER_POINT - 1), "In(Position,0,OBJECTS_PER_POINT-1)",
+                     "Position", Position, "", 0);
+    TMapPoint& Point = GetMapPoint(rx, ry, rz);
+    if (Position >= Point.getObjectCount()) return TObjectInstance();
+    return Point.getObject(Position);
+  }
+  ORVEK_CATCH1(Position)
+}
+
+void InsertFieldObject(int rx, int ry, int rz, int Position, const TObjectInstance& Object) {
+  int i = -1;
+  ORVEK_TRY {
+    CheckWindowCoordinates(rx, ry, rz);
+    TMapPoint& Point = GetMapPoint(rx, ry, rz);
+    ORVEK_CHECK_TEXT(In(Position, 0, OBJECTS_PER_POINT - 1), "In(Position,0,OBJECTS_PER_POINT-1)",
+                     "Position", Position, "", 0);
+    ORVEK_CHECK_TEXT(Position <= Point.getObjectCount(), "Position<=Point.getObjectCount()",
+                     "Position", Position, "Point.getObjectCount()", Point.getObjectCount());
+    const int Count = Point.getObjectCount();
+    const int Last = Count < OBJECTS_PER_POINT - 1 ? Count : OBJECTS_PER_POINT - 1;
+    // A creature pushed off a full field is reported whatever its id, so that
+    // no record stays "on map" without a field.
+    if (Count == OBJECTS_PER_POINT && IsCreature(Point.getObject(OBJECTS_PER_POINT - 1)))
+      ReportCreatureLeft(Point.getObject(OBJECTS_PER_POINT - 1));
+    // The new object is copied first: it may be a copy of a slot that moves.
+    const TObjectInstance NewObject = Object;
+    for (i = Last; i > Position; --i) Point.getObject(i) = Point.getObject(i - 1);
+    Point.getObject(Position) = NewObject;
+    if (Count < OBJECTS_PER_POINT) Point.setObjectCount(Count + 1);
+    SortFieldObjects(rx, ry, rz);
+  }
+  ORVEK_CATCH2(Position, i)
+}
+
+void AddFieldObject(int rx, int ry, int rz, const TObjectInstance& Object) {
+  ORVEK_TRY {
+    CheckWindowCoordinates(rx, ry, rz);
+    TMapPoint& Point = GetMapPoint(rx, ry, rz);
+    static const int StackFlags[] = {BANK, STACKCLASS1, STACKCLASS2, STACKCLASS3};
+    const int Count = Point.getObjectCount();
+    int Position = 0;
+    for (; Position < Count; ++Position) {
+      const TObjectInstance& Slot = Point.getObject(Position);
+      int Verdict = 0;  // 1: the new object goes here; -1: the slot is passed over
+      for (int Flag : StackFlags) {
+        const bool New = HasStackClassFlag(Object, Flag);
+        const bool Old = HasStackClassFlag(Slot, Flag);
+        if (New && !Old) {
+          Verdict = 1;
+          break;
+        }
+        if (Old && !New) {
+          Verdict = -1;
+          break;
+        }
+      }
+      if (Verdict == 0) Verdict = IsCreature(Slot) ? -1 : 1;
+      if (Verdict == 1) break;
+    }
+    if (Position < OBJECTS_PER_POINT) {
+      InsertFieldObject(rx, ry, rz, Position, Object);
+    } else if (IsCreature(Object)) {
+      // No room: the creature is reported whatever its id.
+      ReportCreatureLeft(Object);
+    }
+  }
+  ORVEK_CATCH("rx", rx, "ry", ry)
+}
+
+void AppendFieldObject(int rx, int ry, int rz, const TObjectInstance& Object) {
+  ORVEK_TRY {
+    CheckWindowCoordinates(rx, ry, rz);
+    TMapPoint& Point = GetMapPoint(rx, ry, rz);
+    if (Point.getObjectCount() >= OBJECTS_PER_POINT) {
+      const std::string Reason = "ObjectCount: " + std::to_string(Point.getObjectCount()) +
+                                 " rx: " + std::to_string(rx) + " ry: " + std::to_string(ry) +
+                                 " rz: " + std::to_string(rz);
+      throw TMyException(__FILE__, __LINE__, "too many objects on map point", "", 0, "", 0, Reason);
+    }
+    InsertFieldObject(rx, ry, rz, Point.getObjectCount(), Object);
+  }
+  ORVEK_CATCH("rx", rx, "ry", ry)
+}
+
+void ChangeFieldObject(int rx, int ry, int rz, int Position, const TObjectInstance& Object) {
+  ORVEK_TRY {
+    CheckWindowCoordinates(rx, ry, rz);
+    TMapPoint& Point = GetMapPoint(rx, ry, rz);
+    ORVEK_CHECK_TEXT(In(Position, 0, Point.getObjectCount() - 1),
+                     "In(Position,0,Point.getObjectCount()-1)", "Position", Position,
+                     "Point.getObjectCount()", Point.getObjectCount());
+    Point.getObject(Position) = Object;
+    SortFieldObjects(rx, ry, rz);
+  }
+  ORVEK_CATCH1(Position)
+}
+
+void DeleteFieldObject(int rx, int ry, int rz, int Position) {
+  ORVEK_TRY {
+    CheckWindowCoordinates(rx, ry, rz);
+    TMapPoint& Point = GetMapPoint(rx, ry, rz);
+    ORVEK_CHECK_TEXT(In(Position, 0, Point.getObjectCount() - 1),
+                     "In(Position,0,Point.getObjectCount()-1)", "Position", Position,
+                     "Point.getObjectCount()", Point.getObjectCount());
+    const int Count = Point.getObjectCount();
+    for (int i = Position; i < Count - 1; ++i) Point.getObject(i) = Point.getObject(i + 1);
+    Point.setObjectCount(Count - 1);
+    SortFieldObjects(rx, ry, rz);
+  }
+  ORVEK_CATCH1(Position)
+}
+
+void SortFieldObjects(int rx, int ry, int rz) {
+  ORVEK_TRY {
+    CheckWindowCoordinates(rx, ry, rz);
+    TMapPoint& Point = GetMapPoint(rx, ry, rz);
+    const int Count = Point.getObjectCount();
+    ORVEK_CHECK_TEXT(In(Count, 0, OBJECTS_PER_POINT), "In(Point.getObjectCount(),0,OBJECTS_PER_POINT)",
+                     "Point.getObjectCount()", Count, "", 0);
+    int Lead = 0;
+    while (Lead < Count) {
+      const TObjectInstance& Object = Point.getObject(Lead);
+      if (!GetObjectFlag(Object, BANK) && !GetObjectFlag(Object, STACKCLASS1) &&
+          !GetObjectFlag(Object, STACKCLASS2))
+        break;
+      Point.setOrder(Lead, Lead);
+      ++Lead;
+    }
+    for (int p = Lead, Slot = Count - 1; p < Count; ++p, --Slot) Point.setOrder(p, Slot);
+
+    int Hanging = -1, Hook = -1;
+    for (int i = 0; i < Count; ++i) {
+      const TObjectInstance& Object = Point.getObject(i);
+      if (Hanging < 0 && GetObjectFlag(Object, HANG)) Hanging = i;
+      if (Hook < 0 && (GetObjectFlag(Object, HOOK1) || GetObjectFlag(Object, HOOK2))) Hook = i;
+    }
+    if (Hanging >= 0 && Hook >= 0)
+      Point.getObject(Hanging).HangDirection =
+          GetObjectFlag(Point.getObject(Hook), HOOK1) ? HOOK1 : HOOK2;
+  }
+  ORVEK_CATCH("rx", rx, "ry", ry)
+}

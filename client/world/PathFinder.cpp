@@ -1,0 +1,288 @@
+#include "world/PathFinder.h"
+
+#include "world/Automap.h"
+
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+int DestX = 0, DestY = 0, DestZ = 0;
+bool MustReach = false;
+bool ForceDiagonal = false;
+int WalkSteps[MAX_WALK_STEPS] = {};
+int WalkStepCount = 0;
+
+namespace {
+
+// The node matrix and the heap are kept between searches: every search
+// starts them afresh, so nothing of an earlier search shows, but the 1.7 MiB
+// of nodes are allocated only once.
+struct TSearchSpace {
+  TPathNodeMatrix Matrix{-PATH_MATRIX_RADIUS, PATH_MATRIX_RADIUS, -PATH_MATRIX_RADIUS,
+                         PATH_MATRIX_RADIUS};
+  TPathHeap Heap;
+};
+
+TSearchSpace& GetSearchSpace() {
+  static std::unique_ptr<TSearchSpace> Space;
+  if (!Space) Space = std::make_unique<TSearchSpace>();
+  return *Space;
+}
+
+const char* BoolText(bool Value) { return Value ? "true" : "false"; }
+
+std::string SearchFailureText(int StartX, int StartY, int StartZ) {
+  std::string Text = "Something failed ";
+  Text += " StartX: " + std::to_string(StartX);
+  Text += " StartY: " + std::to_string(StartY);
+  Text += " StartZ: " + std::to_string(StartZ);
+  Text += " DestX: " + std::to_string(DestX);
+  Text += " DestY: " + std::to_string(DestY);
+  Text += " DestZ: " + std::to_string(DestZ);
+  Text += std::string(" MustReach: ") + BoolText(MustReach);
+  Text += std::string(" ForceDiagonal: ") + BoolText(ForceDiagonal);
+  Text += ")";
+  return Text;
+}
+
+}  // namespace
+
+int GetStepDirection(int dx, int dy) {
+  if (dx == 1 && dy == 0) return STEP_EAST;
+  if (dx == 1 && dy == -1) return STEP_NORTHEAST;
+  if (dx == 0 && dy == -1) return STEP_NORTH;
+  if (dx == -1 && dy == -1) return STEP_NORTHWEST;
+  if (dx == -1 && dy == 0) return STEP_WEST;
+  if (dx == -1 && dy == 1) return STEP_SOUTHWEST;
+  if (dx == 0 && dy == 1) return STEP_SOUTH;
+  if (dx == 1 && dy == 1) return STEP_SOUTHEAST;
+  return 0;
+}
+
+// ---------------------------------------------------------------------------
+// Open heap.
+
+TPathHeap::TPathHeap()
+ORVEK_TRY : Heap(1, PATH_HEAP_BLOCK, PATH_HEAP_BLOCK) {}
+ORVEK_CATCH("Block", PATH_HEAP_BLOCK, "Size", PATH_HEAP_BLOCK)
+
+void TPathHeap::Rise(int Pos) {
+  while (Pos != 1 && Heap.at(Pos).Key < Heap.at(Pos / 2).Key) {
+    Swap(Pos, Pos / 2);
+    Pos /= 2;
+  }
+}
+
+void TPathHeap::Insert(int Key, TPathNode* Node) {
+  int Position = Entries + 1;
+  ORVEK_TRY {
+    ++Entries;
+    TEntry& Entry = Heap.at(Position);
+    Entry.Key = Key;
+    Entry.Node = Node;
+    Node->PosInHeap = Position;
+    Rise(Position);
+  }
+  ORVEK_CATCH2(Position, Entries)
+}
+
+void TPathHeap::DecreaseKey(int Pos, int Key) {
+  ORVEK_TRY {
+    ORVEK_CHECK_TEXT(Pos > 0 && Pos <= Entries, "Pos > 0 && Pos <= Entries", "Pos", Pos,
+                     "Entries", Entries);
+    Heap.at(Pos).Key = Key;
+    Rise(Pos);
+  }
+  ORVEK_CATCH2(Pos, Entries)
+}
+
+void TPathHeap::Swap(int PosA, int PosB) {
+  ORVEK_TRY {
+    ORVEK_CHECK_TEXT(PosA > 0 && PosA <= Entries, "PosA > 0 && PosA <= Entries", "PosA", PosA,
+                     "Entries", Entries);
+    ORVEK_CHECK_TEXT(PosB > 0 && PosB <= Entries, "PosB > 0 && PosB <= Entries", "PosB", PosB,
+                     "Entries", Entries);
+    const TEntry A = Heap.at(PosA);
+    const TEntry B = Heap.at(PosB);
+    Heap.at(PosA) = B;
+    Heap.at(PosB) = A;
+    B.Node->PosInHeap = PosA;
+    A.Node->PosInHeap = PosB;
+  }
+  ORVEK_CATCH2(PosA, PosB)
+}
+
+TPathNode* TPathHeap::PopMin() {
+  int Position = 1;
+  ORVEK_TRY {
+    if (Entries <= 0) return nullptr;
+    TPathNode* Result = Heap.at(1).Node;
+    const TEntry Last = Heap.at(Entries);
+    int Child = 2 * Position;
+    while (Child < Entries) {
+      if (Child + 1 < Entries && Heap.at(Child + 1).Key < Heap.at(Child).Key) ++Child;
+      if (Last.Key <= Heap.at(Child).Key) break;
+      const TEntry Moved = Heap.at(Child);
+      Heap.at(Position) = Moved;
+      Moved.Node->PosInHeap = Position;
+      Position = Child;
+      Child = 2 * Position;
+    }
+    Heap.at(Position) = Last;
+    Last.Node->PosInHeap = Position;
+    --Entries;
+    return Result;
+  }
+  ORVEK_CATCH1(Position)
+}
+
+// ---------------------------------------------------------------------------
+// Search.
+
+int InitPathNodes(TPathNodeMatrix& Matrix, int StartX, int StartY, int StartZ, int DestX,
+                  int DestY) {
+  int x = 0, y = 0;
+  ORVEK_TRY {
+    int SmallestCost = INT_MAX;
+    for (x = -PATH_MATRIX_RADIUS; x <= PATH_MATRIX_RADIUS; ++x) {
+      for (y = -PATH_MATRIX_RADIUS; y <= PATH_MATRIX_RADIUS; ++y) {
+        TPathNode& Node = Matrix.at(x, y);
+        Node = TPathNode();
+        Node.x = x;
+        Node.y = y;
+        if (std::abs(x) > PATH_SEARCH_RADIUS || std::abs(y) > PATH_SEARCH_RADIUS) continue;
+        Node.Blocked = IsAutomapFieldBlocked(StartX + x, StartY + y, StartZ);
+        Node.Cost = GetAutomapFieldCost(StartX + x, StartY + y, StartZ);
+        if (Node.Cost < SmallestCost) SmallestCost = Node.Cost;
+      }
+    }
+    const int dx = DestX - StartX;
+    const int dy = DestY - StartY;
+    TPathNode& Destination = Matrix.at(dx, dy);
+    Destination.Length = 0;
+    Destination.Estimate = (std::abs(dx) + std::abs(dy)) * SmallestCost;
+    Destination.Sumlength = Destination.Estimate;
+    return SmallestCost;
+  }
+  ORVEK_CATCH2(x, y)
+}
+
+void RelaxPathNode(TPathHeap& Heap, TPathNode* Src, TPathNode* Dest, int SmallestCost, int L,
+                   bool Diagonal) {
+  bool Lowering = false;
+  ORVEK_TRY {
+    ORVEK_CHECK(Src != NULL);
+    const int Len = Diagonal ? L + 2 * Src->Cost : L;
+    if (Dest->Length <= Len) return;
+    Dest->Length = Len;
+    Dest->Successor = Src;
+    if ((Dest->x == 0 && Dest->y == 0) || Dest->Blocked) return;
+    if (Dest->Estimate == INT_MAX)
+      Dest->Estimate = SmallestCost * (std::abs(Dest->x) + std::abs(Dest->y) - 1) + Dest->Cost;
+    Dest->Sumlength = Dest->Estimate + Len;
+    if (Dest->PosInHeap != 0) {
+      Lowering = true;
+      Heap.DecreaseKey(Dest->PosInHeap, Dest->Sumlength);
+    } else {
+      Heap.Insert(Dest->Sumlength, Dest);
+    }
+  }
+  catch (PROGRAM_ERROR) {
+    throw;
+  }
+  catch (const TMyException& Error) {
+    if (Lowering)
+      throw TMyException(__FILE__, __LINE__, "exception occurred", "Dest->PosInHeap",
+                         Dest->PosInHeap, "Dest->Sumlength", Dest->Sumlength, Error);
+    throw TMyException(__FILE__, __LINE__, "exception occurred", "", 0, "", 0, Error);
+  }
+}
+
+void ExpandPathNode(TPathHeap& Heap, int SmallestCost, TPathNodeMatrix& Matrix) {
+  ORVEK_TRY {
+    TPathNode* CurNode = Heap.PopMin();
+    ORVEK_CHECK(CurNode != NULL);
+    CurNode->PosInHeap = 0;
+    const int L = CurNode->Cost + CurNode->Length;
+    if (L >= Matrix.at(0, 0).Length) return;
+    for (int i = -1; i <= 1; ++i) {
+      for (int j = -1; j <= 1; ++j) {
+        if (i == 0 && j == 0) continue;
+        if (CurNode->x + i > PATH_SEARCH_RADIUS || CurNode->y + j > PATH_SEARCH_RADIUS) continue;
+        RelaxPathNode(Heap, CurNode, &Matrix.at(CurNode->x + i, CurNode->y + j), SmallestCost, L,
+                      std::abs(i) + std::abs(j) != 1);
+      }
+    }
+  }
+  ORVEK_CATCH0()
+}
+
+int FindPath(int StartX, int StartY, int StartZ) {
+  if (DestZ < StartZ) return -1;
+  if (DestZ > StartZ) return -2;
+  // Differences of outside coordinates are taken in 64 bits.
+  const long long DX = static_cast<long long>(DestX) - StartX;
+  const long long DY = static_cast<long long>(DestY) - StartY;
+  if (std::llabs(DX) > PATH_SEARCH_RADIUS || std::llabs(DY) > PATH_SEARCH_RADIUS) return -3;
+  const int dx = static_cast<int>(DX);
+  const int dy = static_cast<int>(DY);
+  if (dx == 0 && dy == 0) return 0;
+  if (std::abs(dx) + std::abs(dy) == 1) {
+    WalkSteps[0] = GetStepDirection(dx, dy);
+    WalkStepCount = 1;
+    return 1;
+  }
+  if (ForceDiagonal && std::abs(dx) == 1 && std::abs(dy) == 1) {
+    WalkSteps[0] = GetStepDirection(dx, dy);
+    WalkStepCount = 1;
+    return 1;
+  }
+
+  try {
+    TSearchSpace& Space = GetSearchSpace();
+    TPathNodeMatrix& Matrix = Space.Matrix;
+    TPathHeap& Heap = Space.Heap;
+    Heap.Clear();
+
+    const int SmallestCost = InitPathNodes(Matrix, StartX, StartY, StartZ, DestX, DestY);
+    TPathNode* Destination = &Matrix.at(dx, dy);
+    Heap.Insert(SmallestCost * (std::abs(dx) + std::abs(dy) - 1) + Destination->Cost, Destination);
+    while (Heap.Entries > 0) ExpandPathNode(Heap, SmallestCost, Matrix);
+
+    TPathNode* Start = &Matrix.at(0, 0);
+    if (Start->Length == INT_MAX) return -4;
+
+    int i = -1;
+    int PreviousX = 0, PreviousY = 0;
+    TPathNode* Current = Start;
+    while (Current != nullptr) {
+      if (!MustReach && Current == Destination && IsAutomapFieldBlocked(DestX, DestY, DestZ)) {
+        Current = nullptr;
+        break;
+      }
+      if (i >= 0) WalkSteps[i] = GetStepDirection(Current->x - PreviousX, Current->y - PreviousY);
+      PreviousX = Current->x;
+      PreviousY = Current->y;
+      Current = Current->Successor;
+      ++i;
+      if (i == MAX_WALK_STEPS) break;
+      if (Current != nullptr && (std::abs(Current->x) >= 9 || std::abs(Current->y) >= 7)) break;
+    }
+    WalkStepCount = i;
+    Heap.Clear();
+    if (i == 0) return 0;
+    if (Current == nullptr) return 1;
+    return 2;
+  }
+  catch (PROGRAM_ERROR) {
+    throw;
+  }
+  catch (const TMyException& Error) {
+    throw TMyException(__FILE__, __LINE__, SearchFailureText(StartX, StartY, StartZ), "", 0, "", 0,
+                       Error);
+  }
+  catch (const std::exception& Error) {
+    throw TMyException(__FILE__, __LINE__, SearchFailureText(StartX, StartY, StartZ), "", 0, "", 0,
+                       std::string(Error.what()));
+  }
+}
