@@ -10,6 +10,10 @@ PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   # libraries
   libgmp-dev zlib1g-dev libssl-dev libsdl2-dev libcurl4-openssl-dev
+  # the relay's network layer (Asio; Process for starting helpers in benchmarks)
+  libboost-dev libboost-system-dev libboost-filesystem-dev
+  # a plain TCP relay that the relay's benchmarks compare against
+  socat
   # a display for the window tests
   xvfb xauth
 )

@@ -10,6 +10,7 @@
 #include <sstream>
 #include <system_error>
 
+#include "shell/Paths.h"
 #include "shell/Preferences.h"
 #include "support/Container.h"
 #include "support/MyException.h"
@@ -345,3 +346,145 @@ void FatalErrorExit(const char* Text, const char* Caption) {
   if (Handlers.Exit) Handlers.Exit(1);
   std::exit(1);
 }
+
+// ---------------------------------------------------------------------------
+// The crash report file.
+
+TCrashReportSections GetCrashReportSections() {
+  TCrashReportSections Sections;
+  Sections.Engine = [] { return Settings.Engine; };
+  Sections.ControlLines = OutputControlErrorInformations;
+  Sections.MainFrameLines = MainFrameLines();
+  Sections.PlayerLines = OutputPlayerInformations;
+  return Sections;
+}
+
+void ReadPreviousErrorReport() {
+  ORVEK_TRY {
+    const std::string Path = GetFilePath(ERRORLOG_FILE, false);
+    if (!FileExists(Path.c_str())) return;
+    ReadErrorReportFile(Path);
+  }
+  ORVEK_CATCH0()
+}
+
+void DeleteErrorFile() {
+  std::error_code Ignored;
+  std::filesystem::remove(GetFilePath(ERRORLOG_FILE, false), Ignored);
+}
+
+void RecordErrorReport(const TMyException& Error) {
+  const std::vector<std::string> Lines = BuildCrashReportLines(
+      Error, FormatCrashReportDate(std::time(nullptr)), GetCrashReportSections());
+  AppendCrashReport(GetFilePath(ERRORLOG_FILE, false), FormatCrashReportRecord(Lines));
+  SetErrorReportTitle(Lines[0].c_str());
+  SetErrorReportDate(Lines[1].c_str());
+  for (size_t i = 2; i < Lines.size(); ++i) AddErrorReportLine(Lines[i].c_str());
+}
+
+void WriteCrashReport(const TMyException& Error) {
+  try {
+    const std::vector<std::string> Lines = BuildCrashReportLines(
+        Error, FormatCrashReportDate(std::time(nullptr)), GetCrashReportSections());
+    AppendCrashReport(GetFilePath(ERRORLOG_FILE, false), FormatCrashReportRecord(Lines));
+  } catch (...) {
+    // No record; the box is still shown.
+  }
+  FatalErrorExit(
+      "The Orvek client encountered a critical error and had to be stopped.\n\n"
+      "A detailed error report has been written to the error file which\n"
+      "you are asked to submit at your next login.",
+      "Orvek Error - Debug Assertion");
+}
+
+// ---------------------------------------------------------------------------
+// Start-up errors.
+
+std::string GetStartupErrorText(int Code) {
+  auto File = [](const char* Verb, const char* Path) {
+    return std::string("Cannot ") + Verb + " file '" + Path + "'.";
+  };
+  switch (Code) {
+    case 1: return File("find", GetApplicationFilePath("Orvek.dat"));
+    case 2: return File("find", GetApplicationFilePath("Orvek.spr"));
+    case 3: return File("find", GetApplicationFilePath("Orvek.pic"));
+    case 4: return File("open", GetApplicationFilePath("Orvek.dat"));
+    case 5: return File("open", GetApplicationFilePath("Orvek.spr"));
+    case 6: return File("open", GetApplicationFilePath("Orvek.pic"));
+    case 7: return "Cannot initialize Windows Sockets.";
+    case 8: return "Cannot initialize DirectX.";
+    case 9: return "Too low color depth detected.";
+    case 10: case 11: case 12: return "Cannot initialize video graphics mode.";
+    case 13: case 14: case 15: case 16: case 17: case 18: case 19: case 36:
+      return "Video surface allocation failed.";
+    case 20: return "Cannot find application directory.";
+    case 21: return "Cannot find directory for temporary files.";
+    case 22: return "Cannot find user's application data directory.";
+    case 23: return "Cannot create folder within user's application data directory.";
+    case 24: return File("find", GetFilePath(PATCHER_FILE, false));
+    case 25: return File("execute", GetFilePath(PATCHER_FILE, false));
+    case 26: return File("rename", GetFilePath(PATCHER_FILE, false));
+    case 27: return File("rename", GetTempFilePath("impossible_file.txt"));
+    case 28: return "The application is corrupted.";
+    case 29: return "A Orvek client is already running.";
+    case 30: return "Cannot open X Server display.";
+    case 31: return "X Server has no OpenGL extension.";
+    case 32: return "X Server has no TrueColor.";
+    case 33: return "Cannot create OpenGL context.";
+    case 34: return "Segmentation Fault.";
+    case 35: return "Bus Error.";
+    default: return "Unknown error.";
+  }
+}
+
+std::string GetStartupErrorAdvice(int Code) {
+  constexpr const char* Reinstall = "Please re-install the program.";
+  constexpr const char* OtherMode = "Please choose another video graphics mode.";
+  constexpr const char* Rights = "Please run Orvek with full administration rights once.";
+  constexpr const char* Restart =
+      "Please restart Orvek. In case this problem occurs repeatedly\nplease re-install the program.";
+  switch (Code) {
+    case 1: case 2: case 3: case 4: case 5: case 6: case 20: case 24: case 25: case 28:
+      return Reinstall;
+    case 7: return "Please check the network settings of your system.";
+    case 8: return "Please install DirectX version 5.0 or later.";
+    case 9: return "Please switch to a graphics mode with a color depth of at least 16 bit.";
+    case 10: case 11: case 12: case 13: case 14: case 15: case 16: case 17: case 18: case 19:
+      return OtherMode;
+    case 21:
+      return "Please ensure your operation system provides a directory\n"
+             "for common application data files.";
+    case 22:
+      return "Please ensure your operation system provides a directory\n"
+             "for user specific application data files.";
+    case 23: {
+      char Text[1024];
+      FormatText(Text, sizeof Text,
+                 "Please ensure you have 'write access' to your\n"
+                 "user specific application data directory at\n'%s'",
+                 UserFolder);
+      return Text;
+    }
+    case 26: case 27: return Rights;
+    case 29: return "You can run only one Orvek client at once.";
+    case 30: return "Please ensure your X Server is running properly.";
+    case 31: return "Please ensure your X Server features an OpenGL extension.";
+    case 32: return "Please switch your X Server to TrueColor mode (24 or 32 bit).";
+    case 33: return "Please install an accelerated graphic card driver.";
+    case 34: case 35: return Restart;
+    case 36:
+      return "Please avoid changing the screen resolution of Windows\n"
+             "or other programs while Orvek is running.";
+    default:
+      return "Please submit a detailed report including the error code number\n"
+             "to support@orvek.example.";
+  }
+}
+
+void ShowStartupError(int Code) {
+  const std::string Text = GetStartupErrorText(Code) + " (Error Code " + std::to_string(Code) +
+                           ")\n\n" + GetStartupErrorAdvice(Code);
+  FatalErrorExit(Text.c_str(), "Orvek Error");
+}
+
+void OutputPlayerInformations(std::vector<std::string>&) {}

@@ -8,6 +8,7 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "shell/Paths.h"
 #include "support/MyException.h"
 
 namespace {
@@ -176,6 +177,46 @@ TEST_F(ErrorReportTest, FatalErrorExitShowsTheBoxAndExitsWithOne) {
   EXPECT_EQ(Shown, "caption|text");
   EXPECT_EQ(Code, 1);
   SetFatalErrorHandlers({});
+}
+
+TEST_F(ErrorReportTest, StartupErrorTexts) {
+  InitPaths(Folder.string().c_str());
+  EXPECT_EQ(GetStartupErrorText(1), "Cannot find file '" + std::string(GetApplicationFilePath("Orvek.dat")) + "'.");
+  EXPECT_EQ(GetStartupErrorText(12), "Cannot initialize video graphics mode.");
+  EXPECT_NE(GetStartupErrorAdvice(23).find("'" + Folder.string() + "'"), std::string::npos);
+  for (int Code : {0, 37, -1}) {
+    EXPECT_EQ(GetStartupErrorText(Code), "Unknown error.");
+    EXPECT_NE(GetStartupErrorAdvice(Code).find("error code number"), std::string::npos);
+  }
+  std::string Shown;
+  struct TExited {};
+  SetFatalErrorHandlers({{}, [&](const char* Text, const char*) { Shown = Text; },
+                         [](int) { throw TExited{}; }});
+  EXPECT_THROW(ShowStartupError(29), TExited);
+  EXPECT_EQ(Shown, "A Orvek client is already running. (Error Code 29)\n\n"
+                   "You can run only one Orvek client at once.");
+  SetFatalErrorHandlers({});
+}
+
+TEST_F(ErrorReportTest, RecordedErrorsGoToTheFileAndTheReports) {
+  InitPaths(Folder.string().c_str());
+  for (int Type : {10, 20, 100}) RecordPacketType(uint8_t(Type));
+  RecordErrorReport(TMyException("Control.cpp", 5, "unknown packet type during login", "Type", 1,
+                                 "", 0, ""));
+  ASSERT_EQ(GetNumberOfErrorReports(), 1);
+  EXPECT_EQ(std::string(GetErrorReport(0).Title), "Debug Assertion 1100 Control.cpp 5");
+  const std::string Lines = GetErrorReportText(0);
+  EXPECT_NE(Lines.find("Last Packet Types: 100 020 010 000"), std::string::npos) << Lines;
+  EXPECT_NE(Lines.find("Control.cpp 5: unknown packet type during login (Type = 1)"),
+            std::string::npos);
+  // The next start reads the same report back.
+  ClearErrorReports();
+  ReadPreviousErrorReport();
+  ASSERT_EQ(GetNumberOfErrorReports(), 1);
+  EXPECT_EQ(GetErrorReportText(0), Lines);
+  DeleteErrorFile();
+  EXPECT_FALSE(std::filesystem::exists(Path));
+  DeleteErrorFile();  // a missing file is no error
 }
 
 }  // namespace

@@ -105,7 +105,8 @@ void ReadBlockFile(TAutomapBlock& Block, const char* Path) {
   Reader.Close();
 }
 
-// Writes the block to Path; any failure is a TMyException.
+// Writes the block through an open writer and closes it; any failure is a
+// TMyException.
 void WriteBlockFile(TAutomapBlock& Block, TBinaryWriter& Writer) {
   try {
     Writer.WriteBytes(Block.Colors, AUTOMAP_LAYER_SIZE);

@@ -166,6 +166,8 @@ TCreature& GetCreatureRecord(int Index) {
   return Creatures.get()[static_cast<size_t>(Index)];
 }
 
+TCreature* GetCreatureRecords() { return Creatures.get().data(); }
+
 TCreature* AssignCreatureSlot(uint32_t OldCreatureID, uint32_t NewCreatureID) {
   ORVEK_TRY {
     ORVEK_CHECK(NewCreatureID!=0);

@@ -146,6 +146,8 @@ TCreature* GetBattleListCreature(int Number);
 
 // Record 0..1299, or the overflow record 1300.
 TCreature& GetCreatureRecord(int Index);
+// The whole table: CREATURES regular records, then the overflow record.
+TCreature* GetCreatureRecords();
 // Entering a world: every regular record free, the battle list empty. The
 // overflow record is not touched.
 void ClearCreatureTable();

@@ -41,10 +41,6 @@ void CheckWindowCoordinates(int rx, int ry, int rz) {
                    "rz", rz, "", 0);
 }
 
-bool HasStackClassFlag(const TObjectInstance& Object, int Flag) {
-  return GetObjectFlag(Object, Flag);
-}
-
 }  // namespace
 
 int MapPoint_Low = 0;
@@ -413,8 +409,8 @@ void AddFieldObject(int rx, int ry, int rz, const TObjectInstance& Object) {
       const TObjectInstance& Slot = Point.getObject(Position);
       int Verdict = 0;  // 1: the new object goes here; -1: the slot is passed over
       for (int Flag : StackFlags) {
-        const bool New = HasStackClassFlag(Object, Flag);
-        const bool Old = HasStackClassFlag(Slot, Flag);
+        const bool New = GetObjectFlag(Object, Flag);
+        const bool Old = GetObjectFlag(Slot, Flag);
         if (New && !Old) {
           Verdict = 1;
           break;

@@ -3,6 +3,7 @@
 #include "world/Automap.h"
 
 #include <cstdlib>
+#include <utility>
 #include <memory>
 #include <string>
 
@@ -63,11 +64,11 @@ int GetStepDirection(int dx, int dy) {
 // Open heap.
 
 TPathHeap::TPathHeap()
-ORVEK_TRY : Heap(1, PATH_HEAP_BLOCK, PATH_HEAP_BLOCK) {}
+ORVEK_TRY : Heap(size_t{PATH_HEAP_BLOCK} + 1) {}
 ORVEK_CATCH("Block", PATH_HEAP_BLOCK, "Size", PATH_HEAP_BLOCK)
 
 void TPathHeap::Rise(int Pos) {
-  while (Pos != 1 && Heap.at(Pos).Key < Heap.at(Pos / 2).Key) {
+  while (Pos != 1 && Heap[size_t(Pos)].Key < Heap[size_t(Pos / 2)].Key) {
     Swap(Pos, Pos / 2);
     Pos /= 2;
   }
@@ -76,8 +77,9 @@ void TPathHeap::Rise(int Pos) {
 void TPathHeap::Insert(int Key, TPathNode* Node) {
   int Position = Entries + 1;
   ORVEK_TRY {
+    if (Position > GetRoom()) Heap.resize(Heap.size() + PATH_HEAP_BLOCK);
     ++Entries;
-    TEntry& Entry = Heap.at(Position);
+    TEntry& Entry = Heap[size_t(Position)];
     Entry.Key = Key;
     Entry.Node = Node;
     Node->PosInHeap = Position;
@@ -90,7 +92,7 @@ void TPathHeap::DecreaseKey(int Pos, int Key) {
   ORVEK_TRY {
     ORVEK_CHECK_TEXT(Pos > 0 && Pos <= Entries, "Pos > 0 && Pos <= Entries", "Pos", Pos,
                      "Entries", Entries);
-    Heap.at(Pos).Key = Key;
+    Heap[size_t(Pos)].Key = Key;
     Rise(Pos);
   }
   ORVEK_CATCH2(Pos, Entries)
@@ -102,12 +104,9 @@ void TPathHeap::Swap(int PosA, int PosB) {
                      "Entries", Entries);
     ORVEK_CHECK_TEXT(PosB > 0 && PosB <= Entries, "PosB > 0 && PosB <= Entries", "PosB", PosB,
                      "Entries", Entries);
-    const TEntry A = Heap.at(PosA);
-    const TEntry B = Heap.at(PosB);
-    Heap.at(PosA) = B;
-    Heap.at(PosB) = A;
-    B.Node->PosInHeap = PosA;
-    A.Node->PosInHeap = PosB;
+    std::swap(Heap[size_t(PosA)], Heap[size_t(PosB)]);
+    Heap[size_t(PosA)].Node->PosInHeap = PosA;
+    Heap[size_t(PosB)].Node->PosInHeap = PosB;
   }
   ORVEK_CATCH2(PosA, PosB)
 }
@@ -116,19 +115,19 @@ TPathNode* TPathHeap::PopMin() {
   int Position = 1;
   ORVEK_TRY {
     if (Entries <= 0) return nullptr;
-    TPathNode* Result = Heap.at(1).Node;
-    const TEntry Last = Heap.at(Entries);
+    TPathNode* Result = Heap[1].Node;
+    const TEntry Last = Heap[size_t(Entries)];
     int Child = 2 * Position;
     while (Child < Entries) {
-      if (Child + 1 < Entries && Heap.at(Child + 1).Key < Heap.at(Child).Key) ++Child;
-      if (Last.Key <= Heap.at(Child).Key) break;
-      const TEntry Moved = Heap.at(Child);
-      Heap.at(Position) = Moved;
+      if (Child + 1 < Entries && Heap[size_t(Child + 1)].Key < Heap[size_t(Child)].Key) ++Child;
+      const TEntry& Moved = Heap[size_t(Child)];
+      if (Last.Key <= Moved.Key) break;
+      Heap[size_t(Position)] = Moved;
       Moved.Node->PosInHeap = Position;
       Position = Child;
       Child = 2 * Position;
     }
-    Heap.at(Position) = Last;
+    Heap[size_t(Position)] = Last;
     Last.Node->PosInHeap = Position;
     --Entries;
     return Result;
@@ -151,8 +150,11 @@ int InitPathNodes(TPathNodeMatrix& Matrix, int StartX, int StartY, int StartZ, i
         Node.x = x;
         Node.y = y;
         if (std::abs(x) > PATH_SEARCH_RADIUS || std::abs(y) > PATH_SEARCH_RADIUS) continue;
-        Node.Blocked = IsAutomapFieldBlocked(StartX + x, StartY + y, StartZ);
-        Node.Cost = GetAutomapFieldCost(StartX + x, StartY + y, StartZ);
+        // One automap read answers both: the field is blocked when its cost
+        // is 255, and always west or north of the world's edge.
+        const int FieldX = StartX + x, FieldY = StartY + y;
+        Node.Cost = GetAutomapFieldCost(FieldX, FieldY, StartZ);
+        Node.Blocked = FieldX < 0 || FieldY < 0 || Node.Cost == AUTOMAP_COST_BLOCKED;
         if (Node.Cost < SmallestCost) SmallestCost = Node.Cost;
       }
     }

@@ -7,6 +7,7 @@
 #include "support/Container.h"
 
 #include <climits>
+#include <vector>
 
 // Directions of a step; y grows towards the south.
 enum : int {
@@ -49,7 +50,9 @@ struct TPathNode {
 
 using TPathNodeMatrix = TBoundedMatrix<TPathNode>;
 
-// The open list: a 1-based binary min-heap of (key, node).
+// The open list: a 1-based binary min-heap of (key, node). Its room starts
+// at PATH_HEAP_BLOCK entries and grows by as many; entries are addressed
+// directly, since every position used lies in 1 .. Entries.
 class TPathHeap {
  public:
   struct TEntry {
@@ -66,13 +69,15 @@ class TPathHeap {
   void Swap(int PosA, int PosB);
   // Forgets every entry, keeping the room already allocated.
   void Clear() { Entries = 0; }
+  // Entries the heap has room for without growing.
+  int GetRoom() const { return static_cast<int>(Heap.size()) - 1; }
 
   int Entries = 0;
 
  private:
   void Rise(int Pos);
 
-  TGrowableArray<TEntry> Heap;
+  std::vector<TEntry> Heap;  // index 0 unused
 };
 
 // Plans the way from (StartX, StartY, StartZ) to the destination. Results:

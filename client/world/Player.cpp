@@ -88,11 +88,14 @@ int64_t CalendarMinute() { return CalendarSeconds() / 60; }
 
 int64_t ExperienceForLevel64(int64_t L) {
   if (L < 1) return 2147483647;
-  // Wide enough for any 32-bit level; the result is capped at the 64-bit
-  // maximum.
-  const __int128 Total = (((static_cast<__int128>(L) - 6) * L + 17) * L - 12) / 6 * 100;
-  if (Total > INT64_MAX) return INT64_MAX;
-  return static_cast<int64_t>(Total);
+  // ((((L - 6) x L + 17) x L - 12) / 6) x 100, capped at the 64-bit maximum
+  // for levels that no server sends.
+  int64_t Value = 0;
+  if (__builtin_mul_overflow(L - 6, L, &Value) || __builtin_add_overflow(Value, 17, &Value) ||
+      __builtin_mul_overflow(Value, L, &Value) || __builtin_sub_overflow(Value, 12, &Value) ||
+      __builtin_mul_overflow(Value / 6, 100, &Value))
+    return INT64_MAX;
+  return Value;
 }
 
 // The own creature's record; null before the login names the player.

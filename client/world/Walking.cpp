@@ -149,8 +149,9 @@ bool AnimateCreatureSteps() {
   ORVEK_TRY {
     bool Planned = false;
     const int64_t Now = GetElapsedMilliseconds();
+    TCreature* const Records = GetCreatureRecords();
     for (int i = 0; i < CREATURES; ++i) {
-      TCreature& Creature = GetCreatureRecord(i);
+      TCreature& Creature = Records[i];
       if (!Creature.Moving) continue;
       const int64_t Left = Creature.StepEndTime - Now;
       ShrinkOffset(Creature.DeltaX, Creature.StepDuration, Left, Creature.StepDistanceX);

@@ -1,0 +1,306 @@
+#include "world/Automap.h"
+
+#include "world/Creatures.h"
+#include "world/Light.h"
+#include "world/MapTestWorld.h"
+#include "world/Markers.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+using namespace maptest;
+
+namespace {
+
+// An independent writer of block files: layers, then the marker records.
+struct TBlockFile {
+  std::vector<uint8_t> Bytes;
+
+  static TBlockFile Layers(uint8_t ColorSeed, uint8_t CostSeed) {
+    TBlockFile F;
+    for (int i = 0; i < AUTOMAP_LAYER_SIZE; ++i) F.Bytes.push_back(uint8_t(ColorSeed + i));
+    for (int i = 0; i < AUTOMAP_LAYER_SIZE; ++i) F.Bytes.push_back(uint8_t(CostSeed + i * 7));
+    return F;
+  }
+  TBlockFile& U32(uint32_t V) {
+    for (int i = 0; i < 4; ++i) Bytes.push_back(uint8_t(V >> (8 * i)));
+    return *this;
+  }
+  TBlockFile& Text(const std::string& T) {
+    Bytes.push_back(uint8_t(T.size()));
+    Bytes.push_back(uint8_t(T.size() >> 8));
+    Bytes.insert(Bytes.end(), T.begin(), T.end());
+    return *this;
+  }
+  TBlockFile& Marker(uint32_t x, uint32_t y, uint32_t Type, const std::string& T) {
+    return U32(x).U32(y).U32(Type).Text(T);
+  }
+};
+
+class AutomapTest : public ::testing::Test {
+ protected:
+  std::filesystem::path BlockPath(int bx, int by, int bz) const {
+    return GetAutomapFileName(bx, by, bz);
+  }
+  void WriteBlock(int bx, int by, int bz, const std::vector<uint8_t>& Bytes) const {
+    std::ofstream Out(BlockPath(bx, by, bz), std::ios::binary);
+    Out.write(reinterpret_cast<const char*>(Bytes.data()), std::streamsize(Bytes.size()));
+  }
+  std::vector<uint8_t> ReadBlock(int bx, int by, int bz) const {
+    std::ifstream In(BlockPath(bx, by, bz), std::ios::binary);
+    return std::vector<uint8_t>(std::istreambuf_iterator<char>(In), {});
+  }
+  bool LogSays(const std::string& Text) const {
+    for (const auto& Line : World.ServerLog.GetLines())
+      if (Line.Text == Text && Line.Mode == TALK_AUTOMAP_MESSAGE) return true;
+    return false;
+  }
+  static std::vector<int> RecencyOrder() {
+    std::vector<int> Order;
+    for (int Slot = AutomapCacheHead; Slot != -1; Slot = GetAutomapCacheSlot(Slot).Next)
+      Order.push_back(Slot);
+    return Order;
+  }
+  // The cached blocks' bx, most recently used first.
+  static std::vector<int> RecencyBlocks() {
+    std::vector<int> Blocks;
+    for (int Slot : RecencyOrder()) Blocks.push_back(GetAutomapCacheSlot(Slot).bx);
+    return Blocks;
+  }
+  // Changes one field of a block so that it is written when it leaves.
+  static void Touch(int bx, int by, int bz, uint8_t Value) {
+    TAutomapBlock& Block = GetAutomapBlock(bx, by, bz);
+    Block.Colors[0] = Value;
+    Block.Dirty = true;
+  }
+
+  TTempWorld World;
+};
+
+TEST_F(AutomapTest, UnseenAndOutsideFields) {
+  EXPECT_EQ(GetAutomapFieldCost(1000, 1000, 7), AUTOMAP_COST_UNKNOWN);
+  EXPECT_FALSE(IsAutomapFieldBlocked(1000, 1000, 7));
+  EXPECT_EQ(GetAutomapColor(1000, 1000, 7), TRGBColor());
+  const int Head = AutomapCacheHead;
+  EXPECT_EQ(GetAutomapFieldCost(-1, 5, 7), 1);
+  EXPECT_TRUE(IsAutomapFieldBlocked(5, -1, 7));
+  EXPECT_EQ(GetAutomapColor(-300, -1, 7), TRGBColor());
+  EXPECT_EQ(AutomapCacheHead, Head);
+  EXPECT_THROW(GetAutomapFieldCost(5, 5, 16), TMyException);
+  EXPECT_THROW(GetAutomapBlock(-1, 0, 0), TMyException);
+  EXPECT_THROW(LoadAutomapBlock(0, 1000, 0, 0), TMyException);
+}
+
+TEST_F(AutomapTest, BlockRoundTripThroughItsFile) {
+  TAutomapBlock& Block = GetAutomapBlock(1, 2, 7);
+  Block.Colors[GetAutomapLayerIndex(256 + 3, 512 + 4)] = 215;
+  Block.Waypoints[GetAutomapLayerIndex(256 + 3, 512 + 4)] = 255;
+  AddAutomapFlag({300, 600, 7}, "Depot", 3);
+  AddAutomapFlag({301, 601, 7}, "", 19);
+  ASSERT_TRUE(SaveAutomapBlock(AutomapCacheHead));
+  EXPECT_FALSE(GetAutomapBlock(1, 2, 7).Dirty);
+  EXPECT_EQ(ReadBlock(1, 2, 7).size(), 131072u + 4 + (14 + 5) + 14);
+  EXPECT_FALSE(std::filesystem::exists(BlockPath(1, 2, 7).string() + ".tmp"));
+
+  ResetAutomapCache();
+  EXPECT_EQ(GetAutomapColor(256 + 3, 512 + 4, 7), GetCubeColor(215));
+  EXPECT_TRUE(IsAutomapFieldBlocked(256 + 3, 512 + 4, 7));
+  TAutomapBlock& Loaded = GetAutomapBlock(1, 2, 7);
+  ASSERT_EQ(Loaded.MarkerCount, 2);
+  EXPECT_EQ(Loaded.Markers.at(0).x, 300);
+  EXPECT_EQ(Loaded.Markers.at(0).y, 600);
+  EXPECT_EQ(Loaded.Markers.at(0).type, 3);
+  EXPECT_STREQ(Loaded.Markers.at(0).description, "Depot");
+  EXPECT_EQ(Loaded.Markers.at(1).type, 19);
+  EXPECT_TRUE(World.ServerLog.GetLines().empty());
+}
+
+TEST_F(AutomapTest, FileOfExactlyTheTwoLayersHasNoMarkers) {
+  const TBlockFile File = TBlockFile::Layers(3, 9);
+  ASSERT_EQ(File.Bytes.size(), 131072u);
+  WriteBlock(4, 5, 6, File.Bytes);
+  TAutomapBlock& Block = GetAutomapBlock(4, 5, 6);
+  EXPECT_EQ(Block.MarkerCount, 0);
+  EXPECT_EQ(std::memcmp(Block.Colors, File.Bytes.data(), AUTOMAP_LAYER_SIZE), 0);
+  EXPECT_EQ(std::memcmp(Block.Waypoints, File.Bytes.data() + AUTOMAP_LAYER_SIZE, AUTOMAP_LAYER_SIZE), 0);
+  EXPECT_FALSE(Block.Dirty);
+  EXPECT_TRUE(World.ServerLog.GetLines().empty());
+}
+
+TEST_F(AutomapTest, DamagedFilesLoadAsEmptyBlocks) {
+  struct Case {
+    const char* Name;
+    std::vector<uint8_t> Bytes;
+  };
+  std::vector<Case> Cases;
+  Cases.push_back({"short file", std::vector<uint8_t>(1000, 7)});
+  Cases.push_back({"empty file", {}});
+  {
+    TBlockFile F = TBlockFile::Layers(1, 1);
+    F.Bytes.push_back(1);
+    F.Bytes.push_back(0);
+    Cases.push_back({"two bytes of a count", F.Bytes});
+  }
+  {
+    TBlockFile F = TBlockFile::Layers(1, 1);
+    F.U32(3).Marker(300, 300, 1, "one").Marker(301, 301, 1, "two");
+    Cases.push_back({"markers past the end", F.Bytes});
+  }
+  {
+    TBlockFile F = TBlockFile::Layers(1, 1);
+    F.U32(1).U32(300).U32(300).U32(1).Text("cut short");
+    F.Bytes.resize(F.Bytes.size() - 3);
+    Cases.push_back({"text past the end", F.Bytes});
+  }
+  {
+    TBlockFile F = TBlockFile::Layers(1, 1);
+    F.U32(0xFFFFFFFF).Marker(300, 300, 1, "x");
+    Cases.push_back({"huge count", F.Bytes});
+  }
+  for (const Case& C : Cases) {
+    ResetAutomapCache();
+    World.ServerLog.Clear();
+    WriteBlock(2, 2, 7, C.Bytes);
+    TAutomapBlock& Block = GetAutomapBlock(2, 2, 7);
+    EXPECT_EQ(Block.MarkerCount, 0) << C.Name;
+    EXPECT_EQ(Block.Colors[100], 0) << C.Name;
+    EXPECT_EQ(Block.Waypoints[100], AUTOMAP_COST_UNKNOWN) << C.Name;
+    EXPECT_FALSE(Block.Dirty) << C.Name;
+    // The count was refused before the marker array grew for it.
+    EXPECT_LT(Block.Markers.max, 100) << C.Name;
+    EXPECT_TRUE(LogSays("Map file '" + BlockPath(2, 2, 7).string() + "' was corrupted!")) << C.Name;
+    EXPECT_TRUE(ConsoleChanged);
+    // The damaged file stays until the block changes and is written.
+    EXPECT_EQ(ReadBlock(2, 2, 7), C.Bytes) << C.Name;
+  }
+}
+
+TEST_F(AutomapTest, DamagedFileWithoutServerLogStaysSilent) {
+  ServerMessagesTextBuffer = nullptr;
+  WriteBlock(2, 2, 7, {1, 2, 3});
+  EXPECT_EQ(GetAutomapBlock(2, 2, 7).MarkerCount, 0);
+}
+
+TEST_F(AutomapTest, LongDescriptionsAreCut) {
+  TBlockFile F = TBlockFile::Layers(0, 0);
+  F.U32(1).Marker(300, 300, 2, std::string(150, 'd'));
+  WriteBlock(1, 1, 7, F.Bytes);
+  TAutomapBlock& Block = GetAutomapBlock(1, 1, 7);
+  ASSERT_EQ(Block.MarkerCount, 1);
+  EXPECT_EQ(std::string(Block.Markers.at(0).description), std::string(99, 'd'));
+}
+
+TEST_F(AutomapTest, LeastRecentlyUsedBlockLeavesAndIsWritten) {
+  for (int i = 0; i < AUTOMAP_BLOCKS; ++i) Touch(i, 0, 7, uint8_t(i + 1));
+  EXPECT_EQ(RecencyBlocks(), (std::vector<int>{9, 8, 7, 6, 5, 4, 3, 2, 1, 0}));
+  // A hit moves the block to the front without any file access.
+  GetAutomapBlock(0, 0, 7);
+  EXPECT_EQ(RecencyBlocks(), (std::vector<int>{0, 9, 8, 7, 6, 5, 4, 3, 2, 1}));
+  EXPECT_FALSE(std::filesystem::exists(BlockPath(0, 0, 7)));
+  // The eleventh block takes the slot of the least recently used, (1, 0, 7),
+  // which is written first.
+  GetAutomapBlock(20, 0, 7);
+  EXPECT_EQ(RecencyBlocks(), (std::vector<int>{20, 0, 9, 8, 7, 6, 5, 4, 3, 2}));
+  ASSERT_TRUE(std::filesystem::exists(BlockPath(1, 0, 7)));
+  EXPECT_EQ(ReadBlock(1, 0, 7)[0], 2);
+  EXPECT_EQ(std::filesystem::file_size(BlockPath(1, 0, 7)), 131076u);
+  // A block saved already leaves without being written again.
+  SaveAutomapCache();
+  std::filesystem::remove(BlockPath(2, 0, 7));
+  GetAutomapBlock(21, 0, 7);
+  EXPECT_EQ(RecencyBlocks().back(), 3);
+  EXPECT_FALSE(std::filesystem::exists(BlockPath(2, 0, 7)));
+}
+
+TEST_F(AutomapTest, FailedSaveKeepsTheChangesAndAnotherBlockLeaves) {
+  for (int i = 0; i < AUTOMAP_BLOCKS; ++i) Touch(i, 0, 7, uint8_t(i + 1));
+  // The oldest block cannot be written: a folder stands where its file would
+  // be made.
+  std::filesystem::create_directory(BlockPath(0, 0, 7).string() + ".tmp");
+  GetAutomapBlock(20, 0, 7);
+  EXPECT_TRUE(LogSays("Could not save file '" + BlockPath(0, 0, 7).string() + "'!"));
+  // (0, 0, 7) stays cached, changed and dirty; (1, 0, 7) was written instead.
+  TAutomapBlock& Kept = GetAutomapBlock(0, 0, 7);
+  EXPECT_EQ(Kept.Colors[0], 1);
+  EXPECT_TRUE(Kept.Dirty);
+  EXPECT_TRUE(std::filesystem::exists(BlockPath(1, 0, 7)));
+  EXPECT_FALSE(std::filesystem::exists(BlockPath(0, 0, 7)));
+
+  // Once the obstacle is gone the next save writes it.
+  std::filesystem::remove(BlockPath(0, 0, 7).string() + ".tmp");
+  SaveAutomapCache();
+  EXPECT_EQ(ReadBlock(0, 0, 7)[0], 1);
+  EXPECT_FALSE(GetAutomapBlock(0, 0, 7).Dirty);
+}
+
+TEST_F(AutomapTest, FailedReplaceKeepsTheOldFile) {
+  Touch(3, 3, 7, 42);
+  // A folder in place of the block file: the new file is written but cannot
+  // replace it.
+  std::filesystem::create_directory(BlockPath(3, 3, 7));
+  EXPECT_FALSE(SaveAutomapBlock(AutomapCacheHead));
+  EXPECT_TRUE(LogSays("Error while saving file '" + BlockPath(3, 3, 7).string() + "'!"));
+  EXPECT_TRUE(GetAutomapBlock(3, 3, 7).Dirty);
+  EXPECT_TRUE(std::filesystem::is_directory(BlockPath(3, 3, 7)));
+  EXPECT_FALSE(std::filesystem::exists(BlockPath(3, 3, 7).string() + ".tmp"));
+}
+
+TEST_F(AutomapTest, WhenNoBlockCanBeSavedTheOldestLeaves) {
+  for (int i = 0; i < AUTOMAP_BLOCKS; ++i) {
+    Touch(i, 0, 7, uint8_t(i + 1));
+    std::filesystem::create_directory(BlockPath(i, 0, 7).string() + ".tmp");
+  }
+  TAutomapBlock& New = GetAutomapBlock(20, 0, 7);
+  EXPECT_EQ(New.bx, 20);
+  EXPECT_EQ(RecencyBlocks(), (std::vector<int>{20, 9, 8, 7, 6, 5, 4, 3, 2, 1}));
+  EXPECT_EQ(World.ServerLog.GetLines().size(), size_t(AUTOMAP_BLOCKS));
+}
+
+TEST_F(AutomapTest, UpdateTakesTheWindowFieldOfThePlayersFloor) {
+  PlayerPositionX = 1000;
+  PlayerPositionY = 2000;
+  PlayerPositionZ = 7;
+  AppendFieldObject(9, 6, 0, TObjectInstance(GROUND, 0));
+  AutomapChanged = false;
+  UpdateAutomapField(9, 6);
+  EXPECT_TRUE(AutomapChanged);
+  EXPECT_EQ(GetAutomapFieldCost(1001, 2000, 7), 150);
+  EXPECT_EQ(GetAutomapColor(1001, 2000, 7), GetCubeColor(24));
+  EXPECT_TRUE(GetAutomapBlock(1001 / 256, 2000 / 256, 7).Dirty);
+  // An empty window field is recorded as blocked.
+  UpdateAutomapField(10, 6);
+  EXPECT_TRUE(IsAutomapFieldBlocked(1002, 2000, 7));
+
+  try {
+    UpdateAutomapField(18, 0);
+    ADD_FAILURE();
+  } catch (const TMyException& Error) {
+    EXPECT_NE(Error.getErrorMessage().find("exception occurred (rx: 18 ry: 0 x: 1010 y: 1994 z: 7)"),
+              std::string::npos)
+        << Error.getErrorMessage();
+  }
+
+  // Near the world's edge the fields west of it are left alone.
+  PlayerPositionX = 3;
+  PlayerPositionY = 3;
+  const int Head = AutomapCacheHead;
+  UpdateAutomapField(0, 0);
+  EXPECT_EQ(AutomapCacheHead, Head);
+}
+
+TEST_F(AutomapTest, InitMapEmptiesTheCache) {
+  Touch(5, 5, 7, 1);
+  InitMap();
+  EXPECT_EQ(RecencyOrder(), (std::vector<int>{0, 1, 2, 3, 4, 5, 6, 7, 8, 9}));
+  for (int i = 0; i < AUTOMAP_BLOCKS; ++i) EXPECT_EQ(GetAutomapCacheSlot(i).bx, -1);
+  EXPECT_EQ(AutomapCacheTail, 9);
+  EXPECT_TRUE(AutomapChanged);
+  EXPECT_EQ(CreatureLeftMapCallback, &MarkCreatureOffMap);
+}
+
+}  // namespace

@@ -1,0 +1,179 @@
+#include "world/PathFinder.h"
+
+#include "world/MapTestWorld.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <vector>
+
+using namespace maptest;
+
+namespace {
+
+constexpr int SX = 1000, SY = 1000, SZ = 7;
+
+class PathFinderTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    MustReach = false;
+    ForceDiagonal = false;
+    WalkStepCount = 0;
+  }
+
+  // Automap costs relative to the start, in the cached blocks (no block file
+  // exists, so the cache is the whole automap).
+  static void SetCost(int dx, int dy, uint8_t Cost) {
+    const int x = SX + dx, y = SY + dy;
+    GetAutomapBlock(x / 256, y / 256, SZ).Waypoints[GetAutomapLayerIndex(x, y)] = Cost;
+  }
+  static int Find(int dx, int dy, int dz = 0) {
+    DestX = SX + dx;
+    DestY = SY + dy;
+    DestZ = SZ + dz;
+    return FindPath(SX, SY, SZ);
+  }
+  static std::vector<int> Steps() { return std::vector<int>(WalkSteps, WalkSteps + WalkStepCount); }
+
+  TTempWorld World;
+};
+
+TEST_F(PathFinderTest, ResultsWithoutSearch) {
+  EXPECT_EQ(Find(3, 0, -1), -1);
+  EXPECT_EQ(Find(3, 0, 1), -2);
+  EXPECT_EQ(Find(111, 0), -3);
+  EXPECT_EQ(Find(0, -111), -3);
+  EXPECT_EQ(WalkStepCount, 0);
+
+  WalkSteps[0] = 6;
+  WalkStepCount = 1;
+  EXPECT_EQ(Find(0, 0), 0);
+  EXPECT_EQ(Steps(), (std::vector<int>{6}));
+
+  // A neighbour is one step, whatever the automap says about it.
+  SetCost(1, 0, 255);
+  EXPECT_EQ(Find(1, 0), 1);
+  EXPECT_EQ(Steps(), (std::vector<int>{STEP_EAST}));
+  EXPECT_EQ(Find(0, -1), 1);
+  EXPECT_EQ(Steps(), (std::vector<int>{STEP_NORTH}));
+  ForceDiagonal = true;
+  EXPECT_EQ(Find(-1, 1), 1);
+  EXPECT_EQ(Steps(), (std::vector<int>{STEP_SOUTHWEST}));
+}
+
+TEST_F(PathFinderTest, DiagonalNeighbourTakesTwoStraightSteps) {
+  EXPECT_EQ(Find(1, 1), 1);
+  EXPECT_EQ(Steps(), (std::vector<int>{STEP_SOUTH, STEP_EAST}));
+  EXPECT_EQ(Find(-1, -1), 1);
+  EXPECT_EQ(WalkStepCount, 2);
+}
+
+TEST_F(PathFinderTest, WalledInDestinationHasNoPath) {
+  for (int i = -1; i <= 1; ++i)
+    for (int j = -1; j <= 1; ++j)
+      if (i != 0 || j != 0) SetCost(5 + i, j, 255);
+  WalkStepCount = 3;
+  EXPECT_EQ(Find(5, 0), -4);
+  EXPECT_EQ(WalkStepCount, 3);
+  // The next search starts afresh: without the wall the way is straight.
+  for (int i = -1; i <= 1; ++i)
+    for (int j = -1; j <= 1; ++j) SetCost(5 + i, j, 100);
+  EXPECT_EQ(Find(5, 0), 1);
+  EXPECT_EQ(Steps(), std::vector<int>(5, STEP_EAST));
+}
+
+TEST_F(PathFinderTest, BlockedDestination) {
+  SetCost(2, 0, 255);
+  EXPECT_EQ(Find(2, 0), 1);
+  EXPECT_EQ(Steps(), (std::vector<int>{STEP_EAST}));
+  MustReach = true;
+  EXPECT_EQ(Find(2, 0), 1);
+  EXPECT_EQ(Steps(), (std::vector<int>{STEP_EAST, STEP_EAST}));
+}
+
+TEST_F(PathFinderTest, BlockedDiagonalDestination) {
+  SetCost(1, 1, 255);
+  SetCost(0, 1, 255);
+  EXPECT_EQ(Find(1, 1), 1);
+  EXPECT_EQ(Steps(), (std::vector<int>{STEP_EAST}));
+  SetCost(1, 0, 255);
+  EXPECT_EQ(Find(1, 1), 0);
+  EXPECT_EQ(WalkStepCount, 0);
+}
+
+TEST_F(PathFinderTest, LongPathsAreCutAtTheVisibleArea) {
+  EXPECT_EQ(Find(30, 0), 2);
+  EXPECT_EQ(Steps(), std::vector<int>(8, STEP_EAST));
+  EXPECT_EQ(Find(0, -30), 2);
+  EXPECT_EQ(Steps(), std::vector<int>(6, STEP_NORTH));
+  // The farthest destination: the whole area is searched.
+  EXPECT_EQ(Find(110, -110), 2);
+  EXPECT_GE(WalkStepCount, 6);
+  EXPECT_LE(WalkStepCount, MAX_WALK_STEPS);
+}
+
+TEST_F(PathFinderTest, WindingPathGivesTenSteps) {
+  // A wall south of the start from x -6 to 6; the destination lies behind it.
+  for (int x = -6; x <= 6; ++x) SetCost(x, 1, 255);
+  EXPECT_EQ(Find(0, 2), 2);
+  ASSERT_EQ(WalkStepCount, MAX_WALK_STEPS);
+  int x = 0, y = 0;
+  for (int Step : Steps()) {
+    static const int DX[] = {0, 1, 1, 0, -1, -1, -1, 0, 1};
+    static const int DY[] = {0, 0, -1, -1, -1, 0, 1, 1, 1};
+    ASSERT_TRUE(Step >= 1 && Step <= 8);
+    x += DX[Step];
+    y += DY[Step];
+    EXPECT_FALSE(y == 1 && std::abs(x) <= 6) << "through the wall at " << x;
+    EXPECT_LT(std::abs(x), 9);
+    EXPECT_LT(std::abs(y), 7);
+  }
+  // The first steps lead along the wall towards one of its ends.
+  EXPECT_TRUE(WalkSteps[0] == STEP_EAST || WalkSteps[0] == STEP_WEST);
+}
+
+TEST_F(PathFinderTest, CheaperDetourWins) {
+  // Expensive ground on the straight line, cheap ground one row north.
+  for (int x = 1; x <= 5; ++x) {
+    SetCost(x, 0, 250);
+    SetCost(x, -1, 10);
+  }
+  SetCost(6, 0, 10);
+  for (int x = -2; x <= 8; ++x)
+    for (int y = -3; y <= 3; ++y)
+      if (y != 0 && y != -1) SetCost(x, y, 250);
+  EXPECT_EQ(Find(6, 0), 1);
+  // A diagonal step costs three times the field it leads onto.
+  EXPECT_EQ(Steps(), (std::vector<int>{STEP_NORTHEAST, STEP_EAST, STEP_EAST, STEP_EAST, STEP_EAST,
+                                       STEP_SOUTHEAST}));
+}
+
+TEST_F(PathFinderTest, SearchNearTheWorldsEdge) {
+  DestX = 3;
+  DestY = 0;
+  DestZ = SZ;
+  EXPECT_EQ(FindPath(0, 0, SZ), 1);
+  EXPECT_EQ(Steps(), std::vector<int>(3, STEP_EAST));
+}
+
+TEST_F(PathFinderTest, HeapKeepsTheSmallestFirst) {
+  TPathHeap Heap;
+  std::vector<TPathNode> Nodes(2000);
+  for (size_t i = 0; i < Nodes.size(); ++i) Heap.Insert(int((i * 7919) % 2000), &Nodes[i]);
+  EXPECT_EQ(Heap.Entries, 2000);
+  Heap.DecreaseKey(Nodes[5].PosInHeap, -1);
+  EXPECT_EQ(Heap.PopMin(), &Nodes[5]);
+  int Last = -1;
+  for (int i = 1; i < 2000; ++i) {
+    TPathNode* Node = Heap.PopMin();
+    ASSERT_NE(Node, nullptr);
+    const int Key = int(((Node - Nodes.data()) * 7919) % 2000);
+    EXPECT_GE(Key, Last);
+    Last = Key;
+  }
+  EXPECT_EQ(Heap.PopMin(), nullptr);
+  EXPECT_THROW(Heap.DecreaseKey(1, 0), TMyException);
+  EXPECT_THROW(Heap.Swap(0, 1), TMyException);
+}
+
+}  // namespace

@@ -1,0 +1,253 @@
+#include "ProxyClientServer.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "Proxy.h"
+#include "RelayTestSupport.h"
+#include "Session.h"
+#include "tools/relay/FarSideServer.h"
+
+namespace asio = boost::asio;
+namespace tr = tools::relay;
+using asio::ip::tcp;
+
+namespace {
+
+std::set<uint16_t> FreePorts(size_t count) {
+  asio::io_context io;
+  std::vector<std::unique_ptr<tcp::acceptor>> held;
+  std::set<uint16_t> ports;
+  while (ports.size() < count) {
+    held.push_back(std::make_unique<tcp::acceptor>(io, tcp::endpoint(asio::ip::address_v4::loopback(), 0)));
+    ports.insert(held.back()->local_endpoint().port());
+  }
+  return ports;
+}
+
+bool CanConnect(const std::string& address, uint16_t port) {
+  asio::io_context io;
+  tcp::socket s(io);
+  boost::system::error_code ec;
+  s.connect(tcp::endpoint(asio::ip::make_address(address), port), ec);
+  return !ec;
+}
+
+std::vector<uint16_t> SessionPorts() {
+  std::vector<uint16_t> ports;
+  for (auto& s : SessionRegistry::liveSessions()) ports.push_back(s->port());
+  std::sort(ports.begin(), ports.end());
+  return ports;
+}
+
+class ListenerTest : public ::testing::Test {
+ protected:
+  void TearDown() override {
+    relay.stop();
+    EXPECT_EQ(SessionRegistry::size(), 0u);
+    EXPECT_EQ(LinkRegistry::size(), 0u);
+  }
+  RelayTestEnvironment env{ManualTicks()};
+  ProxyClientServer relay{"web.example"};
+};
+
+TEST_F(ListenerTest, InitNeedsPortsAndASecondInitOpensNothing) {
+  EXPECT_FALSE(relay.init({}));
+  EXPECT_FALSE(relay.isRunning());
+  ASSERT_TRUE(relay.init({0}));
+  EXPECT_TRUE(relay.init(FreePorts(2)));
+  EXPECT_EQ(relay.acceptorCount(), 1u);
+  EXPECT_EQ(relay.getLinksPerSession(), 2);
+}
+
+TEST_F(ListenerTest, EveryPortAcceptsOnLoopbackOnlyAndSessionsKnowTheirPort) {
+  std::set<uint16_t> ports = FreePorts(3);
+  ASSERT_TRUE(relay.init(ports));
+  EXPECT_EQ(relay.listeningPorts(), std::vector<uint16_t>(ports.begin(), ports.end()));
+  std::vector<std::unique_ptr<tr::TestClient>> clients;
+  for (uint16_t port : ports) {
+    clients.push_back(std::make_unique<tr::TestClient>(port));
+    ASSERT_TRUE(clients.back()->connected());
+  }
+  ASSERT_TRUE(WaitFor([] { return SessionRegistry::size() == 3; }));
+  EXPECT_EQ(SessionPorts(), std::vector<uint16_t>(ports.begin(), ports.end()));
+  EXPECT_FALSE(CanConnect("127.0.0.2", *ports.begin()));
+}
+
+TEST_F(ListenerTest, BindFailureOnTheSecondPortStopsWithTheFirstStillOpen) {
+  std::set<uint16_t> ports = FreePorts(3);
+  asio::io_context io;
+  tcp::acceptor squatter(io, tcp::endpoint(asio::ip::address_v4::loopback(), *std::next(ports.begin())));
+  EXPECT_FALSE(relay.init(ports));
+  EXPECT_FALSE(relay.isRunning());
+  EXPECT_EQ(relay.acceptorCount(), 2u);
+  EXPECT_TRUE(CanConnect("127.0.0.1", *ports.begin()));  // queued by the open acceptor
+  relay.stop();                                           // nothing to wait for
+}
+
+TEST_F(ListenerTest, LinksAreMadeOnlyWhileRunningAndByPort) {
+  relay.addProxy("127.0.0.1", 7186, 0);
+  EXPECT_EQ(LinkRegistry::size(), 0u);
+  ASSERT_TRUE(relay.init({0}));
+  relay.addProxy("127.0.0.1", 2095, 0);
+  relay.addProxy("127.0.0.1", 80, 0);
+  EXPECT_TRUE(env.logged(RelayLogStream::Err, "No WebSocket link in this build for 127.0.0.1:2095"));
+  relay.addProxy("127.0.0.1", 443, -3);
+  relay.addProxy("127.0.0.1", 8080, 0);
+  ASSERT_TRUE(WaitFor([] { return LinkRegistry::size() == 2; }));
+  std::vector<uint16_t> ports;
+  for (auto& link : LinkRegistry::snapshot()) ports.push_back(link->port());
+  std::sort(ports.begin(), ports.end());
+  EXPECT_EQ(ports, (std::vector<uint16_t>{443, 8080}));
+  EXPECT_TRUE(IsWebsocketPort(80) && IsWebsocketPort(2095) && !IsWebsocketPort(443));
+}
+
+TEST_F(ListenerTest, StopClosesSessionsAndAcceptorsAndASecondStopDoesNothing) {
+  ASSERT_TRUE(relay.init({0}));
+  const uint16_t port = relay.listeningPorts()[0];
+  tr::TestClient client(port);
+  ASSERT_TRUE(WaitFor([] { return SessionRegistry::size() == 1; }));
+  relay.stop();
+  relay.stop();
+  EXPECT_FALSE(relay.isRunning());
+  EXPECT_TRUE(client.waitClosed());
+  EXPECT_FALSE(CanConnect("127.0.0.1", port));
+}
+
+TEST_F(ListenerTest, AFailedAcceptIsArmedAgain) {
+  ASSERT_TRUE(relay.init({0}));
+  relay.failNextAccepts(1);
+  tr::TestClient first(relay.listeningPorts()[0]);
+  EXPECT_TRUE(first.waitClosed());
+  EXPECT_EQ(SessionRegistry::size(), 0u);
+  tr::TestClient second(relay.listeningPorts()[0]);
+  EXPECT_TRUE(WaitFor([] { return SessionRegistry::size() == 1; }));
+}
+
+// ---------------------------------------------------------------------------
+// A client, the relay and the far side over two links, all on loopback.
+
+class EndToEndTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    TestKeyPair();
+    far.setEcho(false);
+    ASSERT_TRUE(relay.init({0}));
+    relay.addProxy("127.0.0.1", far.port(), 0);
+    relay.addProxy("127.0.0.1", far.port(), 0);
+    ASSERT_TRUE(far.waitUntil([&] { return far.liveLinks() == 2; }));
+    ASSERT_TRUE(WaitFor([] {
+      auto links = LinkRegistry::snapshot();
+      return links.size() == 2 && links[0]->isReady() && links[1]->isReady();
+    }));
+    client = std::make_unique<tr::TestClient>(relay.listeningPorts()[0]);
+    client->send(tr::GameLoginFrame(key, TestKeyPair().modulus));
+    ASSERT_TRUE(far.waitUntil([&] {
+      auto ids = far.sessions();
+      return ids.size() == 1 && far.linksOfSession(ids[0]) == 2 && far.clientFrames(ids[0]).size() == 1;
+    }));
+    session = far.sessions()[0];
+    EXPECT_EQ(far.openPort(session), relay.listeningPorts()[0]);
+  }
+  void TearDown() override {
+    client.reset();
+    relay.stop();
+    EXPECT_EQ(SessionRegistry::size(), 0u);
+    EXPECT_EQ(LinkRegistry::size(), 0u);
+  }
+  static Bytes Frame(uint32_t n) {
+    Bytes body(12);
+    WriteLE32(body.data(), n);
+    return tr::ChecksummedFrame(body);
+  }
+  static uint32_t Number(const Bytes& frame) { return ReadLE32(frame.data() + 6); }
+  std::vector<uint32_t> received() {
+    std::vector<uint32_t> out;
+    for (auto& f : client->frames()) out.push_back(Number(f));
+    return out;
+  }
+
+  RelayTestEnvironment env{QuickTicks()};
+  tr::FarSideServer far;
+  ProxyClientServer relay{"web.example"};
+  std::unique_ptr<tr::TestClient> client;
+  uint32_t session = 0;
+  const tr::Key key = {0xA5A5A5A5, 0x12345678, 0x0BADF00D, 0x600DCAFE};
+};
+
+TEST_F(EndToEndTest, FramesSentThreeOneTwoArriveOneTwoThreeOnce) {
+  far.sendFrame(session, 3, Frame(3), 0);
+  far.sendFrame(session, 1, Frame(1), 1);
+  far.sendFrame(session, 2, Frame(2), 0);
+  ASSERT_TRUE(client->waitFrames(3));
+  far.sendFrame(session, 4, Frame(4), 1);
+  ASSERT_TRUE(client->waitFrames(4));
+  EXPECT_EQ(received(), (std::vector<uint32_t>{1, 2, 3, 4}));
+  // What reaches the client carries the checksum of bytes 6 on.
+  for (auto& f : client->frames()) EXPECT_EQ(ReadLE32(f.data() + 2), tr::Checksum(f.data() + 6, f.size() - 6));
+}
+
+TEST_F(EndToEndTest, ACopyOnTheSecondLinkIsDropped) {
+  far.sendFrame(session, 1, Frame(1), tr::FarSideServer::kAllLinks);
+  far.sendFrame(session, 2, Frame(2), tr::FarSideServer::kAllLinks);
+  ASSERT_TRUE(client->waitFrames(2));
+  far.sendFrame(session, 2, Frame(2), 1);
+  far.sendFrame(session, 3, Frame(3), 0);
+  ASSERT_TRUE(client->waitFrames(3));
+  EXPECT_EQ(received(), (std::vector<uint32_t>{1, 2, 3}));
+}
+
+TEST_F(EndToEndTest, KillingOneLinkMidStreamLosesNothing) {
+  far.setEcho(true);
+  const uint32_t total = 300, batch = 30;
+  std::vector<uint32_t> expected;
+  for (uint32_t n = 1; n <= total; ++n) {
+    client->send(Frame(n));
+    expected.push_back(n);
+    if (n == 140) far.dropLink(0);  // some frames of this batch are in flight
+    if (n % batch == 0) {
+      ASSERT_TRUE(client->waitFrames(n)) << n;
+    }
+  }
+  ASSERT_TRUE(client->waitFrames(total));
+  EXPECT_EQ(received(), expected);
+  auto atFarSide = far.clientFrames(session);
+  ASSERT_EQ(atFarSide.size(), total + 1);  // with the login
+  for (uint32_t n = 1; n <= total; ++n) EXPECT_EQ(Number(atFarSide[n]), n);
+  // The link came back and was given the session again.
+  EXPECT_TRUE(far.waitUntil([&] { return far.linksOfSession(session) == 2; }));
+  EXPECT_GE(far.opensOfSession(session), 3u);
+}
+
+TEST_F(EndToEndTest, CompressedFramesArriveConvertedAndReadable) {
+  Bytes first(200), second(200);
+  for (size_t i = 0; i < first.size(); ++i) first[i] = static_cast<uint8_t>("game frame "[i % 11]);
+  second = first;
+  second[0] = 'X';
+  far.sendCompressed(session, 1, first, key);
+  far.sendCompressed(session, 2, second, key);
+  ASSERT_TRUE(client->waitFrames(2));
+  auto frames = client->frames();
+  auto a = tr::ReadEncryptedFrame(frames[0], key), b = tr::ReadEncryptedFrame(frames[1], key);
+  ASSERT_TRUE(a.ok) << a.error;
+  ASSERT_TRUE(b.ok) << b.error;
+  EXPECT_EQ(a.payload, first);
+  EXPECT_EQ(b.payload, second);
+}
+
+TEST_F(EndToEndTest, FarSideCloseEndsTheSessionAndIsNotEchoed) {
+  far.closeSession(session);
+  EXPECT_TRUE(client->waitClosed());
+  EXPECT_TRUE(WaitFor([] { return SessionRegistry::size() == 0; }));
+  // The relay tells every link that the session has gone.
+  EXPECT_TRUE(far.waitUntil([&] { return far.closedSessions().size() == 2; }));
+}
+
+TEST_F(EndToEndTest, ClientCloseSendsCloseSessionOnBothLinks) {
+  client->close();
+  EXPECT_TRUE(far.waitUntil([&] { return far.closedSessions().size() == 2; }));
+  EXPECT_EQ(far.closedSessions(), (std::vector<uint32_t>{session, session}));
+}
+
+}  // namespace

@@ -1,0 +1,112 @@
+#pragma once
+// One TCP connection of the game client to a local port of the relay, carried
+// over several upstream links at once. Client frames are numbered, wrapped and
+// kept until the far side acknowledges them; server frames from any link are
+// de-duplicated, put in order, converted and written to the client once each.
+#include <array>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include <boost/asio/io_context.hpp>
+#include <boost/asio/ip/tcp.hpp>
+#include <boost/asio/steady_timer.hpp>
+
+#include "PacketConversion.h"
+#include "Proxy.h"
+#include "RelayMessages.h"
+
+class Session : public std::enable_shared_from_this<Session> {
+ public:
+  // Unacknowledged client frames a session may hold.
+  static constexpr size_t kMaxUnacked = 100;
+  // Server frames waiting for earlier ones, in number and in bytes.
+  static constexpr size_t kMaxParked = 1024;
+  static constexpr size_t kMaxParkedBytes = 8u << 20;
+  // Longest line skipped when the client starts with text, and all such lines.
+  static constexpr size_t kMaxRawLine = 4096;
+  static constexpr size_t kMaxRawPreamble = 65536;
+
+  Session(boost::asio::io_context& io, boost::asio::ip::tcp::socket client, uint16_t localPort);
+  ~Session();
+  Session(const Session&) = delete;
+  Session& operator=(const Session&) = delete;
+
+  void start(uint16_t linksPerSession);
+  void close(const boost::system::error_code& reason);
+  void onServerPacket(uint32_t serverSequence, uint32_t ackedClientSequence, std::shared_ptr<Bytes> frame);
+  // The 500 ms step: server silence, then the choice of links.
+  void tick(const boost::system::error_code& error);
+  void updateLinks();
+
+  uint32_t id() const { return sessionId; }
+  uint16_t port() const { return localPort; }
+  bool isClosed() const { return closed; }
+  bool isRawMode() const { return rawMode; }
+  bool hasSessionKey() const { return sessionKey.has_value(); }
+  size_t linkCount() const { return links.size(); }
+  bool usesLink(const std::shared_ptr<Proxy>& link) const { return links.count(link) != 0; }
+  size_t unackedCount() const { return unacked.size(); }
+  size_t parkedCount() const { return parked.size(); }
+  uint32_t nextServer() const { return nextServerSequence; }
+
+ private:
+  // Takes every whole frame (or the skipped text line) out of the bytes read
+  // from the client, then reads more.
+  void readClientHeader();
+  void onClientData(const boost::system::error_code& error, size_t count);
+  void forwardClientPacket(const std::shared_ptr<Bytes>& frame);
+  void writeFirstParked();
+  void onClientWritten(const boost::system::error_code& error);
+  // Converts the frame for the client; false when it cannot be converted.
+  bool decompressServerPacket(std::shared_ptr<Bytes>& frame);
+  void closeStep();
+
+  boost::asio::io_context& ioContext;
+  boost::asio::steady_timer timer;
+  boost::asio::ip::tcp::socket socket;
+  const uint32_t sessionId;
+  const uint16_t localPort;
+  bool closed = false;
+  bool rawMode = false;
+  uint16_t linksPerSession = 0;
+  // Each member link with the connection on which it was given the session.
+  std::map<std::shared_ptr<Proxy>, uint64_t> links;
+  // The client's stream: room for two frames of the largest size.
+  std::array<uint8_t, 2 * kMaxClientFrame> clientBuffer{};
+  size_t clientStart = 0, clientEnd = 0;
+  bool skippingLine = false;
+  size_t framesRead = 0;
+  size_t rawLineLength = 0;
+  size_t rawBytes = 0;
+  std::map<uint32_t, RelayMessage> unacked;
+  std::map<uint32_t, std::shared_ptr<Bytes>> parked;
+  size_t parkedBytes = 0;
+  size_t clientWriteInFlight = 0;  // frames of the write in flight
+  bool closeAfterWrite = false;
+  static constexpr size_t kMaxWriteBatch = 64;
+  uint32_t clientSequence = 1;
+  uint32_t nextServerSequence = 1;
+  int64_t lastServerTime = 0;  // steady-clock nanoseconds
+  std::optional<XteaKey> sessionKey;
+  Inflater inflater;
+  Bytes inflateBuffer;
+};
+
+// Live sessions by id, without owning them.
+class SessionRegistry {
+ public:
+  static void add(uint32_t id, const std::shared_ptr<Session>& session);
+  // Removes the entry only while it still names `session`.
+  static void remove(uint32_t id, const Session* session);
+  static std::shared_ptr<Session> find(uint32_t id);
+  static std::vector<std::shared_ptr<Session>> liveSessions();
+  static size_t size();
+};
+
+// A session id that is not zero and not held by another live session: the
+// low 32 bits of the wall clock in nanoseconds, moved on when taken.
+uint32_t ReserveSessionId();
+void ReleaseSessionId(uint32_t id);

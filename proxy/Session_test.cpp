@@ -1,0 +1,481 @@
+#include "Session.h"
+
+#include <gtest/gtest.h>
+
+#include <boost/asio/read.hpp>
+#include <boost/asio/write.hpp>
+
+#include "RelayTestSupport.h"
+#include "tools/relay/RelayFrames.h"
+
+namespace asio = boost::asio;
+namespace tr = tools::relay;
+using asio::ip::tcp;
+
+namespace {
+
+// A link that records what it is given and whose readiness and rank the test
+// sets.
+class FakeLink : public Proxy {
+ public:
+  FakeLink(asio::io_context& io, int32_t rank) : Proxy(io, "fake", 1, 0), fakeRank(rank) {}
+  bool isReady() const override { return ready; }
+  int32_t rankPing() const override { return fakeRank; }
+  void send(RelayMessage message) override { sent.push_back(message); }
+  void reconnect() { newConnection(); }
+
+  // What the link was given, as (session word, second word) pairs.
+  std::vector<std::pair<uint32_t, uint32_t>> heads() const {
+    std::vector<std::pair<uint32_t, uint32_t>> out;
+    for (auto& m : sent) out.emplace_back(ReadLE32(m->data() + 2), ReadLE32(m->data() + 6));
+    return out;
+  }
+  size_t dataCount() const {
+    size_t n = 0;
+    for (auto& [s, a] : heads()) n += a != 0 && a != kRelayCloseSequence;
+    return n;
+  }
+
+  bool ready = true;
+  int32_t fakeRank;
+  std::vector<RelayMessage> sent;
+};
+
+class SessionTest : public ::testing::Test {
+ protected:
+  SessionTest() : acceptor(io, tcp::endpoint(asio::ip::address_v4::loopback(), 0)), client(io) {}
+
+  void TearDown() override { TearDownCase(); }
+
+  // Ends one case of a table: the session, its client and the links go.
+  void TearDownCase() {
+    if (session) session->close(asio::error::eof);
+    RunReady(io);
+    session.reset();
+    for (auto& link : links) LinkRegistry::remove(link);
+    links.clear();
+    boost::system::error_code ignored;
+    client.close(ignored);
+    client = tcp::socket(io);
+    pending.clear();
+    EXPECT_EQ(SessionRegistry::size(), 0u);
+    EXPECT_EQ(LinkRegistry::size(), 0u);
+  }
+
+  std::shared_ptr<FakeLink> addLink(int32_t rank, bool ready = true) {
+    auto link = std::make_shared<FakeLink>(io, rank);
+    link->ready = ready;
+    links.push_back(link);
+    LinkRegistry::add(link);
+    return link;
+  }
+
+  void startSession(uint16_t linksPerSession = 2) {
+    client.connect(acceptor.local_endpoint());
+    tcp::socket server = acceptor.accept();
+    session = std::make_shared<Session>(io, std::move(server), 7162);
+    session->start(linksPerSession);
+    RunReady(io);
+  }
+
+  void clientSends(const Bytes& bytes) { asio::write(client, asio::buffer(bytes)); }
+  // Sends a frame and waits until the session has wrapped it.
+  void clientSendsFrame(const Bytes& frame) {
+    size_t before = framesWrapped();
+    clientSends(frame);
+    ASSERT_TRUE(RunUntil(io, [&] { return framesWrapped() == before + 1 || session->isClosed(); }));
+  }
+  size_t framesWrapped() const { return session->unackedCount(); }
+
+  // Reads `count` whole frames that the session wrote to the client.
+  std::vector<Bytes> clientReads(size_t count) {
+    std::vector<Bytes> frames;
+    EXPECT_TRUE(RunUntil(io, [&] {
+      while (client.available() > 0) {
+        Bytes chunk(client.available());
+        size_t n = client.read_some(asio::buffer(chunk));
+        pending.insert(pending.end(), chunk.begin(), chunk.begin() + n);
+      }
+      while (pending.size() >= 2 && pending.size() >= 2u + ReadLE16(pending.data())) {
+        size_t size = 2 + ReadLE16(pending.data());
+        frames.emplace_back(pending.begin(), pending.begin() + size);
+        pending.erase(pending.begin(), pending.begin() + size);
+      }
+      return frames.size() >= count;
+    }));
+    return frames;
+  }
+  bool clientSeesClose() {
+    return RunUntil(io, [&] {
+      boost::system::error_code ec;
+      client.non_blocking(true);
+      uint8_t byte;
+      size_t n = client.read_some(asio::buffer(&byte, 1), ec);
+      client.non_blocking(false);
+      if (n) pending.push_back(byte);
+      return ec == asio::error::eof || ec == asio::error::connection_reset;
+    });
+  }
+
+  void server(uint32_t sequence, uint32_t ack, const Bytes& frame) {
+    session->onServerPacket(sequence, ack, std::make_shared<Bytes>(frame));
+    RunReady(io);
+  }
+
+  static Bytes frame(uint8_t tag, size_t size = 12) {
+    Bytes body(size, tag);
+    return tr::ChecksummedFrame(body);
+  }
+
+  RelayTestEnvironment env{ManualTicks()};
+  asio::io_context io;
+  tcp::acceptor acceptor;
+  tcp::socket client;
+  std::shared_ptr<Session> session;
+  std::vector<std::shared_ptr<FakeLink>> links;
+  Bytes pending;
+};
+
+const std::pair<uint32_t, uint32_t> Open(uint32_t id) { return {id, 0}; }
+const std::pair<uint32_t, uint32_t> Data(uint32_t id, uint32_t seq) { return {id, seq}; }
+const std::pair<uint32_t, uint32_t> Close(uint32_t id) { return {id, kRelayCloseSequence}; }
+using Heads = std::vector<std::pair<uint32_t, uint32_t>>;
+
+TEST_F(SessionTest, TwoReadyLinksJoinOnePerTickEachOpenedBeforeItsData) {
+  auto a = addLink(0), b = addLink(0);
+  auto first = a.get() < b.get() ? a : b, second = a.get() < b.get() ? b : a;
+  startSession(2);
+  const uint32_t id = session->id();
+  EXPECT_EQ(first->heads(), Heads({Open(id)}));
+  EXPECT_EQ(*first->sent[0], *BuildOpenSessionMessage(id, 7162));
+  EXPECT_TRUE(second->sent.empty());
+  session->tick({});
+  EXPECT_EQ(second->heads(), Heads({Open(id)}));
+
+  Bytes f = frame(0x21);
+  clientSendsFrame(f);
+  ASSERT_EQ(first->sent.size(), 2u);
+  EXPECT_EQ(*first->sent[1], *BuildDataMessage(id, 1, 0, f.data(), f.size()));
+  EXPECT_EQ(first->sent[1], second->sent[1]);  // one message shared by both links
+}
+
+TEST_F(SessionTest, FrameReadBeforeAnyLinkIsReadyIsSentAfterTheOpen) {
+  auto link = addLink(0, false);
+  startSession();
+  clientSendsFrame(frame(0x31));
+  EXPECT_TRUE(link->sent.empty());
+  link->ready = true;
+  session->tick({});
+  EXPECT_EQ(link->heads(), Heads({Open(session->id()), Data(session->id(), 1)}));
+}
+
+TEST_F(SessionTest, ServerFramesReachTheClientInOrderAndOnce) {
+  addLink(0);
+  startSession(1);
+  server(3, 0, frame(3));
+  EXPECT_EQ(session->parkedCount(), 1u);
+  server(1, 0, frame(1));
+  auto got = clientReads(1);
+  ASSERT_EQ(got.size(), 1u);
+  EXPECT_EQ(got[0][6], 1);
+  server(1, 0, frame(1));  // an old copy
+  server(3, 0, frame(3));  // a copy still parked
+  server(2, 0, frame(2));
+  got = clientReads(2);
+  ASSERT_EQ(got.size(), 2u);
+  EXPECT_EQ(got[0][6], 2);
+  EXPECT_EQ(got[1][6], 3);
+  EXPECT_EQ(session->nextServer(), 4u);
+  EXPECT_EQ(session->parkedCount(), 0u);
+
+  // The checksum of a plain frame is rewritten to the Adler-32 of bytes 6 on.
+  Bytes odd = tr::PlainFrame(Bytes(10, 7), 0x12345678);
+  server(4, 0, odd);
+  got = clientReads(1);
+  ASSERT_EQ(got.size(), 1u);
+  EXPECT_EQ(ReadLE32(got[0].data() + 2), tr::Checksum(odd.data() + 6, odd.size() - 6));
+
+  // Later data messages acknowledge the frames written.
+  auto link = links[0];
+  clientSendsFrame(frame(9));
+  EXPECT_EQ(ReadLE32(link->sent.back()->data() + 10), 4u);
+}
+
+TEST_F(SessionTest, ACopyOnTheSecondLinkStillAcknowledgesBeforeTheFirstIsWritten) {
+  addLink(0);
+  startSession(1);
+  for (uint8_t i = 1; i <= 3; ++i) clientSendsFrame(frame(i));
+  EXPECT_EQ(session->unackedCount(), 3u);
+  server(2, 0, frame(2));
+  server(2, 3, frame(2));
+  EXPECT_EQ(session->unackedCount(), 0u);
+  server(1, 3, frame(1));
+  auto got = clientReads(2);
+  ASSERT_EQ(got.size(), 2u);
+  EXPECT_EQ(got[0][6], 1);
+  EXPECT_EQ(got[1][6], 2);
+  server(1, 0, frame(1));
+  EXPECT_EQ(session->parkedCount(), 0u);
+}
+
+TEST_F(SessionTest, LeadingTextLineIsSkippedAndFramesThenPassUnconverted) {
+  auto link = addLink(0);
+  startSession(1);
+  Bytes line = {'G', 'E', 'T', ' ', '/', ' ', 'H', 'T', 'T', 'P', '\r', '\n'};
+  clientSends(line);
+  Bytes f = frame(0x44);
+  clientSendsFrame(f);
+  EXPECT_TRUE(session->isRawMode());
+  EXPECT_EQ(Bytes(link->sent.back()->begin() + 14, link->sent.back()->end()), f);
+  Bytes compressedLooking = tr::PlainFrame(Bytes(16, 1), 0xC1234567);
+  server(1, 0, compressedLooking);
+  Bytes plain = tr::PlainFrame(Bytes(16, 2), 0x01020304);
+  server(2, 0, plain);
+  auto got = clientReads(2);
+  ASSERT_EQ(got.size(), 2u);
+  EXPECT_EQ(got[0], compressedLooking);
+  EXPECT_EQ(got[1], plain);
+}
+
+TEST_F(SessionTest, FramesJoinedOrSplitInTheStreamAreTakenWhole) {
+  auto link = addLink(0);
+  startSession(1);
+  Bytes f1 = frame(1), f2 = frame(2, 300), f3 = frame(3, 40);
+  Bytes joined = f1;
+  joined.insert(joined.end(), f2.begin(), f2.end());
+  joined.insert(joined.end(), f3.begin(), f3.begin() + 1);  // half a length
+  clientSends(joined);
+  ASSERT_TRUE(RunUntil(io, [&] { return session->unackedCount() == 2; }));
+  clientSends(Bytes(f3.begin() + 1, f3.begin() + 10));
+  RunReady(io);
+  EXPECT_EQ(session->unackedCount(), 2u);
+  clientSends(Bytes(f3.begin() + 10, f3.end()));
+  ASSERT_TRUE(RunUntil(io, [&] { return session->unackedCount() == 3; }));
+  std::vector<Bytes> sent;
+  for (auto& m : link->sent)
+    if (m->size() > 14) sent.emplace_back(m->begin() + 14, m->end());
+  EXPECT_EQ(sent, (std::vector<Bytes>{f1, f2, f3}));
+  EXPECT_FALSE(session->isRawMode());
+}
+
+TEST_F(SessionTest, TextLineSplitAcrossReadsIsSkippedToItsLineFeed) {
+  auto link = addLink(0);
+  startSession(1);
+  clientSends({'C', 'O'});
+  RunReady(io);
+  clientSends({'N', 'N', 'E', 'C', 'T'});
+  RunReady(io);
+  Bytes f = frame(7);
+  Bytes rest = {' ', 'x', '\n'};
+  rest.insert(rest.end(), f.begin(), f.end());
+  clientSends(rest);
+  ASSERT_TRUE(RunUntil(io, [&] { return session->unackedCount() == 1; }));
+  EXPECT_TRUE(session->isRawMode());
+  EXPECT_EQ(Bytes(link->sent.back()->begin() + 14, link->sent.back()->end()), f);
+}
+
+TEST_F(SessionTest, OverlongTextLineClosesTheSession) {
+  addLink(0);
+  startSession(1);
+  clientSends(Bytes(Session::kMaxRawLine + 10, 'x'));
+  EXPECT_TRUE(clientSeesClose());
+  EXPECT_TRUE(session->isClosed());
+}
+
+TEST_F(SessionTest, ClientFrameLengthLimits) {
+  struct Case {
+    size_t length;
+    bool accepted;
+  } cases[] = {{65519, true}, {65520, false}, {0, false}, {1, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.length);
+    addLink(0);
+    startSession(1);
+    clientSendsFrame(frame(1));  // a first frame, so that long lengths are frames
+    Bytes big(2 + c.length, 0x5A);
+    WriteLE16(big.data(), static_cast<uint16_t>(c.length));
+    clientSends(big);
+    if (c.accepted) {
+      ASSERT_TRUE(RunUntil(io, [&] { return session->unackedCount() == 2; }));
+    } else {
+      EXPECT_TRUE(clientSeesClose());
+      EXPECT_TRUE(session->isClosed());
+    }
+    TearDownCase();
+  }
+}
+
+TEST_F(SessionTest, TheHundredAndFirstUnacknowledgedFrameClosesWithoutBeingSent) {
+  auto link = addLink(0);
+  startSession(1);
+  for (int i = 0; i < 100; ++i) clientSendsFrame(frame(static_cast<uint8_t>(i)));
+  EXPECT_FALSE(session->isClosed());
+  clientSends(frame(0xEE));
+  EXPECT_TRUE(clientSeesClose());
+  EXPECT_EQ(link->dataCount(), 100u);
+  EXPECT_EQ(link->heads().back(), Close(session->id()));
+}
+
+TEST_F(SessionTest, ThirtySecondsWithoutServerFramesClosesOnEveryLink) {
+  auto a = addLink(0), b = addLink(0);
+  startSession(2);
+  session->tick({});
+  env.clock.advanceMs(20000);
+  server(1, 0, frame(1));  // resets the silence
+  clientReads(1);
+  env.clock.advanceMs(30000);
+  session->tick({});
+  EXPECT_FALSE(session->isClosed());
+  env.clock.advanceMs(1);
+  session->tick({});
+  EXPECT_TRUE(session->isClosed());
+  RunReady(io);
+  EXPECT_EQ(a->heads().back(), Close(session->id()));
+  EXPECT_EQ(b->heads().back(), Close(session->id()));
+  EXPECT_EQ(SessionRegistry::find(session->id()), nullptr);
+  EXPECT_TRUE(clientSeesClose());
+}
+
+TEST_F(SessionTest, ParkingIsBounded) {
+  struct Case {
+    size_t frameSize, fits;
+  } cases[] = {{14, Session::kMaxParked}, {65537, Session::kMaxParkedBytes / 65537}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.frameSize);
+    addLink(0);
+    startSession(1);
+    Bytes f = tr::PlainFrame(Bytes(c.frameSize - 6, 1), 5);
+    for (uint32_t i = 0; i < c.fits; ++i) session->onServerPacket(2 + i, 0, std::make_shared<Bytes>(f));
+    EXPECT_FALSE(session->isClosed());
+    EXPECT_EQ(session->parkedCount(), c.fits);
+    session->onServerPacket(2 + static_cast<uint32_t>(c.fits), 0, std::make_shared<Bytes>(f));
+    EXPECT_TRUE(session->isClosed());
+    TearDownCase();
+  }
+}
+
+TEST_F(SessionTest, NegativeBiasRanksBest) {
+  auto plain = addLink(10), favoured = addLink(-50);
+  startSession(1);
+  EXPECT_TRUE(session->usesLink(favoured));
+  EXPECT_FALSE(session->usesLink(plain));
+}
+
+TEST_F(SessionTest, ABetterLinkReplacesTheWorstWhenAllPlacesAreTaken) {
+  auto slow = addLink(100), mid = addLink(50), fast = addLink(20, false), close = addLink(85, false);
+  startSession(2);
+  session->tick({});
+  ASSERT_TRUE(session->usesLink(slow) && session->usesLink(mid));
+  close->ready = true;  // 85 + 20 is not below 100
+  session->tick({});
+  EXPECT_TRUE(close->sent.empty());
+  fast->ready = true;
+  session->tick({});
+  EXPECT_TRUE(session->usesLink(fast));
+  EXPECT_FALSE(session->usesLink(slow));
+  EXPECT_EQ(slow->heads().back(), Close(session->id()));
+  EXPECT_EQ(fast->heads(), Heads({Open(session->id())}));
+}
+
+TEST_F(SessionTest, ASingleMemberIsNotReplacedWhileReady) {
+  auto member = addLink(100);
+  startSession(1);
+  auto better = addLink(0);
+  session->tick({});
+  EXPECT_TRUE(session->usesLink(member));
+  EXPECT_TRUE(better->sent.empty());
+}
+
+TEST_F(SessionTest, LinkThatDroppedOrReconnectedIsReopenedWithWhatIsUnacknowledged) {
+  auto link = addLink(0);
+  startSession(1);
+  const uint32_t id = session->id();
+  clientSendsFrame(frame(1));
+  EXPECT_EQ(link->heads(), Heads({Open(id), Data(id, 1)}));
+
+  link->reconnect();  // a new connection knows nothing of the session
+  clientSendsFrame(frame(2));
+  EXPECT_EQ(link->heads().size(), 2u);
+  session->tick({});
+  EXPECT_EQ(link->heads(), Heads({Open(id), Data(id, 1), Open(id), Data(id, 1), Data(id, 2)}));
+
+  link->ready = false;
+  auto other = addLink(5);
+  session->tick({});
+  EXPECT_FALSE(session->usesLink(link));
+  EXPECT_EQ(other->heads(), Heads({Open(id), Data(id, 1), Data(id, 2)}));
+  EXPECT_EQ(link->heads().size(), 5u);  // nothing sent to the dropped link
+}
+
+TEST_F(SessionTest, FrameThatCannotBeConvertedIsDroppedAndClosesTheSession) {
+  addLink(0);
+  startSession(1);
+  clientSendsFrame(frame(1));  // no login block: no key
+  server(1, 0, tr::PlainFrame(Bytes(16, 3), 0xC0000000));
+  EXPECT_TRUE(clientSeesClose());
+  EXPECT_TRUE(pending.empty());
+  EXPECT_TRUE(env.logged(RelayLogStream::Err,
+                         "[Session " + std::to_string(static_cast<int32_t>(session->id())) +
+                             "] INVALID DECOMPRESSION ERROR"));
+}
+
+TEST_F(SessionTest, FramesBeforeAnUnconvertibleOneStillArrive) {
+  addLink(0);
+  startSession(1);
+  clientSendsFrame(frame(1));
+  server(2, 0, tr::PlainFrame(Bytes(16, 3), 0xC0000000));  // waits for 1
+  server(1, 0, frame(1));
+  auto got = clientReads(1);
+  ASSERT_EQ(got.size(), 1u);
+  EXPECT_EQ(got[0][6], 1);
+  EXPECT_TRUE(clientSeesClose());
+  EXPECT_TRUE(pending.empty());
+}
+
+TEST_F(SessionTest, GameLoginTeachesTheKeyForCompressedFrames) {
+  const auto& pair = TestKeyPair();
+  const tr::Key key = {9, 8, 7, 6};
+  addLink(0);
+  startSession(1);
+  Bytes login = tr::GameLoginFrame(key, pair.modulus);
+  clientSendsFrame(login);
+  EXPECT_TRUE(session->hasSessionKey());
+  // The login goes out exactly as the client sent it.
+  EXPECT_EQ(Bytes(links[0]->sent.back()->begin() + 14, links[0]->sent.back()->end()), login);
+  tr::Deflater deflater;
+  Bytes payload(40, 'q');
+  server(1, 0, tr::CompressedFrame(deflater, payload, key));
+  auto got = clientReads(1);
+  ASSERT_EQ(got.size(), 1u);
+  auto decoded = tr::ReadEncryptedFrame(got[0], key);
+  ASSERT_TRUE(decoded.ok) << decoded.error;
+  EXPECT_EQ(decoded.payload, payload);
+}
+
+TEST_F(SessionTest, LoginServerConnectionLearnsNoKeyButCarriesOn) {
+  const auto& pair = TestKeyPair();
+  addLink(0);
+  startSession(1);
+  clientSendsFrame(tr::LoginServerFrame({1, 2, 3, 4}, pair.modulus));
+  EXPECT_TRUE(env.logged(RelayLogStream::Out, "INVALID RSA DECRYPTION"));
+  EXPECT_FALSE(session->hasSessionKey());
+  clientSendsFrame(frame(2));
+  server(1, 2, frame(1));
+  EXPECT_EQ(clientReads(1).size(), 1u);
+  EXPECT_FALSE(session->isClosed());
+}
+
+TEST(SessionIdTest, IdsAreNonZeroAndUnique) {
+  RelayTestEnvironment env{ManualTicks()};
+  env.clock.wall = int64_t{5} << 32;  // low 32 bits are zero
+  uint32_t a = ReserveSessionId(), b = ReserveSessionId();
+  EXPECT_NE(a, 0u);
+  EXPECT_NE(b, 0u);
+  EXPECT_NE(a, b);
+  ReleaseSessionId(a);
+  EXPECT_EQ(ReserveSessionId(), a);
+  ReleaseSessionId(a);
+  ReleaseSessionId(b);
+}
+
+}  // namespace

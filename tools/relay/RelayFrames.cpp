@@ -1,0 +1,222 @@
+#include "tools/relay/RelayFrames.h"
+
+#include <stdexcept>
+
+#include <gmp.h>
+
+namespace tools::relay {
+
+uint16_t Get16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | p[1] << 8); }
+uint32_t Get32(const uint8_t* p) {
+  return uint32_t{p[0]} | uint32_t{p[1]} << 8 | uint32_t{p[2]} << 16 | uint32_t{p[3]} << 24;
+}
+void Put16(Bytes& out, uint16_t v) {
+  out.push_back(static_cast<uint8_t>(v));
+  out.push_back(static_cast<uint8_t>(v >> 8));
+}
+void Put32(Bytes& out, uint32_t v) {
+  for (int i = 0; i < 4; ++i) out.push_back(static_cast<uint8_t>(v >> (8 * i)));
+}
+
+namespace {
+void Set32(uint8_t* p, uint32_t v) {
+  for (int i = 0; i < 4; ++i) p[i] = static_cast<uint8_t>(v >> (8 * i));
+}
+}  // namespace
+
+uint32_t Checksum(const uint8_t* data, size_t size) {
+  uint64_t a = 1, b = 0;
+  for (size_t i = 0; i < size; ++i) {
+    a = (a + data[i]) % 65521;
+    b = (b + a) % 65521;
+  }
+  return static_cast<uint32_t>(b << 16 | a);
+}
+
+void Encrypt(uint8_t* data, size_t size, const Key& k) {
+  for (size_t off = 0; off + 8 <= size; off += 8) {
+    uint32_t y = Get32(data + off), z = Get32(data + off + 4), sum = 0;
+    for (int i = 0; i < 32; ++i) {
+      y += ((z << 4 ^ z >> 5) + z) ^ (sum + k[sum & 3]);
+      sum += 0x9E3779B9u;
+      z += ((y << 4 ^ y >> 5) + y) ^ (sum + k[sum >> 11 & 3]);
+    }
+    Set32(data + off, y);
+    Set32(data + off + 4, z);
+  }
+}
+
+void Decrypt(uint8_t* data, size_t size, const Key& k) {
+  for (size_t off = 0; off + 8 <= size; off += 8) {
+    uint32_t y = Get32(data + off), z = Get32(data + off + 4), sum = 0xC6EF3720u;
+    for (int i = 0; i < 32; ++i) {
+      z -= ((y << 4 ^ y >> 5) + y) ^ (sum + k[sum >> 11 & 3]);
+      sum -= 0x9E3779B9u;
+      y -= ((z << 4 ^ z >> 5) + z) ^ (sum + k[sum & 3]);
+    }
+    Set32(data + off, y);
+    Set32(data + off + 4, z);
+  }
+}
+
+Bytes PlainFrame(const Bytes& body, uint32_t checksumField) {
+  if (body.size() + 4 > 0xFFFF) throw std::length_error("frame body");
+  Bytes frame;
+  Put16(frame, static_cast<uint16_t>(body.size() + 4));
+  Put32(frame, checksumField);
+  frame.insert(frame.end(), body.begin(), body.end());
+  return frame;
+}
+
+Bytes ChecksummedFrame(Bytes body) {
+  while (Checksum(body.data(), body.size()) >= 0xC0000000u) body.push_back(0);
+  return PlainFrame(body, Checksum(body.data(), body.size()));
+}
+
+Bytes EncryptedFrame(const Bytes& payload, const Key& key) {
+  Bytes inner;
+  Put16(inner, static_cast<uint16_t>(payload.size()));
+  inner.insert(inner.end(), payload.begin(), payload.end());
+  while (inner.size() % 8) inner.push_back(0x33);
+  Encrypt(inner.data(), inner.size(), key);
+  return PlainFrame(inner, Checksum(inner.data(), inner.size()));
+}
+
+DecodedFrame ReadEncryptedFrame(const Bytes& frame, const Key& key) {
+  DecodedFrame d;
+  if (frame.size() < 14) {
+    d.error = "frame shorter than 14 bytes";
+  } else if (Get16(frame.data()) != frame.size() - 2) {
+    d.error = "length field does not match the frame";
+  } else if (Get32(frame.data() + 2) != Checksum(frame.data() + 6, frame.size() - 6)) {
+    d.error = "checksum mismatch";
+  } else if ((frame.size() - 6) % 8) {
+    d.error = "encrypted part is not whole blocks";
+  } else {
+    Bytes inner(frame.begin() + 6, frame.end());
+    Decrypt(inner.data(), inner.size(), key);
+    size_t k = Get16(inner.data());
+    if (k + 2 > inner.size()) {
+      d.error = "inner length runs past the frame";
+    } else {
+      d.ok = true;
+      d.payload.assign(inner.begin() + 2, inner.begin() + 2 + k);
+    }
+  }
+  return d;
+}
+
+namespace {
+std::string ToDecimal(const mpz_t x) {
+  std::string text(mpz_sizeinbase(x, 10) + 2, '\0');
+  mpz_get_str(text.data(), 10, x);
+  text.resize(text.find('\0'));
+  return text;
+}
+}  // namespace
+
+KeyPair GenerateKeyPair(unsigned long seed) {
+  gmp_randstate_t rng;
+  gmp_randinit_mt(rng);
+  gmp_randseed_ui(rng, seed);
+  mpz_t p, q, n, phi, e, g, t;
+  mpz_inits(p, q, n, phi, e, g, t, nullptr);
+  mpz_set_ui(e, 65537);
+  auto prime = [&](mpz_t out) {
+    for (;;) {
+      mpz_urandomb(out, rng, 512);
+      // The top two bits set make the product exactly 1024 bits long.
+      mpz_setbit(out, 511);
+      mpz_setbit(out, 510);
+      mpz_nextprime(out, out);
+      mpz_sub_ui(t, out, 1);
+      mpz_gcd(g, t, e);
+      if (mpz_sizeinbase(out, 2) == 512 && mpz_cmp_ui(g, 1) == 0) return;
+    }
+  };
+  do {
+    prime(p);
+    prime(q);
+  } while (mpz_cmp(p, q) == 0);
+  mpz_mul(n, p, q);
+  KeyPair pair{ToDecimal(p), ToDecimal(q), ToDecimal(n)};
+  mpz_clears(p, q, n, phi, e, g, t, nullptr);
+  gmp_randclear(rng);
+  return pair;
+}
+
+Bytes PublicKeyEncrypt(const Bytes& block, const std::string& modulus) {
+  if (block.size() != 128) throw std::invalid_argument("block size");
+  mpz_t m, n, c;
+  mpz_inits(m, n, c, nullptr);
+  mpz_set_str(n, modulus.c_str(), 10);
+  mpz_import(m, block.size(), 1, 1, 1, 0, block.data());
+  mpz_powm_ui(c, m, 65537, n);
+  Bytes out(128, 0);
+  size_t count = (mpz_sizeinbase(c, 2) + 7) / 8;
+  if (mpz_sgn(c) != 0) mpz_export(out.data() + (128 - count), nullptr, 1, 1, 1, 0, c);
+  mpz_clears(m, n, c, nullptr);
+  return out;
+}
+
+namespace {
+Bytes KeyBlock(const Key& key, const std::string& modulus) {
+  Bytes block;
+  block.push_back(0);
+  for (uint32_t word : key) Put32(block, word);
+  for (size_t i = block.size(); i < 128; ++i) block.push_back(static_cast<uint8_t>(i * 37 + 11));
+  return PublicKeyEncrypt(block, modulus);
+}
+
+Bytes LoginFrame(size_t blockOffset, const Key& key, const std::string& modulus) {
+  Bytes body;
+  body.push_back(0x0A);  // message type
+  for (size_t i = body.size(); i + 6 < blockOffset; ++i) body.push_back(static_cast<uint8_t>(0x40 + i));
+  Bytes block = KeyBlock(key, modulus);
+  body.insert(body.end(), block.begin(), block.end());
+  for (int i = 0; i < 10; ++i) body.push_back(static_cast<uint8_t>('a' + i));
+  return ChecksummedFrame(body);
+}
+}  // namespace
+
+Bytes GameLoginFrame(const Key& key, const std::string& modulus) { return LoginFrame(18, key, modulus); }
+Bytes LoginServerFrame(const Key& key, const std::string& modulus) { return LoginFrame(23, key, modulus); }
+
+Deflater::Deflater() {
+  if (deflateInit2(&zs, Z_DEFAULT_COMPRESSION, Z_DEFLATED, -15, 8, Z_DEFAULT_STRATEGY) != Z_OK)
+    throw std::runtime_error("deflateInit2");
+}
+
+Deflater::~Deflater() { deflateEnd(&zs); }
+
+Bytes Deflater::compress(const Bytes& payload) {
+  Bytes out(payload.size() + payload.size() / 100 + 64);
+  zs.next_in = const_cast<Bytef*>(payload.data());
+  zs.avail_in = static_cast<uInt>(payload.size());
+  size_t produced = 0;
+  for (;;) {
+    zs.next_out = out.data() + produced;
+    zs.avail_out = static_cast<uInt>(out.size() - produced);
+    deflate(&zs, Z_SYNC_FLUSH);
+    produced = out.size() - zs.avail_out;
+    if (zs.avail_out != 0) break;
+    out.resize(out.size() * 2);
+  }
+  out.resize(produced);
+  if (out.size() < 4 || Get32(out.data() + out.size() - 4) != 0xFFFF0000u)
+    throw std::runtime_error("sync flush without its marker");
+  out.resize(out.size() - 4);
+  return out;
+}
+
+Bytes CompressedFrame(Deflater& deflater, const Bytes& payload, const Key& key, uint32_t mark) {
+  Bytes data = deflater.compress(payload);
+  Bytes inner;
+  Put16(inner, static_cast<uint16_t>(data.size()));
+  inner.insert(inner.end(), data.begin(), data.end());
+  while (inner.size() % 8) inner.push_back(0);
+  Encrypt(inner.data(), inner.size(), key);
+  return PlainFrame(inner, mark);
+}
+
+}  // namespace tools::relay
