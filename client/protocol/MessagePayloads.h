@@ -87,7 +87,8 @@ struct TNPCWare {
   uint32_t Weight = 0;
   uint32_t BuyPrice = 0;
   uint32_t SellPrice = 0;
-  uint32_t Amount = 0;
+  uint32_t Amount = 0;        // for the NPC trade window's own use
+  int32_t ListPosition = -1;  // for the NPC trade window's own use
 };
 
 // MSG_NPC_TRADE_GOODS (65): Data1 the record, Data2 an array (new[]) of goods.
