@@ -19,6 +19,7 @@
 #include "shell/GameControl.h"
 #include "shell/Paths.h"
 #include "tools/datfile/TestWorld.h"
+#include "tools/game/ClientCommands.h"
 #include "tools/game/GameWire.h"
 #include "world/Animation.h"
 #include "world/Automap.h"
@@ -29,6 +30,7 @@
 #include "world/Objects.h"
 #include "world/Player.h"
 #include "world/tcontainerview.h"
+#include "world/Walking.h"
 
 namespace protocol_test {
 

@@ -8,6 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "chat/Talk.h"
+#include "world/Automap.h"
+
 // MSG_EDIT_TEXT_DIALOG (16), Data1: a readable or writable text.
 struct TEditTextData {
   uint32_t TextId = 0;
@@ -57,13 +60,8 @@ struct TSurveyInvitationData {
   virtual ~TSurveyInvitationData() = default;
 };
 
-// A console text buffer; the console owns them and closes channel buffers
-// with CloseChannelBuffer.
-class CTextBuffer {
- public:
-  virtual ~CTextBuffer() = default;
-};
-
+// Console text buffers (CTextBuffer, chat/Talk.h): the console owns them
+// and closes channel buffers with CloseChannelBuffer.
 // Removes the console's entry for a channel text buffer and deletes it.
 // Until the console exists, the buffer is only deleted.
 void CloseChannelBuffer(CTextBuffer* Buffer);
@@ -160,10 +158,7 @@ struct TServerModalDialogData {
 struct TCoordinate {
   int x = 0, y = 0, z = 0;
 };
-struct TAutomapMarker {
-  int x = 0, y = 0, Type = 0;
-  char Text[100] = {};
-};
+// The marker is the automap's (world/Automap.h).
 
 // MSG_AUTOMAP_CONTEXT_MENU (87), Data1: the clicked field and the marker there.
 struct TAutomapContextData {

@@ -349,18 +349,27 @@ void AnswerLoginChallenge(uint32_t ChallengeValue, uint8_t ChallengeByte) {
 }
 
 void AbortGameConnection(const TMyException& Error) {
+  // Nothing here may raise: the program goes on whatever the server sent.
   const bool InGame = ConnectionState == GAME_RUNNING || ConnectionState == CHARACTER_DEAD;
   try {
     if (InGame) LeaveGame();
-    Disconnect(true);
-    SetConnectionState(OFFLINE);
-    UpdateWindowTitle("");
-  } catch (const TMyException& Cleanup) {
-    RecordErrorReport(Cleanup);
+  } catch (const TMyException&) {
   }
-  RecordErrorReport(Error);
-  const std::string Text =
-      "The connection to the game server was closed because of an error:\n" + GetErrorText(Error);
+  try {
+    Disconnect(true);
+  } catch (const TMyException&) {
+  }
+  SetConnectionState(OFFLINE);
+  UpdateWindowTitle("");
+  try {
+    RecordErrorReport(Error);
+  } catch (...) {
+  }
+  // The error's own line, without the dump of its reason.
+  std::string Cause = GetErrorText(Error);
+  const size_t Reason = Cause.find(", reason:");
+  if (Reason != std::string::npos) Cause.resize(Reason);
+  const std::string Text = "The connection to the game server was closed because of an error:\n" + Cause;
   GUIMessageQueue.PushMessageFront({MSG_MESSAGE_BOX, MessageWord("Connection closed"), MessageWord(OwnedText(Text))});
 }
 
