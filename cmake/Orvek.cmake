@@ -47,7 +47,8 @@ function(orvek_folder_checks name dir)
                COMMAND ${CMAKE_COMMAND} -DFUZZER=$<TARGET_FILE:${stem}> -DCORPUS=${corpus}
                        -DSEEDS=${dir}/fuzz-seeds/${stem}
                        -P ${PROJECT_SOURCE_DIR}/cmake/RunFuzzer.cmake)
-      set_tests_properties(${stem} PROPERTIES LABELS fuzz TIMEOUT 600)
+      set_tests_properties(${stem} PROPERTIES LABELS fuzz TIMEOUT 600
+                           ENVIRONMENT "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/cmake/lsan.supp")
     endforeach()
   endif()
 endfunction()

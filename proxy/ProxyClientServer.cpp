@@ -4,7 +4,7 @@
 #include <boost/asio/post.hpp>
 
 #include "Proxy.h"
-#include "ProxyWebsocketLink.h"
+#include "ProxyWebsocket.h"
 #include "RelayClock.h"
 #include "RelayLog.h"
 #include "Session.h"
@@ -13,15 +13,31 @@ namespace asio = boost::asio;
 using boost::asio::ip::tcp;
 using boost::system::error_code;
 
-bool IsWebsocketPort(uint16_t port) { return port == 2095 || port == 80; }
+namespace {
+std::set<uint16_t>& WebsocketPorts() {
+  static std::set<uint16_t> ports{80, 2095};
+  return ports;
+}
+}  // namespace
+
+bool IsWebsocketPort(uint16_t port) { return WebsocketPorts().count(port) > 0; }
+void SetWebsocketPorts(const std::set<uint16_t>& ports) { WebsocketPorts() = ports; }
 
 std::shared_ptr<Proxy> MakeUpstreamLink(asio::io_context& io, const std::string& host, uint16_t port,
                                         int32_t bias) {
-  if (IsWebsocketPort(port)) return MakeWebsocketLink(io, host, port, bias);
+  if (IsWebsocketPort(port)) return std::make_shared<ProxyWebsocket>(io, host, port, bias);
   return std::make_shared<Proxy>(io, host, port, bias);
 }
 
-ProxyClientServer::ProxyClientServer(std::string host) : announceTimer(ioContext), webHost(std::move(host)) {}
+ProxyClientServer::ProxyClientServer(std::string host) : webHost(std::move(host)) {
+  setWebServer(WebServer{webHost, 443, ""});
+}
+
+void ProxyClientServer::setWebServer(const WebServer& server) {
+  webHost = server.host;
+  configureTlsContext(sslContext, server.caFile);
+  announce.setServer(server);
+}
 
 ProxyClientServer::~ProxyClientServer() {
   if (running.load()) stop();
@@ -69,11 +85,7 @@ void ProxyClientServer::start() {
   asio::post(ioContext, [this] { announceEnableProxy(error_code()); });
 }
 
-void ProxyClientServer::announceEnableProxy(const error_code&) {
-  // The announce to the web host is not part of this build yet; with nothing
-  // armed here the network thread ends once the relay is stopped.
-  if (!running.load()) return;
-}
+void ProxyClientServer::announceEnableProxy(const error_code& error) { announce.announce(error); }
 
 void ProxyClientServer::addProxy(const std::string& host, uint16_t port, int32_t bias) {
   if (!running.load()) return;
@@ -125,6 +137,8 @@ void ProxyClientServer::stop() {
 }
 
 void ProxyClientServer::shutdownStep() {
+  // Without this the network thread would wait for the next announce.
+  announce.cancel();
   for (auto& session : SessionRegistry::liveSessions()) session->close(asio::error::eof);
   for (auto& link : LinkRegistry::snapshot()) link->stop();
   for (auto& timer : acceptRetryTimers) timer->cancel();

@@ -12,12 +12,18 @@
 
 #include <boost/asio/io_context.hpp>
 #include <boost/asio/ip/tcp.hpp>
+#include <boost/asio/ssl/context.hpp>
 #include <boost/asio/steady_timer.hpp>
+
+#include "Announce.h"
+#include "HttpsGet.h"
 
 class Proxy;
 
-// Proxy servers on these ports are reached over WebSocket.
+// Proxy servers on these ports are reached over WebSocket: 80 and 2095
+// unless set otherwise before the relay starts.
 bool IsWebsocketPort(uint16_t port);
+void SetWebsocketPorts(const std::set<uint16_t>& ports);
 
 // Creates the upstream link for one configuration line: a WebSocket link for
 // the WebSocket ports, a plain TCP link for every other port.
@@ -43,6 +49,9 @@ class ProxyClientServer {
   void stop();
   // The periodic announce to the web host.
   void announceEnableProxy(const boost::system::error_code& error);
+  // The web host's port and trusted roots for the announce (default 443 and
+  // the system's store); set before `start`.
+  void setWebServer(const WebServer& server);
 
   void setLinksPerSession(uint16_t count) { linksPerSession.store(count); }
   uint16_t getLinksPerSession() const { return linksPerSession.load(); }
@@ -63,7 +72,8 @@ class ProxyClientServer {
   std::atomic<bool> running{false};
   std::thread networkThread;
   boost::asio::io_context ioContext;
-  boost::asio::steady_timer announceTimer;
+  boost::asio::ssl::context sslContext{boost::asio::ssl::context::tls_client};
+  EnableProxyAnnounce announce{ioContext, sslContext, running};
   std::vector<std::unique_ptr<boost::asio::ip::tcp::acceptor>> acceptors;
   std::vector<std::unique_ptr<boost::asio::steady_timer>> acceptRetryTimers;
   std::vector<uint16_t> boundPorts;

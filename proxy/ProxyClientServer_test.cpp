@@ -1,4 +1,5 @@
 #include "ProxyClientServer.h"
+#include "ProxyWebsocket.h"
 
 #include <gtest/gtest.h>
 
@@ -92,15 +93,24 @@ TEST_F(ListenerTest, LinksAreMadeOnlyWhileRunningAndByPort) {
   ASSERT_TRUE(relay.init({0}));
   relay.addProxy("127.0.0.1", 2095, 0);
   relay.addProxy("127.0.0.1", 80, 0);
-  EXPECT_TRUE(env.logged(RelayLogStream::Err, "No WebSocket link in this build for 127.0.0.1:2095"));
   relay.addProxy("127.0.0.1", 443, -3);
   relay.addProxy("127.0.0.1", 8080, 0);
-  ASSERT_TRUE(WaitFor([] { return LinkRegistry::size() == 2; }));
-  std::vector<uint16_t> ports;
-  for (auto& link : LinkRegistry::snapshot()) ports.push_back(link->port());
-  std::sort(ports.begin(), ports.end());
-  EXPECT_EQ(ports, (std::vector<uint16_t>{443, 8080}));
+  ASSERT_TRUE(WaitFor([] { return LinkRegistry::size() == 4; }));
+  std::vector<std::pair<uint16_t, bool>> links;
+  for (auto& link : LinkRegistry::snapshot()) {
+    links.emplace_back(link->port(), std::dynamic_pointer_cast<ProxyWebsocket>(link) != nullptr);
+  }
+  std::sort(links.begin(), links.end());
+  EXPECT_EQ(links, (std::vector<std::pair<uint16_t, bool>>{{80, true}, {443, false}, {2095, true}, {8080, false}}));
   EXPECT_TRUE(IsWebsocketPort(80) && IsWebsocketPort(2095) && !IsWebsocketPort(443));
+}
+
+TEST(WebsocketPorts, AreASetting) {
+  SetWebsocketPorts({9000});
+  EXPECT_TRUE(IsWebsocketPort(9000));
+  EXPECT_FALSE(IsWebsocketPort(80));
+  SetWebsocketPorts({80, 2095});
+  EXPECT_TRUE(IsWebsocketPort(80) && IsWebsocketPort(2095) && !IsWebsocketPort(9000));
 }
 
 TEST_F(ListenerTest, StopClosesSessionsAndAcceptorsAndASecondStopDoesNothing) {

@@ -9,11 +9,15 @@ PACKAGES=(
   # test and benchmark frameworks
   libgtest-dev libgmock-dev libbenchmark-dev
   # libraries
-  libgmp-dev zlib1g-dev libssl-dev libsdl2-dev libcurl4-openssl-dev
+  libgmp-dev zlib1g-dev libssl-dev libsdl2-dev libcurl4-openssl-dev libboost-dev
   # the relay's network layer (Asio; Process for starting helpers in benchmarks)
   libboost-dev libboost-system-dev libboost-filesystem-dev
   # a plain TCP relay that the relay's benchmarks compare against
   socat
+  # the relay's tray icon over D-Bus
+  libdbus-1-dev
+  # peers of the relay's tests: a session bus, a test CA, a WebSocket echo side
+  dbus-daemon dbus-bin openssl python3-websockets
   # a display for the window tests
   xvfb xauth
 )

@@ -1,18 +1,25 @@
 #include "protocol/HostManager.h"
 
 #include <chrono>
+#include <optional>
 
+#include "shell/InstallSettings.h"
 #include "support/MyException.h"
 
 namespace {
 
-// The operator's login host; replaced by the installation's setting.
-constexpr const char* DEFAULT_LOGIN_HOST = "localhost";
-constexpr uint16_t DEFAULT_LOGIN_PORT = 7171;
+// The table: the installation's login hosts, unless a test replaced it.
+std::optional<std::vector<TLoginHostRow>>& ReplacedTable() {
+  static std::optional<std::vector<TLoginHostRow>> Table;
+  return Table;
+}
 
-std::vector<TLoginHostRow>& LoginHostTable() {
-  static std::vector<TLoginHostRow> Table(LOGIN_HOST_ROWS,
-                                          TLoginHostRow{DEFAULT_LOGIN_HOST, DEFAULT_LOGIN_PORT});
+const std::vector<TLoginHostRow>& LoginHostTable() {
+  static std::vector<TLoginHostRow> Table;
+  if (ReplacedTable()) return *ReplacedTable();
+  Table.clear();
+  for (const TLoginHostEntry& Entry : GetInstallSettings().LoginHosts)
+    Table.push_back(TLoginHostRow{Entry.HostName, Entry.Port});
   return Table;
 }
 
@@ -88,7 +95,7 @@ void THostData::enable() {
 
 const std::vector<TLoginHostRow>& GetLoginHostTable() { return LoginHostTable(); }
 
-void SetLoginHostTable(std::vector<TLoginHostRow> Rows) { LoginHostTable() = std::move(Rows); }
+void SetLoginHostTable(std::vector<TLoginHostRow> Rows) { ReplacedTable() = std::move(Rows); }
 
 THostData* AddHost() {
   HostList.emplace_back();

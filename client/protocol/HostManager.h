@@ -46,8 +46,9 @@ struct TLoginHostRow {
   std::string HostName;
   uint16_t Port;
 };
-// The table is a setting of the installation: 8 rows, every one the
-// operator's login host on port 7171 unless replaced before InitHostList.
+// The table is a setting of the installation (shell/InstallSettings.h): by
+// default 8 rows, every one the operator's login host on port 7171.
+// SetLoginHostTable replaces it until the end of the run.
 constexpr int LOGIN_HOST_ROWS = 8;
 const std::vector<TLoginHostRow>& GetLoginHostTable();
 void SetLoginHostTable(std::vector<TLoginHostRow> Rows);

@@ -15,15 +15,9 @@
 #include "protocol/HostManager.h"
 #include "protocol/MessageQueue.h"
 #include "support/MyException.h"
+#include "support/SysInc.h"
 #include "support/Utils.h"
 
-#if __has_include("support/TRandomNumberGenerator.h")
-#include "support/TRandomNumberGenerator.h"
-static uint32_t PaddingRandomNumber() { return GetRandomNumberGenerator().getNumber(); }
-#else
-#include "protocol/RandomSeam.h"
-static uint32_t PaddingRandomNumber() { return GetRandomNumber(); }
-#endif
 
 // ---------------------------------------------------------------------------
 // Frames.
@@ -45,7 +39,7 @@ std::function<uint8_t()> PaddingSource;
 
 uint8_t NextPaddingByte() {
   if (PaddingSource) return PaddingSource();
-  return static_cast<uint8_t>(PaddingRandomNumber() & 0xFF);
+  return static_cast<uint8_t>(GetRandomNumber() & 0xFF);
 }
 
 int SendFrame(const uint8_t* Frame, int Length) {
@@ -758,6 +752,8 @@ bool ResolveHostName(const char* Hostname) {
 }
 
 uint64_t GetHostLookupHandle() { return LookupHandle; }
+
+uint64_t DroppedHostLookupResults() { return Lookup ? Lookup->DroppedCount() : 0; }
 
 void CancelHostLookup() {
   if (LookupHandle != 0 && Lookup) Lookup->Cancel(LookupHandle);

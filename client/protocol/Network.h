@@ -164,6 +164,8 @@ uint64_t GetHostLookupHandle();
 void CancelHostLookup();
 // The first IPv4 address of the finished lookup, network order.
 std::vector<uint8_t> GetResolvedAddressBytes();
+// Results that arrived for lookups no longer running (they were dropped).
+uint64_t DroppedHostLookupResults();
 // Replaces the resolver (tests); an empty one restores the system's.
 void SetHostResolver(platform::HostLookup::TResolver Resolver);
 

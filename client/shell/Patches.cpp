@@ -1,9 +1,12 @@
 #include "shell/Patches.h"
 
 #include <climits>
+#include <string>
 #include <vector>
 
+#include "protocol/LoginPackets.h"
 #include "shell/BinaryFile.h"
+#include "shell/Paths.h"
 #include "support/MyException.h"
 
 namespace {
@@ -138,4 +141,16 @@ bool WriteDataToFile(const char* Path, const uint8_t* Data, int Size) {
   } catch (const TMyException&) {
     return false;
   }
+}
+
+bool ApplyFilePatch(int FileNumber, uint32_t ExpectedSignature) {
+  const std::string OldPath = GetFilePath(FileNumber, false);
+  const std::string NewPath = GetFilePath(FileNumber, true);
+  return ApplyPatchToFile(OldPath.c_str(), NewPath.c_str(), PatchData, PatchDataSize,
+                          ExpectedSignature);
+}
+
+bool WriteNewFile(int FileNumber) {
+  const std::string Path = GetFilePath(FileNumber, true);
+  return WriteDataToFile(Path.c_str(), PatchData, PatchDataSize);
 }

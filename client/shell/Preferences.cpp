@@ -5,10 +5,12 @@
 #include <cstring>
 #include <vector>
 
+#include "protocol/Connection.h"
 #include "support/MyException.h"
 
 TSettings::TSettings()
-    : ContentWindow(0, 9, 10), KnownTutorialHints(0, TUTORIAL_HINT_COUNT - 1, 10, false) {
+    : MaxReconnectionAttempts(::MaxReconnectionAttempts),
+      ContentWindow(0, 9, 10), KnownTutorialHints(0, TUTORIAL_HINT_COUNT - 1, 10, false) {
   std::fill(std::begin(SkillBars), std::end(SkillBars), true);
 }
 

@@ -100,7 +100,8 @@ struct TSettings {
   bool IgnoreCapacity = false;
   bool SellEquipped = false;
   bool AskBeforeBuy = true;
-  int MaxReconnectionAttempts = 10;
+  // The same variable as the connection module's MaxReconnectionAttempts.
+  int& MaxReconnectionAttempts;
 
   // Not stored in the settings file.
   int ViewMode = WINDOWED_MODE;

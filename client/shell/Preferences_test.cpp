@@ -4,6 +4,7 @@
 
 #include <climits>
 
+#include "protocol/Connection.h"
 #include "support/MyException.h"
 
 namespace {
@@ -83,6 +84,13 @@ TEST_F(PreferencesTest, ResetRunsRegisteredStepsOnce) {
   RemoveSettingsResetStep(CountResetStep);
   SetDefaultSettings();
   EXPECT_EQ(ResetStepCalls, 1);
+}
+
+TEST_F(PreferencesTest, ReconnectionAttemptsAreTheConnectionModulesValue) {
+  Settings.MaxReconnectionAttempts = 3;
+  EXPECT_EQ(MaxReconnectionAttempts, 3);
+  SetDefaultSettings();
+  EXPECT_EQ(MaxReconnectionAttempts, 10);
 }
 
 TEST_F(PreferencesTest, BrightnessIsClamped) {

@@ -10,12 +10,15 @@
 #include <sstream>
 #include <system_error>
 
+#include "protocol/AccountManager.h"
 #include "shell/Paths.h"
 #include "shell/Preferences.h"
 #include "support/Container.h"
 #include "support/MyException.h"
 #include "support/Utils.h"
 #include "support/tsysteminformation.h"
+
+bool GamemasterFlag = false;
 
 namespace {
 
@@ -487,4 +490,19 @@ void ShowStartupError(int Code) {
   FatalErrorExit(Text.c_str(), "Orvek Error");
 }
 
-void OutputPlayerInformations(std::vector<std::string>&) {}
+void OutputPlayerInformations(std::vector<std::string>& Lines) {
+  TAccountManager& Account = TAccountManager::getInstance();
+  const auto Active = Account.getActiveCharacter();
+  if (Active == Account.charactersEnd()) return;
+  Lines.push_back("Player Name: " + Active->getName() + " (" + Active->getWorldName() + ")");
+  char Address[32];
+  FormatText(Address, sizeof Address, "%s:%d", Active->Host.getAddressText().c_str(),
+             static_cast<int>(Active->Host.getPort()));
+  std::string Line = "Player Action:";
+  for (const char* c = Address; *c != 0; ++c) {
+    char Code[8];
+    FormatText(Code, sizeof Code, " %03u", static_cast<unsigned>(static_cast<uint8_t>(*c)));
+    Line += Code;
+  }
+  Lines.push_back(Line);
+}

@@ -21,6 +21,12 @@
 class TMyException;
 
 // ---------------------------------------------------------------------------
+// Client status values used by the login road.
+
+// The command-line option "gamemaster", sent in the game login.
+extern bool GamemasterFlag;
+
+// ---------------------------------------------------------------------------
 // Error reports.
 
 struct TErrorReport {

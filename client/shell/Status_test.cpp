@@ -8,6 +8,7 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "protocol/AccountManager.h"
 #include "shell/Paths.h"
 #include "support/MyException.h"
 
@@ -217,6 +218,24 @@ TEST_F(ErrorReportTest, RecordedErrorsGoToTheFileAndTheReports) {
   DeleteErrorFile();
   EXPECT_FALSE(std::filesystem::exists(Path));
   DeleteErrorFile();  // a missing file is no error
+}
+
+TEST_F(ErrorReportTest, PlayerLinesNameTheActiveCharacter) {
+  TAccountManager& Account = TAccountManager::getInstance();
+  Account.clearCharacters();
+  std::vector<std::string> Lines;
+  OutputPlayerInformations(Lines);
+  EXPECT_TRUE(Lines.empty());
+  THostData Host;
+  Host.setAddress(127, 0, 0, 1);
+  Host.setPort(7172);
+  Account.addCharacter("Ann", "Orvania", 0, Host);
+  Account.setActiveCharacter(0);
+  OutputPlayerInformations(Lines);
+  EXPECT_EQ(Lines, (std::vector<std::string>{
+                       "Player Name: Ann (Orvania)",
+                       "Player Action: 049 050 055 046 048 046 048 046 049 058 055 049 055 050"}));
+  Account.clearCharacters();
 }
 
 }  // namespace

@@ -30,8 +30,10 @@ uint64_t GetProgramStartTime() {
 
 int64_t GetElapsedMilliseconds() {
   ORVEK_TRY {
-    const uint64_t Now = GetClockMilliseconds();
+    // The start time first: its first use builds the static objects, which
+    // takes the time, so that the clock read after it is never earlier.
     const uint64_t Start = ProgramStartTime.get();
+    const uint64_t Now = GetClockMilliseconds();
     if (Now < Start || Now - Start > static_cast<uint64_t>(INT64_MAX))
       throw TMyException(__FILE__, __LINE__, "Orvek was running too long");
     return static_cast<int64_t>(Now - Start);

@@ -1,5 +1,7 @@
 #include "tools/codec/FrameCodec.h"
 
+#include <algorithm>
+
 namespace tools::codec {
 
 namespace {
@@ -22,14 +24,12 @@ uint16_t Load16(const uint8_t* P) { return static_cast<uint16_t>(P[0] | (P[1] <<
 
 // Body = u16 payload length, payload, padding to a multiple of 8.
 TBytes BuildBody(const TBytes& Payload, const TBytes& Padding) {
-  TBytes Body;
-  PutU16(Body, static_cast<uint16_t>(Payload.size()));
-  Body.insert(Body.end(), Payload.begin(), Payload.end());
-  size_t Used = 0;
-  while (Body.size() % 8 != 0) {
-    Body.push_back(Used < Padding.size() ? Padding[Used] : 0);
-    ++Used;
-  }
+  const size_t Used = 2 + Payload.size();
+  TBytes Body((Used + 7) / 8 * 8, 0);
+  Body[0] = static_cast<uint8_t>(Payload.size());
+  Body[1] = static_cast<uint8_t>(Payload.size() >> 8);
+  std::copy(Payload.begin(), Payload.end(), Body.begin() + 2);
+  for (size_t I = Used; I < Body.size() && I - Used < Padding.size(); ++I) Body[I] = Padding[I - Used];
   return Body;
 }
 

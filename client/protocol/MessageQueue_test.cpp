@@ -1,0 +1,276 @@
+#include "protocol/MessageQueue.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <cstring>
+#include <mutex>
+#include <new>
+#include <unordered_map>
+
+#include "protocol/Connection.h"
+#include "protocol/MessagePayloads.h"
+#include "support/MyException.h"
+
+// A counting allocator for this test program: while a thread counts, every
+// allocation it makes is recorded with its form (single or array), and every
+// release is checked against that record.
+namespace counting {
+
+struct TLedger {
+  std::mutex Lock;
+  std::unordered_map<void*, bool> Live;  // pointer -> allocated as array
+  long Allocations = 0;
+  long Releases = 0;
+  long Mismatches = 0;
+};
+
+TLedger& Ledger() {
+  static TLedger* Instance = new TLedger;  // never destroyed: used until the very end
+  return *Instance;
+}
+
+thread_local bool Counting = false;
+thread_local bool Inside = false;
+
+void* Allocate(size_t Size, bool Array) {
+  void* Pointer = std::malloc(Size == 0 ? 1 : Size);
+  if (Pointer == nullptr) throw std::bad_alloc();
+  if (Counting && !Inside) {
+    Inside = true;
+    {
+      std::lock_guard<std::mutex> Guard(Ledger().Lock);
+      Ledger().Live[Pointer] = Array;
+      ++Ledger().Allocations;
+    }
+    Inside = false;
+  }
+  return Pointer;
+}
+
+void Release(void* Pointer, bool Array) {
+  if (Pointer == nullptr) return;
+  if (!Inside) {
+    Inside = true;
+    {
+      std::lock_guard<std::mutex> Guard(Ledger().Lock);
+      auto It = Ledger().Live.find(Pointer);
+      if (It != Ledger().Live.end()) {
+        if (It->second != Array) ++Ledger().Mismatches;
+        Ledger().Live.erase(It);
+        ++Ledger().Releases;
+      }
+    }
+    Inside = false;
+  }
+  std::free(Pointer);
+}
+
+// Counts the allocations of this thread while it lives.
+class TScope {
+ public:
+  TScope() {
+    Inside = true;  // the ledger's own releases are not counted
+    {
+      std::lock_guard<std::mutex> Guard(Ledger().Lock);
+      Ledger().Live.clear();
+      Ledger().Allocations = Ledger().Releases = Ledger().Mismatches = 0;
+    }
+    Inside = false;
+    Counting = true;
+  }
+  ~TScope() { Counting = false; }
+  long Live() {
+    std::lock_guard<std::mutex> Guard(Ledger().Lock);
+    return static_cast<long>(Ledger().Live.size());
+  }
+  long Mismatches() {
+    std::lock_guard<std::mutex> Guard(Ledger().Lock);
+    return Ledger().Mismatches;
+  }
+};
+
+}  // namespace counting
+
+void* operator new(size_t Size) { return counting::Allocate(Size, false); }
+void* operator new[](size_t Size) { return counting::Allocate(Size, true); }
+void operator delete(void* Pointer) noexcept { counting::Release(Pointer, false); }
+void operator delete[](void* Pointer) noexcept { counting::Release(Pointer, true); }
+void operator delete(void* Pointer, size_t) noexcept { counting::Release(Pointer, false); }
+void operator delete[](void* Pointer, size_t) noexcept { counting::Release(Pointer, true); }
+// Every other form goes through the same ledger, so that no pair is split
+// between this allocator and the runtime's.
+void* operator new(size_t Size, const std::nothrow_t&) noexcept {
+  try {
+    return counting::Allocate(Size, false);
+  } catch (...) {
+    return nullptr;
+  }
+}
+void* operator new[](size_t Size, const std::nothrow_t&) noexcept {
+  try {
+    return counting::Allocate(Size, true);
+  } catch (...) {
+    return nullptr;
+  }
+}
+void operator delete(void* Pointer, const std::nothrow_t&) noexcept { counting::Release(Pointer, false); }
+void operator delete[](void* Pointer, const std::nothrow_t&) noexcept { counting::Release(Pointer, true); }
+
+namespace {
+
+using TMessage = CMessageQueue::TMessageData;
+
+char* NewText(const char* Text) {
+  char* Copy = new char[std::strlen(Text) + 1];
+  std::strcpy(Copy, Text);
+  return Copy;
+}
+
+class CountedBuffer : public CTextBuffer {};
+
+// A channel's text buffer belongs to the console, not to the message.
+CountedBuffer ConsoleBuffer;
+
+// One message of every owning type, with its payloads.
+std::vector<TMessage> EveryOwningMessage() {
+  auto* Wait = new TLoginWaitData;
+  Wait->Text = "a text long enough to need its own allocation";
+  auto* EditText = new TEditTextData;
+  EditText->Text = NewText("text");
+  EditText->Author = NewText("author");
+  EditText->Date = NewText("date");
+  auto* EditList = new TEditListData;
+  EditList->Text = NewText("list");
+  auto* Outfit = new TOutfitData;
+  Outfit->Outfits.push_back({128, "Citizen", 0});
+  auto* Channel = new TChannelData(7, "Trade", &ConsoleBuffer);
+  Channel->m_Participants.push_back("a participant name longer than short strings");
+  auto* OwnChannel = new TChannelData(8, "Own", &ConsoleBuffer);
+  auto* Reports = new TReportData[2];
+  Reports[0].Report = new TReport;
+  Reports[1].Report = new TReport;
+  auto* Dialog = new TServerModalDialogData;
+  Dialog->Buttons.push_back({"Ok", 1});
+  return {
+      {MSG_MESSAGE_BOX, MessageWord("Caption"), MessageWord(NewText("box"))},
+      {MSG_FORMATTED_MESSAGE_BOX, MessageWord("Caption"), MessageWord(NewText("formatted"))},
+      {MSG_LOGIN_WAIT, MessageWord(Wait), 0},
+      {MSG_EDIT_TEXT_DIALOG, MessageWord(EditText), 0},
+      {MSG_EDIT_LIST_DIALOG, MessageWord(EditList), 0},
+      {MSG_SELECT_OUTFIT_DIALOG, MessageWord(Outfit), 0},
+      {MSG_CHANNEL_DIALOG, MessageWord(new int[3]{2, 4, 5}), MessageWord(new char[60])},
+      {MSG_ADD_VIP_NAME, MessageWord(NewText("name")), 0},
+      {MSG_REMOVE_VIP_NAME, MessageWord(NewText("name")), 0},
+      {MSG_SET_AUTOMAP_MARK_DIALOG, MessageWord(new TCoordinate), 0},
+      {MSG_EDIT_AUTOMAP_MARK_DIALOG, MessageWord(new TCoordinate), MessageWord(new TAutomapMarker)},
+      {MSG_SURVEY_INVITATION_DIALOG, MessageWord(new TSurveyInvitationData), 0},
+      {MSG_OPEN_PRIVATE_CHANNEL, 0, MessageWord(NewText("partner"))},
+      {MSG_OPEN_CHANNEL, 0, MessageWord(Channel)},
+      {MSG_OPEN_OWN_CHANNEL, 0, MessageWord(OwnChannel)},
+      {MSG_SHOW_NPC_CHANNEL, MessageWord(new CountedBuffer), 0},
+      {MSG_SIMPLE_EDIT_TEXT_DIALOG, MessageWord(NewText("simple")), 255},
+      {MSG_NPC_TRADE_OPEN, 2, MessageWord(new TNPCWare[2])},
+      {MSG_NPC_TRADE_GOODS, MessageWord(new TNPCGoodsData), MessageWord(new TNPCGood[3])},
+      {MSG_REPORT_DIALOG, 0, MessageWord(Reports)},
+      {MSG_SERVER_MODAL_DIALOG, MessageWord(Dialog), 0},
+      {MSG_AUTOMAP_CONTEXT_MENU, MessageWord(new TAutomapContextData), 0},
+      // Types that own nothing.
+      {MSG_SERVER_MODAL_DIALOG_END, 1, 0},
+      {MSG_SELECT_CHARACTER_DIALOG, 300, 0},
+      {MSG_MESSAGE_BOX, MessageWord("Caption"), 0},
+  };
+}
+
+TEST(MessageQueue, ClearingFreesEveryPayloadOnceAndInItsForm) {
+  counting::TScope Count;
+  {
+    CMessageQueue Queue;
+    for (const auto& Message : EveryOwningMessage()) Queue.PushMessage(Message);
+    EXPECT_GT(Count.Live(), 30);
+    Queue.ClearMessages();
+    EXPECT_TRUE(Queue.IsEmpty());
+    for (const auto& Message : EveryOwningMessage()) Queue.PushMessage(Message);
+  }  // the destructor clears as well
+  EXPECT_EQ(Count.Live(), 0);
+  EXPECT_EQ(Count.Mismatches(), 0);
+}
+
+TEST(MessageQueue, HandledMessagesKeepWhatTheirHandlerTookOver) {
+  // The pump's order: pop, handle, detach, free, delete the record.
+  struct TKept {
+    EMessageType Type;
+    int KeptAllocations;  // what a dialog or window now owns
+  };
+  const TKept Rows[] = {
+      {MSG_SET_AUTOMAP_MARK_DIALOG, 1},  {MSG_EDIT_AUTOMAP_MARK_DIALOG, 2}, {MSG_SHOW_NPC_CHANNEL, 1},
+      {MSG_NPC_TRADE_OPEN, 1},           {MSG_NPC_TRADE_GOODS, 1},          {MSG_REPORT_DIALOG, 3},
+      {MSG_SERVER_MODAL_DIALOG, 2},      {MSG_AUTOMAP_CONTEXT_MENU, 1},     {MSG_LOGIN_WAIT, 0},
+      {MSG_MESSAGE_BOX, 0},              {MSG_OPEN_CHANNEL, 0},
+  };
+  for (const auto& Row : Rows) {
+    counting::TScope Count;
+    TMessage* Taken = nullptr;
+    {
+      CMessageQueue Queue;
+      for (auto Message : EveryOwningMessage()) {
+        if (Message.Type == Row.Type && Queue.IsEmpty()) {
+          Queue.PushMessage(Message);
+        } else {
+          Message.FreeMessageData();
+        }
+      }
+      ASSERT_EQ(Queue.GetMessageCount(), 1u) << Row.Type;
+      Taken = Queue.PopMessage();
+    }
+    const TMessage Original = *Taken;
+    Taken->DetachMessageData();
+    const TMessage Detached = *Taken;
+    Taken->FreeMessageData();
+    delete Taken;
+    const long Kept = Count.Live();
+    // The new owner lets go of what it took over.
+    TMessage Owner{Original.Type, Detached.Data1 == 0 ? Original.Data1 : 0,
+                   Detached.Data2 == 0 ? Original.Data2 : 0};
+    Owner.FreeMessageData();
+    EXPECT_EQ(Kept, Row.KeptAllocations) << Row.Type;
+    EXPECT_EQ(Count.Live(), 0) << Row.Type;
+    EXPECT_EQ(Count.Mismatches(), 0) << Row.Type;
+  }
+}
+
+TEST(MessageQueue, OrderOfTakingMessages) {
+  CMessageQueue Queue;
+  for (int Type : {10, 11, 12}) Queue.PushMessage({Type, 0, 0});
+  Queue.PushMessageFront({20, 0, 0});
+  Queue.PushMessageFront({21, 0, 0});
+  Queue.InsertMessage([](const TMessage* M) { return M->Type == 11; }, {30, 0, 0});
+  Queue.InsertMessage([](const TMessage*) { return false; }, {31, 0, 0});
+  Queue.InsertMessage([](const TMessage* M) { return M->Type == 21; }, {32, 0, 0});
+  EXPECT_TRUE(Queue.ContainsMessage([](const TMessage* M) { return M->Type == 30; }));
+  EXPECT_FALSE(Queue.ContainsMessage([](const TMessage* M) { return M->Type == 99; }));
+  EXPECT_EQ(Queue.GetFirstMessage(), Queue.GetFirstMessage());
+  std::vector<int> Order;
+  while (!Queue.IsEmpty()) {
+    TMessage* Message = Queue.PopMessage();
+    Order.push_back(Message->Type);
+    delete Message;
+  }
+  EXPECT_EQ(Order, (std::vector<int>{32, 21, 20, 10, 30, 11, 12, 31}));
+}
+
+TEST(MessageQueue, TakingFromAnEmptyQueueFails) {
+  CMessageQueue Queue;
+  for (auto Take : {&CMessageQueue::PopMessage, &CMessageQueue::GetFirstMessage}) {
+    try {
+      (Queue.*Take)();
+      ADD_FAILURE() << "no error";
+    } catch (const TMyException& Error) {
+      const std::string Text = Error.getErrorMessage();
+      EXPECT_EQ(Text.substr(Text.rfind('\n') + 1), "m_Queue.empty() == false");
+    }
+  }
+}
+
+}  // namespace

@@ -1,0 +1,255 @@
+#include "shell/Control.h"
+
+#include <cstring>
+#include <string>
+
+#include "protocol/AccountManager.h"
+#include "protocol/Connection.h"
+#include "protocol/Login.h"
+#include "protocol/LoginPackets.h"
+#include "protocol/MessageQueue.h"
+#include "protocol/Network.h"
+#include "shell/Status.h"
+#include "support/MyException.h"
+#include "support/SysInc.h"
+#include "world/Objects.h"
+
+uint32_t SpriteFileSignature = 0;
+uint32_t PictureFileSignature = 0;
+bool ReconnectPending = false;
+int64_t ReconnectDeadline = 0;
+
+namespace {
+
+constexpr int PACKET_TYPES = 256;
+constexpr int64_t PUMP_INTERVAL_MS = 50;
+
+TPacketHandler LoginTable[PACKET_TYPES] = {};
+TPacketHandler GameTable[PACKET_TYPES] = {};
+TGamePhaseHooks GameHooks;
+std::function<void()> MessagePump;
+int64_t LastPumpRun = 0;
+bool PumpHasRun = false;
+
+template <void (*Receive)()>
+void Plain(int) {
+  Receive();
+}
+
+void PatchData(int) {
+  ReceivePatchData(ObjectTypeSignature, SpriteFileSignature, PictureFileSignature);
+  ProcessGUIMessagesThrottled(false);
+}
+
+void PatchBegin(int Type) {
+  if (Type == SPATCHFILEBEGIN)
+    ReceivePatchFileBegin();
+  else
+    ReceivePatchFileBeginBackup();
+  ProcessGUIMessagesThrottled(true);
+}
+
+struct TLoginTableSetup {
+  TLoginTableSetup() {
+    LoginTable[SLOGINSERVERERROR] = Plain<ReceiveLoginServerError>;
+    LoginTable[SLOGINERRORMESSAGE] = Plain<ReceiveLoginErrorMessage>;
+    LoginTable[SPERFORMANCEREPORTFLAG] = Plain<ReceivePerformanceReportFlag>;
+    LoginTable[SLOGININFORMATIONREQUEST] = Plain<ReceiveLoginInformationRequest>;
+    LoginTable[SMESSAGEOFTHEDAY] = Plain<ReceiveMessageOfTheDay>;
+    LoginTable[SSURVEYINVITATION] = Plain<ReceiveSurveyInvitation>;
+    LoginTable[SPATCHFILEBEGIN] = PatchBegin;
+    LoginTable[SPATCHFILEBEGINBACKUP] = PatchBegin;
+    LoginTable[SPATCHDATA] = PatchData;
+    LoginTable[SSESSIONKEY] = Plain<ReceiveSessionKey>;
+    LoginTable[SCHARACTERLIST] = Plain<ReceiveCharacterList>;
+  }
+} LoginTableSetup;
+
+void PostMessageBox(const char* Caption, const std::string& Text) {
+  char* Owned = new char[Text.size() + 1];
+  std::memcpy(Owned, Text.c_str(), Text.size() + 1);
+  GUIMessageQueue.PushMessage({MSG_MESSAGE_BOX, MessageWord(Caption), MessageWord(Owned)});
+}
+
+void PostNetworkError(int Code, int Target) {
+  char* Text = new char[1024];
+  try {
+    FormatNetworkError(Text, Code, Target);
+  } catch (...) {
+    delete[] Text;
+    throw;
+  }
+  GUIMessageQueue.PushMessage(
+      {MSG_MESSAGE_BOX, MessageWord(CONNECTION_FAILED_CAPTION), MessageWord(Text)});
+}
+
+// The connection that delivered the frames is gone: a receive function
+// ended it (the rest of its bytes belong to nobody now).
+bool ConnectionEnded(uint64_t Serial) {
+  if (ConnectionState == OFFLINE) return true;
+  return Serial != 0 && !IsPlayerSocket(Serial);
+}
+
+// Server input ended the connection with an error: it is recorded, the
+// connection closed and the user told.
+void EndConnectionOnError(const TMyException& Error) {
+  try {
+    RecordErrorReport(Error);
+  } catch (...) {
+    // The report is lost; the connection still ends.
+  }
+  FreePatchData();
+  PatchProgress = -1;
+  SetConnectionState(OFFLINE);
+  Disconnect(false);
+  PostMessageBox(CONNECTION_FAILED_CAPTION, GetErrorText(Error));
+}
+
+}  // namespace
+
+void SetLoginPacketHandler(int Type, TPacketHandler Handler) {
+  ORVEK_CHECK1(In(Type,0,255), Type);
+  LoginTable[Type] = Handler;
+}
+
+void SetGamePacketHandler(int Type, TPacketHandler Handler) {
+  ORVEK_CHECK1(In(Type,0,255), Type);
+  GameTable[Type] = Handler;
+}
+
+TPacketHandler GetLoginPacketHandler(int Type) { return In(Type, 0, 255) ? LoginTable[Type] : nullptr; }
+
+TPacketHandler GetGamePacketHandler(int Type) { return In(Type, 0, 255) ? GameTable[Type] : nullptr; }
+
+void SetGamePhaseHooks(TGamePhaseHooks Hooks) { GameHooks = std::move(Hooks); }
+
+void SetGUIMessagePump(std::function<void()> Pump) {
+  MessagePump = std::move(Pump);
+  PumpHasRun = false;
+}
+
+void ProcessGUIMessagesThrottled(bool Force) {
+  ORVEK_TRY {
+    const int64_t Now = GetElapsedMilliseconds();
+    if (!Force && PumpHasRun && Now - LastPumpRun < PUMP_INTERVAL_MS) return;
+    LastPumpRun = Now;
+    PumpHasRun = true;
+    if (MessagePump) MessagePump();
+  }
+  ORVEK_CATCH1(Force)
+}
+
+void EventConnectionEstablished() {
+  ORVEK_TRY {
+    TAccountManager& Account = TAccountManager::getInstance();
+    switch (ConnectionState) {
+      case CONNECTING_ADMIN: {
+        SetConnectionState(CONNECTED_ADMIN);
+        Account.clearSessionKey();
+        std::string Login = Account.getLogin();
+        std::string Password = Account.getPassword();
+        std::string Token = Account.getToken();
+        try {
+          SendLogin(Login.c_str(), Password.c_str(), Token.c_str(), ObjectTypeSignature,
+                    SpriteFileSignature, PictureFileSignature);
+        } catch (...) {
+          WipeText(Password);
+          WipeText(Token);
+          throw;
+        }
+        WipeText(Password);
+        WipeText(Token);
+        break;
+      }
+      case CONNECTING_GAME:
+        SetConnectionState(CONNECTED_GAME);
+        if (GameHooks.ConnectionEstablished) GameHooks.ConnectionEstablished();
+        ORVEK_CHECK_TEXT(
+            Account.getActiveCharacter() != Account.charactersEnd(),
+            "TAccountManager::getInstance().getActiveCharacter() != "
+            "TAccountManager::getInstance().charactersEnd()",
+            "OldConnectionState", static_cast<int>(CONNECTING_GAME), "", 0);
+        break;
+      default:
+        SetConnectionState(OFFLINE);
+        Disconnect(true);
+        break;
+    }
+  }
+  ORVEK_CATCH0()
+}
+
+void EventPacketReceived() {
+  int Type = -1;
+  const uint64_t Serial = PlayerSocket != nullptr ? PlayerSocket->getSerial() : 0;
+  try {
+    ORVEK_TRY {
+      for (;;) {
+        Type = GetCommand();
+        if (Type < 0) break;
+        RecordPacketType(static_cast<uint8_t>(Type));
+        if (ConnectionState == CONNECTED_ADMIN) SetConnectionState(ADMIN_RECEIVED);
+        if (ConnectionState == ADMIN_RECEIVED) {
+          const TPacketHandler Handler = LoginTable[Type];
+          if (Handler == nullptr)
+            throw TMyException(__FILE__, __LINE__, "unknown packet type during login", "Type",
+                               Type, "", 0, "");
+          Handler(Type);
+        } else {
+          if (ConnectionState == CONNECTED_GAME) SetConnectionState(GAME_RECEIVED);
+          if ((ConnectionState == GAME_RUNNING || ConnectionState == CONNECTED_PENDING ||
+               ConnectionState == CHARACTER_DEAD) &&
+              GameHooks.BeforePacket)
+            GameHooks.BeforePacket(Type);
+          const TPacketHandler Handler = GameTable[Type];
+          if (Handler == nullptr)
+            throw TMyException(__FILE__, __LINE__, "unknown packet type during game", "Type", Type,
+                               "", 0, "");
+          Handler(Type);
+        }
+        if (ConnectionEnded(Serial)) break;
+      }
+    }
+    ORVEK_CATCH("Type", Type, "MainWindow", static_cast<const void*>(nullptr))
+  } catch (const TMyException& Error) {
+    EndConnectionOnError(Error);
+  }
+}
+
+void EventConnectionFailed() {
+  ORVEK_TRY {
+    const bool InGame = ConnectionState == GAME_RUNNING || ConnectionState == CHARACTER_DEAD;
+    switch (ConnectionState) {
+      case GAME_RUNNING:
+      case CHARACTER_DEAD:
+        if (GameHooks.LeaveGame) GameHooks.LeaveGame();
+        break;
+      case CONNECTED_GAME:
+        PostNetworkError(200002, 2);
+        GUIMessageQueue.PushMessage({MSG_SELECT_CHARACTER_DIALOG, 300, 0});
+        break;
+      case CONNECTED_ADMIN:
+        PostNetworkError(200002, 1);
+        break;
+      case ADMIN_RECEIVED:
+        if (AbortPatchDownload()) PostNetworkError(200002, 1);
+        break;
+      default:
+        break;
+    }
+    SetConnectionState(OFFLINE);
+    if (ReconnectPending) {
+      ReconnectPending = false;
+      if (InGame) {
+        if (GetElapsedMilliseconds() < ReconnectDeadline) {
+          GUIMessageQueue.PushMessage({MSG_CONNECT_GAME_SERVER, 0, 0});
+          GUIMessageQueue.PushMessage({MSG_CONNECTING_GAME, 0, 0});
+        }
+      } else {
+        GUIMessageQueue.PushMessage({MSG_CONNECT_LOGIN_SERVER, 0, 0});
+        GUIMessageQueue.PushMessage({MSG_CONNECTING_LOGIN, 0, 0});
+      }
+    }
+  }
+  ORVEK_CATCH0()
+}

@@ -1,0 +1,58 @@
+// The controller's connection callbacks: the socket layer calls them on the
+// GUI thread when a connect has finished, when complete frames have arrived
+// and when the peer has closed the connection.
+//
+// Received packets are dispatched by two tables, the login phase (state
+// ADMIN_RECEIVED) and the game phase (every other state); the phase is
+// decided anew for every packet. The login-phase table is filled here; the
+// game phase registers its receive functions with SetGamePacketHandler.
+//
+// An error raised while a packet is read or handled ends the connection, not
+// the program: it is recorded as an error report and the user sees a message
+// box with the error's own text.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+
+void EventConnectionEstablished();
+void EventPacketReceived();
+void EventConnectionFailed();
+
+// A receive function of a table with the steps around it; it gets the
+// packet's type.
+using TPacketHandler = void (*)(int Type);
+void SetLoginPacketHandler(int Type, TPacketHandler Handler);
+void SetGamePacketHandler(int Type, TPacketHandler Handler);
+TPacketHandler GetLoginPacketHandler(int Type);
+TPacketHandler GetGamePacketHandler(int Type);
+
+// What the game phase adds to the callbacks; each may be empty.
+struct TGamePhaseHooks {
+  // Before a game-phase packet is dispatched (the liveness check).
+  std::function<void(int Type)> BeforePacket;
+  // After a game connection was established (liveness, outfit request mark).
+  std::function<void()> ConnectionEstablished;
+  // When a connection in the game (GAME_RUNNING, CHARACTER_DEAD) ended.
+  std::function<void()> LeaveGame;
+};
+void SetGamePhaseHooks(TGamePhaseHooks Hooks);
+
+// The data-file signatures of the last load, sent in the login request and
+// handed to the patch receiver.
+extern uint32_t SpriteFileSignature;
+extern uint32_t PictureFileSignature;
+
+// A reconnect requested while a connection was open: after the connection
+// ends, the login road (or, within the deadline, the game connect) starts
+// again.
+extern bool ReconnectPending;
+extern int64_t ReconnectDeadline;
+
+// Runs the GUI message pump now (Force) or when 50 ms have passed since its
+// last run. The pump installs itself with SetGUIMessagePump.
+void ProcessGUIMessagesThrottled(bool Force);
+void SetGUIMessagePump(std::function<void()> Pump);
+
+// The caption of the box that tells the user a connection ended on an error.
+constexpr const char* CONNECTION_FAILED_CAPTION = "Connection failed";

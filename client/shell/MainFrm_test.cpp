@@ -1,0 +1,200 @@
+// The main frame's handling of host-lookup results, with the network module
+// on the real event loop and an injected resolver (no name service is asked).
+#include "shell/MainFrm.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <map>
+#include <memory>
+
+#include "platform/net/SocketErrors.h"
+#include "protocol/SocketTestFixture.h"
+#include "tools/net/LoopbackServer.h"
+
+namespace {
+
+using platform::THostLookupResult;
+using socket_test::ErrorLine;
+using tools::net::LoopbackServer;
+using tools::net::TConnection;
+using tools::net::TGate;
+
+// Names and their answers; a name with a gate waits until the test opens it.
+struct TNames {
+  std::mutex Lock;
+  std::map<std::string, THostLookupResult> Answers;
+  std::map<std::string, std::shared_ptr<TGate>> Gates;
+  std::atomic<int> Answered{0};
+};
+
+class MainFrameTest : public socket_test::SocketRoadTest {
+ protected:
+  void SetUp() override {
+    SocketRoadTest::SetUp();
+    Names = std::make_shared<TNames>();
+    // The resolver holds the shared table only: a late worker cannot reach
+    // into a finished test.
+    SetHostResolver([Names = Names](const std::string& Name) {
+      std::shared_ptr<TGate> Gate;
+      THostLookupResult Result{platform::wsa::LOOKUP_HOST_NOT_FOUND, {}};
+      {
+        std::lock_guard<std::mutex> Guard(Names->Lock);
+        if (Names->Gates.count(Name) != 0) Gate = Names->Gates[Name];
+        if (Names->Answers.count(Name) != 0) Result = Names->Answers[Name];
+      }
+      if (Gate) Gate->Wait();
+      ++Names->Answered;
+      return Result;
+    });
+    Frame = std::make_unique<CMainFrame>();
+  }
+  void TearDown() override {
+    for (auto& [Name, Gate] : Names->Gates) Gate->Open(100);
+    Frame.reset();
+    SocketRoadTest::TearDown();
+  }
+  void Answer(const std::string& Name, uint16_t, bool Wait = false) {
+    std::lock_guard<std::mutex> Guard(Names->Lock);
+    Names->Answers[Name] = THostLookupResult{0, {{127, 0, 0, 1}}};
+    if (Wait) Names->Gates[Name] = std::make_shared<TGate>();
+  }
+  TGate& GateOf(const std::string& Name) { return *Names->Gates.at(Name); }
+  void UseNamedLoginHosts(const std::vector<std::pair<std::string, uint16_t>>& Hosts) {
+    ClearHostList();
+    for (const auto& [Name, Port] : Hosts) {
+      THostData* Host = AddHost();
+      Host->setHostName(Name);
+      Host->setPort(Port);
+    }
+    m_CurrentHost = hostsBegin();
+  }
+
+  std::shared_ptr<TNames> Names;
+  std::unique_ptr<CMainFrame> Frame;
+};
+
+void Silent(TConnection& Connection, int) {
+  Connection.ReadFrame();
+  Connection.WaitForClose();
+}
+
+TEST_F(MainFrameTest, AResolvedLoginHostIsConnected) {
+  LoopbackServer Server(&Silent);
+  Answer("login.test", Server.Port());
+  UseNamedLoginHosts({{"login.test", Server.Port()}});
+  ConnectLoginServer();
+  EXPECT_EQ(ConnectionState, RESOLVING_ADMIN);
+  ASSERT_TRUE(RunUntil([] { return ConnectionState == CONNECTED_ADMIN; }));
+  EXPECT_EQ(LoginHost(0).getAddressText(), "127.0.0.1");
+  EXPECT_EQ(GetHostLookupHandle(), 0u);
+  EXPECT_TRUE(GUIMessageQueue.IsEmpty());
+}
+
+TEST_F(MainFrameTest, TheSystemResolverFindsLocalhost) {
+  SetHostResolver(nullptr);
+  LoopbackServer Server(&Silent);
+  UseNamedLoginHosts({{"localhost", Server.Port()}});
+  ConnectLoginServer();
+  ASSERT_TRUE(RunUntil([&] { return ConnectionState == CONNECTED_ADMIN && Server.AcceptedCount() == 1; }));
+}
+
+TEST_F(MainFrameTest, AFailedLoginHostLookupDisablesThatHostAndTriesTheNext) {
+  LoopbackServer Server(&Silent);
+  Answer("good.test", Server.Port());
+  UseNamedLoginHosts({{"missing.test", 7171}, {"good.test", Server.Port()}});
+  ConnectLoginServer();
+  ASSERT_TRUE(RunUntil([] { return ConnectionState == CONNECTED_ADMIN; }));
+  EXPECT_EQ(LoginHost(0).getLastError(), 11001);
+  EXPECT_TRUE(LoginHost(1).isEnabled());
+  EXPECT_TRUE(GUIMessageQueue.IsEmpty());
+}
+
+TEST_F(MainFrameTest, AGameHostLookupThatTimesOutFailsThatHostOnly) {
+  Answer("world.test", 7172, true);  // never answers in time
+  THostData& World = UseGameWorld("world.test", "", 7172);
+  UseNamedLoginHosts({{"login.test", 7171}});
+  ConnectGameServer();
+  EXPECT_EQ(ConnectionState, RESOLVING_GAME);
+  Tick(150);
+  EXPECT_EQ(ConnectionState, RESOLVING_GAME);
+  Tick(1);
+  EXPECT_EQ(ConnectionState, OFFLINE);
+  EXPECT_FALSE(World.isEnabled());
+  EXPECT_EQ(World.getLastError(), 10060);
+  EXPECT_TRUE(LoginHost(0).isEnabled());  // the login road is not touched
+  EXPECT_EQ(LoginHost(0).getLastError(), 0);
+  auto Posted = TakeMessages();
+  ASSERT_EQ(Posted.size(), 1u);
+  EXPECT_EQ(Posted[0].Text.rfind("Cannot connect to the game server.", 0), 0u);
+  EXPECT_EQ(ErrorLine(Posted[0].Text), "Connection timed out. (10060)");
+  // The late answer is dropped.
+  const uint64_t Dropped = DroppedHostLookupResults();
+  GateOf("world.test").Open();
+  ASSERT_TRUE(RunUntil([&] { return DroppedHostLookupResults() == Dropped + 1; }));
+  EXPECT_TRUE(GUIMessageQueue.IsEmpty());
+  EXPECT_EQ(ConnectionState, OFFLINE);
+}
+
+TEST_F(MainFrameTest, AResolvedGameHostIsConnectedAndLookedUpAgainNextTime) {
+  LoopbackServer Server(&Silent);
+  Answer("world.test", Server.Port());
+  THostData& World = UseGameWorld("world.test", "", Server.Port());
+  ConnectGameServer();
+  ASSERT_TRUE(RunUntil([] { return ConnectionState == CONNECTED_GAME; }));
+  EXPECT_FALSE(World.hasAddress());  // reset for the next connect
+  EXPECT_TRUE(World.isEnabled());
+}
+
+TEST_F(MainFrameTest, AResultForAnEarlierAttemptIsDropped) {
+  LoopbackServer Server(&Silent);
+  Answer("slow.test", Server.Port(), true);
+  Answer("fast.test", Server.Port());
+  UseNamedLoginHosts({{"slow.test", Server.Port()}});
+  ConnectLoginServer();
+  ASSERT_EQ(ConnectionState, RESOLVING_ADMIN);
+  const uint64_t Earlier = GetHostLookupHandle();
+  // A new attempt before the first lookup answered.
+  LoginHost(0).setHostName("fast.test");
+  SetConnectionState(OFFLINE);
+  ConnectLoginServer();
+  EXPECT_NE(GetHostLookupHandle(), Earlier);
+  ASSERT_TRUE(RunUntil([] { return ConnectionState == CONNECTED_ADMIN; }));
+  const uint64_t Dropped = DroppedHostLookupResults();
+  GateOf("slow.test").Open();
+  ASSERT_TRUE(RunUntil([&] { return DroppedHostLookupResults() == Dropped + 1; }));
+  EXPECT_EQ(ConnectionState, CONNECTED_ADMIN);
+  EXPECT_TRUE(GUIMessageQueue.IsEmpty());
+  // The frame itself refuses a handle that is not the running lookup's.
+  EXPECT_EQ(Frame->OnHostResolved(Earlier, 0), 0);
+  EXPECT_EQ(ConnectionState, CONNECTED_ADMIN);
+}
+
+TEST_F(MainFrameTest, AFoundAddressOutsideTheLookupStatesIsAnError) {
+  Answer("login.test", 7171, true);
+  UseNamedLoginHosts({{"login.test", 7171}});
+  ConnectLoginServer();
+  SetConnectionState(OFFLINE);  // left without cancelling the lookup
+  GateOf("login.test").Open();
+  ASSERT_TRUE(RunUntil([] { return !GUIMessageQueue.IsEmpty(); }));
+  const auto Posted = TakeMessages();
+  ASSERT_EQ(Posted.size(), 1u);
+  EXPECT_EQ(Posted[0].Text.rfind("Cannot connect to a login server.", 0), 0u);
+  EXPECT_EQ(ErrorLine(Posted[0].Text), "Network Error. (-1)");
+  EXPECT_EQ(ConnectionState, OFFLINE);
+}
+
+TEST_F(MainFrameTest, ALookupCancelledByDisconnectHasNoLaterEffect) {
+  Answer("login.test", 7171, true);
+  UseNamedLoginHosts({{"login.test", 7171}});
+  ConnectLoginServer();
+  Disconnect(false);  // in RESOLVING_ADMIN the lookup is cancelled
+  SetConnectionState(OFFLINE);
+  const uint64_t Dropped = DroppedHostLookupResults();
+  GateOf("login.test").Open();
+  ASSERT_TRUE(RunUntil([&] { return DroppedHostLookupResults() == Dropped + 1; }));
+  EXPECT_TRUE(GUIMessageQueue.IsEmpty());
+  EXPECT_FALSE(LoginHost(0).hasAddress());
+}
+
+}  // namespace

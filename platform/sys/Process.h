@@ -1,0 +1,47 @@
+// The process list of the system and the start of another program without a
+// shell.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace platform::sys {
+
+struct ProcessEntry {
+  int pid = 0;
+  // The bare file name of the program the process runs (no folder), as the
+  // kernel knows it (/proc/<pid>/exe); not the 15-character command name.
+  std::string executableName;
+};
+
+// Every live process whose program can be named: zombies and kernel threads
+// are left out. A process of another user whose executable link cannot be read
+// is named by the file name of its first argument.
+std::vector<ProcessEntry> ListProcesses();
+
+// Reads the /proc-like tree below `procRoot` (for tests).
+std::vector<ProcessEntry> ListProcesses(const std::string& procRoot);
+
+// Whether two executable file names are the same, ignoring the case of ASCII
+// letters.
+bool SameExecutableName(std::string_view a, std::string_view b);
+
+// Whether any live process runs a program of that file name.
+bool IsProgramRunning(std::string_view fileName);
+
+struct StartResult {
+  bool started = false;
+  int error = 0;  // errno of the failure when not started
+  int pid = 0;    // the new process when started
+};
+
+// Starts the program at `path` (used as given: a relative path is relative to
+// the current folder, no search of PATH) with the arguments, in the current
+// folder and environment, without a shell. The program runs detached in a
+// session of its own, so it outlives the caller and is never left as a zombie
+// of it. A failed exec (missing file, no permission) is reported as not
+// started.
+StartResult StartProgram(const std::string& path, const std::vector<std::string>& args = {});
+
+}  // namespace platform::sys

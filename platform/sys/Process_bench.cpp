@@ -1,0 +1,14 @@
+// The client watch reads the process list every 2 s: what one look costs.
+#include <benchmark/benchmark.h>
+
+#include "platform/sys/Process.h"
+
+static void BM_ListProcesses(benchmark::State& state) {
+  for (auto _ : state) benchmark::DoNotOptimize(platform::sys::ListProcesses());
+}
+BENCHMARK(BM_ListProcesses);
+
+static void BM_IsProgramRunningAbsent(benchmark::State& state) {
+  for (auto _ : state) benchmark::DoNotOptimize(platform::sys::IsProgramRunning("client-pelmaris-ssl-fix"));
+}
+BENCHMARK(BM_IsProgramRunningAbsent);

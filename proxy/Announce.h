@@ -1,0 +1,45 @@
+// The relay's periodic announce to the operator's web host: a GET of
+// "/game/enable_proxy" every period while the relay runs, its answer written
+// to standard output.
+#pragma once
+
+#include <utility>  // before Asio: its coroutine header needs std::exchange
+
+#include <atomic>
+#include <boost/asio/io_context.hpp>
+#include <boost/asio/ssl/context.hpp>
+#include <boost/asio/steady_timer.hpp>
+#include <chrono>
+#include <iosfwd>
+
+#include "HttpsGet.h"
+
+class EnableProxyAnnounce {
+ public:
+  EnableProxyAnnounce(boost::asio::io_context& io, boost::asio::ssl::context& tls, const std::atomic<bool>& running,
+                      std::chrono::steady_clock::duration period = std::chrono::seconds(30),
+                      std::chrono::steady_clock::duration timeLimit = std::chrono::seconds(10));
+
+  // Which host to announce to; set before the first `announce`.
+  void setServer(const WebServer& server) { server_ = server; }
+  void setOutput(std::ostream& out) { out_ = &out; }
+
+  // One step, on the network thread: ends on a cancelled wait or when the
+  // relay no longer runs; otherwise starts one exchange and arms the timer
+  // for the next step one period after this one.
+  void announce(boost::system::error_code error);
+
+  // Cancels the timer (on the network thread) so that the relay can end at
+  // once; exchanges under way run to their end or time limit.
+  void cancel();
+
+ private:
+  boost::asio::io_context& io_;
+  boost::asio::ssl::context& tls_;
+  const std::atomic<bool>& running_;
+  boost::asio::steady_timer timer_;
+  std::chrono::steady_clock::duration period_;
+  std::chrono::steady_clock::duration timeLimit_;
+  WebServer server_;
+  std::ostream* out_;
+};

@@ -1,0 +1,347 @@
+// The whole program on loopback: PelmarisProxy fetches its configuration over
+// HTTPS, starts a fake client, carries a session over a WebSocket and a TCP
+// link, and ends when the client ends.
+#include <gtest/gtest.h>
+
+#include <boost/asio.hpp>
+#include <condition_variable>
+#include <filesystem>
+#include <fstream>
+#include <mutex>
+#include <thread>
+
+#include "PacketConversion.h"
+#include "platform/sys/ChildProcess.h"
+#include "tools/net/HttpsTestServer.h"
+#include "tools/relay/FarSideServer.h"
+#include "tools/relay/GameLogin.h"
+#include "tools/relay/WebsocketFarSide.h"
+
+namespace fs = std::filesystem;
+namespace asio = boost::asio;
+using namespace std::chrono_literals;
+using platform::sys::ChildProcess;
+using tools::HttpsTestServer;
+
+namespace {
+
+// Where the fake clients report: one connection per running fake client,
+// which ends when the test closes it.
+class ControlServer {
+ public:
+  ControlServer() : acceptor_(io_, {asio::ip::make_address("127.0.0.1"), 0}) {
+    accept();
+    thread_ = std::thread([this] { io_.run(); });
+  }
+  ~ControlServer() {
+    io_.stop();
+    thread_.join();
+  }
+  uint16_t port() const { return acceptor_.local_endpoint().port(); }
+  bool waitClients(size_t count, std::chrono::milliseconds limit = 30s) {
+    std::unique_lock<std::mutex> lock(mutex_);
+    return changed_.wait_for(lock, limit, [&] { return clients_.size() >= count; });
+  }
+  size_t clients() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return clients_.size();
+  }
+  // Ends fake client `index`.
+  void release(size_t index) {
+    asio::post(io_, [this, index] {
+      std::lock_guard<std::mutex> lock(mutex_);
+      boost::system::error_code ignored;
+      if (index < clients_.size()) clients_[index]->close(ignored);
+    });
+  }
+
+ private:
+  void accept() {
+    acceptor_.async_accept([this](boost::system::error_code error, asio::ip::tcp::socket socket) {
+      if (error) return;
+      {
+        std::lock_guard<std::mutex> lock(mutex_);
+        clients_.push_back(std::make_shared<asio::ip::tcp::socket>(std::move(socket)));
+      }
+      changed_.notify_all();
+      accept();
+    });
+  }
+  asio::io_context io_;
+  asio::ip::tcp::acceptor acceptor_;
+  std::thread thread_;
+  std::mutex mutex_;
+  std::condition_variable changed_;
+  std::vector<std::shared_ptr<asio::ip::tcp::socket>> clients_;
+};
+
+uint16_t FreePort() {
+  asio::io_context io;
+  asio::ip::tcp::acceptor probe(io, {asio::ip::make_address("127.0.0.1"), 0});
+  return probe.local_endpoint().port();
+}
+
+std::string Text(const tools::relay::Bytes& bytes) { return std::string(bytes.begin(), bytes.end()); }
+
+class Program : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    shared_ = new Shared;
+    shared_->dir = fs::temp_directory_path() /
+                   ("pelmaris-" + std::to_string(std::chrono::steady_clock::now().time_since_epoch().count()));
+    fs::create_directories(shared_->dir / "pki");
+    fs::create_directories(shared_->dir / "other");
+    shared_->pki = tools::MakeTestPki((shared_->dir / "pki").string(), {"localhost"});
+    shared_->otherPki = tools::MakeTestPki((shared_->dir / "other").string(), {"elsewhere.test"});
+    shared_->keys = tools::relay::GenerateKeyPair(77);
+    shared_->keyFile = (shared_->dir / "relay.key").string();
+    std::ofstream(shared_->keyFile) << "# test primes\n" << shared_->keys.p << "\n" << shared_->keys.q << "\n";
+    fs::permissions(shared_->keyFile, fs::perms::owner_read | fs::perms::owner_write);
+  }
+  static void TearDownTestSuite() {
+    fs::remove_all(shared_->dir);
+    delete shared_;
+  }
+
+  void SetUp() override {
+    folder_ = shared_->dir / ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    fs::create_directories(folder_ / "bin");
+    fs::copy_file(fs::path(ORVEK_BINARY_DIR) / "proxy" / "FakeClient", folder_ / "bin" / "client-test");
+    fs::permissions(folder_ / "bin" / "client-test", fs::perms::owner_all);
+  }
+
+  // The configuration server answers with `config` and acknowledges announces.
+  void serveConfig(const std::string& config, const tools::TestPki& pki) {
+    https_ = std::make_unique<HttpsTestServer>(pki, [config](const HttpsTestServer::Request& request) {
+      if (request.target == "/game/proxy_list") return HttpsTestServer::Response{200, config};
+      if (request.target == "/game/enable_proxy") return HttpsTestServer::Response{200, "enabled"};
+      return HttpsTestServer::Response{404, "no"};
+    });
+  }
+
+  std::unique_ptr<ChildProcess> startProxy(std::vector<std::string> extra = {}) {
+    ChildProcess::Options options;
+    options.workingFolder = folder_.string();
+    options.environment = {
+        "PELMARIS_WEB_HOST=localhost",
+        "PELMARIS_WEB_PORT=" + std::to_string(https_->port()),
+        "PELMARIS_CA_FILE=" + shared_->pki.caFile,
+        "PELMARIS_LOCK_FILE=" + (folder_ / "instance.lock").string(),
+        "PELMARIS_PRIVATE_KEY_FILE=" + shared_->keyFile,
+        "PELMARIS_PROXY_HOST=127.0.0.1",
+        "PELMARIS_WEBSOCKET_PORTS=" + std::to_string(websocket_.port()),
+        "SDL_VIDEODRIVER=offscreen",
+        "FAKE_CLIENT_CONTROL=" + std::to_string(control_.port()),
+    };
+    options.environment.insert(options.environment.end(), extra.begin(), extra.end());
+    options.unset = {"DISPLAY", "WAYLAND_DISPLAY", "DBUS_SESSION_BUS_ADDRESS", "XDG_RUNTIME_DIR"};
+    auto proxy = ChildProcess::Start((fs::path(ORVEK_BINARY_DIR) / "proxy" / "PelmarisProxy").string(), {}, options);
+    EXPECT_NE(proxy, nullptr);
+    return proxy;
+  }
+
+  // Reads the relay's standard output up to the announce's first line.
+  static bool waitAnnounce(ChildProcess& proxy) {
+    std::string line;
+    while (proxy.readLine(&line, 30s)) {
+      if (line.rfind("Enable proxy response body: enabled shared use count: ", 0) == 0) return true;
+    }
+    return false;
+  }
+
+  struct Shared {
+    fs::path dir;
+    tools::TestPki pki, otherPki;
+    tools::relay::KeyPair keys;
+    std::string keyFile;
+  };
+  static Shared* shared_;
+  fs::path folder_;
+  ControlServer control_;
+  tools::relay::FarSideServer tcpFarSide_;
+  tools::relay::WebsocketFarSide websocket_;
+  std::unique_ptr<HttpsTestServer> https_;
+};
+Program::Shared* Program::shared_;
+
+// The game login of the client, its own checksum kept below the compressed mark.
+tools::relay::Bytes Login(const tools::relay::Key& key, const std::string& modulus) {
+  tools::relay::GameLoginFields fields;
+  fields.key = key;
+  fields.sessionKey = "session-key-from-login";
+  fields.characterName = "Tester";
+  fields.challengeValue = 0x12345678;
+  fields.challengeByte = 0x9A;
+  fields.objectTypeSignature = 0xABCD1234;
+  for (uint32_t seed = 1;; ++seed) {
+    uint32_t state = seed;
+    tools::relay::Bytes frame = tools::relay::GameLogin(fields, modulus, [&] {
+      state = state * 1103515245u + 12345u;
+      return static_cast<uint8_t>(state >> 16);
+    });
+    if (tools::relay::Get32(frame.data() + 2) < 0xC0000000u) return frame;
+  }
+}
+
+TEST_F(Program, FetchedConfigurationCarriesASessionOverBothLinksAndEndsWithTheClient) {
+  uint16_t listen = FreePort();
+  tcpFarSide_.setEcho(true);
+  serveConfig(std::to_string(listen) + "\nclient-test.exe\n127.0.0.1 " + std::to_string(tcpFarSide_.port()) +
+                  "\n127.0.0.1 " + std::to_string(websocket_.port()) + " 5\n",
+              shared_->pki);
+  auto proxy = startProxy();
+  ASSERT_TRUE(control_.waitClients(1)) << proxy->errorOutput();  // the client was started
+  ASSERT_TRUE(waitAnnounce(*proxy)) << proxy->output() << proxy->errorOutput();
+  std::vector<HttpsTestServer::Request> requests = https_->requests();
+  ASSERT_GE(requests.size(), 2u);
+  EXPECT_EQ(requests[0].target, "/game/proxy_list");
+  EXPECT_EQ(requests[1].target, "/game/enable_proxy");
+
+  tools::relay::TestClient client(listen);
+  ASSERT_TRUE(client.connected());
+  // The session takes both links, one per tick.
+  ASSERT_TRUE(tcpFarSide_.waitUntil([&] { return !tcpFarSide_.sessions().empty(); }));
+  uint32_t session = tcpFarSide_.sessions()[0];
+  auto carriedOverWebsocket = [&](uint32_t sequence, size_t size) {
+    for (const auto& message : websocket_.messages()) {
+      if (message.bytes.size() == size && tools::relay::Get32(message.bytes.data() + 2) == session &&
+          tools::relay::Get32(message.bytes.data() + 6) == sequence) {
+        return true;
+      }
+    }
+    return false;
+  };
+  ASSERT_TRUE(websocket_.waitUntil([&] { return carriedOverWebsocket(0, 14); }))
+      << "no open-session over WebSocket: " << websocket_.messages().size() << " messages";
+  EXPECT_EQ(tcpFarSide_.openPort(session), listen);
+
+  // The login goes out over both links, and both far sides echo it.
+  const tools::relay::Key key{0x01020304u, 0x05060708u, 0x090A0B0Cu, 0x0D0E0F10u};
+  tools::relay::Bytes login = Login(key, shared_->keys.modulus);
+  client.send(login);
+  ASSERT_TRUE(websocket_.waitUntil([&] { return carriedOverWebsocket(1, 14 + login.size()); }));
+  ASSERT_TRUE(client.waitFrames(1));
+  EXPECT_EQ(client.frames()[0], login);
+
+  // A compressed frame under the key the relay learned from the login.
+  tcpFarSide_.sendCompressed(session, 2, tools::relay::Bytes{'h', 'e', 'l', 'l', 'o'}, key);
+  ASSERT_TRUE(client.waitFrames(2));
+  tools::relay::DecodedFrame decoded = tools::relay::ReadEncryptedFrame(client.frames()[1], key);
+  ASSERT_TRUE(decoded.ok) << decoded.error;
+  EXPECT_EQ(Text(decoded.payload), "hello");
+  EXPECT_EQ(client.frames().size(), 2u);  // the second echo of the login was dropped
+
+  control_.release(0);
+  EXPECT_EQ(proxy->wait(30s), 0) << proxy->errorOutput();
+  EXPECT_TRUE(client.waitClosed());
+  EXPECT_EQ(proxy->output().find("INVALID RSA DECRYPTION"), std::string::npos);
+}
+
+TEST_F(Program, SecondInstanceStartsItsClientAndEndsAndTheFirstWatchesBoth) {
+  serveConfig(std::to_string(FreePort()) + "\nclient-test.exe\n127.0.0.1 " + std::to_string(tcpFarSide_.port()) +
+                  "\n",
+              shared_->pki);
+  auto first = startProxy();
+  ASSERT_TRUE(waitAnnounce(*first)) << first->errorOutput();
+  auto second = startProxy();
+  EXPECT_EQ(second->wait(30s), 0) << second->errorOutput();
+  EXPECT_EQ(second->errorOutput(), "");
+  ASSERT_TRUE(control_.waitClients(2));  // each started a client
+  control_.release(0);
+  EXPECT_EQ(first->wait(4500ms), std::nullopt);  // two ticks: the other client still runs
+  control_.release(1);
+  EXPECT_EQ(first->wait(30s), 0) << first->errorOutput();
+}
+
+TEST_F(Program, FailedFetchFallsBackToTheDefaultText) {
+  serveConfig("unused", shared_->otherPki);  // a certificate for another name
+  auto proxy = startProxy();
+  // The default text names client-test.exe first: the client starts.
+  ASSERT_TRUE(control_.waitClients(1)) << proxy->errorOutput();
+  control_.release(0);
+  std::optional<int> code = proxy->wait(30s);
+  std::string errors = proxy->errorOutput();
+  EXPECT_EQ(errors.rfind("Error: ", 0), 0u) << errors;
+  // Either it ran on the default ports or they were taken on this machine.
+  EXPECT_EQ(code, 0) << errors;
+  if (errors.find("Proxy initialization error") != std::string::npos) {
+    EXPECT_NE(errors.find("Check if ports 7161,7162,7165 are used"), std::string::npos) << errors;
+  }
+  EXPECT_EQ(https_->requests().size(), 0u);  // the handshake never got as far
+}
+
+TEST_F(Program, ExitCodesAndMessages) {
+  uint16_t busy = FreePort();
+  asio::io_context io;
+  asio::ip::tcp::acceptor holder(io, {asio::ip::make_address("127.0.0.1"), busy});
+  uint16_t free = FreePort();
+  const std::string proxyLine = "127.0.0.1 " + std::to_string(tcpFarSide_.port()) + "\n";
+  struct Case {
+    const char* name;
+    std::string config;
+    std::vector<std::string> env;
+    int code;
+    std::string message;
+    size_t clients;
+  } cases[] = {
+      {"no ports", "none\n", {}, 1,
+       "Proxy critical error: Wrong proxy.config file: Didn't find any port to bind in config\n", 0},
+      {"no proxies", "7161\nclient-test.exe\n", {}, 1,
+       "Proxy critical error: Wrong proxy.config file: Didn't find any proxy in config\n", 0},
+      {"no client", std::to_string(free) + "\nOrvek.exe ../bin/client-test\n" + proxyLine, {}, 0,
+       "Error: Error, cannot find client .exe file\n", 0},
+      {"ports taken", std::to_string(free) + " " + std::to_string(busy) + "\nclient-test.exe\n" + proxyLine, {}, 0,
+       "Error: Proxy initialization error. Check if ports " + std::to_string(std::min(free, busy)) + "," +
+           std::to_string(std::max(free, busy)) + " are used by other program.\n",
+       1},
+      {"no window", std::to_string(free) + "\nclient-test.exe\n" + proxyLine, {"SDL_VIDEODRIVER=none-such"}, 1,
+       "Proxy critical error: Can't create program window\n", 2},
+  };
+  for (const Case& c : cases) {
+    serveConfig(c.config, shared_->pki);
+    auto proxy = startProxy(c.env);
+    EXPECT_EQ(proxy->wait(30s), c.code) << c.name;
+    EXPECT_EQ(proxy->errorOutput(), c.message) << c.name;
+    EXPECT_TRUE(control_.waitClients(c.clients, 10s)) << c.name;
+    EXPECT_EQ(control_.clients(), c.clients) << c.name;
+  }
+}
+
+// The golden cross-test: the game login built field by field as the client
+// builds it, and the relay's key learning reading bytes 18 to 145 of it.
+TEST(GameLogin, RelayLearnsTheKeyFromTheClientsLayout) {
+  tools::relay::KeyPair keys = tools::relay::GenerateKeyPair(5);
+  const tools::relay::Key key{0xDEADBEEFu, 0x01234567u, 0x89ABCDEFu, 0x0BADF00Du};
+  tools::relay::Bytes frame = Login(key, keys.modulus);
+  ASSERT_EQ(frame.size(), 146u);
+  EXPECT_EQ(tools::relay::Get16(frame.data()), 144);
+  EXPECT_EQ(tools::relay::Get32(frame.data() + 2), tools::relay::Checksum(frame.data() + 6, 140));
+  EXPECT_EQ(frame[6], 0x0A);
+  EXPECT_EQ(tools::relay::Get16(frame.data() + 7), 2);
+  EXPECT_EQ(tools::relay::Get16(frame.data() + 9), 1100);
+  EXPECT_EQ(tools::relay::Get32(frame.data() + 11), 1100u);
+  EXPECT_EQ(tools::relay::Get16(frame.data() + 15), 0x1234);
+  EXPECT_EQ(frame[17], 0);
+
+  RsaKey relayKey;
+  ASSERT_EQ(relayKey.setKey(keys.p, keys.q), "");
+  Bytes copy(frame.begin(), frame.end());
+  std::optional<XteaKey> learned = LearnSessionKey(copy, relayKey);
+  ASSERT_TRUE(learned.has_value());
+  EXPECT_EQ(*learned, (XteaKey{key[0], key[1], key[2], key[3]}));
+
+  // A login with a different modulus teaches nothing.
+  tools::relay::KeyPair other = tools::relay::GenerateKeyPair(987654321);
+  ASSERT_NE(other.modulus, keys.modulus);
+  Bytes wrong = [&] {
+    tools::relay::Bytes f = Login(key, other.modulus);
+    return Bytes(f.begin(), f.end());
+  }();
+  ::testing::internal::CaptureStdout();
+  std::optional<XteaKey> none = LearnSessionKey(wrong, relayKey);
+  std::string said = ::testing::internal::GetCapturedStdout();
+  EXPECT_FALSE(none.has_value());
+  EXPECT_EQ(said, "INVALID RSA DECRYPTION\n");
+}
+
+}  // namespace

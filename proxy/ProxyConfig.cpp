@@ -1,0 +1,159 @@
+#include "ProxyConfig.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <locale>
+#include <sstream>
+
+#include "platform/sys/InstanceLock.h"
+
+namespace {
+
+bool ReadPort(std::istream& in, int32_t* port) {
+  int32_t value;
+  if (!(in >> value) || value < 1 || value > 65535) return false;
+  *port = value;
+  return true;
+}
+
+std::istringstream LineStream(const std::string& line) {
+  std::istringstream in(line);
+  in.imbue(std::locale::classic());
+  return in;
+}
+
+bool ParseNumber(const char* text, long low, long high, long* value) {
+  if (text == nullptr || *text == 0) return false;
+  char* end = nullptr;
+  long parsed = std::strtol(text, &end, 10);
+  if (*end != 0 || parsed < low || parsed > high) return false;
+  *value = parsed;
+  return true;
+}
+
+}  // namespace
+
+ProxySettings settingsFromEnvironment(const std::function<const char*(const char*)>& lookup) {
+  ProxySettings settings;
+  auto text = [&](const char* name, std::string& into) {
+    const char* value = lookup(name);
+    if (value != nullptr && value[0] != 0) into = value;
+  };
+  text("PELMARIS_WEB_HOST", settings.webServer.host);
+  text("PELMARIS_CA_FILE", settings.webServer.caFile);
+  text("PELMARIS_PROXY_HOST", settings.defaultProxyHost);
+  long port;
+  if (ParseNumber(lookup("PELMARIS_WEB_PORT"), 1, 65535, &port)) settings.webServer.port = static_cast<uint16_t>(port);
+  if (const char* ports = lookup("PELMARIS_WEBSOCKET_PORTS")) {
+    std::istringstream in = LineStream(ports);
+    std::set<uint16_t> parsed;
+    std::string word;
+    bool valid = true;
+    while (in >> word) {
+      valid = valid && ParseNumber(word.c_str(), 1, 65535, &port);
+      if (valid) parsed.insert(static_cast<uint16_t>(port));
+    }
+    if (valid) settings.websocketPorts = parsed;  // an empty list means no WebSocket links
+  }
+  settings.lockFile = platform::sys::DefaultInstanceLockPath(kInstanceLockName);
+  text("PELMARIS_LOCK_FILE", settings.lockFile);
+  return settings;
+}
+
+ProxySettings settingsFromEnvironment() {
+  return settingsFromEnvironment([](const char* name) { return std::getenv(name); });
+}
+
+std::string defaultConfigText(const std::string& proxyHost) {
+  std::string line = proxyHost + " 7186\n";
+  return "7161 7162 7165\n"
+         "client-test.exe client-pelmaris.exe client-pelmaris-ssl-fix.exe Orvek.exe client.exe\n" +
+         line + line + line;
+}
+
+std::string parseConfigText(const std::string& text, ProxyConfig& config) {
+  config.listenPorts.clear();
+  config.clientNames.clear();
+  config.proxyLines.clear();
+  size_t start = 0;
+  while (start <= text.size()) {
+    size_t end = text.find('\n', start);
+    if (end == std::string::npos) end = text.size();
+    std::istringstream in = LineStream(text.substr(start, end - start));
+    start = end + 1;
+    if (config.listenPorts.empty()) {
+      // Ports until the first token that is no port number.
+      int32_t port;
+      while (ReadPort(in, &port)) config.listenPorts.insert(static_cast<uint16_t>(port));
+    } else if (config.clientNames.empty()) {
+      std::string word;
+      while (in >> word) config.clientNames.push_back(word);
+    } else {
+      ProxyLine line;
+      if (!(in >> line.host) || !ReadPort(in, &line.port)) continue;
+      if (!(in >> line.bias)) line.bias = 0;
+      config.proxyLines.push_back(line);
+    }
+  }
+  if (config.listenPorts.empty()) return "Didn't find any port to bind in config";
+  if (config.proxyLines.empty()) return "Didn't find any proxy in config";
+  return {};
+}
+
+std::string bareClientName(const std::string& configured) {
+  std::string name = configured;
+  if (name.size() >= 4) {
+    std::string suffix = name.substr(name.size() - 4);
+    for (char& c : suffix) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    if (suffix == ".exe") name.resize(name.size() - 4);
+  }
+  if (name.empty() || name.find("..") != std::string::npos) return {};
+  for (char c : name) {
+    unsigned char byte = static_cast<unsigned char>(c);
+    if (c == '/' || c == '\\' || byte < 0x20 || byte == 0x7F) return {};
+  }
+  return name;
+}
+
+std::string findClient(const std::vector<std::string>& clientNames,
+                       const std::function<bool(const std::string&)>& fileExists,
+                       const std::function<bool(const std::string&)>& isDirectory) {
+  const std::string fallback = isDirectory("./bin") ? "./bin/" : "./";
+  for (const std::string& configured : clientNames) {
+    std::string name = bareClientName(configured);
+    if (name.empty()) continue;
+    if (fileExists("./" + name)) return "./" + name;
+    if (fileExists(fallback + name)) return fallback + name;
+  }
+  return {};
+}
+
+bool fileExists(const std::string& path) {
+  std::ifstream file(path, std::ios::binary);
+  return file.is_open() && !isDirectory(path);
+}
+
+bool isDirectory(const std::string& path) {
+  std::error_code error;
+  return std::filesystem::is_directory(path, error);
+}
+
+std::string loadConfig(ProxyConfig& config, const ProxySettings& settings,
+                       const std::function<std::string()>& fetch) {
+  std::string text = fetch();
+  if (text.empty()) text = defaultConfigText(settings.defaultProxyHost);
+  std::string reason = parseConfigText(text, config);
+  if (!reason.empty()) return reason;
+  config.clientPath = findClient(config.clientNames, fileExists, isDirectory);
+  return {};
+}
+
+std::string portList(const std::set<uint16_t>& ports) {
+  std::string list;
+  for (uint16_t port : ports) {
+    if (!list.empty()) list += ",";
+    list += std::to_string(port);
+  }
+  return list;
+}

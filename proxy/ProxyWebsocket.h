@@ -1,0 +1,41 @@
+#pragma once
+// The upstream link over WebSocket: the same relay messages as a TCP link,
+// each one binary WebSocket message to "/game/play" of the proxy server. Only
+// the transport differs from `Proxy`; states, ticks, ping and dispatch are the
+// base's.
+#include <utility>  // before Asio: its coroutine header needs std::exchange
+
+#include <boost/beast/core/tcp_stream.hpp>
+#include <boost/beast/websocket/stream.hpp>
+#include <memory>
+#include <optional>
+
+#include "Proxy.h"
+
+class ProxyWebsocket : public Proxy {
+ public:
+  ProxyWebsocket(boost::asio::io_context& io, std::string host, uint16_t port, int32_t bias);
+
+  void send(RelayMessage message) override;
+  void connect() override;
+  void disconnect() override;
+  void readHeader() override;
+  void onHeader(const boost::system::error_code& error, size_t count) override;
+  void onBody(const boost::system::error_code& error, size_t count) override;
+  void onWritten(const boost::system::error_code& error, size_t count) override;
+
+ private:
+  using Stream = boost::beast::websocket::stream<boost::beast::tcp_stream>;
+
+  std::shared_ptr<ProxyWebsocket> self();
+  void onResolved(uint64_t id, const boost::system::error_code& error,
+                  const boost::asio::ip::tcp::resolver::results_type& results);
+  void onConnect(uint64_t id, const boost::system::error_code& error);
+  void onHandshake(uint64_t id, const boost::system::error_code& error);
+  void writeFront();
+  void readSome(size_t offset, size_t count, bool header);
+
+  std::optional<Stream> stream;
+  uint16_t frameLength = 0;
+  uint16_t frameReceived = 0;
+};

@@ -1,0 +1,52 @@
+// An HTTPS server on the loopback interface for tests: it answers each GET
+// with what the test's handler returns and records the requests.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "tools/net/TestPki.h"
+
+namespace tools {
+
+class HttpsTestServer {
+ public:
+  struct Request {
+    std::string method;
+    std::string target;
+    std::string version;                   // "1.1"
+    std::vector<std::string> fieldNames;   // in the order sent
+    std::string host;                      // the Host field
+    std::string userAgent;                 // the User-Agent field
+  };
+  struct Response {
+    int status = 200;
+    std::string body;
+  };
+  enum class Mode {
+    Answer,      // TLS handshake, then the handler's response
+    Silent,      // accepts the TCP connection and never sends a byte
+  };
+
+  HttpsTestServer(const TestPki& pki, std::function<Response(const Request&)> handler, Mode mode = Mode::Answer);
+  ~HttpsTestServer();
+  HttpsTestServer(const HttpsTestServer&) = delete;
+  HttpsTestServer& operator=(const HttpsTestServer&) = delete;
+
+  // From now on offers no TLS version above 1.1.
+  void offerOnlyOldTls();
+
+  uint16_t port() const;
+  std::vector<Request> requests() const;
+  int connections() const;  // TCP connections accepted so far
+
+ private:
+  struct State;
+  std::unique_ptr<State> state_;
+};
+
+}  // namespace tools
