@@ -14,7 +14,7 @@
 #include "protocol/Network.h"
 #include "shell/GameControl.h"
 #include "shell/MainWindow.h"
-#include "store/IngameShop.h"
+#include "protocol/Stores.h"
 #include "support/MyException.h"
 #include "world/Player.h"
 #include "world/Walking.h"

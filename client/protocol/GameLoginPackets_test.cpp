@@ -7,7 +7,7 @@
 #include "protocol/Connection.h"
 #include "protocol/GameWorldFixture.h"
 #include "shell/MainWindow.h"
-#include "store/IngameShop.h"
+#include "protocol/Stores.h"
 #include "world/Walking.h"
 
 namespace {

@@ -15,7 +15,9 @@
 #include "protocol/GamePackets.h"
 #include "protocol/MessageQueue.h"
 #include "protocol/ProtocolFixture.h"
+#include "protocol/Liveness.h"
 #include "shell/ContentWindows.h"
+#include "shell/Control.h"
 #include "shell/GameControl.h"
 #include "shell/Paths.h"
 #include "tools/datfile/TestWorld.h"
@@ -80,13 +82,22 @@ class TGameWorldTest : public TProtocolTest {
     TProtocolTest::TearDown();
   }
 
-  // Receives one frame of packets through the game-phase dispatch.
+  // Receives one frame of packets through the game-phase steps of the
+  // controller's loop, letting errors through (the loop itself turns them
+  // into the end of the connection).
   void Receive(const std::vector<TBytes>& Packets) {
     TBytes Payload;
     for (const TBytes& P : Packets) Payload.insert(Payload.end(), P.begin(), P.end());
     int Type = Load(Payload);
     while (Type != -1) {
-      DispatchGamePacket(Type);
+      if (ConnectionState == CONNECTED_GAME) SetConnectionState(GAME_RECEIVED);
+      if (ConnectionState == GAME_RUNNING || ConnectionState == CONNECTED_PENDING ||
+          ConnectionState == CHARACTER_DEAD)
+        MarkConnectionAlive(Type);
+      const TPacketHandler Handler = GetGamePacketHandler(Type);
+      if (Handler == nullptr)
+        throw TMyException(__FILE__, __LINE__, "unknown packet type during game", "Type", Type, "", 0, "");
+      Handler(Type);
       Type = GetCommand();
     }
   }

@@ -15,7 +15,9 @@
 #include "protocol/GamePackets.h"
 #include "protocol/Liveness.h"
 #include "protocol/MessageQueue.h"
+#include "protocol/Login.h"
 #include "protocol/Network.h"
+#include "shell/Control.h"
 #include "shell/ContentWindows.h"
 #include "shell/MainWindow.h"
 #include "shell/Preferences.h"
@@ -32,7 +34,6 @@
 int64_t TimerTicks = 0;
 bool ObjectTypesReloaded = false;
 bool SpritesReloaded = false;
-bool ReconnectPending = false;
 uint64_t ConnectionLostDeadline = 0;
 
 namespace {
@@ -279,10 +280,6 @@ bool IsGamePacketType(int Type) {
 
 void DispatchGamePacket(int Type) {
   ORVEK_TRY {
-    if (ConnectionState == CONNECTED_GAME) SetConnectionState(GAME_RECEIVED);
-    if (ConnectionState == GAME_RUNNING || ConnectionState == CONNECTED_PENDING ||
-        ConnectionState == CHARACTER_DEAD)
-      MarkConnectionAlive(Type);
     const TGamePacket* Packet = FindGamePacket(Type);
     if (Packet == nullptr || Packet->Dispatch == DISPATCH_NOT_BUILT) ThrowUnknownType(Type);
     if (Packet->Dispatch == DISPATCH_TABLE) {
@@ -338,39 +335,28 @@ void DispatchGamePacket(int Type) {
   ORVEK_CATCH1(Type)
 }
 
-TGameLoginSender GameLoginSender = nullptr;
+void RegisterGamePhase() {
+  for (const TGamePacket& Packet : GamePackets) {
+    if (Packet.Dispatch != DISPATCH_NOT_BUILT) SetGamePacketHandler(Packet.Type, DispatchGamePacket);
+  }
+  TGamePhaseHooks Hooks;
+  Hooks.BeforePacket = MarkConnectionAlive;
+  Hooks.ConnectionEstablished = [] {
+    InitConnectionLiveness();
+    OutfitRequested = false;
+  };
+  Hooks.LeaveGame = LeaveGame;
+  SetGamePhaseHooks(std::move(Hooks));
+}
 
 void AnswerLoginChallenge(uint32_t ChallengeValue, uint8_t ChallengeByte) {
   ORVEK_TRY {
-    ORVEK_CHECK(GameLoginSender!=NULL);
-    GameLoginSender(ChallengeValue, ChallengeByte);
+    TAccountManager& Account = TAccountManager::getInstance();
+    const auto Active = Account.getActiveCharacter();
+    ORVEK_CHECK(Active != Account.charactersEnd());
+    SendGameLogin(Active->getName(), Account.getSessionKey(), ChallengeValue, ChallengeByte);
   }
   ORVEK_CATCH0()
-}
-
-void AbortGameConnection(const TMyException& Error) {
-  // Nothing here may raise: the program goes on whatever the server sent.
-  const bool InGame = ConnectionState == GAME_RUNNING || ConnectionState == CHARACTER_DEAD;
-  try {
-    if (InGame) LeaveGame();
-  } catch (const TMyException&) {
-  }
-  try {
-    Disconnect(true);
-  } catch (const TMyException&) {
-  }
-  SetConnectionState(OFFLINE);
-  UpdateWindowTitle("");
-  try {
-    RecordErrorReport(Error);
-  } catch (...) {
-  }
-  // The error's own line, without the dump of its reason.
-  std::string Cause = GetErrorText(Error);
-  const size_t Reason = Cause.find(", reason:");
-  if (Reason != std::string::npos) Cause.resize(Reason);
-  const std::string Text = "The connection to the game server was closed because of an error:\n" + Cause;
-  GUIMessageQueue.PushMessageFront({MSG_MESSAGE_BOX, MessageWord("Connection closed"), MessageWord(OwnedText(Text))});
 }
 
 // ---------------------------------------------------------------------------

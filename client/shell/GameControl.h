@@ -16,8 +16,6 @@ extern int64_t TimerTicks;
 // The object-type file and the sprite file were read again in this run.
 extern bool ObjectTypesReloaded;
 extern bool SpritesReloaded;
-// A reconnect to the login server was asked for while a connection was open.
-extern bool ReconnectPending;
 
 // The frame's title: the game's name, and the character's when one is given.
 void UpdateWindowTitle(const char* Name);
@@ -35,24 +33,23 @@ void SendStoredErrorReports();
 // The game server's challenge: the game login goes out with the active
 // character's name, the session key and the two challenge values.
 void AnswerLoginChallenge(uint32_t ChallengeValue, uint8_t ChallengeByte);
-// What sends the game login for the active character.
-using TGameLoginSender = void (*)(uint32_t ChallengeValue, uint8_t ChallengeByte);
-extern TGameLoginSender GameLoginSender;
+
 
 // The protocol name of a game-phase packet type, or "unknown packet type
 // during game".
 const char* GetPacketTypeName(int Type);
 // True when the game phase has a receive function for the type.
 bool IsGamePacketType(int Type);
-// One game-phase packet whose type byte has been read: the state steps, the
-// liveness bookkeeping and the receive function with its further steps.
-// A type without a receive function throws "unknown packet type during game".
+// One game-phase packet whose type byte has been read (after the state step
+// and the liveness bookkeeping of the controller's loop): the receive
+// function with its further steps. A type without a receive function throws
+// "unknown packet type during game".
 void DispatchGamePacket(int Type);
 
-// An error raised while a game server's packet was read or handled: the
-// connection is closed (the game is left when it was running), the error is
-// recorded as an error report and a message box tells the user.
-void AbortGameConnection(const TMyException& Error);
+// Enters the game phase into the controller: its receive functions and its
+// steps at a finished game connect, before each packet and when a
+// connection in the game ends.
+void RegisterGamePhase();
 
 // The liveness step of the timer tick, in the states CONNECTED_PENDING,
 // CHARACTER_DEAD and GAME_RUNNING.

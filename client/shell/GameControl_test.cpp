@@ -9,9 +9,12 @@
 
 #include "platform/sys/Clock.h"
 #include "protocol/GameWorldFixture.h"
+#include "protocol/AccountManager.h"
 #include "protocol/Liveness.h"
 #include "shell/MainWindow.h"
-#include "shell/PacketDispatch.h"
+#include "shell/Control.h"
+#include "shell/InstallSettings.h"
+#include "tools/keys/KeyPair.h"
 #include "shell/Preferences.h"
 #include "shell/Status.h"
 
@@ -20,14 +23,9 @@ namespace {
 using namespace protocol_test;
 using ::testing::HasSubstr;
 
-struct TChallenge {
-  uint32_t Value = 0;
-  uint8_t Byte = 0;
-  int Calls = 0;
-};
-TChallenge LastChallenge;
-void RecordChallenge(uint32_t Value, uint8_t Byte) {
-  LastChallenge = {Value, Byte, LastChallenge.Calls + 1};
+const tools::keys::TKeyPair& TestKey() {
+  static const tools::keys::TKeyPair Key = tools::keys::GenerateKeyPair(99);
+  return Key;
 }
 
 class GameControlTest : public TGameWorldTest {
@@ -42,7 +40,6 @@ class GameControlTest : public TGameWorldTest {
     ClearErrorReports();
     SetMainWindowGameMode(false);
     Settings.OpenChannel.clear();
-    GameLoginSender = nullptr;
     TGameWorldTest::TearDown();
   }
   // Puts one frame in the receive buffer as the socket does and lets the
@@ -92,15 +89,33 @@ TEST_F(GameControlTest, PacketTypeNamesAndTheTable) {
 }
 
 TEST_F(GameControlTest, TheChallengeIsAnsweredWithTheGameLogin) {
+  TInstallSettings Install;
+  Install.PublicModulus = TestKey().Modulus;
+  SetInstallSettings(Install);
+  TAccountManager& Account = TAccountManager::getInstance();
+  Account.clearCharacters();
+  Account.addCharacter("Lady Test", "Orvania", 0, THostData());
+  Account.setActiveCharacter(0);
+  Account.setSessionKey("4f2a9c");
   SetConnectionState(CONNECTED_GAME);
-  GameLoginSender = RecordChallenge;
-  LastChallenge = {};
   // The game server's first frame is not encrypted.
   ArriveFrame(tools::codec::EncodeUnencryptedFrame(game::LoginChallenge(0xAABBCCDD, 0x17)));
   EXPECT_EQ(ConnectionState, GAME_RECEIVED);
-  EXPECT_EQ(LastChallenge.Calls, 1);
-  EXPECT_EQ(LastChallenge.Value, 0xAABBCCDDu);
-  EXPECT_EQ(LastChallenge.Byte, 0x17);
+  ASSERT_EQ(Frames.size(), 1u);
+  const auto Plain = tools::codec::DecodePlainFrame(Frames[0]);
+  Frames.clear();
+  ASSERT_TRUE(Plain.Frame) << Plain.Error;
+  std::string Error;
+  const auto Login = tools::game::DecodeGameLogin(Plain.Frame->Payload, TestKey(), &Error);
+  ASSERT_TRUE(Login) << Error;
+  EXPECT_EQ(Login->Character, "Lady Test");
+  EXPECT_EQ(Login->SessionKey, "4f2a9c");
+  EXPECT_EQ(Login->ChallengeValue, 0xAABBCCDDu);
+  EXPECT_EQ(Login->ChallengeByte, 0x17);
+  EXPECT_EQ(Login->Gamemaster, 0);
+  Account.clearCharacters();
+  Account.setSessionKey("");
+  SetInstallSettings(GetDefaultInstallSettings());
 }
 
 TEST_F(GameControlTest, ThePendingStateSendsReportsEnterWorldAndTheChannels) {
@@ -181,10 +196,8 @@ TEST_F(GameControlTest, ABadPacketEndsTheConnectionNotTheProgram) {
   ASSERT_FALSE(GUIMessageQueue.IsEmpty());
   CMessageQueue::TMessageData* Box = GUIMessageQueue.GetFirstMessage();
   EXPECT_EQ(Box->Type, MSG_MESSAGE_BOX);
-  EXPECT_STREQ(MessagePointer<char>(Box->Data1), "Connection closed");
-  EXPECT_STREQ(MessagePointer<char>(Box->Data2),
-               "The connection to the game server was closed because of an error:\n"
-               "Player object is not where it should be");
+  EXPECT_STREQ(MessagePointer<char>(Box->Data1), "Connection failed");
+  EXPECT_THAT(MessagePointer<char>(Box->Data2), testing::StartsWith("Player object is not where it should be, reason:\n hx: 8"));
   EXPECT_EQ(QueuedTypes(), (std::vector<int>{MSG_MESSAGE_BOX, MSG_SELECT_CHARACTER_DIALOG}));
   EXPECT_TRUE(Sent().empty());  // the ping behind the bad packet was not read
 

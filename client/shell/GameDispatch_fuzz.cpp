@@ -18,7 +18,7 @@
 #include "shell/ContentWindows.h"
 #include "shell/GameControl.h"
 #include "shell/MainWindow.h"
-#include "shell/PacketDispatch.h"
+#include "shell/Control.h"
 #include "shell/Paths.h"
 #include "shell/Status.h"
 #include "tools/codec/FrameCodec.h"
@@ -34,8 +34,6 @@ namespace {
 
 const uint8_t KEY[16] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16};
 
-void NoGameLogin(uint32_t, uint8_t) {}
-
 void Setup() {
   const std::filesystem::path Root =
       std::filesystem::temp_directory_path() / ("orvek-dispatch-fuzz-" + std::to_string(getpid()));
@@ -49,7 +47,6 @@ void Setup() {
   InitPlayerData();
   SetSymmetricKey(KEY);
   SetFrameSink([](const uint8_t*, int Length) { return Length; });
-  GameLoginSender = NoGameLogin;
   ObjectTypesReloaded = true;
   SpritesReloaded = true;
 }
