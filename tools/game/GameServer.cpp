@@ -137,6 +137,10 @@ void TLoopbackGameServer::Play(tools::net::TConnection& Connection) {
   }
   if (!Read) return;
   for (const TStep& Step : Script.Steps) {
+    if (Step.Hold && !Gate.Wait()) {
+      Session.Fail(Step.Name + ": not released");
+      return;
+    }
     if (!Step.Packets.empty() && !Session.Send(Step.Packets)) {
       Session.Fail(Step.Name + ": not sent");
       return;

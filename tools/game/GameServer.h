@@ -90,6 +90,7 @@ struct TStep {
   std::vector<TCommand> Expected;    // client commands that must follow, in order (payload compared
                                      // when not empty)
   bool Sync = true;                  // ping round trip after the step
+  bool Hold = false;                 // waits for Go() before it is sent
   std::function<void(TGameSession&)> Action;  // runs after the expected commands, before the sync
 };
 
@@ -117,6 +118,8 @@ class TLoopbackGameServer {
   std::vector<std::string> Notes() { return Server->Notes(); }
   // The game login of the last connection, once read.
   std::optional<TGameLogin> LastLogin();
+  // Lets the next held step go.
+  void Go() { Gate.Open(); }
 
  private:
   void Play(tools::net::TConnection& Connection);
@@ -124,6 +127,7 @@ class TLoopbackGameServer {
   tools::keys::TKeyPair Key;
   TGameScript Script;
   std::atomic<int> Done{0};
+  tools::net::TGate Gate;
   std::mutex Lock;
   std::optional<TGameLogin> Login;
   std::unique_ptr<tools::net::LoopbackServer> Server;

@@ -25,8 +25,12 @@ TTypeTable::TTypeTable(const tools::dat::File& File) {
     for (const tools::dat::Flag& Flag : Entry.Flags) {
       if (Flag.Number == tools::dat::FLAG_BANK) {
         Info.Bank = true;
+        Info.Class |= 8;
         if (!Flag.Values.empty()) Info.Speed = Flag.Values[0];
       }
+      if (Flag.Number == tools::dat::FLAG_STACKCLASS1) Info.Class |= 4;
+      if (Flag.Number == tools::dat::FLAG_STACKCLASS2) Info.Class |= 2;
+      if (Flag.Number == tools::dat::FLAG_STACKCLASS3) Info.Class |= 1;
     }
     Types.push_back(Info);
   }
@@ -48,8 +52,30 @@ uint16_t TTypeTable::GroundSpeed(int Type) const {
   return Known(Type) ? Types[static_cast<size_t>(Type - 100)].Speed : 0;
 }
 
+int TTypeTable::StackClass(int Type) const {
+  return Known(Type) ? Types[static_cast<size_t>(Type - 100)].Class : 0;
+}
+
 // ---------------------------------------------------------------------------
 // Things.
+
+size_t AddThing(TField& Field, const TThing& Thing, const TTypeTable& Types) {
+  auto ClassOf = [&](const TThing& T) {
+    const auto* Obj = std::get_if<TObjectThing>(&T);
+    return Obj != nullptr ? Types.StackClass(Obj->Type) : 0;
+  };
+  const int New = ClassOf(Thing);
+  size_t Position = 0;
+  for (; Position < Field.Things.size(); ++Position) {
+    const TThing& Old = Field.Things[Position];
+    const int OldClass = ClassOf(Old);
+    if (New > OldClass) break;
+    if (New < OldClass) continue;
+    if (!std::holds_alternative<TCreatureThing>(Old)) break;
+  }
+  Field.Things.insert(Field.Things.begin() + static_cast<std::ptrdiff_t>(Position), Thing);
+  return Position;
+}
 
 TObjectThing Object(uint16_t Type, uint8_t Data) {
   TObjectThing Thing;

@@ -109,6 +109,9 @@ class TTypeTable {
   int Phases(int Type) const;
   bool IsBank(int Type) const;
   uint16_t GroundSpeed(int Type) const;
+  // The stack class: bit 3 BANK, bit 2 STACKCLASS1, bit 1 STACKCLASS2, bit 0
+  // STACKCLASS3; 0 for plain objects.
+  int StackClass(int Type) const;
 
  private:
   struct TInfo {
@@ -116,6 +119,7 @@ class TTypeTable {
     int Phases = 1;
     bool Bank = false;
     uint16_t Speed = 0;
+    int Class = 0;
   };
   std::vector<TInfo> Types;  // index Type - 100
 };
@@ -184,6 +188,12 @@ struct TField {
   std::vector<TThing> Things;
   bool Empty() const { return Things.empty(); }
 };
+
+// Puts a thing where the server's stack order puts a new thing: by its stack
+// class (ground first, then the three classes), a new object before the
+// first object of its class, a new creature behind the creatures of the
+// plain class. Returns its stack position.
+size_t AddThing(TField& Field, const TThing& Thing, const TTypeTable& Types);
 
 // The server's world: fields by world position; absent fields are empty.
 class TWorldMap {

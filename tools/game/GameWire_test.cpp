@@ -186,3 +186,33 @@ TEST(GameWire, PacketLayouts) {
 }
 
 }  // namespace
+
+namespace {
+
+using namespace tools::game;
+namespace w = tools::dat::world;
+
+TEST(GameWire, ThingsAreAddedInTheServersStackOrder) {
+  const TTypeTable Types = TTypeTable::TestWorld();
+  auto Ids = [](const TField& F) {
+    std::vector<int> Out;
+    for (const TThing& T : F.Things) {
+      if (const auto* O = std::get_if<TObjectThing>(&T))
+        Out.push_back(O->Type);
+      else
+        Out.push_back(-int(std::get<TCreatureThing>(T).Id));
+    }
+    return Out;
+  };
+  TField F;
+  F.Things = {Object(w::Grass), Object(w::Parcel)};
+  EXPECT_EQ(AddThing(F, KnownCreature(1), Types), 1u);
+  EXPECT_EQ(AddThing(F, Object(w::Rope), Types), 2u);
+  EXPECT_EQ(AddThing(F, KnownCreature(2), Types), 2u);
+  EXPECT_EQ(Ids(F), (std::vector<int>{w::Grass, -1, -2, w::Rope, w::Parcel}));
+  EXPECT_EQ(AddThing(F, Object(w::Border), Types), 1u);       // stack class 1 before the creatures
+  EXPECT_EQ(AddThing(F, Object(w::StoneFloor), Types), 0u);   // a new ground goes first
+  EXPECT_EQ(AddThing(F, Object(w::WallHook1), Types), 3u);    // class 2 after class 1
+}
+
+}  // namespace
