@@ -37,6 +37,8 @@ class CommandCapture : public ::testing::Test {
       Frames.emplace_back(Frame, Frame + Length);
       return Length;
     });
+    // Fixed padding: the frames do not depend on the random generator.
+    SetPaddingSource([this] { return PaddingByte++; });
     SetConnectionState(GAME_RUNNING);
     SetDefaultSettings();
     AttackTargetID = FollowTargetID = 0;
@@ -46,6 +48,7 @@ class CommandCapture : public ::testing::Test {
 
   void TearDown() override {
     SetFrameSink(nullptr);
+    SetPaddingSource(nullptr);
     SetConnectionState(OFFLINE);
   }
 
@@ -98,7 +101,7 @@ class CommandCapture : public ::testing::Test {
     for (int Step : Steps) WalkSteps[WalkStepCount++] = Step;
   }
 
-  // Little-endian pieces of an expected payload.
+  // Little-endian parts of an expected payload.
   static TBytes U16(int Value) {
     return {static_cast<uint8_t>(Value & 0xFF), static_cast<uint8_t>((Value >> 8) & 0xFF)};
   }
@@ -111,13 +114,14 @@ class CommandCapture : public ::testing::Test {
     Out.insert(Out.end(), Text.begin(), Text.end());
     return Out;
   }
-  // Concatenates pieces: Cat({{0x78}, U16(5), {1}}).
-  static TBytes Cat(std::initializer_list<TBytes> Pieces) {
+  // Concatenates parts: Cat({{0x78}, U16(5), {1}}).
+  static TBytes Cat(std::initializer_list<TBytes> Parts) {
     TBytes Out;
-    for (const TBytes& Piece : Pieces) Out.insert(Out.end(), Piece.begin(), Piece.end());
+    for (const TBytes& Part : Parts) Out.insert(Out.end(), Part.begin(), Part.end());
     return Out;
   }
 
   tools::codec::TKey Key{};
   std::vector<TBytes> Frames;
+  uint8_t PaddingByte = 0xC0;
 };

@@ -56,13 +56,10 @@ void SendWalk() {
       SendTypeOnly(SINGLE_STEP_COMMAND[Step]);
       return;
     }
-    // The codes are read before the message is begun, so that a bad path
-    // leaves nothing half built.
-    int Codes[MAX_WALK_STEPS];
-    for (int I = 0; I < Steps; ++I) Codes[I] = GetPlayerStep(I);
+    // A step that cannot be read leaves the message unfinished: nothing goes out.
     BeginCommand(0x64);
     AddByte(Steps);
-    for (int I = 0; I < Steps; ++I) AddByte(Codes[I]);
+    for (int I = 0; I < Steps; ++I) AddByte(GetPlayerStep(I));
     FinishCommand(true);
   }
   ORVEK_CATCH0()

@@ -24,6 +24,7 @@ struct ChildProcess::State {
   std::string out, err;
   size_t outRead = 0;
   bool outEnded = false;
+  bool errEnded = false;
   std::optional<int> exitCode;
   std::thread outReader, errReader, waiter;
 };
@@ -42,7 +43,7 @@ void ReadAll(const std::shared_ptr<ChildProcess::State>& state, int fd, bool isO
   }
   close(fd);
   std::lock_guard<std::mutex> lock(state->mutex);
-  if (isOutput) state->outEnded = true;
+  (isOutput ? state->outEnded : state->errEnded) = true;
   state->changed.notify_all();
 }
 
@@ -171,7 +172,11 @@ void ChildProcess::closeInput() {
 
 std::optional<int> ChildProcess::wait(std::chrono::milliseconds limit) {
   std::unique_lock<std::mutex> lock(state_->mutex);
-  state_->changed.wait_for(lock, limit, [&] { return state_->exitCode.has_value(); });
+  // The exit is reported once the readers have also taken what the child wrote
+  // (unless a grandchild keeps the pipes open past the limit).
+  state_->changed.wait_for(lock, limit, [&] {
+    return state_->exitCode.has_value() && state_->outEnded && state_->errEnded;
+  });
   return state_->exitCode;
 }
 
