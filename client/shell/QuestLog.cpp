@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "shell/Preferences.h"
 #include "support/MyException.h"
 #include "support/Utils.h"
 
@@ -9,6 +10,18 @@ TGrowableArray<TQuestLine> QuestLines(0, 24, 25, TQuestLine());
 TGrowableArray<TQuestFlag> QuestFlags(0, 24, 25, TQuestFlag());
 bool QuestLinesChanged = false;
 bool QuestFlagsChanged = false;
+
+namespace {
+
+// A settings reset empties both lists.
+struct TQuestLogResetSteps {
+  TQuestLogResetSteps() {
+    AddSettingsResetStep(ClearQuestLines);
+    AddSettingsResetStep(ClearQuestFlags);
+  }
+} QuestLogResetSteps;
+
+}  // namespace
 
 // ---------------------------------------------------------------------------
 // Records.

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "shell/Preferences.h"
 #include "support/MyException.h"
 
 namespace {
@@ -92,6 +93,14 @@ TEST_F(QuestLogTest, MissionsAreSortedAndAnUnnamedMissionKeepsItsSlot) {
   ClearQuestFlags();
   EXPECT_EQ(GetNumberOfQuestFlags(), 0);
   EXPECT_TRUE(QuestFlagsChanged);
+}
+
+TEST_F(QuestLogTest, ASettingsResetEmptiesBothLists) {
+  AddQuestLine(1, "a", false);
+  AddQuestFlag("m", "d");
+  SetDefaultSettings();
+  EXPECT_EQ(GetNumberOfQuestLines(), 0);
+  EXPECT_EQ(GetNumberOfQuestFlags(), 0);
 }
 
 TEST(QuestRecords, AssignmentChecks) {
