@@ -32,8 +32,16 @@ void StartWorld() {
   static bool Started = false;
   if (Started) return;
   Started = true;
-  const std::filesystem::path Root =
-      std::filesystem::temp_directory_path() / ("orvek-map-bench-" + std::to_string(getpid()));
+  // The folder goes when the program ends.
+  static struct TFolder {
+    std::filesystem::path Path =
+        std::filesystem::temp_directory_path() / ("orvek-map-bench-" + std::to_string(getpid()));
+    ~TFolder() {
+      std::error_code Ignored;
+      std::filesystem::remove_all(Path, Ignored);
+    }
+  } Folder;
+  const std::filesystem::path& Root = Folder.Path;
   std::filesystem::create_directories(Root / "user");
   setenv("XDG_CACHE_HOME", (Root / "cache").c_str(), 1);
   InitPaths((Root / "user").c_str());

@@ -35,8 +35,16 @@ namespace {
 const uint8_t KEY[16] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16};
 
 void Setup() {
-  const std::filesystem::path Root =
-      std::filesystem::temp_directory_path() / ("orvek-dispatch-fuzz-" + std::to_string(getpid()));
+  // The folder goes when the program ends.
+  static struct TFolder {
+    std::filesystem::path Path =
+        std::filesystem::temp_directory_path() / ("orvek-dispatch-fuzz-" + std::to_string(getpid()));
+    ~TFolder() {
+      std::error_code Ignored;
+      std::filesystem::remove_all(Path, Ignored);
+    }
+  } Folder;
+  const std::filesystem::path& Root = Folder.Path;
   std::filesystem::create_directories(Root / "user");
   setenv("XDG_CACHE_HOME", (Root / "cache").c_str(), 1);
   InitPaths((Root / "user").c_str());
