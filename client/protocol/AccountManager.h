@@ -15,13 +15,12 @@
 #include <vector>
 
 #include "protocol/HostManager.h"
+#include "world/CharacterName.h"
 
 // Overwrites memory that held secrets, in a way the compiler keeps.
 void WipeBytes(void* Data, size_t Count);
 // Overwrites the text's bytes, then empties it.
 void WipeText(std::string& Text);
-
-constexpr size_t CHARACTER_NAME_LENGTH = 30;
 
 class TAccountCharacterData {
  public:

@@ -8,6 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "chat/Talk.h"
+#include "world/Automap.h"
+
 // MSG_EDIT_TEXT_DIALOG (16), Data1: a readable or writable text.
 struct TEditTextData {
   uint32_t TextId = 0;
@@ -57,13 +60,8 @@ struct TSurveyInvitationData {
   virtual ~TSurveyInvitationData() = default;
 };
 
-// A console text buffer; the console owns them and closes channel buffers
-// with CloseChannelBuffer.
-class CTextBuffer {
- public:
-  virtual ~CTextBuffer() = default;
-};
-
+// Console text buffers (CTextBuffer, chat/Talk.h): the console owns them
+// and closes channel buffers with CloseChannelBuffer.
 // Removes the console's entry for a channel text buffer and deletes it.
 // Until the console exists, the buffer is only deleted.
 void CloseChannelBuffer(CTextBuffer* Buffer);
@@ -87,7 +85,8 @@ struct TNPCWare {
   uint32_t Weight = 0;
   uint32_t BuyPrice = 0;
   uint32_t SellPrice = 0;
-  uint32_t Amount = 0;
+  uint32_t Amount = 0;        // for the NPC trade window's own use
+  int32_t ListPosition = -1;  // for the NPC trade window's own use
 };
 
 // MSG_NPC_TRADE_GOODS (65): Data1 the record, Data2 an array (new[]) of goods.
@@ -103,9 +102,30 @@ struct TNPCGood {
 
 // MSG_REPORT_DIALOG (70), Data2: an array (new[]) of report records; each
 // element deletes its report when it is destroyed.
+struct TReportData;
+// A rule-violation report: its kind (0 name, 1 statement, 2 bot or macro),
+// the reasons of that kind with the chosen one, the reported data, the
+// comment and, for name and statement reports, a translation.
 class TReport {
  public:
+  enum : int { NAME_REPORT = 0, STATEMENT_REPORT = 1, BOT_REPORT = 2 };
+  struct TReason {
+    uint8_t Id = 0;
+    std::string Text;
+  };
+  TReport() = default;
+  TReport(int Kind, const TReportData* Data) : Kind(Kind), Data(Data) {}
   virtual ~TReport() = default;
+  virtual int getKind() const { return Kind; }
+  // Sends the report (command 0xF2) when it is complete; otherwise nothing.
+  void sendReport() const;
+
+  int Kind = NAME_REPORT;
+  std::vector<TReason> Reasons;
+  int ChosenReason = -1;
+  const TReportData* Data = nullptr;  // not owned
+  char Comment[301] = {};
+  char Translation[301] = {};
 };
 struct TReportData {
   TReportData() = default;
@@ -113,6 +133,7 @@ struct TReportData {
   TReportData& operator=(const TReportData&) = delete;
   virtual ~TReportData();
   std::string Name;
+  uint32_t StatementId = 0;
   TReport* Report = nullptr;  // owned
 };
 
@@ -137,10 +158,7 @@ struct TServerModalDialogData {
 struct TCoordinate {
   int x = 0, y = 0, z = 0;
 };
-struct TAutomapMarker {
-  int x = 0, y = 0, Type = 0;
-  char Text[100] = {};
-};
+// The marker is the automap's (world/Automap.h).
 
 // MSG_AUTOMAP_CONTEXT_MENU (87), Data1: the clicked field and the marker there.
 struct TAutomapContextData {

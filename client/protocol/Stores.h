@@ -189,6 +189,15 @@ class TIngameShopManager : public TSingleton<TIngameShopManager> {
   uint32_t getFirstBalance() const { return FirstBalance; }
   uint32_t getSecondBalance() const { return SecondBalance; }
 
+  // From the game login: the base address of the store's image downloads and
+  // the smallest number of coins a transfer may move (below it the store says
+  // "You don't have enough coins to transfer.").
+  void setImageBaseAddress(const std::string& Address) { ImageBaseAddress = Address; }
+  const std::string& getImageBaseAddress() const { return ImageBaseAddress; }
+  void setCoinTransferStep(uint16_t Step) { CoinTransferStep = Step; }
+  uint16_t getCoinTransferStep() const { return CoinTransferStep; }
+  bool isTransferAllowed(uint32_t Coins) const { return Coins >= CoinTransferStep; }
+
  private:
   void notify() { BalanceChanged(BalanceKnown, BalanceUpdating, FirstBalance, SecondBalance); }
 
@@ -196,6 +205,8 @@ class TIngameShopManager : public TSingleton<TIngameShopManager> {
   uint32_t SecondBalance = 0;
   bool BalanceKnown = false;
   bool BalanceUpdating = false;
+  std::string ImageBaseAddress;
+  uint16_t CoinTransferStep = 0;
 };
 
 // ---------------------------------------------------------------------------

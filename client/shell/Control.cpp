@@ -9,6 +9,8 @@
 #include "protocol/LoginPackets.h"
 #include "protocol/MessageQueue.h"
 #include "protocol/Network.h"
+#include "gui/ActionState.h"
+#include "shell/GameControl.h"
 #include "shell/Status.h"
 #include "support/MyException.h"
 #include "support/SysInc.h"
@@ -62,6 +64,7 @@ struct TLoginTableSetup {
     LoginTable[SPATCHDATA] = PatchData;
     LoginTable[SSESSIONKEY] = Plain<ReceiveSessionKey>;
     LoginTable[SCHARACTERLIST] = Plain<ReceiveCharacterList>;
+    RegisterGamePhase();
   }
 } LoginTableSetup;
 
@@ -98,11 +101,30 @@ void EndConnectionOnError(const TMyException& Error) {
   } catch (...) {
     // The report is lost; the connection still ends.
   }
+  // A connection in the game leaves the game screen first; that empties the
+  // queue and asks for the character list, behind the box.
+  const bool InGame = ConnectionState == GAME_RUNNING || ConnectionState == CHARACTER_DEAD;
+  if (InGame && GameHooks.LeaveGame) {
+    try {
+      GameHooks.LeaveGame();
+    } catch (...) {
+      // The title screen could not be shown; the connection still ends.
+    }
+  }
   FreePatchData();
   PatchProgress = -1;
   SetConnectionState(OFFLINE);
   Disconnect(false);
-  PostMessageBox(CONNECTION_FAILED_CAPTION, GetErrorText(Error));
+  UpdateWindowTitle("");
+  const std::string Text = GetErrorText(Error);
+  if (InGame) {
+    char* Owned = new char[Text.size() + 1];
+    std::memcpy(Owned, Text.c_str(), Text.size() + 1);
+    GUIMessageQueue.PushMessageFront(
+        {MSG_MESSAGE_BOX, MessageWord(CONNECTION_FAILED_CAPTION), MessageWord(Owned)});
+  } else {
+    PostMessageBox(CONNECTION_FAILED_CAPTION, Text);
+  }
 }
 
 }  // namespace
@@ -173,6 +195,7 @@ void EventConnectionEstablished() {
       default:
         SetConnectionState(OFFLINE);
         Disconnect(true);
+        SetActionState(ACTIONSTATE_NONE);
         break;
     }
   }
@@ -219,6 +242,7 @@ void EventPacketReceived() {
 void EventConnectionFailed() {
   ORVEK_TRY {
     const bool InGame = ConnectionState == GAME_RUNNING || ConnectionState == CHARACTER_DEAD;
+    UpdateWindowTitle("");
     switch (ConnectionState) {
       case GAME_RUNNING:
       case CHARACTER_DEAD:

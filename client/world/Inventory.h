@@ -10,7 +10,7 @@
 
 constexpr int BODY_POSITIONS = 12;
 constexpr int OBJECTS_PER_OFFER = 100;
-constexpr int CHARACTER_NAME_LENGTH = 30;
+#include "world/CharacterName.h"
 
 struct TTradeOffer {
   char Name[32] = {};  // the character on the other side; not read while Count is 0

@@ -45,6 +45,10 @@ class TObjectInstance {
   // Sets the mark from its byte in a server packet: an index of the colour
   // cube marks the object; 216 to 255 leave it unmarked and Mark unchanged.
   void SetMark(uint8_t MarkByte);
+  // Reads the bytes that follow the object's type in a server packet: the
+  // mark, the count or fluid when the type carries one, the animation phase
+  // when the type has several (protocol/MapPackets.cpp).
+  void ReadDetails();
 
   int32_t HangDirection = 0;  // 0, or HOOK1 (19) / HOOK2 (20) of the wall it hangs on
   int32_t Data = 0;           // count, fluid type or creature id

@@ -1,0 +1,4 @@
+#include "chat/Talkboxes.h"
+
+bool TalkboxLayoutChanged = false;
+int64_t ConsoleTabActivationDeadline = 0;

@@ -1,0 +1,4 @@
+#include "graphics/FrameStatistics.h"
+
+TFrameStatistics FrameCountStatistics;
+TFrameStatistics FrameRateStatistics;

@@ -1,0 +1,3 @@
+#include "graphics/MapView.h"
+
+bool MapRedrawNeeded = false;

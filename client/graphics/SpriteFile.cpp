@@ -1,0 +1,3 @@
+#include "graphics/SpriteFile.h"
+
+void ReloadSpriteFile() {}

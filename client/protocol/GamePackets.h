@@ -1,0 +1,169 @@
+// The game server's packets that describe and change the world, and those
+// of the connection phase: their types and receive functions. The packet
+// dispatch reads the type byte and calls the function, which reads exactly
+// the rest of its packet from the current frame. A receive function does not
+// repair a disagreement between the packet and the client's picture of the
+// world: it throws TMyException with a dump of the field or move.
+#pragma once
+
+#include <cstdint>
+
+enum EServerPacketType : int {
+  SPENDINGSTATEENTERED = 0x0A,
+  SWORLDENTERED = 0x0F,
+  SLOGINERROR = 0x14,
+  SLOGINADVICE = 0x15,
+  SLOGINWAIT = 0x16,
+  SLOGINSUCCESS = 0x17,
+  SPING = 0x1D,
+  SPINGBACK = 0x1E,
+  SLOGINCHALLENGE = 0x1F,
+  SDEAD = 0x28,
+  SFULLMAP = 0x64,
+  STOPROW = 0x65,
+  SRIGHTROW = 0x66,
+  SBOTTOMROW = 0x67,
+  SLEFTROW = 0x68,
+  SFIELDDATA = 0x69,
+  SCREATEONMAP = 0x6A,
+  SCHANGEONMAP = 0x6B,
+  SDELETEONMAP = 0x6C,
+  SMOVECREATURE = 0x6D,
+  SCONTAINER = 0x6E,
+  SCLOSECONTAINER = 0x6F,
+  SCREATEINCONTAINER = 0x70,
+  SCHANGEINCONTAINER = 0x71,
+  SDELETEINCONTAINER = 0x72,
+  SSETINVENTORY = 0x78,
+  SDELETEINVENTORY = 0x79,
+  SNPCOFFER = 0x7A,
+  SPLAYERGOODS = 0x7B,
+  SCLOSENPCTRADE = 0x7C,
+  SOWNOFFER = 0x7D,
+  SCOUNTEROFFER = 0x7E,
+  SCLOSETRADE = 0x7F,
+  SAMBIENTE = 0x82,
+  SGRAPHICALEFFECT = 0x83,
+  SMISSILEEFFECT = 0x85,
+  SCREATUREHEALTH = 0x8C,
+  SCREATURELIGHT = 0x8D,
+  SCREATUREOUTFIT = 0x8E,
+  SCREATURESPEED = 0x8F,
+  SCREATURESKULL = 0x90,
+  SCREATUREPARTY = 0x91,
+  SCREATUREUNPASS = 0x92,
+  SCREATUREMARKS = 0x93,
+  SCREATUREPVPHELPERS = 0x94,
+  SCREATURETYPE = 0x95,
+  SSNAPBACK = 0xB5,
+  SWAIT = 0xB6,
+  STOPFLOOR = 0xBE,
+  SBOTTOMFLOOR = 0xBF,
+};
+
+// Thing markers of creature descriptions.
+constexpr int UNKNOWNCREATURE = 0x61;
+constexpr int OUTDATEDCREATURE = 0x62;
+// (CREATURE, 0x63, is the creature object type of world/ObjectInstance.h.)
+
+// ---------------------------------------------------------------------------
+// Map packets.
+
+// Fields the field reader still treats as empty without reading anything.
+extern int FieldSkipCount;
+
+// Returns the creature id read, or 0 when Marker is no creature marker. A
+// window x of NO_FIELD names no field: the creature's position stays.
+constexpr int NO_FIELD = 0xFFFF;
+uint32_t ReadCreature(int Marker, int rx, int ry, int rz);
+void ReadField(int rx, int ry, int rz);
+void ReadMapArea(int xmin, int ymin, int xmax, int ymax);
+// The 18 x 14 fields of one window floor.
+void ReadFloor(int rz);
+
+void ReceiveFullMap();
+void ReceiveTopRow();
+void ReceiveRightRow();
+void ReceiveBottomRow();
+void ReceiveLeftRow();
+void ReceiveFieldData();
+
+// ---------------------------------------------------------------------------
+// Changes on the map.
+
+void ReceiveCreateOnMap();
+void ReceiveChangeOnMap();
+void ReceiveDeleteOnMap();
+void ReceiveMoveCreature();
+void MoveCreatureFromField(int sx, int sy, int sz, int Position, int dx, int dy, int dz);
+void MoveCreatureById(uint32_t CreatureID, int dx, int dy, int dz);
+
+// ---------------------------------------------------------------------------
+// Containers, inventory and trade.
+
+// Both return the container id.
+int ReceiveContainer();
+int ReceiveCloseContainer();
+void ReceiveContainerObject(int MessageType);
+void ReceiveSetInventory();
+void ReceiveDeleteInventory();
+void ReceiveNpcOffer();
+void ReceivePlayerGoods();
+void ReceiveCloseNpcTrade();
+void ReceiveOwnOffer();
+void ReceiveCounterOffer();
+void ReceiveCloseTrade();
+
+// ---------------------------------------------------------------------------
+// Game-login results and the connection phase.
+
+void ReceivePendingStateEntered();
+void ReceiveWorldEntered();
+void ReceiveLoginError();
+void ReceiveLoginAdvice();
+void ReceiveLoginWait();
+void ReceiveLoginSuccess();
+void ReceivePing();
+void ReceiveLoginChallenge(int& ChallengeValue, int& ChallengeByte);
+void ReceiveDead();
+
+// The values of the last login success (until the next one).
+struct TGameLoginValues {
+  bool BugReportsAllowed = false;
+  bool PvpFramesAllowed = false;
+  bool ExpertPvpAllowed = false;
+};
+extern TGameLoginValues GameLoginValues;
+
+// ---------------------------------------------------------------------------
+// Effects and creature states.
+
+void ReceiveAmbiente();
+void ReceiveGraphicalEffect();
+void ReceiveMissileEffect();
+void ReceiveCreatureHealth();
+void ReceiveCreatureLight();
+void ReceiveCreatureOutfit();
+void ReceiveCreatureSpeed();
+void ReceiveCreatureSkull();
+void ReceiveCreatureParty();
+void ReceiveCreatureUnpass();
+void ReceiveCreatureMarks();
+void ReceiveCreaturePvpHelpers();
+void ReceiveCreatureType();
+
+// ---------------------------------------------------------------------------
+// Walking corrections and floor changes.
+
+// The snap-back repeat detector: the key of the last snap-back and how often
+// it came again in a row.
+struct TSnapBackKey {
+  int x = 0, y = 0, z = 0;
+  int Repeats = 0;
+};
+extern TSnapBackKey SnapBackKey;
+
+void ReceiveSnapBack();
+void ReceiveWait();
+void ReceiveTopFloor();
+void ReceiveBottomFloor();

@@ -1,0 +1,277 @@
+// The shared encoding of things and map fields, and the map packets built on
+// it: the full map, the four rows and one field.
+#include <cstring>
+#include <string>
+
+#include "chat/Talkboxes.h"
+#include "protocol/GamePackets.h"
+#include "protocol/Network.h"
+#include "support/MyException.h"
+#include "support/Utils.h"
+#include "world/Automap.h"
+#include "world/Creatures.h"
+#include "world/Map.h"
+#include "world/Objects.h"
+#include "world/Player.h"
+#include "world/Walking.h"
+
+int FieldSkipCount = 0;
+
+namespace {
+
+constexpr int FIELD_END = 0xFF00;
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// Things.
+
+void TObjectInstance::ReadDetails() {
+  ORVEK_TRY {
+    SetMark(GetByte());
+    if (GetTypeFlag(Type, LIQUIDCONTAINER) || GetTypeFlag(Type, LIQUIDPOOL) || GetTypeFlag(Type, CUMULATIVE))
+      Data = GetByte();
+    if (GetObjectPhases(Type) > 1) {
+      SetAnimation(GetObjectTypeAnimation(Type), false);
+      const uint8_t Phase = GetByte();
+      if (Animation) Animation->SetPhase(Phase);
+    }
+  }
+  ORVEK_CATCH0()
+}
+
+namespace {
+
+// Fields 5 to 19 of a creature description, into Creature or dropped when it
+// is null. Guild: the full form only.
+void ReadCreatureDetails(TCreature* Creature, bool Guild) {
+  TCreature Dropped;
+  TCreature& C = Creature != nullptr ? *Creature : Dropped;
+  C.Health = GetByte();
+  C.LookDirection = GetByte();
+  C.OutfitType = GetU16();
+  if (C.OutfitType != 0) {
+    for (int i = 0; i < 4; ++i) C.OutfitData[i] = GetByte();
+    C.AddOns = GetByte();
+  } else {
+    C.OutfitData[0] = GetU16();
+  }
+  C.Mount = GetU16();
+  C.LightBrightness = GetByte();
+  C.LightColor = GetByte();
+  C.Speed = GetU16();
+  C.PKFlag = GetByte();
+  C.PARTYFlag = GetByte();
+  if (Guild) C.GUILDFlag = GetByte();
+  C.CreatureType = GetByte();
+  const int Speech = GetByte();
+  if (Creature != nullptr) C.SetSpeechFlag(Speech);
+  C.SetPermanentMark(GetByte());
+  C.PvpHelper = GetU16();
+  C.Unpassable = GetByte() != 0;
+  if (Creature != nullptr) C.RebuildAnimations();
+}
+
+}  // namespace
+
+uint32_t ReadCreature(int Marker, int rx, int ry, int rz) {
+  uint32_t CreatureID = 0;
+  int Type = Marker;
+  ORVEK_TRY {
+    TCreature* Creature = nullptr;
+    switch (Marker) {
+      case UNKNOWNCREATURE: {
+        const uint32_t Forget = GetU32();
+        CreatureID = GetU32();
+        GetByte();
+        Creature = AssignCreatureSlot(Forget, CreatureID);
+        ORVEK_CHECK1(Creature!=NULL, CreatureID);
+        GetString(Creature->Name, CREATURE_NAME_LENGTH);
+        if (CreatureID >= FIRST_NONPLAYER_ID) CapitalizeWords(Creature->Name);
+        ReadCreatureDetails(Creature, true);
+        break;
+      }
+      case OUTDATEDCREATURE:
+        CreatureID = GetU32();
+        Creature = GetCreature(CreatureID);
+        ReadCreatureDetails(Creature, false);
+        break;
+      case CREATURE: {
+        CreatureID = GetU32();
+        Creature = GetCreature(CreatureID);
+        const int Direction = GetByte();
+        const bool Unpassable = GetByte() != 0;
+        if (Creature != nullptr) {
+          Creature->LookDirection = Direction;
+          Creature->Unpassable = Unpassable;
+        }
+        break;
+      }
+      default:
+        return 0;
+    }
+    if (Creature != nullptr) {
+      // A creature changed by id names no field and keeps its position.
+      if (rx != NO_FIELD) {
+        int x = rx, y = ry, z = rz;
+        WindowToWorld(x, y, z);
+        Creature->SetPosition(x, y, z);
+      }
+      Creature->OnMap = true;
+      if (CreatureID == GetPlayerID()) PlayerData.Speed = Creature->Speed;
+    }
+    return CreatureID;
+  }
+  ORVEK_CATCH2(CreatureID, Type)
+}
+
+// ---------------------------------------------------------------------------
+// Fields.
+
+void ReadField(int rx, int ry, int rz) {
+  int Type = 0;
+  int OldType = 0;
+  ORVEK_TRY {
+    if (FieldSkipCount > 0) {
+      --FieldSkipCount;
+    } else {
+      int n = 0;
+      bool Header = true;
+      for (;;) {
+        OldType = Type;
+        Type = GetU16();
+        if (Type >= FIELD_END) {
+          FieldSkipCount = Type - FIELD_END;
+          break;
+        }
+        if (Header) {
+          Header = false;
+          continue;
+        }
+        if (Type == 0) {
+          throw TMyException(__FILE__, __LINE__,
+                             ("client recieved field with type 0 (" + std::to_string(rx) + "," +
+                              std::to_string(ry) + "," + std::to_string(rz) + ")")
+                                 .c_str(),
+                             "", 0, "", 0, "");
+        }
+        if (Type == UNKNOWNCREATURE || Type == OUTDATEDCREATURE || Type == CREATURE) {
+          const uint32_t CreatureID = ReadCreature(Type, rx, ry, rz);
+          if (n < OBJECTS_PER_POINT) AppendFieldObject(rx, ry, rz, TObjectInstance(CREATURE, int(CreatureID)));
+          ++n;
+        } else {
+          TObjectInstance Object(Type, 0);
+          Object.ReadDetails();
+          if (n >= OBJECTS_PER_POINT) {
+            throw TMyException(__FILE__, __LINE__,
+                               ("creature expected but got " + std::to_string(Type) + " at (" +
+                                std::to_string(rx) + "," + std::to_string(ry) + "," + std::to_string(rz) + ")")
+                                   .c_str(),
+                               "", 0, "", 0, "");
+          }
+          AppendFieldObject(rx, ry, rz, Object);
+          ++n;
+        }
+      }
+    }
+    if (rz == GetPlayerWindowZ()) UpdateAutomapField(rx, ry);
+  }
+  ORVEK_CATCH2(Type, OldType)
+}
+
+void ReadMapArea(int xmin, int ymin, int xmax, int ymax) {
+  ORVEK_TRY {
+    FieldSkipCount = 0;
+    auto ReadRectangle = [&](int rz) {
+      for (int rx = xmin; rx <= xmax; ++rx) {
+        for (int ry = ymin; ry <= ymax; ++ry) ReadField(rx, ry, rz);
+      }
+    };
+    if (PlayerPositionZ <= 7) {
+      for (int rz = 0; rz <= 7; ++rz) ReadRectangle(rz);
+    } else {
+      for (int rz = 4; rz >= 0; --rz) {
+        if (PlayerPositionZ + 2 - rz > 15) break;
+        ReadRectangle(rz);
+      }
+    }
+  }
+  ORVEK_CATCH2(xmin, ymin)
+}
+
+void ReadFloor(int rz) {
+  ORVEK_TRY {
+    for (int rx = 0; rx < MAPSIZE_X; ++rx) {
+      for (int ry = 0; ry < MAPSIZE_Y; ++ry) ReadField(rx, ry, rz);
+    }
+  }
+  ORVEK_CATCH1(rz)
+}
+
+// ---------------------------------------------------------------------------
+// Packets.
+
+void ReceiveFullMap() {
+  int PlayerX = 0;
+  int PlayerY = 0;
+  ORVEK_TRY {
+    PlayerX = GetU16();
+    PlayerY = GetU16();
+    const int PlayerZ = GetByte();
+    PlayerPositionX = PlayerX;
+    PlayerPositionY = PlayerY;
+    PlayerPositionZ = PlayerZ;
+    ClearMap();
+    MarkAllCreaturesOffMap();
+    ReadMapArea(0, 0, MAPSIZE_X - 1, MAPSIZE_Y - 1);
+    TalkboxLayoutChanged = true;
+    CancelPlayerWalk();
+  }
+  ORVEK_CATCH2(PlayerX, PlayerY)
+}
+
+namespace {
+
+void ReceiveRow(int dx, int dy, int xmin, int ymin, int xmax, int ymax) {
+  ShiftMapWindow(dx, dy);
+  ReadMapArea(xmin, ymin, xmax, ymax);
+  TalkboxLayoutChanged = true;
+}
+
+}  // namespace
+
+void ReceiveTopRow() {
+  ORVEK_TRY { ReceiveRow(0, 1, 0, 0, MAPSIZE_X - 1, 0); }
+  ORVEK_CATCH0()
+}
+
+void ReceiveRightRow() {
+  ORVEK_TRY { ReceiveRow(-1, 0, MAPSIZE_X - 1, 0, MAPSIZE_X - 1, MAPSIZE_Y - 1); }
+  ORVEK_CATCH0()
+}
+
+void ReceiveBottomRow() {
+  ORVEK_TRY { ReceiveRow(0, -1, 0, MAPSIZE_Y - 1, MAPSIZE_X - 1, MAPSIZE_Y - 1); }
+  ORVEK_CATCH0()
+}
+
+void ReceiveLeftRow() {
+  ORVEK_TRY { ReceiveRow(1, 0, 0, 0, 0, MAPSIZE_Y - 1); }
+  ORVEK_CATCH0()
+}
+
+void ReceiveFieldData() {
+  int rx = 0;
+  int ry = 0;
+  ORVEK_TRY {
+    rx = GetU16();
+    ry = GetU16();
+    int rz = GetByte();
+    WorldToWindow(rx, ry, rz);
+    ClearField(rx, ry, rz, false);
+    FieldSkipCount = 0;
+    ReadField(rx, ry, rz);
+    if (rz == GetPlayerWindowZ()) UpdateAutomapField(rx, ry);
+  }
+  ORVEK_CATCH2(rx, ry)
+}

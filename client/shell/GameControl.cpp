@@ -1,0 +1,392 @@
+#include "shell/GameControl.h"
+
+#include <cstring>
+#include <list>
+#include <string>
+
+#include "chat/Talkboxes.h"
+#include "graphics/FrameStatistics.h"
+#include "graphics/SpriteFile.h"
+#include "gui/ActionState.h"
+#include "protocol/AccountManager.h"
+#include "protocol/Commands.h"
+#include "protocol/Connection.h"
+#include "protocol/ConnectionCommands.h"
+#include "protocol/GamePackets.h"
+#include "protocol/Liveness.h"
+#include "protocol/MessageQueue.h"
+#include "protocol/Login.h"
+#include "protocol/Network.h"
+#include "shell/Control.h"
+#include "shell/ContentWindows.h"
+#include "shell/MainWindow.h"
+#include "shell/Preferences.h"
+#include "shell/QuestLog.h"
+#include "shell/Status.h"
+#include "shell/Stopwatch.h"
+#include "support/MyException.h"
+#include "world/Inventory.h"
+#include "world/Light.h"
+#include "world/Map.h"
+#include "world/Objects.h"
+#include "world/Player.h"
+
+int64_t TimerTicks = 0;
+bool ObjectTypesReloaded = false;
+bool SpritesReloaded = false;
+uint64_t ConnectionLostDeadline = 0;
+
+namespace {
+
+const char* const GAME_NAME = "Orvek";
+std::string WindowTitle = GAME_NAME;
+
+// A copy of Text that the message box owns, in a buffer of at least Size bytes.
+char* OwnedText(const std::string& Text, size_t Size = 0) {
+  const size_t Length = Text.size() + 1 > Size ? Text.size() + 1 : Size;
+  char* Owned = new char[Length]();
+  std::memcpy(Owned, Text.c_str(), Text.size() + 1);
+  return Owned;
+}
+
+// ---------------------------------------------------------------------------
+// The game-phase table.
+
+enum EDispatch {
+  DISPATCH_TABLE,      // the receive function alone
+  DISPATCH_OWN,        // further steps of the dispatch (see DispatchGamePacket)
+  DISPATCH_NOT_BUILT,  // its receive function is not part of the program yet
+};
+
+struct TGamePacket {
+  int Type;
+  const char* Name;
+  void (*Receive)();
+  EDispatch Dispatch;
+};
+
+const TGamePacket GamePackets[] = {
+    {10, "SPENDINGSTATEENTERED", nullptr, DISPATCH_OWN},
+    {15, "SWORLDENTERED", nullptr, DISPATCH_OWN},
+    {20, "SLOGINERROR", ReceiveLoginError, DISPATCH_TABLE},
+    {21, "SLOGINADVICE", ReceiveLoginAdvice, DISPATCH_TABLE},
+    {22, "SLOGINWAIT", ReceiveLoginWait, DISPATCH_TABLE},
+    {23, "SLOGINSUCCESS", ReceiveLoginSuccess, DISPATCH_TABLE},
+    {25, nullptr, nullptr, DISPATCH_NOT_BUILT},  // ReceiveIgnoredFlags
+    {29, "SPING", ReceivePing, DISPATCH_TABLE},
+    {30, "SPINGBACK", nullptr, DISPATCH_OWN},
+    {31, "SLOGINCHALLENGE", nullptr, DISPATCH_OWN},
+    {40, "SDEAD", ReceiveDead, DISPATCH_TABLE},
+    {100, "SFULLMAP", ReceiveFullMap, DISPATCH_TABLE},
+    {101, "STOPROW", ReceiveTopRow, DISPATCH_TABLE},
+    {102, "SRIGHTROW", ReceiveRightRow, DISPATCH_TABLE},
+    {103, "SBOTTOMROW", ReceiveBottomRow, DISPATCH_TABLE},
+    {104, "SLEFTROW", ReceiveLeftRow, DISPATCH_TABLE},
+    {105, "SFIELDDATA", ReceiveFieldData, DISPATCH_TABLE},
+    {106, "SCREATEONMAP", ReceiveCreateOnMap, DISPATCH_TABLE},
+    {107, "SCHANGEONMAP", ReceiveChangeOnMap, DISPATCH_TABLE},
+    {108, "SDELETEONMAP", ReceiveDeleteOnMap, DISPATCH_TABLE},
+    {109, "SMOVECREATURE", ReceiveMoveCreature, DISPATCH_TABLE},
+    {110, "SCONTAINER", nullptr, DISPATCH_OWN},
+    {111, "SCLOSECONTAINER", nullptr, DISPATCH_OWN},
+    {112, "SCREATEINCONTAINER", nullptr, DISPATCH_OWN},
+    {113, "SCHANGEINCONTAINER", nullptr, DISPATCH_OWN},
+    {114, "SDELETEINCONTAINER", nullptr, DISPATCH_OWN},
+    {120, "SSETINVENTORY", ReceiveSetInventory, DISPATCH_TABLE},
+    {121, "SDELETEINVENTORY", ReceiveDeleteInventory, DISPATCH_TABLE},
+    {122, "SNPCOFFER", ReceiveNpcOffer, DISPATCH_TABLE},
+    {123, "SPLAYERGOODS", ReceivePlayerGoods, DISPATCH_TABLE},
+    {124, "SCLOSENPCTRADE", ReceiveCloseNpcTrade, DISPATCH_TABLE},
+    {125, "SOWNOFFER", nullptr, DISPATCH_OWN},
+    {126, "SCOUNTEROFFER", nullptr, DISPATCH_OWN},
+    {127, "SCLOSETRADE", nullptr, DISPATCH_OWN},
+    {130, "SAMBIENTE", ReceiveAmbiente, DISPATCH_TABLE},
+    {131, "SGRAPHICALEFFECT", ReceiveGraphicalEffect, DISPATCH_TABLE},
+    {133, "SMISSILEEFFECT", ReceiveMissileEffect, DISPATCH_TABLE},
+    {140, "SCREATUREHEALTH", ReceiveCreatureHealth, DISPATCH_TABLE},
+    {141, "SCREATURELIGHT", ReceiveCreatureLight, DISPATCH_TABLE},
+    {142, "SCREATUREOUTFIT", ReceiveCreatureOutfit, DISPATCH_TABLE},
+    {143, "SCREATURESPEED", ReceiveCreatureSpeed, DISPATCH_TABLE},
+    {144, "SCREATURESKULL", ReceiveCreatureSkull, DISPATCH_TABLE},
+    {145, "SCREATUREPARTY", ReceiveCreatureParty, DISPATCH_TABLE},
+    {146, "SCREATUREUNPASS", ReceiveCreatureUnpass, DISPATCH_TABLE},
+    {147, "SCREATUREMARKS", ReceiveCreatureMarks, DISPATCH_TABLE},
+    {148, "SCREATUREPVPHELPERS", ReceiveCreaturePvpHelpers, DISPATCH_TABLE},
+    {149, "SCREATURETYPE", ReceiveCreatureType, DISPATCH_TABLE},
+    {150, "SEDITTEXT", nullptr, DISPATCH_NOT_BUILT},  // ReceiveEditText
+    {151, "SEDITLIST", nullptr, DISPATCH_NOT_BUILT},  // ReceiveEditList
+    {156, "SBLESSINGS", nullptr, DISPATCH_NOT_BUILT},  // ReceiveBlessings
+    {157, "SSWITCHPRESET", nullptr, DISPATCH_NOT_BUILT},  // ReceiveSwitchPreset
+    {158, "SPREMIUMTRIGGER", nullptr, DISPATCH_NOT_BUILT},  // ReceivePremiumTrigger
+    {159, "SPLAYERDATABASIC", nullptr, DISPATCH_NOT_BUILT},  // ReceivePlayerDataBasic
+    {160, "SPLAYERDATACURRENT", nullptr, DISPATCH_NOT_BUILT},  // ReceivePlayerDataCurrent
+    {161, "SPLAYERSKILLS", nullptr, DISPATCH_NOT_BUILT},  // ReceivePlayerSkills
+    {162, "SPLAYERSTATE", nullptr, DISPATCH_NOT_BUILT},  // ReceivePlayerState
+    {163, "SCLEARTARGET", nullptr, DISPATCH_NOT_BUILT},  // ReceiveClearTarget
+    {164, "SSPELLDELAY", nullptr, DISPATCH_NOT_BUILT},  // ReceiveSpellDelay
+    {165, "SSPELLGROUPDELAY", nullptr, DISPATCH_NOT_BUILT},  // ReceiveSpellGroupDelay
+    {166, "SMULTIUSEDELAY", nullptr, DISPATCH_NOT_BUILT},  // ReceiveMultiUseDelay
+    {167, "SSETTACTICS", nullptr, DISPATCH_NOT_BUILT},  // ReceiveSetTactics
+    {168, "SSETSTOREDEEPLINK", nullptr, DISPATCH_NOT_BUILT},  // ReceiveSetStoreDeepLink
+    {170, "STALK", nullptr, DISPATCH_NOT_BUILT},  // ReceiveTalk
+    {171, "SCHANNELS", nullptr, DISPATCH_NOT_BUILT},  // ReceiveChannels
+    {172, "SOPENCHANNEL", nullptr, DISPATCH_NOT_BUILT},  // ReceiveOpenChannel
+    {173, "SPRIVATECHANNEL", nullptr, DISPATCH_NOT_BUILT},  // ReceivePrivateChannel
+    {174, nullptr, nullptr, DISPATCH_NOT_BUILT},  // ReceiveSimpleEditText
+    {178, "SOPENOWNCHANNEL", nullptr, DISPATCH_NOT_BUILT},  // ReceiveOpenOwnChannel
+    {179, "SCLOSECHANNEL", nullptr, DISPATCH_NOT_BUILT},  // ReceiveCloseChannel
+    {180, "SMESSAGE", nullptr, DISPATCH_NOT_BUILT},  // ReceiveMessage
+    {181, "SSNAPBACK", ReceiveSnapBack, DISPATCH_TABLE},
+    {182, "SWAIT", ReceiveWait, DISPATCH_TABLE},
+    {183, "SUNJUSTIFIEDPOINTS", nullptr, DISPATCH_NOT_BUILT},  // ReceiveUnjustifiedPoints
+    {184, "SPVPSITUATIONS", nullptr, DISPATCH_NOT_BUILT},  // ReceivePvpSituations
+    {190, "STOPFLOOR", ReceiveTopFloor, DISPATCH_TABLE},
+    {191, "SBOTTOMFLOOR", ReceiveBottomFloor, DISPATCH_TABLE},
+    {200, "SOUTFIT", nullptr, DISPATCH_NOT_BUILT},  // ReceiveOutfit
+    {210, "SBUDDYDATA", nullptr, DISPATCH_NOT_BUILT},  // ReceiveBuddyData
+    {211, "SBUDDYSTATUSCHANGE", nullptr, DISPATCH_NOT_BUILT},  // ReceiveBuddyStatusChange
+    {220, "STUTORIALHINT", nullptr, DISPATCH_NOT_BUILT},  // ReceiveTutorialHint
+    {221, "SAUTOMAPFLAG", nullptr, DISPATCH_NOT_BUILT},  // ReceiveAutomapFlag
+    {223, "SCREDITBALANCE", nullptr, DISPATCH_NOT_BUILT},  // ReceiveCreditBalance
+    {224, "SSHOPERROR", nullptr, DISPATCH_NOT_BUILT},  // ReceiveShopError
+    {225, "SREQUESTPURCHASEDATA", nullptr, DISPATCH_NOT_BUILT},  // ReceiveRequestPurchaseData
+    {230, nullptr, nullptr, DISPATCH_NOT_BUILT},  // ReceivePreyFreeRerollTime
+    {231, nullptr, nullptr, DISPATCH_NOT_BUILT},  // ReceivePreyTimeLeft
+    {232, nullptr, nullptr, DISPATCH_NOT_BUILT},  // ReceivePreyData
+    {233, nullptr, nullptr, DISPATCH_NOT_BUILT},  // ReceivePreyRerollPrice
+    {235, nullptr, nullptr, DISPATCH_NOT_BUILT},  // ReceiveImbuingData
+    {236, nullptr, nullptr, DISPATCH_NOT_BUILT},  // ReceiveCloseImbuingWindow
+    {237, nullptr, nullptr, DISPATCH_NOT_BUILT},  // ReceiveImbuingOrPreyMessage
+    {238, nullptr, nullptr, DISPATCH_NOT_BUILT},  // ReceiveResourceBalance
+    {240, "SQUESTLOG", nullptr, DISPATCH_NOT_BUILT},  // ReceiveQuestLog
+    {241, "SQUESTLINE", nullptr, DISPATCH_NOT_BUILT},  // ReceiveQuestLine
+    {242, "SUPDATINGBALANCE", nullptr, DISPATCH_NOT_BUILT},  // ReceiveUpdatingBalance
+    {243, "SCHANNELEVENT", nullptr, DISPATCH_NOT_BUILT},  // ReceiveChannelEvent
+    {244, "SOBJECTINFO", nullptr, DISPATCH_NOT_BUILT},  // ReceiveObjectInfo
+    {245, "SPLAYERINVENTORY", nullptr, DISPATCH_NOT_BUILT},  // ReceivePlayerInventory
+    {246, "SMARKETENTER", nullptr, DISPATCH_NOT_BUILT},  // ReceiveMarketEnter
+    {247, "SMARKETLEAVE", nullptr, DISPATCH_NOT_BUILT},  // ReceiveMarketLeave
+    {248, "SMARKETDETAIL", nullptr, DISPATCH_NOT_BUILT},  // ReceiveMarketDetail
+    {249, "SMARKETBROWSE", nullptr, DISPATCH_NOT_BUILT},  // ReceiveMarketBrowse
+    {250, "SSHOWMODALDIALOG", nullptr, DISPATCH_NOT_BUILT},  // ReceiveShowModalDialog
+    {251, "SPREMIUMSHOP", nullptr, DISPATCH_NOT_BUILT},  // ReceivePremiumShop
+    {252, "SPREMIUMSHOPOFFERS", nullptr, DISPATCH_NOT_BUILT},  // ReceivePremiumShopOffers
+    {253, "STRANSACTIONHISTORY", nullptr, DISPATCH_NOT_BUILT},  // ReceiveTransactionHistory
+    {254, "SSHOPSUCCESS", nullptr, DISPATCH_NOT_BUILT},  // ReceiveShopSuccess
+};
+
+const TGamePacket* FindGamePacket(int Type) {
+  for (const TGamePacket& Packet : GamePackets) {
+    if (Packet.Type == Type) return &Packet;
+  }
+  return nullptr;
+}
+
+[[noreturn]] void ThrowUnknownType(int Type) {
+  throw TMyException(__FILE__, __LINE__, "unknown packet type during game", "Type", Type, "", 0, "");
+}
+
+void EnterPendingState() {
+  SetConnectionState(CONNECTED_PENDING);
+  ReceivePendingStateEntered();
+  SendStoredErrorReports();
+  if (!ObjectTypesReloaded) {
+    ReloadObjects();
+    ObjectTypesReloaded = true;
+  }
+  if (!SpritesReloaded) {
+    ReloadSpriteFile();
+    SpritesReloaded = true;
+  }
+  SendEnterWorld();
+  for (int Channel : Settings.OpenChannel) SendJoinChannel(Channel);
+}
+
+void EnterWorld() {
+  if (!IsMainWindowInGameMode()) {
+    const uint32_t PlayerID = GetPlayerID();
+    EnterGame();
+    SetPlayerID(PlayerID);
+  }
+  SetConnectionState(GAME_RUNNING);
+  ReceiveWorldEntered();
+  SendSetTactics();
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// Title, entering and leaving.
+
+void UpdateWindowTitle(const char* Name) {
+  WindowTitle = GAME_NAME;
+  if (Name != nullptr && Name[0] != 0) WindowTitle = std::string(GAME_NAME) + " - " + Name;
+}
+
+std::string GetWindowTitle() { return WindowTitle; }
+
+void EnterGame() {
+  ORVEK_TRY {
+    SetMainWindowGameMode(true);
+    SetActionState(ACTIONSTATE_NONE);
+    ClearMap();
+    ResetInventory();
+    ResetPlayerData();
+    ClearQuestLines();
+    ClearQuestFlags();
+    SetAmbientLight(-1, 0);
+    FrameCountStatistics.clear();
+    FrameRateStatistics.clear();
+  }
+  ORVEK_CATCH0()
+}
+
+void LeaveGame() {
+  ORVEK_TRY {
+    GUIMessageQueue.ClearMessages();
+    SetMainWindowGameMode(false);
+    CloseAllContentWindows();
+    SetActionState(ACTIONSTATE_NONE);
+    if (!ReconnectPending) GUIMessageQueue.PushMessage({MSG_SELECT_CHARACTER_DIALOG, 300, 0});
+  }
+  ORVEK_CATCH0()
+}
+
+void SendStoredErrorReports() {
+  ORVEK_TRY {
+    const int Count = GetNumberOfErrorReports();
+    for (int i = 0; i < Count; ++i) {
+      const TErrorReport& Report = GetErrorReport(i);
+      SendErrorReport(Report.Title, Report.Date, Report.Lines, Report.Comment);
+    }
+    ClearErrorReports();
+    DeleteErrorFile();
+  }
+  ORVEK_CATCH0()
+}
+
+// ---------------------------------------------------------------------------
+// Dispatch.
+
+const char* GetPacketTypeName(int Type) {
+  const TGamePacket* Packet = FindGamePacket(Type);
+  return Packet != nullptr && Packet->Name != nullptr ? Packet->Name : "unknown packet type during game";
+}
+
+bool IsGamePacketType(int Type) {
+  const TGamePacket* Packet = FindGamePacket(Type);
+  return Packet != nullptr && Packet->Dispatch != DISPATCH_NOT_BUILT;
+}
+
+void DispatchGamePacket(int Type) {
+  ORVEK_TRY {
+    const TGamePacket* Packet = FindGamePacket(Type);
+    if (Packet == nullptr || Packet->Dispatch == DISPATCH_NOT_BUILT) ThrowUnknownType(Type);
+    if (Packet->Dispatch == DISPATCH_TABLE) {
+      Packet->Receive();
+      return;
+    }
+    switch (Type) {
+      case SPENDINGSTATEENTERED:
+        if (ConnectionState == CHARACTER_DEAD)
+          ReceivePendingStateEntered();
+        else
+          EnterPendingState();
+        break;
+      case SWORLDENTERED:
+        EnterWorld();
+        break;
+      case SPINGBACK:
+        break;
+      case SLOGINCHALLENGE: {
+        int ChallengeValue = 0;
+        int ChallengeByte = 0;
+        ReceiveLoginChallenge(ChallengeValue, ChallengeByte);
+        AnswerLoginChallenge(uint32_t(ChallengeValue), uint8_t(ChallengeByte));
+        break;
+      }
+      case SCONTAINER:
+        ShowContainerWindow(ReceiveContainer());
+        break;
+      case SCLOSECONTAINER:
+        CloseContainerWindow(ReceiveCloseContainer());
+        break;
+      case SCREATEINCONTAINER:
+      case SCHANGEINCONTAINER:
+      case SDELETEINCONTAINER:
+        ReceiveContainerObject(Type);
+        break;
+      case SOWNOFFER:
+        ReceiveOwnOffer();
+        OpenTradeWindow();
+        break;
+      case SCOUNTEROFFER:
+        ReceiveCounterOffer();
+        RefreshTradeWindow();
+        break;
+      case SCLOSETRADE:
+        ReceiveCloseTrade();
+        CloseTradeWindow();
+        break;
+      default:
+        ThrowUnknownType(Type);
+    }
+  }
+  ORVEK_CATCH1(Type)
+}
+
+void RegisterGamePhase() {
+  for (const TGamePacket& Packet : GamePackets) {
+    if (Packet.Dispatch != DISPATCH_NOT_BUILT) SetGamePacketHandler(Packet.Type, DispatchGamePacket);
+  }
+  TGamePhaseHooks Hooks;
+  Hooks.BeforePacket = MarkConnectionAlive;
+  Hooks.ConnectionEstablished = [] {
+    InitConnectionLiveness();
+    OutfitRequested = false;
+  };
+  Hooks.LeaveGame = LeaveGame;
+  SetGamePhaseHooks(std::move(Hooks));
+}
+
+void AnswerLoginChallenge(uint32_t ChallengeValue, uint8_t ChallengeByte) {
+  ORVEK_TRY {
+    TAccountManager& Account = TAccountManager::getInstance();
+    const auto Active = Account.getActiveCharacter();
+    ORVEK_CHECK(Active != Account.charactersEnd());
+    SendGameLogin(Active->getName(), Account.getSessionKey(), ChallengeValue, ChallengeByte);
+  }
+  ORVEK_CATCH0()
+}
+
+// ---------------------------------------------------------------------------
+// Liveness.
+
+void CheckGameConnectionLiveness() {
+  ORVEK_TRY {
+    if (ConnectionState != CONNECTED_PENDING && ConnectionState != CHARACTER_DEAD &&
+        ConnectionState != GAME_RUNNING)
+      return;
+    if (CheckConnectionAlive()) {
+      ConnectionLostDeadline = 0;
+      return;
+    }
+    if (!ConnectionLost) {
+      GUIMessageQueue.ClearMessages();
+      GUIMessageQueue.PushMessage({MSG_CONNECTION_LOST, 0, 0});
+      ConnectionLost = true;
+    }
+    const uint64_t Now = GetClockSeconds();
+    if (ConnectionLostDeadline == 0) ConnectionLostDeadline = Now + 60;
+    if (Now >= ConnectionLostDeadline) {
+      LeaveGame();
+      Disconnect(true);
+      SetConnectionState(OFFLINE);
+      GUIMessageQueue.PushMessageFront(
+          {MSG_MESSAGE_BOX, MessageWord("Connection lost"),
+           MessageWord(OwnedText("Connection to the game server was lost.\nPlease try again later.", 100))});
+      ConnectionLostDeadline = 0;
+    }
+  }
+  ORVEK_CATCH0()
+}

@@ -1,0 +1,59 @@
+// The controller's part in the game connection: the game-phase packet
+// dispatch with the steps of the login road (game login, pending state,
+// world entered, side-panel windows), entering and leaving the game, the
+// liveness step of the timer tick, and the handling of an error that a
+// received packet caused (the connection ends, the program goes on).
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+class TMyException;
+
+// The 100 ms timer ticks since start.
+extern int64_t TimerTicks;
+
+// The object-type file and the sprite file were read again in this run.
+extern bool ObjectTypesReloaded;
+extern bool SpritesReloaded;
+
+// The frame's title: the game's name, and the character's when one is given.
+void UpdateWindowTitle(const char* Name);
+std::string GetWindowTitle();
+
+// The main window switches to the game screen and the world model is reset.
+void EnterGame();
+// Back to the title screen; the queue is emptied and, unless a reconnect is
+// pending, the character list is queued.
+void LeaveGame();
+// The crash reports read back at start-up go to the server; then they and
+// the crash report file are deleted.
+void SendStoredErrorReports();
+
+// The game server's challenge: the game login goes out with the active
+// character's name, the session key and the two challenge values.
+void AnswerLoginChallenge(uint32_t ChallengeValue, uint8_t ChallengeByte);
+
+
+// The protocol name of a game-phase packet type, or "unknown packet type
+// during game".
+const char* GetPacketTypeName(int Type);
+// True when the game phase has a receive function for the type.
+bool IsGamePacketType(int Type);
+// One game-phase packet whose type byte has been read (after the state step
+// and the liveness bookkeeping of the controller's loop): the receive
+// function with its further steps. A type without a receive function throws
+// "unknown packet type during game".
+void DispatchGamePacket(int Type);
+
+// Enters the game phase into the controller: its receive functions and its
+// steps at a finished game connect, before each packet and when a
+// connection in the game ends.
+void RegisterGamePhase();
+
+// The liveness step of the timer tick, in the states CONNECTED_PENDING,
+// CHARACTER_DEAD and GAME_RUNNING.
+void CheckGameConnectionLiveness();
+// Seconds of the clock until which a lost connection is waited for; 0 when
+// the connection is not lost.
+extern uint64_t ConnectionLostDeadline;

@@ -1,0 +1,288 @@
+// The game-phase dispatch: its table and names, the steps of the login road,
+// the handling of errors caused by server packets, and the liveness step of
+// the timer tick on a fake clock.
+#include "shell/GameControl.h"
+
+#include <gmock/gmock.h>
+
+#include <cstring>
+
+#include "platform/sys/Clock.h"
+#include "protocol/GameWorldFixture.h"
+#include "protocol/AccountManager.h"
+#include "protocol/Liveness.h"
+#include "shell/MainWindow.h"
+#include "shell/Control.h"
+#include "shell/InstallSettings.h"
+#include "tools/keys/KeyPair.h"
+#include "shell/Preferences.h"
+#include "shell/Status.h"
+
+namespace {
+
+using namespace protocol_test;
+using ::testing::HasSubstr;
+
+const tools::keys::TKeyPair& TestKey() {
+  static const tools::keys::TKeyPair Key = tools::keys::GenerateKeyPair(99);
+  return Key;
+}
+
+class GameControlTest : public TGameWorldTest {
+ protected:
+  void SetUp() override {
+    TGameWorldTest::SetUp();
+    ClearErrorReports();
+    SetMainWindowGameMode(false);
+    Settings.OpenChannel.clear();
+  }
+  void TearDown() override {
+    ClearErrorReports();
+    SetMainWindowGameMode(false);
+    Settings.OpenChannel.clear();
+    TGameWorldTest::TearDown();
+  }
+  // Puts one frame in the receive buffer as the socket does and lets the
+  // controller take it.
+  void Arrive(const std::vector<TBytes>& Packets) {
+    TBytes Payload;
+    for (const TBytes& P : Packets) Payload.insert(Payload.end(), P.begin(), P.end());
+    ArriveFrame(tools::codec::EncodeFrame(Key, Payload));
+  }
+  void ArriveFrame(const TBytes& Frame) {
+    ResetReceiveBuffer();
+    std::memcpy(ReceiveBuffer, Frame.data(), Frame.size());
+    NextToWrite = CompleteBytes = int(Frame.size());
+    EventPacketReceived();
+  }
+  static std::vector<int> QueuedTypes() {
+    std::vector<int> Types;
+    while (!GUIMessageQueue.IsEmpty()) {
+      CMessageQueue::TMessageData* M = GUIMessageQueue.PopMessage();
+      Types.push_back(M->Type);
+      M->FreeMessageData();
+      delete M;
+    }
+    return Types;
+  }
+};
+
+TEST_F(GameControlTest, PacketTypeNamesAndTheTable) {
+  EXPECT_STREQ(GetPacketTypeName(100), "SFULLMAP");
+  EXPECT_STREQ(GetPacketTypeName(30), "SPINGBACK");
+  EXPECT_STREQ(GetPacketTypeName(254), "SSHOPSUCCESS");
+  for (int Unnamed : {25, 174, 230, 238, 26, 0, 255})
+    EXPECT_STREQ(GetPacketTypeName(Unnamed), "unknown packet type during game") << Unnamed;
+  int Named = 0;
+  for (int Type = 0; Type < 256; ++Type)
+    Named += std::strcmp(GetPacketTypeName(Type), "unknown packet type during game") != 0;
+  EXPECT_EQ(Named, 97);
+  // A type outside the table, and one whose receive function is not part of
+  // the program yet, are unknown.
+  for (int Type : {26, 1, 170, 25}) {
+    EXPECT_FALSE(IsGamePacketType(Type));
+    EXPECT_THAT(FailureOf([&] { DispatchGamePacket(Type); }),
+                HasSubstr("unknown packet type during game (Type = " + std::to_string(Type) + ")"));
+  }
+  EXPECT_TRUE(IsGamePacketType(SFULLMAP));
+  EXPECT_TRUE(IsGamePacketType(SPINGBACK));
+}
+
+TEST_F(GameControlTest, TheChallengeIsAnsweredWithTheGameLogin) {
+  TInstallSettings Install;
+  Install.PublicModulus = TestKey().Modulus;
+  SetInstallSettings(Install);
+  TAccountManager& Account = TAccountManager::getInstance();
+  Account.clearCharacters();
+  Account.addCharacter("Lady Test", "Orvania", 0, THostData());
+  Account.setActiveCharacter(0);
+  Account.setSessionKey("4f2a9c");
+  SetConnectionState(CONNECTED_GAME);
+  // The game server's first frame is not encrypted.
+  ArriveFrame(tools::codec::EncodeUnencryptedFrame(game::LoginChallenge(0xAABBCCDD, 0x17)));
+  EXPECT_EQ(ConnectionState, GAME_RECEIVED);
+  ASSERT_EQ(Frames.size(), 1u);
+  const auto Plain = tools::codec::DecodePlainFrame(Frames[0]);
+  Frames.clear();
+  ASSERT_TRUE(Plain.Frame) << Plain.Error;
+  std::string Error;
+  const auto Login = tools::game::DecodeGameLogin(Plain.Frame->Payload, TestKey(), &Error);
+  ASSERT_TRUE(Login) << Error;
+  EXPECT_EQ(Login->Character, "Lady Test");
+  EXPECT_EQ(Login->SessionKey, "4f2a9c");
+  EXPECT_EQ(Login->ChallengeValue, 0xAABBCCDDu);
+  EXPECT_EQ(Login->ChallengeByte, 0x17);
+  EXPECT_EQ(Login->Gamemaster, 0);
+  Account.clearCharacters();
+  Account.setSessionKey("");
+  SetInstallSettings(GetDefaultInstallSettings());
+}
+
+TEST_F(GameControlTest, ThePendingStateSendsReportsEnterWorldAndTheChannels) {
+  SetConnectionState(GAME_RECEIVED);
+  Settings.OpenChannel = {7, 3, 9};
+  SetErrorReportTitle("T");
+  SetErrorReportDate("D");
+  AddErrorReportLine("L");
+  ObjectTypesReloaded = false;
+  Receive(game::PendingStateEntered());
+  EXPECT_EQ(ConnectionState, CONNECTED_PENDING);
+  EXPECT_TRUE(ObjectTypesReloaded);
+  EXPECT_EQ(GetNumberOfErrorReports(), 0);
+  const auto Commands = Sent();
+  ASSERT_EQ(Commands.size(), 5u);
+  EXPECT_EQ(Commands[0][0], 0xE8);
+  EXPECT_EQ(Commands[1], TBytes{0x0F});
+  EXPECT_EQ(Commands[2], (TBytes{0x98, 7, 0}));
+  EXPECT_EQ(Commands[3], (TBytes{0x98, 3, 0}));
+  EXPECT_EQ(Commands[4], (TBytes{0x98, 9, 0}));
+  // The object types are read once per run.
+  Receive(game::PendingStateEntered());
+  EXPECT_EQ(Sent().size(), 4u);
+  // After a death the pending state changes nothing and sends nothing.
+  SetConnectionState(CHARACTER_DEAD);
+  Receive(game::PendingStateEntered());
+  EXPECT_EQ(ConnectionState, CHARACTER_DEAD);
+  EXPECT_TRUE(Sent().empty());
+}
+
+TEST_F(GameControlTest, TheWorldIsEnteredOncePerConnection) {
+  SetConnectionState(CONNECTED_PENDING);
+  Settings.AttackMode = 1;
+  Settings.ChaseMode = 1;
+  Settings.SecureMode = false;
+  SetPlayerID(0x10000042);
+  game::TWorldMap World;
+  World.At({100, 100, 7}).Things = {game::Object(w::Grass)};
+  Receive(game::FullMap(World, {100, 100, 7}, Types));
+  Receive(game::WorldEntered());
+  EXPECT_TRUE(IsMainWindowInGameMode());
+  EXPECT_EQ(ConnectionState, GAME_RUNNING);
+  EXPECT_EQ(GetPlayerID(), 0x10000042u);            // survives the reset
+  EXPECT_EQ(GetMapPoint(8, 6, 0).getObjectCount(), 0);  // the world was reset
+  EXPECT_EQ(Sent(), (std::vector<TBytes>{{0xA0, 1, 1, 0, 0}}));
+  Receive(game::FullMap(World, {100, 100, 7}, Types));
+  Receive(game::WorldEntered());
+  EXPECT_EQ(GetMapPoint(8, 6, 0).getObjectCount(), 1);  // no second reset
+  EXPECT_EQ(Sent().size(), 1u);
+  Settings.AttackMode = 2;
+  Settings.ChaseMode = 0;
+  Settings.SecureMode = true;
+}
+
+TEST_F(GameControlTest, APingAnswerOnlyFeedsTheLiveness) {
+  platform::sys::FakeClock Clock;
+  SetConnectionState(GAME_RUNNING);
+  InitConnectionLiveness();
+  CheckConnectionAlive();
+  Sent();
+  Clock.advanceMilliseconds(2000);
+  Receive(game::PingBack());
+  EXPECT_EQ(Liveness.PingsInFlight, 0);
+  EXPECT_EQ(GetLatency(), 2000);
+  EXPECT_TRUE(Sent().empty());
+}
+
+TEST_F(GameControlTest, ABadPacketEndsTheConnectionNotTheProgram) {
+  SetConnectionState(GAME_RUNNING);
+  SetMainWindowGameMode(true);
+  const int Reports = GetNumberOfErrorReports();
+  // A good packet, then a move from a field that holds no creature.
+  EXPECT_NO_THROW(Arrive({game::CreatureHealth(0x40000001, 5), game::MoveCreature({1, 1, 7}, 0, {2, 1, 7}), game::Ping()}));
+  EXPECT_EQ(ConnectionState, OFFLINE);
+  EXPECT_FALSE(IsMainWindowInGameMode());
+  EXPECT_EQ(GetNumberOfErrorReports(), Reports + 1);
+  EXPECT_THAT(GetErrorReportText(Reports), HasSubstr("(Type = 109)"));
+  ASSERT_FALSE(GUIMessageQueue.IsEmpty());
+  CMessageQueue::TMessageData* Box = GUIMessageQueue.GetFirstMessage();
+  EXPECT_EQ(Box->Type, MSG_MESSAGE_BOX);
+  EXPECT_STREQ(MessagePointer<char>(Box->Data1), "Connection failed");
+  EXPECT_THAT(MessagePointer<char>(Box->Data2), testing::StartsWith("Player object is not where it should be, reason:\n hx: 8"));
+  EXPECT_EQ(QueuedTypes(), (std::vector<int>{MSG_MESSAGE_BOX, MSG_SELECT_CHARACTER_DIALOG}));
+  EXPECT_TRUE(Sent().empty());  // the ping behind the bad packet was not read
+
+  // A damaged frame and an unknown type end a connection the same way.
+  SetConnectionState(GAME_RECEIVED);
+  TBytes Damaged = tools::codec::EncodeFrame(Key, game::Ping());
+  Damaged[7] ^= 1;
+  EXPECT_NO_THROW(ArriveFrame(Damaged));
+  EXPECT_EQ(ConnectionState, OFFLINE);
+  EXPECT_EQ(QueuedTypes(), (std::vector<int>{MSG_MESSAGE_BOX}));
+  SetConnectionState(GAME_RECEIVED);
+  EXPECT_NO_THROW(Arrive({TBytes{26}}));
+  EXPECT_EQ(ConnectionState, OFFLINE);
+  EXPECT_THAT(GetErrorReportText(GetNumberOfErrorReports() - 1), HasSubstr("unknown packet type during game"));
+  EXPECT_EQ(QueuedTypes(), (std::vector<int>{MSG_MESSAGE_BOX}));
+}
+
+TEST_F(GameControlTest, ASilentServerIsDeclaredLostAndFinallyLeft) {
+  // The connection is made half-way through a second of the clock, where the
+  // rounding to whole seconds does not shift the deadlines.
+  platform::sys::FakeClock Clock(1500000000ULL);
+  SetConnectionState(GAME_RUNNING);
+  SetMainWindowGameMode(true);
+  InitConnectionLiveness();
+  ConnectionLostDeadline = 0;
+  GUIMessageQueue.PushMessage({MSG_HELP_MENU, 0, 0});
+  std::vector<double> Pings;
+  double FirstLost = -1;
+  double Final = -1;
+  for (int Tick = 0; Tick <= 800 && Final < 0; ++Tick) {
+    const double Now = Tick / 10.0;
+    CheckGameConnectionLiveness();
+    for (size_t i = Sent().size(); i > 0; --i) Pings.push_back(Now);
+    if (FirstLost < 0 && ConnectionLost) {
+      FirstLost = Now;
+      EXPECT_EQ(QueuedTypes(), (std::vector<int>{MSG_CONNECTION_LOST}));
+    }
+    if (ConnectionState == OFFLINE) Final = Now;
+    Clock.advanceMilliseconds(100);
+  }
+  EXPECT_EQ(Pings, (std::vector<double>{0, 5, 10}));
+  EXPECT_DOUBLE_EQ(FirstLost, 15);
+  EXPECT_DOUBLE_EQ(Final, 75);
+  EXPECT_FALSE(IsMainWindowInGameMode());
+  ASSERT_FALSE(GUIMessageQueue.IsEmpty());
+  CMessageQueue::TMessageData* Box = GUIMessageQueue.GetFirstMessage();
+  EXPECT_EQ(Box->Type, MSG_MESSAGE_BOX);
+  EXPECT_STREQ(MessagePointer<char>(Box->Data1), "Connection lost");
+  EXPECT_STREQ(MessagePointer<char>(Box->Data2), "Connection to the game server was lost.\nPlease try again later.");
+  EXPECT_EQ(ConnectionLostDeadline, 0u);
+}
+
+TEST_F(GameControlTest, AnAnswerWhileLostEndsTheWait) {
+  platform::sys::FakeClock Clock;
+  SetConnectionState(GAME_RUNNING);
+  InitConnectionLiveness();
+  Clock.advanceMilliseconds(20000);
+  CheckGameConnectionLiveness();
+  ASSERT_TRUE(ConnectionLost);
+  EXPECT_NE(ConnectionLostDeadline, 0u);
+  Receive(game::PingBack());
+  EXPECT_FALSE(ConnectionLost);
+  EXPECT_TRUE(GUIMessageQueue.IsEmpty());
+  CheckGameConnectionLiveness();
+  EXPECT_EQ(ConnectionLostDeadline, 0u);
+  EXPECT_EQ(ConnectionState, GAME_RUNNING);
+  Sent();
+}
+
+TEST_F(GameControlTest, StoredErrorReportsGoOutAndAreDeleted) {
+  SetErrorReportTitle("First");
+  SetErrorReportDate("Mon");
+  AddErrorReportLine("line 1");
+  AddErrorReportComment("it broke");
+  SetErrorReportTitle("Second");
+  SendStoredErrorReports();
+  const auto Commands = Sent();
+  ASSERT_EQ(Commands.size(), 2u);
+  tools::game::TPayloadReader Reader(Commands[0], 1);
+  EXPECT_EQ(Reader.String(), "First");
+  EXPECT_EQ(Reader.String(), "Mon");
+  EXPECT_EQ(Reader.String(), "line 1");
+  EXPECT_EQ(Reader.String(), "Comment: it broke");
+  EXPECT_TRUE(Reader.AtEnd());
+  EXPECT_EQ(GetNumberOfErrorReports(), 0);
+}
+
+}  // namespace

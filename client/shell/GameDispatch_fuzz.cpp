@@ -1,0 +1,91 @@
+// The game-phase packet dispatch on arbitrary server input: the first byte
+// picks the connection state, the rest is the payload of one frame (any
+// number of packets) encrypted with the connection's key. Every error must
+// end the connection through the controller, never the program, and leave
+// nothing leaking.
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "protocol/Connection.h"
+#include "protocol/MessageQueue.h"
+#include "protocol/Network.h"
+#include "shell/ContentWindows.h"
+#include "shell/GameControl.h"
+#include "shell/MainWindow.h"
+#include "shell/Control.h"
+#include "shell/Paths.h"
+#include "shell/Status.h"
+#include "tools/codec/FrameCodec.h"
+#include "tools/datfile/TestWorld.h"
+#include "world/Automap.h"
+#include "world/Creatures.h"
+#include "world/Inventory.h"
+#include "world/Map.h"
+#include "world/Objects.h"
+#include "world/Player.h"
+
+namespace {
+
+const uint8_t KEY[16] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16};
+
+void Setup() {
+  // The folder goes when the program ends.
+  static struct TFolder {
+    std::filesystem::path Path =
+        std::filesystem::temp_directory_path() / ("orvek-dispatch-fuzz-" + std::to_string(getpid()));
+    ~TFolder() {
+      std::error_code Ignored;
+      std::filesystem::remove_all(Path, Ignored);
+    }
+  } Folder;
+  const std::filesystem::path& Root = Folder.Path;
+  std::filesystem::create_directories(Root / "user");
+  setenv("XDG_CACHE_HOME", (Root / "cache").c_str(), 1);
+  InitPaths((Root / "user").c_str());
+  tools::dat::world::SaveTestWorld((Root / "Orvek.dat").string());
+  LoadObjectTypes((Root / "Orvek.dat").c_str());
+  InitMap();
+  InitInventory();
+  InitPlayerData();
+  SetSymmetricKey(KEY);
+  SetFrameSink([](const uint8_t*, int Length) { return Length; });
+  ObjectTypesReloaded = true;
+  SpritesReloaded = true;
+}
+
+const int States[] = {GAME_RUNNING, CONNECTED_PENDING, CHARACTER_DEAD, GAME_RECEIVED};
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
+  static const bool Ready = (Setup(), true);
+  (void)Ready;
+  if (Size == 0 || Size > 60000) return 0;
+  SetConnectionState(States[Data[0] % 4]);
+  SetMainWindowGameMode(Data[0] & 4);
+  SetPlayerID(0x10000001);
+  const tools::codec::TKey Key = tools::codec::KeyFromBytes(KEY);
+  const std::vector<uint8_t> Frame =
+      tools::codec::EncodeFrame(Key, std::vector<uint8_t>(Data + 1, Data + Size));
+  NextToWrite = CompleteBytes = CurrentFrameEnd = 0;
+  FrameReader.Size = FrameReader.Position = 0;
+  std::memcpy(ReceiveBuffer, Frame.data(), Frame.size());
+  NextToWrite = CompleteBytes = static_cast<int>(Frame.size());
+  EventPacketReceived();
+  // The next input starts from a clean world.
+  GUIMessageQueue.ClearMessages();
+  ClearErrorReports();
+  DeleteErrorFile();
+  CloseAllContentWindows();
+  ClearMap();
+  ClearCreatureTable();
+  ResetInventory();
+  ResetAutomapCache();
+  return 0;
+}

@@ -1,0 +1,463 @@
+// The road from the login into the world, end to end: the client logs in to
+// the loopback login server, takes a character from the list, connects to
+// the loopback game server, answers its challenge with the game login,
+// enters the world and follows what the game server sends: the full map,
+// rows as the player walks, creature moves and object changes, containers,
+// the inventory and a trade, pings, and finally the character's death. At
+// each stop the map window, the creature table and the automap must hold
+// what the server sent. Real sockets, host lookup and event loop throughout;
+// the GUI messages the road posts wait in the queue and the test acts on
+// them as the message pump does.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <random>
+
+#include "platform/events/EventLoop.h"
+#include "protocol/AccountManager.h"
+#include "protocol/Connection.h"
+#include "protocol/GamePackets.h"
+#include "protocol/HostManager.h"
+#include "protocol/MessageQueue.h"
+#include "protocol/Network.h"
+#include "shell/ContentWindows.h"
+#include "shell/Control.h"
+#include "shell/GameControl.h"
+#include "shell/InstallSettings.h"
+#include "shell/MainFrm.h"
+#include "shell/MainWindow.h"
+#include "shell/Paths.h"
+#include "shell/Preferences.h"
+#include "shell/Status.h"
+#include "support/Utils.h"
+#include "support/tsysteminformation.h"
+#include "tools/datfile/TestWorld.h"
+#include "tools/game/GameServer.h"
+#include "tools/login/LoginServer.h"
+#include "world/Automap.h"
+#include "world/Light.h"
+#include "world/Creatures.h"
+#include "world/Inventory.h"
+#include "world/Map.h"
+#include "world/Objects.h"
+#include "world/Player.h"
+#include "world/tcontainerview.h"
+
+namespace {
+
+namespace game = tools::game;
+namespace login = tools::login;
+namespace w = tools::dat::world;
+using game::TPosition;
+using game::TBytes;
+
+const tools::keys::TKeyPair& TestKey() {
+  static const tools::keys::TKeyPair Key = tools::keys::GenerateKeyPair(2718);
+  return Key;
+}
+
+constexpr uint32_t PLAYER = 0x10000077;
+constexpr uint32_t RAT = 0x40000001;
+constexpr uint32_t WOLF = 0x40000002;
+constexpr const char* SESSION_KEY = "5e551011";
+
+// The stops of the road, in the order of the script's steps.
+enum EStop {
+  STOP_PENDING,
+  STOP_ENTERED,
+  STOP_WALKED,
+  STOP_CHANGED,
+  STOP_CONTAINERS,
+  STOP_PINGED,
+  STOP_DEAD,
+  STOPS
+};
+
+// The server's side of the road: the script and the world as it is after
+// each stop.
+struct TRoad {
+  game::TGameScript Script;
+  std::vector<game::TWorldMap> Worlds;     // per stop
+  std::vector<TPosition> Players;          // per stop
+};
+
+TRoad BuildRoad() {
+  const game::TTypeTable Types = game::TTypeTable::TestWorld();
+  TRoad Road;
+  Road.Script.ChallengeValue = 0x61C8A4E1;
+  Road.Script.ChallengeByte = 0x9D;
+  Road.Script.Login.SessionKey = SESSION_KEY;
+  Road.Script.Login.Character = "Lady Test";
+  Road.Script.Login.Gamemaster = 0;
+  Road.Script.Login.Signature = uint16_t(w::Signature);
+  Road.Script.Login.CheckSignature = true;
+
+  // Grass all around on the ground floor, stone on the floor above, a
+  // stack here and there, the player and a rat.
+  game::TWorldMap World;
+  TPosition Player{32100, 32200, 7};
+  for (int dx = -12; dx <= 12; ++dx) {
+    for (int dy = -10; dy <= 10; ++dy) {
+      const uint16_t x = uint16_t(Player.X + dx), y = uint16_t(Player.Y + dy);
+      World.At({x, y, 7}).Things = {game::Object(w::Grass)};
+      if ((dx + dy) % 4 == 0) World.At({uint16_t(x + 1), uint16_t(y + 1), 6}).Things = {game::Object(w::StoneFloor)};
+      if ((dx * 3 + dy) % 7 == 0) World.At({x, y, 7}).Things.push_back(game::Object(w::GoldCoin, uint8_t(dx + 20)));
+    }
+  }
+  World.At(Player).Things.push_back(game::NewCreature(PLAYER, "Lady Test", w::Human));
+  const TPosition RatAt{32102, 32200, 7};
+  World.At(RatAt).Things = {game::Object(w::Grass), game::NewCreature(RAT, "rat", w::Rat)};
+
+  auto Step = [&](const char* Name, std::vector<TBytes> Packets, std::vector<game::TCommand> Expected = {}) {
+    game::TStep S;
+    S.Name = Name;
+    S.Packets = std::move(Packets);
+    S.Expected = std::move(Expected);
+    S.Hold = !Road.Script.Steps.empty();
+    Road.Script.Steps.push_back(std::move(S));
+    Road.Worlds.push_back(World);
+    Road.Players.push_back(Player);
+  };
+  auto Known = [](const game::TCreatureThing& C) -> game::TThing {
+    game::TCreatureThing K = C;
+    K.Form = game::KNOWN_CREATURE;
+    return K;
+  };
+
+  // Success and the pending state: enter world and the saved channels.
+  game::TLoginSuccess Success;
+  Success.PlayerId = PLAYER;
+  Step("pending", {game::LoginSuccess(Success), game::PendingStateEntered()},
+       {game::Command(game::CMD_ENTER_WORLD), game::JoinChannel(7), game::JoinChannel(5)});
+  // The world entered, the tactics, the full map.
+  Step("entered", {game::WorldEntered(), game::FullMap(World, Player, Types)}, {game::SetTactics(2, 0, 1, 0)});
+
+  // The player walks north, then east: a move and the row that comes into view.
+  {
+    std::vector<TBytes> Packets;
+    const game::TCreatureThing Own = std::get<game::TCreatureThing>(World.At(Player).Things.back());
+    using TRow = TBytes (*)(const game::TWorldMap&, TPosition, const game::TTypeTable&);
+    struct TWalk {
+      int dx, dy;
+      TRow Row;
+    };
+    for (const TWalk& Walk : {TWalk{0, -1, game::TopRow}, TWalk{1, 0, game::RightRow}}) {
+      const int dx = Walk.dx, dy = Walk.dy;
+      const TRow Row = Walk.Row;
+      const TPosition To{uint16_t(Player.X + dx), uint16_t(Player.Y + dy), 7};
+      const uint8_t From = uint8_t(World.At(Player).Things.size() - 1);
+      World.At(Player).Things.pop_back();
+      game::AddThing(World.At(To), Known(Own), Types);
+      Packets.push_back(game::MoveCreature(Player, From, To));
+      Player = To;
+      Packets.push_back(Row(World, Player, Types));
+    }
+    Step("walked", Packets);
+  }
+
+  // Creatures move and objects change.
+  {
+    std::vector<TBytes> Packets;
+    // The rat steps west onto grass (stack position 1).
+    const TPosition RatTo{32101, 32200, 7};
+    World.At(RatAt).Things.pop_back();
+    game::AddThing(World.At(RatTo), game::KnownCreature(RAT), Types);
+    Packets.push_back(game::MoveCreature(RatAt, 1, RatTo));
+    // A wolf appears, then moves by id; a parcel is created, changed, deleted.
+    const TPosition WolfAt{32104, 32197, 7};
+    const size_t WolfSlot = game::AddThing(World.At(WolfAt), game::NewCreature(WOLF, "wolf", w::Rat), Types);
+    Packets.push_back(game::CreateOnMap(WolfAt, 255, World.At(WolfAt).Things[WolfSlot], Types));
+    const TPosition WolfTo{32104, 32198, 7};
+    World.At(WolfAt).Things.erase(World.At(WolfAt).Things.begin() + std::ptrdiff_t(WolfSlot));
+    game::AddThing(World.At(WolfTo), game::KnownCreature(WOLF), Types);
+    Packets.push_back(game::MoveCreatureById(WOLF, WolfTo));
+    const TPosition ParcelAt{32098, 32196, 7};
+    const uint8_t ParcelSlot = uint8_t(game::AddThing(World.At(ParcelAt), game::Object(w::Parcel), Types));
+    Packets.push_back(game::CreateOnMap(ParcelAt, 255, game::Object(w::Parcel), Types));
+    World.At(ParcelAt).Things[ParcelSlot] = game::Object(w::Vial, 4);
+    Packets.push_back(game::ChangeOnMap(ParcelAt, ParcelSlot, game::Object(w::Vial, 4), Types));
+    const TPosition Coins{32101, 32204, 7};  // grass and coins
+    World.At(Coins).Things.pop_back();
+    Packets.push_back(game::DeleteOnMap(Coins, 1));
+    Packets.push_back(game::CreatureHealth(RAT, 30));
+    Packets.push_back(game::CreatureSkull(WOLF, 3));
+    game::TField Stone;
+    Stone.Things = {game::Object(w::StoneFloor), game::Object(w::Torch)};
+    World.Set({32099, 32203, 7}, Stone);
+    Packets.push_back(game::FieldData({32099, 32203, 7}, Stone, Types));
+    Step("changed", Packets);
+  }
+
+  // A backpack opens, its contents change; inventory and a trade.
+  {
+    game::TContainerPacket Bag;
+    Bag.Id = 0;
+    Bag.Icon = game::Object(w::Backpack);
+    Bag.Name = "backpack";
+    Bag.SlotsPerPage = 8;
+    Bag.Total = 2;
+    Bag.Objects = {game::Object(w::Rope), game::Object(w::GoldCoin, 12)};
+    Step("containers",
+         {game::SetInventory(3, game::Object(w::Backpack), Types), game::Container(Bag, Types),
+          game::ContainerObject(game::CREATE_IN_CONTAINER, 0, 0, game::Object(w::Vial, 1), Types),
+          game::OwnOffer("Sir Test", {game::Object(w::Arrow, 30)}, Types),
+          game::CounterOffer("Sir Test", {game::Object(w::GoldCoin, 100), game::Object(w::Rope)}, Types)});
+  }
+  // The server pings; the client must answer at once.
+  Step("pinged", {game::Ping(), game::Ping()}, {game::Command(game::CMD_PING_BACK), game::Command(game::CMD_PING_BACK)});
+  // The character dies.
+  Step("dead", {game::Dead(0, 80)});
+  // Released once more, the server ends the connection.
+  game::TStep Close;
+  Close.Name = "close";
+  Close.Hold = true;
+  Close.Sync = false;
+  Road.Script.Steps.push_back(Close);
+  return Road;
+}
+
+class GameRoadTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    Folder = std::filesystem::temp_directory_path() / ("orvek-game-road-" + std::to_string(std::random_device()()));
+    std::filesystem::create_directories(Folder / "user");
+    std::filesystem::create_directories(Folder / "app");
+    ::setenv("XDG_CACHE_HOME", (Folder / "cache").c_str(), 1);
+    InitPaths((Folder / "user").c_str());
+    FormatText(ApplicationFolder, PATH_BUFFER_SIZE, "%s", (Folder / "app").c_str());
+    SetDefaultSettings();
+    Settings.OpenChannel = {7, 5};
+    GUIMessageQueue.ClearMessages();
+    ClearErrorReports();
+    w::SaveTestWorld(GetFilePath(OBJECTDATA_FILE, false));
+    InitObjects();
+    ObjectTypeSignature = w::Signature;
+    ObjectTypesReloaded = false;
+    SpritesReloaded = false;
+    AnimationClock = 1000;
+    InitMap();
+    InitInventory();
+    InitPlayerData();
+    SetMainWindowGameMode(false);
+    CloseAllContentWindows();
+
+    TAccountManager& Account = TAccountManager::getInstance();
+    Account.clearCharacters();
+    Account.setLogin("orvek");
+    Account.setPassword("correct horse");
+    Account.setToken("");
+    Expected.Account = "orvek";
+    Expected.Password = "correct horse";
+    // The machine as the login request describes it.
+    TSystemInformation& Info = GetSystemInformation();
+    Info.m_OSVersion = OS_LINUX_UNKNOWN;
+    Info.m_FeaturesEDX = 0xBFEBFBFF;
+    Info.m_FeaturesECX = 0x7FFAFBBF;
+    Info.m_OpenGLUsable = true;
+    Info.m_GLRenderer = "Mesa llvmpipe";
+    Info.m_GLVersion = "4.5 (Core Profile)";
+    SpriteFileSignature = 0;
+    PictureFileSignature = 0;
+    Expected.SystemInformation.resize(SYSTEM_INFORMATION_SIZE);
+    WriteSystemInformation(Expected.SystemInformation.data());
+    Expected.FeaturesEDX = 0xBFEBFBFF;
+    Expected.FeaturesECX = 0x7FFAFBBF;
+    Expected.ObjectTypeSignature = w::Signature;
+    Expected.OpenGLUsable = 1;
+    Expected.Renderer = "Mesa llvmpipe";
+    Expected.Version = "4.5 (Core Profile)";
+
+    Loop = std::make_unique<platform::EventLoop>();
+    Frame = std::make_unique<CMainFrame>();
+  }
+
+  void TearDown() override {
+    ExitNetwork();
+    Frame.reset();
+    Loop.reset();
+    LoginServer.reset();
+    GameServer.reset();
+    GUIMessageQueue.ClearMessages();
+    SetConnectionState(OFFLINE);
+    SetMainWindowGameMode(false);
+    CloseAllContentWindows();
+    ClearMap();
+    ResetInventory();
+    ClearCreatureTable();
+    ResetAutomapCache();
+    ExitObjects();
+    SetInstallSettings(GetDefaultInstallSettings());
+    TAccountManager::getInstance().clearCharacters();
+    std::filesystem::remove_all(Folder);
+  }
+
+  // The queued message types; payloads are freed.
+  static std::vector<int> Messages() {
+    std::vector<int> Types;
+    while (!GUIMessageQueue.IsEmpty()) {
+      std::unique_ptr<CMessageQueue::TMessageData> M(GUIMessageQueue.PopMessage());
+      Types.push_back(M->Type);
+      M->FreeMessageData();
+    }
+    return Types;
+  }
+
+  void RunUntilStep(int Steps) {
+    ASSERT_TRUE(Loop->RunUntil([&] { return GameServer->StepsDone() >= Steps || !GameServer->Failures().empty(); }))
+        << "state " << ConnectionState << ", steps " << GameServer->StepsDone();
+    ASSERT_EQ(GameServer->Failures(), std::vector<std::string>());
+  }
+
+  // The client's window against the server's world at the player position.
+  static int CompareWindow(const game::TWorldMap& World, TPosition Player) {
+    EXPECT_EQ(PlayerPositionX, Player.X);
+    EXPECT_EQ(PlayerPositionY, Player.Y);
+    EXPECT_EQ(PlayerPositionZ, Player.Z);
+    const game::TTypeTable Types = game::TTypeTable::TestWorld();
+    int Mismatches = 0;
+    for (int rz = 0; rz < MAPSIZE_Z; ++rz)
+      for (int rx = 0; rx < MAPSIZE_X; ++rx)
+        for (int ry = 0; ry < MAPSIZE_Y; ++ry) {
+          std::vector<std::pair<int, int>> Want, Have;
+          if (const game::TField* F = World.Find(game::WindowToWorld(Player, rx, ry, rz))) {
+            for (const game::TThing& T : F->Things) {
+              if (const auto* O = std::get_if<game::TObjectThing>(&T))
+                Want.emplace_back(O->Type, Types.HasData(O->Type) ? O->Data : 0);
+              else
+                Want.emplace_back(CREATURE, int(std::get<game::TCreatureThing>(T).Id));
+            }
+          }
+          for (int i = 0; i < GetMapPoint(rx, ry, rz).getObjectCount(); ++i) {
+            const TObjectInstance O = GetFieldObject(rx, ry, rz, i);
+            Have.emplace_back(O.Type, O.Data);
+          }
+          if (Want != Have) {
+            ++Mismatches;
+            ADD_FAILURE() << "field (" << rx << "," << ry << "," << rz << ")";
+          }
+        }
+    return Mismatches;
+  }
+
+  std::filesystem::path Folder;
+  login::TExpectedLogin Expected;
+  std::unique_ptr<platform::EventLoop> Loop;
+  std::unique_ptr<CMainFrame> Frame;
+  std::unique_ptr<login::LoginServer> LoginServer;
+  std::unique_ptr<game::TLoopbackGameServer> GameServer;
+};
+
+TEST_F(GameRoadTest, FromTheLoginIntoTheWorldAndOut) {
+  const TRoad Road = BuildRoad();
+  GameServer = std::make_unique<game::TLoopbackGameServer>(TestKey(), Road.Script);
+  const login::TWorld World{3, "Orvania", "127.0.0.1", GameServer->Port(), 0};
+  LoginServer = std::make_unique<login::LoginServer>(
+      TestKey(), Expected,
+      std::vector<login::TScenario>{{{{login::SessionKey(SESSION_KEY),
+                                       login::CharacterList({World}, {{3, "Sir Test"}, {3, "Lady Test"}}, 0, 1, 0)}}}});
+  TInstallSettings Install;
+  Install.PublicModulus = TestKey().Modulus;
+  Install.LoginHosts.push_back({"127.0.0.1", LoginServer->Port()});
+  SetInstallSettings(Install);
+  InitNetwork(EventConnectionEstablished, EventPacketReceived, EventConnectionFailed);
+
+  // Login and character list, as the pump starts them.
+  RestartHostList();
+  ConnectLoginServer();
+  ASSERT_TRUE(Loop->RunUntil([&] { return LoginServer->FinishedCount() >= 1 && ConnectionState == OFFLINE; }));
+  EXPECT_EQ(LoginServer->Failures(), std::vector<std::string>());
+  EXPECT_EQ(Messages(), (std::vector<int>{MSG_SELECT_CHARACTER_DIALOG}));
+
+  // The character selection: the second character, whose world is the
+  // loopback game server; then what the pump does with MSG_CONNECT_GAME_SERVER.
+  TAccountManager::getInstance().setActiveCharacter(1);
+  ConnectGameServer();
+
+  // Success and pending: the game login was checked by the server, enter
+  // world and the channel joins came.
+  RunUntilStep(STOP_PENDING + 1);
+  ASSERT_TRUE(GameServer->LastLogin());
+  EXPECT_EQ(GameServer->LastLogin()->Character, "Lady Test");
+  EXPECT_EQ(ConnectionState, CONNECTED_PENDING);
+  EXPECT_EQ(GetPlayerID(), PLAYER);
+  EXPECT_EQ(GetWindowTitle(), "Orvek - Lady Test");
+  EXPECT_TRUE(ObjectTypesReloaded);
+
+  // Entered: the game screen, tactics, the full map with its creatures.
+  GameServer->Go();
+  RunUntilStep(STOP_ENTERED + 1);
+  EXPECT_EQ(ConnectionState, GAME_RUNNING);
+  EXPECT_TRUE(IsMainWindowInGameMode());
+  EXPECT_EQ(GetPlayerID(), PLAYER);
+  EXPECT_EQ(CompareWindow(Road.Worlds[STOP_ENTERED], Road.Players[STOP_ENTERED]), 0);
+  TCreature* Own = GetCreature(PLAYER);
+  ASSERT_NE(Own, nullptr);
+  EXPECT_STREQ(Own->Name, "Lady Test");
+  EXPECT_TRUE(Own->OnMap);
+  TCreature* Rat = GetCreature(RAT);
+  ASSERT_NE(Rat, nullptr);
+  EXPECT_STREQ(Rat->Name, "Rat");
+  EXPECT_EQ(Rat->RealX, 32102);
+  // The automap knows the player's floor: grass has automap colour 24.
+  EXPECT_EQ(GetAutomapColor(32100, 32200, 7), GetCubeColor(24));
+  EXPECT_EQ(GetAutomapColor(32108, 32206, 7), GetCubeColor(24));
+
+  // Walked north and east: the rows followed.
+  GameServer->Go();
+  RunUntilStep(STOP_WALKED + 1);
+  EXPECT_EQ(CompareWindow(Road.Worlds[STOP_WALKED], Road.Players[STOP_WALKED]), 0);
+  EXPECT_EQ(Own->RealX, 32101);
+  EXPECT_EQ(Own->RealY, 32199);
+  EXPECT_EQ(GetAutomapColor(32110, 32193, 7), GetCubeColor(24));  // came into view with the rows
+
+  // Creature moves and object changes.
+  GameServer->Go();
+  RunUntilStep(STOP_CHANGED + 1);
+  EXPECT_EQ(CompareWindow(Road.Worlds[STOP_CHANGED], Road.Players[STOP_CHANGED]), 0);
+  EXPECT_EQ(Rat->RealX, 32101);
+  EXPECT_EQ(Rat->Health, 30);
+  TCreature* Wolf = GetCreature(WOLF);
+  ASSERT_NE(Wolf, nullptr);
+  EXPECT_EQ(Wolf->RealY, 32198);
+  EXPECT_EQ(Wolf->PKFlag, 3);
+  EXPECT_EQ(GetAutomapColor(32099, 32203, 7), GetCubeColor(86));  // stone floor now
+
+  // Containers, inventory and trade.
+  GameServer->Go();
+  RunUntilStep(STOP_CONTAINERS + 1);
+  EXPECT_EQ(GetInventoryObject(3).Type, w::Backpack);
+  TContainerView* Bag = TContainerViewManager::getInstance()->FindView(0);
+  ASSERT_NE(Bag, nullptr);
+  EXPECT_EQ(Bag->getName(), "Backpack");
+  EXPECT_EQ(Bag->getNumberOfTotalObjects(), 3);
+  EXPECT_EQ(Bag->GetObject(0).Type, w::Vial);
+  EXPECT_EQ(Bag->GetObject(2).Data, 12);
+  EXPECT_TRUE(IsContentWindowOpen(CONTAINER_WINDOW + 0));
+  EXPECT_EQ(GetOwnOffer().Count, 1);
+  EXPECT_EQ(GetCounterOffer().Count, 2);
+  EXPECT_EQ(GetContentWindowUpdates(TRADE_WINDOW), 2);
+
+  // Pings answered.
+  GameServer->Go();
+  RunUntilStep(STOP_PINGED + 1);
+  EXPECT_EQ(ConnectionState, GAME_RUNNING);
+
+  // Death.
+  GameServer->Go();
+  RunUntilStep(STOP_DEAD + 1);
+  EXPECT_EQ(ConnectionState, CHARACTER_DEAD);
+  EXPECT_EQ(Messages(), (std::vector<int>{MSG_DEATH_DIALOG}));
+  EXPECT_EQ(CompareWindow(Road.Worlds[STOP_CHANGED], Road.Players[STOP_CHANGED]), 0);
+
+  // The server closes: the game is left, the character list comes again.
+  GameServer->Go();
+  ASSERT_TRUE(Loop->RunUntil([&] { return ConnectionState == OFFLINE && PlayerSocket == nullptr; }));
+  EXPECT_FALSE(IsMainWindowInGameMode());
+  EXPECT_EQ(Messages(), (std::vector<int>{MSG_SELECT_CHARACTER_DIALOG}));
+  EXPECT_EQ(GetWindowTitle(), "Orvek");
+  EXPECT_EQ(GameServer->Failures(), std::vector<std::string>());
+  EXPECT_EQ(GetNumberOfErrorReports(), 0);
+}
+
+}  // namespace

@@ -1,0 +1,86 @@
+#include "tools/game/ClientCommands.h"
+
+#include <algorithm>
+
+namespace tools::game {
+
+bool TPayloadReader::Take(size_t Count) {
+  if (Failed || Data.size() - Position < Count) {
+    Failed = true;
+    return false;
+  }
+  return true;
+}
+
+uint8_t TPayloadReader::U8() {
+  if (!Take(1)) return 0;
+  return Data[Position++];
+}
+
+uint16_t TPayloadReader::U16() {
+  if (!Take(2)) return 0;
+  const auto Value = static_cast<uint16_t>(Data[Position] | (Data[Position + 1] << 8));
+  Position += 2;
+  return Value;
+}
+
+uint32_t TPayloadReader::U32() {
+  if (!Take(4)) return 0;
+  uint32_t Value = 0;
+  for (int I = 3; I >= 0; --I) Value = (Value << 8) | Data[Position + static_cast<size_t>(I)];
+  Position += 4;
+  return Value;
+}
+
+std::string TPayloadReader::String() {
+  const uint16_t Length = U16();
+  if (!Take(Length)) return {};
+  std::string Text(Data.begin() + static_cast<std::ptrdiff_t>(Position),
+                   Data.begin() + static_cast<std::ptrdiff_t>(Position + Length));
+  Position += Length;
+  return Text;
+}
+
+TBytes TPayloadReader::Bytes(size_t Count) {
+  if (!Take(Count)) return {};
+  TBytes Out(Data.begin() + static_cast<std::ptrdiff_t>(Position),
+             Data.begin() + static_cast<std::ptrdiff_t>(Position + Count));
+  Position += Count;
+  return Out;
+}
+
+std::optional<TGameLogin> DecodeGameLogin(const TBytes& Payload, const tools::keys::TKeyPair& Key,
+                                          std::string* Error) {
+  auto Fail = [Error](const char* Text) {
+    if (Error != nullptr) *Error = Text;
+    return std::nullopt;
+  };
+  TPayloadReader Reader(Payload);
+  if (Reader.U8() != CMD_GAME_LOGIN) return Fail("not a game login");
+  TGameLogin Login;
+  Login.OperatingSystem = Reader.U16();
+  Login.ProtocolVersion = Reader.U16();
+  Login.ClientVersion = Reader.U32();
+  Login.Signature = Reader.U16();
+  Login.Zero = Reader.U8();
+  const TBytes Encrypted = Reader.Bytes(128);
+  if (!Reader.AtEnd()) return Fail("game login is not 144 bytes");
+  tools::keys::TBlock Block{};
+  std::copy(Encrypted.begin(), Encrypted.end(), Block.begin());
+  tools::keys::TBlock Plain = tools::keys::DecryptBlock(Key, Block);
+  const TBytes PlainBytes(Plain.begin(), Plain.end());
+  Plain.fill(0);
+  TPayloadReader Inner(PlainBytes);
+  Login.BlockZero = Inner.U8();
+  const TBytes KeyBytes = Inner.Bytes(16);
+  if (Inner.Ok()) std::copy(KeyBytes.begin(), KeyBytes.end(), Login.Key.begin());
+  Login.Gamemaster = Inner.U8();
+  Login.SessionKey = Inner.String();
+  Login.Character = Inner.String();
+  Login.ChallengeValue = Inner.U32();
+  Login.ChallengeByte = Inner.U8();
+  if (!Inner.Ok()) return Fail("the block's fields run past its end");
+  return Login;
+}
+
+}  // namespace tools::game

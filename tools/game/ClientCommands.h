@@ -1,0 +1,79 @@
+// Readers of what the client sends to a game server, independent of the
+// client's code: a bounded payload reader and the decoding of the game login
+// with its public-key block.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "tools/keys/KeyPair.h"
+
+namespace tools::game {
+
+using TBytes = std::vector<uint8_t>;
+
+// Client command types the game server checks.
+enum : uint8_t {
+  CMD_GAME_LOGIN = 0x0A,
+  CMD_ENTER_WORLD = 0x0F,
+  CMD_LOGOUT = 0x14,
+  CMD_PING = 0x1D,
+  CMD_PING_BACK = 0x1E,
+  CMD_PERFORMANCE_REPORT = 0x1F,
+  CMD_JOIN_CHANNEL = 0x98,
+  CMD_SET_TACTICS = 0xA0,
+  CMD_STOP = 0xBE,
+  CMD_BUG_REPORT = 0xE6,
+  CMD_ERROR_REPORT = 0xE8,
+  CMD_REQUEST_QUEST_LOG = 0xF0,
+  CMD_REQUEST_QUEST_LINE = 0xF1,
+  CMD_RULE_VIOLATION = 0xF2,
+};
+
+// Reads little-endian fields; a read past the end sets Failed and yields 0.
+class TPayloadReader {
+ public:
+  explicit TPayloadReader(const TBytes& Payload, size_t Start = 0) : Data(Payload), Position(Start) {}
+  uint8_t U8();
+  uint16_t U16();
+  uint32_t U32();
+  std::string String();
+  TBytes Bytes(size_t Count);
+  size_t Remaining() const { return Failed ? 0 : Data.size() - Position; }
+  size_t Offset() const { return Position; }
+  bool Ok() const { return !Failed; }
+  // True when everything was read and nothing is left.
+  bool AtEnd() const { return !Failed && Position == Data.size(); }
+
+ private:
+  bool Take(size_t Count);
+  const TBytes& Data;
+  size_t Position;
+  bool Failed = false;
+};
+
+struct TGameLogin {
+  uint16_t OperatingSystem = 0;
+  uint16_t ProtocolVersion = 0;
+  uint32_t ClientVersion = 0;
+  uint16_t Signature = 0;
+  uint8_t Zero = 0;
+  // The decrypted block.
+  uint8_t BlockZero = 0;
+  std::array<uint8_t, 16> Key{};
+  uint8_t Gamemaster = 0;
+  std::string SessionKey;
+  std::string Character;
+  uint32_t ChallengeValue = 0;
+  uint8_t ChallengeByte = 0;
+};
+
+// Decodes the game login's payload (type byte first). Error names what is
+// wrong when it cannot be decoded.
+std::optional<TGameLogin> DecodeGameLogin(const TBytes& Payload, const tools::keys::TKeyPair& Key,
+                                          std::string* Error);
+
+}  // namespace tools::game

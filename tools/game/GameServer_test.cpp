@@ -1,0 +1,149 @@
+// The loopback game server against a hand-made client built from the test
+// codec: the challenge, the checks of the game login, steps with expected
+// commands and syncs, and the answers to client pings.
+#include "tools/game/GameServer.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "platform/net/StreamSocket.h"
+
+namespace {
+
+using namespace tools::game;
+namespace codec = tools::codec;
+
+const tools::keys::TKeyPair& TestKey() {
+  static const tools::keys::TKeyPair Key = tools::keys::GenerateKeyPair(7);
+  return Key;
+}
+
+class TRawClient {
+ public:
+  explicit TRawClient(uint16_t Port) { Connected = Socket.Connect("127.0.0.1", Port, 5000) == 0; }
+
+  std::optional<TBytes> ReadFrame() {
+    uint8_t Head[2];
+    if (!Socket.ReceiveExactly(Head, 2, 5000)) return std::nullopt;
+    TBytes Frame = {Head[0], Head[1]};
+    Frame.resize(2 + (Head[0] | (Head[1] << 8)));
+    if (!Socket.ReceiveExactly(Frame.data() + 2, Frame.size() - 2, 5000)) return std::nullopt;
+    return Frame;
+  }
+  std::optional<TBytes> ReadPayload(bool Encrypted) {
+    auto Frame = ReadFrame();
+    if (!Frame) return std::nullopt;
+    auto Decoded = Encrypted ? codec::DecodeFrame(Key, *Frame) : codec::DecodeUnencryptedFrame(*Frame);
+    if (!Decoded.Frame) return std::nullopt;
+    return Decoded.Frame->Payload;
+  }
+  void SendLogin(const std::string& Session, const std::string& Character, uint8_t Gamemaster,
+                 uint32_t Value, uint8_t Byte) {
+    TBytes Plain = {0};
+    for (uint8_t I = 0; I < 16; ++I) Plain.push_back(static_cast<uint8_t>(0x30 + I));
+    Plain.push_back(Gamemaster);
+    codec::PutString(Plain, Session);
+    codec::PutString(Plain, Character);
+    codec::PutU32(Plain, Value);
+    codec::PutU8(Plain, Byte);
+    Plain.resize(128, 0xEE);
+    tools::keys::TBlock Block{};
+    std::copy(Plain.begin(), Plain.end(), Block.begin());
+    const tools::keys::TBlock Encrypted = tools::keys::EncryptBlock(TestKey(), Block);
+    TBytes Payload = {0x0A};
+    codec::PutU16(Payload, 2);
+    codec::PutU16(Payload, 1100);
+    codec::PutU32(Payload, 1100);
+    codec::PutU16(Payload, 0x535A);
+    codec::PutU8(Payload, 0);
+    Payload.insert(Payload.end(), Encrypted.begin(), Encrypted.end());
+    Send(codec::EncodePlainFrame(Payload));
+    Key = codec::KeyFromBytes(Plain.data() + 1);
+  }
+  void SendCommand(const TBytes& Payload) { Send(codec::EncodeFrame(Key, Payload, {9, 9, 9, 9, 9, 9, 9})); }
+  void Send(const TBytes& Bytes) { Socket.SendAll(Bytes.data(), Bytes.size(), 5000); }
+
+  platform::StreamSocket Socket;
+  bool Connected = false;
+  codec::TKey Key{};
+};
+
+TGameScript Script() {
+  TGameScript S;
+  S.ChallengeValue = 0x11223344;
+  S.ChallengeByte = 0x55;
+  S.Login.SessionKey = "session-1";
+  S.Login.Character = "Ann";
+  TStep Pending;
+  Pending.Name = "pending";
+  Pending.Packets = {PendingStateEntered()};
+  Pending.Expected = {Command(CMD_ENTER_WORLD), JoinChannel(7)};
+  S.Steps.push_back(Pending);
+  return S;
+}
+
+// Plays the client's side of the login and of the pending step.
+void PlayClient(TRawClient& Client, const std::string& Session, uint32_t Echo) {
+  auto Challenge = Client.ReadPayload(false);
+  ASSERT_TRUE(Challenge);
+  ASSERT_EQ(*Challenge, LoginChallenge(0x11223344, 0x55));
+  Client.SendLogin(Session, "Ann", 0, Echo, 0x55);
+  auto Pending = Client.ReadPayload(true);
+  if (!Pending) return;  // the server gave up after a bad login
+  EXPECT_EQ(*Pending, PendingStateEntered());
+  Client.SendCommand({CMD_PING});  // a ping on the way is answered and skipped
+  EXPECT_EQ(Client.ReadPayload(true), PingBack());
+  Client.SendCommand({CMD_ENTER_WORLD});
+  Client.SendCommand({CMD_JOIN_CHANNEL, 7, 0});
+  EXPECT_EQ(Client.ReadPayload(true), Ping());  // the sync
+  Client.SendCommand({CMD_PING_BACK});
+}
+
+TEST(GameServer, PlaysTheLoginAndTheScript) {
+  TLoopbackGameServer Server(TestKey(), Script());
+  TRawClient Client(Server.Port());
+  ASSERT_TRUE(Client.Connected);
+  PlayClient(Client, "session-1", 0x11223344);
+  // The server closes once its script is played.
+  ASSERT_TRUE(Client.Socket.WaitForClose(5000));
+  EXPECT_EQ(Server.Failures(), std::vector<std::string>{});
+  EXPECT_EQ(Server.StepsDone(), 1);
+  auto Login = Server.LastLogin();
+  ASSERT_TRUE(Login);
+  EXPECT_EQ(Login->Character, "Ann");
+  EXPECT_EQ(Login->Signature, 0x535A);
+  EXPECT_EQ(Login->Key[0], 0x30);
+}
+
+TEST(GameServer, RecordsAWrongSessionKeyAndChallengeEcho) {
+  TLoopbackGameServer Server(TestKey(), Script());
+  TRawClient Client(Server.Port());
+  ASSERT_TRUE(Client.Connected);
+  PlayClient(Client, "session-2", 0x11223345);
+  Client.Socket.WaitForClose(5000);
+  const auto Failures = Server.Failures();
+  auto Has = [&](const std::string& Text) {
+    return std::any_of(Failures.begin(), Failures.end(),
+                       [&](const std::string& F) { return F.find(Text) != std::string::npos; });
+  };
+  EXPECT_TRUE(Has("session key"));
+  EXPECT_TRUE(Has("challenge value"));
+  EXPECT_FALSE(Has("challenge byte"));
+}
+
+TEST(GameServer, RecordsAnUnexpectedCommand) {
+  TLoopbackGameServer Server(TestKey(), Script());
+  TRawClient Client(Server.Port());
+  ASSERT_TRUE(Client.Connected);
+  ASSERT_TRUE(Client.ReadPayload(false));
+  Client.SendLogin("session-1", "Ann", 0, 0x11223344, 0x55);
+  ASSERT_TRUE(Client.ReadPayload(true));
+  Client.SendCommand({CMD_LOGOUT});
+  Client.Socket.WaitForClose(5000);
+  const auto Failures = Server.Failures();
+  ASSERT_FALSE(Failures.empty());
+  EXPECT_NE(Failures[0].find("expected command 15"), std::string::npos) << Failures[0];
+}
+
+}  // namespace

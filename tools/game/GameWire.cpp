@@ -1,0 +1,657 @@
+#include "tools/game/GameWire.h"
+
+#include <stdexcept>
+
+#include "tools/codec/FrameCodec.h"
+#include "tools/datfile/TestWorld.h"
+
+namespace tools::game {
+
+using tools::codec::PutString;
+using tools::codec::PutU16;
+using tools::codec::PutU32;
+using tools::codec::PutU64;
+using tools::codec::PutU8;
+
+// ---------------------------------------------------------------------------
+// Object types.
+
+TTypeTable::TTypeTable(const tools::dat::File& File) {
+  for (const tools::dat::Entry& Entry : File.Objects) {
+    TInfo Info;
+    Info.Data = Entry.HasFlag(tools::dat::FLAG_CUMULATIVE) || Entry.HasFlag(tools::dat::FLAG_LIQUIDCONTAINER) ||
+                Entry.HasFlag(tools::dat::FLAG_LIQUIDPOOL);
+    if (!Entry.Groups.empty()) Info.Phases = Entry.Groups[0].Phases;
+    for (const tools::dat::Flag& Flag : Entry.Flags) {
+      if (Flag.Number == tools::dat::FLAG_BANK) {
+        Info.Bank = true;
+        Info.Class |= 8;
+        if (!Flag.Values.empty()) Info.Speed = Flag.Values[0];
+      }
+      if (Flag.Number == tools::dat::FLAG_STACKCLASS1) Info.Class |= 4;
+      if (Flag.Number == tools::dat::FLAG_STACKCLASS2) Info.Class |= 2;
+      if (Flag.Number == tools::dat::FLAG_STACKCLASS3) Info.Class |= 1;
+    }
+    Types.push_back(Info);
+  }
+}
+
+TTypeTable TTypeTable::TestWorld() { return TTypeTable(tools::dat::world::BuildTestWorld()); }
+
+bool TTypeTable::Known(int Type) const { return Type >= 100 && Type - 100 < static_cast<int>(Types.size()); }
+
+bool TTypeTable::HasData(int Type) const { return Known(Type) && Types[static_cast<size_t>(Type - 100)].Data; }
+
+bool TTypeTable::HasPhase(int Type) const { return Phases(Type) > 1; }
+
+int TTypeTable::Phases(int Type) const { return Known(Type) ? Types[static_cast<size_t>(Type - 100)].Phases : 1; }
+
+bool TTypeTable::IsBank(int Type) const { return Known(Type) && Types[static_cast<size_t>(Type - 100)].Bank; }
+
+uint16_t TTypeTable::GroundSpeed(int Type) const {
+  return Known(Type) ? Types[static_cast<size_t>(Type - 100)].Speed : 0;
+}
+
+int TTypeTable::StackClass(int Type) const {
+  return Known(Type) ? Types[static_cast<size_t>(Type - 100)].Class : 0;
+}
+
+// ---------------------------------------------------------------------------
+// Things.
+
+size_t AddThing(TField& Field, const TThing& Thing, const TTypeTable& Types) {
+  auto ClassOf = [&](const TThing& T) {
+    const auto* Obj = std::get_if<TObjectThing>(&T);
+    return Obj != nullptr ? Types.StackClass(Obj->Type) : 0;
+  };
+  const int New = ClassOf(Thing);
+  size_t Position = 0;
+  for (; Position < Field.Things.size(); ++Position) {
+    const TThing& Old = Field.Things[Position];
+    const int OldClass = ClassOf(Old);
+    if (New > OldClass) break;
+    if (New < OldClass) continue;
+    if (!std::holds_alternative<TCreatureThing>(Old)) break;
+  }
+  Field.Things.insert(Field.Things.begin() + static_cast<std::ptrdiff_t>(Position), Thing);
+  return Position;
+}
+
+TObjectThing Object(uint16_t Type, uint8_t Data) {
+  TObjectThing Thing;
+  Thing.Type = Type;
+  Thing.Data = Data;
+  return Thing;
+}
+
+TCreatureThing NewCreature(uint32_t Id, const std::string& Name, uint16_t OutfitType, uint32_t ForgetId) {
+  TCreatureThing Creature;
+  Creature.Form = UNKNOWN_CREATURE;
+  Creature.Id = Id;
+  Creature.ForgetId = ForgetId;
+  Creature.Name = Name;
+  Creature.Outfit.Type = OutfitType;
+  return Creature;
+}
+
+TCreatureThing OutdatedCreature(uint32_t Id, uint16_t OutfitType) {
+  TCreatureThing Creature;
+  Creature.Form = OUTDATED_CREATURE;
+  Creature.Id = Id;
+  Creature.Outfit.Type = OutfitType;
+  return Creature;
+}
+
+TCreatureThing KnownCreature(uint32_t Id, uint8_t Direction, uint8_t Unpassable) {
+  TCreatureThing Creature;
+  Creature.Form = KNOWN_CREATURE;
+  Creature.Id = Id;
+  Creature.Direction = Direction;
+  Creature.Unpassable = Unpassable;
+  return Creature;
+}
+
+const TField* TWorldMap::Find(TPosition Position) const {
+  auto Found = Fields.find(Position);
+  return Found == Fields.end() ? nullptr : &Found->second;
+}
+
+// ---------------------------------------------------------------------------
+// Geometry.
+
+int PlayerWindowZ(int PlayerZ) { return PlayerZ <= 7 ? 7 - PlayerZ : 2; }
+
+std::vector<int> ReadFloors(int PlayerZ) {
+  std::vector<int> Floors;
+  if (PlayerZ <= 7) {
+    for (int RZ = 0; RZ <= 7; ++RZ) Floors.push_back(RZ);
+  } else {
+    for (int RZ = 4; RZ >= 0; --RZ) {
+      if (PlayerZ + 2 - RZ > 15) break;
+      Floors.push_back(RZ);
+    }
+  }
+  return Floors;
+}
+
+TPosition WindowToWorld(TPosition Player, int RX, int RY, int RZ) {
+  const int D = RZ - PlayerWindowZ(Player.Z);
+  TPosition Result;
+  Result.X = static_cast<uint16_t>(RX + Player.X - PLAYER_RX + D);
+  Result.Y = static_cast<uint16_t>(RY + Player.Y - PLAYER_RY + D);
+  Result.Z = static_cast<uint8_t>(Player.Z - D);
+  return Result;
+}
+
+bool WorldToWindow(TPosition Player, TPosition Position, int* RX, int* RY, int* RZ) {
+  const int E = Player.Z - Position.Z;
+  *RX = Position.X - Player.X + PLAYER_RX - E;
+  *RY = Position.Y - Player.Y + PLAYER_RY - E;
+  *RZ = PlayerWindowZ(Player.Z) + E;
+  return *RX >= 0 && *RX < MAP_X && *RY >= 0 && *RY < MAP_Y && *RZ >= 0 && *RZ < MAP_FLOORS;
+}
+
+// ---------------------------------------------------------------------------
+// Encodings.
+
+void PutPosition(TBytes& Out, TPosition Position) {
+  PutU16(Out, Position.X);
+  PutU16(Out, Position.Y);
+  PutU8(Out, Position.Z);
+}
+
+void PutObject(TBytes& Out, const TObjectThing& Object, const TTypeTable& Types) {
+  PutU16(Out, Object.Type);
+  PutU8(Out, Object.Mark);
+  if (Types.HasData(Object.Type)) PutU8(Out, Object.Data);
+  if (Types.HasPhase(Object.Type)) PutU8(Out, Object.Phase);
+}
+
+namespace {
+
+void PutOutfit(TBytes& Out, const TOutfit& Outfit) {
+  PutU16(Out, Outfit.Type);
+  if (Outfit.Type != 0) {
+    PutU8(Out, Outfit.Head);
+    PutU8(Out, Outfit.Body);
+    PutU8(Out, Outfit.Legs);
+    PutU8(Out, Outfit.Feet);
+    PutU8(Out, Outfit.Addons);
+  } else {
+    PutU16(Out, Outfit.ObjectType);
+  }
+  PutU16(Out, Outfit.Mount);
+}
+
+}  // namespace
+
+void PutCreature(TBytes& Out, const TCreatureThing& C) {
+  PutU16(Out, C.Form);
+  if (C.Form == KNOWN_CREATURE) {
+    PutU32(Out, C.Id);
+    PutU8(Out, C.Direction);
+    PutU8(Out, C.Unpassable);
+    return;
+  }
+  if (C.Form != UNKNOWN_CREATURE && C.Form != OUTDATED_CREATURE)
+    throw std::invalid_argument("not a creature marker");
+  const bool Full = C.Form == UNKNOWN_CREATURE;
+  if (Full) PutU32(Out, C.ForgetId);
+  PutU32(Out, C.Id);
+  if (Full) {
+    PutU8(Out, C.Unused);
+    PutString(Out, C.Name);
+  }
+  PutU8(Out, C.Health);
+  PutU8(Out, C.Direction);
+  PutOutfit(Out, C.Outfit);
+  PutU8(Out, C.LightBrightness);
+  PutU8(Out, C.LightColor);
+  PutU16(Out, C.Speed);
+  PutU8(Out, C.Skull);
+  PutU8(Out, C.Party);
+  if (Full) PutU8(Out, C.Guild);
+  PutU8(Out, C.CreatureType);
+  PutU8(Out, C.Speech);
+  PutU8(Out, C.Mark);
+  PutU16(Out, C.PvpHelper);
+  PutU8(Out, C.Unpassable);
+}
+
+void PutThing(TBytes& Out, const TThing& Thing, const TTypeTable& Types) {
+  if (const auto* Obj = std::get_if<TObjectThing>(&Thing))
+    PutObject(Out, *Obj, Types);
+  else
+    PutCreature(Out, std::get<TCreatureThing>(Thing));
+}
+
+void PutFields(TBytes& Out, const std::vector<const TField*>& Fields, const TTypeTable& Types) {
+  auto IsEmpty = [](const TField* F) { return F == nullptr || F->Empty(); };
+  size_t I = 0;
+  while (I < Fields.size()) {
+    if (!IsEmpty(Fields[I])) {
+      PutU16(Out, Fields[I]->Header);
+      for (const TThing& Thing : Fields[I]->Things) PutThing(Out, Thing, Types);
+    }
+    size_t Run = 0;
+    while (Run < 255 && I + 1 + Run < Fields.size() && IsEmpty(Fields[I + 1 + Run])) ++Run;
+    PutU16(Out, static_cast<uint16_t>(FIELD_END + Run));
+    I += 1 + Run;
+  }
+}
+
+void PutMapArea(TBytes& Out, const TWorldMap& Map, TPosition Player, int XMin, int YMin, int XMax, int YMax,
+                const TTypeTable& Types) {
+  std::vector<const TField*> Fields;
+  for (int RZ : ReadFloors(Player.Z)) {
+    for (int RX = XMin; RX <= XMax; ++RX) {
+      for (int RY = YMin; RY <= YMax; ++RY) Fields.push_back(Map.Find(WindowToWorld(Player, RX, RY, RZ)));
+    }
+  }
+  PutFields(Out, Fields, Types);
+}
+
+void PutFloors(TBytes& Out, const TWorldMap& Map, TPosition Player, const std::vector<int>& WindowFloors,
+               const TTypeTable& Types) {
+  for (int RZ : WindowFloors) {
+    std::vector<const TField*> Fields;
+    for (int RX = 0; RX < MAP_X; ++RX) {
+      for (int RY = 0; RY < MAP_Y; ++RY) Fields.push_back(Map.Find(WindowToWorld(Player, RX, RY, RZ)));
+    }
+    PutFields(Out, Fields, Types);
+  }
+}
+
+void PutDecimal(TBytes& Out, uint8_t Places, int64_t ScaledValue) {
+  PutU8(Out, Places);
+  PutU32(Out, static_cast<uint32_t>(ScaledValue + 2147483647LL));
+}
+
+// ---------------------------------------------------------------------------
+// Connection phase.
+
+namespace {
+
+TBytes Packet(uint8_t Type) { return TBytes{Type}; }
+
+TBytes TextPacket(uint8_t Type, const std::string& Text) {
+  TBytes Out = Packet(Type);
+  PutString(Out, Text);
+  return Out;
+}
+
+}  // namespace
+
+TBytes LoginChallenge(uint32_t Value, uint8_t Byte) {
+  TBytes Out = Packet(LOGIN_CHALLENGE);
+  PutU32(Out, Value);
+  PutU8(Out, Byte);
+  return Out;
+}
+
+TBytes LoginSuccess(const TLoginSuccess& V) {
+  TBytes Out = Packet(LOGIN_SUCCESS);
+  PutU32(Out, V.PlayerId);
+  PutU16(Out, V.Beat);
+  PutDecimal(Out, V.Places, V.M);
+  PutDecimal(Out, V.Places, V.A);
+  PutDecimal(Out, V.Places, V.K);
+  PutU8(Out, V.BugReports);
+  PutU8(Out, V.PvpFrames);
+  PutU8(Out, V.ExpertPvp);
+  PutString(Out, V.StoreImageBase);
+  PutU16(Out, V.CoinStep);
+  return Out;
+}
+
+TBytes LoginError(const std::string& Text) { return TextPacket(LOGIN_ERROR, Text); }
+TBytes LoginAdvice(const std::string& Text) { return TextPacket(LOGIN_ADVICE, Text); }
+
+TBytes LoginWait(const std::string& Text, uint8_t Seconds) {
+  TBytes Out = TextPacket(LOGIN_WAIT, Text);
+  PutU8(Out, Seconds);
+  return Out;
+}
+
+TBytes PendingStateEntered() { return Packet(PENDING_STATE_ENTERED); }
+TBytes WorldEntered() { return Packet(WORLD_ENTERED); }
+TBytes Ping() { return Packet(PING); }
+TBytes PingBack() { return Packet(PING_BACK); }
+
+TBytes Dead(uint8_t Reason, std::optional<uint8_t> Penalty) {
+  TBytes Out = Packet(DEAD);
+  PutU8(Out, Reason);
+  if (Penalty) PutU8(Out, *Penalty);
+  return Out;
+}
+
+// ---------------------------------------------------------------------------
+// Map packets.
+
+TBytes FullMap(const TWorldMap& Map, TPosition Player, const TTypeTable& Types) {
+  TBytes Out = Packet(FULL_MAP);
+  PutPosition(Out, Player);
+  PutMapArea(Out, Map, Player, 0, 0, MAP_X - 1, MAP_Y - 1, Types);
+  return Out;
+}
+
+TBytes TopRow(const TWorldMap& Map, TPosition NewPlayer, const TTypeTable& Types) {
+  TBytes Out = Packet(TOP_ROW);
+  PutMapArea(Out, Map, NewPlayer, 0, 0, MAP_X - 1, 0, Types);
+  return Out;
+}
+
+TBytes RightRow(const TWorldMap& Map, TPosition NewPlayer, const TTypeTable& Types) {
+  TBytes Out = Packet(RIGHT_ROW);
+  PutMapArea(Out, Map, NewPlayer, MAP_X - 1, 0, MAP_X - 1, MAP_Y - 1, Types);
+  return Out;
+}
+
+TBytes BottomRow(const TWorldMap& Map, TPosition NewPlayer, const TTypeTable& Types) {
+  TBytes Out = Packet(BOTTOM_ROW);
+  PutMapArea(Out, Map, NewPlayer, 0, MAP_Y - 1, MAP_X - 1, MAP_Y - 1, Types);
+  return Out;
+}
+
+TBytes LeftRow(const TWorldMap& Map, TPosition NewPlayer, const TTypeTable& Types) {
+  TBytes Out = Packet(LEFT_ROW);
+  PutMapArea(Out, Map, NewPlayer, 0, 0, 0, MAP_Y - 1, Types);
+  return Out;
+}
+
+TBytes FieldData(TPosition Position, const TField& Field, const TTypeTable& Types) {
+  TBytes Out = Packet(FIELD_DATA);
+  PutPosition(Out, Position);
+  PutFields(Out, {&Field}, Types);
+  return Out;
+}
+
+TBytes TopFloor(const TWorldMap& Map, TPosition NewPlayer, const TTypeTable& Types) {
+  TBytes Out = Packet(TOP_FLOOR);
+  if (NewPlayer.Z > 7)
+    PutFloors(Out, Map, NewPlayer, {4}, Types);
+  else if (NewPlayer.Z == 7)
+    PutFloors(Out, Map, NewPlayer, {2, 3, 4, 5, 6, 7}, Types);
+  return Out;
+}
+
+TBytes BottomFloor(const TWorldMap& Map, TPosition NewPlayer, const TTypeTable& Types) {
+  TBytes Out = Packet(BOTTOM_FLOOR);
+  if (NewPlayer.Z > 8) {
+    if (NewPlayer.Z < 14) PutFloors(Out, Map, NewPlayer, {0}, Types);
+  } else if (NewPlayer.Z == 8) {
+    PutFloors(Out, Map, NewPlayer, {2, 1, 0}, Types);
+  }
+  return Out;
+}
+
+// ---------------------------------------------------------------------------
+// Changes on the map.
+
+TBytes CreateOnMap(TPosition Position, uint8_t StackPosition, const TThing& Thing, const TTypeTable& Types) {
+  TBytes Out = Packet(CREATE_ON_MAP);
+  PutPosition(Out, Position);
+  PutU8(Out, StackPosition);
+  PutThing(Out, Thing, Types);
+  return Out;
+}
+
+TBytes ChangeOnMap(TPosition Position, uint8_t StackPosition, const TThing& Thing, const TTypeTable& Types) {
+  TBytes Out = Packet(CHANGE_ON_MAP);
+  PutPosition(Out, Position);
+  PutU8(Out, StackPosition);
+  PutThing(Out, Thing, Types);
+  return Out;
+}
+
+TBytes ChangeOnMapById(uint32_t Id, const TCreatureThing& Creature) {
+  TBytes Out = Packet(CHANGE_ON_MAP);
+  PutU16(Out, BY_ID);
+  PutU32(Out, Id);
+  PutCreature(Out, Creature);
+  return Out;
+}
+
+TBytes DeleteOnMap(TPosition Position, uint8_t StackPosition) {
+  TBytes Out = Packet(DELETE_ON_MAP);
+  PutPosition(Out, Position);
+  PutU8(Out, StackPosition);
+  return Out;
+}
+
+TBytes DeleteOnMapById(uint32_t Id) {
+  TBytes Out = Packet(DELETE_ON_MAP);
+  PutU16(Out, BY_ID);
+  PutU32(Out, Id);
+  return Out;
+}
+
+TBytes MoveCreature(TPosition From, uint8_t StackPosition, TPosition To) {
+  TBytes Out = Packet(MOVE_CREATURE);
+  PutPosition(Out, From);
+  PutU8(Out, StackPosition);
+  PutPosition(Out, To);
+  return Out;
+}
+
+TBytes MoveCreatureById(uint32_t Id, TPosition To) {
+  TBytes Out = Packet(MOVE_CREATURE);
+  PutU16(Out, BY_ID);
+  PutU32(Out, Id);
+  PutPosition(Out, To);
+  return Out;
+}
+
+// ---------------------------------------------------------------------------
+// Containers, inventory and trade.
+
+TBytes Container(const TContainerPacket& P, const TTypeTable& Types) {
+  TBytes Out = Packet(CONTAINER);
+  PutU8(Out, P.Id);
+  PutObject(Out, P.Icon, Types);
+  PutString(Out, P.Name);
+  PutU8(Out, P.SlotsPerPage);
+  PutU8(Out, P.HasParent);
+  PutU8(Out, P.AcceptsDrops);
+  PutU8(Out, P.Pagination);
+  PutU16(Out, P.Total);
+  PutU16(Out, P.FirstIndex);
+  PutU8(Out, static_cast<uint8_t>(P.Objects.size()));
+  for (const TObjectThing& Obj : P.Objects) PutObject(Out, Obj, Types);
+  return Out;
+}
+
+TBytes CloseContainer(uint8_t Id) {
+  TBytes Out = Packet(CLOSE_CONTAINER);
+  PutU8(Out, Id);
+  return Out;
+}
+
+TBytes ContainerObject(uint8_t Type, uint8_t Id, uint16_t Index, const std::optional<TObjectThing>& Object,
+                       const TTypeTable& Types) {
+  TBytes Out = Packet(Type);
+  PutU8(Out, Id);
+  PutU16(Out, Index);
+  if (Object)
+    PutObject(Out, *Object, Types);
+  else
+    PutU16(Out, 0);
+  return Out;
+}
+
+TBytes SetInventory(uint8_t Position, const TObjectThing& Object, const TTypeTable& Types) {
+  TBytes Out = Packet(SET_INVENTORY);
+  PutU8(Out, Position);
+  PutObject(Out, Object, Types);
+  return Out;
+}
+
+TBytes DeleteInventory(uint8_t Position) {
+  TBytes Out = Packet(DELETE_INVENTORY);
+  PutU8(Out, Position);
+  return Out;
+}
+
+TBytes NpcOffer(const std::string& Name, const std::vector<TWare>& Wares) {
+  TBytes Out = Packet(NPC_OFFER);
+  PutString(Out, Name);
+  PutU16(Out, static_cast<uint16_t>(Wares.size()));
+  for (const TWare& W : Wares) {
+    PutU16(Out, W.Type);
+    PutU8(Out, W.Data);
+    PutString(Out, W.Name);
+    PutU32(Out, W.Weight);
+    PutU32(Out, W.BuyPrice);
+    PutU32(Out, W.SellPrice);
+  }
+  return Out;
+}
+
+TBytes PlayerGoods(uint64_t Money, const std::vector<std::pair<uint16_t, uint8_t>>& Goods) {
+  TBytes Out = Packet(PLAYER_GOODS);
+  PutU64(Out, Money);
+  PutU8(Out, static_cast<uint8_t>(Goods.size()));
+  for (const auto& [Type, Amount] : Goods) {
+    PutU16(Out, Type);
+    PutU8(Out, Amount);
+  }
+  return Out;
+}
+
+TBytes CloseNpcTrade() { return Packet(CLOSE_NPC_TRADE); }
+
+namespace {
+
+TBytes Offer(uint8_t Type, const std::string& Partner, const std::vector<TObjectThing>& Objects,
+             const TTypeTable& Types) {
+  TBytes Out = Packet(Type);
+  PutString(Out, Partner);
+  PutU8(Out, static_cast<uint8_t>(Objects.size()));
+  for (const TObjectThing& Obj : Objects) PutObject(Out, Obj, Types);
+  return Out;
+}
+
+}  // namespace
+
+TBytes OwnOffer(const std::string& Partner, const std::vector<TObjectThing>& Objects, const TTypeTable& Types) {
+  return Offer(OWN_OFFER, Partner, Objects, Types);
+}
+
+TBytes CounterOffer(const std::string& Partner, const std::vector<TObjectThing>& Objects,
+                    const TTypeTable& Types) {
+  return Offer(COUNTER_OFFER, Partner, Objects, Types);
+}
+
+TBytes CloseTrade() { return Packet(CLOSE_TRADE); }
+
+// ---------------------------------------------------------------------------
+// Effects and creature states.
+
+TBytes Ambiente(uint8_t Intensity, uint8_t Color) {
+  TBytes Out = Packet(AMBIENTE);
+  PutU8(Out, Intensity);
+  PutU8(Out, Color);
+  return Out;
+}
+
+TBytes GraphicalEffect(TPosition Position, uint8_t Effect) {
+  TBytes Out = Packet(GRAPHICAL_EFFECT);
+  PutPosition(Out, Position);
+  PutU8(Out, Effect);
+  return Out;
+}
+
+TBytes MissileEffect(TPosition From, TPosition To, uint8_t Missile) {
+  TBytes Out = Packet(MISSILE_EFFECT);
+  PutPosition(Out, From);
+  PutPosition(Out, To);
+  PutU8(Out, Missile);
+  return Out;
+}
+
+namespace {
+
+TBytes CreaturePacket(uint8_t Type, uint32_t Id) {
+  TBytes Out = Packet(Type);
+  PutU32(Out, Id);
+  return Out;
+}
+
+}  // namespace
+
+TBytes CreatureHealth(uint32_t Id, uint8_t Health) {
+  TBytes Out = CreaturePacket(CREATURE_HEALTH, Id);
+  PutU8(Out, Health);
+  return Out;
+}
+
+TBytes CreatureLight(uint32_t Id, uint8_t Intensity, uint8_t Color) {
+  TBytes Out = CreaturePacket(CREATURE_LIGHT, Id);
+  PutU8(Out, Intensity);
+  PutU8(Out, Color);
+  return Out;
+}
+
+TBytes CreatureOutfit(uint32_t Id, const TOutfit& Outfit) {
+  TBytes Out = CreaturePacket(CREATURE_OUTFIT, Id);
+  PutOutfit(Out, Outfit);
+  return Out;
+}
+
+TBytes CreatureSpeed(uint32_t Id, uint16_t BaseSpeed, uint16_t Speed) {
+  TBytes Out = CreaturePacket(CREATURE_SPEED, Id);
+  PutU16(Out, BaseSpeed);
+  PutU16(Out, Speed);
+  return Out;
+}
+
+TBytes CreatureSkull(uint32_t Id, uint8_t Skull) {
+  TBytes Out = CreaturePacket(CREATURE_SKULL, Id);
+  PutU8(Out, Skull);
+  return Out;
+}
+
+TBytes CreatureParty(uint32_t Id, uint8_t Party) {
+  TBytes Out = CreaturePacket(CREATURE_PARTY, Id);
+  PutU8(Out, Party);
+  return Out;
+}
+
+TBytes CreatureUnpass(uint32_t Id, uint8_t Unpassable) {
+  TBytes Out = CreaturePacket(CREATURE_UNPASS, Id);
+  PutU8(Out, Unpassable);
+  return Out;
+}
+
+TBytes CreatureMarks(uint32_t Id, uint8_t Kind, uint8_t Color) {
+  TBytes Out = CreaturePacket(CREATURE_MARKS, Id);
+  PutU8(Out, Kind);
+  PutU8(Out, Color);
+  return Out;
+}
+
+TBytes CreaturePvpHelpers(uint32_t Id, uint16_t Value) {
+  TBytes Out = CreaturePacket(CREATURE_PVP_HELPERS, Id);
+  PutU16(Out, Value);
+  return Out;
+}
+
+TBytes CreatureType(uint32_t Id, uint8_t Type) {
+  TBytes Out = CreaturePacket(CREATURE_TYPE, Id);
+  PutU8(Out, Type);
+  return Out;
+}
+
+TBytes SnapBack(uint8_t Direction) {
+  TBytes Out = Packet(SNAP_BACK);
+  PutU8(Out, Direction);
+  return Out;
+}
+
+TBytes Wait(uint16_t Milliseconds) {
+  TBytes Out = Packet(WAIT);
+  PutU16(Out, Milliseconds);
+  return Out;
+}
+
+}  // namespace tools::game

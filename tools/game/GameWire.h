@@ -1,0 +1,344 @@
+// The game server's side of the game protocol, written from the wire format
+// alone: the encodings of objects, creatures and map fields, and builders of
+// the server packets that the loopback game server and the protocol tests
+// send. It knows object types only through the test support's own model of
+// "Orvek.dat" (tools/datfile), never through the client.
+//
+// Every builder returns one packet: its type byte and its fields. Several
+// packets may go into one frame back to back.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <string>
+#include <tuple>
+#include <variant>
+#include <vector>
+
+#include "tools/datfile/DatWriter.h"
+
+namespace tools::game {
+
+using TBytes = std::vector<uint8_t>;
+
+// Map window size and the reference field of the player in it.
+constexpr int MAP_X = 18;
+constexpr int MAP_Y = 14;
+constexpr int MAP_FLOORS = 8;
+constexpr int PLAYER_RX = 8;
+constexpr int PLAYER_RY = 6;
+
+// Thing markers.
+constexpr uint16_t UNKNOWN_CREATURE = 0x61;
+constexpr uint16_t OUTDATED_CREATURE = 0x62;
+constexpr uint16_t KNOWN_CREATURE = 0x63;
+// Value of a field's end marker; the low byte counts following empty fields.
+constexpr uint16_t FIELD_END = 0xFF00;
+// An x of 0xFFFF names a creature by its id instead of a field.
+constexpr uint16_t BY_ID = 0xFFFF;
+
+// Server packet types.
+enum : uint8_t {
+  PENDING_STATE_ENTERED = 0x0A,
+  WORLD_ENTERED = 0x0F,
+  LOGIN_ERROR = 0x14,
+  LOGIN_ADVICE = 0x15,
+  LOGIN_WAIT = 0x16,
+  LOGIN_SUCCESS = 0x17,
+  PING = 0x1D,
+  PING_BACK = 0x1E,
+  LOGIN_CHALLENGE = 0x1F,
+  DEAD = 0x28,
+  FULL_MAP = 0x64,
+  TOP_ROW = 0x65,
+  RIGHT_ROW = 0x66,
+  BOTTOM_ROW = 0x67,
+  LEFT_ROW = 0x68,
+  FIELD_DATA = 0x69,
+  CREATE_ON_MAP = 0x6A,
+  CHANGE_ON_MAP = 0x6B,
+  DELETE_ON_MAP = 0x6C,
+  MOVE_CREATURE = 0x6D,
+  CONTAINER = 0x6E,
+  CLOSE_CONTAINER = 0x6F,
+  CREATE_IN_CONTAINER = 0x70,
+  CHANGE_IN_CONTAINER = 0x71,
+  DELETE_IN_CONTAINER = 0x72,
+  SET_INVENTORY = 0x78,
+  DELETE_INVENTORY = 0x79,
+  NPC_OFFER = 0x7A,
+  PLAYER_GOODS = 0x7B,
+  CLOSE_NPC_TRADE = 0x7C,
+  OWN_OFFER = 0x7D,
+  COUNTER_OFFER = 0x7E,
+  CLOSE_TRADE = 0x7F,
+  AMBIENTE = 0x82,
+  GRAPHICAL_EFFECT = 0x83,
+  MISSILE_EFFECT = 0x85,
+  CREATURE_HEALTH = 0x8C,
+  CREATURE_LIGHT = 0x8D,
+  CREATURE_OUTFIT = 0x8E,
+  CREATURE_SPEED = 0x8F,
+  CREATURE_SKULL = 0x90,
+  CREATURE_PARTY = 0x91,
+  CREATURE_UNPASS = 0x92,
+  CREATURE_MARKS = 0x93,
+  CREATURE_PVP_HELPERS = 0x94,
+  CREATURE_TYPE = 0x95,
+  SNAP_BACK = 0xB5,
+  WAIT = 0xB6,
+  TOP_FLOOR = 0xBE,
+  BOTTOM_FLOOR = 0xBF,
+};
+
+// What the encoder needs of the object types: which carry a count or fluid
+// byte and which an animation phase byte.
+class TTypeTable {
+ public:
+  TTypeTable() = default;
+  explicit TTypeTable(const tools::dat::File& File);
+  // The test world of tools/datfile.
+  static TTypeTable TestWorld();
+
+  bool Known(int Type) const;
+  // CUMULATIVE, LIQUIDCONTAINER or LIQUIDPOOL.
+  bool HasData(int Type) const;
+  // More than one phase in frame group 0.
+  bool HasPhase(int Type) const;
+  int Phases(int Type) const;
+  bool IsBank(int Type) const;
+  uint16_t GroundSpeed(int Type) const;
+  // The stack class: bit 3 BANK, bit 2 STACKCLASS1, bit 1 STACKCLASS2, bit 0
+  // STACKCLASS3; 0 for plain objects.
+  int StackClass(int Type) const;
+
+ private:
+  struct TInfo {
+    bool Data = false;
+    int Phases = 1;
+    bool Bank = false;
+    uint16_t Speed = 0;
+    int Class = 0;
+  };
+  std::vector<TInfo> Types;  // index Type - 100
+};
+
+struct TPosition {
+  uint16_t X = 0;
+  uint16_t Y = 0;
+  uint8_t Z = 0;
+  auto operator<=>(const TPosition&) const = default;
+};
+
+// An object as a thing: its type and details. Data and Phase are written only
+// when the type carries them.
+struct TObjectThing {
+  uint16_t Type = 0;
+  uint8_t Mark = 255;
+  uint8_t Data = 0;
+  uint8_t Phase = 255;
+};
+
+struct TOutfit {
+  uint16_t Type = 0;
+  uint8_t Head = 0, Body = 0, Legs = 0, Feet = 0, Addons = 0;  // Type != 0
+  uint16_t ObjectType = 0;                                      // Type == 0
+  uint16_t Mount = 0;
+};
+
+// A creature description in one of its three forms: UNKNOWN_CREATURE carries
+// everything, OUTDATED_CREATURE all but the forget id, the unused byte, the
+// name and the guild emblem, KNOWN_CREATURE the id, direction and unpassable
+// flag only.
+struct TCreatureThing {
+  uint16_t Form = UNKNOWN_CREATURE;
+  uint32_t ForgetId = 0;
+  uint32_t Id = 0;
+  uint8_t Unused = 0;
+  std::string Name;
+  uint8_t Health = 100;
+  uint8_t Direction = 2;
+  TOutfit Outfit;
+  uint8_t LightBrightness = 0;
+  uint8_t LightColor = 0;
+  uint16_t Speed = 220;
+  uint8_t Skull = 0;
+  uint8_t Party = 0;
+  uint8_t Guild = 0;
+  uint8_t CreatureType = 0;
+  uint8_t Speech = 0;
+  uint8_t Mark = 255;
+  uint16_t PvpHelper = 0;
+  uint8_t Unpassable = 1;
+};
+
+using TThing = std::variant<TObjectThing, TCreatureThing>;
+
+TObjectThing Object(uint16_t Type, uint8_t Data = 0);
+TCreatureThing NewCreature(uint32_t Id, const std::string& Name, uint16_t OutfitType = 1,
+                           uint32_t ForgetId = 0);
+TCreatureThing OutdatedCreature(uint32_t Id, uint16_t OutfitType = 1);
+TCreatureThing KnownCreature(uint32_t Id, uint8_t Direction = 2, uint8_t Unpassable = 1);
+
+// One field: a header value (read and not used by the client) and its things
+// in stack order from the bottom.
+struct TField {
+  uint16_t Header = 0;
+  std::vector<TThing> Things;
+  bool Empty() const { return Things.empty(); }
+};
+
+// Puts a thing where the server's stack order puts a new thing: by its stack
+// class (ground first, then the three classes), a new object before the
+// first object of its class, a new creature behind the creatures of the
+// plain class. Returns its stack position.
+size_t AddThing(TField& Field, const TThing& Thing, const TTypeTable& Types);
+
+// The server's world: fields by world position; absent fields are empty.
+class TWorldMap {
+ public:
+  TField& At(TPosition Position) { return Fields[Position]; }
+  const TField* Find(TPosition Position) const;
+  void Set(TPosition Position, TField Field) { Fields[Position] = std::move(Field); }
+  void Clear(TPosition Position) { Fields.erase(Position); }
+  size_t Size() const { return Fields.size(); }
+
+ private:
+  std::map<TPosition, TField> Fields;
+};
+
+// The window floor of the player's world floor: 7 - z above ground, 2 below.
+int PlayerWindowZ(int PlayerZ);
+// The window floors read for a player on world floor PlayerZ, in reading order.
+std::vector<int> ReadFloors(int PlayerZ);
+// World position of window field (rx, ry, rz) for a player at Player.
+TPosition WindowToWorld(TPosition Player, int RX, int RY, int RZ);
+// Window field of a world position; false when it lies outside the window.
+bool WorldToWindow(TPosition Player, TPosition Position, int* RX, int* RY, int* RZ);
+
+void PutPosition(TBytes& Out, TPosition Position);
+// An object: its type and the details its type carries.
+void PutObject(TBytes& Out, const TObjectThing& Object, const TTypeTable& Types);
+// A creature: marker and description.
+void PutCreature(TBytes& Out, const TCreatureThing& Creature);
+void PutThing(TBytes& Out, const TThing& Thing, const TTypeTable& Types);
+
+// Field descriptions of a sequence of fields in reading order, each non-empty
+// field as its header and things, each run of empty fields as end markers
+// whose counts cover up to 256 fields each.
+void PutFields(TBytes& Out, const std::vector<const TField*>& Fields, const TTypeTable& Types);
+// The fields of the window rectangle xmin..xmax by ymin..ymax (inclusive) on
+// every floor the player sees, in the client's reading order; empty runs go
+// on across floors.
+void PutMapArea(TBytes& Out, const TWorldMap& Map, TPosition Player, int XMin, int YMin, int XMax,
+                int YMax, const TTypeTable& Types);
+// The fields of window floors, each floor closed on its own (no run reaches
+// into the next floor).
+void PutFloors(TBytes& Out, const TWorldMap& Map, TPosition Player, const std::vector<int>& WindowFloors,
+               const TTypeTable& Types);
+
+// The decimal of the wire: u8 decimal places and u32 value + 2147483647.
+void PutDecimal(TBytes& Out, uint8_t Places, int64_t ScaledValue);
+
+// ---------------------------------------------------------------------------
+// Connection-phase packets.
+TBytes LoginChallenge(uint32_t Value, uint8_t Byte);
+struct TLoginSuccess {
+  uint32_t PlayerId = 0x10000001;
+  uint16_t Beat = 50;
+  uint8_t Places = 3;
+  int64_t M = 857360, A = 261290, K = -4795010;  // scaled by 10^Places
+  uint8_t BugReports = 1;
+  uint8_t PvpFrames = 1;
+  uint8_t ExpertPvp = 0;
+  std::string StoreImageBase = "http://127.0.0.1/store/";
+  uint16_t CoinStep = 25;
+};
+TBytes LoginSuccess(const TLoginSuccess& Values);
+TBytes LoginError(const std::string& Text);
+TBytes LoginAdvice(const std::string& Text);
+TBytes LoginWait(const std::string& Text, uint8_t Seconds);
+TBytes PendingStateEntered();
+TBytes WorldEntered();
+TBytes Ping();
+TBytes PingBack();
+TBytes Dead(uint8_t Reason, std::optional<uint8_t> Penalty = std::nullopt);
+
+// Map packets. The row packets take the player position after the move.
+TBytes FullMap(const TWorldMap& Map, TPosition Player, const TTypeTable& Types);
+TBytes TopRow(const TWorldMap& Map, TPosition NewPlayer, const TTypeTable& Types);
+TBytes RightRow(const TWorldMap& Map, TPosition NewPlayer, const TTypeTable& Types);
+TBytes BottomRow(const TWorldMap& Map, TPosition NewPlayer, const TTypeTable& Types);
+TBytes LeftRow(const TWorldMap& Map, TPosition NewPlayer, const TTypeTable& Types);
+TBytes FieldData(TPosition Position, const TField& Field, const TTypeTable& Types);
+// The floor changes; they take the player position after the move.
+TBytes TopFloor(const TWorldMap& Map, TPosition NewPlayer, const TTypeTable& Types);
+TBytes BottomFloor(const TWorldMap& Map, TPosition NewPlayer, const TTypeTable& Types);
+
+// Changes on the map.
+TBytes CreateOnMap(TPosition Position, uint8_t StackPosition, const TThing& Thing, const TTypeTable& Types);
+TBytes ChangeOnMap(TPosition Position, uint8_t StackPosition, const TThing& Thing, const TTypeTable& Types);
+TBytes ChangeOnMapById(uint32_t Id, const TCreatureThing& Creature);
+TBytes DeleteOnMap(TPosition Position, uint8_t StackPosition);
+TBytes DeleteOnMapById(uint32_t Id);
+TBytes MoveCreature(TPosition From, uint8_t StackPosition, TPosition To);
+TBytes MoveCreatureById(uint32_t Id, TPosition To);
+
+// Containers, inventory and trade.
+struct TContainerPacket {
+  uint8_t Id = 0;
+  TObjectThing Icon;
+  std::string Name;
+  uint8_t SlotsPerPage = 20;
+  uint8_t HasParent = 0;
+  uint8_t AcceptsDrops = 1;
+  uint8_t Pagination = 0;
+  uint16_t Total = 0;
+  uint16_t FirstIndex = 0;
+  std::vector<TObjectThing> Objects;
+};
+TBytes Container(const TContainerPacket& Packet, const TTypeTable& Types);
+TBytes CloseContainer(uint8_t Id);
+// Type CREATE_IN_CONTAINER, CHANGE_IN_CONTAINER or DELETE_IN_CONTAINER; no
+// object writes the type 0.
+TBytes ContainerObject(uint8_t Type, uint8_t Id, uint16_t Index, const std::optional<TObjectThing>& Object,
+                       const TTypeTable& Types);
+TBytes SetInventory(uint8_t Position, const TObjectThing& Object, const TTypeTable& Types);
+TBytes DeleteInventory(uint8_t Position);
+struct TWare {
+  uint16_t Type = 0;
+  uint8_t Data = 0;
+  std::string Name;
+  uint32_t Weight = 0;
+  uint32_t BuyPrice = 0;
+  uint32_t SellPrice = 0;
+};
+TBytes NpcOffer(const std::string& Name, const std::vector<TWare>& Wares);
+TBytes PlayerGoods(uint64_t Money, const std::vector<std::pair<uint16_t, uint8_t>>& Goods);
+TBytes CloseNpcTrade();
+TBytes OwnOffer(const std::string& Partner, const std::vector<TObjectThing>& Objects, const TTypeTable& Types);
+TBytes CounterOffer(const std::string& Partner, const std::vector<TObjectThing>& Objects,
+                    const TTypeTable& Types);
+TBytes CloseTrade();
+
+// Effects and creature states.
+TBytes Ambiente(uint8_t Intensity, uint8_t Color);
+TBytes GraphicalEffect(TPosition Position, uint8_t Effect);
+TBytes MissileEffect(TPosition From, TPosition To, uint8_t Missile);
+TBytes CreatureHealth(uint32_t Id, uint8_t Health);
+TBytes CreatureLight(uint32_t Id, uint8_t Intensity, uint8_t Color);
+TBytes CreatureOutfit(uint32_t Id, const TOutfit& Outfit);
+TBytes CreatureSpeed(uint32_t Id, uint16_t BaseSpeed, uint16_t Speed);
+TBytes CreatureSkull(uint32_t Id, uint8_t Skull);
+TBytes CreatureParty(uint32_t Id, uint8_t Party);
+TBytes CreatureUnpass(uint32_t Id, uint8_t Unpassable);
+TBytes CreatureMarks(uint32_t Id, uint8_t Kind, uint8_t Color);
+TBytes CreaturePvpHelpers(uint32_t Id, uint16_t Value);
+TBytes CreatureType(uint32_t Id, uint8_t Type);
+
+// Walking corrections.
+TBytes SnapBack(uint8_t Direction);
+TBytes Wait(uint16_t Milliseconds);
+
+}  // namespace tools::game
