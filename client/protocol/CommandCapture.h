@@ -41,7 +41,7 @@ class CommandCapture : public ::testing::Test {
     SetPaddingSource([this] { return PaddingByte++; });
     SetConnectionState(GAME_RUNNING);
     SetDefaultSettings();
-    AttackTargetID = FollowTargetID = 0;
+    AttackTarget = FollowTarget = 0;
     OutfitRequested = false;
     ClearPlayerPath();
   }

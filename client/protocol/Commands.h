@@ -11,6 +11,7 @@
 #include <cstdint>
 
 #include "store/Market.h"
+#include "world/Player.h"  // AttackTarget, FollowTarget
 
 // x of an object place off the map.
 constexpr int PLACE_OFF_MAP = 0xFFFF;
@@ -18,10 +19,8 @@ constexpr int PLACE_OFF_MAP = 0xFFFF;
 // ---------------------------------------------------------------------------
 // Movement and combat.
 
-// The creatures the player attacks and follows (0 = none). Choosing one
-// clears the other.
-extern uint32_t AttackTargetID;
-extern uint32_t FollowTargetID;
+// The attack and follow targets are the player data's AttackTarget and
+// FollowTarget (world/Player.h).
 // Counts the attack and follow commands of the run; each carries the new
 // value, so that the server's target cancel can name the choice it answers.
 extern uint32_t TargetSequenceNumber;

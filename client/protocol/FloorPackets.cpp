@@ -45,8 +45,6 @@ void ReceiveSnapBack() {
     SnapBackKey.z = z;
     if (SnapBackKey.Repeats >= SNAPBACK_LIMIT) {
       ClearPlayerPath();
-      AttackTargetID = 0;
-      FollowTargetID = 0;
       AttackTarget = 0;
       FollowTarget = 0;
       SendStop();

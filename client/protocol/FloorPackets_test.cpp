@@ -57,15 +57,15 @@ TEST_F(FloorPacketsTest, FloorChangesReadTheFloorsThatComeIntoView) {
 TEST_F(FloorPacketsTest, TheSeventeenthSnapBackInARowStopsTheWalk) {
   EnterAt({3000, 3000, 7});
   SnapBackKey = TSnapBackKey();
-  AttackTargetID = 77;
+  AttackTarget = 77;
   for (int i = 1; i <= 16; ++i) Receive(game::SnapBack(2));
   EXPECT_TRUE(Sent().empty());
-  EXPECT_EQ(AttackTargetID, 77u);
+  EXPECT_EQ(AttackTarget, 77u);
   Receive(game::SnapBack(2));
   const auto Commands = Sent();
   ASSERT_EQ(Commands.size(), 1u);
   EXPECT_EQ(Commands[0], TBytes{0xBE});
-  EXPECT_EQ(AttackTargetID, 0u);
+  EXPECT_EQ(AttackTarget, 0u);
   EXPECT_EQ(SnapBackKey.Repeats, 0);
   // A snap-back at another place starts counting again.
   for (int i = 0; i < 10; ++i) Receive(game::SnapBack(1));

@@ -5,8 +5,6 @@
 #include "support/MyException.h"
 #include "world/Walking.h"
 
-uint32_t AttackTargetID = 0;
-uint32_t FollowTargetID = 0;
 uint32_t TargetSequenceNumber = 0;
 
 namespace {
@@ -32,13 +30,13 @@ void SendTarget(int CommandType, uint32_t CreatureID) {
 
 void StopChaseAndFollow() {
   ORVEK_TRY {
-    if (Settings.AutoChaseOff && AttackTargetID != 0 && Settings.ChaseMode == 1) {
+    if (Settings.AutoChaseOff && AttackTarget != 0 && Settings.ChaseMode == 1) {
       Settings.ChaseMode = 0;
       SendSetTactics();
     }
-    if (FollowTargetID != 0) {
-      FollowTargetID = 0;
-      AttackTargetID = 0;
+    if (FollowTarget != 0) {
+      FollowTarget = 0;
+      AttackTarget = 0;
       SendFollow(0);
     }
   }

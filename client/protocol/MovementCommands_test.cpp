@@ -97,8 +97,8 @@ TEST_F(MovementCommands, AWalkFirstDropsChaseThenFollow) {
   // Both targets set at once, so that the order of the two steps shows.
   Settings.AutoChaseOff = true;
   Settings.ChaseMode = 1;
-  AttackTargetID = 0x40000005;
-  FollowTargetID = 0x40000006;
+  AttackTarget = 0x40000005;
+  FollowTarget = 0x40000006;
   TargetSequenceNumber = 41;
   SetPath({3});
   SendWalk();
@@ -109,8 +109,8 @@ TEST_F(MovementCommands, AWalkFirstDropsChaseThenFollow) {
   };
   EXPECT_EQ(Sent(), Expected);
   EXPECT_EQ(Settings.ChaseMode, 0);
-  EXPECT_EQ(AttackTargetID, 0u);
-  EXPECT_EQ(FollowTargetID, 0u);
+  EXPECT_EQ(AttackTarget, 0u);
+  EXPECT_EQ(FollowTarget, 0u);
   // The path stays: only a follow of a creature forgets it.
   EXPECT_EQ(WalkStepCount, 1);
 }
@@ -132,22 +132,22 @@ TEST_F(MovementCommands, ChaseIsKeptUnlessAllThreeConditionsHold) {
     Frames.clear();
     Settings.AutoChaseOff = Case.AutoChaseOff;
     Settings.ChaseMode = Case.ChaseMode;
-    AttackTargetID = Case.Attack;
+    AttackTarget = Case.Attack;
     SendStopWalk();
     EXPECT_EQ(Sent(), std::vector<TBytes>{{0x69}});
     EXPECT_EQ(Settings.ChaseMode, Case.ChaseMode);
-    EXPECT_EQ(AttackTargetID, Case.Attack);
+    EXPECT_EQ(AttackTarget, Case.Attack);
   }
 }
 
 TEST_F(MovementCommands, AStopWalkWhileFollowingStopsFollowingFirst) {
-  FollowTargetID = 0x40000006;
+  FollowTarget = 0x40000006;
   TargetSequenceNumber = 7;
   SendStopWalk();
   const std::vector<TBytes> Expected = {Cat({{0xA2}, U32(0), U32(8)}), {0x69}};
   EXPECT_EQ(Sent(), Expected);
-  EXPECT_EQ(FollowTargetID, 0u);
-  EXPECT_EQ(AttackTargetID, 0u);
+  EXPECT_EQ(FollowTarget, 0u);
+  EXPECT_EQ(AttackTarget, 0u);
 }
 
 }  // namespace
