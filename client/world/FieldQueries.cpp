@@ -24,6 +24,15 @@ bool HasOwnGround(int rx, int ry, int rz) {
   return First.Type != 0 && GetObjectFlag(First, BANK);
 }
 
+// Some object of the field, walked in display order, has Flag.
+bool FieldHasObjectWithFlag(int rx, int ry, int rz, int Flag) {
+  for (TObjectInstance Object = GetFirstFieldObject(rx, ry, rz); Object.Type != 0;
+       Object = GetNextFieldObject()) {
+    if (GetObjectFlag(Object, Flag)) return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 TObjectInstance GetDragObject(int rx, int ry, int rz, int& Position) {
@@ -147,24 +156,12 @@ int GetFieldWalkState(int rx, int ry, int rz, bool CheckElevation) {
 }
 
 bool IsFieldFreeOfFlag14(int rx, int ry, int rz) {
-  ORVEK_TRY {
-    for (TObjectInstance Object = GetFirstFieldObject(rx, ry, rz); Object.Type != 0;
-         Object = GetNextFieldObject()) {
-      if (GetObjectFlag(Object, FLOORVIEWSKIP)) return false;
-    }
-    return true;
-  }
+  ORVEK_TRY { return !FieldHasObjectWithFlag(rx, ry, rz, FLOORVIEWSKIP); }
   ORVEK_CATCH2(rx, ry)
 }
 
 bool FieldHasFlag24Object(int rx, int ry, int rz) {
-  ORVEK_TRY {
-    for (TObjectInstance Object = GetFirstFieldObject(rx, ry, rz); Object.Type != 0;
-         Object = GetNextFieldObject()) {
-      if (GetObjectFlag(Object, LIGHTSTOP)) return true;
-    }
-    return false;
-  }
+  ORVEK_TRY { return FieldHasObjectWithFlag(rx, ry, rz, LIGHTSTOP); }
   ORVEK_CATCH2(rx, ry)
 }
 

@@ -220,16 +220,34 @@ void ClearMap() {
 // ---------------------------------------------------------------------------
 // Moving the window.
 
+// Rotates one line of the point-number matrix by one place and clears the
+// field that receives the point wrapped round. The line starts at window field
+// (rx, ry, rz) and runs Count fields along the step (sx, sy, sz). Towards the
+// start, every field takes the next field's point and the first point goes to
+// the last field; otherwise every field takes the previous one's and the last
+// point goes to the first field.
+static void RotateMapLine(int rx, int ry, int rz, int sx, int sy, int sz, int Count,
+                          bool TowardsStart) {
+  const auto At = [&](int i) { return TMapPointRef(rx + i * sx, ry + i * sy, rz + i * sz); };
+  int Cleared = 0;
+  if (TowardsStart) {
+    const int First = At(0);
+    for (int i = 0; i < Count - 1; ++i) At(i) = At(i + 1);
+    Cleared = Count - 1;
+    At(Cleared) = First;
+  } else {
+    const int Last = At(Count - 1);
+    for (int i = Count - 1; i > 0; --i) At(i) = At(i - 1);
+    At(Cleared) = Last;
+  }
+  ClearField(rx + Cleared * sx, ry + Cleared * sy, rz + Cleared * sz, true);
+}
+
 void ShiftMapWindowEast() {
   int rz = 0, ry = 0;
   ORVEK_TRY {
     for (rz = 0; rz < MAPSIZE_Z; ++rz) {
-      for (ry = 0; ry < MAPSIZE_Y; ++ry) {
-        const int First = TMapPointRef(0, ry, rz);
-        for (int x = 0; x < MAPSIZE_X - 1; ++x) TMapPointRef(x, ry, rz) = TMapPointRef(x + 1, ry, rz);
-        TMapPointRef(MAPSIZE_X - 1, ry, rz) = First;
-        ClearField(MAPSIZE_X - 1, ry, rz, true);
-      }
+      for (ry = 0; ry < MAPSIZE_Y; ++ry) RotateMapLine(0, ry, rz, 1, 0, 0, MAPSIZE_X, true);
     }
   }
   ORVEK_CATCH2(ry, rz)
@@ -239,12 +257,7 @@ void ShiftMapWindowWest() {
   int rz = 0, ry = 0;
   ORVEK_TRY {
     for (rz = 0; rz < MAPSIZE_Z; ++rz) {
-      for (ry = 0; ry < MAPSIZE_Y; ++ry) {
-        const int Last = TMapPointRef(MAPSIZE_X - 1, ry, rz);
-        for (int x = MAPSIZE_X - 1; x > 0; --x) TMapPointRef(x, ry, rz) = TMapPointRef(x - 1, ry, rz);
-        TMapPointRef(0, ry, rz) = Last;
-        ClearField(0, ry, rz, true);
-      }
+      for (ry = 0; ry < MAPSIZE_Y; ++ry) RotateMapLine(0, ry, rz, 1, 0, 0, MAPSIZE_X, false);
     }
   }
   ORVEK_CATCH2(ry, rz)
@@ -254,12 +267,7 @@ void ShiftMapWindowSouth() {
   int rz = 0, rx = 0;
   ORVEK_TRY {
     for (rz = 0; rz < MAPSIZE_Z; ++rz) {
-      for (rx = 0; rx < MAPSIZE_X; ++rx) {
-        const int First = TMapPointRef(rx, 0, rz);
-        for (int y = 0; y < MAPSIZE_Y - 1; ++y) TMapPointRef(rx, y, rz) = TMapPointRef(rx, y + 1, rz);
-        TMapPointRef(rx, MAPSIZE_Y - 1, rz) = First;
-        ClearField(rx, MAPSIZE_Y - 1, rz, true);
-      }
+      for (rx = 0; rx < MAPSIZE_X; ++rx) RotateMapLine(rx, 0, rz, 0, 1, 0, MAPSIZE_Y, true);
     }
   }
   ORVEK_CATCH2(rx, rz)
@@ -269,12 +277,7 @@ void ShiftMapWindowNorth() {
   int rz = 0, rx = 0;
   ORVEK_TRY {
     for (rz = 0; rz < MAPSIZE_Z; ++rz) {
-      for (rx = 0; rx < MAPSIZE_X; ++rx) {
-        const int Last = TMapPointRef(rx, MAPSIZE_Y - 1, rz);
-        for (int y = MAPSIZE_Y - 1; y > 0; --y) TMapPointRef(rx, y, rz) = TMapPointRef(rx, y - 1, rz);
-        TMapPointRef(rx, 0, rz) = Last;
-        ClearField(rx, 0, rz, true);
-      }
+      for (rx = 0; rx < MAPSIZE_X; ++rx) RotateMapLine(rx, 0, rz, 0, 1, 0, MAPSIZE_Y, false);
     }
   }
   ORVEK_CATCH2(rx, rz)
@@ -296,12 +299,7 @@ void RotateMapFloorsUp() {
   int rx = 0, ry = 0;
   ORVEK_TRY {
     for (rx = 0; rx < MAPSIZE_X; ++rx) {
-      for (ry = 0; ry < MAPSIZE_Y; ++ry) {
-        const int Last = TMapPointRef(rx, ry, MAPSIZE_Z - 1);
-        for (int z = MAPSIZE_Z - 1; z > 0; --z) TMapPointRef(rx, ry, z) = TMapPointRef(rx, ry, z - 1);
-        TMapPointRef(rx, ry, 0) = Last;
-        ClearField(rx, ry, 0, true);
-      }
+      for (ry = 0; ry < MAPSIZE_Y; ++ry) RotateMapLine(rx, ry, 0, 0, 0, 1, MAPSIZE_Z, false);
     }
   }
   ORVEK_CATCH2(rx, ry)
@@ -311,12 +309,7 @@ void RotateMapFloorsDown() {
   int rx = 0, ry = 0;
   ORVEK_TRY {
     for (rx = 0; rx < MAPSIZE_X; ++rx) {
-      for (ry = 0; ry < MAPSIZE_Y; ++ry) {
-        const int First = TMapPointRef(rx, ry, 0);
-        for (int z = 0; z < MAPSIZE_Z - 1; ++z) TMapPointRef(rx, ry, z) = TMapPointRef(rx, ry, z + 1);
-        TMapPointRef(rx, ry, MAPSIZE_Z - 1) = First;
-        ClearField(rx, ry, MAPSIZE_Z - 1, true);
-      }
+      for (ry = 0; ry < MAPSIZE_Y; ++ry) RotateMapLine(rx, ry, 0, 0, 0, 1, MAPSIZE_Z, true);
     }
   }
   ORVEK_CATCH2(rx, ry)

@@ -91,34 +91,7 @@ TFrameGroup::TFrameGroup(const TFrameGroup& Other)
       Sprites(Other.Sprites) {}
 
 TFrameGroup& TFrameGroup::operator=(const TFrameGroup& Other) {
-  if (this == &Other) return *this;
-  TFrameGroup Copy(Other);
-  return *this = std::move(Copy);
-}
-
-TFrameGroup::TFrameGroup(TFrameGroup&& Other) noexcept
-    : Width(Other.Width),
-      Height(Other.Height),
-      ExactSize(Other.ExactSize),
-      Layers(Other.Layers),
-      PatternWidth(Other.PatternWidth),
-      PatternHeight(Other.PatternHeight),
-      PatternDepth(Other.PatternDepth),
-      Phases(Other.Phases),
-      Animation(std::move(Other.Animation)),
-      Sprites(std::move(Other.Sprites)) {}
-
-TFrameGroup& TFrameGroup::operator=(TFrameGroup&& Other) noexcept {
-  Width = Other.Width;
-  Height = Other.Height;
-  ExactSize = Other.ExactSize;
-  Layers = Other.Layers;
-  PatternWidth = Other.PatternWidth;
-  PatternHeight = Other.PatternHeight;
-  PatternDepth = Other.PatternDepth;
-  Phases = Other.Phases;
-  Animation.swap(Other.Animation);
-  Sprites.swap(Other.Sprites);
+  if (this != &Other) *this = TFrameGroup(Other);
   return *this;
 }
 

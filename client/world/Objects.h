@@ -77,9 +77,10 @@ struct TFrameGroup {
   // A copy gets its own copy of the animation state.
   TFrameGroup(const TFrameGroup& Other);
   TFrameGroup& operator=(const TFrameGroup& Other);
-  // A move exchanges the animation reference and the sprites.
-  TFrameGroup(TFrameGroup&& Other) noexcept;
-  TFrameGroup& operator=(TFrameGroup&& Other) noexcept;
+  // A move hands over the animation reference and the sprites; the group
+  // moved from is left without either.
+  TFrameGroup(TFrameGroup&& Other) noexcept = default;
+  TFrameGroup& operator=(TFrameGroup&& Other) noexcept = default;
 };
 
 // One type record.
