@@ -2,6 +2,7 @@
 // in the receive buffer as the socket layer cuts them, and what is sent goes
 // to a frame sink.
 #include "shell/Control.h"
+#include "shell/GameControl.h"
 
 #include <gtest/gtest.h>
 
@@ -57,8 +58,9 @@ class ControlTest : public ::testing::Test {
   }
   void TearDown() override {
     SetFrameSink(nullptr);
-    SetGamePhaseHooks({});
+    // Put the real game phase back for the tests that run after these.
     for (int Type : {10, 20, 30}) SetGamePacketHandler(Type, nullptr);
+    RegisterGamePhase();
     GUIMessageQueue.ClearMessages();
     SetConnectionState(OFFLINE);
     SetInstallSettings(GetDefaultInstallSettings());
