@@ -30,6 +30,16 @@ TEST(KeyPair, SeededPairsRepeatAndRoundTrip) {
   EXPECT_THROW(EncryptBlock(A, Ones), std::invalid_argument);
 }
 
+// Neighbouring seeds must not fall onto one pair: tests give two parties
+// keys of their own by choosing two seeds.
+TEST(KeyPair, NeighbouringSeedsGiveDistinctPairs) {
+  const TKeyPair Five = GenerateKeyPair(5);
+  const TKeyPair Six = GenerateKeyPair(6);
+  EXPECT_NE(Five.Modulus, Six.Modulus);
+  EXPECT_NE(Five.PrimeP, Six.PrimeP);
+  EXPECT_NE(Five.PrimeQ, Six.PrimeQ);
+}
+
 TEST(KeyPair, KeyFileRoundTrip) {
   const TKeyPair Key = GenerateKeyPair(7);
   const auto Parsed = ParseKeyFile(FormatKeyFile(Key));

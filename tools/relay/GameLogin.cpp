@@ -2,6 +2,8 @@
 
 #include <stdexcept>
 
+#include "tools/codec/FrameCodec.h"
+
 namespace tools::relay {
 
 Bytes GameLogin(const GameLoginFields& fields, const std::string& modulus, const std::function<uint8_t()>& random) {
@@ -31,11 +33,7 @@ Bytes GameLogin(const GameLoginFields& fields, const std::string& modulus, const
   payload.push_back(0);
   payload.insert(payload.end(), encrypted.begin(), encrypted.end());
 
-  Bytes frame;
-  Put16(frame, static_cast<uint16_t>(payload.size() + 4));
-  Put32(frame, Checksum(payload.data(), payload.size()));
-  frame.insert(frame.end(), payload.begin(), payload.end());
-  return frame;
+  return codec::EncodePlainFrame(payload);
 }
 
 }  // namespace tools::relay

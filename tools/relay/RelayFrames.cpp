@@ -1,8 +1,10 @@
 #include "tools/relay/RelayFrames.h"
 
+#include <algorithm>
 #include <stdexcept>
 
-#include <gmp.h>
+#include "tools/codec/FrameCodec.h"
+#include "tools/keys/KeyPair.h"
 
 namespace tools::relay {
 
@@ -10,53 +12,17 @@ uint16_t Get16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | p[1] << 8
 uint32_t Get32(const uint8_t* p) {
   return uint32_t{p[0]} | uint32_t{p[1]} << 8 | uint32_t{p[2]} << 16 | uint32_t{p[3]} << 24;
 }
-void Put16(Bytes& out, uint16_t v) {
-  out.push_back(static_cast<uint8_t>(v));
-  out.push_back(static_cast<uint8_t>(v >> 8));
-}
-void Put32(Bytes& out, uint32_t v) {
-  for (int i = 0; i < 4; ++i) out.push_back(static_cast<uint8_t>(v >> (8 * i)));
+void Put16(Bytes& out, uint16_t v) { codec::PutU16(out, v); }
+void Put32(Bytes& out, uint32_t v) { codec::PutU32(out, v); }
+
+uint32_t Checksum(const uint8_t* data, size_t size) { return codec::Adler32(data, size); }
+
+void Encrypt(uint8_t* data, size_t size, const Key& key) {
+  for (size_t off = 0; off + 8 <= size; off += 8) codec::XteaEncrypt(key, data + off);
 }
 
-namespace {
-void Set32(uint8_t* p, uint32_t v) {
-  for (int i = 0; i < 4; ++i) p[i] = static_cast<uint8_t>(v >> (8 * i));
-}
-}  // namespace
-
-uint32_t Checksum(const uint8_t* data, size_t size) {
-  uint64_t a = 1, b = 0;
-  for (size_t i = 0; i < size; ++i) {
-    a = (a + data[i]) % 65521;
-    b = (b + a) % 65521;
-  }
-  return static_cast<uint32_t>(b << 16 | a);
-}
-
-void Encrypt(uint8_t* data, size_t size, const Key& k) {
-  for (size_t off = 0; off + 8 <= size; off += 8) {
-    uint32_t y = Get32(data + off), z = Get32(data + off + 4), sum = 0;
-    for (int i = 0; i < 32; ++i) {
-      y += ((z << 4 ^ z >> 5) + z) ^ (sum + k[sum & 3]);
-      sum += 0x9E3779B9u;
-      z += ((y << 4 ^ y >> 5) + y) ^ (sum + k[sum >> 11 & 3]);
-    }
-    Set32(data + off, y);
-    Set32(data + off + 4, z);
-  }
-}
-
-void Decrypt(uint8_t* data, size_t size, const Key& k) {
-  for (size_t off = 0; off + 8 <= size; off += 8) {
-    uint32_t y = Get32(data + off), z = Get32(data + off + 4), sum = 0xC6EF3720u;
-    for (int i = 0; i < 32; ++i) {
-      z -= ((y << 4 ^ y >> 5) + y) ^ (sum + k[sum >> 11 & 3]);
-      sum -= 0x9E3779B9u;
-      y -= ((z << 4 ^ z >> 5) + z) ^ (sum + k[sum & 3]);
-    }
-    Set32(data + off, y);
-    Set32(data + off + 4, z);
-  }
+void Decrypt(uint8_t* data, size_t size, const Key& key) {
+  for (size_t off = 0; off + 8 <= size; off += 8) codec::XteaDecrypt(key, data + off);
 }
 
 Bytes PlainFrame(const Bytes& body, uint32_t checksumField) {
@@ -74,12 +40,9 @@ Bytes ChecksummedFrame(Bytes body) {
 }
 
 Bytes EncryptedFrame(const Bytes& payload, const Key& key) {
-  Bytes inner;
-  Put16(inner, static_cast<uint16_t>(payload.size()));
-  inner.insert(inner.end(), payload.begin(), payload.end());
-  while (inner.size() % 8) inner.push_back(0x33);
-  Encrypt(inner.data(), inner.size(), key);
-  return PlainFrame(inner, Checksum(inner.data(), inner.size()));
+  Bytes frame = codec::EncodeFrame(key, payload, Bytes(7, 0x33));
+  if (frame.size() - 2 > 0xFFFF) throw std::length_error("frame body");
+  return frame;
 }
 
 DecodedFrame ReadEncryptedFrame(const Bytes& frame, const Key& key) {
@@ -106,57 +69,17 @@ DecodedFrame ReadEncryptedFrame(const Bytes& frame, const Key& key) {
   return d;
 }
 
-namespace {
-std::string ToDecimal(const mpz_t x) {
-  std::string text(mpz_sizeinbase(x, 10) + 2, '\0');
-  mpz_get_str(text.data(), 10, x);
-  text.resize(text.find('\0'));
-  return text;
-}
-}  // namespace
-
 KeyPair GenerateKeyPair(unsigned long seed) {
-  gmp_randstate_t rng;
-  gmp_randinit_mt(rng);
-  gmp_randseed_ui(rng, seed);
-  mpz_t p, q, n, phi, e, g, t;
-  mpz_inits(p, q, n, phi, e, g, t, nullptr);
-  mpz_set_ui(e, 65537);
-  auto prime = [&](mpz_t out) {
-    for (;;) {
-      mpz_urandomb(out, rng, 512);
-      // The top two bits set make the product exactly 1024 bits long.
-      mpz_setbit(out, 511);
-      mpz_setbit(out, 510);
-      mpz_nextprime(out, out);
-      mpz_sub_ui(t, out, 1);
-      mpz_gcd(g, t, e);
-      if (mpz_sizeinbase(out, 2) == 512 && mpz_cmp_ui(g, 1) == 0) return;
-    }
-  };
-  do {
-    prime(p);
-    prime(q);
-  } while (mpz_cmp(p, q) == 0);
-  mpz_mul(n, p, q);
-  KeyPair pair{ToDecimal(p), ToDecimal(q), ToDecimal(n)};
-  mpz_clears(p, q, n, phi, e, g, t, nullptr);
-  gmp_randclear(rng);
-  return pair;
+  keys::TKeyPair pair = keys::GenerateKeyPair(seed);
+  return KeyPair{pair.PrimeP, pair.PrimeQ, pair.Modulus};
 }
 
 Bytes PublicKeyEncrypt(const Bytes& block, const std::string& modulus) {
   if (block.size() != 128) throw std::invalid_argument("block size");
-  mpz_t m, n, c;
-  mpz_inits(m, n, c, nullptr);
-  mpz_set_str(n, modulus.c_str(), 10);
-  mpz_import(m, block.size(), 1, 1, 1, 0, block.data());
-  mpz_powm_ui(c, m, 65537, n);
-  Bytes out(128, 0);
-  size_t count = (mpz_sizeinbase(c, 2) + 7) / 8;
-  if (mpz_sgn(c) != 0) mpz_export(out.data() + (128 - count), nullptr, 1, 1, 1, 0, c);
-  mpz_clears(m, n, c, nullptr);
-  return out;
+  keys::TBlock plain;
+  std::copy(block.begin(), block.end(), plain.begin());
+  const keys::TBlock sealed = keys::EncryptBlock(keys::TKeyPair{modulus, {}, {}, {}}, plain);
+  return Bytes(sealed.begin(), sealed.end());
 }
 
 namespace {

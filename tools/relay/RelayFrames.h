@@ -1,7 +1,8 @@
 #pragma once
-// The test side's own codec for game frames and the relay protocol: frame
-// building and checking, XTEA, Adler-32, a test key pair and its public-key
-// operation, and the server's compressed frames. Independent of the relay.
+// The relay tests' view of game frames and the relay protocol: frame building
+// and checking, XTEA, Adler-32, a test key pair and its public-key operation,
+// and the server's compressed frames. XTEA, Adler-32 and the key pairs are
+// those of tools/codec and tools/keys; independent of the relay.
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -42,12 +43,13 @@ struct DecodedFrame {
 // checksum, whole blocks, inner length; returns the payload.
 DecodedFrame ReadEncryptedFrame(const Bytes& frame, const Key& key);
 
-// A key pair for tests: two primes (decimal) whose product has 1024 bits.
+// A key pair for tests: two primes (decimal) whose product has 1024 bits, the
+// pair tools::keys::GenerateKeyPair gives for the same seed (0: a random one).
 struct KeyPair {
   std::string p, q, modulus;
 };
 KeyPair GenerateKeyPair(unsigned long seed);
-// m^65537 mod n of a 128-byte big-endian block.
+// m^65537 mod n of a 128-byte big-endian block; the block must be below n.
 Bytes PublicKeyEncrypt(const Bytes& block, const std::string& modulus);
 
 // The game login as the game client sends it: its public-key block, at bytes
