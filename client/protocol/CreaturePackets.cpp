@@ -4,6 +4,7 @@
 // known; an unknown creature id is no error.
 #include "protocol/GamePackets.h"
 #include "protocol/Network.h"
+#include "protocol/PacketPosition.h"
 #include "support/MyException.h"
 #include "world/Creatures.h"
 #include "world/Effects.h"
@@ -24,10 +25,8 @@ void ReceiveGraphicalEffect() {
   int rx = 0;
   int ry = 0;
   ORVEK_TRY {
-    rx = GetU16();
-    ry = GetU16();
-    int rz = GetByte();
-    WorldToWindow(rx, ry, rz);
+    int rz = 0;
+    ReadWindowPosition(rx, ry, rz);
     const int Type = GetByte();
     AddGraphicalEffect(rx, ry, rz, Type);
   }
@@ -38,14 +37,10 @@ void ReceiveMissileEffect() {
   int sx = 0;
   int sy = 0;
   ORVEK_TRY {
-    sx = GetU16();
-    sy = GetU16();
-    int sz = GetByte();
-    WorldToWindow(sx, sy, sz);
-    int tx = GetU16();
-    int ty = GetU16();
-    int tz = GetByte();
-    WorldToWindow(tx, ty, tz);
+    int sz = 0;
+    ReadWindowPosition(sx, sy, sz);
+    int tx = 0, ty = 0, tz = 0;
+    ReadWindowPosition(tx, ty, tz);
     const int Type = GetByte();
     AddMissile(sx, sy, sz, tx, ty, tz, Type);
   }

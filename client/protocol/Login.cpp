@@ -49,6 +49,17 @@ void SetInstalledModulus(TRSAPublicKey& Key) {
   Key.setModulus(Modulus);
 }
 
+// Makes a new symmetric key the connection's, fills Block with random bytes
+// and writes into it (through Writer, which covers Block) a zero byte and the
+// key.
+void BeginKeyBlock(TLoginBlock& Block, TWriteBuffer& Writer) {
+  TKeyBytes Key;
+  SetSymmetricKey(Key.Bytes);
+  Block.fillRandom();
+  Writer.writeU8(0);
+  Writer.writeBytes(Key.Bytes, SYMMETRIC_KEY_SIZE);
+}
+
 void AddVersions() {
   AddU16(CLIENT_OPERATING_SYSTEM);
   AddU16(PROTOCOL_VERSION);
@@ -66,14 +77,9 @@ void SendLogin(const char* AccountName, const char* Password, const char* Token,
     TSystemInformationBlock SystemInformation;
     WriteSystemInformation(SystemInformation.Bytes);
 
-    TKeyBytes Key;
-    SetSymmetricKey(Key.Bytes);
-
     TLoginBlock Block;
-    Block.fillRandom();
     TWriteBuffer Writer(Block.data(), LOGIN_BLOCK_SIZE);
-    Writer.writeU8(0);
-    Writer.writeBytes(Key.Bytes, SYMMETRIC_KEY_SIZE);
+    BeginKeyBlock(Block, Writer);
     Writer.writeString(AccountName);
     Writer.writeString(Password);
     if (Writer.Position + SYSTEM_INFORMATION_SIZE > LOGIN_BLOCK_SIZE)
@@ -123,14 +129,9 @@ void SendGameLogin(const std::string& CharacterName, const std::string& SessionK
     ORVEK_CHECK_TEXT(CharacterName.size() < CHARACTER_NAME_LENGTH,
                      "CharacterName.size() < CHARACTER_NAME_LENGTH", "CharacterName.size()",
                      CharacterName.size(), "", 0);
-    TKeyBytes Key;
-    SetSymmetricKey(Key.Bytes);
-
     TLoginBlock Block;
-    Block.fillRandom();
     TWriteBuffer Writer(Block.data(), LOGIN_BLOCK_SIZE);
-    Writer.writeU8(0);
-    Writer.writeBytes(Key.Bytes, SYMMETRIC_KEY_SIZE);
+    BeginKeyBlock(Block, Writer);
     Writer.writeU8(GamemasterFlag ? 1 : 0);
     Writer.writeString(SessionKey.c_str());
     Writer.writeString(CharacterName.c_str());

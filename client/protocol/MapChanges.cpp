@@ -24,9 +24,23 @@ void UpdateAutomap(int rx, int ry, int rz) {
   if (rz == GetPlayerWindowZ()) UpdateAutomapField(rx, ry);
 }
 
+void ClearOnMap(uint32_t CreatureID) {
+  if (TCreature* Creature = GetCreature(CreatureID)) Creature->OnMap = false;
+}
+
 void MarkOffMap(const TObjectInstance& Object) {
   if (Object.Type != CREATURE) return;
-  if (TCreature* Creature = GetCreature(uint32_t(Object.Data))) Creature->OnMap = false;
+  ClearOnMap(uint32_t(Object.Data));
+}
+
+// The rest of a field position whose x is already read, and the stack
+// position of an object on that field; the field is converted to window
+// coordinates after all of it is read.
+void ReadFieldSlot(int& rx, int& ry, int& rz, int& Position) {
+  ry = GetU16();
+  rz = GetByte();
+  Position = GetByte();
+  WorldToWindow(rx, ry, rz);
 }
 
 // A thing of a create or change packet: a creature object or an object with
@@ -75,6 +89,14 @@ std::string FieldDump(int rx, int ry, int rz, int Position) {
   throw TMyException(__FILE__, __LINE__, What, "", 0, "", 0, FieldDump(rx, ry, rz, Position).c_str());
 }
 
+// The object a change or delete packet names must be there; a creature
+// object leaves the map with it.
+void TakeNamedObject(int rx, int ry, int rz, int Position) {
+  const TObjectInstance Old = GetFieldObject(rx, ry, rz, Position);
+  if (Old.Type == 0) ThrowMisplaced("Object is not where it should be", rx, ry, rz, Position);
+  MarkOffMap(Old);
+}
+
 bool IsStep(int dx, int dy, int dz) { return dz == 0 && std::abs(dx) <= 1 && std::abs(dy) <= 1; }
 
 void LookTowards(TCreature& Creature, int dx, int dy) {
@@ -117,10 +139,8 @@ void ReceiveCreateOnMap() {
   int ry = 0;
   ORVEK_TRY {
     rx = GetU16();
-    ry = GetU16();
-    int rz = GetByte();
-    const int Position = GetByte();
-    WorldToWindow(rx, ry, rz);
+    int rz = 0, Position = 0;
+    ReadFieldSlot(rx, ry, rz, Position);
     const TObjectInstance Object = ReadThing(rx, ry, rz);
     if (Position == 255)
       AddFieldObject(rx, ry, rz, Object);
@@ -138,8 +158,7 @@ void ReceiveChangeOnMap() {
   ORVEK_TRY {
     rx = GetU16();
     if (rx == 0xFFFF) {
-      const uint32_t CreatureID = GetU32();
-      if (TCreature* Creature = GetCreature(CreatureID)) Creature->OnMap = false;
+      ClearOnMap(GetU32());
       const int Value = GetU16();
       if (!IsCreatureMarker(Value))
         throw TMyException(__FILE__, __LINE__, "Received an object when a creature was expected.", "", 0, "", 0,
@@ -149,13 +168,9 @@ void ReceiveChangeOnMap() {
       ReadCreature(Value, NO_FIELD, 0, 0);
       return;
     }
-    ry = GetU16();
-    int rz = GetByte();
-    const int Position = GetByte();
-    WorldToWindow(rx, ry, rz);
-    const TObjectInstance Old = GetFieldObject(rx, ry, rz, Position);
-    if (Old.Type == 0) ThrowMisplaced("Object is not where it should be", rx, ry, rz, Position);
-    MarkOffMap(Old);
+    int rz = 0, Position = 0;
+    ReadFieldSlot(rx, ry, rz, Position);
+    TakeNamedObject(rx, ry, rz, Position);
     const TObjectInstance Object = ReadThing(rx, ry, rz);
     ChangeFieldObject(rx, ry, rz, Position, Object);
     UpdateAutomap(rx, ry, rz);
@@ -169,17 +184,12 @@ void ReceiveDeleteOnMap() {
   ORVEK_TRY {
     rx = GetU16();
     if (rx == 0xFFFF) {
-      const uint32_t CreatureID = GetU32();
-      if (TCreature* Creature = GetCreature(CreatureID)) Creature->OnMap = false;
+      ClearOnMap(GetU32());
       return;
     }
-    ry = GetU16();
-    int rz = GetByte();
-    const int Position = GetByte();
-    WorldToWindow(rx, ry, rz);
-    const TObjectInstance Old = GetFieldObject(rx, ry, rz, Position);
-    if (Old.Type == 0) ThrowMisplaced("Object is not where it should be", rx, ry, rz, Position);
-    MarkOffMap(Old);
+    int rz = 0, Position = 0;
+    ReadFieldSlot(rx, ry, rz, Position);
+    TakeNamedObject(rx, ry, rz, Position);
     DeleteFieldObject(rx, ry, rz, Position);
     UpdateAutomap(rx, ry, rz);
   }

@@ -6,6 +6,7 @@
 #include "chat/Talkboxes.h"
 #include "protocol/GamePackets.h"
 #include "protocol/Network.h"
+#include "protocol/PacketPosition.h"
 #include "support/MyException.h"
 #include "support/Utils.h"
 #include "world/Automap.h"
@@ -264,10 +265,8 @@ void ReceiveFieldData() {
   int rx = 0;
   int ry = 0;
   ORVEK_TRY {
-    rx = GetU16();
-    ry = GetU16();
-    int rz = GetByte();
-    WorldToWindow(rx, ry, rz);
+    int rz = 0;
+    ReadWindowPosition(rx, ry, rz);
     ClearField(rx, ry, rz, false);
     FieldSkipCount = 0;
     ReadField(rx, ry, rz);
