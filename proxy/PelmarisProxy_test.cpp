@@ -181,14 +181,7 @@ tools::relay::Bytes Login(const tools::relay::Key& key, const std::string& modul
   fields.challengeValue = 0x12345678;
   fields.challengeByte = 0x9A;
   fields.objectTypeSignature = 0xABCD1234;
-  for (uint32_t seed = 1;; ++seed) {
-    uint32_t state = seed;
-    tools::relay::Bytes frame = tools::relay::GameLogin(fields, modulus, [&] {
-      state = state * 1103515245u + 12345u;
-      return static_cast<uint8_t>(state >> 16);
-    });
-    if (tools::relay::Get32(frame.data() + 2) < 0xC0000000u) return frame;
-  }
+  return tools::relay::EchoableGameLogin(fields, modulus);
 }
 
 TEST_F(Program, FetchedConfigurationCarriesASessionOverBothLinksAndEndsWithTheClient) {
