@@ -9,9 +9,11 @@
 #include <fstream>
 #include <mutex>
 #include <random>
+#include <sstream>
 #include <thread>
 
 #include "PacketConversion.h"
+#include "ProxySettings.h"
 #include "platform/sys/ChildProcess.h"
 #include "tools/net/HttpsTestServer.h"
 #include "tools/relay/FarSideServer.h"
@@ -343,6 +345,70 @@ TEST(GameLogin, RelayLearnsTheKeyFromTheClientsLayout) {
   std::string said = ::testing::internal::GetCapturedStdout();
   EXPECT_FALSE(none.has_value());
   EXPECT_EQ(said, "INVALID RSA DECRYPTION\n");
+}
+
+// The operator's key pair: orvek-keygen writes the client's modulus and the
+// relay's primes from one pair, every private file for its owner only even
+// under a permissive umask and over a file that others could read.
+TEST(KeyGenerator, RelayKeyFileMatchesTheClientsModulusAndStaysPrivate) {
+  const fs::path dir = fs::temp_directory_path() /
+                       ("pelmaris-keygen-" + std::to_string(std::chrono::steady_clock::now().time_since_epoch().count()));
+  fs::create_directories(dir);
+  const fs::path install = dir / "install.cfg", relayKey = dir / "pelmaris-private.key", loginKey = dir / "login.key";
+  std::ofstream(install) << "loginhost = 127.0.0.1:7171\nmodulus = 1234\n";
+  std::ofstream(relayKey) << "old\n";
+  fs::permissions(relayKey, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
+                                fs::perms::others_read);
+  const fs::perms installMode = fs::status(install).permissions();
+  const std::string keygen = (fs::path(ORVEK_BINARY_DIR) / "tools" / "orvek-keygen").string();
+
+  ChildProcess::Options permissive;
+  permissive.fileCreationMask = 0;
+  auto run = ChildProcess::Start(keygen, {loginKey.string(), "--relay", relayKey.string(), "--install", install.string()},
+                                 permissive);
+  ASSERT_NE(run, nullptr);
+  ASSERT_EQ(run->wait(60s), 0) << run->errorOutput();
+  for (const fs::path& file : {loginKey, relayKey}) {
+    EXPECT_EQ(fs::status(file).permissions(), fs::perms::owner_read | fs::perms::owner_write) << file;
+  }
+  EXPECT_EQ(fs::status(install).permissions(), installMode);
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 3);  // nothing left over
+
+  // install.cfg keeps its other lines and holds the one new modulus.
+  std::ifstream installText(install);
+  std::string line, modulus;
+  std::vector<std::string> lines;
+  while (std::getline(installText, line)) lines.push_back(line);
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_EQ(lines[0], "loginhost = 127.0.0.1:7171");
+  ASSERT_EQ(lines[1].rfind("modulus = ", 0), 0u);
+  modulus = lines[1].substr(10);
+  EXPECT_EQ(run->output(), lines[1] + "\n");
+
+  // The relay reads its file and learns the key of a login made with that modulus.
+  std::string p, q;
+  ASSERT_EQ(ReadRelayPrimes(relayKey.string(), p, q), "");
+  RsaKey relay;
+  ASSERT_EQ(relay.setKey(p, q), "");
+  const tools::relay::Key key{0x11111111u, 0x22222222u, 0x33333333u, 0x44444444u};
+  Bytes login = [&] {
+    tools::relay::Bytes f = Login(key, modulus);
+    return Bytes(f.begin(), f.end());
+  }();
+  std::optional<XteaKey> learned = LearnSessionKey(login, relay);
+  ASSERT_TRUE(learned.has_value());
+  EXPECT_EQ(*learned, (XteaKey{key[0], key[1], key[2], key[3]}));
+
+  // Unknown or incomplete options write nothing.
+  for (std::vector<std::string> bad : {std::vector<std::string>{(dir / "x").string(), "--relay"},
+                                       std::vector<std::string>{(dir / "x").string(), "--public", "y"},
+                                       std::vector<std::string>{"--relay", (dir / "x").string()}}) {
+    auto refused = ChildProcess::Start(keygen, bad, {});
+    ASSERT_NE(refused, nullptr);
+    EXPECT_EQ(refused->wait(30s), 2);
+    EXPECT_FALSE(fs::exists(dir / "x"));
+  }
+  fs::remove_all(dir);
 }
 
 }  // namespace

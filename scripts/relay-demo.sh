@@ -101,10 +101,14 @@ done
 for side in farside_a farside_b; do
   wait_line "$work/$side.log" '^session [0-9]+ opened on link' 20 || fail "$side never carried the session"
 done
-# shellcheck disable=SC2154
-kill -KILL "$farside_a_pid"
-wait "$farside_a_pid" 2>/dev/null || true
-say "both far sides carried the session; far side A killed after $(cat "$work/run/relay-client-half") frames"
+# The far side that carried the session from its start is killed: the other
+# one took it up in its middle and must carry it on alone.
+victim=farside_a survivor=farside_b
+if grep -q 'taken up' "$work/farside_a.log"; then victim=farside_b survivor=farside_a; fi
+victim_pid_name=${victim}_pid
+kill -KILL "${!victim_pid_name}"
+wait "${!victim_pid_name}" 2>/dev/null || true
+say "both far sides carried the session; $victim killed after $(cat "$work/run/relay-client-half") frames came back"
 touch "$work/run/relay-client-go-on"
 
 # The stand-in client ends when its stream is done; the relay follows when it
@@ -115,5 +119,6 @@ wait "$relay_pid" || status=$?
 result=$(cat "$work/run/relay-client-result" 2>/dev/null || true)
 case $result in ok:*) ;; *) fail "the stand-in client reports: ${result:-nothing}" ;; esac
 ! grep -q 'INVALID RSA DECRYPTION' "$work/relay.log" || fail "the relay could not read the login with its key"
-say "stand-in client: ${result#ok: }, across the kill"
+joined=$(grep -m1 'taken up' "$work/$survivor.log" || grep -m1 'opened' "$work/$survivor.log")
+say "stand-in client: ${result#ok: }, across the kill ($survivor: $joined)"
 say "passed"

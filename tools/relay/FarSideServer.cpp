@@ -148,6 +148,7 @@ void FarSideServer::onMessage(const std::shared_ptr<Link>& link, const Bytes& bo
     if (joinMidStream && state.contiguous == 0 && state.frames.empty() && a > 1) {
       state.contiguous = a - 1;
       state.nextEcho = a;
+      event = "session " + std::to_string(s) + " taken up at client frame " + std::to_string(a);
     }
     if (a > state.contiguous && !state.frames.count(a)) {
       state.frames.emplace(a, Bytes(body.begin() + 12, body.end()));
@@ -160,6 +161,7 @@ void FarSideServer::onMessage(const std::shared_ptr<Link>& link, const Bytes& bo
       }
       const int target = echoAll ? kAllLinks : static_cast<int>(link->index);
       lock.unlock();
+      if (!event.empty()) logEvent(event);
       for (auto& frame : toEcho) {
         uint32_t sequence;
         {

@@ -52,7 +52,7 @@ class FarSideServer {
   // numbers go on from there. Off by default: a session must start at 1.
   void setJoinMidStream(bool on);
   // Called on the server's thread for each link accepted or closed and each
-  // session opened or closed, with a line that says so.
+  // session opened, taken up mid-stream or closed, with a line that says so.
   void setEventLog(std::function<void(const std::string&)> log);
 
   // Scripted server frames; `link` is an index in accept order, or kAllLinks
