@@ -4,17 +4,15 @@
 #include <gtest/gtest.h>
 
 #include <boost/asio.hpp>
-#include <condition_variable>
 #include <filesystem>
 #include <fstream>
-#include <mutex>
 #include <random>
-#include <sstream>
 #include <thread>
 
 #include "PacketConversion.h"
 #include "ProxySettings.h"
 #include "platform/sys/ChildProcess.h"
+#include "tools/fakeclient/FakeClientControl.h"
 #include "tools/net/HttpsTestServer.h"
 #include "tools/relay/FarSideServer.h"
 #include "tools/relay/GameLogin.h"
@@ -27,56 +25,6 @@ using platform::sys::ChildProcess;
 using tools::HttpsTestServer;
 
 namespace {
-
-// Where the fake clients report: one connection per running fake client,
-// which ends when the test closes it.
-class ControlServer {
- public:
-  ControlServer() : acceptor_(io_, {asio::ip::make_address("127.0.0.1"), 0}) {
-    accept();
-    thread_ = std::thread([this] { io_.run(); });
-  }
-  ~ControlServer() {
-    io_.stop();
-    thread_.join();
-  }
-  uint16_t port() const { return acceptor_.local_endpoint().port(); }
-  bool waitClients(size_t count, std::chrono::milliseconds limit = 30s) {
-    std::unique_lock<std::mutex> lock(mutex_);
-    return changed_.wait_for(lock, limit, [&] { return clients_.size() >= count; });
-  }
-  size_t clients() {
-    std::lock_guard<std::mutex> lock(mutex_);
-    return clients_.size();
-  }
-  // Ends fake client `index`.
-  void release(size_t index) {
-    asio::post(io_, [this, index] {
-      std::lock_guard<std::mutex> lock(mutex_);
-      boost::system::error_code ignored;
-      if (index < clients_.size()) clients_[index]->close(ignored);
-    });
-  }
-
- private:
-  void accept() {
-    acceptor_.async_accept([this](boost::system::error_code error, asio::ip::tcp::socket socket) {
-      if (error) return;
-      {
-        std::lock_guard<std::mutex> lock(mutex_);
-        clients_.push_back(std::make_shared<asio::ip::tcp::socket>(std::move(socket)));
-      }
-      changed_.notify_all();
-      accept();
-    });
-  }
-  asio::io_context io_;
-  asio::ip::tcp::acceptor acceptor_;
-  std::thread thread_;
-  std::mutex mutex_;
-  std::condition_variable changed_;
-  std::vector<std::shared_ptr<asio::ip::tcp::socket>> clients_;
-};
 
 uint16_t FreePort() {
   asio::io_context io;
@@ -167,7 +115,7 @@ class Program : public ::testing::Test {
   static Shared* shared_;
   fs::path folder_;
   std::string clientName_;
-  ControlServer control_;
+  tools::FakeClientControl control_;
   tools::relay::FarSideServer tcpFarSide_;
   tools::relay::WebsocketFarSide websocket_;
   std::unique_ptr<HttpsTestServer> https_;

@@ -118,6 +118,7 @@ wait "$relay_pid" || status=$?
 [ "$status" -eq 0 ] || fail "the relay ended with exit code $status"
 result=$(cat "$work/run/relay-client-result" 2>/dev/null || true)
 case $result in ok:*) ;; *) fail "the stand-in client reports: ${result:-nothing}" ;; esac
+! grep -q 'Relay private key:' "$work/relay.log" || fail "the relay could not load its key file"
 ! grep -q 'INVALID RSA DECRYPTION' "$work/relay.log" || fail "the relay could not read the login with its key"
 joined=$(grep -m1 'taken up' "$work/$survivor.log" || grep -m1 'opened' "$work/$survivor.log")
 say "stand-in client: ${result#ok: }, across the kill ($survivor: $joined)"
