@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
 
 namespace platform {
 
@@ -104,6 +105,15 @@ bool CopyAndReplace(const std::string& From, const std::string& To) {
   return true;
 }
 
+// The process's file-creation mask, read without changing it.
+mode_t CurrentUmask() {
+  std::ifstream Status("/proc/self/status");
+  for (std::string Line; std::getline(Status, Line);) {
+    if (Line.rfind("Umask:", 0) == 0) return static_cast<mode_t>(std::strtoul(Line.c_str() + 6, nullptr, 8) & 0777);
+  }
+  return 022;
+}
+
 }  // namespace
 
 std::optional<std::string> CurrentFolder() {
@@ -170,6 +180,38 @@ ReplaceResult ReplaceFile(const std::string& From, const std::string& To, int* E
     default:
       return ReplaceResult::Failed;
   }
+}
+
+bool SaveFile(const std::string& Path, const std::string& Content, SaveMode Mode, int* ErrorNumber) {
+  // mkostemp creates the file with mode 0600 less the umask: a private file
+  // is never readable by others, not even before its content is written.
+  std::string Temporary = Path + ".XXXXXX";
+  const int Out = mkostemp(Temporary.data(), O_CLOEXEC);
+  if (Out < 0) {
+    if (ErrorNumber != nullptr) *ErrorNumber = errno;
+    return false;
+  }
+  bool Ok = true;
+  if (Mode == SaveMode::KeepMode) {
+    struct stat Info;
+    const mode_t Wanted = stat(Path.c_str(), &Info) == 0 ? (Info.st_mode & 07777) : (0666 & ~CurrentUmask());
+    Ok = fchmod(Out, Wanted) == 0;
+  }
+  Ok = Ok && WriteAll(Out, Content.data(), Content.size()) && fsync(Out) == 0;
+  int Saved = errno;
+  if (close(Out) != 0 && Ok) {
+    Ok = false;
+    Saved = errno;
+  }
+  if (Ok && rename(Temporary.c_str(), Path.c_str()) != 0) {
+    Ok = false;
+    Saved = errno;
+  }
+  if (!Ok) {
+    unlink(Temporary.c_str());
+    if (ErrorNumber != nullptr) *ErrorNumber = Saved;
+  }
+  return Ok;
 }
 
 }  // namespace platform
