@@ -1,7 +1,6 @@
 #include "chat/Buddies.h"
 
 #include <algorithm>
-#include <cstring>
 
 #include "shell/Preferences.h"
 #include "support/MyException.h"

@@ -164,6 +164,9 @@ const TMyException FaultPlace(__FILE__, __LINE__, WIN32_EXCEPTION_TEXT);
 
 char ReportPath[PATH_BUFFER_SIZE];
 char Location[64];
+// The location is formatted once, before any fault.
+[[maybe_unused]] const bool LocationReady =
+    (CopyText(Location, FaultPlace.getErrorLocation().c_str(), sizeof Location), true);
 char SystemLines[4096];
 int64_t UtcOffset = 0;
 std::function<int()> EngineNumber;
@@ -174,7 +177,6 @@ char Record[16384];
 }  // namespace
 
 void FormatCrashRecord(TFixedText& Out, const CrashSignal& Signal, int64_t UnixSeconds) {
-  if (Location[0] == 0) CopyText(Location, FaultPlace.getErrorLocation().c_str(), sizeof Location);
   Out.character('\n').text(CRASH_RECORD_START).character('\n');
   Out.text("Debug Assertion 1100 ").text(Location).character('\n');
   FormatCrashDate(Out, UnixSeconds + UtcOffset);
@@ -213,8 +215,8 @@ void HandleCrashSignal(const CrashSignal& Signal) {
 }
 
 void InstallWin32ExceptionTranslator() {
-  if (Location[0] == 0) CopyText(Location, FaultPlace.getErrorLocation().c_str(), sizeof Location);
   EngineNumber = GetCrashReportSections().Engine;
+  UtcOffset = LocalUtcOffsetSeconds();
   InstallCrashHandler(HandleCrashSignal);
 }
 
