@@ -12,6 +12,8 @@
 #include <cstring>
 #include <fstream>
 
+#include "platform/sys/RawFiles.h"
+
 namespace platform {
 
 namespace {
@@ -43,19 +45,6 @@ bool IsFolder(const std::string& Path) {
   return stat(Path.c_str(), &Info) == 0 && S_ISDIR(Info.st_mode);
 }
 
-bool WriteAll(int Fd, const char* Data, size_t Size) {
-  while (Size > 0) {
-    const ssize_t Written = write(Fd, Data, Size);
-    if (Written < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    Data += Written;
-    Size -= static_cast<size_t>(Written);
-  }
-  return true;
-}
-
 // Copies From into a new file beside To and renames it over To.
 bool CopyAndReplace(const std::string& From, const std::string& To) {
   const int In = open(From.c_str(), O_RDONLY | O_CLOEXEC);
@@ -78,7 +67,7 @@ bool CopyAndReplace(const std::string& From, const std::string& To) {
       break;
     }
     if (Read == 0) break;
-    if (!WriteAll(Out, Buffer, static_cast<size_t>(Read))) {
+    if (!sys::WriteAll(Out, Buffer, static_cast<size_t>(Read))) {
       Ok = false;
       break;
     }
