@@ -672,6 +672,17 @@ TStaticObject<TGrowableArray<CObjectTimer*>> ObjectTimerList(EStaticSource::GUI,
 int64_t PreviousTickClock = 0;
 bool TickedBefore = false;
 
+// While TickObjectTimers walks the list: the timers that were registered
+// during the walk. They start counting at the next tick.
+bool TimerWalkRunning = false;
+std::vector<const CObjectTimer*> TimersRegisteredDuringWalk;
+
+bool RegisteredDuringWalk(const CObjectTimer* Timer) {
+  for (const CObjectTimer* New : TimersRegisteredDuringWalk)
+    if (New == Timer) return true;
+  return false;
+}
+
 // The timer whose event is being fired, and whether its handler deleted it.
 CObjectTimer* FiringTimer = nullptr;
 bool FiringTimerDeleted = false;
@@ -702,6 +713,7 @@ CObjectTimer::~CObjectTimer() {
 bool CObjectTimer::isFinished() const { return !Active || RemainingMs == 0; }
 
 void CObjectTimer::registerTimer() {
+  if (TimerWalkRunning) TimersRegisteredDuringWalk.push_back(this);
   TGrowableArray<CObjectTimer*>& List = GetObjectTimerList();
   for (int i = List.min; i <= List.max; ++i) {
     if (List.at(i) == nullptr) {
@@ -765,11 +777,19 @@ void TickObjectTimers() {
     }
     const int64_t ElapsedMs = Now - PreviousTickClock;
     PreviousTickClock = Now;
+    struct TWalk {
+      TWalk() { TimerWalkRunning = true; }
+      ~TWalk() {
+        TimerWalkRunning = false;
+        TimersRegisteredDuringWalk.clear();
+      }
+    } Walk;
+    // Slots are read anew each time: a handler may delete timers or create
+    // new ones (which may grow the list).
     TGrowableArray<CObjectTimer*>& List = GetObjectTimerList();
-    const int Last = List.max;
-    for (Slot = List.min; Slot <= Last && Slot <= List.max; ++Slot) {
+    for (Slot = List.min; Slot <= List.max; ++Slot) {
       CObjectTimer* Timer = List.at(Slot);
-      if (Timer != nullptr && !Timer->isFinished()) Timer->tick(ElapsedMs);
+      if (Timer != nullptr && !Timer->isFinished() && !RegisteredDuringWalk(Timer)) Timer->tick(ElapsedMs);
     }
   }
   ORVEK_CATCH("Slot", Slot, "", 0)

@@ -330,7 +330,8 @@ class CObjectTimer {
 // The running timers; a null slot is free. Not owning.
 TGrowableArray<CObjectTimer*>& GetObjectTimerList();
 // Once per timer tick: every unfinished timer gets the milliseconds since
-// the previous call (0 on the first).
+// the previous call (0 on the first). A timer made by an event handler
+// during the walk starts counting at the next tick.
 void TickObjectTimers();
 
 // ---------------------------------------------------------------------------
