@@ -10,6 +10,7 @@
 #include <sstream>
 #include <system_error>
 
+#include "graphics/Surface.h"
 #include "protocol/AccountManager.h"
 #include "shell/Paths.h"
 #include "shell/Preferences.h"
@@ -355,7 +356,7 @@ void FatalErrorExit(const char* Text, const char* Caption) {
 
 TCrashReportSections GetCrashReportSections() {
   TCrashReportSections Sections;
-  Sections.Engine = [] { return Settings.Engine; };
+  Sections.Engine = [] { return curEngine; };
   Sections.ControlLines = OutputControlErrorInformations;
   Sections.MainFrameLines = MainFrameLines();
   Sections.PlayerLines = OutputPlayerInformations;
