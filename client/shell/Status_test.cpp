@@ -8,8 +8,10 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "graphics/Surface.h"
 #include "protocol/AccountManager.h"
 #include "shell/Paths.h"
+#include "shell/Preferences.h"
 #include "support/MyException.h"
 
 namespace {
@@ -236,6 +238,18 @@ TEST_F(ErrorReportTest, PlayerLinesNameTheActiveCharacter) {
                        "Player Name: Ann (Orvania)",
                        "Player Action: 049 050 055 046 048 046 048 046 049 058 055 049 055 050"}));
   Account.clearCharacters();
+}
+
+// The crash report names the engine that runs, not the one the settings ask
+// for.
+TEST(CrashReportSections, EngineIsTheRunningOne) {
+  Settings.Engine = 2;
+  curEngine = 0;
+  EXPECT_EQ(GetCrashReportSections().Engine(), 0);
+  curEngine = 1;
+  EXPECT_EQ(GetCrashReportSections().Engine(), 1);
+  curEngine = 0;
+  Settings.Engine = -1;
 }
 
 }  // namespace
