@@ -50,13 +50,16 @@ void FillRows(uint8_t* First, int Pitch, int Width, int Height, uint32_t Pixel) 
 // Copies Width pixels of each of Height rows, leaving out key values.
 template <typename P>
 void CopyKeyedRows(uint8_t* To, int ToPitch, const uint8_t* From, int FromPitch, int Width, int Height,
-                   uint32_t Low, uint32_t High) {
+                   uint32_t Low32, uint32_t High32) {
+  const auto Low = static_cast<P>(Low32);
+  const auto High = static_cast<P>(High32);
   for (int y = 0; y < Height; ++y) {
     P* Out = reinterpret_cast<P*>(To + static_cast<ptrdiff_t>(y) * ToPitch);
     const P* In = reinterpret_cast<const P*>(From + static_cast<ptrdiff_t>(y) * FromPitch);
+    // Written as a select so that the compiler can do whole vectors at once.
     for (int x = 0; x < Width; ++x) {
-      const uint32_t V = In[x];
-      if (V < Low || V > High) Out[x] = In[x];
+      const P V = In[x];
+      Out[x] = V < Low || V > High ? V : Out[x];
     }
   }
 }
