@@ -25,7 +25,7 @@
 
 #include "graphics/Geometry.h"
 #include "platform/window/PixelFormat.h"
-#include "shell/Stopwatch.h"
+#include "support/Stopwatch.h"
 #include "support/StaticObjects.h"
 #include "support/Utils.h"
 #include "world/ObjectInstance.h"

@@ -18,12 +18,15 @@
 #include "protocol/Login.h"
 #include "protocol/Network.h"
 #include "shell/Control.h"
+#include "shell/Hotkeys.h"
 #include "shell/ContentWindows.h"
 #include "shell/MainWindow.h"
+#include "shell/PremiumManager.h"
 #include "shell/Preferences.h"
 #include "shell/QuestLog.h"
+#include "shell/SettingsFile.h"
 #include "shell/Status.h"
-#include "shell/Stopwatch.h"
+#include "support/Stopwatch.h"
 #include "support/MyException.h"
 #include "world/Inventory.h"
 #include "world/Light.h"
@@ -248,6 +251,11 @@ void EnterGame() {
     SetAmbientLight(-1, 0);
     FrameCountStatistics.clear();
     FrameRateStatistics.clear();
+    if (Settings.AutoSwitchPreset) {
+      TAccountManager& Accounts = TAccountManager::getInstance();
+      const auto Active = Accounts.getActiveCharacter();
+      if (Active != Accounts.charactersEnd()) SetActiveHotkeyPreset(Active->getName(), false);
+    }
   }
   ORVEK_CATCH0()
 }
@@ -258,6 +266,7 @@ void LeaveGame() {
     SetMainWindowGameMode(false);
     CloseAllContentWindows();
     SetActionState(ACTIONSTATE_NONE);
+    SaveSettings();
     if (!ReconnectPending) GUIMessageQueue.PushMessage({MSG_SELECT_CHARACTER_DIALOG, 300, 0});
   }
   ORVEK_CATCH0()
@@ -347,6 +356,13 @@ void DispatchGamePacket(int Type) {
 }
 
 void RegisterGamePhase() {
+  TGameLoginHooks LoginHooks;
+  LoginHooks.LoginSucceeded = UpdateWindowTitle;
+  LoginHooks.WorldEntered = [] {
+    if (IsMainWindowInGameMode()) ConsoleTabActivationDeadline = TimerTicks + 50;
+  };
+  SetGameLoginHooks(LoginHooks);
+  SetPremiumWindowUpdater(UpdatePremiumWindowForPremiumData);
   for (const TGamePacket& Packet : GamePackets) {
     if (Packet.Dispatch != DISPATCH_NOT_BUILT) SetGamePacketHandler(Packet.Type, DispatchGamePacket);
   }

@@ -41,10 +41,12 @@ extern bool SpritesReloaded;
 void UpdateWindowTitle(const char* Name);
 std::string GetWindowTitle();
 
-// The main window switches to the game screen and the world model is reset.
+// The main window switches to the game screen and the world model is reset;
+// with AutoSwitchPreset the hotkey preset named like the character becomes
+// active, when there is one.
 void EnterGame();
-// Back to the title screen; the queue is emptied and, unless a reconnect is
-// pending, the character list is queued.
+// Back to the title screen; the queue is emptied, the settings are saved
+// and, unless a reconnect is pending, the character list is queued.
 void LeaveGame();
 // The crash reports read back at start-up go to the server; then they and
 // the crash report file are deleted.
@@ -68,7 +70,9 @@ void DispatchGamePacket(int Type);
 
 // Enters the game phase into the controller: its receive functions and its
 // steps at a finished game connect, before each packet and when a
-// connection in the game ends.
+// connection in the game ends; and the shell's hooks of the game login
+// (title, console delay) and of the premium data (the Premium Features
+// window).
 void RegisterGamePhase();
 
 // The liveness step of the timer tick, in the states CONNECTED_PENDING,
