@@ -392,7 +392,6 @@ TEST_F(SurfaceDXTest, FullscreenFlips) {
 TEST_F(SurfaceDXTest, PresentsAFrameInAWindow) {
   platform::EventLoop Loop;
   Window->show();
-  for (int i = 0; i < 5; ++i) Loop.RunOnce(false);
   Start();
   platform::sys::FakeClock Clock;
   TRect Screen;
@@ -420,13 +419,16 @@ TEST_F(SurfaceDXTest, PresentsAFrameInAWindow) {
                                     MAGENTA, TRGBColor{1, 2, 3});
   };
   platform::window::RgbImage Shot;
-  for (int Try = 0; Try < 40; ++Try) {
-    ASSERT_TRUE(Frame());
-    Draw();
-    Surface->Present();
-    Loop.RunOnce(false);
-    if (Window->capture(Shot) && Shot.width == 600 && Shot.height == 500 && Shot.rgb[1] == 64) break;
-  }
+  // Frames until the X server has mapped the window and shows one (a few
+  // seconds at most on a loaded machine).
+  Loop.RunUntil(
+      [&] {
+        EXPECT_TRUE(Frame());
+        Draw();
+        Surface->Present();
+        return Window->capture(Shot) && Shot.width == 600 && Shot.height == 500 && Shot.rgb[1] == 64;
+      },
+      10000);
   if (Shot.width == 0) GTEST_SKIP() << "the window system cannot be read back";
   const std::filesystem::path Folder = std::filesystem::path(ORVEK_BINARY_DIR) / "test-output" / "client_graphics";
   std::filesystem::create_directories(Folder);

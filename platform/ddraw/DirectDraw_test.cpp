@@ -306,11 +306,14 @@ TEST_F(DirectDraw, PresentsInAWindow) {
   Window->clientOrigin(&X, &Y);
   Rect OnScreen{X, Y, X + 64, Y + 48};
   platform::window::RgbImage Shot;
-  for (int Try = 0; Try < 50; ++Try) {
-    ASSERT_EQ(Primary->blit(&OnScreen, *Screen, nullptr, false), Result::Ok);
-    if (Window->capture(Shot) && Shot.width == 64 && Shot.rgb[0] == 255) break;
-    Loop.RunOnce(false);
-  }
+  // Until the X server has mapped the window and shows the blit (a few
+  // seconds at most on a loaded machine).
+  Loop.RunUntil(
+      [&] {
+        EXPECT_EQ(Primary->blit(&OnScreen, *Screen, nullptr, false), Result::Ok);
+        return Window->capture(Shot) && Shot.width == 64 && Shot.rgb[0] == 255;
+      },
+      10000);
   if (Shot.width == 0) GTEST_SKIP() << "the window system cannot be read back";
   ASSERT_EQ(Shot.width, 64);
   auto Pixel = [&](int x, int y) {
