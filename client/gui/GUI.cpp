@@ -251,19 +251,20 @@ void CGUIComposite::swapChildren(CGUIComponent* Child1, CGUIComponent* Child2) {
     ORVEK_CHECK(Child1->Parent==this);
     ORVEK_CHECK(Child2->Parent==this);
     ORVEK_CHECK(FirstChild!=NULL);
-    CGUIComponent* Before1 = nullptr;
-    CGUIComponent* Search1 = FirstChild;
-    while (Search1 != nullptr && Search1 != Child1) {
-      Before1 = Search1;
-      Search1 = Search1->Next;
-    }
+    // Child and the sibling before it (null for the first).
+    const auto Find = [this](CGUIComponent* Child, CGUIComponent*& Before) {
+      Before = nullptr;
+      CGUIComponent* Search = FirstChild;
+      while (Search != nullptr && Search != Child) {
+        Before = Search;
+        Search = Search->Next;
+      }
+      return Search;
+    };
+    CGUIComponent *Before1, *Before2;
+    CGUIComponent* Search1 = Find(Child1, Before1);
     ORVEK_CHECK(Search1!=NULL);
-    CGUIComponent* Before2 = nullptr;
-    CGUIComponent* Search2 = FirstChild;
-    while (Search2 != nullptr && Search2 != Child2) {
-      Before2 = Search2;
-      Search2 = Search2->Next;
-    }
+    CGUIComponent* Search2 = Find(Child2, Before2);
     ORVEK_CHECK(Search2!=NULL);
     ORVEK_CHECK(Before1!=Before2);
     if (Before1 == Child2) {
