@@ -57,11 +57,25 @@ void Image::Paste(int X, int Y, const Image& Source) {
 }
 
 std::vector<uint8_t> EncodeBlock(const Image& Source, int OriginX, int OriginY, Rgb Key) {
-  auto Coloured = [&](int Index) {
-    const int X = OriginX + Index % 32, Y = OriginY + Index / 32;
-    return X < Source.Width && Y < Source.Height && !(Source.At(X, Y) == Key);
+  // The block's pixels, those outside the image as the key.
+  uint8_t Block[1024][3];
+  for (int Y = 0; Y < 32; ++Y) {
+    for (int X = 0; X < 32; ++X) {
+      uint8_t* P = Block[Y * 32 + X];
+      const int SX = OriginX + X, SY = OriginY + Y;
+      if (SX < Source.Width && SY < Source.Height) {
+        const uint8_t* S = &Source.Pixels[(static_cast<size_t>(SY) * Source.Width + SX) * 3];
+        P[0] = S[0], P[1] = S[1], P[2] = S[2];
+      } else {
+        P[0] = Key.R, P[1] = Key.G, P[2] = Key.B;
+      }
+    }
+  }
+  const auto Coloured = [&](int Index) {
+    return Block[Index][0] != Key.R || Block[Index][1] != Key.G || Block[Index][2] != Key.B;
   };
   std::vector<uint8_t> Out;
+  Out.reserve(16);
   Put16(Out, 0);
   int Index = 0;
   while (Index < 1024) {
@@ -72,12 +86,7 @@ std::vector<uint8_t> EncodeBlock(const Image& Source, int OriginX, int OriginY, 
     while (Index < 1024 && Coloured(Index)) ++Index;
     Put16(Out, static_cast<unsigned>(Transparent));
     Put16(Out, static_cast<unsigned>(Index - First));
-    for (int I = First; I < Index; ++I) {
-      const Rgb C = Source.At(OriginX + I % 32, OriginY + I / 32);
-      Put8(Out, C.R);
-      Put8(Out, C.G);
-      Put8(Out, C.B);
-    }
+    Out.insert(Out.end(), Block[First], Block[First] + 3 * (Index - First));
   }
   const size_t DataSize = Out.size() - 2;
   Out[0] = static_cast<uint8_t>(DataSize);
