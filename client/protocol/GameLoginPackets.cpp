@@ -4,7 +4,6 @@
 #include <memory>
 #include <string>
 
-#include "chat/Talkboxes.h"
 #include "gui/ActionState.h"
 #include "protocol/AccountManager.h"
 #include "protocol/Connection.h"
@@ -12,8 +11,6 @@
 #include "protocol/GamePackets.h"
 #include "protocol/MessageQueue.h"
 #include "protocol/Network.h"
-#include "shell/GameControl.h"
-#include "shell/MainWindow.h"
 #include "protocol/Stores.h"
 #include "support/MyException.h"
 #include "world/Player.h"
@@ -22,6 +19,8 @@
 TGameLoginValues GameLoginValues;
 
 namespace {
+
+TGameLoginHooks GameLoginHooks;
 
 // A message box whose text the message owns.
 void PushMessageBox(const char* Caption, const char* Text) {
@@ -38,12 +37,14 @@ std::string ReadText() {
 
 }  // namespace
 
+void SetGameLoginHooks(const TGameLoginHooks& Hooks) { GameLoginHooks = Hooks; }
+
 void ReceivePendingStateEntered() {}
 
 void ReceiveWorldEntered() {
   ORVEK_TRY {
     SetActionState(ACTIONSTATE_NONE);
-    if (IsMainWindowInGameMode()) ConsoleTabActivationDeadline = TimerTicks + 50;
+    if (GameLoginHooks.WorldEntered != nullptr) GameLoginHooks.WorldEntered();
   }
   ORVEK_CATCH0()
 }
@@ -83,7 +84,8 @@ void ReceiveLoginSuccess() {
   ORVEK_TRY {
     TAccountManager& Accounts = TAccountManager::getInstance();
     const auto Active = Accounts.getActiveCharacter();
-    UpdateWindowTitle(Active != Accounts.charactersEnd() ? Active->getName().c_str() : "");
+    if (GameLoginHooks.LoginSucceeded != nullptr)
+      GameLoginHooks.LoginSucceeded(Active != Accounts.charactersEnd() ? Active->getName().c_str() : "");
     SetPlayerID(GetU32());
     const int Beat = GetU16();
     const double M = GetDouble();

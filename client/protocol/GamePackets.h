@@ -127,6 +127,16 @@ void ReceivePing();
 void ReceiveLoginChallenge(int& ChallengeValue, int& ChallengeByte);
 void ReceiveDead();
 
+// What the shell does on two of these packets, registered at start-up (each
+// may be null): the login success names the active character ("" when there
+// is none) for the frame's title; the world entered delays the console's tab
+// activation while the game screen is shown.
+struct TGameLoginHooks {
+  void (*LoginSucceeded)(const char* CharacterName) = nullptr;
+  void (*WorldEntered)() = nullptr;
+};
+void SetGameLoginHooks(const TGameLoginHooks& Hooks);
+
 // The values of the last login success (until the next one).
 struct TGameLoginValues {
   bool BugReportsAllowed = false;

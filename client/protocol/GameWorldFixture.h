@@ -19,7 +19,7 @@
 #include "shell/ContentWindows.h"
 #include "shell/Control.h"
 #include "shell/GameControl.h"
-#include "shell/Paths.h"
+#include "support/Paths.h"
 #include "tools/datfile/TestWorld.h"
 #include "tools/game/ClientCommands.h"
 #include "tools/game/GameWire.h"

@@ -3,7 +3,7 @@
 #include <chrono>
 #include <optional>
 
-#include "shell/InstallSettings.h"
+#include "support/InstallSettings.h"
 #include "support/MyException.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include "protocol/ConnectionCommands.h"
 #include "protocol/MessageQueue.h"
 #include "gui/ActionState.h"
-#include "shell/Stopwatch.h"
+#include "support/Stopwatch.h"
 #include "support/MyException.h"
 
 TConnectionLiveness Liveness;

@@ -6,7 +6,7 @@
 #include "protocol/LoginPackets.h"
 #include "protocol/Network.h"
 #include "protocol/Stores.h"
-#include "shell/InstallSettings.h"
+#include "support/InstallSettings.h"
 #include "shell/Preferences.h"
 #include "shell/Status.h"
 #include "support/Buffer.h"

@@ -11,7 +11,7 @@
 #include "protocol/MessageQueue.h"
 #include "protocol/Network.h"
 #include "protocol/Stores.h"
-#include "shell/Paths.h"
+#include "support/Paths.h"
 #include "shell/Patches.h"
 #include "shell/Preferences.h"
 #include "support/MyException.h"

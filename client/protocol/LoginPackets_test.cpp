@@ -19,7 +19,7 @@
 #include "protocol/MessageQueue.h"
 #include "protocol/Network.h"
 #include "shell/Control.h"
-#include "shell/Paths.h"
+#include "support/Paths.h"
 #include "shell/Preferences.h"
 #include "shell/Status.h"
 #include "support/Utils.h"

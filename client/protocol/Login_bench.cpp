@@ -10,7 +10,7 @@
 #include "protocol/MessageQueue.h"
 #include "protocol/Network.h"
 #include "shell/Control.h"
-#include "shell/InstallSettings.h"
+#include "support/InstallSettings.h"
 #include "tools/codec/FrameCodec.h"
 #include "tools/login/LoginServer.h"
 

@@ -8,7 +8,7 @@
 
 #include "platform/sys/Entropy.h"
 #include "protocol/Network.h"
-#include "shell/InstallSettings.h"
+#include "support/InstallSettings.h"
 #include "shell/Preferences.h"
 #include "shell/Status.h"
 #include "support/MyException.h"

@@ -11,7 +11,7 @@
 #include "protocol/Connection.h"
 #include "protocol/GamePackets.h"
 #include "protocol/Network.h"
-#include "shell/Paths.h"
+#include "support/Paths.h"
 #include "tools/codec/FrameCodec.h"
 #include "tools/datfile/TestWorld.h"
 #include "tools/game/GameWire.h"

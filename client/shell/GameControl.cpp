@@ -20,10 +20,11 @@
 #include "shell/Control.h"
 #include "shell/ContentWindows.h"
 #include "shell/MainWindow.h"
+#include "shell/PremiumManager.h"
 #include "shell/Preferences.h"
 #include "shell/QuestLog.h"
 #include "shell/Status.h"
-#include "shell/Stopwatch.h"
+#include "support/Stopwatch.h"
 #include "support/MyException.h"
 #include "world/Inventory.h"
 #include "world/Light.h"
@@ -336,6 +337,13 @@ void DispatchGamePacket(int Type) {
 }
 
 void RegisterGamePhase() {
+  TGameLoginHooks LoginHooks;
+  LoginHooks.LoginSucceeded = UpdateWindowTitle;
+  LoginHooks.WorldEntered = [] {
+    if (IsMainWindowInGameMode()) ConsoleTabActivationDeadline = TimerTicks + 50;
+  };
+  SetGameLoginHooks(LoginHooks);
+  SetPremiumWindowUpdater(UpdatePremiumWindowForPremiumData);
   for (const TGamePacket& Packet : GamePackets) {
     if (Packet.Dispatch != DISPATCH_NOT_BUILT) SetGamePacketHandler(Packet.Type, DispatchGamePacket);
   }

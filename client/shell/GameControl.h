@@ -48,7 +48,9 @@ void DispatchGamePacket(int Type);
 
 // Enters the game phase into the controller: its receive functions and its
 // steps at a finished game connect, before each packet and when a
-// connection in the game ends.
+// connection in the game ends; and the shell's hooks of the game login
+// (title, console delay) and of the premium data (the Premium Features
+// window).
 void RegisterGamePhase();
 
 // The liveness step of the timer tick, in the states CONNECTED_PENDING,

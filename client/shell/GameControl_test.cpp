@@ -13,7 +13,7 @@
 #include "protocol/Liveness.h"
 #include "shell/MainWindow.h"
 #include "shell/Control.h"
-#include "shell/InstallSettings.h"
+#include "support/InstallSettings.h"
 #include "tools/keys/KeyPair.h"
 #include "shell/Preferences.h"
 #include "shell/Status.h"

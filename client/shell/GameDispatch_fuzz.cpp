@@ -19,7 +19,7 @@
 #include "shell/GameControl.h"
 #include "shell/MainWindow.h"
 #include "shell/Control.h"
-#include "shell/Paths.h"
+#include "support/Paths.h"
 #include "shell/Status.h"
 #include "tools/codec/FrameCodec.h"
 #include "tools/datfile/TestWorld.h"

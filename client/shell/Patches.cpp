@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "protocol/LoginPackets.h"
-#include "shell/BinaryFile.h"
-#include "shell/Paths.h"
+#include "support/BinaryFile.h"
+#include "support/Paths.h"
 #include "support/MyException.h"
 
 namespace {

@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "platform/sys/Clock.h"
+#include "protocol/Connection.h"
 #include "shell/MainWindow.h"
 #include "world/Player.h"
 
@@ -30,6 +31,11 @@ void UpdatePremiumWindow(bool Show) {
   if (!IsMainWindowInGameMode()) return;
   LastRequest = Show;
   ++RequestCount;
+}
+
+void UpdatePremiumWindowForPremiumData() {
+  if (IsMainWindowInGameMode() && ConnectionState >= CONNECTED_PENDING)
+    UpdatePremiumWindow(IsPremiumExpiring());
 }
 
 bool GetPremiumWindowRequest() { return LastRequest; }

@@ -22,6 +22,10 @@ bool IsPremiumExpiring();
 // Shows the Premium Features window when Show is true and closes it
 // otherwise, while the main window shows the game screen.
 void UpdatePremiumWindow(bool Show);
+// The world model's premium window updater: once the game screen is shown and
+// the connection has reached the pending state, the Premium Features window
+// follows IsPremiumExpiring.
+void UpdatePremiumWindowForPremiumData();
 // The last request to UpdatePremiumWindow while the game screen was shown,
 // and how many there were.
 bool GetPremiumWindowRequest();

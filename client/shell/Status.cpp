@@ -11,7 +11,7 @@
 #include <system_error>
 
 #include "protocol/AccountManager.h"
-#include "shell/Paths.h"
+#include "support/Paths.h"
 #include "shell/Preferences.h"
 #include "support/Container.h"
 #include "support/MyException.h"

@@ -9,7 +9,7 @@
 #include <stdexcept>
 
 #include "protocol/AccountManager.h"
-#include "shell/Paths.h"
+#include "support/Paths.h"
 #include "support/MyException.h"
 
 namespace {

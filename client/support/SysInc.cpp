@@ -7,7 +7,7 @@
 
 #include "platform/sys/Clock.h"
 #include "platform/window/Clipboard.h"
-#include "shell/Stopwatch.h"
+#include "support/Stopwatch.h"
 #include "support/MyException.h"
 #include "support/StaticObjects.h"
 #include "support/TRandomNumberGenerator.h"

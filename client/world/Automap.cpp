@@ -1,8 +1,8 @@
 #include "world/Automap.h"
 
 #include "chat/Talk.h"
-#include "shell/BinaryFile.h"
-#include "shell/Paths.h"
+#include "support/BinaryFile.h"
+#include "support/Paths.h"
 #include "support/StaticObjects.h"
 #include "support/Utils.h"
 #include "world/Creatures.h"

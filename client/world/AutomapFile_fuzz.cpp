@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "chat/Talk.h"
-#include "shell/Paths.h"
+#include "support/Paths.h"
 #include "world/Automap.h"
 
 namespace {

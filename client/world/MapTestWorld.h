@@ -6,7 +6,7 @@
 #pragma once
 
 #include "chat/Talk.h"
-#include "shell/Paths.h"
+#include "support/Paths.h"
 #include "tools/datfile/DatWriter.h"
 #include "world/Animation.h"
 #include "world/Automap.h"

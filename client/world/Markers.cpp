@@ -1,7 +1,7 @@
 #include "world/Markers.h"
 
-#include "shell/Json.h"
-#include "shell/Paths.h"
+#include "support/Json.h"
+#include "support/Paths.h"
 #include "support/Utils.h"
 
 #include <vector>

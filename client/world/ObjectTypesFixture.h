@@ -10,7 +10,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "shell/Paths.h"
+#include "support/Paths.h"
 #include "support/MyException.h"
 #include "tools/datfile/DatWriter.h"
 #include "tools/datfile/TestWorld.h"

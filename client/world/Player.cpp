@@ -4,8 +4,6 @@
 #include <climits>
 
 #include "platform/sys/Clock.h"
-#include "protocol/Connection.h"
-#include "shell/MainWindow.h"
 #include "shell/PremiumManager.h"
 #include "support/MyException.h"
 #include "support/StaticObjects.h"
@@ -229,13 +227,18 @@ void GetExperienceStatistics(int& Needed, int64_t& PerHour, int64_t& Minutes) {
 // ---------------------------------------------------------------------------
 // Premium, stamina, money
 
+namespace {
+void (*PremiumWindowUpdater)() = nullptr;
+}
+
+void SetPremiumWindowUpdater(void (*Updater)()) { PremiumWindowUpdater = Updater; }
+
 void SetPlayerPremium(bool NewPremium, int64_t NewPremiumEnd) {
   Premium = NewPremium;
   PremiumEnd = NewPremiumEnd;
   PremiumReceiveTime = CalendarSeconds();
   TSingleton<TPremiumManager>::getInstance();
-  if (IsMainWindowInGameMode() && ConnectionState >= CONNECTED_PENDING)
-    UpdatePremiumWindow(IsPremiumExpiring());
+  if (PremiumWindowUpdater != nullptr) PremiumWindowUpdater();
 }
 
 bool GetPlayerPremium() { return Premium; }

@@ -52,7 +52,10 @@ void UpdateExperienceRate(int64_t Minute);
 // ---------------------------------------------------------------------------
 // Premium, stamina, money
 
+// Stores the premium data, creates the premium manager and lets the window
+// updater (the shell's, registered at start-up) show the new state.
 void SetPlayerPremium(bool Premium, int64_t PremiumEnd);
+void SetPremiumWindowUpdater(void (*Updater)());
 bool GetPlayerPremium();
 int64_t GetPlayerPremiumEnd();         // calendar seconds
 int64_t GetPlayerPremiumReceiveTime();  // calendar seconds

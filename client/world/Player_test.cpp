@@ -7,6 +7,7 @@
 
 #include "platform/sys/Clock.h"
 #include "protocol/Connection.h"
+#include "shell/GameControl.h"
 #include "shell/MainWindow.h"
 #include "shell/PremiumManager.h"
 #include "support/MyException.h"
@@ -41,6 +42,7 @@ class PlayerTest : public ::testing::Test {
     ConstructStaticObjects();
     Clock.advanceMilliseconds(5000);
     InitPlayerData();
+    RegisterGamePhase();  // the shell's premium window updater
   }
   void TearDown() override {
     SetMainWindowGameMode(false);

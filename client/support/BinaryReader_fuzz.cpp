@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "shell/BinaryFile.h"
+#include "support/BinaryFile.h"
 #include "support/MyException.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "shell/InstallSettings.h"
+#include "support/InstallSettings.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "shell/BinaryFile.h"
+#include "support/BinaryFile.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "shell/Paths.h"
+#include "support/Paths.h"
 
 #include <gtest/gtest.h>
 #include <stdlib.h>

@@ -1,4 +1,4 @@
-#include "shell/Stopwatch.h"
+#include "support/Stopwatch.h"
 
 #include "platform/sys/Clock.h"
 

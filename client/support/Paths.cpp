@@ -1,4 +1,4 @@
-#include "shell/Paths.h"
+#include "support/Paths.h"
 
 #include <cstdio>
 #include <cstring>
