@@ -4,8 +4,8 @@
 #include <cstring>
 #include <memory>
 
-#include "shell/BinaryFile.h"
-#include "shell/Paths.h"
+#include "support/BinaryFile.h"
+#include "support/Paths.h"
 #include "support/MyException.h"
 
 uint32_t PictureSignature = 0;

@@ -12,7 +12,7 @@
 #include <string>
 
 #include "graphics/Graphics.h"
-#include "shell/Paths.h"
+#include "support/Paths.h"
 #include "support/MyException.h"
 #include "support/Utils.h"
 #include "tools/datfile/DatWriter.h"

@@ -5,8 +5,8 @@
 #include <string>
 
 #include "graphics/Graphics.h"
-#include "shell/BinaryFile.h"
-#include "shell/Paths.h"
+#include "support/BinaryFile.h"
+#include "support/Paths.h"
 #include "support/MyException.h"
 
 uint32_t SpriteSignature = 0;
