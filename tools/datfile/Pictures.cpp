@@ -85,4 +85,43 @@ PictureFile BuildPictureFile(const std::vector<SkinRect>& Skins, uint32_t Signat
   return File;
 }
 
+std::vector<std::pair<std::string, std::vector<uint8_t>>> GraphicsSeedFiles() {
+  std::vector<std::pair<std::string, std::vector<uint8_t>>> Seeds;
+  const auto Add = [&](const std::string& Name, uint8_t Selector, std::vector<uint8_t> Bytes) {
+    Bytes.insert(Bytes.begin(), Selector);
+    Seeds.emplace_back(Name, std::move(Bytes));
+  };
+  SpriteFile Sprites;
+  Sprites.Signature = 0x53505231;
+  Sprites.Sprites.emplace_back(PlainSprite({255, 0, 255}, {200, 10, 10}, {20, 20, 20}));
+  Sprites.Sprites.emplace_back();
+  Sprite Partial = PlainSprite({0, 0, 0}, {0, 0, 0}, {10, 200, 10});
+  Partial.Pixels.Fill(5, 5, 20, 3, {30, 40, 50});
+  Sprites.Sprites.emplace_back(Partial);
+  Add("sprites", 0, EncodeSprites(Sprites));
+  Sprite Damaged;
+  Damaged.RawData = std::vector<uint8_t>{7, 0, 0xFF, 0x03, 2, 0, 1, 2, 3};
+  Sprites.Sprites.push_back(Damaged);
+  Add("sprites-damaged", 0, EncodeSprites(Sprites));
+
+  PictureFile Pictures;
+  for (int N = 1; N <= 9; ++N) {
+    Picture P;
+    P.Pixels = Image(N == 3 ? 40 : 32, 32, {0, 0, 0});
+    P.Pixels.Fill(N, 2, 6, 3, {static_cast<uint8_t>(20 * N), 90, 200});
+    Pictures.Pictures.push_back(P);
+  }
+  Pictures.Pictures[4].Pixels.Put(3, 3, {255, 0, 255});
+  Add("pictures", 1, EncodePictures(Pictures));
+  Pictures.Pictures[2].RawTiles = {{1, {7, 0, 0x00, 0x04, 1, 0, 1, 2, 3}}};
+  Add("pictures-damaged", 1, EncodePictures(Pictures));
+  // Fonts 1 to 4 of the right size: the fuzzer also reaches the measuring.
+  std::vector<GlyphSize> Sizes(FONT_GLYPHS, GlyphSize{3, 4});
+  for (const FontLayout& F : FONT_LAYOUTS)
+    Pictures.Pictures[static_cast<size_t>(F.Picture - 1)] = GeneratedFont(F.CellWidth, F.CellHeight, Sizes, {250, 250, 250});
+  Pictures.Pictures[2].RawTiles.clear();
+  Add("pictures-fonts", 1, EncodePictures(Pictures));
+  return Seeds;
+}
+
 }  // namespace tools::gfx

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "tools/datfile/ImageFiles.h"
@@ -63,5 +64,10 @@ Picture PatternPicture(int Width, int Height, Rgb Background, uint32_t Seed);
 // sheet: 1 title background 550 x 440, 2 title 320 x 96, 3 tutorial images
 // 1044 x 981, 4, 6, 7, 9 the fonts, 5 the skin sheet, 8 the fallback tile.
 PictureFile BuildPictureFile(const std::vector<SkinRect>& Skins, uint32_t Signature = 0x50494331);
+
+// Small files for the seed corpus of the graphics files' fuzz target: (file
+// name, bytes) pairs, each a selector byte (0 a sprite file, 1 a picture
+// file) followed by the file, well-formed ones and damaged ones.
+std::vector<std::pair<std::string, std::vector<uint8_t>>> GraphicsSeedFiles();
 
 }  // namespace tools::gfx
