@@ -235,10 +235,10 @@ void InitImageCache(TImageCache& Cache, int Budget, int SlotSize) {
     ORVEK_CHECK(SlotSize>0);
     ORVEK_CHECK(Budget>=0);
     Cache.Size = Budget / SlotSize;
-    Cache.Pixels.assign(static_cast<size_t>(Cache.Size) * SlotSize, 0);
+    Cache.Pixels = std::make_unique_for_overwrite<uint8_t[]>(static_cast<size_t>(Cache.Size) * SlotSize);
     Cache.Slots.assign(static_cast<size_t>(Cache.Size), TImageCacheSlot());
     for (int I = 0; I < Cache.Size; ++I)
-      Cache.Slots[static_cast<size_t>(I)].Data = Cache.Pixels.data() + static_cast<size_t>(I) * SlotSize;
+      Cache.Slots[static_cast<size_t>(I)].Data = Cache.Pixels.get() + static_cast<size_t>(I) * SlotSize;
     LinkSlots(Cache, Cache.Size);
   }
   ORVEK_CATCH2(Budget, SlotSize)

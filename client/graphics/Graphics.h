@@ -6,6 +6,7 @@
 
 #include <climits>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -104,7 +105,8 @@ struct TImageCacheSlot {
 };
 
 struct TImageCache {
-  std::vector<uint8_t> Pixels;
+  // Size x slot size bytes, left unwritten until a slot is filled.
+  std::unique_ptr<uint8_t[]> Pixels;
   int Size = 0;
   std::vector<TImageCacheSlot> Slots;
   int Head = -1;

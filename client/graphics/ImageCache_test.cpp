@@ -44,10 +44,10 @@ TEST_F(ImageCacheTest, EveryCellIsReusedWhenItBecomesTheTail) {
   ReadSpriteFile(SpritePath().c_str());
   InitImageCache(ImageCache32, 2 * SPRITE_BYTES, SPRITE_BYTES);
   const uint8_t* First = GetSprite(1).Data;
-  EXPECT_EQ(First, ImageCache32.Pixels.data() + SPRITE_BYTES);  // the tail is filled first
-  EXPECT_EQ(GetSprite(2).Data, ImageCache32.Pixels.data());
+  EXPECT_EQ(First, ImageCache32.Pixels.get() + SPRITE_BYTES);  // the tail is filled first
+  EXPECT_EQ(GetSprite(2).Data, ImageCache32.Pixels.get());
   EXPECT_EQ(GetSprite(3).Data, First);
-  EXPECT_EQ(GetSprite(4).Data, ImageCache32.Pixels.data());
+  EXPECT_EQ(GetSprite(4).Data, ImageCache32.Pixels.get());
 }
 
 TEST_F(ImageCacheTest, SpritesAndTilesWithEqualHashesStayApart) {
