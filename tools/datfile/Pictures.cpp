@@ -1,7 +1,10 @@
 #include "tools/datfile/Pictures.h"
 
 #include <algorithm>
+#include <cmath>
 #include <random>
+
+#include "tools/datfile/Glyphs.h"
 
 namespace tools::gfx {
 
@@ -82,6 +85,39 @@ PictureFile BuildPictureFile(const std::vector<SkinRect>& Skins, uint32_t Signat
         GeneratedFont(F.CellWidth, F.CellHeight, GeneratedGlyphSizes(F.CellWidth, F.CellHeight), Rgb{255, 255, 255});
   File.Pictures[4] = SkinSheet(Skins);
   File.Pictures[7] = PatternPicture(32, 32, Rgb{0, 0, 0}, 8);
+  return File;
+}
+
+PictureFile BuildDemoPictureFile(const std::vector<SkinRect>& Skins) {
+  PictureFile File = BuildPictureFile(Skins, 0x4F524B31);
+  // Title background: a dusk sky over dark hills.
+  Picture& Sky = File.Pictures[0];
+  for (int Y = 0; Y < Sky.Pixels.Height; ++Y)
+    Sky.Pixels.Fill(0, Y, Sky.Pixels.Width, 1,
+                    Rgb{static_cast<uint8_t>(20 + Y / 8), static_cast<uint8_t>(24 + Y / 6), static_cast<uint8_t>(60 + Y / 5)});
+  for (int X = 0; X < Sky.Pixels.Width; ++X) {
+    const int Hill = 330 + static_cast<int>(30 * std::sin(X / 70.0) + 12 * std::sin(X / 23.0));
+    Sky.Pixels.Fill(X, Hill, 1, Sky.Pixels.Height - Hill, Rgb{18, 40, 26});
+  }
+  // Title: the name in gold on the transparent colour.
+  Picture& Title = File.Pictures[1];
+  Title.Background = SKIN_BACKGROUND;
+  Title.Pixels = Image(320, 96, SKIN_BACKGROUND);
+  DrawText(Title.Pixels, 46, 74, DEJAVU_SANS_BOLD, 72, "Orvek", Rgb{230, 190, 70});
+  // Fonts: 1 small, 2 bold with a dark outline (names over the map), 3 tiny,
+  // 4 the GUI's text.
+  const Rgb White{255, 255, 255};
+  File.Pictures[3] = RenderedFont({DEJAVU_SANS, 9, 0.9, 10, std::nullopt}, 8, 16, White, FONT_BACKGROUND);
+  File.Pictures[5] = RenderedFont({DEJAVU_SANS_BOLD, 11, 1.0, 12, Rgb{0, 0, 0}}, 16, 16, White, SKIN_BACKGROUND);
+  File.Pictures[6] = RenderedFont({DEJAVU_SANS, 8, 0.9, 7, std::nullopt, 60}, 8, 8, White, FONT_BACKGROUND);
+  File.Pictures[8] = RenderedFont({DEJAVU_SANS, 10, 0.85, 11, std::nullopt}, 8, 16, White, FONT_BACKGROUND);
+  // The map view's tile for fields without a sprite: grey with a cross.
+  Picture& Fallback = File.Pictures[7];
+  Fallback.Pixels = Image(32, 32, Rgb{60, 60, 60});
+  for (int I = 0; I < 32; ++I) {
+    Fallback.Pixels.Put(I, I, Rgb{120, 120, 120});
+    Fallback.Pixels.Put(31 - I, I, Rgb{120, 120, 120});
+  }
   return File;
 }
 

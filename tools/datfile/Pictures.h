@@ -65,6 +65,11 @@ Picture PatternPicture(int Width, int Height, Rgb Background, uint32_t Seed);
 // 1044 x 981, 4, 6, 7, 9 the fonts, 5 the skin sheet, 8 the fallback tile.
 PictureFile BuildPictureFile(const std::vector<SkinRect>& Skins, uint32_t Signature = 0x50494331);
 
+// The demo's picture file: as BuildPictureFile, with the fonts rendered from
+// the DejaVu fonts, a title and a title background, and the skin sheet of
+// Skins. Throws std::runtime_error when a font file is missing.
+PictureFile BuildDemoPictureFile(const std::vector<SkinRect>& Skins);
+
 // Small files for the seed corpus of the graphics files' fuzz target: (file
 // name, bytes) pairs, each a selector byte (0 a sprite file, 1 a picture
 // file) followed by the file, well-formed ones and damaged ones.
