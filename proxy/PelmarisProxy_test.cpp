@@ -4,15 +4,15 @@
 #include <gtest/gtest.h>
 
 #include <boost/asio.hpp>
-#include <condition_variable>
 #include <filesystem>
 #include <fstream>
-#include <mutex>
 #include <random>
 #include <thread>
 
 #include "PacketConversion.h"
+#include "ProxySettings.h"
 #include "platform/sys/ChildProcess.h"
+#include "tools/fakeclient/FakeClientControl.h"
 #include "tools/net/HttpsTestServer.h"
 #include "tools/relay/FarSideServer.h"
 #include "tools/relay/GameLogin.h"
@@ -25,56 +25,6 @@ using platform::sys::ChildProcess;
 using tools::HttpsTestServer;
 
 namespace {
-
-// Where the fake clients report: one connection per running fake client,
-// which ends when the test closes it.
-class ControlServer {
- public:
-  ControlServer() : acceptor_(io_, {asio::ip::make_address("127.0.0.1"), 0}) {
-    accept();
-    thread_ = std::thread([this] { io_.run(); });
-  }
-  ~ControlServer() {
-    io_.stop();
-    thread_.join();
-  }
-  uint16_t port() const { return acceptor_.local_endpoint().port(); }
-  bool waitClients(size_t count, std::chrono::milliseconds limit = 30s) {
-    std::unique_lock<std::mutex> lock(mutex_);
-    return changed_.wait_for(lock, limit, [&] { return clients_.size() >= count; });
-  }
-  size_t clients() {
-    std::lock_guard<std::mutex> lock(mutex_);
-    return clients_.size();
-  }
-  // Ends fake client `index`.
-  void release(size_t index) {
-    asio::post(io_, [this, index] {
-      std::lock_guard<std::mutex> lock(mutex_);
-      boost::system::error_code ignored;
-      if (index < clients_.size()) clients_[index]->close(ignored);
-    });
-  }
-
- private:
-  void accept() {
-    acceptor_.async_accept([this](boost::system::error_code error, asio::ip::tcp::socket socket) {
-      if (error) return;
-      {
-        std::lock_guard<std::mutex> lock(mutex_);
-        clients_.push_back(std::make_shared<asio::ip::tcp::socket>(std::move(socket)));
-      }
-      changed_.notify_all();
-      accept();
-    });
-  }
-  asio::io_context io_;
-  asio::ip::tcp::acceptor acceptor_;
-  std::thread thread_;
-  std::mutex mutex_;
-  std::condition_variable changed_;
-  std::vector<std::shared_ptr<asio::ip::tcp::socket>> clients_;
-};
 
 uint16_t FreePort() {
   asio::io_context io;
@@ -165,7 +115,7 @@ class Program : public ::testing::Test {
   static Shared* shared_;
   fs::path folder_;
   std::string clientName_;
-  ControlServer control_;
+  tools::FakeClientControl control_;
   tools::relay::FarSideServer tcpFarSide_;
   tools::relay::WebsocketFarSide websocket_;
   std::unique_ptr<HttpsTestServer> https_;
@@ -181,14 +131,7 @@ tools::relay::Bytes Login(const tools::relay::Key& key, const std::string& modul
   fields.challengeValue = 0x12345678;
   fields.challengeByte = 0x9A;
   fields.objectTypeSignature = 0xABCD1234;
-  for (uint32_t seed = 1;; ++seed) {
-    uint32_t state = seed;
-    tools::relay::Bytes frame = tools::relay::GameLogin(fields, modulus, [&] {
-      state = state * 1103515245u + 12345u;
-      return static_cast<uint8_t>(state >> 16);
-    });
-    if (tools::relay::Get32(frame.data() + 2) < 0xC0000000u) return frame;
-  }
+  return tools::relay::EchoableGameLogin(fields, modulus);
 }
 
 TEST_F(Program, FetchedConfigurationCarriesASessionOverBothLinksAndEndsWithTheClient) {
@@ -350,6 +293,70 @@ TEST(GameLogin, RelayLearnsTheKeyFromTheClientsLayout) {
   std::string said = ::testing::internal::GetCapturedStdout();
   EXPECT_FALSE(none.has_value());
   EXPECT_EQ(said, "INVALID RSA DECRYPTION\n");
+}
+
+// The operator's key pair: orvek-keygen writes the client's modulus and the
+// relay's primes from one pair, every private file for its owner only even
+// under a permissive umask and over a file that others could read.
+TEST(KeyGenerator, RelayKeyFileMatchesTheClientsModulusAndStaysPrivate) {
+  const fs::path dir = fs::temp_directory_path() /
+                       ("pelmaris-keygen-" + std::to_string(std::chrono::steady_clock::now().time_since_epoch().count()));
+  fs::create_directories(dir);
+  const fs::path install = dir / "install.cfg", relayKey = dir / "pelmaris-private.key", loginKey = dir / "login.key";
+  std::ofstream(install) << "loginhost = 127.0.0.1:7171\nmodulus = 1234\n";
+  std::ofstream(relayKey) << "old\n";
+  fs::permissions(relayKey, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
+                                fs::perms::others_read);
+  const fs::perms installMode = fs::status(install).permissions();
+  const std::string keygen = (fs::path(ORVEK_BINARY_DIR) / "tools" / "orvek-keygen").string();
+
+  ChildProcess::Options permissive;
+  permissive.fileCreationMask = 0;
+  auto run = ChildProcess::Start(keygen, {loginKey.string(), "--relay", relayKey.string(), "--install", install.string()},
+                                 permissive);
+  ASSERT_NE(run, nullptr);
+  ASSERT_EQ(run->wait(60s), 0) << run->errorOutput();
+  for (const fs::path& file : {loginKey, relayKey}) {
+    EXPECT_EQ(fs::status(file).permissions(), fs::perms::owner_read | fs::perms::owner_write) << file;
+  }
+  EXPECT_EQ(fs::status(install).permissions(), installMode);
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 3);  // nothing left over
+
+  // install.cfg keeps its other lines and holds the one new modulus.
+  std::ifstream installText(install);
+  std::string line, modulus;
+  std::vector<std::string> lines;
+  while (std::getline(installText, line)) lines.push_back(line);
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_EQ(lines[0], "loginhost = 127.0.0.1:7171");
+  ASSERT_EQ(lines[1].rfind("modulus = ", 0), 0u);
+  modulus = lines[1].substr(10);
+  EXPECT_EQ(run->output(), lines[1] + "\n");
+
+  // The relay reads its file and learns the key of a login made with that modulus.
+  std::string p, q;
+  ASSERT_EQ(ReadRelayPrimes(relayKey.string(), p, q), "");
+  RsaKey relay;
+  ASSERT_EQ(relay.setKey(p, q), "");
+  const tools::relay::Key key{0x11111111u, 0x22222222u, 0x33333333u, 0x44444444u};
+  Bytes login = [&] {
+    tools::relay::Bytes f = Login(key, modulus);
+    return Bytes(f.begin(), f.end());
+  }();
+  std::optional<XteaKey> learned = LearnSessionKey(login, relay);
+  ASSERT_TRUE(learned.has_value());
+  EXPECT_EQ(*learned, (XteaKey{key[0], key[1], key[2], key[3]}));
+
+  // Unknown or incomplete options write nothing.
+  for (std::vector<std::string> bad : {std::vector<std::string>{(dir / "x").string(), "--relay"},
+                                       std::vector<std::string>{(dir / "x").string(), "--public", "y"},
+                                       std::vector<std::string>{"--relay", (dir / "x").string()}}) {
+    auto refused = ChildProcess::Start(keygen, bad, {});
+    ASSERT_NE(refused, nullptr);
+    EXPECT_EQ(refused->wait(30s), 2);
+    EXPECT_FALSE(fs::exists(dir / "x"));
+  }
+  fs::remove_all(dir);
 }
 
 }  // namespace

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The whole test suite on a fresh Debian 12 machine: installs what is missing,
 # builds Debug with AddressSanitizer and UndefinedBehaviorSanitizer, runs every
-# unit test, then builds the libFuzzer targets with clang and runs each briefly.
+# unit test, runs the relay demo once (a short stream across a far side's
+# kill), then builds the libFuzzer targets with clang and runs each briefly.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh
@@ -21,6 +22,7 @@ run_ctest() {
   fi
 }
 (cd build/debug && run_ctest --output-on-failure -j "$jobs" --timeout 600)
+RELAY_DEMO_FRAMES=${RELAY_DEMO_FRAMES:-200} scripts/relay-demo.sh build/debug
 
 if compgen -G "client/*/*_fuzz.cpp" >/dev/null || compgen -G "proxy/*_fuzz.cpp" >/dev/null ||
    compgen -G "platform/*/*_fuzz.cpp" >/dev/null; then

@@ -1,8 +1,11 @@
 #include "chat/Talk.h"
 
-#include "support/MyException.h"
-
 #include <cstring>
+#include <vector>
+
+#include "shell/Preferences.h"
+#include "support/MyException.h"
+#include "support/Utils.h"
 
 CTextBuffer* ServerMessagesTextBuffer = nullptr;
 bool ConsoleChanged = false;
@@ -15,6 +18,61 @@ constexpr size_t STATUS_MESSAGE_SIZE = 512;
 
 std::string StatusMessage;
 int StatusMessageTicks = 0;
+
+// Names are cut to this many characters.
+constexpr unsigned NAME_SIZE = 30;
+
+struct TNameEntry {
+  char Name[NAME_SIZE];
+  bool Permanent;
+};
+
+std::vector<TNameEntry> WhiteList;
+std::vector<TNameEntry> IgnoreList;
+
+// The entry of Name (compared as cut), or null.
+TNameEntry* FindName(std::vector<TNameEntry>& List, const char* Name) {
+  char Cut[NAME_SIZE];
+  CopyText(Cut, Name, sizeof Cut);
+  for (TNameEntry& Entry : List)
+    if (CompareTextNoCase(Entry.Name, Cut, -1) == 0) return &Entry;
+  return nullptr;
+}
+
+void AddName(std::vector<TNameEntry>& List, const char* Name, bool Permanent) {
+  ORVEK_CHECK(Name != nullptr);
+  TNameEntry Entry{};
+  CopyText(Entry.Name, Name, sizeof Entry.Name);
+  Entry.Permanent = Permanent;
+  if (TNameEntry* Old = FindName(List, Name))
+    *Old = Entry;
+  else
+    List.push_back(Entry);
+}
+
+bool IsPermanent(std::vector<TNameEntry>& List, const char* Name) {
+  if (Name == nullptr) return false;
+  const TNameEntry* Entry = FindName(List, Name);
+  return Entry != nullptr && Entry->Permanent;
+}
+
+char* Names(const std::vector<TNameEntry>& List) {
+  if (List.empty()) return nullptr;
+  std::string Text;
+  for (const TNameEntry& Entry : List) {
+    if (Entry.Name[0] == 0) continue;
+    Text += Entry.Name;
+    Text += '\n';
+  }
+  char* Result = new char[Text.size() + 1];
+  std::memcpy(Result, Text.c_str(), Text.size() + 1);
+  return Result;
+}
+
+// A settings reset empties the ignore list.
+struct TIgnoreListResetStep {
+  TIgnoreListResetStep() { AddSettingsResetStep(ClearIgnoreList); }
+} IgnoreListResetStep;
 
 }  // namespace
 
@@ -50,3 +108,12 @@ void SetStatusMessage(const char* Text) {
 }
 
 const char* GetStatusMessage() { return StatusMessage.c_str(); }
+
+void AddToWhiteList(const char* Name, bool Permanent) { AddName(WhiteList, Name, Permanent); }
+void AddToIgnoreList(const char* Name, bool Permanent) { AddName(IgnoreList, Name, Permanent); }
+bool IsWhiteListedPermanently(const char* Name) { return IsPermanent(WhiteList, Name); }
+bool IsIgnoredPermanently(const char* Name) { return IsPermanent(IgnoreList, Name); }
+char* GetWhiteListNames() { return Names(WhiteList); }
+char* GetIgnoreListNames() { return Names(IgnoreList); }
+void ClearWhiteList() { WhiteList.clear(); }
+void ClearIgnoreList() { IgnoreList.clear(); }

@@ -1,5 +1,6 @@
 // The least of the console that the world model needs: the server-log text
-// buffer with its lines, the console's changed flag and the status line.
+// buffer with its lines, the console's changed flag and the status line; and
+// the white and ignore lists of names that the settings file keeps.
 #pragma once
 
 #include <cstdint>
@@ -45,3 +46,20 @@ void AppendToTextBuffer(CTextBuffer* Buffer, uint32_t StatementID, const char* T
 void SetStatusMessage(const char* Text);
 // The text shown in the status line now (empty when none).
 const char* GetStatusMessage();
+
+// ---------------------------------------------------------------------------
+// White list and ignore list: names (cut to 29 characters) with a permanent
+// flag each. Names compare without regard to Latin-1 case; adding a name that
+// a list holds replaces its entry. Only the permanent entries are saved.
+
+// A settings reset empties the ignore list; the white list stays.
+void AddToWhiteList(const char* Name, bool Permanent);
+void AddToIgnoreList(const char* Name, bool Permanent);
+bool IsWhiteListedPermanently(const char* Name);
+bool IsIgnoredPermanently(const char* Name);
+// Every name of the list in order, each followed by a line feed, in a new
+// text the caller deletes with delete[]; null when the list is empty.
+char* GetWhiteListNames();
+char* GetIgnoreListNames();
+void ClearWhiteList();
+void ClearIgnoreList();

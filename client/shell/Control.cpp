@@ -1,6 +1,9 @@
 #include "shell/Control.h"
 
+#include <cstdio>
 #include <cstring>
+#include <fstream>
+#include <iterator>
 #include <string>
 
 #include "protocol/AccountManager.h"
@@ -13,6 +16,9 @@
 #include "gui/ActionState.h"
 #include "shell/GameControl.h"
 #include "shell/Status.h"
+#include "support/Json.h"
+#include "support/Paths.h"
+#include "world/Markers.h"
 #include "support/MyException.h"
 #include "support/SysInc.h"
 #include "world/Objects.h"
@@ -67,10 +73,16 @@ struct TLoginTableSetup {
   }
 } LoginTableSetup;
 
-void PostMessageBox(const char* Caption, const std::string& Text) {
+// A message box whose text the message owns; at the front of the queue it is
+// handled next.
+void PostMessageBox(const char* Caption, const std::string& Text, bool Front = false) {
   char* Owned = new char[Text.size() + 1];
   std::memcpy(Owned, Text.c_str(), Text.size() + 1);
-  GUIMessageQueue.PushMessage({MSG_MESSAGE_BOX, MessageWord(Caption), MessageWord(Owned)});
+  const CMessageQueue::TMessageData Message{MSG_MESSAGE_BOX, MessageWord(Caption), MessageWord(Owned)};
+  if (Front)
+    GUIMessageQueue.PushMessageFront(Message);
+  else
+    GUIMessageQueue.PushMessage(Message);
 }
 
 void PostNetworkError(int Code, int Target) {
@@ -115,15 +127,7 @@ void EndConnectionOnError(const TMyException& Error) {
   SetConnectionState(OFFLINE);
   Disconnect(false);
   UpdateWindowTitle("");
-  const std::string Text = GetErrorText(Error);
-  if (InGame) {
-    char* Owned = new char[Text.size() + 1];
-    std::memcpy(Owned, Text.c_str(), Text.size() + 1);
-    GUIMessageQueue.PushMessageFront(
-        {MSG_MESSAGE_BOX, MessageWord(CONNECTION_FAILED_CAPTION), MessageWord(Owned)});
-  } else {
-    PostMessageBox(CONNECTION_FAILED_CAPTION, Text);
-  }
+  PostMessageBox(CONNECTION_FAILED_CAPTION, GetErrorText(Error), InGame);
 }
 
 }  // namespace
@@ -275,4 +279,56 @@ void EventConnectionFailed() {
     }
   }
   ORVEK_CATCH0()
+}
+
+// ---------------------------------------------------------------------------
+// Data export.
+
+void ExportData() {
+  const std::string Path = GetFilePath(EXPORT_FILE, false);
+  const std::string Temporary = GetSaveTemporaryPath(Path);
+  std::ofstream Out(Temporary, std::ios::binary | std::ios::trunc);
+  if (!Out) {
+    PostMessageBox(EXPORT_DATA_CAPTION,
+                   "The file to export your data could not be saved.\n"
+                   "Please make sure you have writing permission for the\n"
+                   "directory where your orvek configuration is saved.",
+                   true);
+    return;
+  }
+  try {
+    const std::string Backup = GetFilePath(SETTINGS_FILE, true);
+    if (FileExists(Backup.c_str())) {
+      try {
+        std::ifstream In(Backup, std::ios::binary);
+        if (!In) throw TMyException(__FILE__, __LINE__, "failed to open file", "", 0, "", 0, Backup);
+        const std::string Content((std::istreambuf_iterator<char>(In)), std::istreambuf_iterator<char>());
+        if (In.bad()) throw TMyException(__FILE__, __LINE__, "failed to read file", "", 0, "", 0, Backup);
+        TJsonObject Object;
+        Object.SetString("configbackup", Content);
+        Out << Object.ToString() << '\n';
+      } catch (PROGRAM_ERROR) {
+        throw;
+      } catch (const TMyException& Error) {
+        throw TMyException(__FILE__, __LINE__, "failed to export the backup configuration", "", 0, "", 0, Error);
+      }
+    }
+    ExportAutomapData([&](const std::string& Line) { Out << Line << '\n'; });
+    Out.close();
+    if (!Out) throw TMyException(__FILE__, __LINE__, "failed to write file", "", 0, "", 0, Temporary);
+    if (!CommitSavedFile(Temporary, Path))
+      throw TMyException(__FILE__, __LINE__, "failed to replace file", "", 0, "", 0, Path);
+    GUIMessageQueue.PushMessageFront({MSG_EXPORT_SUCCESSFUL, 0, 0});
+  } catch (PROGRAM_ERROR) {
+    throw;
+  } catch (const TMyException& Error) {
+    // The old export stays; the user learns why this one failed.
+    Out.close();
+    std::remove(Temporary.c_str());
+    PostMessageBox(EXPORT_DATA_CAPTION, GetErrorText(Error), true);
+  } catch (const std::exception& Error) {
+    Out.close();
+    std::remove(Temporary.c_str());
+    PostMessageBox(EXPORT_DATA_CAPTION, Error.what(), true);
+  }
 }

@@ -51,3 +51,12 @@ void SetGUIMessagePump(std::function<void()> Pump);
 
 // The caption of the box that tells the user a connection ended on an error.
 constexpr const char* CONNECTION_FAILED_CAPTION = "Connection failed";
+
+// The data export "Orvek.exp" in the user folder: one JSON text a line, the
+// settings backup "Orvek.cfg.bak" (when there is one) under "configbackup",
+// then one line per automap block. It is written beside the old file and
+// renamed over it; then MSG_EXPORT_SUCCESSFUL is queued first. A failure
+// queues first the box "Export Data" with its text instead, and the old file
+// stays.
+void ExportData();
+constexpr const char* EXPORT_DATA_CAPTION = "Export Data";

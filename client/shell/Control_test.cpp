@@ -1,6 +1,6 @@
 // The controller's connection callbacks without a socket: frames are placed
 // in the receive buffer as the socket layer cuts them, and what is sent goes
-// to a frame sink.
+// to a frame sink. And the data export.
 #include "shell/Control.h"
 #include "shell/GameControl.h"
 
@@ -22,6 +22,10 @@
 #include "support/MyException.h"
 #include "support/SysInc.h"
 #include "tools/codec/FrameCodec.h"
+#include "chat/Talk.h"
+#include "shell/UserFolderFixture.h"
+#include "support/Utils.h"
+#include "world/Automap.h"
 #include "tools/login/LoginServer.h"
 
 namespace {
@@ -262,6 +266,81 @@ TEST_F(ControlTest, PumpRunsForcedOrThrottled) {
   ProcessGUIMessagesThrottled(false);
   EXPECT_EQ(Runs, 3);
   SetGUIMessagePump(nullptr);
+}
+
+// ---------------------------------------------------------------------------
+// Data export.
+
+class ExportTest : public UserFolderTest {
+ protected:
+  void SetUp() override {
+    UserFolderTest::SetUp();
+    GUIMessageQueue.ClearMessages();
+    ResetAutomapCache();
+    ServerMessagesTextBuffer = &Log;
+  }
+  void TearDown() override {
+    GUIMessageQueue.ClearMessages();
+    ResetAutomapCache();
+    ServerMessagesTextBuffer = nullptr;
+    UserFolderTest::TearDown();
+  }
+  // The first queued message; a box's caption and text.
+  int FirstType() { return GUIMessageQueue.IsEmpty() ? 0 : GUIMessageQueue.GetFirstMessage()->Type; }
+  std::string BoxText() {
+    const CMessageQueue::TMessageData* Box = GUIMessageQueue.GetFirstMessage();
+    EXPECT_STREQ(reinterpret_cast<const char*>(Box->Data1), "Export Data");
+    return reinterpret_cast<const char*>(Box->Data2);
+  }
+  CTextBuffer Log;
+};
+
+TEST_F(ExportTest, NothingToExportStillSucceeds) {
+  GUIMessageQueue.PushMessage({MSG_EXPORT_DATA, 0, 0});
+  ExportData();
+  EXPECT_TRUE(Exists("Orvek.exp"));
+  EXPECT_EQ(ReadFile("Orvek.exp"), "");
+  EXPECT_EQ(FirstType(), MSG_EXPORT_SUCCESSFUL);  // at the front
+  EXPECT_FALSE(Exists("Orvek.exp.tmp"));
+}
+
+TEST_F(ExportTest, TheBackupComesFirstThenEveryBlock) {
+  WriteFile("Orvek.cfg.bak", "Version = 900\r\nHotkeyPreset = (\"A\",1,\"x\\\\y\\n\")\r\n");
+  GetAutomapBlock(3, 4, 5).Dirty = true;  // saved by the export first
+  std::filesystem::create_directories(Folder / "Automap");
+  WriteFile("Automap/30000107.map", "outside the coordinates");
+  ExportData();
+  EXPECT_EQ(FirstType(), MSG_EXPORT_SUCCESSFUL);
+  const std::string Text = ReadFile("Orvek.exp");
+  const std::vector<std::string> Lines = SplitString(Text, '\n');
+  ASSERT_EQ(Lines.size(), 2u) << Text;
+  EXPECT_EQ(Lines[0],
+            "{\"configbackup\":\"Version = 900\\r\\nHotkeyPreset = (\\\"A\\\",1,\\\"x\\\\\\\\y\\\\n\\\")\\r\\n\"}");
+  EXPECT_NE(Lines[1].find("\"x\":768,\"y\":1024,\"z\":5}"), std::string::npos) << Lines[1];
+  EXPECT_EQ(Text.back(), '\n');
+}
+
+TEST_F(ExportTest, AFolderThatCannotHoldTheFileShowsTheBox) {
+  WriteFile("plain-file", "");
+  CopyText(UserFolder, PathOf("plain-file/user").c_str(), sizeof UserFolder);
+  ExportData();
+  ASSERT_EQ(GUIMessageQueue.GetMessageCount(), 1u);
+  EXPECT_EQ(FirstType(), MSG_MESSAGE_BOX);
+  EXPECT_EQ(BoxText(),
+            "The file to export your data could not be saved.\n"
+            "Please make sure you have writing permission for the\n"
+            "directory where your orvek configuration is saved.");
+}
+
+TEST_F(ExportTest, AFailedExportKeepsTheOldFileAndSaysWhy) {
+  // A folder in the file's place: the new export cannot replace it.
+  std::filesystem::create_directories(Folder / "Orvek.exp" / "old");
+  ExportData();
+  ASSERT_EQ(GUIMessageQueue.GetMessageCount(), 1u);
+  EXPECT_EQ(FirstType(), MSG_MESSAGE_BOX);
+  EXPECT_NE(BoxText().find("failed to replace file"), std::string::npos) << BoxText();
+  EXPECT_TRUE(std::filesystem::is_directory(Folder / "Orvek.exp" / "old"));
+  EXPECT_FALSE(Exists("Orvek.exp.tmp"));
 }
 
 }  // namespace

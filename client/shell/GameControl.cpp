@@ -18,11 +18,13 @@
 #include "protocol/Login.h"
 #include "protocol/Network.h"
 #include "shell/Control.h"
+#include "shell/Hotkeys.h"
 #include "shell/ContentWindows.h"
 #include "shell/MainWindow.h"
 #include "shell/PremiumManager.h"
 #include "shell/Preferences.h"
 #include "shell/QuestLog.h"
+#include "shell/SettingsFile.h"
 #include "shell/Status.h"
 #include "support/Stopwatch.h"
 #include "support/MyException.h"
@@ -238,6 +240,11 @@ void EnterGame() {
     SetAmbientLight(-1, 0);
     FrameCountStatistics.clear();
     FrameRateStatistics.clear();
+    if (Settings.AutoSwitchPreset) {
+      TAccountManager& Accounts = TAccountManager::getInstance();
+      const auto Active = Accounts.getActiveCharacter();
+      if (Active != Accounts.charactersEnd()) SetActiveHotkeyPreset(Active->getName(), false);
+    }
   }
   ORVEK_CATCH0()
 }
@@ -248,6 +255,7 @@ void LeaveGame() {
     SetMainWindowGameMode(false);
     CloseAllContentWindows();
     SetActionState(ACTIONSTATE_NONE);
+    SaveSettings();
     if (!ReconnectPending) GUIMessageQueue.PushMessage({MSG_SELECT_CHARACTER_DIALOG, 300, 0});
   }
   ORVEK_CATCH0()

@@ -21,10 +21,12 @@ extern bool SpritesReloaded;
 void UpdateWindowTitle(const char* Name);
 std::string GetWindowTitle();
 
-// The main window switches to the game screen and the world model is reset.
+// The main window switches to the game screen and the world model is reset;
+// with AutoSwitchPreset the hotkey preset named like the character becomes
+// active, when there is one.
 void EnterGame();
-// Back to the title screen; the queue is emptied and, unless a reconnect is
-// pending, the character list is queued.
+// Back to the title screen; the queue is emptied, the settings are saved
+// and, unless a reconnect is pending, the character list is queued.
 void LeaveGame();
 // The crash reports read back at start-up go to the server; then they and
 // the crash report file are deleted.

@@ -6,6 +6,8 @@
 #include <gmock/gmock.h>
 
 #include <cstring>
+#include <fstream>
+#include <iterator>
 
 #include "platform/sys/Clock.h"
 #include "protocol/GameWorldFixture.h"
@@ -15,8 +17,12 @@
 #include "shell/Control.h"
 #include "support/InstallSettings.h"
 #include "tools/keys/KeyPair.h"
+#include "chat/Talk.h"
+#include "shell/Hotkeys.h"
 #include "shell/Preferences.h"
+#include "shell/SettingsFile.h"
 #include "shell/Status.h"
+#include "support/Paths.h"
 
 namespace {
 
@@ -168,6 +174,42 @@ TEST_F(GameControlTest, TheWorldIsEnteredOncePerConnection) {
   Settings.AttackMode = 2;
   Settings.ChaseMode = 0;
   Settings.SecureMode = true;
+}
+
+TEST_F(GameControlTest, EnteringTakesTheCharactersPresetAndLeavingSaves) {
+  ClearHotkeyPresets();
+  CreateDefaultHotkeyPreset("Knight");
+  CreateDefaultHotkeyPreset("Lady Test");
+  SetActiveHotkeyPreset("Knight", false);
+  TAccountManager& Accounts = TAccountManager::getInstance();
+  Accounts.addCharacter("Lady Test", "Testworld", 0, THostData());
+  Accounts.addCharacter("Sir Nobody", "Testworld", 0, THostData());
+  Accounts.setActiveCharacter(0);
+  SetStatusMessage(nullptr);
+  EnterGame();
+  EXPECT_EQ(GetActiveHotkeyPreset(), "Knight");  // AutoSwitchPreset is off
+  Settings.AutoSwitchPreset = true;
+  EnterGame();
+  EXPECT_EQ(GetActiveHotkeyPreset(), "Lady Test");
+  EXPECT_STREQ(GetStatusMessage(), "");  // not announced
+  Accounts.setActiveCharacter(1);
+  EnterGame();
+  EXPECT_EQ(GetActiveHotkeyPreset(), "Lady Test");  // no preset of that name
+
+  const std::string Path = GetFilePath(SETTINGS_FILE, false);
+  SettingsLoaded = true;
+  LeaveGame();
+  std::ifstream In(Path, std::ios::binary);
+  const std::string Saved((std::istreambuf_iterator<char>(In)), std::istreambuf_iterator<char>());
+  EXPECT_THAT(Saved, HasSubstr("HotkeyActivePreset = \"Lady Test\"\r\n"));
+  QueuedTypes();
+
+  SettingsLoaded = false;
+  Settings.AutoSwitchPreset = false;
+  ClearHotkeyPresets();
+  SetDefaultSettings();
+  Accounts.clearCharacters();
+  Accounts.setActiveCharacter(-1);
 }
 
 TEST_F(GameControlTest, APingAnswerOnlyFeedsTheLiveness) {

@@ -1,26 +1,47 @@
 #include "shell/Status.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <memory>
 #include <sstream>
 #include <system_error>
 
+#include "gui/ActionState.h"
 #include "protocol/AccountManager.h"
+#include "protocol/Connection.h"
+#include "protocol/GamePackets.h"
+#include "protocol/LoginPackets.h"
+#include "protocol/MessagePayloads.h"
+#include "protocol/MessageQueue.h"
+#include "shell/GameControl.h"
+#include "shell/LinkPattern.h"
+#include "shell/NWin32Exception.h"
 #include "support/Paths.h"
 #include "shell/Preferences.h"
 #include "support/Container.h"
+#include "support/SysInc.h"
 #include "support/MyException.h"
 #include "support/Utils.h"
 #include "support/tsysteminformation.h"
 
 bool GamemasterFlag = false;
+uint32_t RightClickCreature = 0;
+int AutoRepeatAction = 0;
+int64_t AutoRepeatStartTick = 0;
+TReportData* CurrentReportData = nullptr;
+int64_t LastReportTime = 0;
+void (*linkwarningeventhandler)() = ShowLinkCopyWarning;
 
 namespace {
+
+// The text last handed to the clipboard functions.
+std::unique_ptr<char[]> TaintedClipboardText;
 
 // ---------------------------------------------------------------------------
 // Error reports.
@@ -56,10 +77,116 @@ TFatalErrorHandlers& FatalHandlers() {
   return Handlers;
 }
 
-constexpr const char* RECORD_START = "+---------------------------------------------------------------";
-constexpr const char* RECORD_END = "----------------------------------------------------------------";
-
 }  // namespace
+
+const char* const CRASH_RECORD_START = "+---------------------------------------------------------------";
+const char* const CRASH_RECORD_END = "----------------------------------------------------------------";
+
+// ---------------------------------------------------------------------------
+// Client status.
+
+void InitStatus(bool Gamemaster) {
+  ORVEK_TRY {
+    SetConnectionState(OFFLINE);
+    SetActionState(ACTIONSTATE_NONE);
+    TimerTicks = 0;
+    RightClickCreature = 0;
+    PatchProgress = -1;
+    GamemasterFlag = Gamemaster;
+    GameLoginValues.BugReportsAllowed = false;
+    AutoRepeatAction = 0;
+    AutoRepeatStartTick = 0;
+    delete CurrentReportData;
+    CurrentReportData = nullptr;
+    LastReportTime = 0;
+    linkwarningeventhandler = ShowLinkCopyWarning;
+    ORVEK_CHECK(linkwarningeventhandler!=NULL);
+    TaintedClipboardText.reset();
+    TLinkPattern::TopLevelNames();  // the pattern's table, built once
+  }
+  ORVEK_CATCH0()
+}
+
+void ExitStatus() {
+  ORVEK_TRY {
+    ClearErrorReports();
+    TaintedClipboardText.reset();
+    delete CurrentReportData;
+    CurrentReportData = nullptr;
+  }
+  ORVEK_CATCH0()
+}
+
+void ShowLinkCopyWarning() {
+  ORVEK_TRY {
+    SetActionState(ACTIONSTATE_NONE);
+    GUIMessageQueue.PushMessage({MSG_LINK_COPY_WARNING, 0, 0});
+  }
+  ORVEK_CATCH0()
+}
+
+bool ContainsLink(char* Text) {
+  ORVEK_TRY {
+    ORVEK_CHECK_TEXT(Text != nullptr, "Text", "", 0, "", 0);
+    const size_t TextLength = std::strlen(Text);
+    std::string Copy(Text, TextLength);
+    LowerCaseText(Copy.data());
+    ReplaceDisallowedCharacters(Copy.data(), '_', unsigned(-1));
+    const size_t CopyLength = std::strlen(Copy.c_str());
+    ORVEK_CHECK_TEXT(CopyLength == TextLength, "(CopyEnd - CopyBegin) == (TextEnd - TextBegin)", "CopyLength",
+                     CopyLength, "TextLength", TextLength);
+    const TLinkPattern Pattern(Copy);
+    bool Found = false;
+    size_t Position = 0, Begin = 0, End = 0;
+    while (Pattern.find(Position, Begin, End)) {
+      Found = true;
+      if (Begin >= End) break;
+      ReplaceDisallowedCharacters(Text + Begin, '?', unsigned(End - Begin));
+      Position = End;
+    }
+    return Found;
+  }
+  ORVEK_CATCH0()
+}
+
+void CopyTextToClipboard(const char* Text, int Length) {
+  ORVEK_TRY {
+    ORVEK_CHECK_TEXT(Text != nullptr, "text", "", 0, "", 0);
+    ORVEK_CHECK1(Length >= 0, Length);
+    // A length beyond the text's end takes the text up to its end.
+    const void* End = std::memchr(Text, 0, size_t(Length));
+    const size_t Count = End != nullptr ? size_t(static_cast<const char*>(End) - Text) : size_t(Length);
+    TaintedClipboardText.reset(new char[size_t(Length) + 1]());
+    std::memcpy(TaintedClipboardText.get(), Text, Count);
+    if (ContainsLink(TaintedClipboardText.get())) {
+      if (linkwarningeventhandler != nullptr) linkwarningeventhandler();
+    } else {
+      SetClipboardText(TaintedClipboardText.get());
+    }
+  }
+  ORVEK_CATCH1(Length)
+}
+
+void CopyStringToClipboard(const char* Text) {
+  ORVEK_TRY {
+    ORVEK_CHECK_TEXT(Text != nullptr, "text", "", 0, "", 0);
+    CopyTextToClipboard(Text, int(std::min<size_t>(std::strlen(Text), INT_MAX)));
+  }
+  ORVEK_CATCH0()
+}
+
+void CopyTaintedTextToClipboard() {
+  ORVEK_TRY {
+    ORVEK_CHECK_TEXT(TaintedClipboardText != nullptr, "TaintedClipboardText", "", 0, "", 0);
+    SetClipboardText(TaintedClipboardText.get());
+  }
+  ORVEK_CATCH0()
+}
+
+const char* GetTaintedClipboardText() { return TaintedClipboardText.get(); }
+
+// ---------------------------------------------------------------------------
+// Error reports.
 
 void ClearErrorReports() {
   auto& Table = Reports();
@@ -155,44 +282,43 @@ std::string FormatCrashReportDate(std::time_t Time) {
   return Date;
 }
 
-void OutputControlErrorInformations(std::vector<std::string>& Lines) {
+void OutputSystemInformationLines(std::vector<std::string>& Lines) {
   const TSystemInformation& Info = GetSystemInformation();
   std::string Country(Info.m_CountryCode, sizeof Info.m_CountryCode);
   Country.resize(std::min(Country.find('\0'), Country.size()));
   Lines.push_back("Operating System: " + GetWindowsVersionName(Info.m_OSVersion) + " in " + Country);
   Lines.push_back("Processor: " + GetProcessorDescription());
   Lines.push_back("Video Card: " + GetVideoCardDescription());
+}
+
+bool AppendPacketTypesLine(TFixedText& Out) {
   const auto Recent = GetRecentPacketTypes();
   bool Any = false;
   for (uint8_t Type : Recent) Any = Any || Type != 0;
-  if (Any) {
-    std::string Line = "Last Packet Types:";
-    for (uint8_t Type : Recent) {
-      char Number[8];
-      FormatText(Number, sizeof Number, " %03u", static_cast<unsigned>(Type));
-      Line += Number;
-    }
-    Lines.push_back(Line);
-  }
+  if (!Any) return false;
+  Out.text("Last Packet Types:");
+  for (uint8_t Type : Recent) Out.character(' ').unsignedDecimal(Type, 3);
+  return true;
+}
+
+void AppendEngineLine(TFixedText& Out, int Engine) {
+  static const char* const Names[] = {"DirectX5", "OpenGL", "DirectX9"};
+  Out.text("Graphic Engine: ");
+  if (Engine >= 0 && Engine <= 2)
+    Out.text(Names[Engine]);
+  else
+    Out.decimal(Engine);
+  Out.text(" (").decimal(Engine).character(')');
+}
+
+void OutputControlErrorInformations(std::vector<std::string>& Lines) {
+  OutputSystemInformationLines(Lines);
+  char Line[128];
+  TFixedText Out(Line, sizeof Line);
+  if (AppendPacketTypesLine(Out)) Lines.push_back(Out.c_str());
 }
 
 namespace {
-
-std::string EngineName(int Engine) {
-  switch (Engine) {
-    case 0:
-      return "DirectX5";
-    case 1:
-      return "OpenGL";
-    case 2:
-      return "DirectX9";
-    default: {
-      char Name[10];
-      FormatText(Name, sizeof Name, "%d", Engine);
-      return Name;
-    }
-  }
-}
 
 // Runs one guarded section: its lines, or its "(exception)" line alone.
 void Section(std::vector<std::string>& Lines,
@@ -218,9 +344,10 @@ std::vector<std::string> BuildCrashReportLines(const TMyException& Error, const 
     Section(
         Lines,
         [&](std::vector<std::string>& Out) {
-          const int Engine = Sections.Engine();
-          Out.push_back("Graphic Engine: " + EngineName(Engine) + " (" + std::to_string(Engine) +
-                        ")");
+          char Line[64];
+          TFixedText Text(Line, sizeof Line);
+          AppendEngineLine(Text, Sections.Engine());
+          Out.push_back(Text.c_str());
         },
         "Graphic Engine: (exception)");
   }
@@ -234,13 +361,13 @@ std::vector<std::string> BuildCrashReportLines(const TMyException& Error, const 
 
 std::string FormatCrashReportRecord(const std::vector<std::string>& Lines) {
   std::string Record = "\n";
-  Record += RECORD_START;
+  Record += CRASH_RECORD_START;
   Record += '\n';
   for (const std::string& Line : Lines) {
     Record += Line;
     Record += '\n';
   }
-  Record += RECORD_END;
+  Record += CRASH_RECORD_END;
   return Record;
 }
 

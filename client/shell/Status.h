@@ -1,4 +1,9 @@
-// Fatal errors, the crash report and the error reports.
+// The client status, fatal errors, the crash report and the error reports.
+//
+// The client status is a group of values that several subsystems share
+// (InitStatus sets each where it lives), the search for web addresses in
+// texts, the clipboard functions with their warning for links, and the table
+// of error reports that the previous run's crash report leaves.
 //
 // A numbered fatal error (PROGRAM_ERROR) is shown with its message and
 // advice, and the program ends. Any other error that reaches the top is
@@ -18,13 +23,54 @@
 #include <string>
 #include <vector>
 
+class TFixedText;
 class TMyException;
+struct TReportData;
 
 // ---------------------------------------------------------------------------
-// Client status values used by the login road.
+// Client status.
 
 // The command-line option "gamemaster", sent in the game login.
 extern bool GamemasterFlag;
+// The creature under the pointer at the last right click on the map; 0
+// after a right click on an object in a container or the inventory.
+extern uint32_t RightClickCreature;
+// The mouse action repeated while the left button is held (6), and the
+// timer tick at which the button went down.
+extern int AutoRepeatAction;
+extern int64_t AutoRepeatStartTick;
+// The rule-violation report being prepared (owned), and the time (seconds
+// since 1970) at which the last one was sent.
+extern TReportData* CurrentReportData;
+extern int64_t LastReportTime;
+// Called when a text for the clipboard holds a link.
+extern void (*linkwarningeventhandler)();
+
+// Every status value to its start value: the connection state, the action
+// state, the timer ticks, the patch progress, the flags of the game login,
+// the right-click creature, the auto-repeat, the report and the clipboard
+// text.
+void InitStatus(bool Gamemaster);
+// Empties the error reports and frees the clipboard text and the report.
+void ExitStatus();
+
+// The link handler: the action state ends and the warning is queued.
+void ShowLinkCopyWarning();
+
+// True when Text holds a web address (labels ending in a dot and a top-level
+// name, or four dot-separated groups of one to three digits). Within each
+// address every character other than ASCII letters, digits, line feed, blank
+// and $&)+-./:;=?@_ becomes '?'; the rest of the text stays as it is.
+bool ContainsLink(char* Text);
+
+// Keeps a copy of the first Length characters of Text; a copy that holds a
+// link calls linkwarningeventhandler, any other goes to the clipboard.
+void CopyTextToClipboard(const char* Text, int Length);
+void CopyStringToClipboard(const char* Text);
+// The kept copy to the clipboard (after "Yes" in the link warning).
+void CopyTaintedTextToClipboard();
+// The kept copy; null when there is none.
+const char* GetTaintedClipboardText();
 
 // ---------------------------------------------------------------------------
 // Error reports.
@@ -91,6 +137,17 @@ void SetMainFrameErrorInformation(std::function<void(std::vector<std::string>&)>
 // The controller's lines: operating system, processor, video card and, when
 // any packet was received, the last packet types.
 void OutputControlErrorInformations(std::vector<std::string>& Lines);
+// The first three of them: the machine.
+void OutputSystemInformationLines(std::vector<std::string>& Lines);
+// "Graphic Engine: " with the engine's name and number.
+void AppendEngineLine(TFixedText& Out, int Engine);
+// "Last Packet Types:" with the ring from the newest type; nothing and false
+// when no packet was received. Async-signal-safe.
+bool AppendPacketTypesLine(TFixedText& Out);
+
+// The first and the last line of a record.
+extern const char* const CRASH_RECORD_START;
+extern const char* const CRASH_RECORD_END;
 // The character lines, when there is an active character.
 void OutputPlayerInformations(std::vector<std::string>& Lines);
 

@@ -3,12 +3,21 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <optional>
 #include <fstream>
 #include <random>
 #include <sstream>
 #include <stdexcept>
 
+#include "gui/ActionState.h"
+#include "platform/window/Clipboard.h"
 #include "protocol/AccountManager.h"
+#include "protocol/Connection.h"
+#include "protocol/GamePackets.h"
+#include "protocol/LoginPackets.h"
+#include "protocol/MessagePayloads.h"
+#include "protocol/MessageQueue.h"
+#include "shell/GameControl.h"
 #include "support/Paths.h"
 #include "support/MyException.h"
 
@@ -236,6 +245,108 @@ TEST_F(ErrorReportTest, PlayerLinesNameTheActiveCharacter) {
                        "Player Name: Ann (Orvania)",
                        "Player Action: 049 050 055 046 048 046 048 046 049 058 055 049 055 050"}));
   Account.clearCharacters();
+}
+
+// ---------------------------------------------------------------------------
+// Client status.
+
+class FakeClipboard : public platform::window::ClipboardDevice {
+ public:
+  FakeClipboard() : Previous(platform::window::SetClipboardDevice(this)) {}
+  ~FakeClipboard() override { platform::window::SetClipboardDevice(Previous); }
+  std::optional<std::string> readUtf8() override { return Text; }
+  bool writeUtf8(const std::string& Value) override {
+    Text = Value;
+    ++Writes;
+    return true;
+  }
+  std::string Text;
+  int Writes = 0;
+  platform::window::ClipboardDevice* Previous;
+};
+
+class ClientStatusTest : public ::testing::Test {
+ protected:
+  void SetUp() override { GUIMessageQueue.ClearMessages(); }
+  void TearDown() override {
+    GUIMessageQueue.ClearMessages();
+    InitStatus(false);
+  }
+  FakeClipboard Clipboard;
+};
+
+TEST_F(ClientStatusTest, InitStatusSetsEveryValueWhereItLives) {
+  SetConnectionState(GAME_RUNNING);
+  SetActionState(ACTIONSTATE_DRAG);
+  TimerTicks = 77;
+  PatchProgress = 40;
+  GameLoginValues.BugReportsAllowed = true;
+  RightClickCreature = 0x10000001;
+  AutoRepeatAction = 6;
+  AutoRepeatStartTick = 70;
+  LastReportTime = 1700000000;
+  CurrentReportData = new TReportData;
+  CurrentReportData->Report = new TReport;
+  linkwarningeventhandler = nullptr;
+  CopyStringToClipboard("kept");
+  InitStatus(true);
+  EXPECT_EQ(ConnectionState, OFFLINE);
+  EXPECT_EQ(GetActionState(), ACTIONSTATE_NONE);
+  EXPECT_EQ(TimerTicks, 0);
+  EXPECT_EQ(PatchProgress, -1);
+  EXPECT_TRUE(GamemasterFlag);
+  EXPECT_FALSE(GameLoginValues.BugReportsAllowed);
+  EXPECT_EQ(RightClickCreature, 0u);
+  EXPECT_EQ(AutoRepeatAction, 0);
+  EXPECT_EQ(AutoRepeatStartTick, 0);
+  EXPECT_EQ(LastReportTime, 0);
+  EXPECT_EQ(CurrentReportData, nullptr);
+  EXPECT_EQ(linkwarningeventhandler, ShowLinkCopyWarning);
+  EXPECT_EQ(GetTaintedClipboardText(), nullptr);
+
+  CurrentReportData = new TReportData;
+  SetErrorReportTitle("a report");
+  CopyStringToClipboard("kept");
+  ExitStatus();
+  EXPECT_EQ(CurrentReportData, nullptr);
+  EXPECT_EQ(GetNumberOfErrorReports(), 0);
+  EXPECT_EQ(GetTaintedClipboardText(), nullptr);
+  InitStatus(false);
+  EXPECT_FALSE(GamemasterFlag);
+}
+
+TEST_F(ClientStatusTest, LinksOnTheClipboardAskFirst) {
+  InitStatus(false);
+  CopyTextToClipboard("plain words and more", 11);
+  EXPECT_EQ(Clipboard.Text, "plain words");
+  EXPECT_EQ(GUIMessageQueue.GetMessageCount(), 0u);
+
+  SetActionState(ACTIONSTATE_POPUP_MENU);
+  CopyStringToClipboard("go to sh\xF6p.com now");
+  EXPECT_EQ(Clipboard.Text, "plain words");  // unchanged until "Yes"
+  EXPECT_EQ(GetActionState(), ACTIONSTATE_NONE);
+  ASSERT_EQ(GUIMessageQueue.GetMessageCount(), 1u);
+  EXPECT_EQ(GUIMessageQueue.GetFirstMessage()->Type, MSG_LINK_COPY_WARNING);
+  EXPECT_STREQ(GetTaintedClipboardText(), "go to sh?p.com now");
+  CopyTaintedTextToClipboard();
+  EXPECT_EQ(Clipboard.Text, "go to sh?p.com now");
+
+  // A length beyond the text's end stops at its end.
+  CopyTextToClipboard("short", 100);
+  EXPECT_EQ(Clipboard.Text, "short");
+  auto Fails = [](auto Action) {
+    try {
+      Action();
+    } catch (const TMyException&) {
+      return true;
+    }
+    return false;
+  };
+  EXPECT_TRUE(Fails([] { CopyTextToClipboard(nullptr, 1); }));
+  EXPECT_TRUE(Fails([] { CopyTextToClipboard("x", -1); }));
+  EXPECT_TRUE(Fails([] { ContainsLink(nullptr); }));
+  ExitStatus();
+  EXPECT_TRUE(Fails([] { CopyTaintedTextToClipboard(); }));
 }
 
 }  // namespace

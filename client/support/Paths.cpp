@@ -3,6 +3,10 @@
 #include <cstdio>
 #include <cstring>
 #include <array>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <system_error>
 
 #include "platform/sys/Folders.h"
 #include "support/Container.h"
@@ -218,3 +222,33 @@ bool RenameUpdatedFile(int File) {
 char* GetPathBuffer(int Index) { return PathBuffers.at(Index).data(); }
 
 bool FileExists(const char* Path) { return Path != nullptr && platform::PathExists(Path); }
+
+std::string GetSaveTemporaryPath(const std::string& Path) { return Path + ".tmp"; }
+
+bool CommitSavedFile(const std::string& Temporary, const std::string& Path) {
+  std::error_code Failed;
+  std::filesystem::rename(Temporary, Path, Failed);
+  if (!Failed) return true;
+  std::filesystem::remove(Temporary, Failed);
+  return false;
+}
+
+bool CopyFileSafely(const std::string& From, const std::string& To) {
+  std::string Content;
+  {
+    std::ifstream In(From, std::ios::binary);
+    if (!In) return false;
+    Content.assign(std::istreambuf_iterator<char>(In), std::istreambuf_iterator<char>());
+    if (In.bad()) return false;
+  }
+  const std::string Temporary = GetSaveTemporaryPath(To);
+  std::ofstream Out(Temporary, std::ios::binary | std::ios::trunc);
+  Out.write(Content.data(), static_cast<std::streamsize>(Content.size()));
+  Out.close();
+  if (!Out) {
+    std::error_code Ignored;
+    std::filesystem::remove(Temporary, Ignored);
+    return false;
+  }
+  return CommitSavedFile(Temporary, To);
+}

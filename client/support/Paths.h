@@ -81,3 +81,15 @@ char* GetPathBuffer(int Index);
 
 // True when a file or folder exists at the path.
 bool FileExists(const char* Path);
+
+// Files the user cares about (settings, exports) are written to a temporary
+// file beside them, "<path>.tmp", and renamed over the old one when whole.
+std::string GetSaveTemporaryPath(const std::string& Path);
+// Renames the written temporary file over Path. When that fails the
+// temporary file is removed, Path keeps its old content and the result is
+// false.
+bool CommitSavedFile(const std::string& Temporary, const std::string& Path);
+// Copies the file From byte for byte to To through To's temporary file;
+// false when From cannot be read or To cannot be written (To then keeps its
+// old content).
+bool CopyFileSafely(const std::string& From, const std::string& To);

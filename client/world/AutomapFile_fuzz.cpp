@@ -7,14 +7,13 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
 #include <fstream>
-#include <random>
 #include <string>
 #include <vector>
 
 #include "chat/Talk.h"
 #include "support/Paths.h"
+#include "support/ScratchUserFolder.h"
 #include "world/Automap.h"
 
 namespace {
@@ -25,21 +24,9 @@ void Require(bool Condition) {
 
 // A user folder for the whole run, removed at exit.
 struct TScratchFolder {
-  TScratchFolder() {
-    std::random_device Random;
-    Root = std::filesystem::temp_directory_path() /
-           ("orvek-automap-fuzz-" + std::to_string(Random()) + std::to_string(Random()));
-    std::filesystem::create_directories(Root / "user");
-    setenv("XDG_CACHE_HOME", (Root / "cache").c_str(), 1);
-    InitPaths((Root / "user").c_str());
-    ServerMessagesTextBuffer = &Log;
-  }
-  ~TScratchFolder() {
-    ServerMessagesTextBuffer = nullptr;
-    std::error_code Ignored;
-    std::filesystem::remove_all(Root, Ignored);
-  }
-  std::filesystem::path Root;
+  TScratchFolder() { ServerMessagesTextBuffer = &Log; }
+  ~TScratchFolder() { ServerMessagesTextBuffer = nullptr; }
+  TScratchUserFolder User{"automap-fuzz"};
   CTextBuffer Log;
 };
 

@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -83,6 +84,7 @@ std::unique_ptr<ChildProcess> ChildProcess::Start(const std::string& path, const
     dup2(in[0], 0);
     dup2(out[1], 1);
     dup2(err[1], 2);
+    if (options.fileCreationMask >= 0) umask(static_cast<mode_t>(options.fileCreationMask & 0777));
     if (!options.workingFolder.empty() && chdir(options.workingFolder.c_str()) != 0) {
       int error = errno;
       ssize_t ignored = write(report[1], &error, sizeof error);

@@ -16,6 +16,7 @@ class ChildProcess {
     std::vector<std::string> environment;  // NAME=VALUE entries added to (or replacing in) ours
     std::vector<std::string> unset;        // names removed from the environment
     std::string workingFolder;             // empty: ours
+    int fileCreationMask = -1;             // the child's umask, e.g. 0; -1: ours
   };
 
   // Starts `path` (no shell, no search of PATH) with `args`. Null when the

@@ -13,8 +13,9 @@ TEST(ChildProcess, StreamsEnvironmentFolderAndExitCode) {
   options.environment = {"CHILD_TEST_VALUE=forty two"};
   options.unset = {"HOME"};
   options.workingFolder = "/";
+  options.fileCreationMask = 027;
   auto child = ChildProcess::Start("/bin/sh",
-                                   {"-c", "echo \"$CHILD_TEST_VALUE\"; echo \"[${HOME-unset}]\"; pwd; "
+                                   {"-c", "echo \"$CHILD_TEST_VALUE\"; echo \"[${HOME-unset}]\"; pwd; umask; "
                                           "echo oops >&2; read line; echo \"got $line\"; exit 3"},
                                    options);
   ASSERT_NE(child, nullptr);
@@ -25,11 +26,13 @@ TEST(ChildProcess, StreamsEnvironmentFolderAndExitCode) {
   EXPECT_EQ(line, "[unset]");
   ASSERT_TRUE(child->readLine(&line, 10s));
   EXPECT_EQ(line, "/");
+  ASSERT_TRUE(child->readLine(&line, 10s));
+  EXPECT_EQ(line, "0027");
   EXPECT_EQ(child->wait(0ms), std::nullopt);
   child->closeInput();
   EXPECT_EQ(child->wait(10s), 3);
   EXPECT_EQ(child->errorOutput(), "oops\n");
-  EXPECT_EQ(child->output(), "forty two\n[unset]\n/\ngot \n");
+  EXPECT_EQ(child->output(), "forty two\n[unset]\n/\n0027\ngot \n");
 }
 
 TEST(ChildProcess, SignalEndsIt) {

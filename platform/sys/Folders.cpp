@@ -10,6 +10,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
+
+#include "platform/sys/RawFiles.h"
 
 namespace platform {
 
@@ -42,19 +45,6 @@ bool IsFolder(const std::string& Path) {
   return stat(Path.c_str(), &Info) == 0 && S_ISDIR(Info.st_mode);
 }
 
-bool WriteAll(int Fd, const char* Data, size_t Size) {
-  while (Size > 0) {
-    const ssize_t Written = write(Fd, Data, Size);
-    if (Written < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    Data += Written;
-    Size -= static_cast<size_t>(Written);
-  }
-  return true;
-}
-
 // Copies From into a new file beside To and renames it over To.
 bool CopyAndReplace(const std::string& From, const std::string& To) {
   const int In = open(From.c_str(), O_RDONLY | O_CLOEXEC);
@@ -77,7 +67,7 @@ bool CopyAndReplace(const std::string& From, const std::string& To) {
       break;
     }
     if (Read == 0) break;
-    if (!WriteAll(Out, Buffer, static_cast<size_t>(Read))) {
+    if (!sys::WriteAll(Out, Buffer, static_cast<size_t>(Read))) {
       Ok = false;
       break;
     }
@@ -102,6 +92,15 @@ bool CopyAndReplace(const std::string& From, const std::string& To) {
   }
   unlink(From.c_str());
   return true;
+}
+
+// The process's file-creation mask, read without changing it.
+mode_t CurrentUmask() {
+  std::ifstream Status("/proc/self/status");
+  for (std::string Line; std::getline(Status, Line);) {
+    if (Line.rfind("Umask:", 0) == 0) return static_cast<mode_t>(std::strtoul(Line.c_str() + 6, nullptr, 8) & 0777);
+  }
+  return 022;
 }
 
 }  // namespace
@@ -170,6 +169,38 @@ ReplaceResult ReplaceFile(const std::string& From, const std::string& To, int* E
     default:
       return ReplaceResult::Failed;
   }
+}
+
+bool SaveFile(const std::string& Path, const std::string& Content, SaveMode Mode, int* ErrorNumber) {
+  // mkostemp creates the file with mode 0600 less the umask: a private file
+  // is never readable by others, not even before its content is written.
+  std::string Temporary = Path + ".XXXXXX";
+  const int Out = mkostemp(Temporary.data(), O_CLOEXEC);
+  if (Out < 0) {
+    if (ErrorNumber != nullptr) *ErrorNumber = errno;
+    return false;
+  }
+  bool Ok = true;
+  if (Mode == SaveMode::KeepMode) {
+    struct stat Info;
+    const mode_t Wanted = stat(Path.c_str(), &Info) == 0 ? (Info.st_mode & 07777) : (0666 & ~CurrentUmask());
+    Ok = fchmod(Out, Wanted) == 0;
+  }
+  Ok = Ok && WriteAll(Out, Content.data(), Content.size()) && fsync(Out) == 0;
+  int Saved = errno;
+  if (close(Out) != 0 && Ok) {
+    Ok = false;
+    Saved = errno;
+  }
+  if (Ok && rename(Temporary.c_str(), Path.c_str()) != 0) {
+    Ok = false;
+    Saved = errno;
+  }
+  if (!Ok) {
+    unlink(Temporary.c_str());
+    if (ErrorNumber != nullptr) *ErrorNumber = Saved;
+  }
+  return Ok;
 }
 
 }  // namespace platform

@@ -1,7 +1,7 @@
 // Folders and files of the operating system as the client uses them: the
 // current folder, the per-user data and cache folders (XDG base directories),
-// folder creation, existence tests, listing and the atomic replacement of a
-// file by another.
+// folder creation, existence tests, listing, the atomic replacement of a file
+// by another, and safe saves.
 #pragma once
 
 #include <optional>
@@ -48,5 +48,16 @@ enum class ReplaceResult {
 // content is copied next to To first). ErrorNumber receives the system's error
 // code of a failure.
 ReplaceResult ReplaceFile(const std::string& From, const std::string& To, int* ErrorNumber = nullptr);
+
+enum class SaveMode {
+  OwnerOnly,  // created readable and writable by its owner only (0600, never wider)
+  KeepMode,   // an existing file's mode is kept; a new file gets 0666 less the umask
+};
+
+// Writes Content to a new file in Path's folder and renames it over Path, so
+// that Path holds either its old or its whole new content at every moment. A
+// failed save leaves Path as it was and no temporary file behind.
+// ErrorNumber receives the system's error code of a failure.
+bool SaveFile(const std::string& Path, const std::string& Content, SaveMode Mode, int* ErrorNumber = nullptr);
 
 }  // namespace platform

@@ -117,6 +117,39 @@ TEST_F(FoldersTest, ReplaceFileCopiesAcrossFileSystems) {
   std::system(("rm -rf '" + Other + "'").c_str());
 }
 
+TEST_F(FoldersTest, SaveFileReplacesWholeAndSetsTheMode) {
+  auto Mode = [](const std::string& Path) {
+    struct stat Info;
+    return stat(Path.c_str(), &Info) == 0 ? Info.st_mode & 07777 : 0u;
+  };
+  // Under a permissive umask a private file is still the owner's alone, also
+  // when it replaces a file that others could read.
+  const mode_t Saved = umask(0);
+  Write(Root + "/secret", "old");
+  chmod((Root + "/secret").c_str(), 0644);
+  EXPECT_TRUE(SaveFile(Root + "/secret", "new secret", SaveMode::OwnerOnly));
+  EXPECT_EQ(Read(Root + "/secret"), "new secret");
+  EXPECT_EQ(Mode(Root + "/secret"), 0600u);
+  EXPECT_TRUE(SaveFile(Root + "/fresh", "x", SaveMode::OwnerOnly));
+  EXPECT_EQ(Mode(Root + "/fresh"), 0600u);
+
+  // Other files keep their mode, or take the umask's.
+  Write(Root + "/settings", "a = 1\n");
+  chmod((Root + "/settings").c_str(), 0640);
+  EXPECT_TRUE(SaveFile(Root + "/settings", "a = 2\n", SaveMode::KeepMode));
+  EXPECT_EQ(Mode(Root + "/settings"), 0640u);
+  umask(027);
+  EXPECT_TRUE(SaveFile(Root + "/public", "", SaveMode::KeepMode));
+  EXPECT_EQ(Mode(Root + "/public"), 0640u);
+  umask(Saved);
+
+  // A failed save leaves nothing behind.
+  int Error = 0;
+  EXPECT_FALSE(SaveFile(Root + "/missing/file", "x", SaveMode::OwnerOnly, &Error));
+  EXPECT_EQ(Error, ENOENT);
+  EXPECT_EQ(ListFolder(Root).size(), 4u);
+}
+
 TEST_F(FoldersTest, CurrentFolderIsAbsolute) {
   const auto Folder = CurrentFolder();
   ASSERT_TRUE(Folder.has_value());

@@ -1,10 +1,14 @@
 #include "platform/tray/TrayIcon.h"
 
 #include <dbus/dbus.h>
+#include <poll.h>
+#include <sys/eventfd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
+#include <cerrno>
 #include <cstdlib>
 #include <thread>
 
@@ -147,16 +151,26 @@ class StatusNotifierIcon : public TrayIcon {
         id_(BusText(setup.id)),
         title_(BusText(setup.title)),
         images_(setup.images),
-        tip_(setup.tip) {}
+        tip_(setup.tip),
+        wake_(eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK)) {}
 
   ~StatusNotifierIcon() override {
     stopping_ = true;
+    wake();
     if (worker_.joinable()) worker_.join();
     dbus_connection_close(connection_);
     dbus_connection_unref(connection_);
+    if (wake_ >= 0) close(wake_);
   }
 
   bool publish() {
+    if (wake_ < 0) return false;
+    if (!dbus_connection_set_watch_functions(connection_, &StatusNotifierIcon::AddWatch,
+                                             &StatusNotifierIcon::RemoveWatch, &StatusNotifierIcon::ToggleWatch,
+                                             this, nullptr)) {
+      return false;
+    }
+    dbus_connection_set_wakeup_main_function(connection_, &StatusNotifierIcon::WakeUp, this, nullptr);
     static const DBusObjectPathVTable vtable = {nullptr, &StatusNotifierIcon::HandleMessage, nullptr,
                                                 nullptr, nullptr, nullptr};
     if (!dbus_connection_register_object_path(connection_, kItemPath, &vtable, this)) return false;
@@ -175,20 +189,18 @@ class StatusNotifierIcon : public TrayIcon {
     if (!ok) return false;
     registerWithWatcher();
     // The worker is the only thread that uses the connection from here on.
-    worker_ = std::thread([this] {
-      while (!stopping_ && dbus_connection_read_write_dispatch(connection_, 50)) {
-        if (tipChanged_.exchange(false)) announceTip();
-      }
-    });
+    worker_ = std::thread([this] { serve(); });
     return true;
   }
 
   void setTip(const std::string& tip) override {
     {
       std::lock_guard<std::mutex> lock(mutex_);
+      if (tip == tip_) return;  // the panel need not read it again
       tip_ = tip;
     }
     tipChanged_ = true;
+    wake();
   }
 
   std::string tip() const override {
@@ -197,6 +209,67 @@ class StatusNotifierIcon : public TrayIcon {
   }
 
  private:
+  void wake() {
+    const uint64_t one = 1;
+    const ssize_t ignored = write(wake_, &one, sizeof one);
+    (void)ignored;
+  }
+
+  // The worker's loop. It sleeps in poll() on the connection's descriptors
+  // (the watches libdbus asks for) and its own wake-up, so an idle icon costs
+  // no wake-ups: only the bus's messages, a new tip and the icon's end wake
+  // it.
+  void serve() {
+    while (!stopping_) {
+      // Sending may read messages too: they are dispatched before the wait.
+      if (tipChanged_.exchange(false)) announceTip();
+      while (dbus_connection_dispatch(connection_) == DBUS_DISPATCH_DATA_REMAINS) {
+      }
+      if (!dbus_connection_get_is_connected(connection_)) return;
+      std::vector<pollfd> fds{{wake_, POLLIN, 0}};
+      std::vector<DBusWatch*> polled;
+      for (DBusWatch* watch : watches_) {
+        if (!dbus_watch_get_enabled(watch)) continue;
+        const unsigned flags = dbus_watch_get_flags(watch);
+        const short events = static_cast<short>(((flags & DBUS_WATCH_READABLE) != 0 ? POLLIN : 0) |
+                                                ((flags & DBUS_WATCH_WRITABLE) != 0 ? POLLOUT : 0));
+        fds.push_back({dbus_watch_get_unix_fd(watch), events, 0});
+        polled.push_back(watch);
+      }
+      if (poll(fds.data(), fds.size(), -1) < 0) {
+        if (errno == EINTR) continue;
+        return;
+      }
+      if ((fds[0].revents & POLLIN) != 0) {
+        uint64_t drained;
+        const ssize_t ignored = read(wake_, &drained, sizeof drained);
+        (void)ignored;
+      }
+      for (size_t i = 0; i < polled.size(); ++i) {
+        const short ready = fds[i + 1].revents;
+        // Handling one watch may remove another.
+        if (ready == 0 || std::find(watches_.begin(), watches_.end(), polled[i]) == watches_.end()) continue;
+        const unsigned flags = ((ready & POLLIN) != 0 ? DBUS_WATCH_READABLE : 0) |
+                               ((ready & POLLOUT) != 0 ? DBUS_WATCH_WRITABLE : 0) |
+                               ((ready & POLLHUP) != 0 ? DBUS_WATCH_HANGUP : 0) |
+                               ((ready & POLLERR) != 0 ? DBUS_WATCH_ERROR : 0);
+        dbus_watch_handle(polled[i], flags);
+      }
+    }
+  }
+
+  static dbus_bool_t AddWatch(DBusWatch* watch, void* self) {
+    static_cast<StatusNotifierIcon*>(self)->watches_.push_back(watch);
+    return TRUE;
+  }
+  static void RemoveWatch(DBusWatch* watch, void* self) {
+    auto& watches = static_cast<StatusNotifierIcon*>(self)->watches_;
+    watches.erase(std::remove(watches.begin(), watches.end(), watch), watches.end());
+  }
+  // The loop reads each watch's state before it polls.
+  static void ToggleWatch(DBusWatch*, void* self) { static_cast<StatusNotifierIcon*>(self)->wake(); }
+  static void WakeUp(void* self) { static_cast<StatusNotifierIcon*>(self)->wake(); }
+
   void announceTip() {
     DBusMessage* signal = dbus_message_new_signal(kItemPath, kItemInterface, "NewToolTip");
     if (signal == nullptr) return;
@@ -391,6 +464,8 @@ class StatusNotifierIcon : public TrayIcon {
   std::string serviceName_;
   std::atomic<bool> stopping_{false};
   std::atomic<bool> tipChanged_{false};
+  int wake_;
+  std::vector<DBusWatch*> watches_;  // used by the worker once it runs
   std::thread worker_;
   static inline std::atomic<int> counter_{0};
 };

@@ -3,6 +3,11 @@
 #include <SDL.h>
 #include <SDL_shape.h>
 
+#include "platform/events/IdleWait.h"
+
+// Last: with X11 it brings Xlib and its macros.
+#include <SDL_syswm.h>
+
 namespace platform::window {
 
 std::unique_ptr<LogoWindow> LogoWindow::Create(const std::string& title, const RgbImage& picture,
@@ -99,26 +104,75 @@ void LogoWindow::draw() {
   SDL_UpdateWindowSurface(window_);
 }
 
-LogoWindow::LoopEnd LogoWindow::run(int periodMs, const std::function<bool()>& onTimer) {
-  Uint64 period = periodMs > 0 ? static_cast<Uint64>(periodMs) : 1;
-  Uint64 next = SDL_GetTicks64() + period;
-  for (;;) {
-    Uint64 now = SDL_GetTicks64();
-    if (now >= next) {
-      if (!onTimer()) return LoopEnd::TimerEnded;
-      next += period;
-      if (next <= now) next = now + period;
-      continue;
-    }
-    SDL_Event event;
-    Uint64 wait = next - now;
-    if (SDL_WaitEventTimeout(&event, static_cast<int>(wait < 1000000 ? wait : 1000000)) == 0) continue;
-    if (event.type == SDL_QUIT) return LoopEnd::CloseRequested;
-    if (event.type == SDL_WINDOWEVENT && event.window.windowID == SDL_GetWindowID(window_)) {
-      if (event.window.event == SDL_WINDOWEVENT_CLOSE) return LoopEnd::CloseRequested;
-      if (event.window.event == SDL_WINDOWEVENT_EXPOSED && shown()) draw();
-    }
+namespace {
+
+// Wakes the idle wait for an event that another thread pushes into SDL's
+// queue; what the loop's own thread adds while it takes the events (and
+// SDL's marker of the end of a poll) is taken in the same pass.
+int WakeForOtherThreadsEvents(void* loopThread, SDL_Event* event) {
+  if (event->type != SDL_POLLSENTINEL && SDL_ThreadID() != *static_cast<SDL_threadID*>(loopThread)) WakeIdleWait();
+  return 0;
+}
+
+// The watch above, for the lifetime of a loop on this thread.
+struct OtherThreadsEventWatch {
+  OtherThreadsEventWatch() { SDL_AddEventWatch(WakeForOtherThreadsEvents, &thread); }
+  ~OtherThreadsEventWatch() { SDL_DelEventWatch(WakeForOtherThreadsEvents, &thread); }
+  OtherThreadsEventWatch(const OtherThreadsEventWatch&) = delete;
+  OtherThreadsEventWatch& operator=(const OtherThreadsEventWatch&) = delete;
+  SDL_threadID thread = SDL_ThreadID();
+};
+
+}  // namespace
+
+int LogoWindow::windowSystemConnection(bool* otherWindowSystem) const {
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  *otherWindowSystem = false;
+  if (SDL_GetWindowWMInfo(window_, &info) != SDL_TRUE) return -1;  // offscreen, dummy: no events come
+#if defined(SDL_VIDEO_DRIVER_X11)
+  if (info.subsystem == SDL_SYSWM_X11 && info.info.x11.display != nullptr) {
+    return ConnectionNumber(info.info.x11.display);
   }
+#endif
+  *otherWindowSystem = true;
+  return -1;
+}
+
+LogoWindow::LoopEnd LogoWindow::run(int periodMs, const std::function<bool()>& onTimer) {
+  CloseSignals closeSignals;
+  OtherThreadsEventWatch watch;
+  bool otherWindowSystem = false;
+  const int connection = windowSystemConnection(&otherWindowSystem);
+
+  auto handleEvents = [&] {
+    if (closeSignals.take()) return false;
+    SDL_Event event;
+    while (SDL_PollEvent(&event) == 1) {
+      if (event.type == SDL_QUIT) return false;
+      if (event.type == SDL_WINDOWEVENT && event.window.windowID == SDL_GetWindowID(window_)) {
+        if (event.window.event == SDL_WINDOWEVENT_CLOSE) return false;
+        if (event.window.event == SDL_WINDOWEVENT_EXPOSED && shown()) draw();
+      }
+    }
+    return true;
+  };
+  // SDL's own event wait polls every millisecond on drivers that cannot
+  // block (offscreen, dummy) and needs a shown window to block on the
+  // others. The loop therefore sleeps on a wait of its own that the X11
+  // connection, other threads' events and close signals end; only a window
+  // system whose connection it cannot watch gets SDL's wait, while the window
+  // is shown and its events matter.
+  auto wait = [&](uint64_t ms) {
+    if (connection < 0 && otherWindowSystem && shown()) {
+      SDL_WaitEventTimeout(nullptr, static_cast<int>(ms < 1000000 ? ms : 1000000));
+    } else {
+      IdleWait(ms, connection);
+    }
+  };
+  const DeadlineLoopEnd end = RunDeadlineLoop(static_cast<uint64_t>(periodMs > 0 ? periodMs : 1), onTimer,
+                                              handleEvents, wait);
+  return end == DeadlineLoopEnd::TimerEnded ? LoopEnd::TimerEnded : LoopEnd::CloseRequested;
 }
 
 }  // namespace platform::window

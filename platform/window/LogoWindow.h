@@ -48,12 +48,17 @@ class LogoWindow {
 
   // The message loop: calls `onTimer` every `periodMs` (a tick that is late
   // is not made up for) until it returns false, or until the window gets a
-  // close request (also SIGINT or SIGTERM of the program).
+  // close request (also SIGINT or SIGTERM of the program, and an SDL_QUIT
+  // event pushed from any thread). Between deadlines the thread sleeps until
+  // the next deadline or an event, on every video driver.
   LoopEnd run(int periodMs, const std::function<bool()>& onTimer);
 
  private:
   LogoWindow() = default;
   void draw();
+  // The X11 connection's descriptor, or -1; `otherWindowSystem` tells
+  // whether events come from a window system whose connection is not known.
+  int windowSystemConnection(bool* otherWindowSystem) const;
 
   ::SDL_Window* window_ = nullptr;
   ::SDL_Surface* picture_ = nullptr;

@@ -3,7 +3,11 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <signal.h>
+#include <unistd.h>
+
 #include <cstdlib>
+#include <thread>
 
 #include "platform/window/MessageBox.h"
 
@@ -71,6 +75,27 @@ TEST_F(Offscreen, LoopEndsWhenTheTimerSaysSoOrOnACloseRequest) {
   quit.type = SDL_QUIT;
   SDL_PushEvent(&quit);
   EXPECT_EQ(window->run(60000, [] { return true; }), LogoWindow::LoopEnd::CloseRequested);
+}
+
+// The loop sleeps on a wait of its own on the offscreen driver: what another
+// thread pushes, and SIGTERM, still end it long before its next deadline.
+TEST_F(Offscreen, CloseRequestsFromOtherThreadsAndSignalsEndTheWait) {
+  std::string error;
+  std::unique_ptr<LogoWindow> window = LogoWindow::Create("x", Picture(10, 10), &error);
+  ASSERT_NE(window, nullptr) << error;
+  std::thread pusher([] {
+    SDL_Event quit{};
+    quit.type = SDL_QUIT;
+    SDL_PushEvent(&quit);
+  });
+  EXPECT_EQ(window->run(600000, [] { return true; }), LogoWindow::LoopEnd::CloseRequested);
+  pusher.join();
+
+  // Before the loop catches it, SDL's own handler turns the signal into an
+  // SDL_QUIT, so the signal ends the loop whenever it comes.
+  std::thread signaller([] { kill(getpid(), SIGTERM); });
+  EXPECT_EQ(window->run(600000, [] { return true; }), LogoWindow::LoopEnd::CloseRequested);
+  signaller.join();
 }
 
 TEST_F(Offscreen, NoDisplayMeansMessagesGoToStandardError) {

@@ -1,5 +1,7 @@
 #include "tools/keys/KeyPair.h"
 
+#include "platform/sys/Folders.h"
+
 #include <gmp.h>
 
 #include <cstring>
@@ -162,10 +164,15 @@ std::optional<TKeyPair> ParseKeyFile(const std::string& Text) {
 }
 
 bool WriteKeyFile(const std::string& Path, const TKeyPair& Key) {
-  std::ofstream Out(Path, std::ios::trunc);
-  Out << FormatKeyFile(Key);
-  Out.flush();
-  return static_cast<bool>(Out);
+  return platform::SaveFile(Path, FormatKeyFile(Key), platform::SaveMode::OwnerOnly);
+}
+
+std::string FormatRelayKeyFile(const TKeyPair& Key) {
+  return "# the relay's private key: the primes p and q of the modulus\n" + Key.PrimeP + "\n" + Key.PrimeQ + "\n";
+}
+
+bool WriteRelayKeyFile(const std::string& Path, const TKeyPair& Key) {
+  return platform::SaveFile(Path, FormatRelayKeyFile(Key), platform::SaveMode::OwnerOnly);
 }
 
 std::optional<TKeyPair> ReadKeyFile(const std::string& Path) {

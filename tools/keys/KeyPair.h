@@ -32,9 +32,15 @@ TBlock EncryptBlock(const TKeyPair& Key, const TBlock& Plain);
 TBlock DecryptBlock(const TKeyPair& Key, const TBlock& Encrypted);
 
 // The key file: one "name = decimal" line each for modulus, exponent, p and q.
+// Written readable by its owner only.
 std::string FormatKeyFile(const TKeyPair& Key);
 std::optional<TKeyPair> ParseKeyFile(const std::string& Text);
 bool WriteKeyFile(const std::string& Path, const TKeyPair& Key);
 std::optional<TKeyPair> ReadKeyFile(const std::string& Path);
+
+// The relay's key file: a comment line, then the primes p and q in decimal,
+// one a line. Written readable by its owner only, as the relay demands.
+std::string FormatRelayKeyFile(const TKeyPair& Key);
+bool WriteRelayKeyFile(const std::string& Path, const TKeyPair& Key);
 
 }  // namespace tools::keys

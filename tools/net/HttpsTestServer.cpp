@@ -91,13 +91,14 @@ struct HttpsTestServer::State {
   }
 };
 
-HttpsTestServer::HttpsTestServer(const TestPki& pki, std::function<Response(const Request&)> handler, Mode mode)
+HttpsTestServer::HttpsTestServer(const TestPki& pki, std::function<Response(const Request&)> handler, Mode mode,
+                                 uint16_t port)
     : state_(std::make_unique<State>()) {
   state_->handler = std::move(handler);
   state_->mode = mode;
   state_->tls.use_certificate_chain_file(pki.certFile);
   state_->tls.use_private_key_file(pki.keyFile, asio::ssl::context::pem);
-  tcp::endpoint endpoint(asio::ip::make_address("127.0.0.1"), 0);
+  tcp::endpoint endpoint(asio::ip::make_address("127.0.0.1"), port);
   state_->acceptor.open(endpoint.protocol());
   state_->acceptor.set_option(tcp::acceptor::reuse_address(true));
   state_->acceptor.bind(endpoint);

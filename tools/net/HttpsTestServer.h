@@ -32,7 +32,10 @@ class HttpsTestServer {
     Silent,      // accepts the TCP connection and never sends a byte
   };
 
-  HttpsTestServer(const TestPki& pki, std::function<Response(const Request&)> handler, Mode mode = Mode::Answer);
+  // Listens on 127.0.0.1:`port`; 0 takes a free port. Throws when the port
+  // cannot be had.
+  HttpsTestServer(const TestPki& pki, std::function<Response(const Request&)> handler, Mode mode = Mode::Answer,
+                  uint16_t port = 0);
   ~HttpsTestServer();
   HttpsTestServer(const HttpsTestServer&) = delete;
   HttpsTestServer& operator=(const HttpsTestServer&) = delete;

@@ -1,14 +1,16 @@
 #include "tools/net/TestPki.h"
 
+#include <openssl/bio.h>
 #include <openssl/evp.h>
 #include <openssl/pem.h>
 #include <openssl/x509.h>
 #include <openssl/x509v3.h>
 #include <boost/asio/ip/address.hpp>
 
-#include <cstdio>
 #include <memory>
 #include <stdexcept>
+
+#include "platform/sys/Folders.h"
 
 namespace tools {
 namespace {
@@ -55,13 +57,19 @@ Cert NewCert(EVP_PKEY* key, const std::string& commonName, long serial) {
   return cert;
 }
 
+// A certificate, or else a private key, which only its owner may read.
 void WritePem(const std::string& path, X509* cert, EVP_PKEY* key) {
-  FILE* file = std::fopen(path.c_str(), "w");
-  Check(file != nullptr, "open output");
-  bool ok = cert ? PEM_write_X509(file, cert) == 1
-                 : PEM_write_PrivateKey(file, key, nullptr, nullptr, 0, nullptr, nullptr) == 1;
-  std::fclose(file);
+  std::unique_ptr<BIO, decltype(&BIO_free)> out(BIO_new(cert ? BIO_s_mem() : BIO_s_secmem()), &BIO_free);
+  Check(out != nullptr, "memory for PEM");
+  bool ok = cert ? PEM_write_bio_X509(out.get(), cert) == 1
+                 : PEM_write_bio_PrivateKey(out.get(), key, nullptr, nullptr, 0, nullptr, nullptr) == 1;
   Check(ok, "write PEM");
+  char* data = nullptr;
+  long size = BIO_get_mem_data(out.get(), &data);
+  std::string text(data, static_cast<size_t>(size));
+  ok = platform::SaveFile(path, text, cert ? platform::SaveMode::KeepMode : platform::SaveMode::OwnerOnly);
+  OPENSSL_cleanse(text.data(), text.size());
+  Check(ok, "save PEM");
 }
 
 }  // namespace

@@ -14,7 +14,8 @@ struct TestPki {
 };
 
 // Writes ca.pem, server.pem and server-key.pem into `folder` (which must
-// exist). The server certificate is valid for `names`: DNS names, or IP
+// exist; the key readable by its owner only). The server certificate is
+// valid for `names`: DNS names, or IP
 // addresses in their usual text. Throws std::runtime_error on failure.
 TestPki MakeTestPki(const std::string& folder, const std::vector<std::string>& names);
 

@@ -41,7 +41,7 @@ struct FarSideServer::Link {
   std::vector<Bytes> received;
 };
 
-FarSideServer::FarSideServer() : work(io.get_executor()), acceptor(io, Loopback(0)) {
+FarSideServer::FarSideServer(uint16_t port) : work(io.get_executor()), acceptor(io, Loopback(port)) {
   listenPort = acceptor.local_endpoint().port();
   doAccept();
   thread = std::thread([this] { io.run(); });
@@ -68,6 +68,15 @@ void FarSideServer::runOnIo(const std::function<void()>& task) {
 
 void FarSideServer::changed() { cv.notify_all(); }
 
+void FarSideServer::logEvent(const std::string& line) {
+  std::function<void(const std::string&)> log;
+  {
+    std::lock_guard<std::mutex> lock(mutex);
+    log = eventLog;
+  }
+  if (log) log(line);
+}
+
 void FarSideServer::doAccept() {
   acceptor.async_accept([this](const error_code& ec, tcp::socket socket) {
     if (ec) return;
@@ -81,6 +90,7 @@ void FarSideServer::doAccept() {
       links.push_back(link);
     }
     changed();
+    logEvent("link " + std::to_string(link->index) + " accepted");
     readHeader(link);
     doAccept();
   });
@@ -122,15 +132,24 @@ void FarSideServer::onMessage(const std::shared_ptr<Link>& link, const Bytes& bo
     return;
   }
   SessionState& state = sessionStates[s];
+  std::string event;
   if (a == 0xFFFFFFFFu) {
     closed.push_back(s);
     state.links.erase(link->index);
+    event = "session " + std::to_string(s) + " closed on link " + std::to_string(link->index);
   } else if (a == 0) {
     state.links.insert(link->index);
     ++state.opens;
     state.port = b;
+    event = "session " + std::to_string(s) + " opened on link " + std::to_string(link->index) + " for port " +
+            std::to_string(b);
   } else {
     ++state.copies;
+    if (joinMidStream && state.contiguous == 0 && state.frames.empty() && a > 1) {
+      state.contiguous = a - 1;
+      state.nextEcho = a;
+      event = "session " + std::to_string(s) + " taken up at client frame " + std::to_string(a);
+    }
     if (a > state.contiguous && !state.frames.count(a)) {
       state.frames.emplace(a, Bytes(body.begin() + 12, body.end()));
       std::vector<Bytes> toEcho;
@@ -142,6 +161,7 @@ void FarSideServer::onMessage(const std::shared_ptr<Link>& link, const Bytes& bo
       }
       const int target = echoAll ? kAllLinks : static_cast<int>(link->index);
       lock.unlock();
+      if (!event.empty()) logEvent(event);
       for (auto& frame : toEcho) {
         uint32_t sequence;
         {
@@ -156,6 +176,7 @@ void FarSideServer::onMessage(const std::shared_ptr<Link>& link, const Bytes& bo
   }
   lock.unlock();
   changed();
+  if (!event.empty()) logEvent(event);
 }
 
 void FarSideServer::write(const std::shared_ptr<Link>& link, std::shared_ptr<Bytes> message) {
@@ -190,6 +211,7 @@ void FarSideServer::closeLink(const std::shared_ptr<Link>& link) {
   link->socket.close(ignored);
   link->out.clear();
   changed();
+  logEvent("link " + std::to_string(link->index) + " closed");
 }
 
 void FarSideServer::sendToSession(uint32_t session, uint32_t sequence, const Bytes& frame, int target) {
@@ -216,6 +238,16 @@ void FarSideServer::setEcho(bool on, bool onAllLinks) {
 void FarSideServer::setRecording(bool on) {
   std::lock_guard<std::mutex> lock(mutex);
   recording = on;
+}
+
+void FarSideServer::setJoinMidStream(bool on) {
+  std::lock_guard<std::mutex> lock(mutex);
+  joinMidStream = on;
+}
+
+void FarSideServer::setEventLog(std::function<void(const std::string&)> log) {
+  std::lock_guard<std::mutex> lock(mutex);
+  eventLog = std::move(log);
 }
 
 void FarSideServer::setSilent(bool on) {

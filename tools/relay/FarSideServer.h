@@ -13,6 +13,7 @@
 #include <memory>
 #include <mutex>
 #include <set>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -28,7 +29,8 @@ class FarSideServer {
  public:
   static constexpr int kAllLinks = -1;
 
-  FarSideServer();
+  // Listens on 127.0.0.1:`port`; 0 takes a free port.
+  explicit FarSideServer(uint16_t port = 0);
   ~FarSideServer();
   FarSideServer(const FarSideServer&) = delete;
   FarSideServer& operator=(const FarSideServer&) = delete;
@@ -44,6 +46,14 @@ class FarSideServer {
   // Whether client frames are kept for clientFrames (on by default); off for
   // long runs, where only the order and the acknowledgements matter.
   void setRecording(bool on);
+  // A far side that shares its sessions with others (as an operator's proxy
+  // servers share theirs) may first hear of a session in its middle: it then
+  // takes up the session at the first client frame it is given, and its echo
+  // numbers go on from there. Off by default: a session must start at 1.
+  void setJoinMidStream(bool on);
+  // Called on the server's thread for each link accepted or closed and each
+  // session opened, taken up mid-stream or closed, with a line that says so.
+  void setEventLog(std::function<void(const std::string&)> log);
 
   // Scripted server frames; `link` is an index in accept order, or kAllLinks
   // for every live link of the session. The acknowledgement is the highest
@@ -102,6 +112,7 @@ class FarSideServer {
   void sendToSession(uint32_t session, uint32_t sequence, const Bytes& frame, int link);
   void runOnIo(const std::function<void()>& task);
   void changed();
+  void logEvent(const std::string& line);
 
   boost::asio::io_context io;
   boost::asio::executor_work_guard<boost::asio::io_context::executor_type> work;
@@ -119,6 +130,8 @@ class FarSideServer {
   bool echoAll = true;
   bool silent = false;
   bool recording = true;
+  bool joinMidStream = false;
+  std::function<void(const std::string&)> eventLog;
 };
 
 // A plain TCP echo server on 127.0.0.1, for comparisons without the relay.

@@ -36,4 +36,15 @@ Bytes GameLogin(const GameLoginFields& fields, const std::string& modulus, const
   return codec::EncodePlainFrame(payload);
 }
 
+Bytes EchoableGameLogin(const GameLoginFields& fields, const std::string& modulus) {
+  for (uint32_t seed = 1;; ++seed) {
+    uint32_t state = seed;
+    Bytes frame = GameLogin(fields, modulus, [&] {
+      state = state * 1103515245u + 12345u;
+      return static_cast<uint8_t>(state >> 16);
+    });
+    if (Get32(frame.data() + 2) < 0xC0000000u) return frame;
+  }
+}
+
 }  // namespace tools::relay

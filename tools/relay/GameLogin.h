@@ -28,4 +28,10 @@ struct GameLoginFields {
 // filler from `random`.
 Bytes GameLogin(const GameLoginFields& fields, const std::string& modulus, const std::function<uint8_t()>& random);
 
+// A game login that a far side can echo back through the relay: its checksum
+// field stays below the compressed mark (0xC0000000). The filler comes from a
+// small generator whose seeds are tried from 1 up, so the frame repeats for
+// the same fields.
+Bytes EchoableGameLogin(const GameLoginFields& fields, const std::string& modulus);
+
 }  // namespace tools::relay

@@ -1,0 +1,25 @@
+// Test support: the settings and the hotkey presets as they are at program
+// start, before the settings file was read.
+#pragma once
+
+#include "chat/Buddies.h"
+#include "chat/Talk.h"
+#include "shell/Hotkeys.h"
+#include "shell/Preferences.h"
+#include "shell/SettingsFile.h"
+
+inline void ResetSettingsToProgramStart() {
+  ClearHotkeyPresets();
+  ClearWhiteList();
+  Settings.OpenDialogs.clear();
+  Settings.OpenChannel.clear();
+  for (int Hint = 0; Hint < TUTORIAL_HINT_COUNT; ++Hint) Settings.KnownTutorialHints.at(Hint) = false;
+  Settings.FullscreenMode = TGraphicsMode();
+  Settings.WindowedMode = TWindowedMode();
+  Settings.ShopImagesProxy = TShopImagesProxy();
+  TBuddyManager& Buddies = TBuddyManager::getInstance();
+  Buddies.HideOffline = false;
+  for (int Method : {BUDDYSORT_TYPE, BUDDYSORT_NAME, BUDDYSORT_STATUS}) Buddies.setSortMethod(Method);
+  SetDefaultSettings();
+  SettingsLoaded = false;
+}

@@ -1,0 +1,46 @@
+// Sleeping until a deadline or a wake-up, without polling: the parts of a
+// message loop that must stay quiet while nothing happens (a program that
+// runs beside the game all day, such as the relay).
+#pragma once
+
+#include <cstdint>
+#include <functional>
+
+namespace platform {
+
+// Wakes the process's idle wait. From any thread, and from a signal handler.
+void WakeIdleWait();
+
+// Sleeps at most `ms`, or until WakeIdleWait() is called or `fd` (when it is
+// not -1) becomes readable. A wake-up that came before the call ends the next
+// wait at once. True when something woke it before the time ran out. One
+// thread waits at a time.
+bool IdleWait(uint64_t ms, int fd = -1);
+
+// While an object of this class exists, SIGINT and SIGTERM do not end the
+// process: they count as close requests and wake the idle wait. The earlier
+// handlers come back when it is destroyed. One exists at a time.
+class CloseSignals {
+ public:
+  CloseSignals();
+  ~CloseSignals();
+  CloseSignals(const CloseSignals&) = delete;
+  CloseSignals& operator=(const CloseSignals&) = delete;
+  // True once for the close requests that came since the last call.
+  bool take();
+};
+
+enum class DeadlineLoopEnd { TimerEnded, CloseRequested };
+
+// A loop that calls `onTimer` every `periodMs` on the monotonic clock
+// (platform/sys) until it returns false. A tick that is late is not made up
+// for: the next one is due a whole period after the late one. Before each
+// deadline is checked, `handleEvents` takes what is waiting and returns false
+// for a close request, which ends the loop; between deadlines `wait` sleeps
+// for at most the milliseconds it is given, and returns early when events may
+// be waiting.
+DeadlineLoopEnd RunDeadlineLoop(uint64_t periodMs, const std::function<bool()>& onTimer,
+                                const std::function<bool()>& handleEvents,
+                                const std::function<void(uint64_t)>& wait);
+
+}  // namespace platform
