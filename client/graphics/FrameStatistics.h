@@ -11,7 +11,16 @@ struct TFrameStatistics {
   uint32_t Count = 0;
   double Mean = 0;
   void clear() { *this = TFrameStatistics(); }
+  // One sample: a minimum below 1 (none yet) takes the sample whatever it
+  // is; the mean runs over all samples.
+  void add(double Value);
 };
 
 extern TFrameStatistics FrameCountStatistics;
 extern TFrameStatistics FrameRateStatistics;
+
+// The callback of the controller's 3000-tick timer: while the game runs, the
+// login server allows the report and FrameCountStatistics holds at least 100
+// samples, sends the performance report with the current surface's frame
+// rate limit. Then both records are emptied, sent or not.
+void SendFrameStatistics();

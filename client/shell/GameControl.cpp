@@ -35,11 +35,22 @@
 #include "world/Player.h"
 
 int64_t TimerTicks = 0;
+TStaticObject<std::list<TTimer>> TimerList(EStaticSource::Control, 3);
 bool ObjectTypesReloaded = false;
 bool SpritesReloaded = false;
 uint64_t ConnectionLostDeadline = 0;
 
 namespace {
+
+std::list<TTimer>::iterator StatisticsTimer;
+
+TStaticAction StatisticsTimerSetUp(
+    EStaticSource::Control, 4,
+    [] {
+      StatisticsTimer = TimerList->insert(
+          TimerList->end(), TTimer{3000, TimerTicks + 3000, [](TTimer&) { SendFrameStatistics(); }, false});
+    },
+    [] { TimerList->erase(StatisticsTimer); });
 
 const char* const GAME_NAME = "Orvek";
 std::string WindowTitle = GAME_NAME;
@@ -405,4 +416,24 @@ void CheckGameConnectionLiveness() {
     }
   }
   ORVEK_CATCH0()
+}
+
+void RunTimers(int64_t Now) {
+  ORVEK_TRY {
+    std::list<TTimer>& List = *TimerList;
+    for (auto Timer = List.begin(); Timer != List.end();) {
+      if (Timer->Due > Now) {
+        ++Timer;
+        continue;
+      }
+      if (Timer->Callback) Timer->Callback(*Timer);
+      if (Timer->OneShot) {
+        Timer = List.erase(Timer);
+      } else {
+        Timer->Due = Now + Timer->Period;
+        ++Timer;
+      }
+    }
+  }
+  ORVEK_CATCH1(Now)
 }

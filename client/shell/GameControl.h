@@ -6,12 +6,32 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <list>
 #include <string>
+
+#include "support/StaticObjects.h"
 
 class TMyException;
 
 // The 100 ms timer ticks since start.
 extern int64_t TimerTicks;
+
+// A callback of the timer tick, due every Period ticks (or once).
+struct TTimer {
+  int64_t Period = 0;
+  int64_t Due = 0;  // the tick at which it runs next
+  std::function<void(TTimer&)> Callback;
+  bool OneShot = false;
+};
+// The timers in registration order. At static set-up it receives the
+// performance report's timer (period 3000, first due at tick 3000), which is
+// removed again at exit.
+extern TStaticObject<std::list<TTimer>> TimerList;
+// Once a tick with the current TimerTicks: runs every timer whose due tick is
+// not after Now, in list order; a one-shot timer is then removed, any other
+// is next due at Now + Period.
+void RunTimers(int64_t Now);
 
 // The object-type file and the sprite file were read again in this run.
 extern bool ObjectTypesReloaded;

@@ -327,4 +327,37 @@ TEST_F(GameControlTest, StoredErrorReportsGoOutAndAreDeleted) {
   EXPECT_EQ(GetNumberOfErrorReports(), 0);
 }
 
+// The timer list: due ticks, periods and one-shot timers.
+TEST(TimerList, RunsDueTimersInOrder) {
+  std::list<TTimer> Saved;
+  Saved.swap(*TimerList);
+  std::vector<std::string> Log;
+  auto Note = [&Log](const char* Name) { return [&Log, Name](TTimer& Timer) { Log.push_back(Name + std::to_string(Timer.Due)); }; };
+  TimerList->push_back(TTimer{5, 10, Note("a"), false});
+  TimerList->push_back(TTimer{0, 12, Note("once"), true});
+  TimerList->push_back(TTimer{3, 12, Note("b"), false});
+  RunTimers(9);
+  EXPECT_TRUE(Log.empty());
+  RunTimers(10);
+  RunTimers(12);
+  RunTimers(14);
+  RunTimers(15);
+  // A late tick runs a timer once and counts its period from that tick.
+  RunTimers(30);
+  EXPECT_EQ(Log, (std::vector<std::string>{"a10", "once12", "b12", "a15", "b15", "a20", "b18"}));
+  EXPECT_EQ(TimerList->size(), 2u);
+  EXPECT_EQ(TimerList->front().Due, 35);
+  EXPECT_EQ(TimerList->back().Due, 33);
+  TimerList->swap(Saved);
+}
+
+// The performance report's timer is registered at static set-up.
+TEST(TimerList, HoldsTheStatisticsTimer) {
+  ASSERT_FALSE(TimerList->empty());
+  const TTimer& Statistics = TimerList->front();
+  EXPECT_EQ(Statistics.Period, 3000);
+  EXPECT_FALSE(Statistics.OneShot);
+  EXPECT_TRUE(static_cast<bool>(Statistics.Callback));
+}
+
 }  // namespace

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <string>
 
+#include "graphics/Surface.h"
 #include "platform/sys/ChildProcess.h"
 #include "platform/sys/CrashSignals.h"
 #include "shell/Preferences.h"
@@ -97,7 +98,9 @@ class CrashRecordTest : public UserFolderTest {
 };
 
 TEST_F(CrashRecordTest, RecordReadsBackAsAReport) {
+  // The record names the engine that runs, whatever the setting says.
   Settings.Engine = -1;
+  curEngine = 2;
   PrepareCrashReportFile();
   RecordPacketType(100);
   RecordPacketType(30);
@@ -114,7 +117,7 @@ TEST_F(CrashRecordTest, RecordReadsBackAsAReport) {
   EXPECT_EQ(Record, "\n+" + std::string(63, '-') +
                         "\nDebug Assertion 1100 " + Location +
                         "\nTue Nov 14 22:14:00 2023"
-                        "\nGraphic Engine: -1 (-1)"
+                        "\nGraphic Engine: DirectX9 (2)"
                         "\nLast Packet Types: 030 100 000 000 000 000 000 000 000 000\n" +
                         Location + ": win32 exception occurred, reason:\ninteger divide by zero\n" +
                         std::string(64, '-'));
@@ -123,6 +126,7 @@ TEST_F(CrashRecordTest, RecordReadsBackAsAReport) {
   ASSERT_EQ(GetNumberOfErrorReports(), 1);
   EXPECT_EQ(std::string(GetErrorReport(0).Title), "Debug Assertion 1100 " + Location);
   EXPECT_EQ(GetErrorReportText(0).substr(0, 15), "Graphic Engine:");
+  curEngine = 0;
 }
 
 // The fault of a child process, chosen by ORVEK_CRASH_CHILD: the tests

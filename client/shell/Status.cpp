@@ -12,6 +12,7 @@
 #include <sstream>
 #include <system_error>
 
+#include "graphics/Surface.h"
 #include "gui/ActionState.h"
 #include "protocol/AccountManager.h"
 #include "protocol/Connection.h"
@@ -482,7 +483,7 @@ void FatalErrorExit(const char* Text, const char* Caption) {
 
 TCrashReportSections GetCrashReportSections() {
   TCrashReportSections Sections;
-  Sections.Engine = [] { return Settings.Engine; };
+  Sections.Engine = [] { return curEngine; };
   Sections.ControlLines = OutputControlErrorInformations;
   Sections.MainFrameLines = MainFrameLines();
   Sections.PlayerLines = OutputPlayerInformations;

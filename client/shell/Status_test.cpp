@@ -9,6 +9,7 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "graphics/Surface.h"
 #include "gui/ActionState.h"
 #include "platform/window/Clipboard.h"
 #include "protocol/AccountManager.h"
@@ -18,6 +19,7 @@
 #include "protocol/MessagePayloads.h"
 #include "protocol/MessageQueue.h"
 #include "shell/GameControl.h"
+#include "shell/Preferences.h"
 #include "support/Paths.h"
 #include "support/MyException.h"
 
@@ -245,6 +247,18 @@ TEST_F(ErrorReportTest, PlayerLinesNameTheActiveCharacter) {
                        "Player Name: Ann (Orvania)",
                        "Player Action: 049 050 055 046 048 046 048 046 049 058 055 049 055 050"}));
   Account.clearCharacters();
+}
+
+// The crash report names the engine that runs, not the one the settings ask
+// for.
+TEST(CrashReportSections, EngineIsTheRunningOne) {
+  Settings.Engine = 2;
+  curEngine = 0;
+  EXPECT_EQ(GetCrashReportSections().Engine(), 0);
+  curEngine = 1;
+  EXPECT_EQ(GetCrashReportSections().Engine(), 1);
+  curEngine = 0;
+  Settings.Engine = -1;
 }
 
 // ---------------------------------------------------------------------------

@@ -6,6 +6,7 @@
 #include <initializer_list>
 #include <utility>
 
+#include "graphics/Surface.h"
 #include "platform/sys/Clock.h"
 #include "platform/sys/Display.h"
 #include "platform/sys/Locale.h"
@@ -286,9 +287,13 @@ class TMachineSources final : public TSystemInformationSources {
     Adapter = TDisplayAdapter{std::string(), Mode.Width, Mode.Height, Mode.RefreshRate};
     return true;
   }
-  // Filled in once the renderers report their adapter and probes.
+  // Filled in once the renderers report their adapter.
   int videoMemoryMiB() override { return 0; }
-  TRenderCapabilities renderCapabilities() override { return {}; }
+  // What the renderer choice found.
+  TRenderCapabilities renderCapabilities() override {
+    return TRenderCapabilities{(RendererCapabilities & 2) != 0, (RendererCapabilities & 1) != 0,
+                               *OpenGLRendererText, *OpenGLVersionText, *OpenGLExtensionsText};
+  }
 };
 
 // The number for Model from a list of {model, number} pairs, else Other.

@@ -6,6 +6,7 @@
 #include <stdexcept>
 #include <vector>
 
+#include "graphics/Surface.h"
 #include "support/MyException.h"
 
 namespace {
@@ -380,6 +381,19 @@ TEST(SystemInformation, ThisMachine) {
   const size_t CountryLength = strnlen(Info.m_CountryCode, 4);
   EXPECT_TRUE(CountryLength == 0 || CountryLength == 3);
   EXPECT_EQ(Block(Info)[0], 109);
+}
+
+// The machine's renderer facts are what the renderer choice found.
+TEST(SystemInformation, RendererCapabilitiesOfTheChoice) {
+  RendererCapabilities = 2;
+  *OpenGLRendererText = "Vendor Renderer";
+  const TRenderCapabilities Caps = GetMachineSystemInformationSources().renderCapabilities();
+  EXPECT_TRUE(Caps.Direct3D9Usable);
+  EXPECT_FALSE(Caps.OpenGLUsable);
+  EXPECT_EQ(Caps.GLRenderer, "Vendor Renderer");
+  EXPECT_EQ(Caps.GLVersion, "");
+  RendererCapabilities = 0;
+  OpenGLRendererText->clear();
 }
 
 }  // namespace

@@ -1,8 +1,10 @@
 #include "platform/sys/Clock.h"
 
+#include <errno.h>
 #include <time.h>
 
 #include <atomic>
+#include <thread>
 
 namespace platform::sys {
 
@@ -19,6 +21,16 @@ class SystemClockSource final : public ClockSource {
     timespec Now{};
     clock_gettime(CLOCK_REALTIME, &Now);
     return static_cast<int64_t>(Now.tv_sec) * 1000000000LL + static_cast<int64_t>(Now.tv_nsec);
+  }
+  void sleepNanoseconds(uint64_t Duration) override {
+    if (Duration == 0) {
+      std::this_thread::yield();
+      return;
+    }
+    timespec Left{static_cast<time_t>(Duration / 1000000000ULL), static_cast<long>(Duration % 1000000000ULL)};
+    // A signal cuts the sleep short; the rest is slept on.
+    while (nanosleep(&Left, &Left) != 0 && errno == EINTR) {
+    }
   }
 };
 
@@ -42,6 +54,8 @@ int64_t WallClockSeconds() {
   return Ns >= 0 ? Ns / 1000000000LL : -((-Ns + 999999999LL) / 1000000000LL);
 }
 
+void SleepMilliseconds(uint64_t Milliseconds) { Current().sleepNanoseconds(Milliseconds * 1000000ULL); }
+
 ClockSource* SetClockSource(ClockSource* Source) {
   return Installed.exchange(Source, std::memory_order_acq_rel);
 }
@@ -56,6 +70,12 @@ uint64_t FakeClock::monotonicNanoseconds() {
   const uint64_t Value = Monotonic;
   Monotonic += Step;
   return Value;
+}
+
+void FakeClock::sleepNanoseconds(uint64_t Duration) {
+  ++Sleeps;
+  Slept += Duration;
+  advanceNanoseconds(Duration);
 }
 
 }  // namespace platform::sys

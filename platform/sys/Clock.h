@@ -17,12 +17,18 @@ uint64_t MonotonicMilliseconds();  // nanoseconds / 1000000, truncated
 int64_t WallClockNanoseconds();
 int64_t WallClockSeconds();
 
-// Where the clocks above read their time. SystemClockSource is the default.
+// Sleeps the calling thread. 0 gives up the rest of its time slice. Under a
+// FakeClock nothing waits: the fake time moves on by the duration instead.
+void SleepMilliseconds(uint64_t Milliseconds);
+
+// Where the clocks above read their time and where a sleep goes.
+// SystemClockSource is the default.
 class ClockSource {
  public:
   virtual ~ClockSource() = default;
   virtual uint64_t monotonicNanoseconds() = 0;
   virtual int64_t wallClockNanoseconds() = 0;
+  virtual void sleepNanoseconds(uint64_t Duration) = 0;
 };
 
 // Installs Source in place of the system clocks; nullptr restores them.
@@ -50,15 +56,22 @@ class FakeClock : public ClockSource {
   // for code that waits for the clock to pass a point.
   void setStepPerRead(uint64_t Nanoseconds) { Step = Nanoseconds; }
   uint64_t reads() const { return Reads; }
+  // The sleeps asked for, zero sleeps included, and their sum.
+  uint64_t sleeps() const { return Sleeps; }
+  uint64_t sleptNanoseconds() const { return Slept; }
 
   uint64_t monotonicNanoseconds() override;
   int64_t wallClockNanoseconds() override { return Wall; }
+  // Advances both clocks by the duration.
+  void sleepNanoseconds(uint64_t Duration) override;
 
  private:
   uint64_t Monotonic;
   int64_t Wall;
   uint64_t Step = 0;
   uint64_t Reads = 0;
+  uint64_t Sleeps = 0;
+  uint64_t Slept = 0;
   ClockSource* Previous;
 };
 

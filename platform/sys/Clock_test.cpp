@@ -46,4 +46,17 @@ TEST(Clock, WallClockSecondsRoundDown) {
   }
 }
 
+// Under a fake clock a sleep waits for nothing: the time moves on by it, and
+// a zero sleep is counted but moves nothing.
+TEST(Clock, SleepAdvancesAFakeClock) {
+  FakeClock Clock;
+  const int64_t Wall = WallClockNanoseconds();
+  SleepMilliseconds(15);
+  SleepMilliseconds(0);
+  EXPECT_EQ(MonotonicMilliseconds(), 1015u);
+  EXPECT_EQ(WallClockNanoseconds(), Wall + 15000000LL);
+  EXPECT_EQ(Clock.sleeps(), 2u);
+  EXPECT_EQ(Clock.sleptNanoseconds(), 15000000u);
+}
+
 }  // namespace

@@ -4,22 +4,46 @@
 
 namespace platform::sys {
 
-bool ReadDesktopDisplayMode(DisplayMode& Mode) {
-  Mode = DisplayMode{};
-  // The video subsystem counts its users: this leaves an open window alone.
+namespace {
+
+DisplayMode FromSdl(const SDL_DisplayMode& Mode) {
+  return DisplayMode{Mode.w, Mode.h, Mode.refresh_rate, static_cast<int>(SDL_BYTESPERPIXEL(Mode.format)) * 8};
+}
+
+// Runs Read with SDL's video started. The video subsystem counts its users,
+// so an open window is left alone; when nothing else uses SDL, it is closed
+// again with its connections (to the session bus, say).
+template <typename F>
+bool WithVideo(F Read) {
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
-  SDL_DisplayMode Current{};
-  const bool Ok = SDL_GetNumVideoDisplays() > 0 && SDL_GetDesktopDisplayMode(0, &Current) == 0;
-  if (Ok) {
-    Mode.Width = Current.w;
-    Mode.Height = Current.h;
-    Mode.RefreshRate = Current.refresh_rate;
-  }
+  const bool Ok = SDL_GetNumVideoDisplays() > 0 && Read();
   SDL_QuitSubSystem(SDL_INIT_VIDEO);
-  // When nothing else uses SDL, let it close its connections (to the session
-  // bus, say) as well.
   if (SDL_WasInit(SDL_INIT_EVERYTHING) == 0) SDL_Quit();
   return Ok;
+}
+
+}  // namespace
+
+bool ReadDesktopDisplayMode(DisplayMode& Mode) {
+  Mode = DisplayMode{};
+  return WithVideo([&] {
+    SDL_DisplayMode Current{};
+    if (SDL_GetDesktopDisplayMode(0, &Current) != 0) return false;
+    Mode = FromSdl(Current);
+    return true;
+  });
+}
+
+bool ListFullscreenModes(std::vector<DisplayMode>& Modes) {
+  Modes.clear();
+  return WithVideo([&] {
+    const int Count = SDL_GetNumDisplayModes(0);
+    for (int i = 0; i < Count; ++i) {
+      SDL_DisplayMode Mode{};
+      if (SDL_GetDisplayMode(0, i, &Mode) == 0) Modes.push_back(FromSdl(Mode));
+    }
+    return !Modes.empty();
+  });
 }
 
 }  // namespace platform::sys

@@ -186,7 +186,7 @@ bool SaveFile(const std::string& Path, const std::string& Content, SaveMode Mode
     const mode_t Wanted = stat(Path.c_str(), &Info) == 0 ? (Info.st_mode & 07777) : (0666 & ~CurrentUmask());
     Ok = fchmod(Out, Wanted) == 0;
   }
-  Ok = Ok && WriteAll(Out, Content.data(), Content.size()) && fsync(Out) == 0;
+  Ok = Ok && sys::WriteAll(Out, Content.data(), Content.size()) && fsync(Out) == 0;
   int Saved = errno;
   if (close(Out) != 0 && Ok) {
     Ok = false;

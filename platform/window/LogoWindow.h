@@ -9,18 +9,12 @@
 #include <string>
 #include <vector>
 
+#include "platform/window/RgbImage.h"
+
 struct SDL_Window;
 struct SDL_Surface;
 
 namespace platform::window {
-
-// 24-bit picture: width x height pixels, rows from the top, 3 bytes (red,
-// green, blue) a pixel.
-struct RgbImage {
-  int width = 0;
-  int height = 0;
-  std::vector<uint8_t> rgb;
-};
 
 class LogoWindow {
  public:

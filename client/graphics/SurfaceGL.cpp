@@ -1,0 +1,3 @@
+#include "graphics/SurfaceGL.h"
+
+bool ProbeOpenGL(TWindowHandle) { return false; }

@@ -1,0 +1,3 @@
+#include "graphics/surfaceDX9.h"
+
+bool LoadDirect3D() { return false; }
