@@ -4,9 +4,15 @@
 #include <cstring>
 #include <memory>
 
+#include "dialogs/Dialogs.h"
+#include "graphics/ImageProvider.h"
+#include "graphics/Surface.h"
+#include "gui/GUI.h"
 #include "support/BinaryFile.h"
-#include "support/Paths.h"
 #include "support/MyException.h"
+#include "support/Paths.h"
+#include "world/Animation.h"
+#include "world/Objects.h"
 
 uint32_t PictureSignature = 0;
 int NumberOfPictures = 0;
@@ -14,6 +20,8 @@ std::vector<TPictureEntry> PictureTable;
 
 TImageCache ImageCache32;
 TImageCache ImageCache64;
+TVideoCache VideoCache32;
+TVideoCache VideoCache64;
 
 int NumberOfFonts = 0;
 TFont* Fonts = nullptr;
@@ -118,6 +126,53 @@ const TImageCacheSlot& Request(TImageCache& Cache, int HashValue, int& Position,
   return Cache.Slots[static_cast<size_t>(Position)];
 }
 
+// A video-cache request: the cell that Matches, else the tail refilled by
+// Upload (which also sets the key); none when the cache has no cells.
+template <typename TMatch, typename TUpload>
+const TVideoCacheSlot* RequestCell(TVideoCache& Cache, int HashValue, int& Position, TMatch Matches,
+                                   TUpload Upload) {
+  if (Cache.VideoCacheSize == 0) return nullptr;
+  Position = FindSlot(Cache, HashValue, Matches);
+  if (Position < 0) {
+    Position = Cache.Tail;
+    EvictVideoCacheSlot(Cache, Position);
+    TVideoCacheSlot& Slot = Cache.Slots[static_cast<size_t>(Position)];
+    Slot.Item = TVideoCacheItem();
+    Upload(Slot);
+    InsertVideoCacheSlot(Cache, Position, HashValue);
+  }
+  TouchVideoCacheSlot(Cache, Position);
+  return &Cache.Slots[static_cast<size_t>(Position)];
+}
+
+// The rectangle of a 32-px cell and its surface.
+TRect CellRect(const TVideoCacheSlot& Cell, int Width = 32, int Height = 32) {
+  return TRect{Cell.X, Cell.Y, Width, Height};
+}
+int CellSurface(const TVideoCacheSlot& Cell) { return SPRITE_SURFACE + Cell.Page; }
+
+// The OpenGL and Direct3D 9 engines key a page by colour when it is
+// uploaded; the pixel copier keys each copy.
+void KeyPage(int Surface, int Red, int Green, int Blue) {
+  if (curEngine == ENGINE_OPENGL || curEngine == ENGINE_DIRECTX9)
+    GetCurrentSurface()->SetTransparentColor(Surface, Red, Green, Blue);
+}
+
+TRGBColor SpriteKey(int SpriteNumber) {
+  const TSpriteEntry& Entry = SpriteTable[static_cast<size_t>(SpriteNumber - 1)];
+  return TRGBColor{Entry.Red, Entry.Green, Entry.Blue};
+}
+
+const TPictureEntry& PictureOf(int PictureNumber) { return PictureTable[static_cast<size_t>(PictureNumber - 1)]; }
+TRGBColor PictureKey(int PictureNumber) {
+  const TPictureEntry& Picture = PictureOf(PictureNumber);
+  return TRGBColor{Picture.Red, Picture.Green, Picture.Blue};
+}
+
+bool SameColors(const TRGBColor* A, const TRGBColor* B) {
+  return A[0] == B[0] && A[1] == B[1] && A[2] == B[2] && A[3] == B[3];
+}
+
 // The font table: picture, cell size, spacing and line height of fonts 1 to 4.
 struct TFontRow {
   int PictureNumber, CellWidth, CellHeight, Spacing, LineHeight;
@@ -141,6 +196,60 @@ int Advance(const TFont& Font, int Glyph) {
   if (Glyph == -1) return Font.Spacing + Font.GlyphWidths[BLANK_GLYPH];
   if (Glyph < 0) return 0;
   return Font.GlyphWidths[Glyph] + Font.Spacing;
+}
+
+
+// The first pen position of a text of Width pixels.
+int PenStart(int X, int Width, int Alignment) {
+  if (Alignment == CENTER_ALIGN) return X - Width / 2;
+  if (Alignment == RIGHT_ALIGN) return X - Width;
+  return X;
+}
+
+// Draws glyph Glyph (1 to 223) of the font in Colour with the pen at (X, Y).
+void DrawGlyph(int Surface, int X, int Y, int FontNumber, int Glyph, TRGBColor Colour, TRect Clip) {
+  const TFont& Font = FontOf(FontNumber);
+  const int CellX = Glyph % Font.GlyphsPerRow * Font.CellWidth;
+  const int CellY = Glyph / Font.GlyphsPerRow * Font.CellHeight;
+  const TVideoCacheSlot* Cell = GetGlyphVideoSlot(CellX / 32, FontNumber, CellY / 32, Colour);
+  if (Cell == nullptr) return;
+  GetCurrentSurface()->CopyTransparentClipped(
+      Surface, X, Y, CellSurface(*Cell),
+      TRect{Cell->X + CellX % 32, Cell->Y + CellY % 32, Font.CellWidth, Font.CellHeight},
+      PictureKey(Font.PictureNumber), Clip);
+}
+
+// The clip rectangle of the print operations: everything.
+constexpr TRect UNCLIPPED{0, 0, 536870911, 536870911};
+
+bool IsObjectType(int Type) {
+  return ObjectProperties != nullptr && In(Type, ObjectProperties->low(), ObjectProperties->high());
+}
+bool IsOutfitType(int Number) {
+  return OutfitProperties != nullptr && In(Number, OutfitProperties->low(), OutfitProperties->high());
+}
+
+// Calls Draw(to x, to y, page surface, source rectangle on the page, key)
+// for each tile part of the rectangle (FromX, FromY, Width, Height) of the
+// picture drawn with its top left corner at (X, Y).
+template <typename TDraw>
+void PictureParts(int PictureNumber, int X, int Y, int FromX, int FromY, int Width, int Height, TDraw Draw) {
+  const TPictureEntry& Picture = PictureOf(PictureNumber);
+  const TRGBColor Key = PictureKey(PictureNumber);
+  const int LastRow = std::min(Picture.TilesY, (FromY + Height + 31) / 32);
+  const int LastColumn = std::min(Picture.TilesX, (FromX + Width + 31) / 32);
+  for (int Row = std::max(0, FromY / 32); Row < LastRow; ++Row) {
+    for (int Column = std::max(0, FromX / 32); Column < LastColumn; ++Column) {
+      const int Top = 32 * Row, Left = 32 * Column;
+      const int SkipY = std::max(0, FromY - Top), SkipX = std::max(0, FromX - Left);
+      const int PartHeight = std::min(FromY + Height - Top, 32) - SkipY;
+      const int PartWidth = std::min(FromX + Width - Left, 32) - SkipX;
+      const TVideoCacheSlot* Cell = GetPictureTileVideoSlot(Column, PictureNumber, Row);
+      if (Cell == nullptr) continue;
+      Draw(X + std::max(0, Left - FromX), Y + std::max(0, Top - FromY), CellSurface(*Cell),
+           TRect{Cell->X + SkipX, Cell->Y + SkipY, PartWidth, PartHeight}, Key);
+    }
+  }
 }
 
 }  // namespace
@@ -311,6 +420,27 @@ const TImageCacheSlot& GetPictureTile(int TileX, int PictureNumber, int TileY) {
   ORVEK_CATCH2(PictureNumber, Position)
 }
 
+const TImageCacheSlot& GetImage(const std::string& ImageIdentifier) {
+  int Position = -1;
+  ORVEK_TRY {
+    return Request(
+        ImageCache64, static_cast<int>(HashImageIdentifier(ImageIdentifier) % HASH_TABLE_SIZE), Position,
+        [&](const TImageCacheItem& Item) {
+          return Item.Type == STORE_IMAGE_ITEM && Item.ImageIdentifier == ImageIdentifier;
+        },
+        [&](TImageCacheSlot& Slot) {
+          int Width = 0, Height = 0;
+          TSingleton<TImageProvider>::getInstance()->loadImage(ImageIdentifier, Slot.Data, Width, Height);
+          Slot.Item = TImageCacheItem();
+          Slot.Item.Type = STORE_IMAGE_ITEM;
+          Slot.Item.ImageIdentifier = ImageIdentifier;
+          Slot.Item.Width = Width;
+          Slot.Item.Height = Height;
+        });
+  }
+  ORVEK_CATCH("ImageIdentifier.c_str()", ImageIdentifier.c_str(), "", 0)
+}
+
 uint32_t HashImageIdentifier(const std::string& ImageIdentifier) {
   uint32_t Hash = 2166136261u;
   for (unsigned char Byte : ImageIdentifier) {
@@ -318,6 +448,201 @@ uint32_t HashImageIdentifier(const std::string& ImageIdentifier) {
     Hash *= 16777619u;
   }
   return Hash;
+}
+
+
+// ---------------------------------------------------------------------------
+// Video caches.
+
+void InitVideoCache(TVideoCache& Cache, int CellSize, bool LastPageOnly) {
+  ORVEK_TRY {
+    ORVEK_CHECK1(CellSize>0, CellSize);
+    CSurface* Surface = GetCurrentSurface();
+    const int Pages = Surface->GetNumberOfPages();
+    int CellsPerRow = 0, CellsPerPage = 0, PagesUsed = 0;
+    if (Pages > 0) {
+      TRect Page;
+      Surface->GetSurfaceRect(SPRITE_SURFACE, Page);
+      CellsPerRow = Page.width / CellSize;
+      CellsPerPage = Page.height / CellSize * CellsPerRow;
+      PagesUsed = LastPageOnly ? 1 : Pages - 1;
+    }
+    Cache.VideoCacheSize = std::max(0, CellsPerPage * PagesUsed);
+    Cache.Slots.assign(static_cast<size_t>(Cache.VideoCacheSize), TVideoCacheSlot());
+    for (int J = 0; J < Cache.VideoCacheSize; ++J) {
+      TVideoCacheSlot& Slot = Cache.Slots[static_cast<size_t>(J)];
+      const int K = J % CellsPerPage;
+      Slot.Page = LastPageOnly ? Pages - 1 : J / CellsPerPage;
+      Slot.Y = K / CellsPerRow * CellSize;
+      Slot.X = K % CellsPerRow * CellSize;
+    }
+    LinkSlots(Cache, Cache.VideoCacheSize);
+    Cache.LaidOut = true;
+  }
+  ORVEK_CATCH2(CellSize, LastPageOnly)
+}
+
+void InitVideoCaches() {
+  InitVideoCache(VideoCache32, 32, false);
+  InitVideoCache(VideoCache64, 64, true);
+}
+
+void FreeVideoCache(TVideoCache& Cache) { Cache = TVideoCache(); }
+
+void ResetVideoCache(TVideoCache& Cache, int CellSize, bool LastPageOnly) {
+  if (!Cache.LaidOut) return;
+  FreeVideoCache(Cache);
+  InitVideoCache(Cache, CellSize, LastPageOnly);
+}
+
+void ResetVideoCaches() {
+  ResetVideoCache(VideoCache32, 32, false);
+  ResetVideoCache(VideoCache64, 64, true);
+}
+
+void TouchVideoCacheSlot(TVideoCache& Cache, int Position) {
+  ORVEK_CHECK_TEXT(In(Position, 0, Cache.VideoCacheSize - 1), "In(Position, 0, Cache.VideoCacheSize - 1)",
+                   "Position", Position, "", 0);
+  TouchSlot(Cache, Position);
+}
+
+void EvictVideoCacheSlot(TVideoCache& Cache, int Position) {
+  ORVEK_CHECK_TEXT(In(Position, 0, Cache.VideoCacheSize - 1), "In(Position, 0, Cache.VideoCacheSize - 1)",
+                   "Position", Position, "", 0);
+  EvictSlot(Cache, Position);
+}
+
+void InsertVideoCacheSlot(TVideoCache& Cache, int Position, int HashValue) {
+  ORVEK_CHECK_TEXT(In(Position, 0, Cache.VideoCacheSize - 1), "In(Position, 0, Cache.VideoCacheSize - 1)",
+                   "Position", Position, "", 0);
+  ORVEK_CHECK_TEXT(In(HashValue,0,HASH_TABLE_SIZE-1), "In(HashValue,0,HASH_TABLE_SIZE-1)", "HashValue", HashValue,
+                   "", 0);
+  ORVEK_CHECK(Cache.Slots[static_cast<size_t>(Position)].Item.Type!=EMPTY_ITEM);
+  InsertSlot(Cache, Position, HashValue);
+}
+
+const TVideoCacheSlot* GetSpriteVideoSlot(int SpriteNumber) {
+  int Position = -1;
+  ORVEK_TRY {
+    ORVEK_CHECK2(In(SpriteNumber,1,NumberOfSprites), SpriteNumber, NumberOfSprites);
+    return RequestCell(
+        VideoCache32, SpriteNumber % HASH_TABLE_SIZE, Position,
+        [&](const TVideoCacheItem& Item) {
+          return Item.Type == SPRITE_ITEM && Item.SpriteNumber == SpriteNumber && Item.MaskNumber == 0;
+        },
+        [&](TVideoCacheSlot& Cell) {
+          const uint8_t* Pixels = GetSprite(SpriteNumber).Data;
+          const TRGBColor Key = SpriteKey(SpriteNumber);
+          KeyPage(CellSurface(Cell), Key.Red, Key.Green, Key.Blue);
+          GetCurrentSurface()->WritePixels(CellSurface(Cell), CellRect(Cell), Pixels, false);
+          Cell.Item.Type = SPRITE_ITEM;
+          Cell.Item.SpriteNumber = SpriteNumber;
+        });
+  }
+  ORVEK_CATCH2(SpriteNumber, Position)
+}
+
+const TVideoCacheSlot* GetColoredSpriteVideoSlot(int SpriteNumber, int MaskNumber, const TRGBColor* Colours) {
+  int Position = -1;
+  ORVEK_TRY {
+    ORVEK_CHECK2(In(SpriteNumber,1,NumberOfSprites), SpriteNumber, NumberOfSprites);
+    ORVEK_CHECK2(In(MaskNumber,1,NumberOfSprites), MaskNumber, NumberOfSprites);
+    ORVEK_CHECK(Colours!=NULL);
+    return RequestCell(
+        VideoCache32, (SpriteNumber + MaskNumber) % HASH_TABLE_SIZE, Position,
+        [&](const TVideoCacheItem& Item) {
+          return Item.Type == SPRITE_ITEM && Item.SpriteNumber == SpriteNumber && Item.MaskNumber == MaskNumber &&
+                 SameColors(Item.Colors, Colours);
+        },
+        [&](TVideoCacheSlot& Cell) {
+          // The sprite's slot stays valid: the mask's request reuses the
+          // tail, and the sprite has just become the head.
+          const uint8_t* Pixels = GetSprite(SpriteNumber).Data;
+          const uint8_t* Mask = GetSprite(MaskNumber).Data;
+          const TRGBColor Key = SpriteKey(SpriteNumber);
+          KeyPage(CellSurface(Cell), Key.Red, Key.Green, Key.Blue);
+          GetCurrentSurface()->WriteColoredPixels(CellSurface(Cell), CellRect(Cell), Pixels, Mask, Colours);
+          Cell.Item.Type = SPRITE_ITEM;
+          Cell.Item.SpriteNumber = SpriteNumber;
+          Cell.Item.MaskNumber = MaskNumber;
+          std::copy(Colours, Colours + 4, Cell.Item.Colors);
+        });
+  }
+  ORVEK_CATCH2(MaskNumber, SpriteNumber)
+}
+
+const TVideoCacheSlot* GetPictureTileVideoSlot(int TileX, int PictureNumber, int TileY) {
+  int Position = -1;
+  ORVEK_TRY {
+    ORVEK_CHECK2(In(PictureNumber,1,NumberOfPictures), PictureNumber, NumberOfPictures);
+    return RequestCell(
+        VideoCache32, TileHash(PictureNumber, TileX, TileY), Position,
+        [&](const TVideoCacheItem& Item) {
+          return Item.Type == PICTURE_ITEM && !Item.Recolored && Item.PictureNumber == PictureNumber &&
+                 Item.TileX == TileX && Item.TileY == TileY;
+        },
+        [&](TVideoCacheSlot& Cell) {
+          const uint8_t* Pixels = GetPictureTile(TileX, PictureNumber, TileY).Data;
+          const TRGBColor Key = PictureKey(PictureNumber);
+          KeyPage(CellSurface(Cell), Key.Red, Key.Green, Key.Blue);
+          GetCurrentSurface()->WritePixels(CellSurface(Cell), CellRect(Cell), Pixels, false);
+          Cell.Item.Type = PICTURE_ITEM;
+          Cell.Item.PictureNumber = PictureNumber;
+          Cell.Item.TileX = TileX;
+          Cell.Item.TileY = TileY;
+        });
+  }
+  ORVEK_CATCH2(PictureNumber, Position)
+}
+
+const TVideoCacheSlot* GetGlyphVideoSlot(int TileX, int FontNumber, int TileY, TRGBColor Colour) {
+  int Position = -1;
+  ORVEK_TRY {
+    ORVEK_CHECK(Fonts!=NULL);
+    ORVEK_CHECK1(In(FontNumber,1,NumberOfFonts), FontNumber);
+    const int PictureNumber = FontOf(FontNumber).PictureNumber;
+    return RequestCell(
+        VideoCache32, TileHash(PictureNumber, TileX, TileY), Position,
+        [&](const TVideoCacheItem& Item) {
+          return Item.Type == PICTURE_ITEM && Item.Recolored && Item.PictureNumber == PictureNumber &&
+                 Item.TileX == TileX && Item.TileY == TileY && Item.Color == Colour;
+        },
+        [&](TVideoCacheSlot& Cell) {
+          const uint8_t* Pixels = GetPictureTile(TileX, PictureNumber, TileY).Data;
+          const TRGBColor Key = PictureKey(PictureNumber);
+          const TRGBColor Colours[4] = {Colour, Key, TRGBColor(), TRGBColor()};
+          KeyPage(CellSurface(Cell), Key.Red, Key.Green, Key.Blue);
+          GetCurrentSurface()->WriteColoredPixels(CellSurface(Cell), CellRect(Cell), Pixels, nullptr, Colours);
+          Cell.Item.Type = PICTURE_ITEM;
+          Cell.Item.PictureNumber = PictureNumber;
+          Cell.Item.TileX = TileX;
+          Cell.Item.TileY = TileY;
+          Cell.Item.Recolored = true;
+          Cell.Item.Color = Colour;
+        });
+  }
+  ORVEK_CATCH2(FontNumber, Position)
+}
+
+const TVideoCacheSlot* GetImageVideoSlot(const std::string& ImageIdentifier) {
+  int Position = -1;
+  ORVEK_TRY {
+    return RequestCell(
+        VideoCache64, static_cast<int>(HashImageIdentifier(ImageIdentifier) % HASH_TABLE_SIZE), Position,
+        [&](const TVideoCacheItem& Item) {
+          return Item.Type == STORE_IMAGE_ITEM && Item.ImageIdentifier == ImageIdentifier;
+        },
+        [&](TVideoCacheSlot& Cell) {
+          const TImageCacheSlot& Image = GetImage(ImageIdentifier);
+          GetCurrentSurface()->WritePixels(CellSurface(Cell),
+                                           CellRect(Cell, Image.Item.Width, Image.Item.Height), Image.Data, true);
+          Cell.Item.Type = STORE_IMAGE_ITEM;
+          Cell.Item.ImageIdentifier = ImageIdentifier;
+          Cell.Item.Width = Image.Item.Width;
+          Cell.Item.Height = Image.Item.Height;
+        });
+  }
+  ORVEK_CATCH("ImageIdentifier.c_str()", ImageIdentifier.c_str(), "", 0)
 }
 
 // ---------------------------------------------------------------------------
@@ -459,10 +784,337 @@ int GetTextIndexAtWidth(int FontNumber, const char* Text, int Width, bool Markup
   ORVEK_CATCH1(FontNumber)
 }
 
+int GetAlignmentOffset(int Width, const TTextStyle& Style) {
+  switch (Style.Alignment) {
+    case CENTER_ALIGN: return Width / 2;
+    case RIGHT_ALIGN: return Width;
+    default: return 0;
+  }
+}
+
+TPoint GetTextOrigin(int X, int Y, int Width, int Height, const TTextStyle& Style) {
+  return TPoint{X + GetAlignmentOffset(Width, Style), Y + (Height - GetFontHeight(Style.FontNumber)) / 2};
+}
+
+int DrawFontText(int Surface, int X, int Y, int FontNumber, int Red, int Green, int Blue, bool Markup,
+                 const char* Text, int Length, int Alignment, TRect Clip) {
+  ORVEK_CHECK1(In(FontNumber,1,NumberOfFonts), FontNumber);
+  ORVEK_CHECK(Text!=NULL);
+  ORVEK_CHECK_TEXT(Alignment == LEFT_ALIGN || Alignment == CENTER_ALIGN || Alignment == RIGHT_ALIGN,
+                   "Alignment==LEFT_ALIGN || Alignment==CENTER_ALIGN || Alignment==RIGHT_ALIGN [bug0000845]",
+                   "Alignment", Alignment, "", 0);
+  ORVEK_CHECK(Fonts!=NULL);
+  ORVEK_TRY {
+    const TFont& Font = FontOf(FontNumber);
+    const int Count = static_cast<int>(std::clamp<int64_t>(Length, 0, static_cast<int64_t>(strlen(Text))));
+    int Pen = PenStart(X, GetTextWidth(FontNumber, Text, Count, false), Alignment);
+    const TRGBColor Colour{Red, Green, Blue};
+    bool Highlight = false;
+    for (int I = 0; I < Count; ++I) {
+      const int Glyph = GlyphIndex(static_cast<unsigned char>(Text[I]), Markup);
+      if (Glyph == -2 || Glyph == -3) {
+        Highlight = Glyph == -2;
+        continue;
+      }
+      if (Glyph > 0) DrawGlyph(Surface, Pen, Y, FontNumber, Glyph, Highlight ? HIGHLIGHT_COLOR : Colour, Clip);
+      Pen += Advance(Font, Glyph);
+    }
+    return Count;
+  }
+  ORVEK_CATCH2(Surface, FontNumber)
+}
+
+void DrawFormattedText(int Surface, int X, int Y, int FontNumber, int Red, int Green, int Blue,
+                       TFormattedText Text, int Length, int Alignment, TRect Clip) {
+  ORVEK_CHECK_TEXT(In(FontNumber, 1, NumberOfFonts), "In(FontNumber, 1, NumberOfFonts)", "FontNumber", FontNumber,
+                   "", 0);
+  ORVEK_CHECK_TEXT(Text.getSections().size() != 0, "Text.getSections().size() != 0", "", 0, "", 0);
+  ORVEK_CHECK_TEXT(Alignment == LEFT_ALIGN || Alignment == CENTER_ALIGN || Alignment == RIGHT_ALIGN,
+                   "Alignment == LEFT_ALIGN || Alignment == CENTER_ALIGN || Alignment == RIGHT_ALIGN [bug0000845]",
+                   "Alignment", Alignment, "", 0);
+  ORVEK_CHECK_TEXT(Fonts != NULL, "Fonts != NULL", "", 0, "", 0);
+  ORVEK_TRY {
+    const TFont& Font = FontOf(FontNumber);
+    const std::string Plain = Text.getText();
+    const int Count = static_cast<int>(std::clamp<int64_t>(Length, 0, static_cast<int64_t>(Plain.size())));
+    int Pen = PenStart(X, GetTextWidth(FontNumber, Plain.c_str(), Count, false), Alignment);
+    int Done = 0;
+    for (const TTextSection& Section : Text.getSections()) {
+      const TRGBColor Colour = Section.Color.value_or(TRGBColor{Red, Green, Blue});
+      for (char Character : Section.Text) {
+        if (Done++ == Count) return;
+        const int Glyph = GlyphIndex(static_cast<unsigned char>(Character), false);
+        if (Glyph > 0) DrawGlyph(Surface, Pen, Y, FontNumber, Glyph, Colour, Clip);
+        Pen += Advance(Font, Glyph);
+      }
+    }
+  }
+  ORVEK_CATCH2(Surface, FontNumber)
+}
+
+void PrintText(int Surface, int X, int Y, const TTextStyle& Style, const char* Text) {
+  ORVEK_TRY {
+    DrawFontText(Surface, X, Y, Style.FontNumber, Style.Red, Style.Green, Style.Blue, false, Text, INT_MAX,
+                 Style.Alignment, UNCLIPPED);
+  }
+  ORVEK_CATCH("Surface", Surface, "FontNumber", Style.FontNumber)
+}
+
+void PrintTextClipped(int Surface, int X, int Y, const TTextStyle& Style, const char* Text, TRect Clip) {
+  ORVEK_TRY {
+    DrawFontText(Surface, X, Y, Style.FontNumber, Style.Red, Style.Green, Style.Blue, false, Text, INT_MAX,
+                 Style.Alignment, Clip);
+  }
+  ORVEK_CATCH("Surface", Surface, "FontNumber", Style.FontNumber)
+}
+
+void PrintTextPart(int Surface, int X, int Y, int FontNumber, int Red, int Green, int Blue, const char* Text,
+                   int Length, int Alignment) {
+  ORVEK_TRY { DrawFontText(Surface, X, Y, FontNumber, Red, Green, Blue, false, Text, Length, Alignment, UNCLIPPED); }
+  ORVEK_CATCH2(Surface, FontNumber)
+}
+
+// ---------------------------------------------------------------------------
+// Drawing.
+
+void DrawSprite(int X, int Y, int SpriteNumber) {
+  if (SpriteNumber == 0) return;
+  ORVEK_TRY {
+    ORVEK_CHECK2(In(SpriteNumber,1,NumberOfSprites), SpriteNumber, NumberOfSprites);
+    const TVideoCacheSlot* Cell = GetSpriteVideoSlot(SpriteNumber);
+    if (Cell == nullptr) return;
+    GetCurrentSurface()->CopyTransparent(TEMP_SURFACE, X, Y, CellSurface(*Cell), CellRect(*Cell),
+                                         SpriteKey(SpriteNumber));
+  }
+  ORVEK_CATCH("Surface", int{TEMP_SURFACE}, "SpriteNumber", SpriteNumber)
+}
+
+void DrawSpriteClipped(int Surface, int X, int Y, int SpriteNumber, TRect Clip) {
+  if (SpriteNumber == 0) return;
+  ORVEK_TRY {
+    ORVEK_CHECK2(In(SpriteNumber,1,NumberOfSprites), SpriteNumber, NumberOfSprites);
+    const TVideoCacheSlot* Cell = GetSpriteVideoSlot(SpriteNumber);
+    if (Cell == nullptr) return;
+    GetCurrentSurface()->CopyTransparentClipped(Surface, X, Y, CellSurface(*Cell), CellRect(*Cell),
+                                                SpriteKey(SpriteNumber), Clip);
+  }
+  ORVEK_CATCH2(Surface, SpriteNumber)
+}
+
+void DrawSpriteStretched(int Surface, int SpriteNumber, int X, int Y, int Width, int Height, TRGBColor Background,
+                         TRect Clip) {
+  if (SpriteNumber == 0) return;
+  ORVEK_TRY {
+    ORVEK_CHECK2(In(SpriteNumber,1,NumberOfSprites), SpriteNumber, NumberOfSprites);
+    const TVideoCacheSlot* Cell = GetSpriteVideoSlot(SpriteNumber);
+    if (Cell == nullptr) return;
+    GetCurrentSurface()->StretchCopyTransparentClipped(Surface, TRect{X, Y, Width, Height}, CellSurface(*Cell),
+                                                       CellRect(*Cell), SpriteKey(SpriteNumber), Background, Clip);
+  }
+  ORVEK_CATCH2(Surface, SpriteNumber)
+}
+
+void DrawColoredSprite(int X, int Y, int SpriteNumber, int MaskNumber, const TRGBColor* Colours) {
+  if (MaskNumber == 0) {
+    DrawSprite(X, Y, SpriteNumber);
+    return;
+  }
+  ORVEK_TRY {
+    ORVEK_CHECK2(In(SpriteNumber,1,NumberOfSprites), SpriteNumber, NumberOfSprites);
+    ORVEK_CHECK2(In(MaskNumber,1,NumberOfSprites), MaskNumber, NumberOfSprites);
+    const TVideoCacheSlot* Cell = GetColoredSpriteVideoSlot(SpriteNumber, MaskNumber, Colours);
+    if (Cell == nullptr) return;
+    GetCurrentSurface()->CopyTransparent(TEMP_SURFACE, X, Y, CellSurface(*Cell), CellRect(*Cell),
+                                         SpriteKey(SpriteNumber));
+  }
+  ORVEK_CATCH("Surface", int{TEMP_SURFACE}, "SpriteNumber", SpriteNumber)
+}
+
+void DrawColoredSpriteStretched(int Surface, int SpriteNumber, int X, int Y, int Width, int Height, int MaskNumber,
+                                const TRGBColor* Colours, TRGBColor Background, TRect Clip) {
+  if (MaskNumber == 0) {
+    DrawSpriteStretched(Surface, SpriteNumber, X, Y, Width, Height, Background, Clip);
+    return;
+  }
+  ORVEK_TRY {
+    ORVEK_CHECK2(In(SpriteNumber,1,NumberOfSprites), SpriteNumber, NumberOfSprites);
+    ORVEK_CHECK2(In(MaskNumber,1,NumberOfSprites), MaskNumber, NumberOfSprites);
+    const TVideoCacheSlot* Cell = GetColoredSpriteVideoSlot(SpriteNumber, MaskNumber, Colours);
+    if (Cell == nullptr) return;
+    GetCurrentSurface()->StretchCopyTransparentClipped(Surface, TRect{X, Y, Width, Height}, CellSurface(*Cell),
+                                                       CellRect(*Cell), SpriteKey(SpriteNumber), Background, Clip);
+  }
+  ORVEK_CATCH2(Surface, SpriteNumber)
+}
+
+void DrawObjectIcon(int Surface, int X, int Y, int Size, const TObjectInstance& Object, TRGBColor Background,
+                    TRect Clip, const TTextStyle& Style, bool ShowCount) {
+  // The progress of the drawing and the values it had reached, for the
+  // error text.
+  int Step = 0, PatternX = 1, PatternY = 1, Phase = 1, Width = 0, Height = 0, Layers = 0;
+  int TileX = 0, TileY = 0, Layer = 0, Sprite = 0;
+  const int Type = Object.Type;
+  const auto Progress = [&] {
+    const auto N = [](int Value) { return std::to_string(Value); };
+    return "exception occurred (Debug: " + N(Step) + " Type: " + N(Type) + " PX: " + N(PatternX) + " PY: " +
+           N(PatternY) + " Ph: " + N(Phase) + " W: " + N(Width) + " H: " + N(Height) + " L: " + N(Layers) +
+           " X: " + N(TileX) + " Y: " + N(TileY) + " L: " + N(Layer) + " S: " + N(Sprite) + ")";
+  };
+  try {
+    Step = 1;
+    if (Type <= 0) return;
+    if (GetTypeFlag(Type, CUMULATIVE)) GetCumulativePattern(Object, PatternX, PatternY);
+    if (GetTypeFlag(Type, LIQUIDCONTAINER) || GetTypeFlag(Type, LIQUIDPOOL)) GetLiquidPattern(Object, PatternX, PatternY);
+    Step = 2;
+    if (TAnimation* Animation = Object.Animation.get()) {
+      Animation->Update(AnimationClock, 0);
+      Phase = Animation->GetCurrentPhase();
+    }
+    Step = 3;
+    // The exact size comes from "Orvek.dat", where it may be 0.
+    const int ExactSize = GetObjectExactSize(Type);
+    if (ExactSize <= 0) return;
+    const int Scale = Size * 32 / ExactSize;
+    Step = 4;
+    Width = GetObjectWidth(Type);
+    Height = GetObjectHeight(Type);
+    Layers = GetObjectLayers(Type);
+    Step = 5;
+    for (Layer = 1; Layer <= Layers; ++Layer) {
+      for (TileX = 1; TileX <= Width; ++TileX) {
+        for (TileY = 1; TileY <= Height; ++TileY) {
+          Step = 6;
+          Sprite = static_cast<int>(GetObjectSpriteNumber(Type, TileX, TileY, Layer, PatternX, PatternY, 1, Phase));
+          Step = 7;
+          DrawSpriteStretched(Surface, Sprite, X + Size - TileX * Scale, Y + Size - TileY * Scale, Scale, Scale,
+                              Background, Clip);
+          Step = 8;
+        }
+      }
+    }
+    Step = 9;
+    if ((GetTypeFlag(Type, CUMULATIVE) && Object.Data > 1) || ShowCount) {
+      Step = 10;
+      char Count[4];
+      FormatText(Count, sizeof Count, "%d", Object.Data);
+      const int TextHeight = GetTextHeight(Style.FontNumber, Count);
+      PrintTextClipped(Surface, X + Size - 1, Y + Size - TextHeight - 1, Style, Count, Clip);
+    }
+  } catch (PROGRAM_ERROR) {
+    throw;
+  } catch (const TMyException& Error) {
+    throw TMyException(__FILE__, __LINE__, Progress(), "", 0, "", 0, Error);
+  } catch (const std::exception& Error) {
+    throw TMyException(__FILE__, __LINE__, Progress(), "", 0, "", 0, std::string(Error.what()));
+  }
+}
+
+void DrawOutfitIcon(int Surface, int X, int Y, int Size, int OutfitType, const int* Colours, int AddOns,
+                    TRGBColor Background, TRect Clip, const TTextStyle& Style) {
+  ORVEK_TRY {
+    ORVEK_CHECK(Colours!=NULL);
+    // Outfit and look-item numbers come from the server: one that names
+    // nothing, or an outfit that cannot face south, draws nothing.
+    if (OutfitType == 0) {
+      const int Type = Colours[0];
+      if (IsObjectType(Type))
+        DrawObjectIcon(Surface, X, Y, Size, TObjectInstance(Type, 0), Background, Clip, Style, false);
+      return;
+    }
+    if (!IsOutfitType(OutfitType) || GetOutfitPatternWidth(OutfitType, 0) != 4) return;
+    const int ExactSize = GetOutfitExactSize(OutfitType);
+    if (ExactSize <= 0) return;
+    const TRGBColor Colors[4] = {MakeOutfitColor(Colours[0]), MakeOutfitColor(Colours[1]),
+                                 MakeOutfitColor(Colours[2]), MakeOutfitColor(Colours[3])};
+    const int Scale = Size * 32 / ExactSize;
+    AddOns &= GetOutfitAddOnMask(OutfitType);
+    const int Rows = GetOutfitPatternHeight(OutfitType, 0);
+    const int Width = GetOutfitWidth(OutfitType, 0), Height = GetOutfitHeight(OutfitType, 0);
+    const bool Masked = GetOutfitLayers(OutfitType, 0) == 2;
+    constexpr int SOUTH = 2;
+    for (int Row = 1; Row <= Rows; ++Row) {
+      if (Row >= 2 && (AddOns & 1 << (Row - 2)) == 0) continue;
+      for (int TileX = 1; TileX <= Width; ++TileX) {
+        for (int TileY = 1; TileY <= Height; ++TileY) {
+          const int Sprite = static_cast<int>(GetOutfitSpriteNumber(OutfitType, 0, TileX, TileY, 1, SOUTH, Row, 1, 1));
+          const int Mask =
+              Masked ? static_cast<int>(GetOutfitSpriteNumber(OutfitType, 0, TileX, TileY, 2, SOUTH, Row, 1, 1)) : 0;
+          DrawColoredSpriteStretched(Surface, Sprite, X + Size - TileX * Scale, Y + Size - TileY * Scale, Scale, Scale,
+                                     Mask, Colors, Background, Clip);
+        }
+      }
+    }
+  }
+  ORVEK_CATCH2(OutfitType, Surface)
+}
+
+void DrawPicture(int Surface, int X, int Y, int PictureNumber) {
+  ORVEK_TRY {
+    ORVEK_CHECK2(In(PictureNumber,1,NumberOfPictures), PictureNumber, NumberOfPictures);
+    const TPictureEntry& Picture = PictureOf(PictureNumber);
+    const TRGBColor Key = PictureKey(PictureNumber);
+    for (int Row = 0; Row < Picture.TilesY; ++Row) {
+      for (int Column = 0; Column < Picture.TilesX; ++Column) {
+        const TVideoCacheSlot* Cell = GetPictureTileVideoSlot(Column, PictureNumber, Row);
+        if (Cell == nullptr) continue;
+        GetCurrentSurface()->CopyTransparent(Surface, X + 32 * Column, Y + 32 * Row, CellSurface(*Cell),
+                                             CellRect(*Cell), Key);
+      }
+    }
+  }
+  ORVEK_CATCH2(Surface, PictureNumber)
+}
+
+void DrawPicturePart(int Surface, int X, int Y, int PictureNumber, int FromX, int FromY, int Width, int Height) {
+  ORVEK_TRY {
+    ORVEK_CHECK2(In(PictureNumber,1,NumberOfPictures), PictureNumber, NumberOfPictures);
+    if (Width < 1 || Height < 1) return;
+    PictureParts(PictureNumber, X, Y, FromX, FromY, Width, Height,
+                 [&](int ToX, int ToY, int Page, TRect From, TRGBColor Key) {
+                   GetCurrentSurface()->CopyTransparent(Surface, ToX, ToY, Page, From, Key);
+                 });
+  }
+  ORVEK_CATCH2(Surface, PictureNumber)
+}
+
+void DrawPicturePartClipped(int Surface, int X, int Y, int PictureNumber, int FromX, int FromY, int Width,
+                            int Height, TRect Clip) {
+  ORVEK_TRY {
+    ORVEK_CHECK2(In(PictureNumber,1,NumberOfPictures), PictureNumber, NumberOfPictures);
+    ORVEK_CHECK1(Width>0, Width);
+    ORVEK_CHECK1(Height>0, Height);
+    PictureParts(PictureNumber, X, Y, FromX, FromY, Width, Height,
+                 [&](int ToX, int ToY, int Page, TRect From, TRGBColor Key) {
+                   GetCurrentSurface()->CopyTransparentClipped(Surface, ToX, ToY, Page, From, Key, Clip);
+                 });
+  }
+  ORVEK_CATCH2(Surface, PictureNumber)
+}
+
+void DrawImageByIdentifier(int Surface, int X, int Y, const std::string& ImageIdentifier) {
+  ORVEK_TRY {
+    TImageProvider* Provider = TSingleton<TImageProvider>::getInstance();
+    if (Provider->getImageState(ImageIdentifier).State != TImageProvider::IMAGESTATE_READY) {
+      ORVEK_CHECK(Skins!=NULL);
+      const TRect& Placeholder = Skins[450];
+      DrawPicturePart(Surface, X + 16, Y + 16, SKIN_PICTURE, Placeholder.x, Placeholder.y, Placeholder.width,
+                      Placeholder.height);
+      Provider->requestImage(ImageIdentifier);
+      return;
+    }
+    const TVideoCacheSlot* Cell = GetImageVideoSlot(ImageIdentifier);
+    if (Cell == nullptr) return;
+    GetCurrentSurface()->Copy(Surface, X, Y, CellSurface(*Cell),
+                              CellRect(*Cell, Cell->Item.Width, Cell->Item.Height));
+  }
+  ORVEK_CATCH("Surface", Surface, "ImageIdentifier.c_str()", ImageIdentifier.c_str())
+}
+
 // ---------------------------------------------------------------------------
 // Start-up, reload and release.
 
 void DropCachedImages() {
+  ResetVideoCaches();
   ClearImageCache(ImageCache32);
   ClearImageCache(ImageCache64);
 }
@@ -490,6 +1142,8 @@ void ReloadPictureFile() {
 }
 
 void FreeGraphics() {
+  FreeVideoCache(VideoCache32);
+  FreeVideoCache(VideoCache64);
   FreeImageCache(ImageCache32);
   FreeImageCache(ImageCache64);
   FreeFonts();

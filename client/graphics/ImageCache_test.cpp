@@ -94,8 +94,11 @@ TEST_F(ImageCacheTest, ClearingAndDamagedSprites) {
   Bad.Sprites.back()->RawData = std::vector<uint8_t>{4, 0, 0x01, 0x04, 0, 0};
   WriteSprites(Bad);
   EXPECT_EQ(ProgramError([] { GetSprite(2); }), 5);
-  for (const TImageCacheSlot& Slot : ImageCache32.Slots)
-    if (Slot.Item.Type != EMPTY_ITEM) EXPECT_NE(Slot.Item.SpriteNumber, 2);
+  for (const TImageCacheSlot& Slot : ImageCache32.Slots) {
+    if (Slot.Item.Type != EMPTY_ITEM) {
+      EXPECT_NE(Slot.Item.SpriteNumber, 2);
+    }
+  }
   EXPECT_NE(ErrorText([] { GetSprite(3); }).find("In(SpriteNumber,1,NumberOfSprites)"), std::string::npos);
 }
 

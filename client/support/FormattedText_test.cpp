@@ -83,7 +83,9 @@ TEST_F(FormattedTextTest, LinesFillUpToTheirWidth) {
     for (const TTextSection& S : Lines[L]) Used += WidthOf(S.Text);
     EXPECT_LE(Used, Width) << L;
     // The next line's first word would not have fitted.
-    if (L + 1 < Lines.size()) EXPECT_GT(Used + WidthOf(Lines[L + 1][0].Text), Width) << L;
+    if (L + 1 < Lines.size()) {
+      EXPECT_GT(Used + WidthOf(Lines[L + 1][0].Text), Width) << L;
+    }
   }
 }
 
