@@ -57,6 +57,13 @@ Picture RenderedFont(const FontStyle& Style, int CellWidth, int CellHeight, Rgb 
         if (On && X >= 0 && X < CellWidth && Y >= 0 && Y < CellHeight) Mask[static_cast<size_t>(Y)][static_cast<size_t>(X)] = true;
       }
     }
+    // The client measures a glyph by its last column of ink but never looks
+    // at column 0: ink in that column alone would count as a full cell.
+    bool OnlyFirstColumn = true;
+    for (int Y = 0; Y < CellHeight; ++Y)
+      for (int X = 1; X < CellWidth; ++X) OnlyFirstColumn = OnlyFirstColumn && !Mask[static_cast<size_t>(Y)][static_cast<size_t>(X)];
+    if (OnlyFirstColumn && CellWidth > 1)
+      for (auto& Row : Mask) Row.insert(Row.begin(), false), Row.pop_back();
     for (int Y = 0; Y < CellHeight; ++Y) {
       for (int X = 0; X < CellWidth; ++X) {
         if (Mask[static_cast<size_t>(Y)][static_cast<size_t>(X)]) {
@@ -79,7 +86,7 @@ Picture RenderedFont(const FontStyle& Style, int CellWidth, int CellHeight, Rgb 
 }
 
 void DrawText(Image& Target, int X, int Y, const std::string& FontFile, int PixelSize, const std::string& Text,
-              Rgb Color) {
+              Rgb Color, bool Smooth) {
   TLibrary Library;
   TFace Face(Library.Library, FontFile, PixelSize);
   int Pen = X;
@@ -90,11 +97,14 @@ void DrawText(Image& Target, int X, int Y, const std::string& FontFile, int Pixe
     for (unsigned Row = 0; Row < G->bitmap.rows; ++Row) {
       for (unsigned Column = 0; Column < G->bitmap.width; ++Column) {
         const int A = G->bitmap.buffer[Row * static_cast<unsigned>(G->bitmap.pitch) + Column];
-        if (A == 0) continue;
+        if (A == 0 || (!Smooth && A < 128)) continue;
         const int PX = Pen + G->bitmap_left + static_cast<int>(Column), PY = Y - G->bitmap_top + static_cast<int>(Row);
         if (PX < 0 || PY < 0 || PX >= Target.Width || PY >= Target.Height) continue;
         const Rgb Old = Target.At(PX, PY);
-        const auto Mix = [A](int From, int To) { return static_cast<uint8_t>((From * (255 - A) + To * A) / 255); };
+        const int Cover = Smooth ? A : 255;
+        const auto Mix = [Cover](int From, int To) {
+          return static_cast<uint8_t>((From * (255 - Cover) + To * Cover) / 255);
+        };
         Target.Put(PX, PY, Rgb{Mix(Old.R, Color.R), Mix(Old.G, Color.G), Mix(Old.B, Color.B)});
       }
     }

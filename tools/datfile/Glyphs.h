@@ -31,8 +31,10 @@ struct FontStyle {
 // font file cannot be read.
 Picture RenderedFont(const FontStyle& Style, int CellWidth, int CellHeight, Rgb Ink, Rgb Background);
 
-// Text drawn with smooth edges, its baseline at (X, Y), blended into Target.
+// Text with its baseline at (X, Y): blended into Target with smooth edges,
+// or with hard ones (pixels of at least half coverage in Color), which a
+// keyed picture needs.
 void DrawText(Image& Target, int X, int Y, const std::string& FontFile, int PixelSize, const std::string& Text,
-              Rgb Color);
+              Rgb Color, bool Smooth = true);
 
 }  // namespace tools::gfx

@@ -103,7 +103,19 @@ PictureFile BuildDemoPictureFile(const std::vector<SkinRect>& Skins) {
   Picture& Title = File.Pictures[1];
   Title.Background = SKIN_BACKGROUND;
   Title.Pixels = Image(320, 96, SKIN_BACKGROUND);
-  DrawText(Title.Pixels, 46, 74, DEJAVU_SANS_BOLD, 72, "Orvek", Rgb{230, 190, 70});
+  DrawText(Title.Pixels, 49, 77, DEJAVU_SANS_BOLD, 72, "Orvek", Rgb{60, 40, 10}, false);
+  DrawText(Title.Pixels, 46, 74, DEJAVU_SANS_BOLD, 72, "Orvek", Rgb{230, 190, 70}, false);
+  // The windows' background (skin 7, and 56 of the same place): dark stone.
+  if (Skins.size() > 7 && Skins[7].Width > 0) {
+    std::mt19937 Random(7);
+    Picture& Sheet = File.Pictures[4];
+    const SkinRect& Stone = Skins[7];
+    for (int Y = 0; Y < Stone.Height; ++Y)
+      for (int X = 0; X < Stone.Width; ++X) {
+        const uint8_t Grey = static_cast<uint8_t>(52 + Random() % 14);
+        Sheet.Pixels.Put(Stone.X + X, Stone.Y + Y, Rgb{Grey, Grey, static_cast<uint8_t>(Grey + 3)});
+      }
+  }
   // Fonts: 1 small, 2 bold with a dark outline (names over the map), 3 tiny,
   // 4 the GUI's text.
   const Rgb White{255, 255, 255};
