@@ -6,7 +6,8 @@
 //   outfit 1:   four directions, three pattern rows (the outfit and two
 //               add-ons) with a colour mask: facing south, row r is sprite
 //               10 + r with mask 20 + r; the other directions sprite 9;
-//   outfit 2:   one direction only.
+//   outfit 2:   one direction only;
+//   outfit 3:   four directions, 2 x 1 tiles whose exact size is 0.
 // Sprites 1 to 5 and 9 are filled with DrawingColor(n); sprite 11 is grey
 // over all of it, 12 its top half and 13 its bottom row; the masks 21 to 23
 // are yellow, red and green over the same pixels.
@@ -50,9 +51,14 @@ class DrawingFixture : public RecordingFixture {
           Dressed.Sprites.push_back(Direction != 3 ? 9 : Layer == 1 ? 10 + Row : 20 + Row);
     dat::FrameGroup OneWay = dat::SimpleGroup(1, 1);
     OneWay.Sprites = {9};
-    Types.Outfits.resize(2);
+    dat::FrameGroup Wide = dat::SimpleGroup(4, 1);
+    Wide.Width = 2;
+    Wide.ExactSize = 0;
+    Wide.Sprites = std::vector<uint32_t>(8, 9);
+    Types.Outfits.resize(3);
     Types.Outfits[0].Groups = {Dressed};
     Types.Outfits[1].Groups = {OneWay};
+    Types.Outfits[2].Groups = {Wide};
     // The file holds at least one effect and one missile.
     Types.Effects.resize(1);
     Types.Effects[0].Groups = {OneWay};

@@ -69,6 +69,7 @@ TEST_F(DrawingTest, NothingToDrawForEmptyAndBadValues) {
            // Server values: an outfit without four directions, outfits and
            // look items that name nothing.
            [&] { DrawOutfitIcon(SCREEN_SURFACE, 0, 0, 32, 2, Plain, 0, BACKGROUND, EVERYWHERE, COUNT_STYLE); },
+           [&] { DrawOutfitIcon(SCREEN_SURFACE, 0, 0, 32, 3, Plain, 0, BACKGROUND, EVERYWHERE, COUNT_STYLE); },
            [&] { DrawOutfitIcon(SCREEN_SURFACE, 0, 0, 32, 77, Plain, 0, BACKGROUND, EVERYWHERE, COUNT_STYLE); },
            [&] { DrawOutfitIcon(SCREEN_SURFACE, 0, 0, 32, 0, Look, 0, BACKGROUND, EVERYWHERE, COUNT_STYLE); },
            [&] { DrawOutfitIcon(SCREEN_SURFACE, 0, 0, 32, 0, Plain, 0, BACKGROUND, EVERYWHERE, COUNT_STYLE); },
