@@ -20,6 +20,10 @@ inline tools::gfx::Rgb DrawingColor(int Sprite) {
   return {static_cast<uint8_t>(30 * Sprite), static_cast<uint8_t>(200 - 20 * Sprite), 100};
 }
 constexpr tools::gfx::Rgb DRAWING_KEY{255, 0, 255};
+// Clip, background and count style of the drawing calls.
+constexpr TRect EVERYWHERE{0, 0, 10000, 10000};
+constexpr TRGBColor BACKGROUND{10, 20, 30};
+const TTextStyle COUNT_STYLE{2, 192, 192, 192, RIGHT_ALIGN};
 constexpr tools::gfx::Rgb OUTFIT_GREY{200, 200, 200};
 
 class DrawingFixture : public RecordingFixture {

@@ -15,9 +15,6 @@ namespace {
 namespace dd = platform::ddraw;
 namespace gfx = tools::gfx;
 
-constexpr TRect EVERYWHERE{0, 0, 10000, 10000};
-constexpr TRGBColor BACKGROUND{10, 20, 30};
-const TTextStyle COUNT_STYLE{2, 192, 192, 192, RIGHT_ALIGN};
 
 class DrawingPixelsTest : public DrawingFixture {
  protected:

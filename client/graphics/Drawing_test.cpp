@@ -6,9 +6,6 @@
 
 namespace {
 
-constexpr TRect EVERYWHERE{0, 0, 10000, 10000};
-constexpr TRGBColor BACKGROUND{10, 20, 30};
-const TTextStyle COUNT_STYLE{2, 192, 192, 192, RIGHT_ALIGN};
 
 class DrawingTest : public DrawingFixture {
  protected:

@@ -259,10 +259,7 @@ void PictureParts(int PictureNumber, int X, int Y, int FromX, int FromY, int Wid
 
 void ReadPictureFile(const char* FileName) {
   ORVEK_TRY {
-    ORVEK_CHECK(FileName!=NULL);
-    ORVEK_CHECK(strlen(FileName)<PATH_BUFFER_SIZE);
-    PictureFilePath = FileName;
-    if (!FileExists(FileName)) Fail(PICTURE_FILE_MISSING);
+    OpenImageFile(FileName, PictureFilePath, PICTURE_FILE_MISSING);
     uint32_t Signature = 0;
     std::vector<TPictureEntry> Table;
     try {
@@ -324,11 +321,7 @@ void DecodePictureTile(int PictureNumber, int TileX, int TileY, uint8_t* Buffer,
         Pixel[2] = static_cast<uint8_t>(Picture.Blue);
         if (WithAlpha) Pixel[3] = 0;
       }
-      const int DataSize = Reader.ReadWord();
-      uint8_t Data[0xFFFF];
-      if (DataSize > 0) Reader.ReadBytes(Data, DataSize);
-      Reader.Close();
-      if (!DecodeRuns(Data, DataSize, Buffer, WithAlpha)) Fail(PICTURE_FILE_DAMAGED);
+      ReadRuns(Reader, Buffer, WithAlpha, PICTURE_FILE_DAMAGED);
     } catch (const TMyException&) {
       Fail(PICTURE_FILE_DAMAGED);
     }

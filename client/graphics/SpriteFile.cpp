@@ -33,6 +33,21 @@ bool BytesLeft(TBinaryReader& Reader, uint64_t Count) {
   return There;
 }
 
+void OpenImageFile(const char* FileName, std::string& Path, int MissingError) {
+  ORVEK_CHECK(FileName!=NULL);
+  ORVEK_CHECK(strlen(FileName)<PATH_BUFFER_SIZE);
+  Path = FileName;
+  if (!FileExists(FileName)) Fail(MissingError);
+}
+
+void ReadRuns(TBinaryReader& Reader, uint8_t* Pixels, bool WithAlpha, int DamagedError) {
+  const int DataSize = Reader.ReadWord();
+  uint8_t Data[0xFFFF];
+  if (DataSize > 0) Reader.ReadBytes(Data, DataSize);
+  Reader.Close();
+  if (!DecodeRuns(Data, DataSize, Pixels, WithAlpha)) Fail(DamagedError);
+}
+
 bool DecodeRuns(const uint8_t* Data, int Size, uint8_t* Pixels, bool WithAlpha) {
   const int Stride = WithAlpha ? 4 : 3;
   int Counter = 0;
@@ -61,10 +76,7 @@ bool DecodeRuns(const uint8_t* Data, int Size, uint8_t* Pixels, bool WithAlpha) 
 
 void ReadSpriteFile(const char* FileName) {
   ORVEK_TRY {
-    ORVEK_CHECK(FileName!=NULL);
-    ORVEK_CHECK(strlen(FileName)<PATH_BUFFER_SIZE);
-    SpriteFilePath = FileName;
-    if (!FileExists(FileName)) Fail(SPRITE_FILE_MISSING);
+    OpenImageFile(FileName, SpriteFilePath, SPRITE_FILE_MISSING);
     uint32_t Signature = 0;
     std::vector<TSpriteEntry> Table;
     try {
@@ -108,17 +120,13 @@ void DecodeSprite(int SpriteNumber, uint8_t* Buffer) {
       TBinaryReader Reader;
       Reader.Open(SpriteFilePath.c_str());
       Reader.Seek(static_cast<int>(Entry.Offset));
-      uint8_t Head[5];
-      Reader.ReadBytes(Head, 5);
-      Entry.Red = Head[0];
-      Entry.Green = Head[1];
-      Entry.Blue = Head[2];
-      for (int I = 0; I < 1024; ++I) std::memcpy(Buffer + 3 * I, Head, 3);
-      const int DataSize = Head[3] | Head[4] << 8;
-      uint8_t Data[0xFFFF];
-      if (DataSize > 0) Reader.ReadBytes(Data, DataSize);
-      Reader.Close();
-      if (!DecodeRuns(Data, DataSize, Buffer, false)) Fail(SPRITE_FILE_DAMAGED);
+      uint8_t Key[3];
+      Reader.ReadBytes(Key, 3);
+      Entry.Red = Key[0];
+      Entry.Green = Key[1];
+      Entry.Blue = Key[2];
+      for (int I = 0; I < 1024; ++I) std::memcpy(Buffer + 3 * I, Key, 3);
+      ReadRuns(Reader, Buffer, false, SPRITE_FILE_DAMAGED);
     } catch (const TMyException&) {
       Fail(SPRITE_FILE_DAMAGED);
     }

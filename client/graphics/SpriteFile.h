@@ -10,6 +10,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 class TBinaryReader;
@@ -52,6 +53,14 @@ void DecodeSprite(int SpriteNumber, uint8_t* Buffer);
 // block's last pixel and at the end of the data; false when they would have
 // gone past either.
 bool DecodeRuns(const uint8_t* Data, int Size, uint8_t* Pixels, bool WithAlpha);
+
+// What reading the sprite and the picture file share: the checks of the
+// file name, which is remembered in Path for the decodes, and MissingError
+// when there is no such file; and the runs of one 32 x 32 block at the
+// reader's position (a u16 data size and its bytes, after which the file is
+// closed), painted over Pixels, DamagedError when they are damaged.
+void OpenImageFile(const char* FileName, std::string& Path, int MissingError);
+void ReadRuns(TBinaryReader& Reader, uint8_t* Pixels, bool WithAlpha, int DamagedError);
 
 // True when Count bytes follow the reader's position (which stays).
 bool BytesLeft(TBinaryReader& Reader, uint64_t Count);
