@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "graphics/Graphics.h"
+#include "gui/GUI.h"
 #include "support/Paths.h"
 #include "support/Utils.h"
 #include "tools/datfile/DatWriter.h"
@@ -29,8 +30,14 @@ struct TFiles {
     FormatText(ApplicationFolder, PATH_BUFFER_SIZE, "%s", Root.c_str());
     tools::dat::SaveBytes(GetFilePath(SPRITE_FILE, false),
                           tools::gfx::EncodeSprites(tools::gfx::BuildLargeSpriteFile(SPRITES)));
+    // The nine pictures with the whole skin sheet of the client's table.
+    InitGuiImageRects();
+    std::vector<tools::gfx::SkinRect> Rects;
+    for (int Skin = 0; Skin < LASTSKIN; ++Skin)
+      Rects.push_back({Skins[Skin].x, Skins[Skin].y, Skins[Skin].width, Skins[Skin].height});
+    FreeGuiImageRects();
     tools::dat::SaveBytes(GetFilePath(PICTURE_FILE, false),
-                          tools::gfx::EncodePictures(tools::gfx::BuildPictureFile({})));
+                          tools::gfx::EncodePictures(tools::gfx::BuildPictureFile(Rects)));
     SpritePath = GetFilePath(SPRITE_FILE, false);
     PicturePath = GetFilePath(PICTURE_FILE, false);
     PictureBytes = static_cast<int64_t>(std::filesystem::file_size(PicturePath));
