@@ -1,8 +1,14 @@
 #include "gui/ActionState.h"
 
+#include <algorithm>
 #include <cstdlib>
 
+#include "graphics/Graphics.h"
+#include "graphics/Surface.h"
+#include "gui/GUI.h"
 #include "shell/GameControl.h"
+#include "shell/MainWindow.h"
+#include "support/MyException.h"
 #include "support/Utils.h"
 
 namespace {
@@ -101,4 +107,33 @@ void ClearPickedObjects() {
 void SetTooltipText(const std::string& Text) {
   TooltipLines.clear();
   if (!Text.empty()) TooltipLines = SplitString(Text, '\n');
+}
+
+void DrawTooltip() {
+  ORVEK_TRY {
+    if (TooltipLines.empty()) return;
+    const auto& Look = SkinProperties.Tooltip;
+    const int Font = Look.TextStyle.FontNumber;
+    const int Spacing = Look.Spacing;
+    const int Lines = static_cast<int>(TooltipLines.size());
+    const int LineHeight = GetTextHeight(Font, TooltipLines[0].c_str());
+    const int BoxHeight = Lines * LineHeight + (Lines + 1) * Spacing;
+    int BoxWidth = 0;
+    for (const std::string& Line : TooltipLines)
+      BoxWidth = std::max(BoxWidth, GetTextWidth(Font, Line.c_str()) + 2 * Spacing);
+    int X = TooltipX;
+    int Y = TooltipY - BoxHeight;
+    Clamp(BoxWidth, 0, MainWindowWidth);
+    Clamp(X, 0, MainWindowWidth - BoxWidth - 1);
+    Clamp(Y, 0, MainWindowHeight - BoxHeight - 1);
+    CSurface* Surface = GetCurrentSurface();
+    const TRect Box{X, Y, BoxWidth, BoxHeight};
+    Surface->FillRectangle(SCREEN_SURFACE, Box, Look.BackgroundColor.Red, Look.BackgroundColor.Green,
+                           Look.BackgroundColor.Blue, 255);
+    Surface->DrawFrame(SCREEN_SURFACE, Box, 1, Look.FrameColor.Red, Look.FrameColor.Green, Look.FrameColor.Blue);
+    for (int i = 0; i < Lines; ++i)
+      PrintText(SCREEN_SURFACE, X + Spacing, Y + Spacing + i * (LineHeight + Spacing), Look.TextStyle,
+                TooltipLines[static_cast<size_t>(i)].c_str());
+  }
+  ORVEK_CATCH0()
 }

@@ -1,7 +1,8 @@
 // The GUI toolkit's core: the component tree (component, element, composite,
 // stacked component) with its virtual slots, the event target through which
 // widgets, timers and key shortcuts report, object timers, the GUI key code
-// with the shortcut table, and the one global look record SkinProperties.
+// with the shortcut table, the skins, and the one global look record
+// SkinProperties.
 //
 // Coordinates are integer pixels relative to the parent's top-left corner. A
 // mouse slot answers true when it took the event. A composite's child order
@@ -18,10 +19,44 @@
 #include <vector>
 
 #include "graphics/Geometry.h"
+#include "graphics/Graphics.h"
 #include "support/Container.h"
+#include "world/ObjectInstance.h"
 
 class CGUIComponent;
 class CGUIComposite;
+
+// ---------------------------------------------------------------------------
+// Skins: every image of the GUI is a numbered rectangle of the skin picture
+// (picture 5 of the picture file). The table Skins holds them; DrawSkin and
+// DrawSkinClipped draw a skin into a rectangle of any size, repeating it
+// (never stretching) when the rectangle is larger and showing its top left
+// part when it is smaller.
+
+// Skin numbers 0 to LASTSKIN - 1; skin 0 is no skin, row 194 is unused.
+constexpr int LASTSKIN = 463;
+
+// Bounds skin numbers elsewhere; LASTSKIN once the table is built.
+extern int NumberOfSkins;
+// LASTSKIN rows {x, y, width, height} in the skin picture; null before
+// InitGuiImageRects and after FreeGuiImageRects.
+extern TRect* Skins;
+
+// Builds the table from its built-in list (once, at start-up, after the
+// picture file and the fonts are loaded).
+void InitGuiImageRects();
+// Frees the table at shut-down.
+void FreeGuiImageRects();
+
+// Draws skin Skin into (X, Y, Width, Height) of Surface, tiled; SrcX and SrcY
+// shift the pattern (the first column of tiles starts SrcX pixels into the
+// skin, the first row SrcY pixels), reduced modulo the skin's size; a
+// negative offset counts as 0. Skin 0 or an empty rectangle draws nothing;
+// otherwise X and Y must not be negative and the skin must exist.
+void DrawSkin(int Surface, int X, int Y, int Width, int Height, int Skin, int SrcX = 0, int SrcY = 0);
+// As DrawSkin without offsets, only inside ClipRect; X and Y may be
+// negative.
+void DrawSkinClipped(int Surface, int X, int Y, int Width, int Height, int Skin, TRect ClipRect);
 
 // ---------------------------------------------------------------------------
 // Drawing list and event target.
@@ -386,3 +421,330 @@ void UnregisterShortcut(int Key);
 int FoldShortcutKey(int Key);
 // Fires the shortcut of the folded key; true when one fired.
 bool DispatchShortcut(int Key);
+
+// ---------------------------------------------------------------------------
+// The GUI look: every size, margin, child place, colour, text style and skin
+// number of the widgets, windows and dialogs, in one global record that
+// InitGUILook fills once at start-up. A position or rectangle that places a
+// child is handed to setChildPosition or setChildGeometry, so a negative x
+// or y counts from the owner's right or bottom edge and a width or height
+// below 1 reaches to that edge less its magnitude.
+
+struct TSize {
+  int width = 0;
+  int height = 0;
+  bool operator==(const TSize&) const = default;
+};
+
+// Font 4, (224, 224, 224), left-aligned: the style every text style of the
+// record starts with, and that text rectangles and edit fields start with.
+constexpr TTextStyle STANDARD_TEXT_STYLE{4, 224, 224, 224, LEFT_ALIGN};
+
+// A dialog record that holds only the size of the dialog's content.
+struct TDialogSize {
+  TSize Size;
+};
+
+struct TSkinProperties {
+  struct {
+    // The hot spot of pointer kind k (1 to 6) is Hotspot[k - 1].
+    TPoint Hotspot[6];
+  } MousePointer;
+  struct {
+    TTextStyle TextStyle = STANDARD_TEXT_STYLE;
+    int Spacing = 0;  // around the text and between the lines
+    TRGBColor BackgroundColor;
+    TRGBColor FrameColor;
+  } Tooltip;
+  struct {
+    TRGBColor Hover, Attacked, Followed, AttackedHover, FollowedHover;
+  } TargetMarks;
+  struct {
+    int ShortcutSpacing = 0;
+    TRect Margins;
+    TTextStyle TextStyle = STANDARD_TEXT_STYLE;
+    int SeparatorHeight = 0;
+    TRGBColor HighlightColor;
+    int Inset = 0;
+  } ContextMenu;
+  struct {
+    TSize Size;
+    TPoint Position;
+    TPoint Buttons[6];
+    int FrameMargin = 0;
+    int FrameSkins[8] = {};  // top-left, top, top-right, left, right, bottom-left, bottom, bottom-right
+    int BackgroundSkin = 0;
+  } TitleWindow;
+  struct {
+    int SeparatorHeight = 0;
+  } MainWindow;
+  struct {
+    int Border = 0;
+  } MapFrame;
+  struct {
+    TRect CornerButton;
+  } MapWindow;
+  struct {
+    int MinimumWidth = 0;
+    int MinimumHeight = 0;
+    TSize TextLimit;  // the text is wrapped within this size
+    TRect Text;
+    int InsetX = 0;
+    int InsetY = 0;
+  } LenshelpWindow;
+  int PopupMargin = 0;
+  TDialogSize TutorialHint;
+  int ContentWindowWidth = 0;
+  TRGBColor SidePanelColor;
+  struct {
+    TRect Icon;
+    TPoint CloseButton;
+    TPoint MinimizeButton;
+    TPoint ExtraButton;
+    TRect Title;
+    TTextStyle TitleStyle = STANDARD_TEXT_STYLE;
+    int MinimizedHeight = 0;
+    TRect Body;
+    TRect ResizeGrip;
+    TRect ResizeEdge;
+    TRGBColor ContainerIconColor;
+  } ContentWindow;
+  struct {
+    int Height = 0;
+    TRect MapFrame;
+  } AutomapWindow;
+  struct {
+    int Layout[7] = {};
+  } InventoryArea;
+  struct {
+    TPoint StoreButton;
+    TPoint StoreButtonHighlighted;
+    TPoint SecondButton;
+    TPoint QuestionText;
+    TTextStyle QuestionStyle = STANDARD_TEXT_STYLE;
+    TPoint YesButton;
+    TPoint NoButton;
+  } StoreButtonWindow;
+  struct {
+    TSize Size;
+    int EmptySlotSkins[10] = {};
+  } InventoryWindow;
+  struct TLabelledValue {
+    TPoint Label;
+    TTextStyle LabelStyle = STANDARD_TEXT_STYLE;
+    TPoint Value;
+    TTextStyle ValueStyle = STANDARD_TEXT_STYLE;
+  };
+  TLabelledValue Capacity;
+  TLabelledValue Soulpoints;
+  struct {
+    int IconSpacing = 0;
+    TPoint LargeRow;
+    TPoint SmallRow;
+  } PlayerStates;
+  TTextStyle ObjectCountText = STANDARD_TEXT_STYLE;
+  struct {
+    int Height = 0;
+  } SmallInventoryWindow;
+  struct {
+    int Height = 0;
+    TPoint HitpointsIcon;
+    TPoint ManaIcon;
+    TRect HitpointsBar;
+    TRect ManaBar;
+    TPoint HitpointsText;
+    TPoint ManaText;
+    TTextStyle TextStyle = STANDARD_TEXT_STYLE;
+  } StatusWindow;
+  struct {
+    int Height = 0;
+    int ButtonY = 0;
+    int ButtonX[7] = {};
+  } ButtonWindow;
+  struct {
+    int SlotsPerRow = 0;
+    TSize Slot;
+    int SlotDistance = 0;
+    TPoint Grid;  // the first slot's place
+    TPoint Count;  // a stack's count within its slot
+    int MinimumHeight = 0;
+    int ExtraHeight = 0;
+    int FooterHeight = 0;
+  } ContainerWindow;
+  struct {
+    TTextStyle TextStyle = STANDARD_TEXT_STYLE;
+  } SkillsWindow;
+  struct {
+    int EntryHeight = 0;
+  } AttackWindow;
+  struct {
+    TSize PreviewSlot;
+  } TradeWindow;
+  struct {
+    int LineHeight = 0;
+    TPoint Logo;
+    TSize LogoSize;
+    TPoint NamePosition;
+    int NameWidth = 0;
+    TTextStyle NameStyle = STANDARD_TEXT_STYLE;
+    TRGBColor OfflineColor, OnlineColor, JustLoggedInColor, ThirdStateColor;
+    int ExtraHeight = 0;
+  } BuddylistWindow;
+  struct {
+    TTextStyle LabelStyle = STANDARD_TEXT_STYLE;
+    TPoint BuyTab;
+    TPoint SellTab;
+  } NPCTradeWindow;
+  struct {
+    int MinimumHeight = 0;
+    int Width = 0;
+  } ScrollBar, ButtonScrollBar;
+  struct {
+    int MinimumWidth = 0;
+  } Slider;
+  struct {
+    int Height = 0;
+    int MinimumWidth = 0;
+  } ButtonSlider;
+  struct {
+    TTextStyle TextStyle = STANDARD_TEXT_STYLE;
+    TTextStyle DisabledTextStyle = STANDARD_TEXT_STYLE;
+    int PressedOffset = 0;
+    TPoint Texture;
+  } Buttons;
+  struct {
+    TPoint Item;
+    TRect Label;
+    TTextStyle TextStyle = STANDARD_TEXT_STYLE;
+    TTextStyle DisabledTextStyle = STANDARD_TEXT_STYLE;
+  } CheckBox;
+  struct {
+    int Inset = 0;
+  } SpriteResizer;
+  struct {
+    TRGBColor BackgroundColor;
+    TRGBColor DisabledBackgroundColor;
+    TRGBColor CursorColor;
+    TTextStyle TextStyle = STANDARD_TEXT_STYLE;
+    TTextStyle ReadOnlyTextStyle = STANDARD_TEXT_STYLE;
+    TRGBColor SelectionColor;
+    int Margin = 0;
+  } Edit;
+  TRGBColor BackgroundColor;
+  TTextStyle Text = STANDARD_TEXT_STYLE;
+  struct {
+    int Inset = 0;
+    TRGBColor SelectionColor;
+    int SelectionBorder = 0;
+  } ListBox;
+  TTextStyle GreyText = STANDARD_TEXT_STYLE;
+  TTextStyle WarningText = STANDARD_TEXT_STYLE;
+  struct {
+    int Margin = 0;
+    int Border = 0;
+    TRGBColor LightColor;
+    TRGBColor DarkColor;
+    int IconWidth = 0;
+    int IconHeight = 0;
+    int ProgressBarWidth = 0;
+    int ProgressBarHeight = 0;
+    TRGBColor RemainingColor;
+    TRGBColor ElapsedColor;
+    int GroupSpacing = 0;
+    int Step = 0;
+  } CooldownBar;
+  struct {
+    int TabHeight = 0;
+    int MinimumHeight = 0;
+  } ConsoleWindow;
+  struct {
+    TRect Text;
+    TRGBColor SelectionColor;
+    TTextStyle ChannelInputStyle = STANDARD_TEXT_STYLE;
+  } ConsoleTextWindow;
+  struct {
+    TSize Size;
+    int ActiveSkin = 0;
+    int InactiveSkin = 0;
+    TPoint Caption;
+    int CaptionWidth = 0;
+    TTextStyle ActiveStyle = STANDARD_TEXT_STYLE;
+    TTextStyle InactiveStyle = STANDARD_TEXT_STYLE;
+    TTextStyle NewsStyle = STANDARD_TEXT_STYLE;       // an inactive tab with news
+    TTextStyle NewsFlashStyle = STANDARD_TEXT_STYLE;  // its other blink state
+  } ConsoleTab;
+  struct {
+    int MinimumWidth = 0;
+    int MinimumHeight = 0;
+    TRect Caption;
+    TTextStyle CaptionStyle = STANDARD_TEXT_STYLE;
+    int ButtonRight = 0;
+    int ButtonBottom = 0;
+    int ButtonSpacing = 0;
+    TRect Separator;
+    TRect Content;
+  } ModalDialog;
+  TTextStyle MessageText = STANDARD_TEXT_STYLE;
+  TTextStyle LabelText = STANDARD_TEXT_STYLE;
+  struct {
+    TSize Size;
+    int MinimumLines = 0;
+    int MaximumLines = 0;
+  } ServerModalDialog;
+  TDialogSize EnterGameDialog;
+  struct {
+    int ProgressBarSpacing = 0;
+  } WaitDialog;
+  TDialogSize SelectCharacterDialog, MoveObjectsDialog, SelectOutfitDialog, EditTextDialog, EditListDialog,
+      IgnoreListDialog, BugreportDialog, InfoDialog, ExportDataSuccessfulDialog;
+  struct {
+    TSize Size;
+    TRect Prompt;
+    TRect List;
+    TRect NameLabel;
+    TRect NameEdit;
+  } ChannelDialog;
+  TDialogSize ChannelInvitationDialog, AddBuddyDialog, EditBuddyDialog, QuestLogDialog, QuestLineDialog,
+      DownloadDialog;
+  struct TButtonMenu {
+    TSize Size;
+    int ColumnX[2] = {};
+    int RowDistance = 0;
+  };
+  TButtonMenu HelpMenu;
+  TDialogSize TutorialHintMenuDialog, EditAutomapFlagDialog;
+  TButtonMenu OptionsMenu;
+  TDialogSize GeneralOptionsDialog, GraphicsOptionsDialog, AdvancedGraphicsOptionsDialog, ConsoleOptionsDialog,
+      HotkeyOptionsDialog, ErrorFileEntryDialog;
+  TDialogSize ReportStep1Dialog, ReportStep2Dialog, ReportStep3Dialog;
+  struct {
+    TSize Size;
+    TTextStyle LabelText = STANDARD_TEXT_STYLE;
+  } MarketBrowseOffersDialog;
+  TDialogSize MarketOwnOffersDialog;
+  struct {
+    int BodyHeight = 0;
+    int BarHeight = 0;
+  } UnjustPointsWindow;
+  TDialogSize SurveyInvitationDialog;
+  struct {
+    TSize Dialog;
+    TSize SideBar;
+    TSize ItemDetails;
+  } IngameShop;
+  struct {
+    TSize Dialog;
+    TSize ItemDetails;
+    TSize Details;
+    TRGBColor NegativeColor;
+    TRGBColor PositiveColor;
+  } ImbueDialog;
+};
+
+extern TSkinProperties SkinProperties;
+
+// The static defaults: zero everywhere, STANDARD_TEXT_STYLE for every text
+// style. Run before the program starts.
+void InitGUILookRecords();
+// Every value of the look (once, at the configuration load).
+void InitGUILook();
