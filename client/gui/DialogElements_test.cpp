@@ -1,7 +1,11 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "graphics/DrawingFixture.h"
+#include <algorithm>
+#include <ostream>
+#include <set>
+
+#include "graphics/GraphicsFixture.h"
 #include "gui/ActionState.h"
 #include "gui/DialogElements.h"
 #include "gui/GUIFixture.h"
@@ -188,7 +192,9 @@ TEST_F(WidgetTest, TextRectangleLines) {
   TwoLines.draw(SCREEN_SURFACE, 10, 20);
   std::set<int> Tops;
   for (const auto& Copy : Surface->Copies) Tops.insert(Copy.ToY);
-  EXPECT_EQ(*Tops.begin(), 20 + (GetFontLineHeight(4) - GetFontLineHeight(4)));
+  ASSERT_FALSE(Tops.empty());
+  EXPECT_EQ(*Tops.begin(), 20);                // the block starts at the top
+  EXPECT_GE(*Tops.rbegin(), 20 + LineHeight);  // the second line one line lower
   Surface->clear();
   CGUITextRectangle One(4, 224, 224, 224, LEFT_ALIGN, "ab", false, 0, 0, 100, 40);
   One.draw(SCREEN_SURFACE, 10, 20);

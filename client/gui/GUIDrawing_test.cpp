@@ -114,10 +114,6 @@ TEST_F(LookTest, RecordsThatOtherPartsCountOn) {
 // ---------------------------------------------------------------------------
 // Tooltip.
 
-struct TBox {
-  int X, Y, Width, Height;
-};
-
 TEST_F(LookTest, TooltipBoxStandsAboveTheMouseInsideTheMainWindow) {
   MainWindowWidth = 600;
   MainWindowHeight = 500;
