@@ -16,20 +16,7 @@ using ::testing::HasSubstr;
 
 namespace {
 
-// The widgets over the recording surface, with the standard picture file's
-// fonts and skins and the look record filled.
-class WidgetTest : public RecordingFixture {
- protected:
-  void SetUp() override {
-    RecordingFixture::SetUp();
-    Load();
-    InitGUILook();
-  }
-  void TearDown() override {
-    InitGUILookRecords();
-    RecordingFixture::TearDown();
-  }
-};
+using WidgetTest = LookFixture;
 
 // ---------------------------------------------------------------------------
 // Markup tokenizer.

@@ -740,20 +740,24 @@ void CGUIComposite::setChildGeometry(CGUIComponent* Child, int X, int Y, int Chi
   ORVEK_CATCH2(ChildWidth, ChildHeight)
 }
 
+void CGUIComposite::setFittedSize(int NewWidth, int NewHeight, bool Virtual) {
+  if (NewWidth < getMinimumWidth()) NewWidth = getMinimumWidth();
+  if (NewHeight < getMinimumHeight()) NewHeight = getMinimumHeight();
+  if (Virtual)
+    setSize(NewWidth, NewHeight);
+  else
+    CGUIComponent::setSize(NewWidth, NewHeight);
+}
+
 void CGUIComposite::fitToChild(CGUIComponent* Child, int Left, int Top, int Right, int Bottom, bool Virtual) {
   ORVEK_TRY {
     ORVEK_CHECK(Child!=NULL);
     ORVEK_CHECK_TEXT(Child->getWidth() > 0, "Child->getWidth()>0", "Child->getWidth()", Child->getWidth(), "", 0);
     ORVEK_CHECK_TEXT(Child->getHeight() > 0, "Child->getHeight()>0", "Child->getHeight()", Child->getHeight(), "",
                      0);
-    int NewWidth = (Left > 0 ? Left : 0) + Child->Width + (Right < 0 ? -Right : 0);
-    int NewHeight = (Top > 0 ? Top : 0) + Child->Height + (Bottom < 0 ? -Bottom : 0);
-    if (NewWidth < getMinimumWidth()) NewWidth = getMinimumWidth();
-    if (NewHeight < getMinimumHeight()) NewHeight = getMinimumHeight();
-    if (Virtual)
-      setSize(NewWidth, NewHeight);
-    else
-      CGUIComponent::setSize(NewWidth, NewHeight);
+    const int NewWidth = (Left > 0 ? Left : 0) + Child->Width + (Right < 0 ? -Right : 0);
+    const int NewHeight = (Top > 0 ? Top : 0) + Child->Height + (Bottom < 0 ? -Bottom : 0);
+    setFittedSize(NewWidth, NewHeight, Virtual);
   }
   ORVEK_CATCH0()
 }
@@ -778,14 +782,9 @@ void CGUIComposite::fitToChildrenWithMargins(int Left, int Top, int Right, int B
     Bottom = std::abs(Bottom);
     for (CGUIComponent* Child = FirstChild; Child != nullptr; Child = Child->Next)
       Child->setPosition(Child->OffsetX + Left - LeastX, Child->OffsetY + Top - LeastY);
-    int NewWidth = MaxRight + Left + Right;
-    int NewHeight = MaxBottom + Top + Bottom;
-    if (NewWidth < getMinimumWidth()) NewWidth = getMinimumWidth();
-    if (NewHeight < getMinimumHeight()) NewHeight = getMinimumHeight();
-    if (Virtual)
-      setSize(NewWidth, NewHeight);
-    else
-      CGUIComponent::setSize(NewWidth, NewHeight);
+    const int NewWidth = MaxRight + Left + Right;
+    const int NewHeight = MaxBottom + Top + Bottom;
+    setFittedSize(NewWidth, NewHeight, Virtual);
   }
   ORVEK_CATCH0()
 }

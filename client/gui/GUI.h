@@ -278,6 +278,9 @@ class CGUIComposite : public CGUIComponent {
  private:
   template <typename Slot>
   bool route(int X, int Y, Slot&& Call);
+  // The fitted size, raised to the minimum, through the virtual setSize or
+  // the component's own.
+  void setFittedSize(int NewWidth, int NewHeight, bool Virtual);
   // The link that points at Child (FirstChild or a sibling's Next); null
   // when Child is not in the list.
   CGUIComponent** findLink(CGUIComponent* Child);

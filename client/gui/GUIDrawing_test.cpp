@@ -11,20 +11,7 @@ using ::testing::HasSubstr;
 
 namespace {
 
-class LookTest : public RecordingFixture {
- protected:
-  void SetUp() override {
-    RecordingFixture::SetUp();
-    Load();
-    InitGUILook();
-  }
-  void TearDown() override {
-    InitGUILookRecords();
-    SetTooltipText("");
-    MainWindowWidth = MainWindowHeight = 0;
-    RecordingFixture::TearDown();
-  }
-};
+using LookTest = LookFixture;
 
 // A leaf with a drawing list of its own.
 class CPainted : public CGUIElement {

@@ -7,7 +7,10 @@
 #include <string>
 #include <vector>
 
+#include "graphics/GraphicsFixture.h"
+#include "gui/ActionState.h"
 #include "gui/GUI.h"
+#include "shell/MainWindow.h"
 
 struct TJournal {
   std::vector<std::string> Lines;
@@ -102,3 +105,21 @@ std::string ErrorOf(F&& Call) {
   }
   return "";
 }
+
+// The GUI over the recording surface: the standard picture file's fonts and
+// skins loaded and the look record filled; the tooltip and the main
+// window's size are put back afterwards.
+class LookFixture : public RecordingFixture {
+ protected:
+  void SetUp() override {
+    RecordingFixture::SetUp();
+    Load();
+    InitGUILook();
+  }
+  void TearDown() override {
+    InitGUILookRecords();
+    SetTooltipText("");
+    MainWindowWidth = MainWindowHeight = 0;
+    RecordingFixture::TearDown();
+  }
+};
