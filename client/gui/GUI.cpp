@@ -9,7 +9,6 @@
 #include "graphics/Graphics.h"
 #include "graphics/Surface.h"
 #include "gui/Help.h"
-#include "platform/sys/Clock.h"
 #include "support/MyException.h"
 #include "support/StaticObjects.h"
 #include "support/SysInc.h"
