@@ -5,6 +5,7 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <vector>
 
 #include "protocol/AccountManager.h"
 #include "protocol/Connection.h"
@@ -130,7 +131,38 @@ void EndConnectionOnError(const TMyException& Error) {
   PostMessageBox(CONNECTION_FAILED_CAPTION, GetErrorText(Error), InGame);
 }
 
+// The frame and event boundary's memory: the texts it recorded in this run
+// (a bounded list; beyond it nothing more is recorded) and whether the last
+// frame failed.
+constexpr size_t BOUNDARY_TEXTS = 32;
+std::vector<std::string> BoundaryTexts;
+bool LastFrameFailed = false;
+
 }  // namespace
+
+void RecordGUIBoundaryError(EGUIBoundary Kind, const TMyException& Error) {
+  const bool Repeated = Kind == BOUNDARY_FRAME && LastFrameFailed;
+  if (Kind == BOUNDARY_FRAME) LastFrameFailed = true;
+  if (Repeated || BoundaryTexts.size() >= BOUNDARY_TEXTS) return;
+  const std::string Text = Error.getErrorMessage();
+  for (const std::string& Known : BoundaryTexts)
+    if (Known == Text) return;
+  BoundaryTexts.push_back(Text);
+  try {
+    RecordErrorReport(Error);
+  } catch (...) {
+    // The report is lost; the program still goes on.
+  }
+}
+
+void NoteGUIBoundaryPassed(EGUIBoundary Kind) {
+  if (Kind == BOUNDARY_FRAME) LastFrameFailed = false;
+}
+
+void ResetGUIBoundary() {
+  BoundaryTexts.clear();
+  LastFrameFailed = false;
+}
 
 void SetLoginPacketHandler(int Type, TPacketHandler Handler) {
   ORVEK_CHECK1(In(Type,0,255), Type);

@@ -13,11 +13,36 @@
 #pragma once
 
 #include <cstdint>
+#include <exception>
 #include <functional>
+
+#include "gui/GUI.h"
+#include "support/MyException.h"
 
 void EventConnectionEstablished();
 void EventPacketReceived();
 void EventConnectionFailed();
+
+// The frame and event boundary. An error that leaves the drawing of a
+// frame, or the handling of an input event, a timer tick or a GUI message,
+// ends only that frame or event: it is recorded as an error report and the
+// program goes on (a PROGRAM_ERROR still ends it). The same fault is
+// recorded once: a text already recorded at the boundary in this run is not
+// recorded again, and of frames that fail one after the other only the
+// first is recorded. Components deleted while the body ran are destroyed
+// after it.
+enum EGUIBoundary : int {
+  BOUNDARY_FRAME = 0,
+  BOUNDARY_EVENT = 1,
+};
+template <typename Body>
+bool RunAtGUIBoundary(EGUIBoundary Kind, Body&& Run);
+// What the boundary does with a caught error, and after a body that ran
+// through.
+void RecordGUIBoundaryError(EGUIBoundary Kind, const TMyException& Error);
+void NoteGUIBoundaryPassed(EGUIBoundary Kind);
+// Forgets what the boundary has recorded (tests).
+void ResetGUIBoundary();
 
 // A receive function of a table with the steps around it; it gets the
 // packet's type.
@@ -60,3 +85,22 @@ constexpr const char* CONNECTION_FAILED_CAPTION = "Connection failed";
 // stays.
 void ExportData();
 constexpr const char* EXPORT_DATA_CAPTION = "Export Data";
+
+// True when Run went through; false when it was dropped on an error.
+template <typename Body>
+bool RunAtGUIBoundary(EGUIBoundary Kind, Body&& Run) {
+  TGUIEventScope Scope;
+  try {
+    Run();
+    NoteGUIBoundaryPassed(Kind);
+    return true;
+  } catch (PROGRAM_ERROR) {
+    throw;
+  } catch (const TMyException& Error) {
+    RecordGUIBoundaryError(Kind, Error);
+  } catch (const std::exception& Error) {
+    RecordGUIBoundaryError(Kind, TMyException(__FILE__, __LINE__, "standard exception occurred", "", 0, "", 0,
+                                              std::string(Error.what())));
+  }
+  return false;
+}

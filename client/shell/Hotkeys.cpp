@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "chat/Talk.h"
+#include "gui/GUI.h"
 #include "shell/Preferences.h"
 #include "support/MyException.h"
 #include "support/Utils.h"
@@ -156,7 +157,7 @@ void ClearHotkeyPresets() {
 int GetHotkeyNumber(int FunctionKey, int Modifiers) {
   ORVEK_CHECK1(In(FunctionKey, 1, 12), FunctionKey);
   const int Key = FunctionKey - 1;
-  if (Modifiers & 0x200) return Key + 12;
-  if (Modifiers & 0x400) return Key + 24;
+  if (Modifiers & GUIKEY_SHIFT) return Key + 12;
+  if (Modifiers & GUIKEY_CTRL) return Key + 24;
   return Key;
 }

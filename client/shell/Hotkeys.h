@@ -73,5 +73,5 @@ const THotkeyPresets& GetHotkeyPresets();
 void ClearHotkeyPresets();
 
 // The hotkey number of function key F1..F12 (1 to 12) with the modifier bits
-// of the GUI key code (0x200 Shift, 0x400 Ctrl): Shift wins over Control.
+// of the GUI key code (GUIKEY_SHIFT, GUIKEY_CTRL): Shift wins over Control.
 int GetHotkeyNumber(int FunctionKey, int Modifiers);

@@ -1,5 +1,8 @@
 #include "shell/MainWindow.h"
 
+int MainWindowWidth = 0;
+int MainWindowHeight = 0;
+
 namespace {
 
 bool GameMode = false;

@@ -91,6 +91,7 @@ void InitStatus(bool Gamemaster) {
     SetConnectionState(OFFLINE);
     SetActionState(ACTIONSTATE_NONE);
     TimerTicks = 0;
+    ClearPickedObjects();
     RightClickCreature = 0;
     PatchProgress = -1;
     GamemasterFlag = Gamemaster;
@@ -104,6 +105,7 @@ void InitStatus(bool Gamemaster) {
     ORVEK_CHECK(linkwarningeventhandler!=NULL);
     TaintedClipboardText.reset();
     TLinkPattern::TopLevelNames();  // the pattern's table, built once
+    SetTooltipText("");
   }
   ORVEK_CATCH0()
 }
@@ -112,6 +114,7 @@ void ExitStatus() {
   ORVEK_TRY {
     ClearErrorReports();
     TaintedClipboardText.reset();
+    SetTooltipText("");
     delete CurrentReportData;
     CurrentReportData = nullptr;
   }

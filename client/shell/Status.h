@@ -47,11 +47,12 @@ extern int64_t LastReportTime;
 extern void (*linkwarningeventhandler)();
 
 // Every status value to its start value: the connection state, the action
-// state, the timer ticks, the patch progress, the flags of the game login,
-// the right-click creature, the auto-repeat, the report and the clipboard
-// text.
+// state, the timer ticks, the picked objects, the patch progress, the flags
+// of the game login, the right-click creature, the auto-repeat, the report,
+// the clipboard text and the tooltip.
 void InitStatus(bool Gamemaster);
-// Empties the error reports and frees the clipboard text and the report.
+// Empties the error reports and the tooltip, and frees the clipboard text
+// and the report.
 void ExitStatus();
 
 // The link handler: the action state ends and the warning is queued.
