@@ -22,3 +22,24 @@ extern TRect HelpAnchor;
 // Sets HelpContext; when Handle differs from the current value, sets
 // HelpContextChanged. Returns the flag.
 bool SetHelpContext(int Handle);
+
+// The help handle is 1 and unchanged (once, at start-up, before the settings
+// are read).
+void InitHelp();
+// The formatted help text of HelpContext; an empty text when there is none
+// (the lens then shows no pop-up). The help texts are not built yet: every
+// handle has none.
+const char* GetHelpText();
+
+// What showing tutorial hint Hint does, in the order the message pump acts
+// on it: open the "Tutorial Hint" dialog, empty the GUI message queue and
+// request the outfits, open the battle list, highlight the quest log button,
+// highlight the chase button.
+struct TTutorialHintActions {
+  bool ShowDialog = false;
+  bool RequestOutfit = false;
+  bool ShowBattleWindow = false;
+  bool HighlightQuestLog = false;
+  bool HighlightChase = false;
+};
+TTutorialHintActions ClassifyTutorialHint(int Hint);

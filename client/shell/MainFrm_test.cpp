@@ -1,5 +1,6 @@
 // The main frame's handling of host-lookup results, with the network module
-// on the real event loop and an injected resolver (no name service is asked).
+// on the real event loop and an injected resolver (no name service is asked);
+// the frame's handler is the lookup window, as the frame installs it.
 #include "shell/MainFrm.h"
 
 #include <gtest/gtest.h>
@@ -47,11 +48,11 @@ class MainFrameTest : public socket_test::SocketRoadTest {
       ++Names->Answered;
       return Result;
     });
-    Frame = std::make_unique<CMainFrame>();
+    SetHostLookupWindow(&CMainFrame::OnHostResolved);
   }
   void TearDown() override {
     for (auto& [Name, Gate] : Names->Gates) Gate->Open(100);
-    Frame.reset();
+    SetHostLookupWindow(nullptr);
     SocketRoadTest::TearDown();
   }
   void Answer(const std::string& Name, uint16_t, bool Wait = false) {
@@ -71,7 +72,6 @@ class MainFrameTest : public socket_test::SocketRoadTest {
   }
 
   std::shared_ptr<TNames> Names;
-  std::unique_ptr<CMainFrame> Frame;
 };
 
 void Silent(TConnection& Connection, int) {
@@ -166,7 +166,7 @@ TEST_F(MainFrameTest, AResultForAnEarlierAttemptIsDropped) {
   EXPECT_EQ(ConnectionState, CONNECTED_ADMIN);
   EXPECT_TRUE(GUIMessageQueue.IsEmpty());
   // The frame itself refuses a handle that is not the running lookup's.
-  EXPECT_EQ(Frame->OnHostResolved(Earlier, 0), 0);
+  CMainFrame::OnHostResolved(Earlier, 0);
   EXPECT_EQ(ConnectionState, CONNECTED_ADMIN);
 }
 
