@@ -2,60 +2,70 @@
 
 #include "support/Utils.h"
 
+namespace {
+
+TDialogStandIn StandIn;
+
+CGUIComponent* Opened(const char* Opener) { return StandIn ? StandIn(Opener) : nullptr; }
+
+}  // namespace
+
+void SetDialogStandIn(TDialogStandIn Maker) { StandIn = std::move(Maker); }
+
 TRGBColor MakeOutfitColor(int Index) {
   TRGBColor Color;
   OutfitColorToRGB(Index, Color.Red, Color.Green, Color.Blue);
   return Color;
 }
 
-CGUIComponent* OpenMessageBox(const char*, const char*) { return nullptr; }
-CGUIComponent* OpenFormattedMessageBox(const char*, const char*) { return nullptr; }
-CGUIComponent* OpenWaitDialog(const char*, const char*) { return nullptr; }
-CGUIComponent* OpenConnectionLostDialog() { return nullptr; }
-CGUIComponent* OpenLoginQueueDialog(TLoginWaitData*) { return nullptr; }
-CGUIComponent* OpenYesNoDialog(const char*, const char*, CGUIComponent*, int, int) { return nullptr; }
-CGUIComponent* OpenExitDialog() { return nullptr; }
-CGUIComponent* OpenEnterGameDialog() { return nullptr; }
-CGUIComponent* OpenCharacterListWaitDialog(int) { return nullptr; }
-CGUIComponent* OpenSelectCharacterDialog(int) { return nullptr; }
-CGUIComponent* OpenDeathDialog(int, int) { return nullptr; }
-CGUIComponent* OpenMoveObjectsDialog() { return nullptr; }
-CGUIComponent* OpenTextDialog(uint32_t, uint16_t, uint16_t, const char*, const char*, const char*) { return nullptr; }
-CGUIComponent* OpenEditListDialog(uint8_t, uint32_t, const char*) { return nullptr; }
-CGUIComponent* OpenSelectOutfitDialog(TOutfitData*) { return nullptr; }
-CGUIComponent* OpenBugreportDialog(const TCoordinate&, const TBugReportText&) { return nullptr; }
-CGUIComponent* OpenNewChannelDialog(int, const int*, const char*) { return nullptr; }
-CGUIComponent* OpenChannelInviteDialog(int) { return nullptr; }
-CGUIComponent* OpenChannelExcludeDialog(int) { return nullptr; }
-CGUIComponent* OpenIgnoreListDialog() { return nullptr; }
-CGUIComponent* OpenAddBuddyDialog() { return nullptr; }
-CGUIComponent* OpenEditBuddyDialog(uint32_t) { return nullptr; }
-CGUIComponent* OpenQuestLogDialog(int) { return nullptr; }
-CGUIComponent* OpenQuestLineDialog(int) { return nullptr; }
-CGUIComponent* OpenInfoDialog() { return nullptr; }
-CGUIComponent* OpenEditMarkDialog(TCoordinate*, TAutomapMarker*) { return nullptr; }
-CGUIComponent* OpenHelpMenu() { return nullptr; }
-CGUIComponent* OpenTutorialHintMenuDialog(int) { return nullptr; }
-CGUIComponent* OpenOptionsMenu() { return nullptr; }
-CGUIComponent* OpenGraphicsOptionsDialog() { return nullptr; }
-CGUIComponent* OpenAdvancedGraphicsOptionsDialog() { return nullptr; }
-CGUIComponent* OpenConsoleOptionsDialog() { return nullptr; }
-CGUIComponent* OpenGeneralOptionsDialog() { return nullptr; }
-CGUIComponent* OpenHotkeyOptionsDialog(const TObjectInstance&) { return nullptr; }
-CGUIComponent* OpenCloneHotkeyPresetDialog(intptr_t) { return nullptr; }
-CGUIComponent* OpenRemoveHotkeyPresetDialog(intptr_t) { return nullptr; }
-CGUIComponent* OpenSurveyInvitationDialog(TSurveyInvitationData*, void (*)(const char* Address)) { return nullptr; }
-CGUIComponent* OpenExportSuccessfulDialog() { return nullptr; }
-CGUIComponent* OpenDownloadDialog(int) { return nullptr; }
-CGUIComponent* OpenErrorReportDialog() { return nullptr; }
-CGUIComponent* OpenSimpleEditTextDialog(const char*, int, std::function<void(const char* Text)>) { return nullptr; }
-CGUIComponent* OpenTutorialHintDialog(int) { return nullptr; }
-CGUIComponent* OpenReportDialog(int, TReportData*) { return nullptr; }
-CGUIComponent* OpenMarketDialog() { return nullptr; }
-CGUIComponent* OpenMarketOwnOffersDialog() { return nullptr; }
-CGUIComponent* OpenServerModalDialog(TServerModalDialogData*) { return nullptr; }
-CGUIComponent* OpenClientOutdatedDialog(int) { return nullptr; }
-CGUIComponent* OpenClientDownloadDialog() { return nullptr; }
-CGUIComponent* OpenPreyDialog() { return nullptr; }
-CGUIComponent* OpenImbuingDialog() { return nullptr; }
-CGUIComponent* OpenEnterTextDialog(const char*, const char*, const char*, std::function<bool(const char* Text)>, std::function<bool()>) { return nullptr; }
+CGUIComponent* OpenMessageBox(const char*, const char*) { return Opened("OpenMessageBox"); }
+CGUIComponent* OpenFormattedMessageBox(const char*, const char*) { return Opened("OpenFormattedMessageBox"); }
+CGUIComponent* OpenWaitDialog(const char*, const char*) { return Opened("OpenWaitDialog"); }
+CGUIComponent* OpenConnectionLostDialog() { return Opened("OpenConnectionLostDialog"); }
+CGUIComponent* OpenLoginQueueDialog(TLoginWaitData*) { return Opened("OpenLoginQueueDialog"); }
+CGUIComponent* OpenYesNoDialog(const char*, const char*, CGUIComponent*, int, int) { return Opened("OpenYesNoDialog"); }
+CGUIComponent* OpenExitDialog() { return Opened("OpenExitDialog"); }
+CGUIComponent* OpenEnterGameDialog() { return Opened("OpenEnterGameDialog"); }
+CGUIComponent* OpenCharacterListWaitDialog(int) { return Opened("OpenCharacterListWaitDialog"); }
+CGUIComponent* OpenSelectCharacterDialog(int) { return Opened("OpenSelectCharacterDialog"); }
+CGUIComponent* OpenDeathDialog(int, int) { return Opened("OpenDeathDialog"); }
+CGUIComponent* OpenMoveObjectsDialog() { return Opened("OpenMoveObjectsDialog"); }
+CGUIComponent* OpenTextDialog(uint32_t, uint16_t, uint16_t, const char*, const char*, const char*) { return Opened("OpenTextDialog"); }
+CGUIComponent* OpenEditListDialog(uint8_t, uint32_t, const char*) { return Opened("OpenEditListDialog"); }
+CGUIComponent* OpenSelectOutfitDialog(TOutfitData*) { return Opened("OpenSelectOutfitDialog"); }
+CGUIComponent* OpenBugreportDialog(const TCoordinate&, const TBugReportText&) { return Opened("OpenBugreportDialog"); }
+CGUIComponent* OpenNewChannelDialog(int, const int*, const char*) { return Opened("OpenNewChannelDialog"); }
+CGUIComponent* OpenChannelInviteDialog(int) { return Opened("OpenChannelInviteDialog"); }
+CGUIComponent* OpenChannelExcludeDialog(int) { return Opened("OpenChannelExcludeDialog"); }
+CGUIComponent* OpenIgnoreListDialog() { return Opened("OpenIgnoreListDialog"); }
+CGUIComponent* OpenAddBuddyDialog() { return Opened("OpenAddBuddyDialog"); }
+CGUIComponent* OpenEditBuddyDialog(uint32_t) { return Opened("OpenEditBuddyDialog"); }
+CGUIComponent* OpenQuestLogDialog(int) { return Opened("OpenQuestLogDialog"); }
+CGUIComponent* OpenQuestLineDialog(int) { return Opened("OpenQuestLineDialog"); }
+CGUIComponent* OpenInfoDialog() { return Opened("OpenInfoDialog"); }
+CGUIComponent* OpenEditMarkDialog(TCoordinate*, TAutomapMarker*) { return Opened("OpenEditMarkDialog"); }
+CGUIComponent* OpenHelpMenu() { return Opened("OpenHelpMenu"); }
+CGUIComponent* OpenTutorialHintMenuDialog(int) { return Opened("OpenTutorialHintMenuDialog"); }
+CGUIComponent* OpenOptionsMenu() { return Opened("OpenOptionsMenu"); }
+CGUIComponent* OpenGraphicsOptionsDialog() { return Opened("OpenGraphicsOptionsDialog"); }
+CGUIComponent* OpenAdvancedGraphicsOptionsDialog() { return Opened("OpenAdvancedGraphicsOptionsDialog"); }
+CGUIComponent* OpenConsoleOptionsDialog() { return Opened("OpenConsoleOptionsDialog"); }
+CGUIComponent* OpenGeneralOptionsDialog() { return Opened("OpenGeneralOptionsDialog"); }
+CGUIComponent* OpenHotkeyOptionsDialog(const TObjectInstance&) { return Opened("OpenHotkeyOptionsDialog"); }
+CGUIComponent* OpenCloneHotkeyPresetDialog(intptr_t) { return Opened("OpenCloneHotkeyPresetDialog"); }
+CGUIComponent* OpenRemoveHotkeyPresetDialog(intptr_t) { return Opened("OpenRemoveHotkeyPresetDialog"); }
+CGUIComponent* OpenSurveyInvitationDialog(TSurveyInvitationData*, void (*)(const char* Address)) { return Opened("OpenSurveyInvitationDialog"); }
+CGUIComponent* OpenExportSuccessfulDialog() { return Opened("OpenExportSuccessfulDialog"); }
+CGUIComponent* OpenDownloadDialog(int) { return Opened("OpenDownloadDialog"); }
+CGUIComponent* OpenErrorReportDialog() { return Opened("OpenErrorReportDialog"); }
+CGUIComponent* OpenSimpleEditTextDialog(const char*, int, std::function<void(const char* Text)>) { return Opened("OpenSimpleEditTextDialog"); }
+CGUIComponent* OpenTutorialHintDialog(int) { return Opened("OpenTutorialHintDialog"); }
+CGUIComponent* OpenReportDialog(int, TReportData*) { return Opened("OpenReportDialog"); }
+CGUIComponent* OpenMarketDialog() { return Opened("OpenMarketDialog"); }
+CGUIComponent* OpenMarketOwnOffersDialog() { return Opened("OpenMarketOwnOffersDialog"); }
+CGUIComponent* OpenServerModalDialog(TServerModalDialogData*) { return Opened("OpenServerModalDialog"); }
+CGUIComponent* OpenClientOutdatedDialog(int) { return Opened("OpenClientOutdatedDialog"); }
+CGUIComponent* OpenClientDownloadDialog() { return Opened("OpenClientDownloadDialog"); }
+CGUIComponent* OpenPreyDialog() { return Opened("OpenPreyDialog"); }
+CGUIComponent* OpenImbuingDialog() { return Opened("OpenImbuingDialog"); }
+CGUIComponent* OpenEnterTextDialog(const char*, const char*, const char*, std::function<bool(const char* Text)>, std::function<bool()>) { return Opened("OpenEnterTextDialog"); }

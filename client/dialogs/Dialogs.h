@@ -23,6 +23,11 @@ struct TSurveyInvitationData;
 // The colour of an outfit colour index; indices of 133 and above count as 0.
 TRGBColor MakeOutfitColor(int Index);
 
+// Until the dialogs exist, tests let the openers open a window of their
+// own: the maker gets the opener's name and returns the window (or null).
+using TDialogStandIn = std::function<CGUIComponent*(const char* Opener)>;
+void SetDialogStandIn(TDialogStandIn Maker);
+
 CGUIComponent* OpenMessageBox(const char* Caption, const char* Text);
 CGUIComponent* OpenFormattedMessageBox(const char* Caption, const char* Text);
 CGUIComponent* OpenWaitDialog(const char* Caption, const char* Text);

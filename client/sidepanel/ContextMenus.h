@@ -6,9 +6,15 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 
 class CGUIComponent;
 struct TAutomapContextData;
+
+// Until the menus exist, tests let the makers make a window of their own: the
+// maker gets the menu's name and returns the window (or null).
+using TMenuStandIn = std::function<CGUIComponent*(const char* Menu)>;
+void SetContextMenuStandIn(TMenuStandIn Maker);
 
 // The looked-at object's menu.
 CGUIComponent* NewObjectContextMenu(int MouseX, int MouseY, int Width, int Height);
