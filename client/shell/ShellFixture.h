@@ -199,9 +199,12 @@ class ShellFixture : public ::testing::Test {
     tools::dat::world::SaveTestWorld(GetFilePath(OBJECTDATA_FILE, false));
     tools::dat::SaveBytes(GetFilePath(SPRITE_FILE, false),
                           tools::gfx::EncodeSprites(tools::gfx::BuildLargeSpriteFile(20)));
+    const bool Built = Skins != nullptr;
+    if (!Built) InitGuiImageRects();
     std::vector<tools::gfx::SkinRect> Rects;
     for (int Skin = 0; Skin < LASTSKIN; ++Skin)
       Rects.push_back({Skins[Skin].x, Skins[Skin].y, Skins[Skin].width, Skins[Skin].height});
+    if (!Built) FreeGuiImageRects();
     tools::dat::SaveBytes(GetFilePath(PICTURE_FILE, false),
                           tools::gfx::EncodePictures(tools::gfx::BuildPictureFile(Rects)));
   }
