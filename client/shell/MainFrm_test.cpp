@@ -197,4 +197,47 @@ TEST_F(MainFrameTest, ALookupCancelledByDisconnectHasNoLaterEffect) {
   EXPECT_FALSE(LoginHost(0).hasAddress());
 }
 
+// The user's abort of either lookup (the wait box disconnects) cancels it:
+// no box follows. A state left without a disconnect still gets its box.
+TEST_F(MainFrameTest, AnAbortedLookupOfEitherServerShowsNothing) {
+  const struct {
+    const char* Name;
+    bool Game;
+    bool Disconnects;
+    size_t Boxes;
+  } Cases[] = {
+      {"login server, aborted", false, true, 0},
+      {"game server, aborted", true, true, 0},
+      {"game server, state left without a disconnect", true, false, 1},
+  };
+  for (const auto& Case : Cases) {
+    Answer(Case.Name, 7171, true);
+    if (Case.Game) {
+      UseGameWorld(Case.Name, "", 7172);
+      ConnectGameServer();
+      ASSERT_EQ(ConnectionState, RESOLVING_GAME) << Case.Name;
+    } else {
+      UseNamedLoginHosts({{Case.Name, 7171}});
+      ConnectLoginServer();
+      ASSERT_EQ(ConnectionState, RESOLVING_ADMIN) << Case.Name;
+    }
+    if (Case.Disconnects) Disconnect(false);
+    SetConnectionState(OFFLINE);
+    const uint64_t Dropped = DroppedHostLookupResults();
+    const int Answered = Names->Answered;
+    GateOf(Case.Name).Open();
+    if (Case.Disconnects)
+      ASSERT_TRUE(RunUntil([&] { return DroppedHostLookupResults() == Dropped + 1; })) << Case.Name;
+    else
+      ASSERT_TRUE(RunUntil([&] { return Names->Answered == Answered + 1 && !GUIMessageQueue.IsEmpty(); }))
+          << Case.Name;
+    Drain();
+    const auto Posted = TakeMessages();
+    EXPECT_EQ(Posted.size(), Case.Boxes) << Case.Name;
+    if (Case.Boxes == 1) EXPECT_EQ(ErrorLine(Posted[0].Text), "Network Error. (-1)");
+    EXPECT_EQ(ConnectionState, OFFLINE) << Case.Name;
+    TAccountManager::getInstance().clearCharacters();
+  }
+}
+
 }  // namespace
