@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <cstring>
 
 #include <SDL.h>
 #include <SDL_syswm.h>
@@ -42,6 +44,15 @@ std::unique_ptr<MainWindow> MainWindow::Create(const std::string& Title, int Cli
     return nullptr;
   }
   if (!StartVideo(Error)) return nullptr;
+  // Without a display SDL falls back to a driver that draws nowhere; a
+  // window there is only made when that was asked for (tests).
+  const char* Driver = SDL_GetCurrentVideoDriver();
+  const char* Asked = std::getenv("SDL_VIDEODRIVER");
+  if (Driver != nullptr && (std::strcmp(Driver, "offscreen") == 0 || std::strcmp(Driver, "dummy") == 0) &&
+      (Asked == nullptr || std::strcmp(Asked, Driver) != 0)) {
+    *Error = "no display (DISPLAY is not set)";
+    return nullptr;
+  }
   std::unique_ptr<MainWindow> Made(new MainWindow);
   const std::string Utf8 = Latin1ToUtf8(Title);
   const Uint32 Flags = SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE;
@@ -76,6 +87,8 @@ void MainWindow::hide() { SDL_HideWindow(Window); }
 bool MainWindow::shown() const { return (SDL_GetWindowFlags(Window) & SDL_WINDOW_SHOWN) != 0; }
 
 void MainWindow::setTitle(const std::string& Title) { SDL_SetWindowTitle(Window, Latin1ToUtf8(Title).c_str()); }
+
+std::string MainWindow::title() const { return Utf8ToLatin1(SDL_GetWindowTitle(Window)); }
 
 uint32_t MainWindow::id() const { return SDL_GetWindowID(Window); }
 

@@ -31,7 +31,9 @@ class MainWindow {
   // cannot give the window OpenGL support (no OpenGL driver at all), the
   // window is made without it, so that a renderer that only copies pixels
   // still has a window; openGLSupport tells. Null, with the reason in Error,
-  // when there is no video or no window can be made.
+  // when there is no video or no window can be made, and when there is no
+  // display and SDL_VIDEODRIVER does not ask for one that draws nowhere
+  // (offscreen, dummy).
   static std::unique_ptr<MainWindow> Create(const std::string& Title, int ClientWidth, int ClientHeight,
                                             std::string* Error);
 
@@ -44,6 +46,7 @@ class MainWindow {
   void hide();
   bool shown() const;
   void setTitle(const std::string& Title);  // Latin-1
+  std::string title() const;                // Latin-1
   bool openGLSupport() const { return OpenGL; }
 
   // SDL's number of the window, as its events carry it.
