@@ -7,6 +7,8 @@
 
 #include "chat/Buddies.h"
 #include "dialogs/Dialogs.h"
+#include "graphics/Graphics.h"
+#include "graphics/SpriteFile.h"
 #include "gui/ActionState.h"
 #include "gui/GUI.h"
 #include "gui/Help.h"
@@ -19,6 +21,7 @@
 #include "protocol/Stores.h"
 #include "shell/Control.h"
 #include "shell/FrameTick.h"
+#include "shell/GameControl.h"
 #include "shell/InputRouting.h"
 #include "shell/MainWindow.h"
 #include "shell/Modules.h"
@@ -278,12 +281,17 @@ TOutcome HandleMessage(CMessageQueue::TMessageData& Message) {
       ModalWindow = OpenContextMenu(Message);
       Outcome.Kept = ModalWindow != nullptr;
       break;
+    case MSG_RELOAD_SPRITES:
+      ReloadSpriteFile();
+      SpritesReloaded = true;
+      break;
+    case MSG_RELOAD_PICTURES: ReloadPictureFile(); break;
     case MSG_NPC_MESSAGE_TICK:
       // The next NPC line comes with the console; the pass ends here.
       Outcome.Stop = true;
       break;
     default:
-      // The actions that open no window (connecting, the patch sequence,
+      // The other actions that open no window (connecting, the patch sequence,
       // console channels, the NPC trade window, the premium widget, the pick
       // modes, the export, the frame's callbacks) are not built yet: their
       // payloads are freed.

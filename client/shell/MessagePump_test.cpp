@@ -14,6 +14,8 @@
 
 #include "chat/Buddies.h"
 #include "chat/Talk.h"
+#include "graphics/Graphics.h"
+#include "graphics/SpriteFile.h"
 #include "protocol/AccountManager.h"
 #include "protocol/Commands.h"
 #include "protocol/Liveness.h"
@@ -350,6 +352,30 @@ TEST_F(MessagePumpTest, AnOutfitDialogClearsTheRequestMark) {
   GUIMessageQueue.PushMessage({MSG_SELECT_OUTFIT_DIALOG, MessageWord(new TOutfitData), 0});
   ProcessGUIMessage();
   EXPECT_FALSE(OutfitRequested);
+}
+
+TEST_F(MessagePumpTest, TheReloadsOfTheSpriteAndPictureFiles) {
+  WriteDataFiles();
+  LoadSpriteFile();
+  LoadPictureFile();
+  const int Sprites = NumberOfSprites;
+  tools::dat::SaveBytes(GetFilePath(SPRITE_FILE, false),
+                        tools::gfx::EncodeSprites(tools::gfx::BuildLargeSpriteFile(Sprites + 5)));
+  std::vector<tools::gfx::SkinRect> Rects;
+  for (int Skin = 0; Skin < LASTSKIN; ++Skin)
+    Rects.push_back({Skins[Skin].x, Skins[Skin].y, Skins[Skin].width, Skins[Skin].height});
+  tools::dat::SaveBytes(GetFilePath(PICTURE_FILE, false),
+                        tools::gfx::EncodePictures(tools::gfx::BuildPictureFile(Rects, 0x1234)));
+  SpritesReloaded = false;
+  GUIMessageQueue.PushMessage({MSG_RELOAD_SPRITES, 0, 0});
+  GUIMessageQueue.PushMessage({MSG_RELOAD_PICTURES, 0, 0});
+  ProcessGUIMessage();
+  EXPECT_EQ(NumberOfSprites, Sprites + 5);
+  EXPECT_TRUE(SpritesReloaded);
+  EXPECT_EQ(PictureSignature, 0x1234u);
+  FreeGraphics();
+  SpriteTable.clear();
+  NumberOfSprites = 0;
 }
 
 }  // namespace
