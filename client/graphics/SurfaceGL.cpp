@@ -133,7 +133,8 @@ void CSurfaceGL::SetTargetSurface(int Target) {
         glDrawBuffer(GL_BACK);
         glReadBuffer(GL_BACK);
       }
-      ORVEK_CATCH2(reinterpret_cast<intptr_t>(hWindow), reinterpret_cast<intptr_t>(mainHGLRC.get()))
+      ORVEK_CATCH("(int) mainHDC", static_cast<const void*>(hWindow), "(int) mainHGLRC",
+                  static_cast<const void*>(mainHGLRC.get()))
     } else {
       const TGLSurface& New = Surface[Target];
       ORVEK_TRY {
@@ -159,7 +160,7 @@ void CSurfaceGL::SetTargetSurface(int Target) {
         glVertex2i(New.TextureWidth, 0);
         glEnd();
       }
-      ORVEK_CATCH2(Target, Surface[Target].Texture)
+      ORVEK_CATCH("_Surface", Target, "Surface[_Surface].Texture", Surface[Target].Texture)
     }
     const TEdgeRect& R = Rect[Target];
     MinX = R.right;
@@ -168,7 +169,7 @@ void CSurfaceGL::SetTargetSurface(int Target) {
     MaxY = R.top;
     CurrentTargetSurface = Target;
   }
-  ORVEK_CATCH2(Target, CurrentTargetSurface)
+  ORVEK_CATCH("_Surface", Target, "CurrentTargetSurface", CurrentTargetSurface)
 }
 
 void CSurfaceGL::AddDirtyRect(TRect Area) {

@@ -137,6 +137,19 @@ TEST_F(SurfaceGLTest, InitDeviceTakesTheFastPathUnlessForced) {
   EXPECT_EQ(At(CACHE_SURFACE, 4, 4), (TRgba{9, 9, 9, 255}));
   EXPECT_EQ(At(CACHE_SURFACE, 5, 5), (TRgba{1, 2, 3, 255}));
 
+  // A smaller window: the screen's projection follows it.
+  Surface->FillRectangle(SCREEN_SURFACE, TRect{0, 0, 1, 1}, 0, 0, 0, 255);
+  Window->setClientRect(10, 10, 400, 300);
+  ASSERT_TRUE(Frame());
+  TRect Screen;
+  Surface->GetSurfaceRect(SCREEN_SURFACE, Screen);
+  EXPECT_EQ(Screen, (TRect{0, 0, 400, 300}));
+  if (Screen == (TRect{0, 0, 400, 300})) {
+    Surface->FillRectangle(SCREEN_SURFACE, TRect{399, 299, 1, 1}, 70, 80, 90, 255);
+    EXPECT_EQ(At(SCREEN_SURFACE, 399, 299), (TRgba{70, 80, 90, 255}));
+  }
+  Window->setClientRect(10, 10, 600, 500);
+
   ASSERT_TRUE(Frame(WINDOWED_MODE, nullptr, true));
   EXPECT_TRUE(Surface->TakeResetFlag(2));
   EXPECT_EQ(Surface->CurrentTarget(), -1);
