@@ -18,6 +18,8 @@ PACKAGES=(
   libdbus-1-dev
   # peers of the relay's tests: a session bus, a test CA, a WebSocket echo side
   dbus-daemon dbus-bin openssl python3-websockets
+  # the demo's glyphs: FreeType and the DejaVu fonts
+  libfreetype-dev fonts-dejavu-core
   # a display for the window tests; OpenGL in the windows (Mesa, also under
   # Xvfb); reading back what a window shows
   xvfb xauth libgl1-mesa-dri libglx-mesa0 libx11-dev

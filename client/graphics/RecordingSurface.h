@@ -178,7 +178,7 @@ class CRecordingSurface : public CSurface {
   void log(const char* Name, const A&... Arguments) {
     std::ostringstream Out;
     Out << Name << '(';
-    const char* Separator = "";
+    [[maybe_unused]] const char* Separator = "";
     ((Out << Separator, put(Out, Arguments), Separator = ", "), ...);
     Out << ')';
     Calls.push_back(Out.str());

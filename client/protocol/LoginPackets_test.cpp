@@ -12,6 +12,7 @@
 #include <iterator>
 #include <random>
 
+#include "graphics/Graphics.h"
 #include "protocol/AccountManager.h"
 #include "protocol/Connection.h"
 #include "protocol/MessagePayloads.h"
@@ -181,7 +182,7 @@ TEST_F(LoginPacketTest, CompletedDataFileQueuesAroundWhatWasQueued) {
   const TBytes Old = {0x10, 0x20, 0x30, 0x40, 1, 2, 3, 4, 5};
   std::ofstream(GetFilePath(SPRITE_FILE, false), std::ios::binary)
       .write(reinterpret_cast<const char*>(Old.data()), long(Old.size()));
-  SpriteFileSignature = 0x40302010;
+  SpriteSignature = 0x40302010;
   TBytes Patch = login::PatchCopy(6);
   const TBytes Insert = login::PatchInsert({9, 9});
   Patch.insert(Patch.end(), Insert.begin(), Insert.end());
@@ -197,7 +198,7 @@ TEST_F(LoginPacketTest, CompletedDataFileQueuesAroundWhatWasQueued) {
                                                {MSG_RELOAD_SPRITES, 0, ""},
                                                {MSG_RECONNECT_LOGIN_SERVER, 0, ""}}));
   // Another signature: the file is not patched.
-  SpriteFileSignature = 0x12345678;
+  SpriteSignature = 0x12345678;
   NewConnection();
   Receive({Packets[0], Packets[1]});
   const std::string Temporary = GetFilePath(SPRITE_FILE, true);

@@ -12,6 +12,7 @@
 #include "protocol/LoginPackets.h"
 #include "protocol/MessageQueue.h"
 #include "protocol/Network.h"
+#include "graphics/Graphics.h"
 #include "gui/ActionState.h"
 #include "shell/GameControl.h"
 #include "shell/Status.h"
@@ -22,8 +23,6 @@
 #include "support/SysInc.h"
 #include "world/Objects.h"
 
-uint32_t SpriteFileSignature = 0;
-uint32_t PictureFileSignature = 0;
 bool ReconnectPending = false;
 int64_t ReconnectDeadline = 0;
 
@@ -45,7 +44,7 @@ void Plain(int) {
 }
 
 void PatchData(int) {
-  ReceivePatchData(ObjectTypeSignature, SpriteFileSignature, PictureFileSignature);
+  ReceivePatchData(ObjectTypeSignature, SpriteSignature, PictureSignature);
   ProcessGUIMessagesThrottled(false);
 }
 
@@ -177,7 +176,7 @@ void EventConnectionEstablished() {
         std::string Token = Account.getToken();
         try {
           SendLogin(Login.c_str(), Password.c_str(), Token.c_str(), ObjectTypeSignature,
-                    SpriteFileSignature, PictureFileSignature);
+                    SpriteSignature, PictureSignature);
         } catch (...) {
           WipeText(Password);
           WipeText(Token);

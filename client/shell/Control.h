@@ -38,11 +38,6 @@ struct TGamePhaseHooks {
 };
 void SetGamePhaseHooks(TGamePhaseHooks Hooks);
 
-// The data-file signatures of the last load, sent in the login request and
-// handed to the patch receiver.
-extern uint32_t SpriteFileSignature;
-extern uint32_t PictureFileSignature;
-
 // A reconnect requested while a connection was open: after the connection
 // ends, the login road (or, within the deadline, the game connect) starts
 // again.

@@ -14,6 +14,7 @@
 #include <memory>
 #include <random>
 
+#include "graphics/Graphics.h"
 #include "platform/events/EventLoop.h"
 #include "protocol/AccountManager.h"
 #include "protocol/Connection.h"
@@ -32,6 +33,7 @@
 #include "shell/Status.h"
 #include "support/Utils.h"
 #include "support/tsysteminformation.h"
+#include "tools/datfile/ImageFiles.h"
 #include "tools/datfile/TestWorld.h"
 #include "tools/game/GameServer.h"
 #include "tools/login/LoginServer.h"
@@ -217,6 +219,8 @@ TRoad BuildRoad() {
   return Road;
 }
 
+constexpr uint32_t SPRITE_FILE_SIGNATURE = 0x5350524F;
+
 class GameRoadTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -233,6 +237,11 @@ class GameRoadTest : public ::testing::Test {
     w::SaveTestWorld(GetFilePath(OBJECTDATA_FILE, false));
     InitObjects();
     ObjectTypeSignature = w::Signature;
+    // The sprite file that entering the game reads again.
+    tools::gfx::SpriteFile Sprites;
+    Sprites.Signature = SPRITE_FILE_SIGNATURE;
+    Sprites.Sprites.emplace_back(tools::gfx::PlainSprite({0, 0, 0}, {200, 40, 40}, {90, 10, 10}));
+    tools::dat::SaveBytes(GetFilePath(SPRITE_FILE, false), tools::gfx::EncodeSprites(Sprites));
     ObjectTypesReloaded = false;
     SpritesReloaded = false;
     AnimationClock = 1000;
@@ -257,8 +266,8 @@ class GameRoadTest : public ::testing::Test {
     Info.m_OpenGLUsable = true;
     Info.m_GLRenderer = "Mesa llvmpipe";
     Info.m_GLVersion = "4.5 (Core Profile)";
-    SpriteFileSignature = 0;
-    PictureFileSignature = 0;
+    SpriteSignature = 0;
+    PictureSignature = 0;
     Expected.SystemInformation.resize(SYSTEM_INFORMATION_SIZE);
     WriteSystemInformation(Expected.SystemInformation.data());
     Expected.FeaturesEDX = 0xBFEBFBFF;
@@ -383,6 +392,9 @@ TEST_F(GameRoadTest, FromTheLoginIntoTheWorldAndOut) {
   EXPECT_EQ(GetPlayerID(), PLAYER);
   EXPECT_EQ(GetWindowTitle(), "Orvek - Lady Test");
   EXPECT_TRUE(ObjectTypesReloaded);
+  EXPECT_TRUE(SpritesReloaded);
+  EXPECT_EQ(SpriteSignature, SPRITE_FILE_SIGNATURE);
+  EXPECT_EQ(NumberOfSprites, 1);
 
   // Entered: the game screen, tactics, the full map with its creatures.
   GameServer->Go();

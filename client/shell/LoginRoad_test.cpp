@@ -12,6 +12,7 @@
 #include <random>
 
 #include "platform/events/EventLoop.h"
+#include "graphics/Graphics.h"
 #include "protocol/AccountManager.h"
 #include "protocol/Connection.h"
 #include "protocol/HostManager.h"
@@ -73,8 +74,8 @@ class LoginRoadTest : public ::testing::Test {
     Info.m_GLRenderer = "Mesa llvmpipe";
     Info.m_GLVersion = "4.5 (Core Profile)";
     ObjectTypeSignature = 0x5A5A0001;
-    SpriteFileSignature = 0x5A5A0002;
-    PictureFileSignature = 0x5A5A0003;
+    SpriteSignature = 0x5A5A0002;
+    PictureSignature = 0x5A5A0003;
 
     TAccountManager& Account = TAccountManager::getInstance();
     Account.clearCharacters();

@@ -2,12 +2,16 @@
 //   orvek-datwriter testworld FILE
 //   orvek-datwriter large FILE [OBJECTS OUTFITS EFFECTS MISSILES]
 //   orvek-datwriter seeds FOLDER
+//   orvek-datwriter graphicseeds FOLDER
+//   orvek-datwriter sprites FILE [COUNT]
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
 #include <string>
 
 #include "tools/datfile/DatWriter.h"
+#include "tools/datfile/ImageFiles.h"
+#include "tools/datfile/Pictures.h"
 #include "tools/datfile/TestWorld.h"
 
 namespace {
@@ -16,7 +20,9 @@ int Usage() {
   std::fprintf(stderr,
                "usage: orvek-datwriter testworld FILE\n"
                "       orvek-datwriter large FILE [OBJECTS OUTFITS EFFECTS MISSILES]\n"
-               "       orvek-datwriter seeds FOLDER\n");
+               "       orvek-datwriter seeds FOLDER\n"
+               "       orvek-datwriter graphicseeds FOLDER\n"
+               "       orvek-datwriter sprites FILE [COUNT]\n");
   return 2;
 }
 
@@ -45,6 +51,13 @@ int main(int argc, char** argv) {
     } else if (Command == "seeds" && argc == 3) {
       for (const auto& [Name, Bytes] : tools::dat::world::SeedFiles())
         tools::dat::SaveBytes(Target + "/" + Name, Bytes);
+    } else if (Command == "graphicseeds" && argc == 3) {
+      for (const auto& [Name, Bytes] : tools::gfx::GraphicsSeedFiles())
+        tools::dat::SaveBytes(Target + "/" + Name, Bytes);
+    } else if (Command == "sprites" && (argc == 3 || argc == 4)) {
+      int Count = 1000;
+      if (argc == 4 && !ParseCount(argv[3], 0, 1 << 20, Count)) return Usage();
+      tools::dat::SaveBytes(Target, tools::gfx::EncodeSprites(tools::gfx::BuildLargeSpriteFile(Count)));
     } else {
       return Usage();
     }

@@ -1,0 +1,115 @@
+#include "tools/datfile/Glyphs.h"
+
+#include <ft2build.h>
+#include FT_FREETYPE_H
+
+#include <memory>
+#include <stdexcept>
+#include <vector>
+
+namespace tools::gfx {
+
+namespace {
+
+struct TLibrary {
+  TLibrary() {
+    if (FT_Init_FreeType(&Library) != 0) throw std::runtime_error("FreeType cannot start");
+  }
+  ~TLibrary() { FT_Done_FreeType(Library); }
+  FT_Library Library = nullptr;
+};
+
+struct TFace {
+  TFace(FT_Library Library, const std::string& File, int PixelSize) {
+    if (FT_New_Face(Library, File.c_str(), 0, &Face) != 0) throw std::runtime_error("cannot read font " + File);
+    FT_Set_Pixel_Sizes(Face, 0, static_cast<FT_UInt>(PixelSize));
+  }
+  ~TFace() { FT_Done_Face(Face); }
+  FT_Face Face = nullptr;
+};
+
+}  // namespace
+
+Picture RenderedFont(const FontStyle& Style, int CellWidth, int CellHeight, Rgb Ink, Rgb Background) {
+  TLibrary Library;
+  TFace Face(Library.Library, Style.File, Style.PixelSize);
+  FT_Matrix Narrow{static_cast<FT_Fixed>(Style.Narrow * 0x10000), 0, 0, 0x10000};
+  FT_Set_Transform(Face.Face, &Narrow, nullptr);
+  Picture P;
+  P.Background = Background;
+  P.Pixels = Image(32 * CellWidth, 7 * CellHeight, Background);
+  const int Margin = Style.Outline ? 1 : 0;
+  for (int Glyph = 1; Glyph < 224; ++Glyph) {
+    const unsigned Code = static_cast<unsigned>(Glyph + 32);
+    if (Code >= 127 && Code < 161) continue;  // control codes and the no-break space
+    const FT_UInt Index = FT_Get_Char_Index(Face.Face, Code);
+    const FT_Int32 Flags = Style.Threshold > 0 ? FT_LOAD_RENDER : FT_LOAD_RENDER | FT_LOAD_TARGET_MONO;
+    if (Index == 0 || FT_Load_Glyph(Face.Face, Index, Flags) != 0) continue;
+    const FT_Bitmap& Bitmap = Face.Face->glyph->bitmap;
+    const int CellX = Glyph % 32 * CellWidth, CellY = Glyph / 32 * CellHeight;
+    const int Top = Style.Baseline - Face.Face->glyph->bitmap_top;
+    std::vector<std::vector<bool>> Mask(static_cast<size_t>(CellHeight), std::vector<bool>(static_cast<size_t>(CellWidth)));
+    for (unsigned Row = 0; Row < Bitmap.rows; ++Row) {
+      for (unsigned Column = 0; Column < Bitmap.width; ++Column) {
+        const uint8_t* Line = Bitmap.buffer + Row * static_cast<unsigned>(Bitmap.pitch);
+        const bool On = Style.Threshold > 0 ? Line[Column] >= Style.Threshold : (Line[Column / 8] & (0x80 >> (Column % 8))) != 0;
+        const int X = static_cast<int>(Column) + Margin, Y = Top + static_cast<int>(Row);
+        if (On && X >= 0 && X < CellWidth && Y >= 0 && Y < CellHeight) Mask[static_cast<size_t>(Y)][static_cast<size_t>(X)] = true;
+      }
+    }
+    // The client measures a glyph by its last column of ink but never looks
+    // at column 0: ink in that column alone would count as a full cell.
+    bool OnlyFirstColumn = true;
+    for (int Y = 0; Y < CellHeight; ++Y)
+      for (int X = 1; X < CellWidth; ++X) OnlyFirstColumn = OnlyFirstColumn && !Mask[static_cast<size_t>(Y)][static_cast<size_t>(X)];
+    if (OnlyFirstColumn && CellWidth > 1)
+      for (auto& Row : Mask) Row.insert(Row.begin(), false), Row.pop_back();
+    for (int Y = 0; Y < CellHeight; ++Y) {
+      for (int X = 0; X < CellWidth; ++X) {
+        if (Mask[static_cast<size_t>(Y)][static_cast<size_t>(X)]) {
+          P.Pixels.Put(CellX + X, CellY + Y, Ink);
+          continue;
+        }
+        if (!Style.Outline) continue;
+        bool Near = false;
+        for (int DY = -1; DY <= 1 && !Near; ++DY)
+          for (int DX = -1; DX <= 1 && !Near; ++DX) {
+            const int NX = X + DX, NY = Y + DY;
+            Near = NX >= 0 && NY >= 0 && NX < CellWidth && NY < CellHeight &&
+                   Mask[static_cast<size_t>(NY)][static_cast<size_t>(NX)];
+          }
+        if (Near) P.Pixels.Put(CellX + X, CellY + Y, *Style.Outline);
+      }
+    }
+  }
+  return P;
+}
+
+void DrawText(Image& Target, int X, int Y, const std::string& FontFile, int PixelSize, const std::string& Text,
+              Rgb Color, bool Smooth) {
+  TLibrary Library;
+  TFace Face(Library.Library, FontFile, PixelSize);
+  int Pen = X;
+  for (unsigned char C : Text) {
+    const FT_UInt Index = FT_Get_Char_Index(Face.Face, C);
+    if (FT_Load_Glyph(Face.Face, Index, FT_LOAD_RENDER) != 0) continue;
+    const FT_GlyphSlot G = Face.Face->glyph;
+    for (unsigned Row = 0; Row < G->bitmap.rows; ++Row) {
+      for (unsigned Column = 0; Column < G->bitmap.width; ++Column) {
+        const int A = G->bitmap.buffer[Row * static_cast<unsigned>(G->bitmap.pitch) + Column];
+        if (A == 0 || (!Smooth && A < 128)) continue;
+        const int PX = Pen + G->bitmap_left + static_cast<int>(Column), PY = Y - G->bitmap_top + static_cast<int>(Row);
+        if (PX < 0 || PY < 0 || PX >= Target.Width || PY >= Target.Height) continue;
+        const Rgb Old = Target.At(PX, PY);
+        const int Cover = Smooth ? A : 255;
+        const auto Mix = [Cover](int From, int To) {
+          return static_cast<uint8_t>((From * (255 - Cover) + To * Cover) / 255);
+        };
+        Target.Put(PX, PY, Rgb{Mix(Old.R, Color.R), Mix(Old.G, Color.G), Mix(Old.B, Color.B)});
+      }
+    }
+    Pen += static_cast<int>(G->advance.x >> 6);
+  }
+}
+
+}  // namespace tools::gfx
