@@ -134,8 +134,9 @@ class CSurface {
   // 19: the light: multiplies every pixel inside each of the Count
   // rectangles by a colour shaded between the rectangle's four corner
   // colours (Colors: top left, top right, bottom left, bottom right, four a
-  // rectangle; c multiplies by c / 255). Only TEMP_SURFACE is modulated;
-  // nothing unless CanDrawLight.
+  // rectangle; c multiplies by c / 255). Only TEMP_SURFACE is modulated
+  // (the OpenGL engine multiplies whichever surface it is given); nothing
+  // unless CanDrawLight.
   virtual void ModulateRectangles(int Surface, int Count, const TRect* Rects, const TRGBColor* Colors) = 0;
   // 20: Base: SetColorKey with the same arguments.
   virtual void SetTransparentColor(int Surface, int r, int g, int b);

@@ -75,9 +75,15 @@ struct GameScreen {
   }
 
   void Frame() {
+    Surface->InitDevice(&Handle, WINDOWED_MODE, nullptr, false);
+    MapView();
+    Screen();
+    Surface->Present();
+  }
+
+  // The map view: ground, sprites and light on TEMP_SURFACE.
+  void MapView() {
     CSurface& S = *Surface;
-    S.InitDevice(&Handle, WINDOWED_MODE, nullptr, false);
-    // The map view.
     for (int y = 0; y < 11; ++y)
       for (int x = 0; x < 15; ++x) {
         S.Copy(TEMP_SURFACE, 32 * x, 32 * y, SPRITE_SURFACE, TRect{0, 0, 32, 32});
@@ -87,7 +93,12 @@ struct GameScreen {
           S.CopyTransparent(TEMP_SURFACE, 32 * x - 8, 32 * y - 8, SPRITE_SURFACE, TRect{64, 0, 32, 32}, KEY);
       }
     S.ModulateRectangles(TEMP_SURFACE, static_cast<int>(LightRects.size()), LightRects.data(), LightColors.data());
-    // The screen: background, the scaled view, the side panel, the automap.
+  }
+
+  // The screen: background, the scaled view, the side panel, the automap
+  // and the console.
+  void Screen() {
+    CSurface& S = *Surface;
     S.FillRectangle(SCREEN_SURFACE, TRect{0, 0, 800, 600}, 30, 30, 30, 255);
     S.StretchCopy(SCREEN_SURFACE, TRect{8, 8, 600, 440}, TEMP_SURFACE, TRect{0, 0, 480, 352});
     S.FillRectangle(SCREEN_SURFACE, TRect{616, 0, 184, 600}, 60, 50, 40, 255);
@@ -101,7 +112,6 @@ struct GameScreen {
     for (int i = 0; i < 400; ++i)
       S.CopyTransparent(SCREEN_SURFACE, 8 + 8 * (i % 70), 460 + 12 * (i / 70), SPRITE_SURFACE,
                         TRect{8 * (i % 32), 32, 8, 10}, KEY);
-    S.Present();
   }
 };
 
@@ -112,6 +122,39 @@ void BM_GameScreenFrame(benchmark::State& State) {
   for (auto _ : State) Screen.Frame();
   State.SetLabel(State.range(0) == ENGINE_OPENGL ? "OpenGL" : "pixel copier");
 }
-BENCHMARK(BM_GameScreenFrame)->Arg(ENGINE_DIRECTX5)->Arg(ENGINE_OPENGL)->UseRealTime()->Unit(benchmark::kMillisecond);
+// CPU time counts every thread of the process (llvmpipe draws on several).
+BENCHMARK(BM_GameScreenFrame)
+    ->Arg(ENGINE_DIRECTX5)
+    ->Arg(ENGINE_OPENGL)
+    ->MeasureProcessCPUTime()
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
+
+// The parts of the frame. OpenGL draws asynchronously, so a part is timed
+// up to a read of one pixel, which waits for the drawing.
+void BM_GameScreenPart(benchmark::State& State) {
+  GameScreen Screen(static_cast<int>(State.range(0)));
+  if (!Screen.Surface) return State.SkipWithError("no display or no OpenGL");
+  const bool Map = State.range(1) == 0;
+  Screen.Frame();
+  auto* GL = dynamic_cast<CSurfaceGL*>(Screen.Surface.get());
+  std::vector<uint8_t> Pixel;
+  for (auto _ : State) {
+    if (Map)
+      Screen.MapView();
+    else
+      Screen.Screen();
+    if (GL != nullptr) GL->ReadPixels(Map ? TEMP_SURFACE : SCREEN_SURFACE, TRect{0, 0, 1, 1}, Pixel);
+  }
+  State.SetLabel(std::string(State.range(0) == ENGINE_OPENGL ? "OpenGL" : "pixel copier") +
+                 (Map ? ", map view and light" : ", screen"));
+}
+BENCHMARK(BM_GameScreenPart)
+    ->Args({ENGINE_DIRECTX5, 0})
+    ->Args({ENGINE_OPENGL, 0})
+    ->Args({ENGINE_DIRECTX5, 1})
+    ->Args({ENGINE_OPENGL, 1})
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
