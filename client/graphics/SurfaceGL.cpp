@@ -111,7 +111,7 @@ void CSurfaceGL::SetTargetSurface(int Target) {
     if (OldOffscreen && MinX < MaxX && MinY < MaxY) {
       const char* Function = "glBindTexture";
       try {
-        glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(Surface[Old].Texture));
+        BindTexture(Old);
         Function = "glCopyTexSubImage2D";
         // Only what the buffer has: texels beyond it keep their content.
         glCopyTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, 0, 0, std::min(Surface[Old].TextureWidth, GL_OFFSCREEN_WIDTH),
@@ -147,7 +147,7 @@ void CSurfaceGL::SetTargetSurface(int Target) {
         glEnable(GL_ALPHA_TEST);
         glAlphaFunc(GL_GREATER, 0);
         glEnable(GL_TEXTURE_2D);
-        glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(New.Texture));
+        BindTexture(Target);
         glColor4ub(255, 255, 255, 255);
         glBegin(GL_QUADS);
         glTexCoord2f(0, 0);
@@ -253,7 +253,7 @@ void CSurfaceGL::SetColorKey(int Index, int r, int g, int b) {
 void CSurfaceGL::Upload(int Index, TRect Area, const uint8_t* Rgba) {
   const TGLSurface& S = Surface[Index];
   glEnable(GL_TEXTURE_2D);
-  glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(S.Texture));
+  BindTexture(Index);
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
   glTexSubImage2D(GL_TEXTURE_2D, 0, Area.x, Area.y, Area.width, Area.height, GL_RGBA, GL_UNSIGNED_BYTE, Rgba);
   if (Index != CurrentTargetSurface || Pbuffer == nullptr) return;
@@ -363,7 +363,7 @@ void CSurfaceGL::CopyClipped(int To, int ToX, int ToY, int From, TRect FromRect,
     if (!ClipRectangle(Clip, &Dest, &Src)) return;
     SetTargetSurface(To);
     glEnable(GL_TEXTURE_2D);
-    glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(Surface[From].Texture));
+    BindTexture(From);
     SetSmoothing(false);
     TexturedQuad(From, Dest, Src);
     AddDirtyRect(TRect{Dest.left, Dest.top, Dest.right - Dest.left, Dest.bottom - Dest.top});
@@ -384,7 +384,7 @@ void CSurfaceGL::StretchCopy(int To, TRect ToRect, int From, TRect FromRect) {
     Checked(From);
     SetTargetSurface(To);
     glEnable(GL_TEXTURE_2D);
-    glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(Surface[From].Texture));
+    BindTexture(From);
     SetSmoothing(Settings.Antialiasing);
     TexturedQuad(From, TEdgeRect{ToRect.x, ToRect.y, ToRect.x + ToRect.width, ToRect.y + ToRect.height},
                  TEdgeRect{FromRect.x, FromRect.y, FromRect.x + FromRect.width, FromRect.y + FromRect.height});
@@ -423,10 +423,20 @@ void CSurfaceGL::StretchCopyTransparentClipped(int To, TRect ToRect, int From, T
   ORVEK_CATCH2(To, From)
 }
 
+void CSurfaceGL::BindTexture(int Index) {
+  glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(Surface[Index].Texture));
+  BoundSurface = Index;
+}
+
+// The filter is set only when it changes: every copy asks for one, and a
+// change of texture state costs the driver more than the copy.
 void CSurfaceGL::SetSmoothing(bool On) {
-  const GLint Filter = On ? GL_LINEAR : GL_NEAREST;
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, Filter);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, Filter);
+  const int Wanted = On ? 1 : 0;
+  if (BoundSurface >= 0 && Filter[BoundSurface] == Wanted) return;
+  const GLint Mode = On ? GL_LINEAR : GL_NEAREST;
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, Mode);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, Mode);
+  if (BoundSurface >= 0) Filter[BoundSurface] = Wanted;
 }
 
 // ---------------------------------------------------------------------------
@@ -537,7 +547,9 @@ void CSurfaceGL::CreateSurfaceTexture(TGLSurface& Record, int Width, int Height)
   GLuint Name = 0;
   glGenTextures(1, &Name);
   Record.Texture = static_cast<int>(Name);
-  glBindTexture(GL_TEXTURE_2D, Name);
+  const int Index = static_cast<int>(&Record - Surface);
+  BindTexture(Index);
+  Filter[Index] = -1;
   SetSmoothing(Settings.Antialiasing);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
@@ -602,7 +614,9 @@ void CSurfaceGL::ReleaseSurfaces() {
         glDeleteTextures(1, &Name);
       }
       Surface[i].Texture = 0;
+      Filter[i] = -1;
     }
+    BoundSurface = -1;
     DestroyPbuffer();
     if (CurrentTargetSurface > SCREEN_SURFACE) CurrentTargetSurface = -1;
     NumberOfPages = 0;
@@ -719,9 +733,11 @@ void CSurfaceGL::InitSurfaces() {
     mainHGLRC.reset();
     Pbuffer.reset();
     CurrentTargetSurface = -1;
+    BoundSurface = -1;
     for (int i = 0; i < NUMBER_OF_SURFACES_GL; ++i) {
       Surface[i] = TGLSurface{};
       Rect[i] = TEdgeRect{};
+      Filter[i] = -1;
     }
     Rect[TEMP_SURFACE] = TEdgeRect{0, 0, 480, 352};
     Rect[STRETCH_SURFACE] = TEdgeRect{0, 0, 550, 440};
@@ -776,7 +792,7 @@ bool CSurfaceGL::ReadPixels(int Index, TRect Area, std::vector<uint8_t>& Rgba) {
     }
     if (Area.x + Area.width > S.TextureWidth || Area.y + Area.height > S.TextureHeight) return false;
     std::vector<uint8_t> Whole(static_cast<size_t>(S.TextureWidth) * static_cast<size_t>(S.TextureHeight) * 4);
-    glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(S.Texture));
+    BindTexture(Index);
     glGetTexImage(GL_TEXTURE_2D, 0, GL_RGBA, GL_UNSIGNED_BYTE, Whole.data());
     for (int y = 0; y < Area.height; ++y)
       std::copy_n(&Whole[(static_cast<size_t>(Area.y + y) * S.TextureWidth + Area.x) * 4], Row,

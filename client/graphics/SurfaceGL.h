@@ -112,6 +112,7 @@ class CSurfaceGL : public CSurface {
   // One textured quad of From's FromRect onto ToRect of the current target.
   void TexturedQuad(int From, TEdgeRect ToRect, TEdgeRect FromRect);
   void DeleteContext();
+  void BindTexture(int Surface);
 
   std::unique_ptr<platform::gl::Context> mainHGLRC;
   std::unique_ptr<platform::gl::OffscreenBuffer> Pbuffer;
@@ -121,6 +122,11 @@ class CSurfaceGL : public CSurface {
   // used by this engine.
   uint8_t ResetFlag[3] = {};
   int CurrentTargetSurface = -1;
+  // The surface whose texture is bound (-1 none or unknown), and each
+  // texture's filter: 1 linear, 0 nearest, -1 not known.
+  int BoundSurface = -1;
+  int Filter[NUMBER_OF_SURFACES_GL] = {-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1,
+                                       -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1};
   int MinX = 0, MinY = 0, MaxX = 0, MaxY = 0;
 };
 

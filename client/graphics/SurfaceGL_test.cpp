@@ -372,6 +372,27 @@ TEST_F(SurfaceGLTest, ProbeFillsTheRendererTexts) {
   EXPECT_FALSE(ProbeOpenGL(nullptr));
 }
 
+// Scaled copies filter linearly with "Antialiasing" on; unscaled copies of
+// the same texture stay exact.
+TEST_F(SurfaceGLTest, OnlyScaledCopiesAreSmoothed) {
+  Start();
+  const uint8_t Rgb[6] = {0, 0, 0, 255, 255, 255};
+  Surface->WritePixels(SPRITE_SURFACE, TRect{0, 0, 2, 1}, Rgb, false);
+  for (bool Smooth : {true, false}) {
+    SCOPED_TRACE(Smooth);
+    Settings.Antialiasing = Smooth;
+    Surface->StretchCopy(SCREEN_SURFACE, TRect{0, 0, 8, 1}, SPRITE_SURFACE, TRect{0, 0, 2, 1});
+    const int Middle = At(SCREEN_SURFACE, 3, 0).r;
+    if (Smooth)
+      EXPECT_TRUE(Middle > 0 && Middle < 255) << Middle;
+    else
+      EXPECT_EQ(Middle, 0);
+    Surface->Copy(SCREEN_SURFACE, 20, 0, SPRITE_SURFACE, TRect{0, 0, 2, 1});
+    EXPECT_EQ(At(SCREEN_SURFACE, 20, 0).r, 0);
+    EXPECT_EQ(At(SCREEN_SURFACE, 21, 0).r, 255);
+  }
+}
+
 // Present swaps the buffers and paces the frame; nothing before a mode.
 TEST_F(SurfaceGLTest, PresentPacesAndSwaps) {
   Surface = std::make_unique<CSurfaceGL>();
