@@ -148,6 +148,7 @@ void CSurfaceGL::SetTargetSurface(int Target) {
         glAlphaFunc(GL_GREATER, 0);
         glEnable(GL_TEXTURE_2D);
         BindTexture(Target);
+        SetSmoothing(false);  // texel for pixel
         glColor4ub(255, 255, 255, 255);
         glBegin(GL_QUADS);
         glTexCoord2f(0, 0);
@@ -251,7 +252,6 @@ void CSurfaceGL::SetColorKey(int Index, int r, int g, int b) {
 }
 
 void CSurfaceGL::Upload(int Index, TRect Area, const uint8_t* Rgba) {
-  const TGLSurface& S = Surface[Index];
   glEnable(GL_TEXTURE_2D);
   BindTexture(Index);
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
