@@ -245,6 +245,18 @@ TEST_F(SurfaceGLTest, UploadsIntoTheDrawingTargetAreKept) {
   }
 }
 
+// A page is taller than the off-screen buffer: the copy back takes only the
+// rows the buffer has, and the page's lower rows keep their content.
+TEST_F(SurfaceGLTest, CopyBackStaysInsideTheBuffer) {
+  Start();
+  const uint8_t Rgb[3] = {30, 60, 90};
+  Surface->WritePixels(SPRITE_SURFACE, TRect{0, 500, 1, 1}, Rgb, false);
+  Surface->FillRectangle(SPRITE_SURFACE, TRect{0, 0, 2, 2}, 5, 5, 5, 255);
+  Surface->SetTargetSurface(SCREEN_SURFACE);
+  EXPECT_EQ(InTexture(SPRITE_SURFACE, 0, 0), (TRgba{5, 5, 5, 255}));
+  EXPECT_EQ(InTexture(SPRITE_SURFACE, 0, 500), (TRgba{30, 60, 90, 255}));
+}
+
 TEST_F(SurfaceGLTest, AssertionsOfUploadsAndCopies) {
   Start();
   const uint8_t Rgb[3] = {1, 2, 3};
