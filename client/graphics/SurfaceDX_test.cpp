@@ -36,12 +36,12 @@ class SurfaceDXTest : public ::testing::Test {
   }
 
   // InitSurfaces and the first frame's InitDevice.
-  void Start(int VMode = WINDOWED_MODE, const TGraphicsMode* GMode = nullptr) {
+  void Start(int VMode = WINDOWED_MODE, TGraphicsMode* GMode = nullptr) {
     Surface = std::make_unique<CSurfaceDX>();
     Surface->InitSurfaces();
     ASSERT_TRUE(Surface->InitDevice(&Handle, VMode, GMode, false));
   }
-  bool Frame(int VMode = WINDOWED_MODE, const TGraphicsMode* GMode = nullptr) {
+  bool Frame(int VMode = WINDOWED_MODE, TGraphicsMode* GMode = nullptr) {
     return Surface->InitDevice(&Handle, VMode, GMode, false);
   }
   uint32_t Pixel(int Index, int X, int Y) { return Surface->GetDirectDrawSurface(Index)->pixelAt(X, Y); }
@@ -275,7 +275,7 @@ TEST_F(SurfaceDXTest, SetUpFailuresGiveTheirErrorNumbers) {
   // A 640 x 480 screen of 32-bit pixels makes the sizes easy to count.
   const uint64_t Screen = 640 * 4 * 480, Temp = 480 * 4 * 352, Stretch = 550 * 4 * 440, Cache = 512 * 4 * 384,
                  Automap = 424 * 106, Page = 320 * 4 * 320;
-  const TGraphicsMode Mode{640, 480, 32, 0};
+  TGraphicsMode Mode{640, 480, 32, 0};
   struct TCase {
     int Error;
     std::function<void(dd::Faults&)> Set;
@@ -360,7 +360,7 @@ TEST_F(SurfaceDXTest, DisplayModesOfAtLeast640x480And16Bits) {
 // that is still drawing is asked again after a zero sleep.
 TEST_F(SurfaceDXTest, FullscreenFlips) {
   Settings.ConfineFramerate = 250;  // no limit: pacing does not sleep
-  const TGraphicsMode Mode{640, 480, 32, 0};
+  TGraphicsMode Mode{640, 480, 32, 0};
   Start(FULLSCREEN_MODE, &Mode);
   EXPECT_EQ(Surface->ViewMode, FULLSCREEN_MODE);
   EXPECT_TRUE(Window->fullscreen());
