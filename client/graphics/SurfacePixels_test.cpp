@@ -20,6 +20,7 @@
 #include "platform/gl/OpenGL.h"
 #include "platform/sys/Clock.h"
 #include "platform/window/MainWindow.h"
+#include "shell/Modules.h"
 #include "shell/Player.h"
 #include "shell/Preferences.h"
 #include "support/tsysteminformation.h"
@@ -457,20 +458,6 @@ class EngineSwitchTest : public ::testing::Test {
     SetDefaultSettings();
   }
 
-  // The steps the controller's engine switch takes on the surfaces.
-  void SwitchTo(int Engine) {
-    const int Old = curEngine;
-    curEngine = Engine;
-    curSurface->ExitSurfaces();
-    SurfaceExitInstance();
-    if (!GetCurrentSurface()->TestEngine()) {
-      curEngine = Old;
-      SurfaceExitInstance();
-    }
-    GetCurrentSurface()->InitSurfaces();
-    Settings.Engine = curEngine;
-  }
-
   // Frames of the scene until the X server shows one; false when the window
   // system cannot be read back.
   bool ShowFrame(platform::window::RgbImage& Shot, const char* Name) {
@@ -521,9 +508,10 @@ TEST_F(EngineSwitchTest, TheChoiceTakesOpenGLWhenAllowed) {
   EXPECT_EQ(Settings.Engine, curEngine);
 }
 
-// Engine 0 -> 1 -> 0 on one window: each switch tears down what the old
-// engine shows through (the SDL renderer, the OpenGL context) before the new
-// one starts, and the frame after each switch is the same picture.
+// Engine 0 -> 1 -> 0 on one window through the controller's switch: each
+// switch tears down what the old engine shows through (the SDL renderer, the
+// OpenGL context) before the new one starts, and the frame after each switch
+// is the same picture.
 TEST_F(EngineSwitchTest, SwitchesBetweenThePixelCopierAndOpenGL) {
   Window->show();
   MainWindowHandle = Handle;
@@ -532,14 +520,14 @@ TEST_F(EngineSwitchTest, SwitchesBetweenThePixelCopierAndOpenGL) {
   platform::window::RgbImage First, Second, Third;
   if (!ShowFrame(First, "Engine0-frame.png")) GTEST_SKIP() << "the window system cannot be read back";
 
-  SwitchTo(ENGINE_OPENGL);
+  ChangeEngine(ENGINE_OPENGL);
   EXPECT_EQ(curEngine, ENGINE_OPENGL);
   EXPECT_EQ(Settings.Engine, ENGINE_OPENGL);
   ASSERT_NE(dynamic_cast<CSurfaceGL*>(GetCurrentSurface()), nullptr);
   ASSERT_TRUE(ShowFrame(Second, "SurfaceGL-frame.png"));
   EXPECT_TRUE(dynamic_cast<CSurfaceGL*>(GetCurrentSurface())->HasContext());
 
-  SwitchTo(ENGINE_DIRECTX5);
+  ChangeEngine(ENGINE_DIRECTX5);
   EXPECT_EQ(curEngine, ENGINE_DIRECTX5);
   EXPECT_EQ(Settings.Engine, ENGINE_DIRECTX5);
   ASSERT_NE(dynamic_cast<CSurfaceDX*>(GetCurrentSurface()), nullptr);

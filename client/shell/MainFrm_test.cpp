@@ -234,7 +234,9 @@ TEST_F(MainFrameTest, AnAbortedLookupOfEitherServerShowsNothing) {
     Drain();
     const auto Posted = TakeMessages();
     EXPECT_EQ(Posted.size(), Case.Boxes) << Case.Name;
-    if (Case.Boxes == 1) EXPECT_EQ(ErrorLine(Posted[0].Text), "Network Error. (-1)");
+    if (Case.Boxes == 1) {
+      EXPECT_EQ(ErrorLine(Posted[0].Text), "Network Error. (-1)");
+    }
     EXPECT_EQ(ConnectionState, OFFLINE) << Case.Name;
     TAccountManager::getInstance().clearCharacters();
   }

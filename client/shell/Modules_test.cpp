@@ -214,7 +214,9 @@ TEST_F(ChangeEngineTest, EachFailingStepIsNamed) {
                                      "ExitSurfaces failed with unknown exception (oldEngine = 0)"),
                 std::string::npos)
           << Text;
-      if (Standard) EXPECT_NE(Text.find("device gone"), std::string::npos);
+      if (Standard) {
+        EXPECT_NE(Text.find("device gone"), std::string::npos);
+      }
     }
     // The surface whose exit failed is still the current one.
     EXPECT_EQ(curSurface, Made_[0].second);
