@@ -9,6 +9,8 @@
 #include <cstdio>
 
 #include "shell/FrameTick.h"
+#include "world/Creatures.h"
+#include "world/Player.h"
 #include "shell/Modules.h"
 #include "shell/ShellFixture.h"
 #include "support/InstallSettings.h"
@@ -393,6 +395,32 @@ TEST_F(MainFrameScriptTest, OnlyTheOperatorsWebPagesAreOpened) {
   EXPECT_THROW(OpenURL("https://www.example.org/"), TMyException);
   EXPECT_EQ(Settings.ViewMode, WINDOWED_MODE);
   EXPECT_FALSE(W.Popup);
+}
+
+// The frame's lines of a crash record tell where the player stands; no byte
+// of any packet is written there.
+TEST_F(MainFrameScriptTest, CrashRecordsNameThePlayersPlaceAndNoPacketBytes) {
+  std::vector<std::string> Lines;
+  SetPlayerID(0);
+  GetCrashReportSections().MainFrameLines(Lines);
+  EXPECT_TRUE(Lines.empty());
+  TCreature* Player = AssignCreatureSlot(0, 0x10000001);
+  Player->SetPosition(32000, 32001, 7);
+  SetPlayerID(0x10000001);
+  GetCrashReportSections().MainFrameLines(Lines);
+  EXPECT_EQ(Lines, std::vector<std::string>{"Player Position: [32000,32001,7]"});
+  RecordPacketType(0x64);
+  const std::vector<std::string> Record = BuildCrashReportLines(
+      TMyException(__FILE__, __LINE__, "a fault"), "Thu Jan  1 00:00:00 1970", GetCrashReportSections());
+  bool PacketTypes = false;
+  for (const std::string& Line : Record) {
+    EXPECT_NE(Line.rfind("Last Packet:", 0), 0u) << Line;
+    PacketTypes = PacketTypes || Line.rfind("Last Packet Types: 100", 0) == 0;
+  }
+  EXPECT_TRUE(PacketTypes);
+  SetPlayerID(0);
+  ClearCreatureTable();
+  ClearPacketTypes();
 }
 
 }  // namespace
