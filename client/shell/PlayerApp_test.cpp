@@ -14,6 +14,8 @@
 #include <iterator>
 #include <random>
 
+#include <unistd.h>
+
 #include "graphics/Surface.h"
 #include "gui/GUI.h"
 #include "platform/sys/ChildProcess.h"
@@ -22,6 +24,7 @@
 #include "shell/MainFrm.h"
 #include "shell/Preferences.h"
 #include "shell/SettingsFile.h"
+#include "shell/Status.h"
 #include "support/Paths.h"
 #include "tools/datfile/DatWriter.h"
 #include "tools/datfile/ImageFiles.h"
@@ -153,6 +156,55 @@ TEST_F(PlayerAppTest, WithoutADisplayItSaysSoAndEnds) {
   EXPECT_EQ(*Code, 1);
   EXPECT_NE(Program->errorOutput().find("Orvek: cannot create the main window"), std::string::npos)
       << Program->errorOutput();
+}
+
+// After quitting for the patcher the installed "Patch" is started, without
+// a shell and without waiting for it; without one the start-up error 25
+// ends the program.
+TEST_F(PlayerAppTest, QuittingForThePatcherStartsTheInstalledPatch) {
+  if (!platform::window::DisplayAvailable()) GTEST_SKIP() << "no display";
+  fs::current_path(Root / "app");
+  std::ofstream(Root / "app" / "Patch") << "#!/bin/sh\nprintf 'patching %s' \"$#\"\n";
+  fs::permissions(Root / "app" / "Patch", fs::perms::owner_all);
+  for (bool Installed : {true, false}) {
+    if (!Installed) fs::remove(Root / "app" / "Patch");
+    CPlayerApp App;
+    ASSERT_TRUE(App.InitInstance("path " + (Root / "user").string()));
+    std::string Shown;
+    SetFatalErrorHandlers({{}, [&](const char* Text, const char*) { Shown = Text; },
+                           [](int Code) { throw Code; }});
+    App.RunPatcher = true;
+    RequestClose();
+    // The patcher writes to the program's standard output, caught here.
+    int Pipe[2];
+    ASSERT_EQ(pipe(Pipe), 0);
+    const int SavedOut = dup(1);
+    dup2(Pipe[1], 1);
+    close(Pipe[1]);
+    int Exit = -1;
+    try {
+      Exit = App.Run();
+    } catch (int Code) {
+      Exit = 100 + Code;
+    }
+    dup2(SavedOut, 1);
+    close(SavedOut);
+    std::string Out;
+    char Buffer[64];
+    ssize_t Count;
+    while ((Count = read(Pipe[0], Buffer, sizeof Buffer)) > 0) Out.append(Buffer, static_cast<size_t>(Count));
+    close(Pipe[0]);
+    SetFatalErrorHandlers({});
+    if (Installed) {
+      EXPECT_EQ(Exit, 0);
+      EXPECT_EQ(Out, "patching 0");
+    } else {
+      EXPECT_EQ(Exit, 101);
+      EXPECT_EQ(Shown.rfind("Cannot execute file '" + (Root / "app" / "Patch").string() + "'. (Error Code 25)", 0),
+                0u)
+          << Shown;
+    }
+  }
 }
 
 }  // namespace
