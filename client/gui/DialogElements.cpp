@@ -2011,6 +2011,22 @@ CGUIPasswordEdit::~CGUIPasswordEdit() {
   if (MaskedText != nullptr) WipeBytes(MaskedText.get(), static_cast<size_t>(MaxLength) + 1);
 }
 
+void CGUIPasswordEdit::setText(const char* _Text) {
+  ORVEK_TRY {
+    CGUIEdit::setText(_Text);
+    WipeBytes(MaskedText.get(), static_cast<size_t>(MaxLength) + 1);
+  }
+  ORVEK_CATCH0()
+}
+
+void CGUIPasswordEdit::clear() {
+  ORVEK_TRY {
+    CGUIEdit::clear();
+    WipeBytes(MaskedText.get(), static_cast<size_t>(MaxLength) + 1);
+  }
+  ORVEK_CATCH0()
+}
+
 void CGUIPasswordEdit::draw(int Surface, int X, int Y) {
   ORVEK_TRY {
     const size_t Length = std::strlen(Text.get());

@@ -718,6 +718,9 @@ class CGUIPasswordEdit : public CGUIEdit {
   explicit CGUIPasswordEdit(int _MaxLength);
   ~CGUIPasswordEdit() override;
 
+  // The star buffer is wiped with the text.
+  void setText(const char* _Text) override;
+  void clear() override;
   void draw(int Surface, int X, int Y) override;
   // Only routed to children.
   bool handleMouseMove(int X, int Y) override;
