@@ -198,7 +198,7 @@ TAnimation* TAnimationRef::Checked() const {
 }
 
 void RoundToStep(int& Value, int Min, int Max, int Step) {
-  ORVEK_CHECK1(Step > 0, Step);
+  ORVEK_CHECK1(Step>0, Step);
   int64_t V = Value;
   const int64_t Remainder = V % Step;  // the sign of the value
   if (Remainder != 0) V = Remainder < Step / 2 ? V - Remainder : V - Remainder + Step;

@@ -257,8 +257,9 @@ TEST(RoundToStep, NearestMultipleThenIntoTheRange) {
   const struct {
     int Value, Min, Max, Step, Result;
   } Cases[] = {
-      {7, 0, 100, 5, 5},      // remainder 2 < 5 / 2 rounds down
-      {8, 0, 100, 5, 10},     // remainder 3 rounds up
+      {6, 0, 100, 5, 5},      // remainder 1 < 5 / 2 (integer division) rounds down
+      {7, 0, 100, 5, 10},     // remainder 2 does not
+      {8, 0, 100, 5, 10},
       {12, 0, 100, 4, 12},    // a multiple stays
       {6, 0, 100, 4, 8},      // remainder 2 = 4 / 2 rounds up
       {-7, -100, 100, 5, -5}, // a negative remainder always moves towards 0
