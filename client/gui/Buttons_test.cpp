@@ -35,12 +35,7 @@ class ButtonTest : public LookFixture {
     return Component;
   }
   // The owner's events, in order.
-  std::vector<int> events() const {
-    std::vector<int> Events;
-    for (const std::string& Line : J.Lines)
-      if (Line.rfind("O:event(", 0) == 0) Events.push_back(std::stoi(Line.substr(8)));
-    return Events;
-  }
+  std::vector<int> events() const { return J.eventsOf("O"); }
   // Root coordinates: the root routes each event to the child under the
   // point, or to the one that holds the capture.
   void press(int X, int Y) { Root.handleLeftButtonDown(X, Y, 0); }

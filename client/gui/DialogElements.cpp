@@ -1092,33 +1092,12 @@ bool InsideInclusive(const CGUIComponent& C, int X, int Y) { return In(X, 0, C.W
 
 }  // namespace
 
-CGUISlider::CGUISlider(TRect Geometry, int _Min, int _Max, int _Value, int _Step, int _PageSize,
-                       CGUIComponent* Target, int EventID)
-    : Min(_Min), Max(_Max), Value(_Value), Step(_Step), PageSize(_PageSize), Enabled(_Min != _Max),
-      EventTarget{Target, EventID} {
-  ORVEK_TRY {
-    ORVEK_CHECK2(_Min<=_Max, _Min, _Max);
-    ORVEK_CHECK2(In(_Value,_Min,_Max), _Value, _Min);
-    ORVEK_CHECK1(Step>0, Step);
-    allocateDrawingList(4);
-    setPosition(Geometry.x, Geometry.y);
-    setSize(Geometry.width, Geometry.height);
-  }
-  ORVEK_CATCH2(_Min, _Max)
+CGUITrack::CGUITrack(bool IsHorizontal, const int (&Skins)[4], int Lower, int Raise)
+    : Horizontal(IsHorizontal), TrackSkins{Skins[0], Skins[1], Skins[2], Skins[3]}, LowerKey(Lower), RaiseKey(Raise) {
+  allocateDrawingList(4);
 }
 
-CGUISlider::CGUISlider(int _Min, int _Max, int _Value, int _PageSize, CGUIComponent* Target, int EventID)
-    : Min(_Min), Max(_Max), Value(_Value), Step(1), PageSize(_PageSize), Enabled(_Min != _Max),
-      EventTarget{Target, EventID} {
-  ORVEK_TRY {
-    ORVEK_CHECK2(_Min<=_Max, _Min, _Max);
-    ORVEK_CHECK2(In(_Value,_Min,_Max), _Value, _Min);
-    allocateDrawingList(4);
-  }
-  ORVEK_CATCH2(_Min, _Max)
-}
-
-void CGUISlider::setSize(int NewWidth, int NewHeight) {
+void CGUITrack::setSize(int NewWidth, int NewHeight) {
   ORVEK_TRY {
     CGUIComponent::setSize(NewWidth, NewHeight);
     updateDrawingList();
@@ -1126,25 +1105,160 @@ void CGUISlider::setSize(int NewWidth, int NewHeight) {
   ORVEK_CATCH("Width", NewWidth, "Height", NewHeight)
 }
 
-int CGUISlider::getMinimumWidth() { return SkinProperties.Slider.MinimumWidth; }
-
-int CGUISlider::getMinimumHeight() { return SkinProperties.ButtonSlider.Height; }
-
-void CGUISlider::updateDrawingList() {
+void CGUITrack::updateDrawingList() {
   ORVEK_TRY {
-    DrawingList[0] = TDrawingListEntry(203, 0, 0, Width, Height);
+    const int Track = TrackSkins[0], Start = TrackSkins[1], Middle = TrackSkins[2], End = TrackSkins[3];
+    DrawingList[0] = TDrawingListEntry(Track, 0, 0, Width, Height);
     if (!Enabled) {
       for (int i = 1; i < 4; ++i) DrawingList[i] = TDrawingListEntry();
       return;
     }
-    PlaceThumb(Value, Min, Max, PageSize, Width, SkinWidth(204) + SkinWidth(206), ThumbWidth, ThumbPos);
-    DrawingList[1] = TDrawingListEntry(204, ThumbPos, 0);
-    DrawingList[2] = TDrawingListEntry(205, ThumbPos + SkinWidth(204), 0, ThumbWidth - SkinWidth(206) - SkinWidth(204),
-                                       Height);
-    DrawingList[3] = TDrawingListEntry(206, ThumbPos + ThumbWidth - SkinWidth(206), 0);
+    const int StartLength = Horizontal ? SkinWidth(Start) : SkinHeight(Start);
+    const int EndLength = Horizontal ? SkinWidth(End) : SkinHeight(End);
+    int& Length = thumbLength();
+    PlaceThumb(Value, Min, Max, PageSize, trackLength(), StartLength + EndLength, Length, ThumbPos);
+    const int MiddleLength = Length - EndLength - StartLength;
+    const int EndPos = ThumbPos + Length - EndLength;
+    if (Horizontal) {
+      DrawingList[1] = TDrawingListEntry(Start, ThumbPos, 0);
+      DrawingList[2] = TDrawingListEntry(Middle, ThumbPos + StartLength, 0, MiddleLength, Height);
+      DrawingList[3] = TDrawingListEntry(End, EndPos, 0);
+    } else {
+      DrawingList[1] = TDrawingListEntry(Start, 0, ThumbPos);
+      DrawingList[2] = TDrawingListEntry(Middle, 0, ThumbPos + StartLength, Width, MiddleLength);
+      DrawingList[3] = TDrawingListEntry(End, 0, EndPos);
+    }
   }
   ORVEK_CATCH0()
 }
+
+void CGUITrack::setValue(int _Value) {
+  ORVEK_TRY {
+    if (!Dragging) Value = _Value;
+    settle();
+  }
+  ORVEK_CATCH1(_Value)
+}
+
+void CGUITrack::stepBy(int Direction) {
+  ORVEK_TRY { setValue(AddSaturated(Value, int64_t{Direction} * ButtonRange)); }
+  ORVEK_CATCH1(Direction)
+}
+
+void CGUITrack::stepTowards(int Position) {
+  if (Position < ThumbPos)
+    Value = AddSaturated(Value, -int64_t{pageStep()});
+  else if (Position > ThumbPos + thumbLength())
+    Value = AddSaturated(Value, pageStep());
+}
+
+bool CGUITrack::handleLeftButtonDown(int X, int Y, int) {
+  ORVEK_TRY {
+    if (!Enabled) return true;
+    Pressed = true;
+    if (!HoldsCapture(this)) captureMouse(this);
+    const int Position = along(X, Y);
+    if (In(Position, ThumbPos, ThumbPos + thumbLength())) {
+      GrabOffset = Position - ThumbPos;
+      Dragging = true;
+    }
+    return true;
+  }
+  ORVEK_CATCH2(X, Y)
+}
+
+bool CGUITrack::handleMouseMove(int X, int Y) {
+  ORVEK_TRY {
+    if (!Enabled || !Dragging) return true;
+    Value = dragValue(along(X, Y));
+    settle();
+    return true;
+  }
+  ORVEK_CATCH2(X, Y)
+}
+
+bool CGUITrack::handleLeftButtonUp(int X, int Y, int) {
+  ORVEK_TRY {
+    if (!Enabled) return true;
+    if (Pressed) {
+      if (HoldsCapture(this))
+        releaseMouse(this);
+      else
+        Dragging = false;
+      Pressed = false;
+    }
+    if (InsideInclusive(*this, X, Y)) {
+      stepTowards(along(X, Y));
+      settle();
+    }
+    return true;
+  }
+  ORVEK_CATCH2(X, Y)
+}
+
+bool CGUITrack::handleMouseAction(int X, int Y, int Action) {
+  ORVEK_TRY {
+    if (!Enabled) return true;
+    if (Action == 1) Value = AddSaturated(Value, -int64_t{ButtonRange});
+    if (Action == 2) Value = AddSaturated(Value, ButtonRange);
+    if (Action == 6 && Pressed && !Dragging && InsideInclusive(*this, X, Y)) stepTowards(along(X, Y));
+    settle();
+    return true;
+  }
+  ORVEK_CATCH("x", X, "Code", Action)
+}
+
+void CGUITrack::handleKey(int Key) {
+  ORVEK_TRY {
+    if (!Enabled) return;
+    if (Key == LowerKey) Value = AddSaturated(Value, -int64_t{ButtonRange});
+    if (Key == RaiseKey) Value = AddSaturated(Value, ButtonRange);
+    settle();
+  }
+  ORVEK_CATCH1(Key)
+}
+
+void CGUITrack::releaseMouse(CGUIComponent* Component) {
+  Dragging = false;
+  CGUIElement::releaseMouse(Component);
+}
+
+namespace {
+
+constexpr int SLIDER_SKINS[4] = {203, 204, 205, 206};
+constexpr int SCROLLBAR_SKINS[4] = {195, 196, 197, 198};
+
+}  // namespace
+
+CGUISlider::CGUISlider(TRect Geometry, int _Min, int _Max, int _Value, int _Step, int _PageSize,
+                       CGUIComponent* Target, int EventID)
+    : CGUISlider(_Min, _Max, _Value, _PageSize, Target, EventID) {
+  ORVEK_TRY {
+    ORVEK_CHECK_TEXT(_Step > 0, "Step>0", "Step", _Step, "", 0);
+    Step = _Step;
+    setPosition(Geometry.x, Geometry.y);
+    setSize(Geometry.width, Geometry.height);
+  }
+  ORVEK_CATCH2(_Min, _Max)
+}
+
+CGUISlider::CGUISlider(int _Min, int _Max, int _Value, int _PageSize, CGUIComponent* Target, int EventID)
+    : CGUITrack(true, SLIDER_SKINS, GUIKEY_LEFT, GUIKEY_RIGHT), EventTarget{Target, EventID} {
+  ORVEK_TRY {
+    ORVEK_CHECK2(_Min<=_Max, _Min, _Max);
+    ORVEK_CHECK2(In(_Value,_Min,_Max), _Value, _Min);
+    Min = _Min;
+    Max = _Max;
+    Value = _Value;
+    PageSize = _PageSize;
+    Enabled = Min != Max;
+  }
+  ORVEK_CATCH2(_Min, _Max)
+}
+
+int CGUISlider::getMinimumWidth() { return SkinProperties.Slider.MinimumWidth; }
+
+int CGUISlider::getMinimumHeight() { return SkinProperties.ButtonSlider.Height; }
 
 void CGUISlider::setRange(int _Min, int _Max, int _Value, int _Step) {
   ORVEK_TRY {
@@ -1162,137 +1276,33 @@ void CGUISlider::setRange(int _Min, int _Max, int _Value, int _Step) {
   ORVEK_CATCH("_Value", _Value, "_Min", _Min)
 }
 
-void CGUISlider::setValue(int _Value) {
-  ORVEK_TRY {
-    if (!Dragging) Value = _Value;
-    commit();
-  }
-  ORVEK_CATCH1(_Value)
-}
-
-void CGUISlider::commit() {
+void CGUISlider::settle() {
   RoundToStep(Value, Min, Max, Step);
   EventTarget.fire();
   updateDrawingList();
 }
 
-void CGUISlider::stepTowards(int X) {
-  const int Amount = InButtonSlider ? PageSize - 1 : 1;
-  if (X < ThumbPos)
-    Value = AddSaturated(Value, -int64_t{Amount});
-  else if (X > ThumbPos + ThumbWidth)
-    Value = AddSaturated(Value, Amount);
+int CGUISlider::dragValue(int Position) {
+  // In double precision, truncated towards zero.
+  const int Travel = std::max(Width + 1 - ThumbWidth, 1);
+  const double Offset =
+      std::trunc(static_cast<double>(int64_t{Max} - Min + 1) / Travel * (static_cast<double>(Position) - GrabOffset));
+  return static_cast<int>(std::clamp(Min + Offset, static_cast<double>(INT_MIN), static_cast<double>(INT_MAX)));
 }
 
-bool CGUISlider::handleLeftButtonDown(int X, int Y, int) {
+int CGUISlider::pageStep() { return InButtonSlider ? PageSize - 1 : 1; }
+
+CGUIScrollbar::CGUIScrollbar(TRect Geometry) : CGUITrack(false, SCROLLBAR_SKINS, GUIKEY_UP, GUIKEY_DOWN) {
   ORVEK_TRY {
-    if (!Enabled) return true;
-    Pressed = true;
-    if (!HoldsCapture(this)) captureMouse(this);
-    if (In(X, ThumbPos, ThumbPos + ThumbWidth)) {
-      GrabOffset = X - ThumbPos;
-      Dragging = true;
-    }
-    return true;
-  }
-  ORVEK_CATCH2(X, Y)
-}
-
-bool CGUISlider::handleMouseMove(int X, int Y) {
-  ORVEK_TRY {
-    if (!Enabled || !Dragging) return true;
-    const int Travel = std::max(Width + 1 - ThumbWidth, 1);
-    const double Offset = std::trunc(static_cast<double>(int64_t{Max} - Min + 1) / Travel *
-                                     (static_cast<double>(X) - GrabOffset));
-    Value = static_cast<int>(std::clamp(Min + Offset, static_cast<double>(INT_MIN), static_cast<double>(INT_MAX)));
-    commit();
-    return true;
-  }
-  ORVEK_CATCH2(X, Y)
-}
-
-bool CGUISlider::handleLeftButtonUp(int X, int Y, int) {
-  ORVEK_TRY {
-    if (!Enabled) return true;
-    if (Pressed) {
-      if (HoldsCapture(this))
-        releaseMouse(this);
-      else
-        Dragging = false;
-      Pressed = false;
-    }
-    if (InsideInclusive(*this, X, Y)) {
-      stepTowards(X);
-      commit();
-    }
-    return true;
-  }
-  ORVEK_CATCH2(X, Y)
-}
-
-bool CGUISlider::handleMouseAction(int X, int Y, int Action) {
-  ORVEK_TRY {
-    if (!Enabled) return true;
-    if (Action == 1) Value = AddSaturated(Value, -int64_t{ButtonRange});
-    if (Action == 2) Value = AddSaturated(Value, ButtonRange);
-    if (Action == 6 && Pressed && !Dragging && InsideInclusive(*this, X, Y)) stepTowards(X);
-    commit();
-    return true;
-  }
-  ORVEK_CATCH("x", X, "Code", Action)
-}
-
-void CGUISlider::handleKey(int Key) {
-  ORVEK_TRY {
-    if (!Enabled) return;
-    if (Key == GUIKEY_LEFT) Value = AddSaturated(Value, -int64_t{ButtonRange});
-    if (Key == GUIKEY_RIGHT) Value = AddSaturated(Value, ButtonRange);
-    commit();
-  }
-  ORVEK_CATCH1(Key)
-}
-
-void CGUISlider::releaseMouse(CGUIComponent* Component) {
-  Dragging = false;
-  CGUIElement::releaseMouse(Component);
-}
-
-CGUIScrollbar::CGUIScrollbar(TRect Geometry) {
-  ORVEK_TRY {
-    allocateDrawingList(4);
     setPosition(Geometry.x, Geometry.y);
     setSize(Geometry.width, Geometry.height);
   }
   ORVEK_CATCH2(Geometry.width, Geometry.height)
 }
 
-void CGUIScrollbar::setSize(int NewWidth, int NewHeight) {
-  ORVEK_TRY {
-    CGUIComponent::setSize(NewWidth, NewHeight);
-    updateDrawingList();
-  }
-  ORVEK_CATCH("Width", NewWidth, "Height", NewHeight)
-}
-
 int CGUIScrollbar::getMinimumWidth() { return SkinProperties.ScrollBar.Width; }
 
 int CGUIScrollbar::getMinimumHeight() { return SkinProperties.ScrollBar.MinimumHeight; }
-
-void CGUIScrollbar::updateDrawingList() {
-  ORVEK_TRY {
-    DrawingList[0] = TDrawingListEntry(195, 0, 0, Width, Height);
-    if (!Enabled) {
-      for (int i = 1; i < 4; ++i) DrawingList[i] = TDrawingListEntry();
-      return;
-    }
-    PlaceThumb(Value, Min, Max, PageSize, Height, SkinHeight(196) + SkinHeight(198), ThumbHeight, ThumbPos);
-    DrawingList[1] = TDrawingListEntry(196, 0, ThumbPos);
-    DrawingList[2] = TDrawingListEntry(197, 0, ThumbPos + SkinHeight(196), Width,
-                                       ThumbHeight - SkinHeight(198) - SkinHeight(196));
-    DrawingList[3] = TDrawingListEntry(198, 0, ThumbPos + ThumbHeight - SkinHeight(198));
-  }
-  ORVEK_CATCH0()
-}
 
 void CGUIScrollbar::setRange(int _Min, int _Max, int _Value, int _PageSize) {
   ORVEK_TRY {
@@ -1301,119 +1311,104 @@ void CGUIScrollbar::setRange(int _Min, int _Max, int _Value, int _PageSize) {
     Max = _Max;
     Enabled = Min != Max;
     if (!Dragging) Value = _Value;
-    Clamp(Value, Min, Max);
     PageSize = _PageSize;
+    Clamp(Value, Min, Max);
     updateDrawingList();
   }
   ORVEK_CATCH("_Value", _Value, "_Min", _Min)
 }
 
-void CGUIScrollbar::setValue(int _Value) {
-  ORVEK_TRY {
-    if (!Dragging) Value = _Value;
-    Clamp(Value, Min, Max);
-    updateDrawingList();
-  }
-  ORVEK_CATCH1(_Value)
+void CGUIScrollbar::settle() {
+  Clamp(Value, Min, Max);
+  updateDrawingList();
 }
 
-void CGUIScrollbar::stepTowards(int Y) {
-  const int Amount = InButtonScrollbar ? PageSize - 1 : 1;
-  if (Y < ThumbPos)
-    Value = AddSaturated(Value, -int64_t{Amount});
-  else if (Y > ThumbPos + ThumbHeight)
-    Value = AddSaturated(Value, Amount);
+int CGUIScrollbar::dragValue(int Position) {
+  // In 64 bits, truncated.
+  const int64_t Travel = std::max<int64_t>(int64_t{Height} - ThumbHeight + 1, 1);
+  const int64_t NewValue = Min + (int64_t{Position} - GrabOffset) * (int64_t{Max} - Min + 1) / Travel;
+  return static_cast<int>(std::clamp<int64_t>(NewValue, Min, Max));
 }
 
-bool CGUIScrollbar::handleLeftButtonDown(int X, int Y, int) {
+int CGUIScrollbar::pageStep() { return InButtonScrollbar ? PageSize - 1 : 1; }
+
+CGUIArrowTrack::CGUIArrowTrack(bool IsHorizontal, const int (&ButtonSkins)[4], int Lower, int Raise)
+    : Horizontal(IsHorizontal), LowerEvent(Lower), RaiseEvent(Raise) {
+  // Children at once, so that a construction that fails later frees them.
+  Before = new CGUIButton(ButtonSkins[0], ButtonSkins[1], "", true, 0, 0, this, LowerEvent);
+  addChildLast(Before);
+  After = new CGUIButton(ButtonSkins[2], ButtonSkins[3], "", true, 0, 0, this, RaiseEvent);
+  addChildLast(After);
+}
+
+void CGUIArrowTrack::attach(CGUITrack* Inner) {
+  Track = Inner;
+  addChildFirst(Track);
+}
+
+void CGUIArrowTrack::setSize(int NewWidth, int NewHeight) {
   ORVEK_TRY {
-    if (!Enabled) return true;
-    Pressed = true;
-    if (!HoldsCapture(this)) captureMouse(this);
-    if (In(Y, ThumbPos, ThumbPos + ThumbHeight)) {
-      GrabOffset = Y - ThumbPos;
-      Dragging = true;
+    const TSkinProperties& L = SkinProperties;
+    const int Buttons = Horizontal ? Before->getWidth() + After->getWidth() : Before->getHeight() + After->getHeight();
+    const int Minimum = Horizontal ? L.Slider.MinimumWidth : L.ScrollBar.MinimumHeight;
+    const int Thickness = Horizontal ? L.ButtonSlider.Height : L.ButtonScrollBar.Width;
+    const int TrackLength = std::max((Horizontal ? NewWidth : NewHeight) - Buttons, Minimum);
+    const int FirstLength = Horizontal ? Before->getWidth() : Before->getHeight();
+    if (Horizontal) {
+      Track->setSize(TrackLength, Thickness);
+      CGUIComponent::setSize(TrackLength + Buttons, Thickness);
+      Track->setPosition(FirstLength, 0);
+      After->setPosition(FirstLength + TrackLength, 0);
+    } else {
+      Track->setSize(Thickness, TrackLength);
+      CGUIComponent::setSize(Thickness, TrackLength + Buttons);
+      Track->setPosition(0, FirstLength);
+      After->setPosition(0, FirstLength + TrackLength);
     }
-    return true;
+    Before->setPosition(0, 0);
   }
-  ORVEK_CATCH2(X, Y)
+  ORVEK_CATCH("Width", NewWidth, "Height", NewHeight)
 }
 
-bool CGUIScrollbar::handleMouseMove(int X, int Y) {
+bool CGUIArrowTrack::handleMouseAction(int X, int Y, int Action) {
   ORVEK_TRY {
-    if (!Enabled || !Dragging) return true;
-    const int64_t Travel = std::max<int64_t>(int64_t{Height} - ThumbHeight + 1, 1);
-    const int64_t NewValue = Min + (int64_t{Y} - GrabOffset) * (int64_t{Max} - Min + 1) / Travel;
-    Value = static_cast<int>(std::clamp<int64_t>(NewValue, Min, Max));
-    updateDrawingList();
-    return true;
-  }
-  ORVEK_CATCH2(X, Y)
-}
-
-bool CGUIScrollbar::handleLeftButtonUp(int X, int Y, int) {
-  ORVEK_TRY {
-    if (!Enabled) return true;
-    if (Pressed) {
-      if (HoldsCapture(this))
-        releaseMouse(this);
-      else
-        Dragging = false;
-      Pressed = false;
-    }
-    if (InsideInclusive(*this, X, Y)) {
-      stepTowards(Y);
-      Clamp(Value, Min, Max);
-      updateDrawingList();
-    }
-    return true;
-  }
-  ORVEK_CATCH2(X, Y)
-}
-
-bool CGUIScrollbar::handleMouseAction(int X, int Y, int Action) {
-  ORVEK_TRY {
-    if (!Enabled) return true;
-    if (Action == 1) Value = AddSaturated(Value, -int64_t{ButtonRange});
-    if (Action == 2) Value = AddSaturated(Value, ButtonRange);
-    if (Action == 6 && Pressed && !Dragging && InsideInclusive(*this, X, Y)) stepTowards(Y);
-    Clamp(Value, Min, Max);
-    updateDrawingList();
-    return true;
+    if (CGUIComposite::handleMouseAction(X, Y, Action)) return true;
+    return Track->handleMouseAction(X, Y, Action);
   }
   ORVEK_CATCH("x", X, "Code", Action)
 }
 
-void CGUIScrollbar::handleKey(int Key) {
-  ORVEK_TRY {
-    if (!Enabled) return;
-    if (Key == GUIKEY_UP) Value = AddSaturated(Value, -int64_t{ButtonRange});
-    if (Key == GUIKEY_DOWN) Value = AddSaturated(Value, ButtonRange);
-    Clamp(Value, Min, Max);
-    updateDrawingList();
-  }
+void CGUIArrowTrack::handleKey(int Key) {
+  ORVEK_TRY { Track->handleKey(Key); }
   ORVEK_CATCH1(Key)
 }
 
-void CGUIScrollbar::releaseMouse(CGUIComponent* Component) {
-  Dragging = false;
-  CGUIElement::releaseMouse(Component);
+void CGUIArrowTrack::handleEvent(int EventID) {
+  ORVEK_TRY {
+    if (EventID == LowerEvent) Track->stepBy(-1);
+    if (EventID == RaiseEvent) Track->stepBy(1);
+  }
+  ORVEK_CATCH("Event", EventID, "", 0)
 }
 
+namespace {
+
+constexpr int SLIDER_BUTTON_SKINS[4] = {207, 208, 209, 210};
+constexpr int SCROLLBAR_BUTTON_SKINS[4] = {199, 200, 201, 202};
+
+}  // namespace
+
 CGUIButtonSlider::CGUIButtonSlider(int X, int Y, int NewWidth, int NewHeight, int _Min, int _Max, int _Value,
-                                   int Step, int PageSize, int _ButtonRange, CGUIComponent* Target, int EventID) {
+                                   int Step, int PageSize, int _ButtonRange, CGUIComponent* Target, int EventID)
+    : CGUIArrowTrack(true, SLIDER_BUTTON_SKINS, 5, 6), LeftButton(Before), RightButton(After) {
   ORVEK_TRY {
     ORVEK_CHECK1(_ButtonRange>0, _ButtonRange);
-    LeftButton = new CGUIButton(207, 208, "", true, 0, 0, this, 5);
-    RightButton = new CGUIButton(209, 210, "", true, 0, 0, this, 6);
     // The slider's width before setSize, which sets it, is never negative.
     const int SliderWidth = std::max(NewWidth - LeftButton->getWidth() - RightButton->getWidth(), 0);
     Slider = new CGUISlider(TRect{0, 0, SliderWidth, NewHeight}, _Min, _Max, _Value, Step, PageSize, Target, EventID);
     Slider->InButtonSlider = true;
     Slider->ButtonRange = _ButtonRange;
-    addChildLast(Slider);
-    addChildLast(LeftButton);
-    addChildLast(RightButton);
+    attach(Slider);
     setPosition(X, Y);
     setSize(NewWidth, NewHeight);
   }
@@ -1421,114 +1416,38 @@ CGUIButtonSlider::CGUIButtonSlider(int X, int Y, int NewWidth, int NewHeight, in
 }
 
 CGUIButtonSlider::CGUIButtonSlider(int _Min, int _Max, int _Value, int PageSize, CGUIComponent* Target,
-                                   int EventID) {
+                                   int EventID)
+    : CGUIArrowTrack(true, SLIDER_BUTTON_SKINS, 5, 6), LeftButton(Before), RightButton(After) {
   ORVEK_TRY {
-    LeftButton = new CGUIButton(207, 208, "", true, 0, 0, this, 5);
-    RightButton = new CGUIButton(209, 210, "", true, 0, 0, this, 6);
     Slider = new CGUISlider(_Min, _Max, _Value, PageSize, Target, EventID);
     Slider->InButtonSlider = true;
-    addChildLast(Slider);
-    addChildLast(LeftButton);
-    addChildLast(RightButton);
+    attach(Slider);
   }
   ORVEK_CATCH2(_Min, _Max)
-}
-
-void CGUIButtonSlider::setSize(int NewWidth, int NewHeight) {
-  ORVEK_TRY {
-    const int Buttons = LeftButton->getWidth() + RightButton->getWidth();
-    const int SliderWidth = std::max(NewWidth - Buttons, SkinProperties.Slider.MinimumWidth);
-    const int BarHeight = SkinProperties.ButtonSlider.Height;
-    Slider->setSize(SliderWidth, BarHeight);
-    CGUIComponent::setSize(SliderWidth + Buttons, BarHeight);
-    LeftButton->setPosition(0, 0);
-    Slider->setPosition(LeftButton->getWidth(), 0);
-    RightButton->setPosition(LeftButton->getWidth() + SliderWidth, 0);
-  }
-  ORVEK_CATCH("Width", NewWidth, "Height", NewHeight)
 }
 
 int CGUIButtonSlider::getMinimumWidth() { return SkinProperties.ButtonSlider.MinimumWidth; }
 
 int CGUIButtonSlider::getMinimumHeight() { return SkinProperties.ButtonSlider.Height; }
 
-bool CGUIButtonSlider::handleMouseAction(int X, int Y, int Action) {
-  ORVEK_TRY {
-    if (CGUIComposite::handleMouseAction(X, Y, Action)) return true;
-    return Slider->handleMouseAction(X, Y, Action);
-  }
-  ORVEK_CATCH("x", X, "Code", Action)
-}
-
-void CGUIButtonSlider::handleKey(int Key) {
-  ORVEK_TRY { Slider->handleKey(Key); }
-  ORVEK_CATCH1(Key)
-}
-
-void CGUIButtonSlider::handleEvent(int EventID) {
-  ORVEK_TRY {
-    if (EventID == 5) Slider->setValue(AddSaturated(Slider->Value, -int64_t{Slider->ButtonRange}));
-    if (EventID == 6) Slider->setValue(AddSaturated(Slider->Value, Slider->ButtonRange));
-  }
-  ORVEK_CATCH("Event", EventID, "", 0)
-}
-
-CGUIButtonScrollbar::CGUIButtonScrollbar(int _ButtonRange, TRect Geometry) {
+CGUIButtonScrollbar::CGUIButtonScrollbar(int _ButtonRange, TRect Geometry)
+    : CGUIArrowTrack(false, SCROLLBAR_BUTTON_SKINS, 3, 4), UpButton(Before), DownButton(After) {
   ORVEK_TRY {
     ORVEK_CHECK1(_ButtonRange>0, _ButtonRange);
-    UpButton = new CGUIButton(199, 200, "", true, 0, 0, this, 3);
-    DownButton = new CGUIButton(201, 202, "", true, 0, 0, this, 4);
     const int BarHeight = std::max(Geometry.height - UpButton->getHeight() - DownButton->getHeight(), 0);
     Bar = new CGUIScrollbar(TRect{0, 0, Geometry.width, BarHeight});
     Bar->InButtonScrollbar = true;
     Bar->ButtonRange = _ButtonRange;
-    addChildLast(Bar);
-    addChildLast(UpButton);
-    addChildLast(DownButton);
+    attach(Bar);
     setPosition(Geometry.x, Geometry.y);
     setSize(Geometry.width, Geometry.height);
   }
   ORVEK_CATCH("Width", Geometry.width, "Height", Geometry.height)
 }
 
-void CGUIButtonScrollbar::setSize(int NewWidth, int NewHeight) {
-  ORVEK_TRY {
-    const int Buttons = UpButton->getHeight() + DownButton->getHeight();
-    const int BarHeight = std::max(NewHeight - Buttons, SkinProperties.ScrollBar.MinimumHeight);
-    const int BarWidth = SkinProperties.ButtonScrollBar.Width;
-    Bar->setSize(BarWidth, BarHeight);
-    CGUIComponent::setSize(BarWidth, BarHeight + Buttons);
-    UpButton->setPosition(0, 0);
-    Bar->setPosition(0, UpButton->getHeight());
-    DownButton->setPosition(0, UpButton->getHeight() + BarHeight);
-  }
-  ORVEK_CATCH("Width", NewWidth, "Height", NewHeight)
-}
-
 int CGUIButtonScrollbar::getMinimumWidth() { return SkinProperties.ButtonScrollBar.Width; }
 
 int CGUIButtonScrollbar::getMinimumHeight() { return SkinProperties.ButtonScrollBar.MinimumHeight; }
-
-bool CGUIButtonScrollbar::handleMouseAction(int X, int Y, int Action) {
-  ORVEK_TRY {
-    if (CGUIComposite::handleMouseAction(X, Y, Action)) return true;
-    return Bar->handleMouseAction(X, Y, Action);
-  }
-  ORVEK_CATCH("x", X, "Code", Action)
-}
-
-void CGUIButtonScrollbar::handleKey(int Key) {
-  ORVEK_TRY { Bar->handleKey(Key); }
-  ORVEK_CATCH1(Key)
-}
-
-void CGUIButtonScrollbar::handleEvent(int EventID) {
-  ORVEK_TRY {
-    if (EventID == 3) Bar->setValue(AddSaturated(Bar->Value, -int64_t{Bar->ButtonRange}));
-    if (EventID == 4) Bar->setValue(AddSaturated(Bar->Value, Bar->ButtonRange));
-  }
-  ORVEK_CATCH("Event", EventID, "", 0)
-}
 
 // ---------------------------------------------------------------------------
 // Focus group.

@@ -468,130 +468,169 @@ class CGUILink : public CGUIComposite {
 // ---------------------------------------------------------------------------
 // Sliders and scroll bars.
 
+// The track and thumb that sliders and scroll bars share: a value in Min ..
+// Max chosen by dragging the thumb, by a click or a held press (mouse action
+// 6) beside it, by the wheel and by two arrow keys. Min = Max disables it:
+// only the track is drawn, and all input is ignored.
+class CGUITrack : public CGUIElement {
+ public:
+  // Then the drawing list.
+  void setSize(int NewWidth, int NewHeight) override;
+  void updateDrawingList() override;
+  bool handleMouseMove(int X, int Y) override;
+  bool handleLeftButtonDown(int X, int Y, int Modifiers) override;
+  bool handleLeftButtonUp(int X, int Y, int Modifiers) override;
+  bool handleMouseAction(int X, int Y, int Action) override;
+  void handleKey(int Key) override;
+  // Clears Dragging, then gives the capture back.
+  void releaseMouse(CGUIComponent* Component) override;
+
+  // While the thumb is dragged the value stays.
+  void setValue(int _Value);
+  // The value moved by ButtonRange, down (-1) or up (1).
+  void stepBy(int Direction);
+
+  int ButtonRange = 1;  // step of the arrow keys, the wheel and the arrow buttons
+  int Min = 0;
+  int Max = 0;
+  int Value = 0;
+  int PageSize = 0;
+  bool Pressed = false;
+  bool Dragging = false;
+  int GrabOffset = 0;  // where the thumb was grabbed, from its start
+  int ThumbPos = 0;    // from the track's start
+  bool Enabled = false;
+
+ protected:
+  // The skins of the track, the thumb's start, middle and end; the keys
+  // that lower and raise the value.
+  CGUITrack(bool Horizontal, const int (&Skins)[4], int LowerKey, int RaiseKey);
+  // After every change: the value made valid, reported, and the drawing
+  // list rebuilt.
+  virtual void settle() = 0;
+  // The value for the thumb dragged to Position along the track.
+  virtual int dragValue(int Position) = 0;
+  // How far a click beside the thumb moves.
+  virtual int pageStep() = 0;
+  virtual int& thumbLength() = 0;
+
+  int along(int X, int Y) const { return Horizontal ? X : Y; }
+  int trackLength() const { return Horizontal ? Width : Height; }
+
+ private:
+  void stepTowards(int Position);
+
+  bool Horizontal;
+  int TrackSkins[4];
+  int LowerKey;
+  int RaiseKey;
+};
+
 // A value in Min .. Max, a multiple of Step, chosen along a horizontal
-// track. Every change, by dragging the thumb, a click or a held press beside
-// it, the wheel or the arrow keys, is reported to the event target. Min =
-// Max disables it: only the track is drawn, and all input is ignored.
-class CGUISlider : public CGUIElement {
+// track (Left and Right keys). Every change is reported to the event target.
+class CGUISlider : public CGUITrack {
  public:
   CGUISlider(TRect Geometry, int _Min, int _Max, int _Value, int Step, int PageSize, CGUIComponent* Target,
              int EventID);
   // Step 1; placed and sized by the owner.
   CGUISlider(int _Min, int _Max, int _Value, int PageSize, CGUIComponent* Target, int EventID);
 
-  void setSize(int NewWidth, int NewHeight) override;
   int getMinimumWidth() override;
   int getMinimumHeight() override;
-  void updateDrawingList() override;
-  bool handleMouseMove(int X, int Y) override;
-  bool handleLeftButtonDown(int X, int Y, int Modifiers) override;
-  bool handleLeftButtonUp(int X, int Y, int Modifiers) override;
-  bool handleMouseAction(int X, int Y, int Action) override;
-  void handleKey(int Key) override;
-  void releaseMouse(CGUIComponent* Component) override;
-
   // No event. While the thumb is dragged the value stays. PageSize becomes
   // 11.
   void setRange(int _Min, int _Max, int _Value, int _Step);
-  // Reports the (rounded) value. While the thumb is dragged the value stays.
-  void setValue(int _Value);
 
-  int ButtonRange = 1;
-  int Min = 0;
-  int Max = 0;
-  int Value = 0;
   int Step = 1;
-  int PageSize = 0;
-  bool Dragging = false;
-  bool Pressed = false;
-  int GrabOffset = 0;
   int ThumbWidth = 0;
-  int ThumbPos = 0;
   bool InButtonSlider = false;
-  bool Enabled = false;
   TGUIEventTarget EventTarget;
 
- private:
-  // Rounds, reports and redraws.
-  void commit();
-  // A click or held press at X beside the thumb.
-  void stepTowards(int X);
+ protected:
+  // Rounded to the step, reported, redrawn.
+  void settle() override;
+  int dragValue(int Position) override;
+  int pageStep() override;
+  int& thumbLength() override { return ThumbWidth; }
 };
 
-// The first visible line of a list along a vertical track: the same input
-// as the slider, with the value clamped into Min .. Max (no step) and
-// reported to nobody; its owner reads Value.
-class CGUIScrollbar : public CGUIElement {
+// The first visible line of a list along a vertical track (Up and Down
+// keys): the value is clamped into Min .. Max (no step) and reported to
+// nobody; its owner reads Value.
+class CGUIScrollbar : public CGUITrack {
  public:
   // Range 0 to 0, disabled.
   explicit CGUIScrollbar(TRect Geometry);
 
-  void setSize(int NewWidth, int NewHeight) override;
   int getMinimumWidth() override;
   int getMinimumHeight() override;
-  void updateDrawingList() override;
-  bool handleMouseMove(int X, int Y) override;
-  bool handleLeftButtonDown(int X, int Y, int Modifiers) override;
-  bool handleLeftButtonUp(int X, int Y, int Modifiers) override;
-  bool handleMouseAction(int X, int Y, int Action) override;
-  void handleKey(int Key) override;
-  void releaseMouse(CGUIComponent* Component) override;
-
   void setRange(int _Min, int _Max, int _Value, int _PageSize);
-  void setValue(int _Value);
 
-  int ButtonRange = 1;
-  int Min = 0;
-  int Max = 0;
-  int Value = 0;
-  int PageSize = 0;
-  bool Pressed = false;
-  bool Dragging = false;
-  int GrabOffset = 0;
   int ThumbHeight = 0;
-  int ThumbPos = 0;
   bool InButtonScrollbar = false;
-  bool Enabled = false;
 
- private:
-  void stepTowards(int Y);
+ protected:
+  void settle() override;
+  int dragValue(int Position) override;
+  int pageStep() override;
+  int& thumbLength() override { return ThumbHeight; }
 };
 
-// A slider between two auto-repeat arrow buttons (events 5 and 6), always
-// 12 pixels high.
-class CGUIButtonSlider : public CGUIComposite {
+// A track between two auto-repeat arrow buttons that move it by its
+// ButtonRange. What no arrow button takes of the mouse actions goes to the
+// track, so the wheel works over the buttons too; keys go to the track.
+class CGUIArrowTrack : public CGUIComposite {
+ public:
+  // Along the track as asked, but at least the track's minimum and the
+  // buttons; across always the track's thickness.
+  void setSize(int NewWidth, int NewHeight) override;
+  bool handleMouseAction(int X, int Y, int Action) override;
+  void handleKey(int Key) override;
+  // The buttons' events.
+  void handleEvent(int EventID) override;
+
+ protected:
+  // The buttons before and after the track, reporting LowerEvent and
+  // RaiseEvent to this composite.
+  CGUIArrowTrack(bool Horizontal, const int (&ButtonSkins)[4], int LowerEvent, int RaiseEvent);
+  // Adds the track before the buttons.
+  void attach(CGUITrack* Inner);
+
+  CGUIButton* Before = nullptr;
+  CGUIButton* After = nullptr;
+
+ private:
+  CGUITrack* Track = nullptr;
+  bool Horizontal;
+  int LowerEvent;
+  int RaiseEvent;
+};
+
+// A slider between two arrow buttons (events 5 and 6), always 12 pixels
+// high.
+class CGUIButtonSlider : public CGUIArrowTrack {
  public:
   CGUIButtonSlider(int X, int Y, int Width, int Height, int _Min, int _Max, int _Value, int Step, int PageSize,
                    int _ButtonRange, CGUIComponent* Target, int EventID);
   // Step 1, ButtonRange 1; placed and sized by the owner.
   CGUIButtonSlider(int _Min, int _Max, int _Value, int PageSize, CGUIComponent* Target, int EventID);
 
-  void setSize(int NewWidth, int NewHeight) override;
   int getMinimumWidth() override;
   int getMinimumHeight() override;
-  // What no arrow button takes goes to the slider, so the wheel works over
-  // the buttons too.
-  bool handleMouseAction(int X, int Y, int Action) override;
-  void handleKey(int Key) override;
-  void handleEvent(int EventID) override;
 
   CGUISlider* Slider = nullptr;
   CGUIButton* LeftButton = nullptr;
   CGUIButton* RightButton = nullptr;
 };
 
-// A scroll bar between two auto-repeat arrow buttons (events 3 and 4),
-// always 12 pixels wide.
-class CGUIButtonScrollbar : public CGUIComposite {
+// A scroll bar between two arrow buttons (events 3 and 4), always 12 pixels
+// wide.
+class CGUIButtonScrollbar : public CGUIArrowTrack {
  public:
   CGUIButtonScrollbar(int _ButtonRange, TRect Geometry);
 
-  void setSize(int NewWidth, int NewHeight) override;
   int getMinimumWidth() override;
   int getMinimumHeight() override;
-  bool handleMouseAction(int X, int Y, int Action) override;
-  void handleKey(int Key) override;
-  void handleEvent(int EventID) override;
 
   CGUIScrollbar* Bar = nullptr;
   CGUIButton* UpButton = nullptr;

@@ -1,13 +1,11 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <optional>
 #include <string>
 #include <vector>
 
 #include "gui/DialogElements.h"
 #include "gui/GUIFixture.h"
-#include "platform/window/Clipboard.h"
 #include "shell/GameControl.h"
 #include "support/SysInc.h"
 
@@ -16,28 +14,8 @@ using ::testing::HasSubstr;
 
 namespace {
 
-class CAreaClipboard : public platform::window::ClipboardDevice {
- public:
-  std::optional<std::string> readUtf8() override { return Text; }
-  bool writeUtf8(const std::string& NewText) override {
-    Text = NewText;
-    return true;
-  }
-  std::string Text;
-};
-
-class EditAreaTest : public LookFixture {
+class EditAreaTest : public EditFixture {
  protected:
-  void SetUp() override {
-    LookFixture::SetUp();
-    Previous = platform::window::SetClipboardDevice(&Clipboard);
-    TimerTicks = 0;
-  }
-  void TearDown() override {
-    platform::window::SetClipboardDevice(Previous);
-    FreeClipboardBuffer();
-    LookFixture::TearDown();
-  }
   // An area whose text field is FieldWidth pixels wide and Lines lines
   // high (font 4: 14-pixel lines).
   static CGUIEditArea* makeArea(int FieldWidth, int Lines, bool ReadOnly = false, int MaxLength = 500) {
@@ -58,9 +36,6 @@ class EditAreaTest : public LookFixture {
     for (int Line = 0; Line < 10; ++Line) Text += (Line > 0 ? "\n" : "") + std::string("line") + char('0' + Line);
     return Text;
   }
-
-  CAreaClipboard Clipboard;
-  platform::window::ClipboardDevice* Previous = nullptr;
 };
 
 TEST_F(EditAreaTest, Wrapping) {

@@ -3,7 +3,6 @@
 
 #include <cstring>
 #include <fstream>
-#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -11,7 +10,6 @@
 #include "gui/ActionState.h"
 #include "gui/DialogElements.h"
 #include "gui/GUIFixture.h"
-#include "platform/window/Clipboard.h"
 #include "protocol/MessageQueue.h"
 #include "shell/Control.h"
 #include "shell/GameControl.h"
@@ -25,33 +23,16 @@ using ::testing::Not;
 
 namespace {
 
-// The desktop's clipboard for the tests.
-class CFakeClipboard : public platform::window::ClipboardDevice {
- public:
-  std::optional<std::string> readUtf8() override { return Text; }
-  bool writeUtf8(const std::string& NewText) override {
-    Text = NewText;
-    ++Writes;
-    return true;
-  }
-  std::optional<std::string> Text = std::string();
-  int Writes = 0;
-};
-
-class EditTest : public LookFixture {
+class EditTest : public EditFixture {
  protected:
   void SetUp() override {
-    LookFixture::SetUp();
-    Previous = platform::window::SetClipboardDevice(&Clipboard);
-    TimerTicks = 0;
+    EditFixture::SetUp();
     SetActionState(ACTIONSTATE_NONE);
     GUIMessageQueue.ClearMessages();
   }
   void TearDown() override {
     GUIMessageQueue.ClearMessages();
-    platform::window::SetClipboardDevice(Previous);
-    FreeClipboardBuffer();
-    LookFixture::TearDown();
+    EditFixture::TearDown();
   }
   // The x at which character Index of the field's text begins, in the
   // field's coordinates (nothing scrolled).
@@ -66,8 +47,6 @@ class EditTest : public LookFixture {
     return Glyphs;
   }
 
-  CFakeClipboard Clipboard;
-  platform::window::ClipboardDevice* Previous = nullptr;
   CProbeComposite Root{0, 0, 600, 400};
 };
 

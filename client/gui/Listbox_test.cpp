@@ -26,12 +26,8 @@ class ListboxTest : public LookFixture {
     Root.addChildLast(List);
     return List;
   }
-  std::vector<int> events() const {
-    std::vector<int> Events;
-    for (const std::string& Line : J.Lines)
-      if (Line.rfind("O:event(", 0) == 0) Events.push_back(std::stoi(Line.substr(8)));
-    return Events;
-  }
+  // The owner's events, in order.
+  std::vector<int> events() const { return J.eventsOf("O"); }
   // The root coordinates of line Row (0 = the first visible) of a list.
   static int rowY(const CGUIListbox& List, int Row) { return List.OffsetY + 3 + Row * 14 + 5; }
 
