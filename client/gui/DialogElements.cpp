@@ -1949,8 +1949,8 @@ void CGUIPasswordEdit::clear() {
 void CGUIPasswordEdit::draw(int Surface, int X, int Y) {
   ORVEK_TRY {
     const size_t Length = std::strlen(Text.get());
+    WipeBytes(MaskedText.get(), static_cast<size_t>(MaxLength) + 1);
     std::memset(MaskedText.get(), '*', Length);
-    MaskedText[Length] = 0;
     // The stars stand in for the text while the field draws; the text comes
     // back however the drawing ends.
     struct TSwap {
