@@ -117,7 +117,7 @@ TEST_F(ButtonTest, ACancelledCaptureEndsWithTheNextRelease) {
 // the button fires on each while held inside, pauses outside, and clicks
 // once more on the release.
 TEST_F(ButtonTest, AutoRepeatTickSequence) {
-  auto* Repeating = add(new CGUIButton(199, 200, "", true, 0, 0, &Owner, 3));
+  add(new CGUIButton(199, 200, "", true, 0, 0, &Owner, 3));
   auto* Plain = add(new CGUIButton(201, 202, "", false, 0, 20, &Owner, 4));
   // Held for Ticks ticks at (X, Y).
   const auto Hold = [&](int X, int Y, int Ticks) {
