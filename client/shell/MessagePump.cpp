@@ -223,9 +223,11 @@ TOutcome HandleMessage(CMessageQueue::TMessageData& Message) {
     }
     case MSG_TUTORIAL_HINT: {
       const int Hint = static_cast<int>(Data1);
-      const TTutorialHintActions Actions = ClassifyTutorialHint(Hint);
-      if (Actions.ShowDialog) ModalWindow = OpenTutorialHintDialog(Hint);
-      if (Actions.RequestOutfit) {
+      bool ShowDialog = false, RequestOutfit = false, ShowBattleWindow = false, HighlightQuestLog = false,
+           HighlightChase = false;
+      ClassifyTutorialHint(Hint, ShowDialog, RequestOutfit, ShowBattleWindow, HighlightQuestLog, HighlightChase);
+      if (ShowDialog) ModalWindow = OpenTutorialHintDialog(Hint);
+      if (RequestOutfit) {
         GUIMessageQueue.ClearMessages();
         SendRequestOutfit();
       }
