@@ -38,11 +38,6 @@ CGUIComponent& Modal() {
   return *ModalWindow;
 }
 
-bool InModalState() {
-  const int State = GetActionState();
-  return State == ACTIONSTATE_MODAL_DIALOG || State == ACTIONSTATE_POPUP_MENU;
-}
-
 // The lens-help pop-up goes; the state becomes 0.
 void EndLensHelp() {
   if (ModalWindow != nullptr) DeleteComponent(ModalWindow);

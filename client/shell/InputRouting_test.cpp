@@ -205,19 +205,36 @@ TEST_F(InputRoutingTest, KeysGoToTheDialogOrThroughTheShortcutsToTheMainWindow) 
 }
 
 TEST_F(InputRoutingTest, LensHelpAsksForHelpAndAnyButtonOrKeyEndsIt) {
-  Root->HelpHandle = 5;
+  std::vector<std::string> PopUps;
+  SetContextMenuStandIn([&](const char* Name) -> CGUIComponent* {
+    PopUps.push_back(Name);
+    return new CRecordingWindow(PopUps, 120, 40);
+  });
+  Root->HelpHandle = HELP_SOUL_POINTS;
   SetActionState(ACTIONSTATE_LENS_HELP);
   SetHelpContext(0);
   HelpContextChanged = false;
   HandleMouseMove(30, 40);
   EXPECT_EQ(Log, (std::vector<std::string>{"help(30,40,0)"}));
-  EXPECT_EQ(HelpContext, 5);
+  EXPECT_EQ(HelpContext, HELP_SOUL_POINTS);
   EXPECT_FALSE(HelpContextChanged);  // read and cleared by the routing
-  EXPECT_EQ(ModalWindow, nullptr);   // a handle without a text has no pop-up
-  HandleMouseWheel(30, 40, 1);       // the wheel does nothing in lens help
-  EXPECT_EQ(Log.size(), 1u);
+  ASSERT_NE(ModalWindow, nullptr);
+  EXPECT_EQ(PopUps, std::vector<std::string>{"NewLenshelpWindow"});
+  // The same handle keeps the pop-up; a handle without a text has none.
+  HandleMouseMove(31, 40);
+  EXPECT_EQ(PopUps.size(), 1u);
+  Root->HelpHandle = 999;
+  HandleMouseMove(32, 40);
+  EXPECT_EQ(ModalWindow, nullptr);
+  EXPECT_EQ(PopUps.size(), 1u);
+  HandleMouseWheel(30, 40, 1);  // the wheel does nothing in lens help
+  EXPECT_EQ(Log.size(), 3u);
+  Root->HelpHandle = HELP_SOUL_POINTS;
+  HandleMouseMove(33, 40);
+  ASSERT_NE(ModalWindow, nullptr);
   HandleLeftButtonUp(30, 40, 0);
   EXPECT_EQ(GetActionState(), ACTIONSTATE_NONE);
+  EXPECT_EQ(ModalWindow, nullptr);
   SetActionState(ACTIONSTATE_LENS_HELP);
   HandleKey('x');
   EXPECT_EQ(GetActionState(), ACTIONSTATE_NONE);
