@@ -17,6 +17,8 @@ uint8_t RendererCapabilities = 0;
 TStaticObject<std::string> OpenGLRendererText(EStaticSource::Surface, 1);
 TStaticObject<std::string> OpenGLVersionText(EStaticSource::Surface, 2);
 TStaticObject<std::string> OpenGLExtensionsText(EStaticSource::Surface, 3);
+TStaticObject<std::string> Direct3DAdapterText(EStaticSource::Surface, 4);
+int Direct3DVideoMemoryMiB = 0;
 int CreationCounter = 0;
 
 namespace {
@@ -32,18 +34,15 @@ TSurfaceMaker Maker;
 constexpr uint8_t OPENGL_USABLE = 1;
 constexpr uint8_t DIRECT3D9_USABLE = 2;
 
-// The engines' own surfaces. Until the Direct3D 9 engine exists, its number
-// gets the pixel copier and becomes 0.
+// The engines' own surfaces.
 CSurface* MakeEngineSurface(int Engine) {
   switch (Engine) {
     case ENGINE_DIRECTX5: return new CSurfaceDX;
     case ENGINE_OPENGL: return new CSurfaceGL;
-    case ENGINE_DIRECTX9: curEngine = ENGINE_DIRECTX5; return new CSurfaceDX;
+    case ENGINE_DIRECTX9: return new CSurfaceDX9;
     default: return nullptr;
   }
 }
-
-bool RunLoadDirect3D() { return Probes.LoadDirect3D ? Probes.LoadDirect3D() : LoadDirect3D(); }
 
 platform::window::PixelFormatAnswer RunChoosePixelFormat(TWindowHandle Window) {
   if (Probes.ChoosePixelFormat) return Probes.ChoosePixelFormat(Window);
@@ -82,7 +81,7 @@ void SelectRenderEngine(TWindowHandle* Window) {
     bool Decided = In(Setting, 0, 2);
 
     try {
-      if (RunLoadDirect3D()) {
+      if (LoadDirect3D()) {
         curEngine = ENGINE_DIRECTX9;
         CSurface* Probe = GetCurrentSurface();
         Probe->hWindow = *Window;

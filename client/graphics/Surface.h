@@ -258,6 +258,11 @@ extern uint8_t RendererCapabilities;
 extern TStaticObject<std::string> OpenGLRendererText;
 extern TStaticObject<std::string> OpenGLVersionText;
 extern TStaticObject<std::string> OpenGLExtensionsText;
+// Filled by the Direct3D 9 engine when it makes a device (its probe
+// included): the adapter's description and its video memory in MiB (0 not
+// known). Read by the system information.
+extern TStaticObject<std::string> Direct3DAdapterText;
+extern int Direct3DVideoMemoryMiB;
 // The creation counter that all engines share: the next entry of an
 // engine's table of created surfaces.
 extern int CreationCounter;
@@ -274,11 +279,10 @@ void SurfaceExitInstance();
 // "DX5", "OGL", "DX9", or "<?>" for any other number.
 const char* GetEngineShortName(int Engine);
 
-// The probes of the engine choice, replaceable for tests; an empty member
-// stands for the real probe. The OpenGL probe itself always runs for real
-// (platform/gl's switches steer it).
+// The pixel-format question of the engine choice, replaceable for tests; an
+// empty member stands for the real one. The probes themselves always run for
+// real (the switches of platform/d3d9 and platform/gl steer them).
 struct TEngineProbes {
-  std::function<bool()> LoadDirect3D;
   std::function<platform::window::PixelFormatAnswer(TWindowHandle)> ChoosePixelFormat;
 };
 void SetEngineProbes(TEngineProbes Probes);
