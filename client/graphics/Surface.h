@@ -110,10 +110,12 @@ class CSurface {
   virtual void WriteColoredPixels(int Surface, TRect Rect, const uint8_t* Data, const uint8_t* Mask,
                                   const TRGBColor* Colors);
   // 12: copies FromRect of From to (ToX, ToY) of To, clipped to the
-  // rectangle of To; FromRect must have width and height above 0.
-  virtual void Copy(int To, int ToX, int ToY, int From, TRect FromRect) = 0;
-  // 13: as Copy; pixels of colour Key are left out.
-  virtual void CopyTransparent(int To, int ToX, int ToY, int From, TRect FromRect, TRGBColor Key) = 0;
+  // rectangle of To; FromRect must have width and height above 0. Base:
+  // CopyClipped with the whole of To (GetSurfaceRect) as the clip.
+  virtual void Copy(int To, int ToX, int ToY, int From, TRect FromRect);
+  // 13: as Copy; pixels of colour Key are left out. Base: as Copy with
+  // CopyTransparentClipped.
+  virtual void CopyTransparent(int To, int ToX, int ToY, int From, TRect FromRect, TRGBColor Key);
   // 14, 15: as Copy and CopyTransparent, clipped to Clip by ClipRectangle;
   // nothing when outside.
   virtual void CopyClipped(int To, int ToX, int ToY, int From, TRect FromRect, TRect Clip) = 0;
@@ -227,6 +229,15 @@ class CSurface {
   // late frame pulls it up to the present instead of hurrying later ones).
   void WaitForNextFrame();
 
+  // The checks of a scaled keyed copy through TEMP_SURFACE and
+  // STRETCH_SURFACE: neither may be its source or destination, and the
+  // source with one more column and row must fit TEMP_SURFACE, the result
+  // STRETCH_SURFACE.
+  void CheckScratchCopy(int ToSurface, TRect ToRect, int FromSurface, TRect FromRect);
+  // The scaled keyed copy of the engines that key by alpha: CopyTransparent
+  // when the sizes agree, else StretchCopy.
+  void CopyTransparentOrStretch(int To, TRect ToRect, int From, TRect FromRect, TRGBColor Key);
+
   // State that every engine has.
   TWindowHandle hWindow = nullptr;  // the window drawn into
   int ViewMode = NO_VIEW_MODE;
@@ -290,6 +301,11 @@ void SetEngineProbes(TEngineProbes Probes);
 // recording surface. Null restores the engines' own.
 using TSurfaceMaker = std::function<CSurface*(int Engine)>;
 void SetSurfaceMaker(TSurfaceMaker Maker);
+
+// The sizes every engine gives TEMP_SURFACE to AUTOMAP_SURFACE (480 x 352,
+// 550 x 440, 512 x 384, 106 x 106) and its pages (PageSize square), in an
+// engine's table of surface rectangles.
+void SetSurfaceSizes(TEdgeRect (&Rect)[NUMBER_OF_SURFACES], int PageSize);
 
 // The recolouring of WriteColoredPixels, pixel by pixel: the colour of
 // Colors that the RGB pixel P (with its mask pixel M, or null without a

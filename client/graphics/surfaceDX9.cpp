@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "graphics/SurfaceDX.h"
 #include "platform/d3d9/Direct3D9.h"
 #include "platform/ddraw/DirectDraw.h"
 #include "platform/sys/Clock.h"
@@ -349,28 +350,6 @@ void CSurfaceDX9::WriteColoredPixels(int Index, TRect Area, const uint8_t* Data,
 // ---------------------------------------------------------------------------
 // Copies.
 
-void CSurfaceDX9::Copy(int To, int ToX, int ToY, int From, TRect FromRect) {
-  ORVEK_TRY {
-    ORVEK_CHECK_TEXT(FromRect.width > 0 && FromRect.height > 0, "FromRect.width>0 && FromRect.height>0",
-                     "FromRect.width", FromRect.width, "FromRect.height", FromRect.height);
-    TRect Clip;
-    GetSurfaceRect(To, Clip);
-    CopyClipped(To, ToX, ToY, From, FromRect, Clip);
-  }
-  ORVEK_CATCH2(To, From)
-}
-
-void CSurfaceDX9::CopyTransparent(int To, int ToX, int ToY, int From, TRect FromRect, TRGBColor Key) {
-  ORVEK_TRY {
-    ORVEK_CHECK_TEXT(FromRect.width > 0 && FromRect.height > 0, "FromRect.width>0 && FromRect.height>0",
-                     "FromRect.width", FromRect.width, "FromRect.height", FromRect.height);
-    TRect Clip;
-    GetSurfaceRect(To, Clip);
-    CopyTransparentClipped(To, ToX, ToY, From, FromRect, Key, Clip);
-  }
-  ORVEK_CATCH2(To, From)
-}
-
 void CSurfaceDX9::CopyClipped(int To, int ToX, int ToY, int From, TRect FromRect, TRect Clip) {
   ORVEK_TRY {
     TEdgeRect Dest{ToX, ToY, ToX + FromRect.width, ToY + FromRect.height};
@@ -395,12 +374,7 @@ void CSurfaceDX9::StretchCopy(int To, TRect ToRect, int From, TRect FromRect) {
 
 void CSurfaceDX9::StretchCopyTransparent(int To, TRect ToRect, int From, TRect FromRect, TRGBColor Key,
                                          TRGBColor) {
-  ORVEK_TRY {
-    if (ToRect.width == FromRect.width && ToRect.height == FromRect.height)
-      CopyTransparent(To, ToRect.x, ToRect.y, From, FromRect, Key);
-    else
-      StretchCopy(To, ToRect, From, FromRect);
-  }
+  ORVEK_TRY { CopyTransparentOrStretch(To, ToRect, From, FromRect, Key); }
   ORVEK_CATCH2(To, From)
 }
 
@@ -411,16 +385,7 @@ void CSurfaceDX9::StretchCopyTransparentClipped(int To, TRect ToRect, int From, 
       CopyTransparentClipped(To, ToRect.x, ToRect.y, From, FromRect, Key, Clip);
       return;
     }
-    ORVEK_CHECK_TEXT(From != TEMP_SURFACE, "FromSurface!=TEMP_SURFACE", "", 0, "", 0);
-    ORVEK_CHECK_TEXT(From != STRETCH_SURFACE, "FromSurface!=STRETCH_SURFACE", "", 0, "", 0);
-    ORVEK_CHECK_TEXT(To != TEMP_SURFACE, "ToSurface!=TEMP_SURFACE", "", 0, "", 0);
-    ORVEK_CHECK_TEXT(To != STRETCH_SURFACE, "ToSurface!=STRETCH_SURFACE", "", 0, "", 0);
-    ORVEK_CHECK_TEXT(FromRect.width + 1 <= Rect[TEMP_SURFACE].right && FromRect.height + 1 <= Rect[TEMP_SURFACE].bottom,
-                     "FromRect.width+1<=Rect[TEMP_SURFACE].right && FromRect.height+1<=Rect[TEMP_SURFACE].bottom",
-                     "", 0, "", 0);
-    ORVEK_CHECK_TEXT(ToRect.width <= Rect[STRETCH_SURFACE].right && ToRect.height <= Rect[STRETCH_SURFACE].bottom,
-                     "ToRect.width<=Rect[STRETCH_SURFACE].right && ToRect.height<=Rect[STRETCH_SURFACE].bottom", "",
-                     0, "", 0);
+    CheckScratchCopy(To, ToRect, From, FromRect);
     // The fills have alpha 0, so what is left of them stays transparent to
     // the end.
     const TRect Scaled{0, 0, ToRect.width, ToRect.height};
@@ -566,18 +531,7 @@ void CSurfaceDX9::ChangeVideoMode(int VMode, TGraphicsMode* GMode) {
 
 int CSurfaceDX9::GetDisplayModes(std::unique_ptr<TGraphicsMode[]>& List) {
   ORVEK_TRY {
-    List.reset();
-    NumberOfModes = 0;
-    std::vector<platform::sys::DisplayMode> Modes;
-    if (!DirectDraw || DirectDraw->enumerateDisplayModes(Modes) != dd::Result::Ok) return 0;
-    std::vector<TGraphicsMode> Kept;
-    for (const auto& Mode : Modes)
-      if (Mode.Width >= 640 && Mode.Height >= 480 && Mode.BitsPerPixel >= 16)
-        Kept.push_back(TGraphicsMode{Mode.Width, Mode.Height, Mode.BitsPerPixel, Mode.RefreshRate});
-    NumberOfModes = static_cast<int>(Kept.size());
-    if (NumberOfModes == 0) return 0;
-    List.reset(new TGraphicsMode[Kept.size()]);
-    std::copy(Kept.begin(), Kept.end(), List.get());
+    NumberOfModes = CSurfaceDX::ListDisplayModes(DirectDraw.get(), List);
     return NumberOfModes;
   }
   ORVEK_CATCH0()
@@ -766,25 +720,14 @@ void CSurfaceDX9::InitSurfaces() {
     hWindow = nullptr;
     ViewMode = NO_VIEW_MODE;
     ReleaseDeviceObjects();
-    // The DirectDraw object of an earlier set-up (before a device reset,
-    // say) goes before the new one comes.
-    DirectDraw.reset();
     for (int i = 0; i < NUMBER_OF_SURFACES_DX9; ++i) {
       CreationTable[i] = 0;
       ColorKey[i] = 0;
     }
-    Rect[TEMP_SURFACE] = TEdgeRect{0, 0, 480, 352};
-    Rect[STRETCH_SURFACE] = TEdgeRect{0, 0, 550, 440};
-    Rect[CACHE_SURFACE] = TEdgeRect{0, 0, 512, 384};
-    Rect[AUTOMAP_SURFACE] = TEdgeRect{0, 0, DX9_STAGING_SIZE, DX9_STAGING_SIZE};
-    for (int Page = 0; Page < NUMBER_OF_PAGES; ++Page)
-      Rect[SPRITE_SURFACE + Page] = TEdgeRect{0, 0, DX9_PAGE_SIZE, DX9_PAGE_SIZE};
-
-    if (dd::Device::Create(DirectDraw) != dd::Result::Ok) Fail(8);
-    dd::Capabilities Caps;
-    HardwareScaling = DirectDraw->capabilities(Caps) == dd::Result::Ok && Caps.ShrinkX && Caps.ShrinkY &&
-                      Caps.StretchX && Caps.StretchY;
-    InitNoStretching(!HardwareScaling);
+    SetSurfaceSizes(Rect, DX9_PAGE_SIZE);
+    // The DirectDraw object of an earlier set-up (before a device reset,
+    // say) goes before the new one comes.
+    HardwareScaling = CSurfaceDX::OpenDirectDraw(DirectDraw);
     InitBase();
     SetFrameRateLimit(Settings.ConfineFramerate);
   }

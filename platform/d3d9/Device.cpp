@@ -46,16 +46,6 @@ bool Load(F& Entry, const char* Name) {
   return Entry != nullptr;
 }
 
-bool HasName(const std::string& List, const char* Name) {
-  const size_t Length = std::strlen(Name);
-  for (size_t At = List.find(Name); At != std::string::npos; At = List.find(Name, At + 1)) {
-    const bool Starts = At == 0 || List[At - 1] == ' ';
-    const bool Ends = At + Length == List.size() || List[At + Length] == ' ';
-    if (Starts && Ends) return true;
-  }
-  return false;
-}
-
 enum class Level { Operational, Lost, NotReset };
 
 class GLSurface;
@@ -783,7 +773,7 @@ class GLDirect3D final : public Direct3D {
       return Result::NotAvailable;
     const int Major = std::atoi(Made.version().c_str());
     Functions& F = Shared->Gl;
-    const bool Loaded = (Major >= 3 || HasName(Made.extensions(), "GL_ARB_framebuffer_object")) &&
+    const bool Loaded = (Major >= 3 || gl::NameInList(Made.extensions(), "GL_ARB_framebuffer_object")) &&
                         Load(F.GenFramebuffers, "glGenFramebuffers") &&
                         Load(F.DeleteFramebuffers, "glDeleteFramebuffers") &&
                         Load(F.BindFramebuffer, "glBindFramebuffer") &&

@@ -10,6 +10,7 @@
 #include <cstring>
 #include <string>
 
+#include "platform/gl/OpenGL.h"
 #include "platform/window/MainWindow.h"
 
 namespace platform::d3d9 {
@@ -20,16 +21,6 @@ constexpr GLenum GPU_MEMORY_INFO_TOTAL_AVAILABLE_MEMORY_NVX = 0x9048;  // KiB
 constexpr GLenum TEXTURE_FREE_MEMORY_ATI = 0x87FC;                     // KiB, the first of four
 constexpr int RENDERER_VIDEO_MEMORY_MESA = 0x8187;                      // MiB
 
-bool HasName(const std::string& List, const char* Name) {
-  const size_t Length = std::strlen(Name);
-  for (size_t At = List.find(Name); At != std::string::npos; At = List.find(Name, At + 1)) {
-    const bool Starts = At == 0 || List[At - 1] == ' ';
-    const bool Ends = At + Length == List.size() || List[At + Length] == ' ';
-    if (Starts && Ends) return true;
-  }
-  return false;
-}
-
 int FromGlx(window::MainWindow& Window) {
   SDL_SysWMinfo Info;
   SDL_VERSION(&Info.version);
@@ -38,7 +29,7 @@ int FromGlx(window::MainWindow& Window) {
   // SDL may draw through EGL instead; then there is no GLX context to ask.
   if (X == nullptr || glXGetCurrentContext() == nullptr) return 0;
   const char* Extensions = glXQueryExtensionsString(X, DefaultScreen(X));
-  if (Extensions == nullptr || !HasName(Extensions, "GLX_MESA_query_renderer")) return 0;
+  if (Extensions == nullptr || !gl::NameInList(Extensions, "GLX_MESA_query_renderer")) return 0;
   using Query = Bool (*)(int, unsigned int*);
   auto Ask = reinterpret_cast<Query>(
       glXGetProcAddressARB(reinterpret_cast<const GLubyte*>("glXQueryCurrentRendererIntegerMESA")));
@@ -51,11 +42,11 @@ int FromGlx(window::MainWindow& Window) {
 
 int QueryVideoMemoryMiB(window::MainWindow& Window, const std::string& Extensions) {
   GLint Values[4] = {};
-  if (HasName(Extensions, "GL_NVX_gpu_memory_info")) {
+  if (gl::NameInList(Extensions, "GL_NVX_gpu_memory_info")) {
     glGetIntegerv(GPU_MEMORY_INFO_TOTAL_AVAILABLE_MEMORY_NVX, Values);
     return Values[0] / 1024;
   }
-  if (HasName(Extensions, "GL_ATI_meminfo")) {
+  if (gl::NameInList(Extensions, "GL_ATI_meminfo")) {
     glGetIntegerv(TEXTURE_FREE_MEMORY_ATI, Values);
     return Values[0] / 1024;
   }
