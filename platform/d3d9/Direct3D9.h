@@ -14,7 +14,8 @@
 // centre takes the pixel on its right and below), and its colour and texture
 // coordinates are the values at those centres.
 //
-// The loader reports the library missing when a switch says so. A hardware
+// One device exists at a time: it owns the window's OpenGL context. The
+// loader reports the library missing when a switch says so. A hardware
 // device needs a graphics driver; a software rasteriser (Mesa's llvmpipe)
 // counts as one only when the environment allows software OpenGL
 // (ORVEK_SOFTWARE_GL=1), as for the OpenGL renderer.
@@ -98,7 +99,8 @@ enum Blend : uint32_t {
 };
 enum class TextureStageState { ColorOp, ColorArg1, ColorArg2, AlphaOp, AlphaArg1, AlphaArg2 };
 enum TextureOp : uint32_t { TOP_DISABLE = 1, TOP_SELECTARG1, TOP_SELECTARG2, TOP_MODULATE };
-// Without a texture, TA_TEXTURE reads as opaque white.
+// TA_CURRENT is the diffuse colour at stage 0, the only stage. Without a
+// texture the stage passes the diffuse colour on.
 enum TextureArg : uint32_t { TA_DIFFUSE = 0, TA_CURRENT = 1, TA_TEXTURE = 2 };
 enum class SamplerState { MagFilter, MinFilter, AddressU, AddressV };
 enum TextureFilter : uint32_t { TEXF_NONE = 0, TEXF_POINT = 1, TEXF_LINEAR = 2 };
