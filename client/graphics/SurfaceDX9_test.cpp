@@ -224,6 +224,14 @@ TEST_F(SurfaceDX9Test, BatchesByTextureAndTarget) {
   EXPECT_EQ(Calls({"DrawPrimitiveUP", "SetRenderTarget", "ColorFill", "SetSamplerState"}),
             (std::vector<std::string>{"SetRenderTarget", "DrawPrimitiveUP 2", "SetRenderTarget", "DrawPrimitiveUP 2",
                                       "ColorFill", "DrawPrimitiveUP 2", "SetSamplerState", "SetSamplerState"}));
+
+  // Fills of no width or height and lines of no length touch nothing.
+  Log.clear();
+  Surface->FillRectangle(SCREEN_SURFACE, TRect{5, 5, 0, 4}, 1, 2, 3, 255);
+  Surface->FillRectangleClipped(SCREEN_SURFACE, TRect{5, 5, 4, 0}, 1, 2, 3, TRect{0, 0, 600, 500}, 255);
+  Surface->DrawHorizontalLine(SCREEN_SURFACE, 5, 5, 0, 1, 2, 3);
+  Surface->DrawVerticalLine(SCREEN_SURFACE, 5, 5, 0, 1, 2, 3);
+  EXPECT_TRUE(Log.empty());
 }
 
 // The batch holds 9600 vertices: the 1600th quad draws it at once.
