@@ -7,6 +7,7 @@
 #include "platform/d3d9/Direct3D9.h"
 #include "platform/ddraw/DirectDraw.h"
 #include "platform/sys/Clock.h"
+#include "platform/sys/Display.h"
 #include "platform/window/MainWindow.h"
 #include "platform/window/PixelFormat.h"
 #include "shell/Preferences.h"
@@ -445,24 +446,28 @@ TEST_F(SurfaceDX9Test, ResetFlagAndFullScreen) {
   for (int Type = 0; Type < 3; ++Type) EXPECT_FALSE(Surface->TakeResetFlag(Type)) << Type;
   Surface->ExitSurfaces();
 
-  dd::GetFaults().ModeList =
-      std::vector<platform::sys::DisplayMode>{{800, 600, 60, 32}, {800, 600, 75, 32}, {640, 400, 60, 32},
-                                              {1024, 768, 60, 8}, {800, 600, 60, 32}};
-  TGraphicsMode Mode{800, 600, 32, 60};
+  // The desktop's own size, so that the display keeps its mode for the
+  // other tests on the same X server.
+  platform::sys::DisplayMode Desktop;
+  ASSERT_TRUE(platform::sys::ReadDesktopDisplayMode(Desktop));
+  const int W = Desktop.Width, H = Desktop.Height;
+  dd::GetFaults().ModeList = std::vector<platform::sys::DisplayMode>{
+      {W, H, 60, 32}, {W, H, 75, 32}, {640, 400, 60, 32}, {1024, 768, 60, 8}, {W, H, 60, 32}};
+  TGraphicsMode Mode{W, H, 32, 60};
   Log.clear();
   Start(FULLSCREEN_MODE, &Mode);
   EXPECT_EQ(Surface->ViewMode, FULLSCREEN_MODE);
   EXPECT_TRUE(Window->fullscreen());
   std::unique_ptr<TGraphicsMode[]> List;
   ASSERT_EQ(Surface->GetDisplayModes(List), 3);  // in order, duplicates kept
-  EXPECT_EQ(List[1], (TGraphicsMode{800, 600, 32, 75}));
-  EXPECT_EQ(List[2], (TGraphicsMode{800, 600, 32, 60}));
-  TGraphicsMode Other{800, 600, 32, 75};
+  EXPECT_EQ(List[1], (TGraphicsMode{W, H, 32, 75}));
+  EXPECT_EQ(List[2], (TGraphicsMode{W, H, 32, 60}));
+  TGraphicsMode Other{W, H, 32, 75};
   ASSERT_TRUE(Frame(FULLSCREEN_MODE, &Other));
   EXPECT_EQ(Calls({"CreateDevice"}).size(), 1u);
-  TGraphicsMode Unknown{1280, 720, 32, 60};
+  TGraphicsMode Unknown{W + 16, H, 32, 60};
   ASSERT_TRUE(Frame(FULLSCREEN_MODE, &Unknown));
-  EXPECT_EQ(Unknown, (TGraphicsMode{800, 600, 32, 60}));  // the list's first
+  EXPECT_EQ(Unknown, (TGraphicsMode{W, H, 32, 60}));  // the list's first
   EXPECT_EQ(Calls({"CreateDevice"}).size(), 2u);
   ASSERT_TRUE(Frame(WINDOWED_MODE));
   EXPECT_EQ(Surface->ViewMode, WINDOWED_MODE);
