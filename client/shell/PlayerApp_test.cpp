@@ -22,9 +22,11 @@
 #include "platform/window/MainWindow.h"
 #include "platform/window/MessageBox.h"
 #include "shell/MainFrm.h"
+#include "shell/Player.h"
 #include "shell/Preferences.h"
 #include "shell/SettingsFile.h"
 #include "shell/Status.h"
+#include "support/CommandLineHelper.h"
 #include "support/Paths.h"
 #include "tools/datfile/DatWriter.h"
 #include "tools/datfile/ImageFiles.h"
@@ -205,6 +207,31 @@ TEST_F(PlayerAppTest, QuittingForThePatcherStartsTheInstalledPatch) {
           << Shown;
     }
   }
+}
+
+// The "engine" option as the start-up reads it: a decimal value, 0 without
+// digits, -1 when it is not given. The renderer choice decides what an
+// out-of-range value means.
+TEST(EngineOptionTest, ReadsTheDecimalValueOrMinusOne) {
+  const struct {
+    const char* CommandLine;
+    int Expected;
+  } Cases[] = {
+      {"", -1},
+      {"gamemaster", -1},
+      {"engine 2", 2},
+      {"engine 1 gamemaster", 1},
+      {"engine 7", 7},
+      {"engine x", 0},
+      {"engine 1x", 1},
+  };
+  for (const auto& Case : Cases) {
+    ParseCommandLine(Case.CommandLine);
+    ReadEngineOption();
+    EXPECT_EQ(EngineOption, Case.Expected) << Case.CommandLine;
+  }
+  ParseCommandLine("");
+  EngineOption = -1;
 }
 
 }  // namespace
