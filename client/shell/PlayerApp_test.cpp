@@ -16,6 +16,7 @@
 
 #include <unistd.h>
 
+#include "graphics/GraphicsFixture.h"
 #include "graphics/Surface.h"
 #include "gui/GUI.h"
 #include "platform/sys/ChildProcess.h"
@@ -47,16 +48,11 @@ class PlayerAppTest : public ::testing::Test {
     fs::create_directories(Root / "user");
     ::setenv("XDG_CACHE_HOME", (Root / "cache").c_str(), 1);
     ::unsetenv("ORVEK_INSTALL_CONFIG");
-    InitGuiImageRects();
-    std::vector<tools::gfx::SkinRect> Rects;
-    for (int Skin = 0; Skin < LASTSKIN; ++Skin)
-      Rects.push_back({Skins[Skin].x, Skins[Skin].y, Skins[Skin].width, Skins[Skin].height});
-    FreeGuiImageRects();
     tools::dat::world::SaveTestWorld((Root / "app" / "Orvek.dat").string());
     tools::dat::SaveBytes((Root / "app" / "Orvek.spr").string(),
                           tools::gfx::EncodeSprites(tools::gfx::BuildLargeSpriteFile(20)));
     tools::dat::SaveBytes((Root / "app" / "Orvek.pic").string(),
-                          tools::gfx::EncodePictures(tools::gfx::BuildDemoPictureFile(Rects)));
+                          tools::gfx::EncodePictures(tools::gfx::BuildDemoPictureFile(GraphicsFixture::SkinRects())));
     // The client draws its own pointer.
     std::ofstream(Root / "user" / "Orvek.cfg") << "Version = 1100\nWindowsMousepointer = no\n";
     Previous = fs::current_path();
