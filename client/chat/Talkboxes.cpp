@@ -2,3 +2,5 @@
 
 bool TalkboxLayoutChanged = false;
 int64_t ConsoleTabActivationDeadline = 0;
+
+void UpdateTalkboxes() {}
