@@ -18,6 +18,7 @@
 #include <thread>
 
 #include "graphics/Graphics.h"
+#include "graphics/GraphicsFixture.h"
 #include "graphics/SpriteFile.h"
 #include "platform/sys/Clock.h"
 #include "gui/GUI.h"
@@ -76,16 +77,11 @@ class EndToEndTest : public ::testing::Test {
     fs::create_directories(Root / "user");
     ::setenv("XDG_CACHE_HOME", (Root / "cache").c_str(), 1);
     ::unsetenv("ORVEK_INSTALL_CONFIG");
-    InitGuiImageRects();
-    std::vector<tools::gfx::SkinRect> Rects;
-    for (int Skin = 0; Skin < LASTSKIN; ++Skin)
-      Rects.push_back({Skins[Skin].x, Skins[Skin].y, Skins[Skin].width, Skins[Skin].height});
-    FreeGuiImageRects();
     w::SaveTestWorld((Root / "app" / "Orvek.dat").string());
     tools::dat::SaveBytes((Root / "app" / "Orvek.spr").string(),
                           tools::gfx::EncodeSprites(tools::gfx::BuildLargeSpriteFile(20)));
     tools::dat::SaveBytes((Root / "app" / "Orvek.pic").string(),
-                          tools::gfx::EncodePictures(tools::gfx::BuildDemoPictureFile(Rects)));
+                          tools::gfx::EncodePictures(tools::gfx::BuildDemoPictureFile(GraphicsFixture::SkinRects())));
     // No frame pacing: the renderer does not wait, so the fake clock stands.
     std::ofstream(Root / "user" / "Orvek.cfg")
         << "Version = 1100\nWindowsMousepointer = no\nConfineFramerate = 250\n";

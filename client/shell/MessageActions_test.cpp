@@ -255,7 +255,9 @@ TEST_F(MessageActionsTest, EveryActionWithAndWithoutItsWindows) {
          Console()->openTab(DefaultTextBuffer, "Local Chat");
        },
        [this](EWindows W, const TMessage&) {
-         if (W == WITH_WINDOWS) EXPECT_EQ(Console()->getCurrentBuffer(), GetServerMessagesTextBuffer());
+         if (W == WITH_WINDOWS) {
+           EXPECT_EQ(Console()->getCurrentBuffer(), GetServerMessagesTextBuffer());
+         }
        },
        {}, {}},
       {"show the default tab",
@@ -266,7 +268,9 @@ TEST_F(MessageActionsTest, EveryActionWithAndWithoutItsWindows) {
          Console()->openTab(GetServerMessagesTextBuffer(), "Server Log");
        },
        [this](EWindows W, const TMessage&) {
-         if (W == WITH_WINDOWS) EXPECT_EQ(Console()->getCurrentBuffer(), DefaultTextBuffer);
+         if (W == WITH_WINDOWS) {
+           EXPECT_EQ(Console()->getCurrentBuffer(), DefaultTextBuffer);
+         }
        },
        {}, {}},
       {"the NPC's wares", [] { return TMessage{MSG_NPC_TRADE_OPEN, 2, MessageWord(new TNPCWare[2])}; }, {},
@@ -304,7 +308,9 @@ TEST_F(MessageActionsTest, EveryActionWithAndWithoutItsWindows) {
          if (MainWindow != nullptr && MainWindow->DialogWindow != nullptr) OpenNPCTradeWindow(1, new TNPCWare[1]);
        },
        [this](EWindows W, const TMessage&) {
-         if (W == WITH_WINDOWS) EXPECT_EQ(NPCTrade()->getGoods(), nullptr);
+         if (W == WITH_WINDOWS) {
+           EXPECT_EQ(NPCTrade()->getGoods(), nullptr);
+         }
        },
        {}, {}},
       {"refresh the wares", [] { return TMessage{MSG_NPC_TRADE_REFRESH, 0, 0}; }, {},
@@ -319,7 +325,9 @@ TEST_F(MessageActionsTest, EveryActionWithAndWithoutItsWindows) {
        [](EWindows, const TMessage&) {}, {}, {}},
       {"the battle list hint", [] { return TMessage{MSG_TUTORIAL_HINT, 7, 0}; }, {},
        [](EWindows W, const TMessage&) {
-         if (W == WITH_WINDOWS) EXPECT_TRUE(MainWindow->DialogWindow->hasContentWindow(BATTLE_WINDOW));
+         if (W == WITH_WINDOWS) {
+           EXPECT_TRUE(MainWindow->DialogWindow->hasContentWindow(BATTLE_WINDOW));
+         }
        },
        {}, {}},
       {"the server dialog's end marker", [] { return TMessage{MSG_SERVER_MODAL_DIALOG_END, 1, 0}; }, {},

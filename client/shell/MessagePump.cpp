@@ -270,7 +270,7 @@ bool HandleAction(CMessageQueue::TMessageData& Message, TOutcome& Outcome) {
       return true;
     case MSG_OPEN_URL:
       // The pump frees the address afterwards.
-      if (FrameCallbacks.OpenURL != nullptr && Data1 != 0) FrameCallbacks.OpenURL(TextOf(Data1));
+      if (FrameCallbacks.OpenURL != nullptr) FrameCallbacks.OpenURL(TextOf(Data1));
       return true;
     default: return false;
   }
