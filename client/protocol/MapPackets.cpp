@@ -225,7 +225,7 @@ void ReceiveFullMap() {
     ClearMap();
     MarkAllCreaturesOffMap();
     ReadMapArea(0, 0, MAPSIZE_X - 1, MAPSIZE_Y - 1);
-    TalkboxLayoutChanged = true;
+    MapViewChanged = true;
     CancelPlayerWalk();
   }
   ORVEK_CATCH2(PlayerX, PlayerY)
@@ -236,7 +236,7 @@ namespace {
 void ReceiveRow(int dx, int dy, int xmin, int ymin, int xmax, int ymax) {
   ShiftMapWindow(dx, dy);
   ReadMapArea(xmin, ymin, xmax, ymax);
-  TalkboxLayoutChanged = true;
+  MapViewChanged = true;
 }
 
 }  // namespace
