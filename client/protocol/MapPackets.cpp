@@ -57,6 +57,7 @@ void ReadCreatureDetails(TCreature* Creature, bool Guild) {
   } else {
     C.OutfitData[0] = GetU16();
   }
+  CheckCreatureLookItem(C.OutfitType, C.OutfitData[0]);
   C.Mount = GetU16();
   C.LightBrightness = GetByte();
   C.LightColor = GetByte();
@@ -64,6 +65,7 @@ void ReadCreatureDetails(TCreature* Creature, bool Guild) {
   C.PKFlag = GetByte();
   C.PARTYFlag = GetByte();
   if (Guild) C.GUILDFlag = GetByte();
+  CheckCreatureEmblems(C.PARTYFlag, C.PKFlag, C.GUILDFlag);
   C.CreatureType = GetByte();
   const int Speech = GetByte();
   if (Creature != nullptr) C.SetSpeechFlag(Speech);

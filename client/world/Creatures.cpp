@@ -135,6 +135,25 @@ TRGBColor TCreature::GetHealthColor() const {
   return Color;
 }
 
+void CheckCreatureEmblems(int PARTYFlag, int PKFlag, int GUILDFlag) {
+  if (!In(PARTYFlag, 0, LAST_PARTY_FLAG))
+    throw TMyException(__FILE__, __LINE__, "unknown creature party flag", "Creature->PARTYFlag", PARTYFlag, "", 0,
+                       "Creature->PARTYFlag [bug0001106]");
+  if (!In(PKFlag, 0, LAST_PK_FLAG))
+    throw TMyException(__FILE__, __LINE__, "unknown creature PK flag", "Creature->PKFlag", PKFlag, "", 0,
+                       "Creature->PKFlag");
+  if (!In(GUILDFlag, 0, LAST_GUILD_FLAG))
+    throw TMyException(__FILE__, __LINE__, "unknown creature guild war flag", "Creature->GUILDFlag", GUILDFlag, "",
+                       0, "Creature->GUILDFlag");
+}
+
+void CheckCreatureLookItem(int OutfitType, int LookItem) {
+  if (OutfitType != 0 || LookItem == 0) return;
+  if (ObjectProperties == nullptr || !In(LookItem, ObjectProperties->low(), ObjectProperties->high()))
+    throw TMyException(__FILE__, __LINE__, "unknown look item", "Creature->OutfitData[0]", LookItem, "", 0,
+                       "In(OutfitData[0],ObjectProperties->low(),ObjectProperties->high())");
+}
+
 void TCreature::RebuildAnimations() {
   OutfitAnimations.Rebuild(OutfitType);
   MountAnimations.Rebuild(Mount);
