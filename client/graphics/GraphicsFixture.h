@@ -167,6 +167,12 @@ class RecordingFixture : public GraphicsFixture {
         return Slot;
     throw std::runtime_error("a copy from no cell");
   }
+  // The sprite of the cell that a copy read from (0 for other cells).
+  static int SpriteOf(const CCopyRecorder::TCopy& C) {
+    if (C.From < SPRITE_SURFACE) return 0;
+    const TVideoCacheSlot& Cell = CellOf(C);
+    return Cell.Item.Type == SPRITE_ITEM ? Cell.Item.SpriteNumber : 0;
+  }
   // The picture pixel that each destination pixel of the copies came from,
   // by destination (x, y); a pixel drawn twice is a failure.
   std::map<std::pair<int, int>, std::pair<int, int>> PictureMapping() {
