@@ -13,6 +13,7 @@
 
 #include "chat/Talk.h"
 #include "chat/Talkboxes.h"
+#include "graphics/FrameStatistics.h"
 #include "graphics/GraphicsFixture.h"
 #include "graphics/MapWindow.h"
 #include "platform/sys/Clock.h"
@@ -206,6 +207,8 @@ class TMapScenes : public TBase {
   }
   void TearDownWorld() {
     InitGUILookRecords();
+    FrameCountStatistics.clear();
+    FrameRateStatistics.clear();
     ClearTalkboxes();
     SetStatusMessage(nullptr);
     ClearMap();

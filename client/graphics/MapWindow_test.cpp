@@ -233,6 +233,10 @@ TEST_F(MapWindowTest, LightBelowGround) {
 
 TEST_F(MapWindowTest, TheCacheHitsAndRebuildsItsCells) {
   Frame();
+  // Every ground of the window counts for the statistics, seen or not.
+  EXPECT_EQ(Map->ObjectsDrawn, MAPSIZE_X * MAPSIZE_Y);
+  EXPECT_EQ(FrameCountStatistics.Count, 1u);
+  EXPECT_EQ(FrameCountStatistics.Maximum, MAPSIZE_X * MAPSIZE_Y);
   EXPECT_GE(KeyedCopiesOnto(CACHE_SURFACE), 2 * MAP_WIDTH * MAP_HEIGHT);
   // The same world again: every visible cell is copied once, nothing is
   // drawn into the cache.
