@@ -10,7 +10,7 @@ cmake --build build/release -j "$(nproc)"
 demo=build/release/demo
 mkdir -p "$demo"
 build/release/tools/orvek-datwriter testworld "$demo/Orvek.dat"
-build/release/tools/orvek-datwriter sprites "$demo/Orvek.spr" 1000
+build/release/tools/orvek-datwriter demosprites "$demo/Orvek.spr"
 build/release/client/orvek-demopictures "$demo/Orvek.pic"
 echo "The demo world's data files are in $demo." >&2
 echo "The client does not run yet: its application shell is not built." >&2
