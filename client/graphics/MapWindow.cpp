@@ -396,6 +396,7 @@ void CMapWindow::drawLight() {
 
 void CMapWindow::copyToTarget(int Surface, int X, int Y) {
   CSurface* S = GetCurrentSurface();
+  if (Width <= 0 || Height <= 0) return;
   if (stretched()) {
     S->StretchCopy(Surface, TRect{X, Y, Width, Height}, TEMP_SURFACE, VIEW);
     return;
@@ -406,7 +407,6 @@ void CMapWindow::copyToTarget(int Surface, int X, int Y) {
     S->Copy(Surface, X, Y, TEMP_SURFACE, VIEW);
     return;
   }
-  if (Width <= 0 || Height <= 0) return;
   const int ox = (MAP_VIEW_WIDTH - Width) / 2, oy = (MAP_VIEW_HEIGHT - Height) / 2;
   S->Copy(Surface, X, Y, TEMP_SURFACE, TRect{ox, oy, Width, Height});
 }
