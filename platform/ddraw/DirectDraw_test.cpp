@@ -273,6 +273,9 @@ TEST_F(Light, WholeCornersShadeAsTheFormulaSays) {
         P = At(static_cast<float>(static_cast<int>(Random() % 48) - 4),
                static_cast<float>(static_cast<int>(Random() % 38) - 4), static_cast<uint8_t>(Random()),
                static_cast<uint8_t>(Random()), static_cast<uint8_t>(Random()));
+      if (Round % 4 == 3) V[0].X = -30000;  // far corners take 64-bit arithmetic
+      if (Round % 8 == 5)  // one colour all over
+        for (LightVertex& P : V) P.Red = P.Green = P.Blue = 90;
       ASSERT_EQ(Device->beginScene(), Result::Ok);
       ASSERT_EQ(Device->drawStrip(V), Result::Ok);
       Device->endScene();

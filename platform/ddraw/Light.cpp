@@ -129,7 +129,8 @@ struct TShadeStep {
     R -= Carry * D;
     Q += Carry;
   }
-  int value() const { return static_cast<int>(std::clamp<TInt>(Q, 0, 255)); }
+  // Inside the triangle the value lies in 0 to 255 by construction.
+  int value() const { return static_cast<int>(Q); }
 };
 
 // (Channel x Light + 127) / 255 for two 8-bit values, without a division.
@@ -167,6 +168,11 @@ void ShadeWhole(uint8_t* Pixels, ptrdiff_t Pitch, const TWholeTriangle& T, bool 
   const TInt StepA = -(cy - by), StepB = -(ay - cy), StepC = -(by - ay);
   const TInt Ca[3] = {T.A.Red, T.A.Green, T.A.Blue}, Cb[3] = {T.B.Red, T.B.Green, T.B.Blue},
              Cc[3] = {T.C.Red, T.C.Green, T.C.Blue};
+  // Three corners of one colour shade every pixel in it (N = C x Area); white
+  // multiplies nothing.
+  const bool Flat = Ca[0] == Cb[0] && Ca[0] == Cc[0] && Ca[1] == Cb[1] && Ca[1] == Cc[1] && Ca[2] == Cb[2] &&
+                    Ca[2] == Cc[2];
+  if (Flat && Multiplying && Ca[0] == 255 && Ca[1] == 255 && Ca[2] == 255) return;
   TShadeStep<TInt> Shade[3];
   for (int k = 0; k < 3; ++k) Shade[k].setStep(2 * (StepA * Ca[k] + StepB * Cb[k] + StepC * Cc[k]), Twice);
   for (int y = T.Top; y < T.Bottom; ++y) {
@@ -182,6 +188,18 @@ void ShadeWhole(uint8_t* Pixels, ptrdiff_t Pitch, const TWholeTriangle& T, bool 
     for (; x < T.Right && !Inside(); ++x, Wa += StepA, Wb += StepB, Wc += StepC) {
     }
     if (x >= T.Right) continue;
+    if (Flat) {
+      const int R = static_cast<int>(Ca[0]), G = static_cast<int>(Ca[1]), Bl = static_cast<int>(Ca[2]);
+      const uint32_t Plain = Red.write(R) | Green.write(G) | Blue.write(Bl);
+      for (; x < T.Right && Inside(); ++x, Wa += StepA, Wb += StepB, Wc += StepC) {
+        uint8_t* At = Row + x * Bytes;
+        uint32_t Pixel = 0;
+        std::memcpy(&Pixel, At, Bytes);
+        const uint32_t Value = Multiplying ? Multiply(Pixel, R, G, Bl) : Plain;
+        std::memcpy(At, &Value, Bytes);
+      }
+      continue;
+    }
     for (int k = 0; k < 3; ++k) Shade[k].start(2 * (Wa * Ca[k] + Wb * Cb[k] + Wc * Cc[k]) + Area);
     for (; x < T.Right && Inside(); ++x, Wa += StepA, Wb += StepB, Wc += StepC) {
       uint8_t* At = Row + x * Bytes;
