@@ -23,6 +23,8 @@ PACKAGES=(
   # a display for the window tests; OpenGL in the windows (Mesa, also under
   # Xvfb); reading back what a window shows
   xvfb xauth libgl1-mesa-dri libglx-mesa0 libx11-dev
+  # the OpenGL renderer: OpenGL and GLU headers (Mesa)
+  libgl-dev libglu1-mesa-dev
 )
 
 missing=()

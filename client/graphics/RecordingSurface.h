@@ -111,7 +111,7 @@ class CRecordingSurface : public CSurface {
   void SetColorKey(int Surface, int r, int g, int b) override { log("SetColorKey", Surface, r, g, b); }
   void AttachClipper() override { log("AttachClipper"); }
   void UpdateWindowRect() override { log("UpdateWindowRect"); }
-  void SetVideoMode(int VMode, const TGraphicsMode* GMode) override {
+  void SetVideoMode(int VMode, TGraphicsMode* GMode) override {
     log("SetVideoMode", VMode, GMode != nullptr ? GMode->Width : 0, GMode != nullptr ? GMode->Height : 0);
     ViewMode = VMode;
     if (GMode != nullptr) CurrentMode = *GMode;
@@ -126,15 +126,15 @@ class CRecordingSurface : public CSurface {
     Lost = false;
     return true;
   }
-  void ChangeVideoMode(int VMode, const TGraphicsMode* GMode) override {
+  void ChangeVideoMode(int VMode, TGraphicsMode* GMode) override {
     log("ChangeVideoMode", VMode);
     CSurface::ChangeVideoMode(VMode, GMode);
   }
-  void RestoreSurfaces(int VMode, const TGraphicsMode* GMode) override { log("RestoreSurfaces", VMode); }
+  void RestoreSurfaces(int VMode, TGraphicsMode* GMode) override { log("RestoreSurfaces", VMode); }
   void SetSmoothing(bool On) override { log("SetSmoothing", On ? 1 : 0); }
   void AddDirtyRect(TRect Rect) override { log("AddDirtyRect", Rect); }
   void Present() override { log("Present"); }
-  bool InitDevice(TWindowHandle* Window, int VMode, const TGraphicsMode* GMode, bool Force) override {
+  bool InitDevice(TWindowHandle* Window, int VMode, TGraphicsMode* GMode, bool Force) override {
     log("InitDevice", VMode, Force ? 1 : 0);
     return InitDeviceAnswer;
   }

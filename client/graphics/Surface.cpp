@@ -32,12 +32,12 @@ TSurfaceMaker Maker;
 constexpr uint8_t OPENGL_USABLE = 1;
 constexpr uint8_t DIRECT3D9_USABLE = 2;
 
-// The engines' own surfaces. Until the OpenGL and Direct3D 9 engines exist,
-// their numbers get the pixel copier and become 0.
+// The engines' own surfaces. Until the Direct3D 9 engine exists, its number
+// gets the pixel copier and becomes 0.
 CSurface* MakeEngineSurface(int Engine) {
   switch (Engine) {
     case ENGINE_DIRECTX5: return new CSurfaceDX;
-    case ENGINE_OPENGL:
+    case ENGINE_OPENGL: return new CSurfaceGL;
     case ENGINE_DIRECTX9: curEngine = ENGINE_DIRECTX5; return new CSurfaceDX;
     default: return nullptr;
   }
@@ -50,8 +50,6 @@ platform::window::PixelFormatAnswer RunChoosePixelFormat(TWindowHandle Window) {
   if (Window == nullptr) return {};
   return platform::window::ChooseOpenGLPixelFormat(*Window);
 }
-
-bool RunProbeOpenGL(TWindowHandle Window) { return Probes.ProbeOpenGL ? Probes.ProbeOpenGL(Window) : ProbeOpenGL(Window); }
 
 }  // namespace
 
@@ -111,7 +109,7 @@ void SelectRenderEngine(TWindowHandle* Window) {
     // Without any pixel format OpenGL is as unusable as with a software one:
     // the choice goes on to the final step.
     const platform::window::PixelFormatAnswer Format = RunChoosePixelFormat(*Window);
-    if (Format.Found && !Format.Generic && !Format.GenericAccelerated && RunProbeOpenGL(*Window)) {
+    if (Format.Found && !Format.Generic && !Format.GenericAccelerated && ProbeOpenGL(*Window)) {
       RendererCapabilities |= OPENGL_USABLE;
       if (!Decided) {
         curEngine = ENGINE_OPENGL;
@@ -216,25 +214,31 @@ void CSurface::WriteColoredPixels(int Surface, TRect Rect, const uint8_t* Data, 
     std::vector<uint8_t> Recoloured(Data, Data + Count * 3);
     for (size_t i = 0; i < Count; ++i) {
       uint8_t* P = &Recoloured[i * 3];
-      const TRGBColor* K = nullptr;
-      if (Mask != nullptr) {
-        const uint8_t* M = &Mask[i * 3];
-        if (M[0] == 255 && M[1] == 255 && M[2] == 0) K = &Colors[0];
-        else if (M[0] == 255 && M[1] == 0 && M[2] == 0) K = &Colors[1];
-        else if (M[0] == 0 && M[1] == 255 && M[2] == 0) K = &Colors[2];
-        else if (M[0] == 0 && M[1] == 0 && M[2] == 255) K = &Colors[3];
-      } else if (!(P[0] == Colors[1].Red && P[1] == Colors[1].Green && P[2] == Colors[1].Blue)) {
-        K = &Colors[0];
-      }
-      if (K == nullptr) continue;
-      const int L = (30 * P[0] + 59 * P[1] + 11 * P[2]) / 100;
-      P[0] = static_cast<uint8_t>(L * K->Red / 256);
-      P[1] = static_cast<uint8_t>(L * K->Green / 256);
-      P[2] = static_cast<uint8_t>(L * K->Blue / 256);
+      const TRGBColor* K = SelectedColor(P, Mask != nullptr ? &Mask[i * 3] : nullptr, Colors);
+      if (K != nullptr) Tint(P, *K, P);
     }
     WritePixels(Surface, Rect, Recoloured.data(), false);
   }
   ORVEK_CATCH1(Surface)
+}
+
+const TRGBColor* SelectedColor(const uint8_t* P, const uint8_t* M, const TRGBColor* Colors) {
+  if (M != nullptr) {
+    if (M[0] == 255 && M[1] == 255 && M[2] == 0) return &Colors[0];
+    if (M[0] == 255 && M[1] == 0 && M[2] == 0) return &Colors[1];
+    if (M[0] == 0 && M[1] == 255 && M[2] == 0) return &Colors[2];
+    if (M[0] == 0 && M[1] == 0 && M[2] == 255) return &Colors[3];
+    return nullptr;
+  }
+  const bool Kept = P[0] == Colors[1].Red && P[1] == Colors[1].Green && P[2] == Colors[1].Blue;
+  return Kept ? nullptr : &Colors[0];
+}
+
+void Tint(const uint8_t* P, const TRGBColor& K, uint8_t* Out) {
+  const int L = (30 * P[0] + 59 * P[1] + 11 * P[2]) / 100;
+  Out[0] = static_cast<uint8_t>(L * K.Red / 256);
+  Out[1] = static_cast<uint8_t>(L * K.Green / 256);
+  Out[2] = static_cast<uint8_t>(L * K.Blue / 256);
 }
 
 bool CSurface::ClipRectangle(TRect Clip, TEdgeRect* Dest, TEdgeRect* Src) {
@@ -312,7 +316,7 @@ void CSurface::StretchCopyTransparentClipped(int To, TRect ToRect, int From, TRe
   ORVEK_CATCH2(To, From)
 }
 
-void CSurface::ChangeVideoMode(int VMode, const TGraphicsMode* GMode) {
+void CSurface::ChangeVideoMode(int VMode, TGraphicsMode* GMode) {
   ORVEK_TRY {
     try {
       SetVideoMode(VMode, GMode);
@@ -325,7 +329,7 @@ void CSurface::ChangeVideoMode(int VMode, const TGraphicsMode* GMode) {
   ORVEK_CATCH1(VMode)
 }
 
-bool CSurface::InitDevice(TWindowHandle* Window, int VMode, const TGraphicsMode* GMode, bool Force) {
+bool CSurface::InitDevice(TWindowHandle* Window, int VMode, TGraphicsMode* GMode, bool Force) {
   ORVEK_TRY {
     ResetFlag = false;
     if (Force) {

@@ -134,8 +134,9 @@ class CSurface {
   // 19: the light: multiplies every pixel inside each of the Count
   // rectangles by a colour shaded between the rectangle's four corner
   // colours (Colors: top left, top right, bottom left, bottom right, four a
-  // rectangle; c multiplies by c / 255). Only TEMP_SURFACE is modulated;
-  // nothing unless CanDrawLight.
+  // rectangle; c multiplies by c / 255). Only TEMP_SURFACE is modulated
+  // (the OpenGL engine multiplies whichever surface it is given); nothing
+  // unless CanDrawLight.
   virtual void ModulateRectangles(int Surface, int Count, const TRect* Rects, const TRGBColor* Colors) = 0;
   // 20: Base: SetColorKey with the same arguments.
   virtual void SetTransparentColor(int Surface, int r, int g, int b);
@@ -153,7 +154,7 @@ class CSurface {
   // 25: WINDOWED_MODE (surfaces 0 and 1 become the client area) or
   // FULLSCREEN_MODE in *GMode (the display switches to it); ViewMode :=
   // VMode.
-  virtual void SetVideoMode(int VMode, const TGraphicsMode* GMode) = 0;
+  virtual void SetVideoMode(int VMode, TGraphicsMode* GMode) = 0;
   // 26: frees every surface and device object that CreateSurfaces made;
   // ViewMode := 0, no pages; harmless when nothing exists.
   virtual void ReleaseSurfaces() = 0;
@@ -162,10 +163,10 @@ class CSurface {
   virtual bool CreateSurfaces() = 0;
   // 28: SetVideoMode, then CreateSurfaces; a PROGRAM_ERROR in either
   // releases every surface and is passed on. Base: that.
-  virtual void ChangeVideoMode(int VMode, const TGraphicsMode* GMode);
+  virtual void ChangeVideoMode(int VMode, TGraphicsMode* GMode);
   // 29: sets or clears the lost flag; re-creates everything when a surface
   // was lost.
-  virtual void RestoreSurfaces(int VMode, const TGraphicsMode* GMode) = 0;
+  virtual void RestoreSurfaces(int VMode, TGraphicsMode* GMode) = 0;
   // 30: scaled copies filter linearly when On, by nearest pixel otherwise.
   virtual void SetSmoothing(bool On) = 0;
   // 31: records that Rect of the current target was drawn (OpenGL). Base:
@@ -178,7 +179,7 @@ class CSurface {
   // full screen; Force re-creates it anyway) and restores lost surfaces.
   // False: the engine cannot run (the controller switches to engine 0).
   // Base: the common shape (see Surface.cpp), always true.
-  virtual bool InitDevice(TWindowHandle* Window, int VMode, const TGraphicsMode* GMode, bool Force);
+  virtual bool InitDevice(TWindowHandle* Window, int VMode, TGraphicsMode* GMode, bool Force);
   // 34: List := a new array of the full-screen modes of at least 640 x 480
   // and 16 bits per pixel, in the system's order; the result is their
   // count. On failure no array and 0.
@@ -274,14 +275,21 @@ void SurfaceExitInstance();
 const char* GetEngineShortName(int Engine);
 
 // The probes of the engine choice, replaceable for tests; an empty member
-// stands for the real probe.
+// stands for the real probe. The OpenGL probe itself always runs for real
+// (platform/gl's switches steer it).
 struct TEngineProbes {
   std::function<bool()> LoadDirect3D;
   std::function<platform::window::PixelFormatAnswer(TWindowHandle)> ChoosePixelFormat;
-  std::function<bool(TWindowHandle)> ProbeOpenGL;
 };
 void SetEngineProbes(TEngineProbes Probes);
 // Makes the surface of an engine for GetCurrentSurface; tests put in a
 // recording surface. Null restores the engines' own.
 using TSurfaceMaker = std::function<CSurface*(int Engine)>;
 void SetSurfaceMaker(TSurfaceMaker Maker);
+
+// The recolouring of WriteColoredPixels, pixel by pixel: the colour of
+// Colors that the RGB pixel P (with its mask pixel M, or null without a
+// mask) selects, or null when it keeps its colour; and P tinted by K into
+// Out's first three bytes.
+const TRGBColor* SelectedColor(const uint8_t* P, const uint8_t* M, const TRGBColor* Colors);
+void Tint(const uint8_t* P, const TRGBColor& K, uint8_t* Out);

@@ -320,7 +320,7 @@ void CSurfaceDX::UpdateWindowRect() {
   ORVEK_CATCH0()
 }
 
-void CSurfaceDX::SetVideoMode(int VMode, const TGraphicsMode* GMode) {
+void CSurfaceDX::SetVideoMode(int VMode, TGraphicsMode* GMode) {
   ORVEK_TRY {
     ORVEK_CHECK_TEXT(VMode == WINDOWED_MODE || VMode == FULLSCREEN_MODE,
                      "VMode==WINDOWED_MODE || VMode==FULLSCREEN_MODE", "VMode", VMode, "", 0);
@@ -437,7 +437,7 @@ void CSurfaceDX::ReleaseSurfaces() {
   ORVEK_CATCH0()
 }
 
-void CSurfaceDX::RestoreSurfaces(int VMode, const TGraphicsMode* GMode) {
+void CSurfaceDX::RestoreSurfaces(int VMode, TGraphicsMode* GMode) {
   ORVEK_TRY {
     if (!DirectDraw) return;
     if (DirectDraw->testCooperativeLevel() == dd::Result::ExclusiveElsewhere) {

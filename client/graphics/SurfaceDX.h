@@ -48,10 +48,10 @@ class CSurfaceDX : public CSurface {
   void SetColorKey(int Surface, int r, int g, int b) override;
   void AttachClipper() override;
   void UpdateWindowRect() override;
-  void SetVideoMode(int VMode, const TGraphicsMode* GMode) override;
+  void SetVideoMode(int VMode, TGraphicsMode* GMode) override;
   void ReleaseSurfaces() override;
   bool CreateSurfaces() override;
-  void RestoreSurfaces(int VMode, const TGraphicsMode* GMode) override;
+  void RestoreSurfaces(int VMode, TGraphicsMode* GMode) override;
   void SetSmoothing(bool On) override;
   void Present() override;
   int GetDisplayModes(std::unique_ptr<TGraphicsMode[]>& List) override;

@@ -36,12 +36,12 @@ class SurfaceDXTest : public ::testing::Test {
   }
 
   // InitSurfaces and the first frame's InitDevice.
-  void Start(int VMode = WINDOWED_MODE, const TGraphicsMode* GMode = nullptr) {
+  void Start(int VMode = WINDOWED_MODE, TGraphicsMode* GMode = nullptr) {
     Surface = std::make_unique<CSurfaceDX>();
     Surface->InitSurfaces();
     ASSERT_TRUE(Surface->InitDevice(&Handle, VMode, GMode, false));
   }
-  bool Frame(int VMode = WINDOWED_MODE, const TGraphicsMode* GMode = nullptr) {
+  bool Frame(int VMode = WINDOWED_MODE, TGraphicsMode* GMode = nullptr) {
     return Surface->InitDevice(&Handle, VMode, GMode, false);
   }
   uint32_t Pixel(int Index, int X, int Y) { return Surface->GetDirectDrawSurface(Index)->pixelAt(X, Y); }
@@ -275,7 +275,7 @@ TEST_F(SurfaceDXTest, SetUpFailuresGiveTheirErrorNumbers) {
   // A 640 x 480 screen of 32-bit pixels makes the sizes easy to count.
   const uint64_t Screen = 640 * 4 * 480, Temp = 480 * 4 * 352, Stretch = 550 * 4 * 440, Cache = 512 * 4 * 384,
                  Automap = 424 * 106, Page = 320 * 4 * 320;
-  const TGraphicsMode Mode{640, 480, 32, 0};
+  TGraphicsMode Mode{640, 480, 32, 0};
   struct TCase {
     int Error;
     std::function<void(dd::Faults&)> Set;
@@ -360,7 +360,7 @@ TEST_F(SurfaceDXTest, DisplayModesOfAtLeast640x480And16Bits) {
 // that is still drawing is asked again after a zero sleep.
 TEST_F(SurfaceDXTest, FullscreenFlips) {
   Settings.ConfineFramerate = 250;  // no limit: pacing does not sleep
-  const TGraphicsMode Mode{640, 480, 32, 0};
+  TGraphicsMode Mode{640, 480, 32, 0};
   Start(FULLSCREEN_MODE, &Mode);
   EXPECT_EQ(Surface->ViewMode, FULLSCREEN_MODE);
   EXPECT_TRUE(Window->fullscreen());
@@ -419,16 +419,35 @@ TEST_F(SurfaceDXTest, PresentsAFrameInAWindow) {
                                     MAGENTA, TRGBColor{1, 2, 3});
   };
   platform::window::RgbImage Shot;
-  // Frames until the X server has mapped the window and shows one (a few
-  // seconds at most on a loaded machine).
+  auto At = [&](int x, int y) {
+    const size_t i = (static_cast<size_t>(y) * 600 + x) * 3;
+    return TRGBColor{Shot.rgb[i], Shot.rgb[i + 1], Shot.rgb[i + 2]};
+  };
+  // The points the frame must show, with their colours.
+  const std::vector<std::pair<TPoint, TRGBColor>> Expected = {
+      {{5, 5}, {0, 64, 0}},         {{21, 100}, {255, 255, 255}},  // the frame
+      {{25, 100}, {0, 64, 0}},      {{100, 90}, {200, 0, 0}},
+      {{76, 216}, {255, 220, 0}},   // a sprite's middle
+      {{61, 201}, {0, 64, 0}},      // its keyed corner
+      {{298, 348}, {255, 220, 0}},  // the stretched one
+      {{252, 302}, {0, 64, 0}}};
+  auto ShowsFrame = [&] {
+    if (Shot.width != 600 || Shot.height != 500) return false;
+    for (const auto& [Point, Color] : Expected)
+      if (!(At(Point.x, Point.y) == Color)) return false;
+    return true;
+  };
+  // Frames until the X server has mapped the window and shows a whole one (a
+  // few seconds at most on a loaded machine: a read-back can catch the window
+  // before the presented picture has reached it).
   Loop.RunUntil(
       [&] {
         EXPECT_TRUE(Frame());
         Draw();
         Surface->Present();
-        return Window->capture(Shot) && Shot.width == 600 && Shot.height == 500 && Shot.rgb[1] == 64;
+        return Window->capture(Shot) && ShowsFrame();
       },
-      10000);
+      20000);
   if (Shot.width == 0) GTEST_SKIP() << "the window system cannot be read back";
   const std::filesystem::path Folder = std::filesystem::path(ORVEK_BINARY_DIR) / "test-output" / "client_graphics";
   std::filesystem::create_directories(Folder);
@@ -436,18 +455,8 @@ TEST_F(SurfaceDXTest, PresentsAFrameInAWindow) {
 
   ASSERT_EQ(Shot.width, 600);
   ASSERT_EQ(Shot.height, 500);
-  auto At = [&](int x, int y) {
-    const size_t i = (static_cast<size_t>(y) * 600 + x) * 3;
-    return TRGBColor{Shot.rgb[i], Shot.rgb[i + 1], Shot.rgb[i + 2]};
-  };
-  EXPECT_EQ(At(5, 5), (TRGBColor{0, 64, 0}));
-  EXPECT_EQ(At(21, 100), (TRGBColor{255, 255, 255}));  // the frame
-  EXPECT_EQ(At(25, 100), (TRGBColor{0, 64, 0}));
-  EXPECT_EQ(At(100, 90), (TRGBColor{200, 0, 0}));
-  EXPECT_EQ(At(76, 216), (TRGBColor{255, 220, 0}));  // a sprite's middle
-  EXPECT_EQ(At(61, 201), (TRGBColor{0, 64, 0}));     // its keyed corner
-  EXPECT_EQ(At(298, 348), (TRGBColor{255, 220, 0}));  // the stretched one
-  EXPECT_EQ(At(252, 302), (TRGBColor{0, 64, 0}));
+  for (const auto& [Point, Color] : Expected)
+    EXPECT_EQ(At(Point.x, Point.y), Color) << "at " << Point.x << "," << Point.y;
 }
 
 }  // namespace

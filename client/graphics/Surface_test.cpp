@@ -7,6 +7,9 @@
 #include "graphics/FrameStatistics.h"
 #include "graphics/RecordingSurface.h"
 #include "graphics/SurfaceDX.h"
+#include "graphics/SurfaceGL.h"
+#include "platform/gl/OpenGL.h"
+#include "platform/window/MainWindow.h"
 #include "platform/sys/Clock.h"
 #include "protocol/CommandCapture.h"
 #include "protocol/LoginPackets.h"
@@ -28,6 +31,9 @@ class SurfaceTest : public ::testing::Test {
     EngineOption = -1;
     curEngine = 0;
     RendererCapabilities = 0;
+    OpenGLRendererText->clear();
+    OpenGLVersionText->clear();
+    OpenGLExtensionsText->clear();
   }
 };
 
@@ -48,6 +54,9 @@ struct TChoiceCase {
 };
 
 TEST_F(SurfaceTest, EngineChoiceMatrix) {
+  std::string Error;
+  auto MainWindow = platform::window::MainWindow::Create("Orvek", 64, 64, &Error);
+  if (!MainWindow || !MainWindow->openGLSupport()) GTEST_SKIP() << "no OpenGL window: " << Error;
   const TChoiceCase Cases[] = {
       {"command line 1 without any probe", 1, -1, true, true, true, false, true, 1, 0},
       {"command line 0", 0, 2, true, true, true, false, true, 0, 0},
@@ -87,10 +96,14 @@ TEST_F(SurfaceTest, EngineChoiceMatrix) {
       Answer.Generic = Case.Generic;
       return Answer;
     };
-    Probes.ProbeOpenGL = [&](TWindowHandle) { return Case.OpenGLProbe; };
     SetEngineProbes(Probes);
-    TWindowHandle Window = nullptr;
+    // The OpenGL probe runs for real on the window; the driver's off-screen
+    // buffer decides it.
+    platform::gl::ResetFaults();
+    platform::gl::GetFaults().NoOffscreenBuffer = !Case.OpenGLProbe;
+    TWindowHandle Window = MainWindow.get();
     SelectRenderEngine(&Window);
+    platform::gl::ResetFaults();
     EXPECT_EQ(curEngine, Case.Engine);
     EXPECT_EQ(Settings.Engine, Case.Engine);
     EXPECT_EQ(RendererCapabilities, Case.Capabilities);
@@ -114,16 +127,19 @@ TEST_F(SurfaceTest, EngineChoiceTurnsAFailedProbeIntoStartupError13) {
   }
 }
 
-// Until the other engines exist, their numbers get the pixel copier and
-// become 0; an unknown engine makes none.
+// Engine 1 gets the OpenGL surface; until the Direct3D 9 engine exists, its
+// number gets the pixel copier and becomes 0; an unknown engine makes none.
 TEST_F(SurfaceTest, CurrentSurfaceByEngine) {
   for (int Engine : {0, 1, 2}) {
     SurfaceExitInstance();
     curEngine = Engine;
     CSurface* Made = GetCurrentSurface();
-    EXPECT_NE(dynamic_cast<CSurfaceDX*>(Made), nullptr);
+    if (Engine == ENGINE_OPENGL)
+      EXPECT_NE(dynamic_cast<CSurfaceGL*>(Made), nullptr);
+    else
+      EXPECT_NE(dynamic_cast<CSurfaceDX*>(Made), nullptr);
     EXPECT_EQ(GetCurrentSurface(), Made);
-    EXPECT_EQ(curEngine, 0);
+    EXPECT_EQ(curEngine, Engine == ENGINE_OPENGL ? 1 : 0);
   }
   SurfaceExitInstance();
   curEngine = 3;
@@ -301,11 +317,11 @@ TEST_F(SurfaceTest, InitDeviceSteps) {
   auto* A = reinterpret_cast<TWindowHandle>(&Surface);
   auto* B = reinterpret_cast<TWindowHandle>(&Surface.Calls);
   TWindowHandle Window = A;
-  const TGraphicsMode Mode{800, 600, 32, 60};
+  TGraphicsMode Mode{800, 600, 32, 60};
   struct TStep {
     TWindowHandle Window;
     int VMode;
-    const TGraphicsMode* GMode;
+    TGraphicsMode* GMode;
     bool Force;
     std::vector<std::string> Calls;
   };

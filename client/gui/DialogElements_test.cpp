@@ -414,4 +414,65 @@ TEST_F(WidgetTest, ObjectDisplayChecksItsShape) {
   EXPECT_TRUE(Resizer.handleMouseAction(1, 1, 1));
 }
 
+// ---------------------------------------------------------------------------
+// Progress bar and bordered text rectangle.
+
+TEST_F(WidgetTest, ProgressBarPieces) {
+  CGUIProgressbar Bar;
+  EXPECT_EQ(Bar.getMinimumWidth(), SkinWidth(324) + SkinWidth(325) + SkinWidth(326));
+  EXPECT_EQ(Bar.getMinimumHeight(), 11);
+  Bar.setSize(200, 11);
+  const int L = SkinWidth(324), R = SkinWidth(326), FL = SkinWidth(327), FR = SkinWidth(329);
+  const auto Fill = [&](int Current) {
+    Bar.setCurrent(Current);
+    return std::vector<TDrawingListEntry>{Bar.DrawingList[3], Bar.DrawingList[4], Bar.DrawingList[5]};
+  };
+  // The frame does not depend on the value.
+  Fill(0);
+  EXPECT_EQ(Bar.DrawingList[0], TDrawingListEntry(324, 0, 0, L, 11));
+  EXPECT_EQ(Bar.DrawingList[1], TDrawingListEntry(325, L, 0, 200 - R - L, 11));
+  EXPECT_EQ(Bar.DrawingList[2], TDrawingListEntry(326, 200 - R, 0, R, 11));
+  // Current 0 (and -5): the frame alone.
+  EXPECT_THAT(Fill(0), ::testing::Each(TDrawingListEntry()));
+  EXPECT_THAT(Fill(-5), ::testing::Each(TDrawingListEntry()));
+  EXPECT_EQ(Bar.Current, 0);
+  // Half: 100 pixels of fill, its left end and middle, no right end.
+  EXPECT_THAT(Fill(50), ElementsAre(TDrawingListEntry(327, 0, 0, 100, 11), TDrawingListEntry(328, FL, 0, 100 - FL, 11),
+                                    TDrawingListEntry()));
+  // Full (and beyond): the right end in its place.
+  const auto Full = ElementsAre(TDrawingListEntry(327, 0, 0, 200, 11),
+                                TDrawingListEntry(328, FL, 0, 200 - FR - FL, 11),
+                                TDrawingListEntry(329, 200 - FR, 0, FR, 11));
+  EXPECT_THAT(Fill(100), Full);
+  EXPECT_THAT(Fill(1000), Full);
+  EXPECT_EQ(Bar.Current, 100);
+  // A lower maximum clamps the value, so the fill never passes the bar.
+  Bar.setMaximum(40);
+  EXPECT_EQ(Bar.Current, 40);
+  EXPECT_EQ(Bar.DrawingList[3], TDrawingListEntry(327, 0, 0, 200, 11));
+  EXPECT_THAT(ErrorOf([&] { Bar.setMaximum(0); }), HasSubstr("(maximum = 0), reason:\nmaximum>0"));
+  EXPECT_EQ(Bar.Maximum, 40);
+  // The product is 64 bits wide: a download of 2 GB.
+  Bar.setMaximum(2000000000);
+  Bar.setCurrent(1500000000);
+  EXPECT_EQ(Bar.DrawingList[3], TDrawingListEntry(327, 0, 0, 150, 11));
+}
+
+TEST_F(WidgetTest, BorderedTextRectangle) {
+  CGUIBorderedTextRectangle Box(SkinProperties.LabelText, "1,234 gold", 10, 20, 80, 18);
+  EXPECT_EQ(Box.getRect(), (TRect{10, 20, 80, 18}));
+  auto* Frame = dynamic_cast<CGUIFrameWindow*>(Box.getFirstChild());
+  ASSERT_NE(Frame, nullptr);
+  EXPECT_EQ(Frame->getNext(), nullptr);
+  EXPECT_EQ(Frame->getRect(), (TRect{0, 0, 80, 18}));
+  EXPECT_EQ(Box.Text->getRect(), (TRect{1, 1, 78, 16}));  // inside the one-pixel border
+  EXPECT_EQ(Frame->DrawingList[8], TDrawingListEntry(1, 1, 1, 78, 16));  // the background
+  Surface->clear();
+  Box.draw(SCREEN_SURFACE, 10, 20);
+  EXPECT_THAT(Surface->Calls, ::testing::Contains("FillRectangle(1, {11,21,78,16}, 64, 64, 64, 255)"));
+  Box.setTooltip("in the bank");
+  Box.Text->handleMouseIdle(1, 1);
+  EXPECT_THAT(TooltipLines, ElementsAre("in the bank"));
+}
+
 }  // namespace

@@ -177,6 +177,10 @@ int Reduce(int Offset, int Size) { return Offset <= 0 ? 0 : Offset % Size; }
 
 }  // namespace
 
+int SkinWidth(int Skin) { return Skins != nullptr && In(Skin, 0, NumberOfSkins - 1) ? Skins[Skin].width : 0; }
+
+int SkinHeight(int Skin) { return Skins != nullptr && In(Skin, 0, NumberOfSkins - 1) ? Skins[Skin].height : 0; }
+
 void InitGuiImageRects() {
   ORVEK_TRY {
     delete[] Skins;

@@ -42,6 +42,11 @@ extern int NumberOfSkins;
 // InitGuiImageRects and after FreeGuiImageRects.
 extern TRect* Skins;
 
+// The size of a skin; 0 for skin 0, a number outside the table and before
+// the table exists.
+int SkinWidth(int Skin);
+int SkinHeight(int Skin);
+
 // Builds the table from its built-in list (once, at start-up, after the
 // picture file and the fonts are loaded).
 void InitGuiImageRects();

@@ -4,19 +4,31 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "graphics/GraphicsFixture.h"
 #include "gui/ActionState.h"
 #include "gui/GUI.h"
+#include "platform/window/Clipboard.h"
+#include "shell/GameControl.h"
 #include "shell/MainWindow.h"
+#include "support/SysInc.h"
 
 struct TJournal {
   std::vector<std::string> Lines;
   void add(const std::string& Name, const char* Slot, int X, int Y, int Extra = 0) {
     Lines.push_back(Name + ":" + Slot + "(" + std::to_string(X) + "," + std::to_string(Y) + "," +
                     std::to_string(Extra) + ")");
+  }
+  // The event numbers that Name got, in order.
+  std::vector<int> eventsOf(const std::string& Name) const {
+    const std::string Head = Name + ":event(";
+    std::vector<int> Events;
+    for (const std::string& Line : Lines)
+      if (Line.rfind(Head, 0) == 0) Events.push_back(std::stoi(Line.substr(Head.size())));
+    return Events;
   }
 };
 
@@ -122,4 +134,38 @@ class LookFixture : public RecordingFixture {
     MainWindowWidth = MainWindowHeight = 0;
     RecordingFixture::TearDown();
   }
+};
+
+// The desktop's clipboard for a test: installed while it lives; the shared
+// text buffer of the clipboard reads is freed after it.
+class CFakeClipboard : public platform::window::ClipboardDevice {
+ public:
+  CFakeClipboard() : Previous(platform::window::SetClipboardDevice(this)) {}
+  ~CFakeClipboard() override {
+    platform::window::SetClipboardDevice(Previous);
+    FreeClipboardBuffer();
+  }
+  std::optional<std::string> readUtf8() override { return Text; }
+  bool writeUtf8(const std::string& NewText) override {
+    Text = NewText;
+    ++Writes;
+    return true;
+  }
+
+  std::optional<std::string> Text = std::string();
+  int Writes = 0;
+
+ private:
+  platform::window::ClipboardDevice* Previous;
+};
+
+// Edit fields over the look fixture: a fake clipboard, the timer ticks at
+// 0 (the cursor's blink phase on).
+class EditFixture : public LookFixture {
+ protected:
+  void SetUp() override {
+    LookFixture::SetUp();
+    TimerTicks = 0;
+  }
+  CFakeClipboard Clipboard;
 };

@@ -1,11 +1,13 @@
 // The GUI drawn on the pixel-copying engine: a framed help text and a
-// tooltip, pixel by pixel, with a picture of the screen in test-output.
+// tooltip, and a modal dialog with one widget of each kind, pixel by pixel,
+// with pictures of the screen in test-output.
 #include <gtest/gtest.h>
 
 #include <filesystem>
 
 #include "graphics/SurfaceDX.h"
 #include "gui/DialogElements.h"
+#include "gui/DialogsGeneric.h"
 #include "gui/GUIFixture.h"
 #include "platform/ddraw/DirectDraw.h"
 #include "platform/window/MainWindow.h"
@@ -127,6 +129,56 @@ TEST_F(GUIPixelsTest, AFramedHelpTextAndATooltip) {
   ExpectNear(At(X + Width - 1, Y + Height - 1), {0, 0, 0}, "frame corner");
   ExpectNear(At(X + 1, Y + 1), {192, 192, 192}, "box");
   ExpectNear(At(X + Width, Y), {0, 48, 0}, "the free column");
+}
+
+TEST_F(GUIPixelsTest, AModalDialogWithWidgets) {
+  auto* Content = new CGUIComposite;
+  Content->setSize(300, 200);
+  auto* Box = new CGUICheckbox("Show names", nullptr, 0);
+  Box->setChecked(true);
+  Content->addChildLast(Box);
+  auto* Button = new CGUITextButton(220, 0, "Apply", nullptr, 0, "");
+  Content->addChildLast(Button);
+  auto* Edit = new CGUIEdit(30, 0, 30, 200, 20);
+  Edit->setText("Brannoc");
+  Edit->setFocus(true);
+  Content->addChildLast(Edit);
+  auto* Slider = new CGUIButtonSlider(0, 60, 200, 12, 0, 100, 40, 1, 11, 5, nullptr, 0);
+  Content->addChildLast(Slider);
+  auto* List = new CGUIListbox(true, 0, 80, 200, 76, nullptr, 0, nullptr, 0);
+  for (const char* Name : {"Brannoc", "Maren", "Halvard", "Ysolde", "Tobin", "Orla", "Wenna"})
+    List->addLine(Name, SkinProperties.Text, boost::any());
+  List->select(1);
+  Content->addChildLast(List);
+  auto* Bar = new CGUIProgressbar;
+  Content->addChildLast(Bar);
+  Bar->setPosition(0, 170);
+  Bar->setSize(200, 11);
+  Bar->setCurrent(70);
+  CGUIModalDialog Dialog("Options", Content);
+  Dialog.setPosition(100, 80);
+  Dialog.draw(SCREEN_SURFACE, Dialog.OffsetX, Dialog.OffsetY);
+  Save("GUI-modal-dialog.png");
+
+  const int CX = 100 + Content->OffsetX, CY = 80 + Content->OffsetY;
+  const auto Skin = [](int Number) {
+    const tools::gfx::Rgb C = tools::gfx::SkinColor(Number);
+    return TRGBColor{C.R, C.G, C.B};
+  };
+  // The caption bar, the content's neighbourhood and the edit's background.
+  ExpectNear(At(100 + 60, 80 + 3), Skin(54), "caption bar");
+  ExpectNear(At(CX - 6, CY + 60), Skin(56), "dialog centre");
+  ExpectNear(At(CX + 150, CY + 35), {54, 54, 54}, "edit background");
+  // The selected line's highlight, right of its text; another line's
+  // background.
+  ExpectNear(At(CX + 150, CY + 80 + 3 + 14 + 5), {88, 88, 88}, "selection");
+  ExpectNear(At(CX + 150, CY + 80 + 3 + 2 * 14 + 5), {64, 64, 64}, "list background");
+  // The progress bar: filled to 70 %, the frame beyond.
+  ExpectNear(At(CX + 100, CY + 175), Skin(328), "progress fill");
+  ExpectNear(At(CX + 170, CY + 175), Skin(325), "progress frame");
+  // The slider's thumb at 40 of 0 .. 100.
+  const CGUISlider* Track = Slider->Slider;
+  ExpectNear(At(CX + Track->OffsetX + Track->ThumbPos + Track->ThumbWidth / 2, CY + 60 + 6), Skin(205), "thumb");
 }
 
 }  // namespace

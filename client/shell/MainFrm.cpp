@@ -1,6 +1,7 @@
 #include "shell/MainFrm.h"
 
 #include <cstring>
+#include <utility>
 #include <vector>
 
 #include "protocol/AccountManager.h"
@@ -13,6 +14,11 @@
 CMainFrame* MainFrame = nullptr;
 
 namespace {
+
+std::function<void(const std::string&)>& URLOpener() {
+  static std::function<void(const std::string&)> Opener;
+  return Opener;
+}
 
 void HostResolved(uint64_t LookupHandle, int Error) {
   if (MainFrame != nullptr) MainFrame->OnHostResolved(LookupHandle, Error);
@@ -80,3 +86,13 @@ int CMainFrame::OnHostResolved(uint64_t LookupHandle, int Error) {
   }
   ORVEK_CATCH("LookupHandle", LookupHandle, "Error", Error)
 }
+
+void OpenURL(const char* Address) {
+  ORVEK_TRY {
+    ORVEK_CHECK(Address!=NULL);
+    if (URLOpener()) URLOpener()(Address);
+  }
+  ORVEK_CATCH0()
+}
+
+void SetURLOpener(std::function<void(const std::string& Address)> Opener) { URLOpener() = std::move(Opener); }

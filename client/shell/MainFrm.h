@@ -4,6 +4,8 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <string>
 
 class CMainFrame {
  public:
@@ -20,3 +22,10 @@ class CMainFrame {
 
 // The one frame, or null.
 extern CMainFrame* MainFrame;
+
+// Opens a web address in the browser and returns at once: the callback that
+// dialogs hand to their links. It goes to the installed opener; without one
+// the address is dropped.
+void OpenURL(const char* Address);
+// Installs the opener of OpenURL (tests install their own); null removes it.
+void SetURLOpener(std::function<void(const std::string& Address)> Opener);

@@ -196,3 +196,19 @@ TAnimation* TAnimationRef::Checked() const {
   ORVEK_CHECK(Pointer != nullptr);
   return Pointer;
 }
+
+void RoundToStep(int& Value, int Min, int Max, int Step) {
+  ORVEK_CHECK1(Step>0, Step);
+  int64_t V = Value;
+  const int64_t Remainder = V % Step;  // the sign of the value
+  if (Remainder != 0) V = Remainder < Step / 2 ? V - Remainder : V - Remainder + Step;
+  // The whole steps that the loops "raise until at least Min" and "lower
+  // until at most Max" would take, counted at once.
+  if (V < Min) V += (int64_t{Min} - V + Step - 1) / Step * Step;
+  if (V > Max) V -= (V - int64_t{Max} + Step - 1) / Step * Step;
+  // A range narrower than one step can leave the value outside it; it still
+  // fits an int.
+  if (V < INT32_MIN) V = INT32_MIN;
+  if (V > INT32_MAX) V = INT32_MAX;
+  Value = static_cast<int>(V);
+}

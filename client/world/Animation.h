@@ -29,6 +29,13 @@ void Clamp(T& Value, std::type_identity_t<T> BoundA, std::type_identity_t<T> Bou
   if (Value > High) Value = High;
 }
 
+// Rounds Value in place to a multiple of Step: down (towards zero) when the
+// remainder is below Step / 2 in integer division, else up; then moves it by
+// whole steps into Min .. Max: up while it is below Min, then down while it
+// is above Max. Step must be positive; computed wide, so no value can
+// overflow.
+void RoundToStep(int& Value, int Min, int Max, int Step);
+
 // Chooses the phase that follows the current one.
 class TNextFrameStrategy {
  public:

@@ -253,4 +253,39 @@ TEST(Clamp, BoundsInEitherOrder) {
   }
 }
 
+TEST(RoundToStep, NearestMultipleThenIntoTheRange) {
+  const struct {
+    int Value, Min, Max, Step, Result;
+  } Cases[] = {
+      {6, 0, 100, 5, 5},      // remainder 1 < 5 / 2 (integer division) rounds down
+      {7, 0, 100, 5, 10},     // remainder 2 does not
+      {8, 0, 100, 5, 10},
+      {12, 0, 100, 4, 12},    // a multiple stays
+      {6, 0, 100, 4, 8},      // remainder 2 = 4 / 2 rounds up
+      {-7, -100, 100, 5, -5}, // a negative remainder always moves towards 0
+      {103, 0, 100, 5, 100},  // rounded to 105, then one step down
+      {-3, 2, 100, 5, 5},     // rounded to 0, then one step up
+      {13, 1, 9, 1, 9},       // step 1 only clamps
+      {0, 1, 2, 5, 0},        // a range narrower than a step: raised to 5, lowered to 0
+      {INT32_MAX, 0, INT32_MAX, 10, 2147483640},  // rounding up would pass INT_MAX
+      {INT32_MIN, INT32_MIN, 0, 7, -2147483646},
+      {-2000000000, 0, 10, 1, 0},  // many steps at once
+  };
+  for (const auto& C : Cases) {
+    int V = C.Value;
+    RoundToStep(V, C.Min, C.Max, C.Step);
+    EXPECT_EQ(V, C.Result) << C.Value << " " << C.Min << ".." << C.Max << " step " << C.Step;
+  }
+  for (int Step : {0, -5}) {
+    int V = 3;
+    try {
+      RoundToStep(V, 0, 10, Step);
+      ADD_FAILURE() << "step " << Step << " accepted";
+    } catch (const TMyException& E) {
+      EXPECT_NE(E.getErrorMessage().find("Step>0"), std::string::npos);
+    }
+    EXPECT_EQ(V, 3);
+  }
+}
+
 }  // namespace

@@ -1,0 +1,153 @@
+// The same drawing through the video caches on both engines: the demo's
+// title pictures, a dialog frame of skins, the four fonts, objects scaled
+// and stacked with their counts, and recoloured outfits, drawn by the pixel
+// copier and by OpenGL, must give the same screen. Scaled copies filter by
+// the nearest pixel here ("Antialiasing" off); with it on, OpenGL smooths
+// them by design.
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <filesystem>
+
+#include "graphics/DrawingFixture.h"
+#include "graphics/Graphics.h"
+#include "graphics/SurfaceDX.h"
+#include "graphics/SurfaceGL.h"
+#include "platform/ddraw/DirectDraw.h"
+#include "platform/gl/OpenGL.h"
+#include "platform/window/MainWindow.h"
+#include "shell/Preferences.h"
+#include "tools/image/PngWriter.h"
+
+namespace {
+
+namespace gfx = tools::gfx;
+
+class DrawingParityTest : public DrawingFixture {
+ protected:
+  void SetUp() override {
+    DrawingFixture::SetUp();
+    SurfaceExitInstance();
+    Surface = nullptr;
+    platform::ddraw::ResetFaults();
+    platform::gl::ResetFaults();
+    std::string Error;
+    Window = platform::window::MainWindow::Create("Orvek", 600, 500, &Error);
+    if (!Window || !Window->openGLSupport()) GTEST_SKIP() << "no OpenGL window: " << Error;
+    Handle = Window.get();
+    WritePictures(gfx::BuildDemoPictureFile(SkinRects()));
+    LoadSpriteFile();
+    LoadPictureFile();
+  }
+  void TearDown() override {
+    if (curSurface != nullptr) curSurface->ExitSurfaces();
+    DrawingFixture::TearDown();
+    Window.reset();
+    SetDefaultSettings();
+  }
+
+  // Starts Engine on the window, lays the caches out over its pages, draws
+  // the scene and reads the screen back as RGB rows.
+  std::vector<uint8_t> DrawWith(int Engine) {
+    if (curSurface != nullptr) curSurface->ExitSurfaces();
+    SurfaceExitInstance();
+    curEngine = Engine;
+    CSurface* Made = Engine == ENGINE_OPENGL ? static_cast<CSurface*>(new CSurfaceGL) : new CSurfaceDX;
+    SetSurfaceMaker([Made](int) { return Made; });
+    SetDefaultSettings();
+    Settings.Antialiasing = false;
+    Made->InitSurfaces();
+    EXPECT_TRUE(Made->InitDevice(&Handle, WINDOWED_MODE, nullptr, false));
+    EXPECT_TRUE(Made->TakeResetFlag(1));
+    ResetVideoCaches();
+    InitVideoCaches();
+    DrawScene();
+    return ReadScreen(*Made);
+  }
+
+  void DrawScene() {
+    GetCurrentSurface()->FillRectangle(SCREEN_SURFACE, TRect{0, 0, 600, 500}, BACKGROUND.Red, BACKGROUND.Green,
+                                       BACKGROUND.Blue, 255);
+    DrawPicture(SCREEN_SURFACE, 25, 0, TITLE_BACKGROUND_PICTURE);
+    DrawPicture(SCREEN_SURFACE, 140, 15, TITLE_PICTURE);
+    const int X = 150, Y = 160, W = 300, H = 150;
+    DrawSkin(SCREEN_SURFACE, X + 4, Y + 17, W - 8, H - 21, 56);
+    DrawSkin(SCREEN_SURFACE, X, Y, 4, 17, 48);
+    DrawSkin(SCREEN_SURFACE, X + W - 4, Y, 4, 17, 49);
+    DrawSkin(SCREEN_SURFACE, X + 4, Y, W - 8, 17, 54);
+    DrawSkin(SCREEN_SURFACE, X, Y + 17, 4, H - 21, 52);
+    DrawSkin(SCREEN_SURFACE, X + W - 4, Y + 17, 4, H - 21, 53);
+    DrawSkin(SCREEN_SURFACE, X, Y + H - 4, 4, 4, 50);
+    DrawSkin(SCREEN_SURFACE, X + W - 4, Y + H - 4, 4, 4, 51);
+    DrawSkin(SCREEN_SURFACE, X + 4, Y + H - 4, W - 8, 4, 55);
+    PrintText(SCREEN_SURFACE, X + W / 2, Y + 2, TTextStyle{3, 255, 255, 255, CENTER_ALIGN}, "Enter Game");
+    PrintText(SCREEN_SURFACE, X + 12, Y + 30, TTextStyle{4, 224, 224, 224, LEFT_ALIGN}, "Account name: Lady Test");
+    PrintText(SCREEN_SURFACE, X + 12, Y + 50, TTextStyle{1, 176, 176, 176, LEFT_ALIGN},
+              "Small print: \xc4\xd6\xdc \xe4\xf6\xfc \xdf, 1234567890.");
+    DrawFontText(SCREEN_SURFACE, X + 12, Y + 70, 4, 224, 224, 224, true, "A {highlighted} word", INT_MAX,
+                 LEFT_ALIGN, EVERYWHERE);
+    DrawObjectIcon(SCREEN_SURFACE, X + 240, Y + 90, 32, TObjectInstance(101, 250), BACKGROUND, EVERYWHERE,
+                   COUNT_STYLE, false);
+    DrawObjectIcon(SCREEN_SURFACE, 40, 400, 32, TObjectInstance(100, 0), BACKGROUND, EVERYWHERE, COUNT_STYLE, false);
+    DrawObjectIcon(SCREEN_SURFACE, 80, 400, 64, TObjectInstance(100, 0), BACKGROUND, TRect{80, 400, 40, 40},
+                   COUNT_STYLE, false);
+    const int Colours[4] = {7, 50, 90, 120};
+    for (int AddOns = 0; AddOns < 4; ++AddOns)
+      DrawOutfitIcon(SCREEN_SURFACE, 200 + 40 * AddOns, 400, 32, 1, Colours, AddOns, BACKGROUND, EVERYWHERE,
+                     COUNT_STYLE);
+  }
+
+  static std::vector<uint8_t> ReadScreen(CSurface& S) {
+    std::vector<uint8_t> Rgb;
+    Rgb.reserve(600 * 500 * 3);
+    if (auto* GL = dynamic_cast<CSurfaceGL*>(&S)) {
+      std::vector<uint8_t> Rgba;
+      EXPECT_TRUE(GL->ReadPixels(SCREEN_SURFACE, TRect{0, 0, 600, 500}, Rgba));
+      for (size_t i = 0; i < Rgba.size(); i += 4) Rgb.insert(Rgb.end(), &Rgba[i], &Rgba[i + 3]);
+      return Rgb;
+    }
+    const platform::ddraw::Surface* Screen = dynamic_cast<CSurfaceDX&>(S).GetDirectDrawSurface(SCREEN_SURFACE);
+    const platform::ddraw::PixelFormat& F = Screen->format();
+    auto Channel = [](uint32_t Pixel, uint32_t Mask) {
+      while (Mask != 0 && (Mask & 1) == 0) Mask >>= 1, Pixel >>= 1;
+      return static_cast<uint8_t>(Mask == 0 ? 0 : (Pixel & Mask) * 255 / Mask);
+    };
+    for (int y = 0; y < 500; ++y)
+      for (int x = 0; x < 600; ++x) {
+        const uint32_t P = Screen->pixelAt(x, y);
+        Rgb.push_back(Channel(P, F.RedMask));
+        Rgb.push_back(Channel(P, F.GreenMask));
+        Rgb.push_back(Channel(P, F.BlueMask));
+      }
+    return Rgb;
+  }
+
+  std::unique_ptr<platform::window::MainWindow> Window;
+  TWindowHandle Handle = nullptr;
+};
+
+TEST_F(DrawingParityTest, BothEnginesDrawTheSameScreen) {
+  const std::vector<uint8_t> Copier = DrawWith(ENGINE_DIRECTX5);
+  const std::vector<uint8_t> OpenGL = DrawWith(ENGINE_OPENGL);
+  ASSERT_EQ(Copier.size(), OpenGL.size());
+  const auto Folder = std::filesystem::path(ORVEK_BINARY_DIR) / "test-output" / "client_graphics";
+  std::filesystem::create_directories(Folder);
+  EXPECT_TRUE(tools::image::WritePng((Folder / "DemoPictures-OpenGL.png").string(), 600, 500, OpenGL));
+  int Differing = 0, Largest = 0;
+  for (size_t i = 0; i < Copier.size(); i += 3) {
+    int Pixel = 0;
+    for (int c = 0; c < 3; ++c) Pixel = std::max(Pixel, std::abs(Copier[i + c] - OpenGL[i + c]));
+    if (Pixel > 0 && Differing++ < 5)
+      ADD_FAILURE() << "pixel (" << (i / 3) % 600 << ", " << (i / 3) / 600 << ") differs by " << Pixel;
+    Largest = std::max(Largest, Pixel);
+  }
+  EXPECT_EQ(Differing, 0);
+  EXPECT_EQ(Largest, 0);
+  // Something was drawn: the title's pixels are not all background.
+  int Drawn = 0;
+  for (size_t i = 0; i < OpenGL.size(); i += 3)
+    if (OpenGL[i] != BACKGROUND.Red || OpenGL[i + 1] != BACKGROUND.Green || OpenGL[i + 2] != BACKGROUND.Blue) ++Drawn;
+  EXPECT_GT(Drawn, 600 * 500 / 4);
+}
+
+}  // namespace

@@ -1,0 +1,105 @@
+// Typing one character into a multi-line field, which wraps its whole text
+// again, against typing into a one-line field of the same length; and the
+// letter keys of a list box, which search its lines from the top.
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include <boost/any.hpp>
+
+#include "graphics/Graphics.h"
+#include "gui/DialogElements.h"
+#include "gui/GUI.h"
+#include "support/Paths.h"
+#include "support/Utils.h"
+#include "tools/datfile/DatWriter.h"
+#include "tools/datfile/ImageFiles.h"
+#include "tools/datfile/Pictures.h"
+
+namespace {
+
+// The fonts of the standard picture file and the look record, once.
+struct TLook {
+  TLook() {
+    Root = std::filesystem::temp_directory_path() / "orvek-widgets-bench";
+    std::filesystem::create_directories(Root / "user");
+    InitPaths((Root / "user").c_str());
+    FormatText(ApplicationFolder, PATH_BUFFER_SIZE, "%s", Root.c_str());
+    InitGuiImageRects();
+    std::vector<tools::gfx::SkinRect> Rects;
+    for (int Skin = 0; Skin < LASTSKIN; ++Skin)
+      Rects.push_back({Skins[Skin].x, Skins[Skin].y, Skins[Skin].width, Skins[Skin].height});
+    tools::dat::SaveBytes(GetFilePath(PICTURE_FILE, false),
+                          tools::gfx::EncodePictures(tools::gfx::BuildPictureFile(Rects)));
+    LoadPictureFile();
+    InitGUILook();
+  }
+  ~TLook() {
+    FreeGraphics();
+    FreeGuiImageRects();
+    std::error_code Ignored;
+    std::filesystem::remove_all(Root, Ignored);
+  }
+  std::filesystem::path Root;
+};
+
+void UseLook() { static const TLook Look; }
+
+// Words of three to eight letters and blanks, with a line feed now and then.
+std::string ReportText(int Length) {
+  std::string Text;
+  for (int i = 0; static_cast<int>(Text.size()) < Length; ++i) {
+    Text += std::string(static_cast<size_t>(3 + i % 6), static_cast<char>('a' + i % 26));
+    Text += i % 11 == 10 ? '\n' : ' ';
+  }
+  Text.resize(static_cast<size_t>(Length));
+  return Text;
+}
+
+// One key typed in the middle and taken back, so the text stays the same.
+template <typename Field>
+void TypeInto(benchmark::State& State, Field& Edit) {
+  const int Middle = Edit.getTextLength() / 2;
+  for (auto _ : State) {
+    Edit.setCursor(Middle);
+    Edit.handleKey('x');
+    Edit.handleKey(8);
+  }
+  State.SetItemsProcessed(State.iterations() * 2);
+}
+
+void BM_TypeIntoEditArea(benchmark::State& State) {
+  UseLook();
+  const int Length = static_cast<int>(State.range(0));
+  CGUIEditArea Area(Length + 1, false);
+  Area.setSize(400, 200);
+  Area.setText(ReportText(Length).c_str());
+  TypeInto(State, Area);
+  State.counters["lines"] = Area.LineCount;
+}
+BENCHMARK(BM_TypeIntoEditArea)->Arg(500)->Arg(2000)->Arg(8000);
+
+void BM_TypeIntoOneLineField(benchmark::State& State) {
+  UseLook();
+  const int Length = static_cast<int>(State.range(0));
+  CGUIEdit Field(Length + 1, 0, 0, 400, 20);
+  Field.setText(ReportText(Length).c_str());
+  TypeInto(State, Field);
+}
+BENCHMARK(BM_TypeIntoOneLineField)->Arg(500)->Arg(2000)->Arg(8000);
+
+// A letter that no line begins with: the search passes every line.
+void BM_ListboxLetterKey(benchmark::State& State) {
+  UseLook();
+  const int Lines = static_cast<int>(State.range(0));
+  CGUIListbox List(true, 0, 0, 300, 200, nullptr, 0, nullptr, 0);
+  for (int Line = 0; Line < Lines; ++Line)
+    List.addLine(("character " + std::to_string(Line)).c_str(), SkinProperties.Text, boost::any(Line));
+  for (auto _ : State) List.handleKey('z');
+  State.SetItemsProcessed(State.iterations());
+}
+BENCHMARK(BM_ListboxLetterKey)->Arg(100)->Arg(1000)->Arg(10000);
+
+}  // namespace
