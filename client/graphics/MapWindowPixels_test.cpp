@@ -10,6 +10,7 @@
 
 #include "graphics/MapFixture.h"
 #include "graphics/SurfaceDX.h"
+#include "graphics/SurfaceGL.h"
 #include "platform/ddraw/DirectDraw.h"
 #include "platform/events/EventLoop.h"
 #include "platform/window/MainWindow.h"
@@ -26,6 +27,8 @@ namespace gfx = tools::gfx;
 class MapPixelsTest : public TMapScenes<GraphicsFixture> {
  protected:
   virtual TSize WindowSize() const { return TSize{600, 500}; }
+  // The engine that draws; null when the window cannot have it.
+  virtual CSurface* MakeEngine() { return new CSurfaceDX; }
 
   // The data files and the world; the light is off unless a test asks.
   virtual void SetUpData() {
@@ -43,7 +46,8 @@ class MapPixelsTest : public TMapScenes<GraphicsFixture> {
     Window = platform::window::MainWindow::Create("Orvek", WindowSize().width, WindowSize().height, &Error);
     if (!Window) GTEST_SKIP() << "no window: " << Error;
     Handle = Window.get();
-    Engine = new CSurfaceDX;
+    Engine = MakeEngine();
+    if (Engine == nullptr) GTEST_SKIP() << "no OpenGL window";
     SetSurfaceMaker([this](int) { return Engine; });
     Engine->InitSurfaces();
     ASSERT_TRUE(Engine->InitDevice(&Handle, WINDOWED_MODE, nullptr, false));
@@ -61,6 +65,7 @@ class MapPixelsTest : public TMapScenes<GraphicsFixture> {
     FreeGraphics();
     SurfaceExitInstance();  // deletes the engine
     SetSurfaceMaker(nullptr);
+    curEngine = ENGINE_DIRECTX5;
     FreeGuiImageRects();
     TearDownWorld();
     GraphicsFixture::TearDown();
@@ -73,7 +78,7 @@ class MapPixelsTest : public TMapScenes<GraphicsFixture> {
   }
   // A pixel of the screen surface as red, green and blue.
   TRGBColor At(int X, int Y) const {
-    const platform::ddraw::Surface* Screen = Engine->GetDirectDrawSurface(SCREEN_SURFACE);
+    const platform::ddraw::Surface* Screen = dynamic_cast<CSurfaceDX&>(*Engine).GetDirectDrawSurface(SCREEN_SURFACE);
     const platform::ddraw::PixelFormat& Format = Screen->format();
     const uint32_t P = Screen->pixelAt(X, Y);
     const auto Channel = [P](uint32_t Mask) {
@@ -106,7 +111,7 @@ class MapPixelsTest : public TMapScenes<GraphicsFixture> {
 
   std::unique_ptr<platform::window::MainWindow> Window;
   TWindowHandle Handle = nullptr;
-  CSurfaceDX* Engine = nullptr;
+  CSurface* Engine = nullptr;
   std::unique_ptr<CMapWindow> Map;
 };
 
@@ -221,10 +226,19 @@ TEST_F(MapStretchPixelsTest, StretchingDoublesEveryViewPixel) {
 }
 
 // ---------------------------------------------------------------------------
-// The demo world's map, as the X server shows it.
+// The demo world's map, as the X server shows it, drawn by each engine; the
+// screenshots land in the test's output folder for a person to look at.
 
-class DemoMapTest : public MapPixelsTest {
+// Drawn by every engine: 0 the pixel copier, 1 OpenGL.
+class DemoMapTest : public MapPixelsTest, public ::testing::WithParamInterface<int> {
  protected:
+  CSurface* MakeEngine() override {
+    if (GetParam() == ENGINE_DIRECTX5) return new CSurfaceDX;
+    if (!Window->openGLSupport()) return nullptr;
+    curEngine = ENGINE_OPENGL;  // the caches key their pages for it
+    return new CSurfaceGL;
+  }
+
   // The demo's data: the test world's types, the sprites drawn for them, the
   // demo pictures; the player in the middle of world floor 7.
   void SetUpData() override {
@@ -316,7 +330,7 @@ class DemoMapTest : public MapPixelsTest {
   }
 };
 
-TEST_F(DemoMapTest, TheVillageOnScreen) {
+TEST_P(DemoMapTest, TheVillageOnScreen) {
   BuildVillage();
   Clock.advanceMilliseconds(150);  // the fireball half way
   Window->show();
@@ -335,7 +349,15 @@ TEST_F(DemoMapTest, TheVillageOnScreen) {
   if (Shot.width == 0) GTEST_SKIP() << "the window system cannot be read back";
   const std::filesystem::path Folder = std::filesystem::path(ORVEK_BINARY_DIR) / "test-output" / "client_graphics";
   std::filesystem::create_directories(Folder);
-  EXPECT_TRUE(tools::image::WritePng((Folder / "MapWindow-demo.png").string(), Shot.width, Shot.height, Shot.rgb));
+  // No transparent colour shows anywhere.
+  int Keyed = 0;
+  for (size_t i = 0; i + 2 < Shot.rgb.size(); i += 3)
+    Keyed += Shot.rgb[i] > 240 && Shot.rgb[i + 1] < 16 && Shot.rgb[i + 2] > 240;
+  EXPECT_EQ(Keyed, 0);
+  const std::string Name = GetParam() == ENGINE_DIRECTX5 ? "MapWindow-demo.png" : "MapWindow-demo-OpenGL.png";
+  EXPECT_TRUE(tools::image::WritePng((Folder / Name).string(), Shot.width, Shot.height, Shot.rgb));
 }
+
+INSTANTIATE_TEST_SUITE_P(Engines, DemoMapTest, ::testing::Values(ENGINE_DIRECTX5, ENGINE_OPENGL));
 
 }  // namespace
