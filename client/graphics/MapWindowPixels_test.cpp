@@ -414,11 +414,12 @@ TEST_P(DemoMapTest, TheVillageOnScreen) {
   EXPECT_EQ(Keyed, 0);
 }
 
-// Without light (where the engines differ by design) every engine draws the
-// village exactly as the pixel copier does: floors, objects, outfits,
+// Without light (where the engines differ by design) the other engines draw
+// the village exactly as the pixel copier does: floors, objects, outfits,
 // effects, names, bars, icons, talk boxes and the status line.
-TEST_P(DemoMapTest, EveryEngineDrawsTheVillageAsThePixelCopierDoes) {
-  if (GetParam() == ENGINE_DIRECTX5) GTEST_SKIP() << "the reference";
+using DemoMapParityTest = DemoMapTest;
+
+TEST_P(DemoMapParityTest, DrawsTheVillageAsThePixelCopierDoes) {
   BuildVillage();
   Settings.LightEffects = false;
   const std::vector<uint8_t> Other = DrawVillage();
@@ -435,9 +436,9 @@ TEST_P(DemoMapTest, EveryEngineDrawsTheVillageAsThePixelCopierDoes) {
   EXPECT_EQ(Differing, 0);
 }
 
+std::string NameOfEngine(const ::testing::TestParamInfo<int>& Info) { return EngineName(Info.param); }
 INSTANTIATE_TEST_SUITE_P(Engines, DemoMapTest, ::testing::Values(ENGINE_DIRECTX5, ENGINE_OPENGL, ENGINE_DIRECTX9),
-                         [](const ::testing::TestParamInfo<int>& Info) {
-                           return std::string(EngineName(Info.param));
-                         });
+                         NameOfEngine);
+INSTANTIATE_TEST_SUITE_P(Engines, DemoMapParityTest, ::testing::Values(ENGINE_OPENGL, ENGINE_DIRECTX9), NameOfEngine);
 
 }  // namespace
