@@ -26,6 +26,7 @@ struct TNameEntry {
 
 std::vector<TNameEntry> WhiteList;
 std::vector<TNameEntry> IgnoreList;
+std::vector<TNameEntry> VIPNameList;
 
 // The entry of Name (compared as cut), or null.
 TNameEntry* FindName(std::vector<TNameEntry>& List, const char* Name) {
@@ -169,6 +170,7 @@ void InitTalk() {
 void ExitTalk() {
   ORVEK_TRY {
     ClearWhiteList();
+    ClearVIPNameList();
     ClearIgnoreList();
     delete DefaultTextBuffer;
     delete ServerMessagesTextBuffer;
@@ -208,3 +210,14 @@ char* GetWhiteListNames() { return Names(WhiteList); }
 char* GetIgnoreListNames() { return Names(IgnoreList); }
 void ClearWhiteList() { WhiteList.clear(); }
 void ClearIgnoreList() { IgnoreList.clear(); }
+
+void AddVIPName(const char* Name) { AddName(VIPNameList, Name, false); }
+
+void RemoveVIPName(const char* Name) {
+  ORVEK_CHECK(Name != nullptr);
+  if (TNameEntry* Entry = FindName(VIPNameList, Name)) VIPNameList.erase(VIPNameList.begin() + (Entry - VIPNameList.data()));
+}
+
+void ClearVIPNameList() { VIPNameList.clear(); }
+
+bool IsVIPName(const char* Name) { return Name != nullptr && FindName(VIPNameList, Name) != nullptr; }

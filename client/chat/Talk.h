@@ -25,9 +25,13 @@ class CTextBuffer {
   void AddLine(uint32_t StatementID, const char* Text, int Mode, const char* Speaker, int Level);
   const std::vector<TLine>& GetLines() const { return Lines; }
   void Clear() { Lines.clear(); }
+  // Marks the buffer as the player's own private chat channel.
+  void setOwnChannel(bool Own) { OwnChannel = Own; }
+  bool isOwnChannel() const { return OwnChannel; }
 
  private:
   std::vector<TLine> Lines;
+  bool OwnChannel = false;
 };
 
 // The talk static that holds the server-log buffer, and the default ("Local
@@ -93,3 +97,11 @@ char* GetWhiteListNames();
 char* GetIgnoreListNames();
 void ClearWhiteList();
 void ClearIgnoreList();
+
+// The VIP names, which the white list lets through: the server's VIP entries
+// add them (an entry of the same name is replaced, never permanent), and
+// they go at exit.
+void AddVIPName(const char* Name);
+void RemoveVIPName(const char* Name);
+void ClearVIPNameList();
+bool IsVIPName(const char* Name);

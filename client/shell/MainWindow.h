@@ -8,7 +8,14 @@
 // CreateMainWindow installs.
 #pragma once
 
+#include <cstdint>
+
 #include "gui/GUI.h"
+
+class CConsoleWindow;
+class CDialogWindow;
+struct TNPCWare;
+struct TNPCGood;
 
 class CMainWindow : public CGUIComposite {
  public:
@@ -25,9 +32,22 @@ class CMainWindow : public CGUIComposite {
   // while a modal window is open.
   void setConsoleInputActive(bool Active) { ConsoleInputActive = Active; }
   bool getConsoleInputActive() const { return ConsoleInputActive; }
-  // Closes the side panel's content window with that identifier (the NPC
-  // trade window after a death); there is no side panel yet.
+  // Opens the content window of that identifier in the side column, unless
+  // there is no side column or it holds one already. Of the factories only
+  // the battle list (7) and the NPC trade window (10) exist; any other
+  // identifier is "unknown identifier".
+  void openContentWindow(int Identifier);
+  // Deletes the side column's window of that identifier; nothing without one
+  // or without a side column.
   void closeContentWindow(int Identifier);
+  // With a side column: the inventory area that made room for the NPC trade
+  // window comes back (there are no inventory areas yet).
+  void rearrangeSidePanel();
+
+  // The chat console and the side column of content windows; game mode only,
+  // null until the game screen builds them. Both are children of the window.
+  CConsoleWindow* ConsoleWindow = nullptr;
+  CDialogWindow* DialogWindow = nullptr;
 
  private:
   bool GameMode = false;
@@ -58,3 +78,22 @@ void SetMainWindowGameMode(bool GameMode);
 // The root window's width and height as its last setSize gave them.
 extern int MainWindowWidth;
 extern int MainWindowHeight;
+
+// The side column's NPC trade window and the battle list. Each asserts a
+// side column ("DialogWindow != NULL"); the GUI messages reach them only
+// when there is one.
+// Opens or fills the NPC trade window; it takes the wares (Wares not null).
+void OpenNPCTradeWindow(int NumberOfWares, TNPCWare* Wares);
+// Hands the open NPC trade window the player's money and goods, which it
+// takes; without the window nothing is taken.
+bool SetNPCTradePlayerGoods(uint64_t Money, int NumberOfGoods, TNPCGood* Goods);
+void RefreshNPCTradeWares();
+// Closes the NPC trade window and re-arranges the side panel.
+void CloseNPCTradeWindow();
+// Opens the battle list unless it is open.
+void ShowBattleWindow();
+
+// The highlight of the Premium Features window and the store button (the
+// premium reminder): neither window exists yet, so nothing is shown.
+void StartPremiumWindowHighlight(int64_t Duration);
+void ClearPremiumWindowHighlight();

@@ -10,6 +10,17 @@ class TPremiumManager : public TSingleton<TPremiumManager> {
  public:
   TPremiumManager() = default;
   ~TPremiumManager() override = default;
+
+  // The running highlight of the Premium Features window: its start
+  // (GetElapsedMilliseconds; 0 when none runs) and its length.
+  int64_t getReminderStart() const { return ReminderStart; }
+  void setReminderStart(int64_t Start) { ReminderStart = Start; }
+  int64_t getReminderDuration() const { return ReminderDuration; }
+  void setReminderDuration(int64_t Duration) { ReminderDuration = Duration; }
+
+ private:
+  int64_t ReminderStart = 0;
+  int64_t ReminderDuration = 0;
 };
 
 // Whole days until the premium end (0 when past); with gratis premium the
