@@ -1,9 +1,10 @@
-// The same drawing through the video caches on both engines: the demo's
+// The same drawing through the video caches on every engine: the demo's
 // title pictures, a dialog frame of skins, the four fonts, objects scaled
 // and stacked with their counts, and recoloured outfits, drawn by the pixel
-// copier and by OpenGL, must give the same screen. Scaled copies filter by
-// the nearest pixel here ("Antialiasing" off); with it on, OpenGL smooths
-// them by design.
+// copier, by OpenGL and by Direct3D 9, must give the same screen. Scaled
+// copies filter by the nearest pixel here ("Antialiasing" off); with it on,
+// OpenGL and Direct3D 9 smooth them by design. The scene has neither light
+// nor partly transparent store images, where Direct3D 9 differs by design.
 #include <gtest/gtest.h>
 
 #include <climits>
@@ -13,6 +14,8 @@
 #include "graphics/Graphics.h"
 #include "graphics/SurfaceDX.h"
 #include "graphics/SurfaceGL.h"
+#include "graphics/surfaceDX9.h"
+#include "platform/d3d9/Direct3D9.h"
 #include "platform/ddraw/DirectDraw.h"
 #include "platform/gl/OpenGL.h"
 #include "platform/window/MainWindow.h"
@@ -31,6 +34,9 @@ class DrawingParityTest : public DrawingFixture {
     Surface = nullptr;
     platform::ddraw::ResetFaults();
     platform::gl::ResetFaults();
+    platform::d3d9::ResetFaults();
+    // Mesa's software rasteriser serves as Direct3D 9's hardware device.
+    setenv("ORVEK_SOFTWARE_GL", "1", 1);
     std::string Error;
     Window = platform::window::MainWindow::Create("Orvek", 600, 500, &Error);
     if (!Window || !Window->openGLSupport()) GTEST_SKIP() << "no OpenGL window: " << Error;
@@ -43,6 +49,7 @@ class DrawingParityTest : public DrawingFixture {
     if (curSurface != nullptr) curSurface->ExitSurfaces();
     DrawingFixture::TearDown();
     Window.reset();
+    unsetenv("ORVEK_SOFTWARE_GL");
     SetDefaultSettings();
   }
 
@@ -52,7 +59,9 @@ class DrawingParityTest : public DrawingFixture {
     if (curSurface != nullptr) curSurface->ExitSurfaces();
     SurfaceExitInstance();
     curEngine = Engine;
-    CSurface* Made = Engine == ENGINE_OPENGL ? static_cast<CSurface*>(new CSurfaceGL) : new CSurfaceDX;
+    CSurface* Made = Engine == ENGINE_OPENGL     ? static_cast<CSurface*>(new CSurfaceGL)
+                     : Engine == ENGINE_DIRECTX9 ? static_cast<CSurface*>(new CSurfaceDX9)
+                                                 : new CSurfaceDX;
     SetSurfaceMaker([Made](int) { return Made; });
     SetDefaultSettings();
     Settings.Antialiasing = false;
@@ -62,7 +71,7 @@ class DrawingParityTest : public DrawingFixture {
     ResetVideoCaches();
     InitVideoCaches();
     DrawScene();
-    return ReadScreen(*Made);
+    return ReadScreenRgb(*Made, 600, 500);
   }
 
   void DrawScene() {
@@ -97,57 +106,36 @@ class DrawingParityTest : public DrawingFixture {
                      COUNT_STYLE);
   }
 
-  static std::vector<uint8_t> ReadScreen(CSurface& S) {
-    std::vector<uint8_t> Rgb;
-    Rgb.reserve(600 * 500 * 3);
-    if (auto* GL = dynamic_cast<CSurfaceGL*>(&S)) {
-      std::vector<uint8_t> Rgba;
-      EXPECT_TRUE(GL->ReadPixels(SCREEN_SURFACE, TRect{0, 0, 600, 500}, Rgba));
-      for (size_t i = 0; i < Rgba.size(); i += 4) Rgb.insert(Rgb.end(), &Rgba[i], &Rgba[i + 3]);
-      return Rgb;
-    }
-    const platform::ddraw::Surface* Screen = dynamic_cast<CSurfaceDX&>(S).GetDirectDrawSurface(SCREEN_SURFACE);
-    const platform::ddraw::PixelFormat& F = Screen->format();
-    auto Channel = [](uint32_t Pixel, uint32_t Mask) {
-      while (Mask != 0 && (Mask & 1) == 0) Mask >>= 1, Pixel >>= 1;
-      return static_cast<uint8_t>(Mask == 0 ? 0 : (Pixel & Mask) * 255 / Mask);
-    };
-    for (int y = 0; y < 500; ++y)
-      for (int x = 0; x < 600; ++x) {
-        const uint32_t P = Screen->pixelAt(x, y);
-        Rgb.push_back(Channel(P, F.RedMask));
-        Rgb.push_back(Channel(P, F.GreenMask));
-        Rgb.push_back(Channel(P, F.BlueMask));
-      }
-    return Rgb;
-  }
-
   std::unique_ptr<platform::window::MainWindow> Window;
   TWindowHandle Handle = nullptr;
 };
 
-TEST_F(DrawingParityTest, BothEnginesDrawTheSameScreen) {
+TEST_F(DrawingParityTest, EveryEngineDrawsTheSameScreen) {
   const std::vector<uint8_t> Copier = DrawWith(ENGINE_DIRECTX5);
-  const std::vector<uint8_t> OpenGL = DrawWith(ENGINE_OPENGL);
-  ASSERT_EQ(Copier.size(), OpenGL.size());
   const auto Folder = std::filesystem::path(ORVEK_BINARY_DIR) / "test-output" / "client_graphics";
   std::filesystem::create_directories(Folder);
-  EXPECT_TRUE(tools::image::WritePng((Folder / "DemoPictures-OpenGL.png").string(), 600, 500, OpenGL));
-  int Differing = 0, Largest = 0;
-  for (size_t i = 0; i < Copier.size(); i += 3) {
-    int Pixel = 0;
-    for (int c = 0; c < 3; ++c) Pixel = std::max(Pixel, std::abs(Copier[i + c] - OpenGL[i + c]));
-    if (Pixel > 0 && Differing++ < 5)
-      ADD_FAILURE() << "pixel (" << (i / 3) % 600 << ", " << (i / 3) / 600 << ") differs by " << Pixel;
-    Largest = std::max(Largest, Pixel);
+  for (const int Engine : {ENGINE_OPENGL, ENGINE_DIRECTX9}) {
+    SCOPED_TRACE(GetEngineShortName(Engine));
+    const std::vector<uint8_t> Other = DrawWith(Engine);
+    ASSERT_EQ(Copier.size(), Other.size());
+    const char* Name = Engine == ENGINE_OPENGL ? "DemoPictures-OpenGL.png" : "DemoPictures-Direct3D9.png";
+    EXPECT_TRUE(tools::image::WritePng((Folder / Name).string(), 600, 500, Other));
+    int Differing = 0, Largest = 0;
+    for (size_t i = 0; i < Copier.size(); i += 3) {
+      int Pixel = 0;
+      for (int c = 0; c < 3; ++c) Pixel = std::max(Pixel, std::abs(Copier[i + c] - Other[i + c]));
+      if (Pixel > 0 && Differing++ < 5)
+        ADD_FAILURE() << "pixel (" << (i / 3) % 600 << ", " << (i / 3) / 600 << ") differs by " << Pixel;
+      Largest = std::max(Largest, Pixel);
+    }
+    EXPECT_EQ(Differing, 0);
+    EXPECT_EQ(Largest, 0);
+    // Something was drawn: the title's pixels are not all background.
+    int Drawn = 0;
+    for (size_t i = 0; i < Other.size(); i += 3)
+      if (Other[i] != BACKGROUND.Red || Other[i + 1] != BACKGROUND.Green || Other[i + 2] != BACKGROUND.Blue) ++Drawn;
+    EXPECT_GT(Drawn, 600 * 500 / 4);
   }
-  EXPECT_EQ(Differing, 0);
-  EXPECT_EQ(Largest, 0);
-  // Something was drawn: the title's pixels are not all background.
-  int Drawn = 0;
-  for (size_t i = 0; i < OpenGL.size(); i += 3)
-    if (OpenGL[i] != BACKGROUND.Red || OpenGL[i + 1] != BACKGROUND.Green || OpenGL[i + 2] != BACKGROUND.Blue) ++Drawn;
-  EXPECT_GT(Drawn, 600 * 500 / 4);
 }
 
 }  // namespace

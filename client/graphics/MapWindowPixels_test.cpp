@@ -11,8 +11,8 @@
 #include "graphics/MapFixture.h"
 #include "graphics/SurfaceDX.h"
 #include "graphics/SurfaceGL.h"
+#include "graphics/surfaceDX9.h"
 #include "platform/ddraw/DirectDraw.h"
-#include "platform/events/EventLoop.h"
 #include "platform/window/MainWindow.h"
 #include "tools/datfile/DemoSprites.h"
 #include "tools/datfile/Pictures.h"
@@ -226,17 +226,46 @@ TEST_F(MapStretchPixelsTest, StretchingDoublesEveryViewPixel) {
 }
 
 // ---------------------------------------------------------------------------
-// The demo world's map, as the X server shows it, drawn by each engine; the
-// screenshots land in the test's output folder for a person to look at.
+// The demo world's map drawn by every engine: 0 the pixel copier, 1 OpenGL, 2
+// Direct3D 9 (on Mesa's software rasteriser as its hardware device). Each
+// frame is read back from the engine and lands in the test's output folder
+// for a person to look at.
 
-// Drawn by every engine: 0 the pixel copier, 1 OpenGL.
+const char* EngineName(int Number) {
+  return Number == ENGINE_OPENGL ? "OpenGL" : Number == ENGINE_DIRECTX9 ? "Direct3D9" : "DirectDraw";
+}
+
 class DemoMapTest : public MapPixelsTest, public ::testing::WithParamInterface<int> {
  protected:
-  CSurface* MakeEngine() override {
-    if (GetParam() == ENGINE_DIRECTX5) return new CSurfaceDX;
+  CSurface* MakeEngine() override { return MakeEngineOf(GetParam()); }
+  // Null when the window cannot have the engine.
+  CSurface* MakeEngineOf(int Number) {
+    curEngine = Number;  // the caches key their pages for it
+    if (Number == ENGINE_DIRECTX5) return new CSurfaceDX;
     if (!Window->openGLSupport()) return nullptr;
-    curEngine = ENGINE_OPENGL;  // the caches key their pages for it
-    return new CSurfaceGL;
+    if (Number == ENGINE_OPENGL) return new CSurfaceGL;
+    setenv("ORVEK_SOFTWARE_GL", "1", 1);
+    return new CSurfaceDX9;
+  }
+  void TearDown() override {
+    MapPixelsTest::TearDown();
+    unsetenv("ORVEK_SOFTWARE_GL");
+  }
+
+  // Ends the running engine and starts engine Number on the window, with the
+  // video caches laid out over its pages; the map's cells are drawn anew.
+  void SwitchTo(int Number) {
+    Engine->ExitSurfaces();
+    SurfaceExitInstance();  // deletes the engine
+    Engine = MakeEngineOf(Number);
+    ASSERT_NE(Engine, nullptr);
+    SetSurfaceMaker([this](int) { return Engine; });
+    Engine->InitSurfaces();
+    ASSERT_TRUE(Engine->InitDevice(&Handle, WINDOWED_MODE, nullptr, false));
+    ASSERT_EQ(GetCurrentSurface(), Engine);
+    ASSERT_TRUE(Engine->TakeResetFlag(1));
+    ResetVideoCaches();
+    InitVideoCaches();
   }
 
   // The demo's data: the test world's types, the sprites drawn for them, the
@@ -251,6 +280,7 @@ class DemoMapTest : public MapPixelsTest, public ::testing::WithParamInterface<i
     tools::dat::world::SaveTestWorld(GetFilePath(OBJECTDATA_FILE, false));
     SetDefaultSettings();
     Settings.NoStretching = 1;
+    Settings.Antialiasing = false;
     LoadObjectTypes(GetFilePath(OBJECTDATA_FILE, false));
     AnimationClock = GetElapsedMilliseconds();
     InitMap();
@@ -263,7 +293,8 @@ class DemoMapTest : public MapPixelsTest, public ::testing::WithParamInterface<i
   }
 
   // A village: grass with a stone square, a pond, a walled house, trees,
-  // torches, things on the ground, people and rats.
+  // torches, things on the ground, people and rats, a sparkle, a fireball
+  // half way, a rising text, two talk boxes and the status line.
   void BuildVillage() {
     namespace w = tools::dat::world;
     for (int x = 0; x < MAPSIZE_X; ++x)
@@ -327,37 +358,67 @@ class DemoMapTest : public MapPixelsTest, public ::testing::WithParamInterface<i
     AmbienteActualBrightness = 180;
     AmbienteActualColor = TRGBColor{255, 220, 180};
     Settings.LightEffects = true;
+    Clock.advanceMilliseconds(150);  // the fireball half way
+  }
+
+  // One frame of the map at (MX, MY) of a 600 x 500 screen, read back. The
+  // engine was started just before, so the map learns that its cells are
+  // new.
+  std::vector<uint8_t> DrawVillage() {
+    Engine->FillRectangle(SCREEN_SURFACE, TRect{0, 0, 600, 500}, 40, 36, 32, 255);
+    Map->draw(SCREEN_SURFACE, MX, MY);
+    std::vector<uint8_t> Shot = ReadScreenRgb(*Engine, 600, 500);
+    Engine->Present();
+    return Shot;
   }
 };
 
 TEST_P(DemoMapTest, TheVillageOnScreen) {
   BuildVillage();
-  Clock.advanceMilliseconds(150);  // the fireball half way
-  Window->show();
-  platform::EventLoop Loop;
-  platform::window::RgbImage Shot;
-  // Frames until the X server has mapped the window and shows one.
-  Loop.RunUntil(
-      [&] {
-        EXPECT_TRUE(Engine->InitDevice(&Handle, WINDOWED_MODE, nullptr, false));
-        Engine->FillRectangle(SCREEN_SURFACE, TRect{0, 0, 600, 500}, 40, 36, 32, 255);
-        Map->draw(SCREEN_SURFACE, MX, MY);
-        Engine->Present();
-        return Window->capture(Shot) && Shot.width == 600 && Shot.height == 500 && Shot.rgb[0] == 40;
-      },
-      10000);
-  if (Shot.width == 0) GTEST_SKIP() << "the window system cannot be read back";
+  const std::vector<uint8_t> Shot = DrawVillage();
+  ASSERT_EQ(Shot.size(), 600u * 500 * 3);
   const std::filesystem::path Folder = std::filesystem::path(ORVEK_BINARY_DIR) / "test-output" / "client_graphics";
   std::filesystem::create_directories(Folder);
-  // No transparent colour shows anywhere.
-  int Keyed = 0;
-  for (size_t i = 0; i + 2 < Shot.rgb.size(); i += 3)
-    Keyed += Shot.rgb[i] > 240 && Shot.rgb[i + 1] < 16 && Shot.rgb[i + 2] > 240;
+  const std::string Name = GetParam() == ENGINE_DIRECTX5 ? "MapWindow-demo.png"
+                                                         : std::string("MapWindow-demo-") + EngineName(GetParam()) + ".png";
+  EXPECT_TRUE(tools::image::WritePng((Folder / Name).string(), 600, 500, Shot));
+  // The world is there: the map's pixels are not the background, and no
+  // transparent colour shows anywhere.
+  int Background = 0, Keyed = 0;
+  for (int y = MY; y < MY + MAP_VIEW_HEIGHT; ++y)
+    for (int x = MX; x < MX + MAP_VIEW_WIDTH; ++x) {
+      const uint8_t* P = &Shot[(static_cast<size_t>(y) * 600 + x) * 3];
+      Background += P[0] == 40 && P[1] == 36 && P[2] == 32;
+    }
+  for (size_t i = 0; i + 2 < Shot.size(); i += 3) Keyed += Shot[i] > 240 && Shot[i + 1] < 16 && Shot[i + 2] > 240;
+  EXPECT_EQ(Background, 0);
   EXPECT_EQ(Keyed, 0);
-  const std::string Name = GetParam() == ENGINE_DIRECTX5 ? "MapWindow-demo.png" : "MapWindow-demo-OpenGL.png";
-  EXPECT_TRUE(tools::image::WritePng((Folder / Name).string(), Shot.width, Shot.height, Shot.rgb));
 }
 
-INSTANTIATE_TEST_SUITE_P(Engines, DemoMapTest, ::testing::Values(ENGINE_DIRECTX5, ENGINE_OPENGL));
+// Without light (where the engines differ by design) every engine draws the
+// village exactly as the pixel copier does: floors, objects, outfits,
+// effects, names, bars, icons, talk boxes and the status line.
+TEST_P(DemoMapTest, EveryEngineDrawsTheVillageAsThePixelCopierDoes) {
+  if (GetParam() == ENGINE_DIRECTX5) GTEST_SKIP() << "the reference";
+  BuildVillage();
+  Settings.LightEffects = false;
+  const std::vector<uint8_t> Other = DrawVillage();
+  SwitchTo(ENGINE_DIRECTX5);
+  const std::vector<uint8_t> Copier = DrawVillage();
+  ASSERT_EQ(Copier.size(), Other.size());
+  int Differing = 0;
+  for (size_t i = 0; i < Copier.size(); i += 3) {
+    int Pixel = 0;
+    for (int c = 0; c < 3; ++c) Pixel = std::max(Pixel, std::abs(Copier[i + c] - Other[i + c]));
+    if (Pixel > 0 && Differing++ < 5)
+      ADD_FAILURE() << "pixel (" << (i / 3) % 600 << ", " << (i / 3) / 600 << ") differs by " << Pixel;
+  }
+  EXPECT_EQ(Differing, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, DemoMapTest, ::testing::Values(ENGINE_DIRECTX5, ENGINE_OPENGL, ENGINE_DIRECTX9),
+                         [](const ::testing::TestParamInfo<int>& Info) {
+                           return std::string(EngineName(Info.param));
+                         });
 
 }  // namespace

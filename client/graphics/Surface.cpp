@@ -17,6 +17,8 @@ uint8_t RendererCapabilities = 0;
 TStaticObject<std::string> OpenGLRendererText(EStaticSource::Surface, 1);
 TStaticObject<std::string> OpenGLVersionText(EStaticSource::Surface, 2);
 TStaticObject<std::string> OpenGLExtensionsText(EStaticSource::Surface, 3);
+TStaticObject<std::string> Direct3DAdapterText(EStaticSource::Surface, 4);
+int Direct3DVideoMemoryMiB = 0;
 int CreationCounter = 0;
 
 namespace {
@@ -32,18 +34,15 @@ TSurfaceMaker Maker;
 constexpr uint8_t OPENGL_USABLE = 1;
 constexpr uint8_t DIRECT3D9_USABLE = 2;
 
-// The engines' own surfaces. Until the Direct3D 9 engine exists, its number
-// gets the pixel copier and becomes 0.
+// The engines' own surfaces.
 CSurface* MakeEngineSurface(int Engine) {
   switch (Engine) {
     case ENGINE_DIRECTX5: return new CSurfaceDX;
     case ENGINE_OPENGL: return new CSurfaceGL;
-    case ENGINE_DIRECTX9: curEngine = ENGINE_DIRECTX5; return new CSurfaceDX;
+    case ENGINE_DIRECTX9: return new CSurfaceDX9;
     default: return nullptr;
   }
 }
-
-bool RunLoadDirect3D() { return Probes.LoadDirect3D ? Probes.LoadDirect3D() : LoadDirect3D(); }
 
 platform::window::PixelFormatAnswer RunChoosePixelFormat(TWindowHandle Window) {
   if (Probes.ChoosePixelFormat) return Probes.ChoosePixelFormat(Window);
@@ -82,7 +81,7 @@ void SelectRenderEngine(TWindowHandle* Window) {
     bool Decided = In(Setting, 0, 2);
 
     try {
-      if (RunLoadDirect3D()) {
+      if (LoadDirect3D()) {
         curEngine = ENGINE_DIRECTX9;
         CSurface* Probe = GetCurrentSurface();
         Probe->hWindow = *Window;
@@ -172,6 +171,28 @@ void CSurface::SetTransparentColor(int Surface, int r, int g, int b) {
 bool CSurface::TestEngine() {
   hWindow = MainWindowHandle;
   return true;
+}
+
+void CSurface::Copy(int To, int ToX, int ToY, int From, TRect FromRect) {
+  ORVEK_TRY {
+    ORVEK_CHECK_TEXT(FromRect.width > 0 && FromRect.height > 0, "FromRect.width>0 && FromRect.height>0",
+                     "FromRect.width", FromRect.width, "FromRect.height", FromRect.height);
+    TRect Clip;
+    GetSurfaceRect(To, Clip);
+    CopyClipped(To, ToX, ToY, From, FromRect, Clip);
+  }
+  ORVEK_CATCH2(To, From)
+}
+
+void CSurface::CopyTransparent(int To, int ToX, int ToY, int From, TRect FromRect, TRGBColor Key) {
+  ORVEK_TRY {
+    ORVEK_CHECK_TEXT(FromRect.width > 0 && FromRect.height > 0, "FromRect.width>0 && FromRect.height>0",
+                     "FromRect.width", FromRect.width, "FromRect.height", FromRect.height);
+    TRect Clip;
+    GetSurfaceRect(To, Clip);
+    CopyTransparentClipped(To, ToX, ToY, From, FromRect, Key, Clip);
+  }
+  ORVEK_CATCH2(To, From)
 }
 
 void CSurface::DrawFrame(int Surface, TRect Rect, int Thickness, int r, int g, int b) {
@@ -266,6 +287,37 @@ bool CSurface::ClipRectangle(TRect Clip, TEdgeRect* Dest, TEdgeRect* Src) {
   ORVEK_CATCH0()
 }
 
+void CSurface::CheckScratchCopy(int ToSurface, TRect ToRect, int FromSurface, TRect FromRect) {
+  TRect Temp, Stretch;
+  GetSurfaceRect(TEMP_SURFACE, Temp);
+  GetSurfaceRect(STRETCH_SURFACE, Stretch);
+  ORVEK_CHECK_TEXT(FromSurface != TEMP_SURFACE, "FromSurface!=TEMP_SURFACE", "", 0, "", 0);
+  ORVEK_CHECK_TEXT(FromSurface != STRETCH_SURFACE, "FromSurface!=STRETCH_SURFACE", "", 0, "", 0);
+  ORVEK_CHECK_TEXT(ToSurface != TEMP_SURFACE, "ToSurface!=TEMP_SURFACE", "", 0, "", 0);
+  ORVEK_CHECK_TEXT(ToSurface != STRETCH_SURFACE, "ToSurface!=STRETCH_SURFACE", "", 0, "", 0);
+  ORVEK_CHECK_TEXT(FromRect.width + 1 <= Temp.x + Temp.width && FromRect.height + 1 <= Temp.y + Temp.height,
+                   "FromRect.width+1<=Rect[TEMP_SURFACE].right && FromRect.height+1<=Rect[TEMP_SURFACE].bottom",
+                   "", 0, "", 0);
+  ORVEK_CHECK_TEXT(ToRect.width <= Stretch.x + Stretch.width && ToRect.height <= Stretch.y + Stretch.height,
+                   "ToRect.width<=Rect[STRETCH_SURFACE].right && ToRect.height<=Rect[STRETCH_SURFACE].bottom", "",
+                   0, "", 0);
+}
+
+void CSurface::CopyTransparentOrStretch(int To, TRect ToRect, int From, TRect FromRect, TRGBColor Key) {
+  if (ToRect.width == FromRect.width && ToRect.height == FromRect.height)
+    CopyTransparent(To, ToRect.x, ToRect.y, From, FromRect, Key);
+  else
+    StretchCopy(To, ToRect, From, FromRect);
+}
+
+void SetSurfaceSizes(TEdgeRect (&Rect)[NUMBER_OF_SURFACES], int PageSize) {
+  Rect[TEMP_SURFACE] = TEdgeRect{0, 0, 480, 352};
+  Rect[STRETCH_SURFACE] = TEdgeRect{0, 0, 550, 440};
+  Rect[CACHE_SURFACE] = TEdgeRect{0, 0, 512, 384};
+  Rect[AUTOMAP_SURFACE] = TEdgeRect{0, 0, 106, 106};
+  for (int Page = 0; Page < NUMBER_OF_PAGES; ++Page) Rect[SPRITE_SURFACE + Page] = TEdgeRect{0, 0, PageSize, PageSize};
+}
+
 namespace {
 
 void StretchCopyTransparentSteps(CSurface& S, int ToSurface, TRect ToRect, int FromSurface, TRect FromRect,
@@ -277,19 +329,7 @@ void StretchCopyTransparentSteps(CSurface& S, int ToSurface, TRect ToRect, int F
       S.CopyTransparent(ToSurface, ToRect.x, ToRect.y, FromSurface, FromRect, Key);
     return;
   }
-  TRect Temp, Stretch;
-  S.GetSurfaceRect(TEMP_SURFACE, Temp);
-  S.GetSurfaceRect(STRETCH_SURFACE, Stretch);
-  ORVEK_CHECK_TEXT(FromSurface != TEMP_SURFACE, "FromSurface!=TEMP_SURFACE", "", 0, "", 0);
-  ORVEK_CHECK_TEXT(FromSurface != STRETCH_SURFACE, "FromSurface!=STRETCH_SURFACE", "", 0, "", 0);
-  ORVEK_CHECK_TEXT(ToSurface != TEMP_SURFACE, "ToSurface!=TEMP_SURFACE", "", 0, "", 0);
-  ORVEK_CHECK_TEXT(ToSurface != STRETCH_SURFACE, "ToSurface!=STRETCH_SURFACE", "", 0, "", 0);
-  ORVEK_CHECK_TEXT(FromRect.width + 1 <= Temp.x + Temp.width && FromRect.height + 1 <= Temp.y + Temp.height,
-                   "FromRect.width+1<=Rect[TEMP_SURFACE].right && FromRect.height+1<=Rect[TEMP_SURFACE].bottom",
-                   "", 0, "", 0);
-  ORVEK_CHECK_TEXT(ToRect.width <= Stretch.x + Stretch.width && ToRect.height <= Stretch.y + Stretch.height,
-                   "ToRect.width<=Rect[STRETCH_SURFACE].right && ToRect.height<=Rect[STRETCH_SURFACE].bottom", "",
-                   0, "", 0);
+  S.CheckScratchCopy(ToSurface, ToRect, FromSurface, FromRect);
   S.FillRectangle(TEMP_SURFACE, TRect{0, 0, FromRect.width + 1, FromRect.height + 1}, Fill.Red, Fill.Green,
                   Fill.Blue, 255);
   S.CopyTransparent(TEMP_SURFACE, 0, 0, FromSurface, FromRect, Key);

@@ -110,10 +110,12 @@ class CSurface {
   virtual void WriteColoredPixels(int Surface, TRect Rect, const uint8_t* Data, const uint8_t* Mask,
                                   const TRGBColor* Colors);
   // 12: copies FromRect of From to (ToX, ToY) of To, clipped to the
-  // rectangle of To; FromRect must have width and height above 0.
-  virtual void Copy(int To, int ToX, int ToY, int From, TRect FromRect) = 0;
-  // 13: as Copy; pixels of colour Key are left out.
-  virtual void CopyTransparent(int To, int ToX, int ToY, int From, TRect FromRect, TRGBColor Key) = 0;
+  // rectangle of To; FromRect must have width and height above 0. Base:
+  // CopyClipped with the whole of To (GetSurfaceRect) as the clip.
+  virtual void Copy(int To, int ToX, int ToY, int From, TRect FromRect);
+  // 13: as Copy; pixels of colour Key are left out. Base: as Copy with
+  // CopyTransparentClipped.
+  virtual void CopyTransparent(int To, int ToX, int ToY, int From, TRect FromRect, TRGBColor Key);
   // 14, 15: as Copy and CopyTransparent, clipped to Clip by ClipRectangle;
   // nothing when outside.
   virtual void CopyClipped(int To, int ToX, int ToY, int From, TRect FromRect, TRect Clip) = 0;
@@ -227,6 +229,15 @@ class CSurface {
   // late frame pulls it up to the present instead of hurrying later ones).
   void WaitForNextFrame();
 
+  // The checks of a scaled keyed copy through TEMP_SURFACE and
+  // STRETCH_SURFACE: neither may be its source or destination, and the
+  // source with one more column and row must fit TEMP_SURFACE, the result
+  // STRETCH_SURFACE.
+  void CheckScratchCopy(int ToSurface, TRect ToRect, int FromSurface, TRect FromRect);
+  // The scaled keyed copy of the engines that key by alpha: CopyTransparent
+  // when the sizes agree, else StretchCopy.
+  void CopyTransparentOrStretch(int To, TRect ToRect, int From, TRect FromRect, TRGBColor Key);
+
   // State that every engine has.
   TWindowHandle hWindow = nullptr;  // the window drawn into
   int ViewMode = NO_VIEW_MODE;
@@ -258,6 +269,11 @@ extern uint8_t RendererCapabilities;
 extern TStaticObject<std::string> OpenGLRendererText;
 extern TStaticObject<std::string> OpenGLVersionText;
 extern TStaticObject<std::string> OpenGLExtensionsText;
+// Filled by the Direct3D 9 engine when it makes a device (its probe
+// included): the adapter's description and its video memory in MiB (0 not
+// known). Read by the system information.
+extern TStaticObject<std::string> Direct3DAdapterText;
+extern int Direct3DVideoMemoryMiB;
 // The creation counter that all engines share: the next entry of an
 // engine's table of created surfaces.
 extern int CreationCounter;
@@ -274,11 +290,10 @@ void SurfaceExitInstance();
 // "DX5", "OGL", "DX9", or "<?>" for any other number.
 const char* GetEngineShortName(int Engine);
 
-// The probes of the engine choice, replaceable for tests; an empty member
-// stands for the real probe. The OpenGL probe itself always runs for real
-// (platform/gl's switches steer it).
+// The pixel-format question of the engine choice, replaceable for tests; an
+// empty member stands for the real one. The probes themselves always run for
+// real (the switches of platform/d3d9 and platform/gl steer them).
 struct TEngineProbes {
-  std::function<bool()> LoadDirect3D;
   std::function<platform::window::PixelFormatAnswer(TWindowHandle)> ChoosePixelFormat;
 };
 void SetEngineProbes(TEngineProbes Probes);
@@ -286,6 +301,11 @@ void SetEngineProbes(TEngineProbes Probes);
 // recording surface. Null restores the engines' own.
 using TSurfaceMaker = std::function<CSurface*(int Engine)>;
 void SetSurfaceMaker(TSurfaceMaker Maker);
+
+// The sizes every engine gives TEMP_SURFACE to AUTOMAP_SURFACE (480 x 352,
+// 550 x 440, 512 x 384, 106 x 106) and its pages (PageSize square), in an
+// engine's table of surface rectangles.
+void SetSurfaceSizes(TEdgeRect (&Rect)[NUMBER_OF_SURFACES], int PageSize);
 
 // The recolouring of WriteColoredPixels, pixel by pixel: the colour of
 // Colors that the RGB pixel P (with its mask pixel M, or null without a

@@ -157,28 +157,6 @@ void CSurfaceDX::WritePixels(int Index, TRect Area, const uint8_t* Data, bool Ha
   ORVEK_CATCH2(Index, Area.width)
 }
 
-void CSurfaceDX::Copy(int To, int ToX, int ToY, int From, TRect FromRect) {
-  ORVEK_TRY {
-    ORVEK_CHECK_TEXT(FromRect.width > 0 && FromRect.height > 0, "FromRect.width>0 && FromRect.height>0",
-                     "FromRect.width", FromRect.width, "FromRect.height", FromRect.height);
-    TRect Clip;
-    GetSurfaceRect(To, Clip);
-    CopyClipped(To, ToX, ToY, From, FromRect, Clip);
-  }
-  ORVEK_CATCH2(To, From)
-}
-
-void CSurfaceDX::CopyTransparent(int To, int ToX, int ToY, int From, TRect FromRect, TRGBColor Key) {
-  ORVEK_TRY {
-    ORVEK_CHECK_TEXT(FromRect.width > 0 && FromRect.height > 0, "FromRect.width>0 && FromRect.height>0",
-                     "FromRect.width", FromRect.width, "FromRect.height", FromRect.height);
-    TRect Clip;
-    GetSurfaceRect(To, Clip);
-    CopyTransparentClipped(To, ToX, ToY, From, FromRect, Key, Clip);
-  }
-  ORVEK_CATCH2(To, From)
-}
-
 void CSurfaceDX::CopyClipped(int To, int ToX, int ToY, int From, TRect FromRect, TRect Clip) {
   ORVEK_TRY {
     TEdgeRect Dest{ToX, ToY, ToX + FromRect.width, ToY + FromRect.height};
@@ -474,22 +452,34 @@ void CSurfaceDX::Present() {
 
 int CSurfaceDX::GetDisplayModes(std::unique_ptr<TGraphicsMode[]>& List) {
   ORVEK_TRY {
-    List.reset();
-    NumberOfModes = 0;
-    if (!DirectDraw) return 0;
-    std::vector<platform::sys::DisplayMode> Modes;
-    if (DirectDraw->enumerateDisplayModes(Modes) != dd::Result::Ok) return 0;
-    std::vector<TGraphicsMode> Kept;
-    for (const auto& Mode : Modes)
-      if (Mode.Width >= 640 && Mode.Height >= 480 && Mode.BitsPerPixel > 15)
-        Kept.push_back(TGraphicsMode{Mode.Width, Mode.Height, Mode.BitsPerPixel, Mode.RefreshRate});
-    NumberOfModes = static_cast<int>(Kept.size());
-    if (NumberOfModes == 0) return 0;
-    List.reset(new TGraphicsMode[Kept.size()]);
-    for (size_t i = 0; i < Kept.size(); ++i) List[i] = Kept[i];
+    NumberOfModes = ListDisplayModes(DirectDraw.get(), List);
     return NumberOfModes;
   }
   ORVEK_CATCH0()
+}
+
+int CSurfaceDX::ListDisplayModes(const dd::Device* DirectDraw, std::unique_ptr<TGraphicsMode[]>& List) {
+  List.reset();
+  std::vector<platform::sys::DisplayMode> Modes;
+  if (DirectDraw == nullptr || DirectDraw->enumerateDisplayModes(Modes) != dd::Result::Ok) return 0;
+  std::vector<TGraphicsMode> Kept;
+  for (const auto& Mode : Modes)
+    if (Mode.Width >= 640 && Mode.Height >= 480 && Mode.BitsPerPixel > 15)
+      Kept.push_back(TGraphicsMode{Mode.Width, Mode.Height, Mode.BitsPerPixel, Mode.RefreshRate});
+  if (Kept.empty()) return 0;
+  List.reset(new TGraphicsMode[Kept.size()]);
+  std::copy(Kept.begin(), Kept.end(), List.get());
+  return static_cast<int>(Kept.size());
+}
+
+bool CSurfaceDX::OpenDirectDraw(std::unique_ptr<dd::Device>& Out) {
+  Out.reset();
+  if (dd::Device::Create(Out) != dd::Result::Ok) Fail(8);
+  dd::Capabilities Caps;
+  const bool Scaling =
+      Out->capabilities(Caps) == dd::Result::Ok && Caps.ShrinkX && Caps.ShrinkY && Caps.StretchX && Caps.StretchY;
+  InitNoStretching(!Scaling);
+  return Scaling;
 }
 
 void CSurfaceDX::GetSurfaceRect(int Index, TRect& Out) {
@@ -519,18 +509,9 @@ void CSurfaceDX::InitSurfaces() {
       CreationTable[i] = 0;
       Rect[i] = TEdgeRect{};
     }
-    Rect[TEMP_SURFACE] = TEdgeRect{0, 0, 480, 352};
-    Rect[STRETCH_SURFACE] = TEdgeRect{0, 0, 550, 440};
-    Rect[CACHE_SURFACE] = TEdgeRect{0, 0, 512, 384};
-    Rect[AUTOMAP_SURFACE] = TEdgeRect{0, 0, 106, 106};
-    for (int Page = 0; Page < NUMBER_OF_PAGES; ++Page)
-      Rect[SPRITE_SURFACE + Page] = TEdgeRect{0, 0, DX_PAGE_SIZE, DX_PAGE_SIZE};
+    SetSurfaceSizes(Rect, DX_PAGE_SIZE);
 
-    if (dd::Device::Create(DirectDraw) != dd::Result::Ok) Fail(8);
-    dd::Capabilities Caps;
-    HardwareScaling = DirectDraw->capabilities(Caps) == dd::Result::Ok && Caps.ShrinkX && Caps.ShrinkY &&
-                      Caps.StretchX && Caps.StretchY;
-    InitNoStretching(!HardwareScaling);
+    HardwareScaling = OpenDirectDraw(DirectDraw);
     InitBase();
     SetFrameRateLimit(Settings.ConfineFramerate);
   }

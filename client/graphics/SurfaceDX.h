@@ -38,8 +38,6 @@ class CSurfaceDX : public CSurface {
   void DrawHorizontalLine(int Surface, int X, int Y, int Length, int r, int g, int b) override;
   void DrawVerticalLine(int Surface, int X, int Y, int Length, int r, int g, int b) override;
   void WritePixels(int Surface, TRect Rect, const uint8_t* Data, bool HasAlpha) override;
-  void Copy(int To, int ToX, int ToY, int From, TRect FromRect) override;
-  void CopyTransparent(int To, int ToX, int ToY, int From, TRect FromRect, TRGBColor Key) override;
   void CopyClipped(int To, int ToX, int ToY, int From, TRect FromRect, TRect Clip) override;
   void CopyTransparentClipped(int To, int ToX, int ToY, int From, TRect FromRect, TRGBColor Key,
                               TRect Clip) override;
@@ -71,6 +69,16 @@ class CSurfaceDX : public CSurface {
   // The copier's surface behind an index (null when not created), so that
   // tests can read back the pixels.
   platform::ddraw::Surface* GetDirectDrawSurface(int Surface) const;
+
+  // The DirectDraw object of the primary display driver (PROGRAM_ERROR 8
+  // without one), and whether its blits shrink and stretch in both
+  // directions, which decides the first-run value of "NoStretching". The
+  // Direct3D 9 engine keeps one beside its device too.
+  static bool OpenDirectDraw(std::unique_ptr<platform::ddraw::Device>& Out);
+  // The full-screen modes that DirectDraw lists with at least 640 x 480 and
+  // 16 bits a pixel, in its order: List and their count (no list and 0 on
+  // failure).
+  static int ListDisplayModes(const platform::ddraw::Device* DirectDraw, std::unique_ptr<TGraphicsMode[]>& List);
   bool HasHardwareScaling() const { return HardwareScaling; }
   TEdgeRect GetWindowRect() const { return WindowRect; }
 

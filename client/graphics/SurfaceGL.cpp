@@ -332,28 +332,6 @@ void CSurfaceGL::TexturedQuad(int From, TEdgeRect To, TEdgeRect Src) {
   glEnd();
 }
 
-void CSurfaceGL::Copy(int To, int ToX, int ToY, int From, TRect FromRect) {
-  ORVEK_TRY {
-    ORVEK_CHECK_TEXT(FromRect.width > 0 && FromRect.height > 0, "FromRect.width>0 && FromRect.height>0",
-                     "FromRect.width", FromRect.width, "FromRect.height", FromRect.height);
-    TRect Clip;
-    GetSurfaceRect(To, Clip);
-    CopyClipped(To, ToX, ToY, From, FromRect, Clip);
-  }
-  ORVEK_CATCH2(To, From)
-}
-
-void CSurfaceGL::CopyTransparent(int To, int ToX, int ToY, int From, TRect FromRect, TRGBColor Key) {
-  ORVEK_TRY {
-    ORVEK_CHECK_TEXT(FromRect.width > 0 && FromRect.height > 0, "FromRect.width>0 && FromRect.height>0",
-                     "FromRect.width", FromRect.width, "FromRect.height", FromRect.height);
-    TRect Clip;
-    GetSurfaceRect(To, Clip);
-    CopyTransparentClipped(To, ToX, ToY, From, FromRect, Key, Clip);
-  }
-  ORVEK_CATCH2(To, From)
-}
-
 void CSurfaceGL::CopyClipped(int To, int ToX, int ToY, int From, TRect FromRect, TRect Clip) {
   ORVEK_TRY {
     ORVEK_CHECK_TEXT(From != SCREEN_SURFACE, "FromSurface != SCREEN_SURFACE", "", 0, "", 0);
@@ -395,12 +373,7 @@ void CSurfaceGL::StretchCopy(int To, TRect ToRect, int From, TRect FromRect) {
 
 void CSurfaceGL::StretchCopyTransparent(int To, TRect ToRect, int From, TRect FromRect, TRGBColor Key,
                                         TRGBColor) {
-  ORVEK_TRY {
-    if (ToRect.width == FromRect.width && ToRect.height == FromRect.height)
-      CopyTransparent(To, ToRect.x, ToRect.y, From, FromRect, Key);
-    else
-      StretchCopy(To, ToRect, From, FromRect);
-  }
+  ORVEK_TRY { CopyTransparentOrStretch(To, ToRect, From, FromRect, Key); }
   ORVEK_CATCH2(To, From)
 }
 
@@ -739,11 +712,7 @@ void CSurfaceGL::InitSurfaces() {
       Rect[i] = TEdgeRect{};
       Filter[i] = -1;
     }
-    Rect[TEMP_SURFACE] = TEdgeRect{0, 0, 480, 352};
-    Rect[STRETCH_SURFACE] = TEdgeRect{0, 0, 550, 440};
-    Rect[CACHE_SURFACE] = TEdgeRect{0, 0, 512, 384};
-    Rect[AUTOMAP_SURFACE] = TEdgeRect{0, 0, 106, 106};
-    for (int Page = 0; Page < NUMBER_OF_PAGES; ++Page) Rect[SPRITE_SURFACE + Page] = TEdgeRect{0, 0, 512, 512};
+    SetSurfaceSizes(Rect, 512);
     if (Settings.NoStretching == 2) Settings.NoStretching = 0;
     InitBase();
     SetFrameRateLimit(Settings.ConfineFramerate);

@@ -59,8 +59,6 @@ class CSurfaceGL : public CSurface {
   void WritePixels(int Surface, TRect Rect, const uint8_t* Data, bool HasAlpha) override;
   void WriteColoredPixels(int Surface, TRect Rect, const uint8_t* Data, const uint8_t* Mask,
                           const TRGBColor* Colors) override;
-  void Copy(int To, int ToX, int ToY, int From, TRect FromRect) override;
-  void CopyTransparent(int To, int ToX, int ToY, int From, TRect FromRect, TRGBColor Key) override;
   void CopyClipped(int To, int ToX, int ToY, int From, TRect FromRect, TRect Clip) override;
   void CopyTransparentClipped(int To, int ToX, int ToY, int From, TRect FromRect, TRGBColor Key,
                               TRect Clip) override;

@@ -1,5 +1,6 @@
-// A whole game-screen frame through the render surface, OpenGL (Mesa's
-// llvmpipe under Xvfb in CI) against the pixel copier in the same run: the
+// A whole game-screen frame through the render surface, OpenGL and Direct3D
+// 9 (both on Mesa's llvmpipe under Xvfb in CI) against the pixel copier in
+// the same run: the
 // map view's 15 x 11 fields of ground and two layers of keyed sprites on
 // TEMP_SURFACE, its light, the view scaled onto the 800 x 600 screen, the
 // side panel's frames and fills, the automap, 400 characters of text, and
@@ -8,6 +9,7 @@
 
 #include "graphics/SurfaceDX.h"
 #include "graphics/SurfaceGL.h"
+#include "graphics/surfaceDX9.h"
 #include "platform/window/MainWindow.h"
 #include "shell/Preferences.h"
 
@@ -25,13 +27,17 @@ struct GameScreen {
   explicit GameScreen(int Engine) {
     std::string Error;
     Window = platform::window::MainWindow::Create("Orvek", 800, 600, &Error);
-    if (!Window || (Engine == ENGINE_OPENGL && !Window->openGLSupport())) return;
+    if (!Window || (Engine != ENGINE_DIRECTX5 && !Window->openGLSupport())) return;
     Window->show();
     Handle = Window.get();
     SetDefaultSettings();
     Settings.ConfineFramerate = 250;  // no limit: Present does not wait
+    // Mesa's software rasteriser serves as Direct3D 9's hardware device.
+    setenv("ORVEK_SOFTWARE_GL", "1", 1);
     if (Engine == ENGINE_OPENGL)
       Surface = std::make_unique<CSurfaceGL>();
+    else if (Engine == ENGINE_DIRECTX9)
+      Surface = std::make_unique<CSurfaceDX9>();
     else
       Surface = std::make_unique<CSurfaceDX>();
     Surface->InitSurfaces();
@@ -115,45 +121,55 @@ struct GameScreen {
   }
 };
 
+const char* EngineLabel(int64_t Engine) {
+  return Engine == ENGINE_OPENGL ? "OpenGL" : Engine == ENGINE_DIRECTX9 ? "Direct3D 9" : "pixel copier";
+}
+
 void BM_GameScreenFrame(benchmark::State& State) {
   GameScreen Screen(static_cast<int>(State.range(0)));
   if (!Screen.Surface) return State.SkipWithError("no display or no OpenGL");
   Screen.Frame();
   for (auto _ : State) Screen.Frame();
-  State.SetLabel(State.range(0) == ENGINE_OPENGL ? "OpenGL" : "pixel copier");
+  State.SetLabel(EngineLabel(State.range(0)));
 }
 // CPU time counts every thread of the process (llvmpipe draws on several).
 BENCHMARK(BM_GameScreenFrame)
     ->Arg(ENGINE_DIRECTX5)
     ->Arg(ENGINE_OPENGL)
+    ->Arg(ENGINE_DIRECTX9)
     ->MeasureProcessCPUTime()
     ->UseRealTime()
     ->Unit(benchmark::kMillisecond);
 
-// The parts of the frame. OpenGL draws asynchronously, so a part is timed
-// up to a read of one pixel, which waits for the drawing.
+// The parts of the frame. OpenGL (under engines 1 and 2) draws
+// asynchronously, so a part is timed up to a read of one pixel, which waits
+// for the drawing.
 void BM_GameScreenPart(benchmark::State& State) {
   GameScreen Screen(static_cast<int>(State.range(0)));
   if (!Screen.Surface) return State.SkipWithError("no display or no OpenGL");
   const bool Map = State.range(1) == 0;
   Screen.Frame();
   auto* GL = dynamic_cast<CSurfaceGL*>(Screen.Surface.get());
+  auto* DX9 = dynamic_cast<CSurfaceDX9*>(Screen.Surface.get());
   std::vector<uint8_t> Pixel;
   for (auto _ : State) {
     if (Map)
       Screen.MapView();
     else
       Screen.Screen();
-    if (GL != nullptr) GL->ReadPixels(Map ? TEMP_SURFACE : SCREEN_SURFACE, TRect{0, 0, 1, 1}, Pixel);
+    const int Read = Map ? TEMP_SURFACE : SCREEN_SURFACE;
+    if (GL != nullptr) GL->ReadPixels(Read, TRect{0, 0, 1, 1}, Pixel);
+    if (DX9 != nullptr) DX9->ReadPixels(Read, TRect{0, 0, 1, 1}, Pixel);
   }
-  State.SetLabel(std::string(State.range(0) == ENGINE_OPENGL ? "OpenGL" : "pixel copier") +
-                 (Map ? ", map view and light" : ", screen"));
+  State.SetLabel(std::string(EngineLabel(State.range(0))) + (Map ? ", map view and light" : ", screen"));
 }
 BENCHMARK(BM_GameScreenPart)
     ->Args({ENGINE_DIRECTX5, 0})
     ->Args({ENGINE_OPENGL, 0})
+    ->Args({ENGINE_DIRECTX9, 0})
     ->Args({ENGINE_DIRECTX5, 1})
     ->Args({ENGINE_OPENGL, 1})
+    ->Args({ENGINE_DIRECTX9, 1})
     ->UseRealTime()
     ->Unit(benchmark::kMillisecond);
 

@@ -4,6 +4,7 @@
 
 #include "platform/gl/OpenGL.h"
 #include "platform/sys/Clock.h"
+#include "platform/sys/Display.h"
 #include "platform/window/MainWindow.h"
 #include "shell/Preferences.h"
 
@@ -304,13 +305,18 @@ TEST_F(SurfaceGLTest, DisplayModesByDepthSizeAndRefreshRate) {
 TEST_F(SurfaceGLTest, FullscreenModesFallBack) {
   Settings.ConfineFramerate = 250;
   gl::GetFaults().DesktopBitsPerPixel = 32;
-  gl::GetFaults().ModeList = std::vector<DisplayMode>{{1024, 768, 0, 32}, {800, 600, 0, 32}};
+  // The smallest listed mode is the desktop's own, so that going full screen
+  // leaves the X server that the other tests share in its mode.
+  platform::sys::DisplayMode Desktop;
+  ASSERT_TRUE(platform::sys::ReadDesktopDisplayMode(Desktop));
+  gl::GetFaults().ModeList =
+      std::vector<DisplayMode>{{Desktop.Width * 2, Desktop.Height * 2, 0, 32}, {Desktop.Width, Desktop.Height, 0, 32}};
   // A mode that the list lacks becomes the list's first (the smallest),
   // written back.
-  TGraphicsMode Wanted{1024, 768, 32, 60};
+  TGraphicsMode Wanted{Desktop.Width + 1, Desktop.Height, 32, 60};
   Start(FULLSCREEN_MODE, &Wanted);
   EXPECT_EQ(Surface->ViewMode, FULLSCREEN_MODE);
-  EXPECT_EQ(Wanted, (TGraphicsMode{800, 600, 32, 0}));
+  EXPECT_EQ(Wanted, (TGraphicsMode{Desktop.Width, Desktop.Height, 32, 0}));
   EXPECT_EQ(Surface->CurrentMode, Wanted);
   EXPECT_TRUE(Window->fullscreen());
   ASSERT_TRUE(Frame(FULLSCREEN_MODE, &Wanted));
@@ -325,10 +331,10 @@ TEST_F(SurfaceGLTest, FullscreenModesFallBack) {
   for (int Fault = 0; Fault < 2; ++Fault) {
     gl::GetFaults().ModeListFails = Fault == 0;
     gl::GetFaults().RefuseDisplayMode = Fault == 1;
-    TGraphicsMode Mode{800, 600, 32, 0};
+    TGraphicsMode Mode{Desktop.Width, Desktop.Height, 32, 0};
     Start(FULLSCREEN_MODE, &Mode);
     EXPECT_EQ(Surface->ViewMode, WINDOWED_MODE) << Fault;
-    EXPECT_EQ(Mode, (TGraphicsMode{800, 600, 32, 0})) << Fault;
+    EXPECT_EQ(Mode, (TGraphicsMode{Desktop.Width, Desktop.Height, 32, 0})) << Fault;
     EXPECT_FALSE(Window->fullscreen());
     EXPECT_EQ(Surface->GetNumberOfPages(), 16);
     Surface->ExitSurfaces();

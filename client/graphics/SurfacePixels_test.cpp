@@ -1,10 +1,14 @@
 // The drawing cases that every engine must draw alike: one table, run against
-// the pixel copier (engine 0, the pixel-exact reference) and OpenGL (engine
-// 1, Mesa under Xvfb). The light is compared within a tolerance; everything
-// else exactly. Left out because the engines differ by design: Clear (engine
-// 0 does nothing), fills of alpha 0 (nothing in OpenGL), transparent texels
-// (engine 0 stores dark grey, OpenGL keeps them transparent in every copy,
-// plain copies included), the light on surfaces other than TEMP_SURFACE, and
+// the pixel copier (engine 0, the pixel-exact reference), OpenGL (engine 1)
+// and Direct3D 9 (engine 2), both on Mesa under Xvfb. The light is compared
+// within a tolerance; everything else exactly. Engine 2 filters linearly
+// wherever the table does not switch smoothing off, so its exact 1:1 copies
+// show that pixel centres sit on texel centres. Left out because the engines
+// differ by design: Clear (engine 0 does nothing), fills of alpha 0 (nothing
+// in OpenGL, alpha only in engine 2), transparent and partly transparent
+// texels (engine 0 stores dark grey, the others keep them transparent in
+// every copy, plain copies included, and engine 2 blends partial alpha), the
+// light on surfaces other than TEMP_SURFACE (only OpenGL draws it there), and
 // linear filtering of scaled copies.
 #include <gtest/gtest.h>
 
@@ -15,6 +19,8 @@
 #include "graphics/Surface.h"
 #include "graphics/SurfaceDX.h"
 #include "graphics/SurfaceGL.h"
+#include "graphics/surfaceDX9.h"
+#include "platform/d3d9/Direct3D9.h"
 #include "platform/ddraw/DirectDraw.h"
 #include "platform/events/EventLoop.h"
 #include "platform/gl/OpenGL.h"
@@ -40,6 +46,11 @@ TRGBColor ReadPixel(CSurface& S, int Index, int X, int Y) {
   if (auto* GL = dynamic_cast<CSurfaceGL*>(&S)) {
     std::vector<uint8_t> Rgba;
     EXPECT_TRUE(GL->ReadPixels(Index, TRect{X, Y, 1, 1}, Rgba));
+    return TRGBColor{Rgba[0], Rgba[1], Rgba[2]};
+  }
+  if (auto* DX9 = dynamic_cast<CSurfaceDX9*>(&S)) {
+    std::vector<uint8_t> Rgba;
+    if (!DX9->ReadPixels(Index, TRect{X, Y, 1, 1}, Rgba)) return TRGBColor{-1, -1, -1};
     return TRGBColor{Rgba[0], Rgba[1], Rgba[2]};
   }
   auto& DX = dynamic_cast<CSurfaceDX&>(S);
@@ -232,12 +243,15 @@ const TPixelCase CASES[] = {
       {1, 2, 21, Tinted(MAGENTA, RED)}}},
     {"scaled copies by the nearest pixel",
      [](CSurface& S) {
+       // As the options dialog turns smoothing off and on.
        Settings.Antialiasing = false;
+       S.SetSmoothing(false);
        Background(S);
        UploadSprites(S);
        S.StretchCopy(SCREEN_SURFACE, TRect{100, 300, 4, 4}, SPRITE_SURFACE + 1, TRect{0, 0, 2, 2});
        S.StretchCopy(SCREEN_SURFACE, TRect{110, 300, 6, 3}, SPRITE_SURFACE + 1, TRect{0, 0, 2, 1});
        Settings.Antialiasing = true;
+       S.SetSmoothing(true);
      },
      {{1, 100, 300, PICTURE[0]},
       {1, 101, 301, PICTURE[0]},
@@ -253,6 +267,7 @@ const TPixelCase CASES[] = {
     {"scaled keyed copies, plain and clipped",
      [](CSurface& S) {
        Settings.Antialiasing = false;
+       S.SetSmoothing(false);
        Background(S);
        UploadSprites(S);
        S.StretchCopyTransparent(SCREEN_SURFACE, TRect{100, 320, 8, 2}, SPRITE_SURFACE, TRect{0, 0, 4, 1}, MAGENTA,
@@ -263,6 +278,7 @@ const TPixelCase CASES[] = {
        S.StretchCopyTransparentClipped(SCREEN_SURFACE, TRect{100, 340, 4, 1}, SPRITE_SURFACE, TRect{0, 0, 4, 1},
                                        MAGENTA, TRGBColor{1, 2, 3}, TRect{0, 0, 600, 500});
        Settings.Antialiasing = true;
+       S.SetSmoothing(true);
      },
      {{1, 100, 320, BACK},
       {1, 101, 321, BACK},
@@ -279,6 +295,31 @@ const TPixelCase CASES[] = {
       {1, 100, 340, BACK},
       {1, 101, 340, RED},
       {1, 103, 340, GREEN}}},
+    {"a 1:1 copy is exact with linear filtering on",
+     [](CSurface& S) {
+       Settings.Antialiasing = true;
+       S.SetSmoothing(true);
+       Background(S);
+       std::vector<uint8_t> Stripes;
+       for (int i = 0; i < 8; ++i) {
+         const TRGBColor C = i % 2 == 0 ? WHITE : TRGBColor{0, 0, 0};
+         Stripes.insert(Stripes.end(), {static_cast<uint8_t>(C.Red), static_cast<uint8_t>(C.Green),
+                                        static_cast<uint8_t>(C.Blue)});
+       }
+       S.WritePixels(SPRITE_SURFACE + 4, TRect{10, 10, 4, 2}, Stripes.data(), false);
+       S.Copy(TEMP_SURFACE, 7, 3, SPRITE_SURFACE + 4, TRect{10, 10, 4, 2});
+       S.Copy(SCREEN_SURFACE, 120, 200, TEMP_SURFACE, TRect{7, 3, 4, 2});
+     },
+     {{1, 120, 200, WHITE},
+      {1, 121, 200, BLACK},
+      {1, 122, 200, WHITE},
+      {1, 123, 200, BLACK},
+      {1, 120, 201, WHITE},
+      {1, 123, 201, BLACK},
+      {1, 124, 200, BACK},
+      {1, 120, 202, BACK},
+      {2, 7, 3, WHITE},
+      {2, 8, 4, BLACK}}},
     {"copies between off-screen surfaces",
      [](CSurface& S) {
        Background(S);
@@ -336,14 +377,19 @@ class SurfacePixelsTest : public ::testing::TestWithParam<int> {
   void SetUp() override {
     platform::ddraw::ResetFaults();
     platform::gl::ResetFaults();
+    platform::d3d9::ResetFaults();
     SetDefaultSettings();
     std::string Error;
     Window = platform::window::MainWindow::Create("Orvek", 600, 500, &Error);
     if (!Window) GTEST_SKIP() << "no window: " << Error;
-    if (GetParam() == ENGINE_OPENGL && !Window->openGLSupport()) GTEST_SKIP() << "no OpenGL";
+    if (GetParam() != ENGINE_DIRECTX5 && !Window->openGLSupport()) GTEST_SKIP() << "no OpenGL";
     Handle = Window.get();
+    // Mesa's software rasteriser serves as Direct3D 9's hardware device.
+    setenv("ORVEK_SOFTWARE_GL", "1", 1);
     if (GetParam() == ENGINE_OPENGL)
       Surface = std::make_unique<CSurfaceGL>();
+    else if (GetParam() == ENGINE_DIRECTX9)
+      Surface = std::make_unique<CSurfaceDX9>();
     else
       Surface = std::make_unique<CSurfaceDX>();
     Surface->InitSurfaces();
@@ -352,6 +398,7 @@ class SurfacePixelsTest : public ::testing::TestWithParam<int> {
   void TearDown() override {
     if (Surface) Surface->ExitSurfaces();
     Surface.reset();
+    unsetenv("ORVEK_SOFTWARE_GL");
     SetDefaultSettings();
   }
 
@@ -376,9 +423,12 @@ TEST_P(SurfacePixelsTest, DrawsTheSharedCases) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Engines, SurfacePixelsTest, ::testing::Values(ENGINE_DIRECTX5, ENGINE_OPENGL),
+INSTANTIATE_TEST_SUITE_P(Engines, SurfacePixelsTest,
+                         ::testing::Values(ENGINE_DIRECTX5, ENGINE_OPENGL, ENGINE_DIRECTX9),
                          [](const ::testing::TestParamInfo<int>& Info) {
-                           return std::string(Info.param == ENGINE_OPENGL ? "OpenGL" : "DirectDraw");
+                           return std::string(Info.param == ENGINE_OPENGL     ? "OpenGL"
+                                              : Info.param == ENGINE_DIRECTX9 ? "Direct3D9"
+                                                                              : "DirectDraw");
                          });
 
 // ---------------------------------------------------------------------------
@@ -435,6 +485,7 @@ class EngineSwitchTest : public ::testing::Test {
     SurfaceExitInstance();
     platform::ddraw::ResetFaults();
     platform::gl::ResetFaults();
+    platform::d3d9::ResetFaults();
     SetDefaultSettings();
     Settings.Antialiasing = false;     // nearest-pixel scaling in both engines
     Settings.ConfineFramerate = 250;  // no pacing
@@ -453,6 +504,8 @@ class EngineSwitchTest : public ::testing::Test {
     OpenGLRendererText->clear();
     OpenGLVersionText->clear();
     OpenGLExtensionsText->clear();
+    Direct3DAdapterText->clear();
+    Direct3DVideoMemoryMiB = 0;
     unsetenv("ORVEK_SOFTWARE_GL");
     SetDefaultSettings();
   }
@@ -521,15 +574,36 @@ TEST_F(EngineSwitchTest, TheChoiceTakesOpenGLWhenAllowed) {
   EXPECT_EQ(Settings.Engine, curEngine);
 }
 
-// Engine 0 -> 1 -> 0 on one window: each switch tears down what the old
-// engine shows through (the SDL renderer, the OpenGL context) before the new
-// one starts, and the frame after each switch is the same picture.
-TEST_F(EngineSwitchTest, SwitchesBetweenThePixelCopierAndOpenGL) {
+// The automatic choice prefers Direct3D 9 when its device can be made; the
+// adapter it saw reaches the system information, and the engine starts.
+TEST_F(EngineSwitchTest, TheAutomaticChoicePrefersDirect3D9) {
+  setenv("ORVEK_SOFTWARE_GL", "1", 1);
+  Settings.Engine = -1;
+  SelectRenderEngine(&Handle);
+  EXPECT_EQ(curEngine, ENGINE_DIRECTX9);
+  EXPECT_EQ(Settings.Engine, ENGINE_DIRECTX9);
+  EXPECT_EQ(RendererCapabilities, 3);
+  const TRenderCapabilities Caps = GetMachineSystemInformationSources().renderCapabilities();
+  EXPECT_TRUE(Caps.Direct3D9Usable);
+  EXPECT_FALSE(Caps.AdapterName.empty());
+  CSurface* Made = GetCurrentSurface();
+  ASSERT_NE(dynamic_cast<CSurfaceDX9*>(Made), nullptr);
+  Made->InitSurfaces();
+  EXPECT_TRUE(Made->InitDevice(&Handle, WINDOWED_MODE, nullptr, false));
+  EXPECT_TRUE(Made->TakeResetFlag(1));
+  EXPECT_TRUE(Made->CanDrawLight());
+}
+
+// Engine 0 -> 1 -> 0 -> 2 -> 0 on one window: each switch tears down what
+// the old engine shows through (the SDL renderer, the OpenGL context, the
+// Direct3D 9 device) before the new one starts, and the frame after each
+// switch is the same picture.
+TEST_F(EngineSwitchTest, SwitchesBetweenTheEngines) {
   Window->show();
   MainWindowHandle = Handle;
   curEngine = ENGINE_DIRECTX5;
   GetCurrentSurface()->InitSurfaces();
-  platform::window::RgbImage First, Second, Third;
+  platform::window::RgbImage First, Second, Third, Fourth, Fifth;
   if (!ShowFrame(First, "Engine0-frame.png")) GTEST_SKIP() << "the window system cannot be read back";
 
   SwitchTo(ENGINE_OPENGL);
@@ -545,15 +619,35 @@ TEST_F(EngineSwitchTest, SwitchesBetweenThePixelCopierAndOpenGL) {
   ASSERT_NE(dynamic_cast<CSurfaceDX*>(GetCurrentSurface()), nullptr);
   ASSERT_TRUE(ShowFrame(Third, "Engine0-after-OpenGL-frame.png"));
 
+  // Direct3D 9 needs a hardware device; Mesa's software one serves here.
+  setenv("ORVEK_SOFTWARE_GL", "1", 1);
+  SwitchTo(ENGINE_DIRECTX9);
+  EXPECT_EQ(curEngine, ENGINE_DIRECTX9);
+  EXPECT_EQ(Settings.Engine, ENGINE_DIRECTX9);
+  ASSERT_NE(dynamic_cast<CSurfaceDX9*>(GetCurrentSurface()), nullptr);
+  ASSERT_TRUE(ShowFrame(Fourth, "SurfaceDX9-frame.png"));
+  EXPECT_TRUE(dynamic_cast<CSurfaceDX9*>(GetCurrentSurface())->HasDevice());
+  SwitchTo(ENGINE_DIRECTX5);
+  ASSERT_NE(dynamic_cast<CSurfaceDX*>(GetCurrentSurface()), nullptr);
+  ASSERT_TRUE(ShowFrame(Fifth, "Engine0-after-DX9-frame.png"));
+
+  // Without a hardware device the switch keeps the old engine.
+  unsetenv("ORVEK_SOFTWARE_GL");
+  const bool Software = platform::window::IsSoftwareRenderer(*Direct3DAdapterText);
+  SwitchTo(ENGINE_DIRECTX9);
+  EXPECT_EQ(curEngine, Software ? ENGINE_DIRECTX5 : ENGINE_DIRECTX9);
+
   // The stated tolerance: 8 a channel anywhere (the light's shading), and
   // the picture itself where the scene has no light.
   EXPECT_LE(LargestDifference(First, Second), 8);
   EXPECT_EQ(LargestDifference(First, Third), 0);
+  EXPECT_LE(LargestDifference(First, Fourth), 8);
+  EXPECT_EQ(LargestDifference(First, Fifth), 0);
   auto At = [&](const platform::window::RgbImage& Shot, int x, int y) {
     const size_t i = (static_cast<size_t>(y) * 600 + x) * 3;
     return TRGBColor{Shot.rgb[i], Shot.rgb[i + 1], Shot.rgb[i + 2]};
   };
-  for (const auto* Shot : {&First, &Second}) {
+  for (const auto* Shot : {&First, &Second, &Fourth}) {
     EXPECT_EQ(At(*Shot, 5, 5), (TRGBColor{0, 64, 0}));
     EXPECT_EQ(At(*Shot, 21, 100), WHITE);
     EXPECT_EQ(At(*Shot, 100, 90), (TRGBColor{200, 0, 0}));

@@ -8,6 +8,8 @@
 #include "graphics/RecordingSurface.h"
 #include "graphics/SurfaceDX.h"
 #include "graphics/SurfaceGL.h"
+#include "graphics/surfaceDX9.h"
+#include "platform/d3d9/Direct3D9.h"
 #include "platform/gl/OpenGL.h"
 #include "platform/window/MainWindow.h"
 #include "platform/sys/Clock.h"
@@ -27,6 +29,7 @@ class SurfaceTest : public ::testing::Test {
     SurfaceExitInstance();
     SetSurfaceMaker(nullptr);
     SetEngineProbes({});
+    platform::d3d9::ResetFaults();
     SetDefaultSettings();
     EngineOption = -1;
     curEngine = 0;
@@ -76,7 +79,6 @@ TEST_F(SurfaceTest, EngineChoiceMatrix) {
     Reset();
     EngineOption = Case.Option;
     Settings.Engine = Case.Setting;
-    int Loads = 0;
     int Made = 0;
     SetSurfaceMaker([&](int Engine) {
       ++Made;
@@ -85,11 +87,9 @@ TEST_F(SurfaceTest, EngineChoiceMatrix) {
       Probe->TestAnswer = Case.Direct3DPasses;
       return Probe;
     });
+    // The library is there or not; the recording surface's test answers.
+    platform::d3d9::GetFaults().NoLibrary = !Case.Direct3DLoads;
     TEngineProbes Probes;
-    Probes.LoadDirect3D = [&] {
-      ++Loads;
-      return Case.Direct3DLoads;
-    };
     Probes.ChoosePixelFormat = [&](TWindowHandle) {
       platform::window::PixelFormatAnswer Answer;
       Answer.Found = Case.FormatFound;
@@ -109,15 +109,18 @@ TEST_F(SurfaceTest, EngineChoiceMatrix) {
     EXPECT_EQ(RendererCapabilities, Case.Capabilities);
     EXPECT_EQ(curSurface, nullptr);  // the probe's surface is gone again
     const bool Probed = !In(Case.Option, 0, 2);
-    EXPECT_EQ(Loads, Probed ? 1 : 0);
     EXPECT_EQ(Made, Probed && Case.Direct3DLoads ? 1 : 0);
   }
 }
 
+// A probe surface that raises instead of answering.
+class CBrokenProbe : public CRecordingSurface {
+ public:
+  bool TestEngine() override { throw TMyException(__FILE__, __LINE__, "broken"); }
+};
+
 TEST_F(SurfaceTest, EngineChoiceTurnsAFailedProbeIntoStartupError13) {
-  TEngineProbes Probes;
-  Probes.LoadDirect3D = []() -> bool { throw TMyException(__FILE__, __LINE__, "broken"); };
-  SetEngineProbes(Probes);
+  SetSurfaceMaker([](int) { return new CBrokenProbe; });
   TWindowHandle Window = nullptr;
   try {
     SelectRenderEngine(&Window);
@@ -127,8 +130,7 @@ TEST_F(SurfaceTest, EngineChoiceTurnsAFailedProbeIntoStartupError13) {
   }
 }
 
-// Engine 1 gets the OpenGL surface; until the Direct3D 9 engine exists, its
-// number gets the pixel copier and becomes 0; an unknown engine makes none.
+// Each engine number gets its surface; an unknown engine makes none.
 TEST_F(SurfaceTest, CurrentSurfaceByEngine) {
   for (int Engine : {0, 1, 2}) {
     SurfaceExitInstance();
@@ -136,10 +138,12 @@ TEST_F(SurfaceTest, CurrentSurfaceByEngine) {
     CSurface* Made = GetCurrentSurface();
     if (Engine == ENGINE_OPENGL)
       EXPECT_NE(dynamic_cast<CSurfaceGL*>(Made), nullptr);
+    else if (Engine == ENGINE_DIRECTX9)
+      EXPECT_NE(dynamic_cast<CSurfaceDX9*>(Made), nullptr);
     else
       EXPECT_NE(dynamic_cast<CSurfaceDX*>(Made), nullptr);
     EXPECT_EQ(GetCurrentSurface(), Made);
-    EXPECT_EQ(curEngine, Engine == ENGINE_OPENGL ? 1 : 0);
+    EXPECT_EQ(curEngine, Engine);
   }
   SurfaceExitInstance();
   curEngine = 3;

@@ -87,8 +87,8 @@ void ReceiveCreatureOutfit() {
     } else {
       OutfitData[0] = GetU16();
     }
-    CheckCreatureLookItem(OutfitType, OutfitData[0]);
     const int Mount = GetU16();
+    CheckCreatureOutfit(OutfitType, OutfitData[0], Mount);
     if (Creature != nullptr) {
       Creature->OutfitType = OutfitType;
       for (int i = 0; i < 4; ++i) Creature->OutfitData[i] = OutfitData[i];

@@ -86,7 +86,12 @@ TEST_F(CreaturePacketsTest, ValuesTheMapCannotDrawEndTheConnection) {
   EXPECT_EQ(Rat->PKFlag, 0);
   const game::TOutfit NoType{0, 0, 0, 0, 0, 0, w::HighestObject + 1, 0};
   EXPECT_THAT(ReceiveMessage(game::CreatureOutfit(RAT, NoType)), HasSubstr("unknown look item"));
+  const game::TOutfit NoOutfit{w::OutfitCount + 1, 0, 0, 0, 0, 0, 0, 0};
+  EXPECT_THAT(ReceiveMessage(game::CreatureOutfit(RAT, NoOutfit)), HasSubstr("unknown outfit"));
+  const game::TOutfit NoMount{w::Rat, 0, 0, 0, 0, 0, 0, w::OutfitCount + 1};
+  EXPECT_THAT(ReceiveMessage(game::CreatureOutfit(RAT, NoMount)), HasSubstr("unknown mount"));
   EXPECT_EQ(Rat->OutfitType, w::Rat);
+  EXPECT_EQ(Rat->Mount, 0);
   EXPECT_THAT(ReceiveMessage(game::MissileEffect({100, 100, 7}, {103, 101, 7}, w::MissileCount + 1)),
               AllOf(HasSubstr("assertion failed (Type = 3)"), HasSubstr("Type<=MissileProperties->high()")));
   Receive({game::CreatureParty(RAT, 11), game::CreatureSkull(RAT, 6)});

@@ -268,6 +268,10 @@ TEST_F(FieldDescriptionTest, EmblemsAndLookItemsWithoutPicturesFail) {
       {"look item", [](game::TCreatureThing& C) { C.Outfit = {0, 0, 0, 0, 0, 0, w::HighestObject + 1, 0}; },
        "unknown look item"},
       {"look item 99", [](game::TCreatureThing& C) { C.Outfit = {0, 0, 0, 0, 0, 0, 99, 0}; }, "unknown look item"},
+      {"outfit", [](game::TCreatureThing& C) { C.Outfit = {w::OutfitCount + 1, 0, 0, 0, 0, 0, 0, 0}; },
+       "unknown outfit"},
+      {"mount", [](game::TCreatureThing& C) { C.Outfit = {w::Rat, 0, 0, 0, 0, 0, 0, w::OutfitCount + 1}; },
+       "unknown mount"},
   };
   for (const TCase& C : Cases) {
     game::TCreatureThing Creature = game::NewCreature(0x40000012, "x");
@@ -277,6 +281,13 @@ TEST_F(FieldDescriptionTest, EmblemsAndLookItemsWithoutPicturesFail) {
     TBytes D;
     game::PutFields(D, {&Field}, Types);
     EXPECT_NE(MessageOf([&] { ReadFields(D, 1); }).find(C.Error), std::string::npos) << C.Name;
+    // The refused value never reached the creature's record.
+    const TCreature* Stored = GetCreature(0x40000012);
+    ASSERT_NE(Stored, nullptr) << C.Name;
+    EXPECT_TRUE(Stored->PARTYFlag == 0 && Stored->PKFlag == 0 && Stored->GUILDFlag == 0) << C.Name;
+    EXPECT_LE(Stored->OutfitType, w::OutfitCount) << C.Name;
+    EXPECT_EQ(Stored->Mount, 0) << C.Name;
+    EXPECT_TRUE(Stored->OutfitType != 0 || Stored->OutfitData[0] <= w::HighestObject) << C.Name;
   }
   // The last of each is drawn.
   game::TCreatureThing Last = game::NewCreature(0x40000013, "y");

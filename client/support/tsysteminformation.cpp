@@ -280,19 +280,20 @@ class TMachineSources final : public TSystemInformationSources {
     return platform::sys::ReadTimeStampCounter(Ticks);
   }
   uint64_t nanoseconds() override { return platform::sys::MonotonicNanoseconds(); }
+  // The display's mode, and the adapter's name as the renderers saw it.
   bool displayAdapter(TDisplayAdapter& Adapter) override {
-    // The adapter's name is not known here; the display's mode is.
     platform::sys::DisplayMode Mode;
     if (!platform::sys::ReadDesktopDisplayMode(Mode)) return false;
-    Adapter = TDisplayAdapter{std::string(), Mode.Width, Mode.Height, Mode.RefreshRate};
+    Adapter = TDisplayAdapter{renderCapabilities().AdapterName, Mode.Width, Mode.Height, Mode.RefreshRate};
     return true;
   }
-  // Filled in once the renderers report their adapter.
-  int videoMemoryMiB() override { return 0; }
+  int videoMemoryMiB() override { return renderCapabilities().VideoMemoryMiB; }
   // What the renderer choice found.
   TRenderCapabilities renderCapabilities() override {
     return TRenderCapabilities{(RendererCapabilities & 2) != 0, (RendererCapabilities & 1) != 0,
-                               *OpenGLRendererText, *OpenGLVersionText, *OpenGLExtensionsText};
+                               *OpenGLRendererText,        *OpenGLVersionText,
+                               *OpenGLExtensionsText,      *Direct3DAdapterText,
+                               Direct3DVideoMemoryMiB};
   }
 };
 

@@ -68,6 +68,9 @@ struct TRenderCapabilities {
   std::string GLRenderer;  // vendor, a blank, renderer
   std::string GLVersion;
   std::string GLExtensions;
+  // The display adapter as the Direct3D 9 engine's device saw it.
+  std::string AdapterName;
+  int VideoMemoryMiB = 0;
 };
 
 // Where the gathering takes its facts from. A source that fails throws or

@@ -133,10 +133,11 @@ constexpr int LAST_PK_FLAG = 6;
 constexpr int LAST_GUILD_FLAG = 5;
 // Checks of a creature's values as the server sends them, before they are
 // stored: an emblem beyond the pictures ("unknown creature party flag", "...
-// PK flag", "... guild war flag"), and a look item (OutfitData[0] of
-// outfit type 0) that names no object type ("unknown look item").
+// PK flag", "... guild war flag"); an outfit or mount beyond the outfit
+// table ("unknown outfit", "unknown mount"), and a look item (OutfitData[0]
+// of outfit type 0) that names no object type ("unknown look item").
 void CheckCreatureEmblems(int PARTYFlag, int PKFlag, int GUILDFlag);
-void CheckCreatureLookItem(int OutfitType, int LookItem);
+void CheckCreatureOutfit(int OutfitType, int LookItem, int Mount);
 
 // The record in which creature NewCreatureID is to be stored, replacing
 // OldCreatureID (0: none). The creature's own record when it has one, else

@@ -8,6 +8,7 @@ namespace {
 
 Faults Switches;
 uint64_t Generation = 1;
+int LiveDevices = 0;
 
 }  // namespace
 
@@ -65,7 +66,12 @@ Result Device::Create(std::unique_ptr<Device>& Out) {
   return Result::Ok;
 }
 
+Device::Device() { ++LiveDevices; }
+
+int Device::liveCount() { return LiveDevices; }
+
 Device::~Device() {
+  --LiveDevices;
   if (Exclusive && CooperativeWindow != nullptr) CooperativeWindow->leaveFullscreen();
 }
 

@@ -266,6 +266,8 @@ class Device {
  public:
   static Result Create(std::unique_ptr<Device>& Out);
   ~Device();
+  // How many devices exist in the process now.
+  static int liveCount();
 
   Result capabilities(Capabilities& Out) const;
   // The display's current mode (the desktop's, or the full-screen mode set)
@@ -291,7 +293,7 @@ class Device {
   uint64_t systemMemoryInUse() const;
 
  private:
-  Device() = default;
+  Device();
   std::shared_ptr<Surface::Pool> Budget;
   sys::DisplayMode Desktop;
   sys::DisplayMode Current;

@@ -44,16 +44,6 @@ std::string Text(GLenum Name) {
   return Value != nullptr ? std::string(reinterpret_cast<const char*>(Value)) : std::string();
 }
 
-bool HasName(const std::string& List, const char* Name) {
-  const size_t Length = std::strlen(Name);
-  for (size_t At = List.find(Name); At != std::string::npos; At = List.find(Name, At + 1)) {
-    const bool Starts = At == 0 || List[At - 1] == ' ';
-    const bool Ends = At + Length == List.size() || List[At + Length] == ' ';
-    if (Starts && Ends) return true;
-  }
-  return false;
-}
-
 template <typename F>
 bool Load(F& Entry, const char* Name) {
   Entry = reinterpret_cast<F>(SDL_GL_GetProcAddress(Name));
@@ -134,7 +124,7 @@ bool LoadOffscreenExtensions() {
   Fbo = Entries();
   if (Switches.NoOffscreenSupport || Existing == nullptr || !Existing->current()) return false;
   const int Major = std::atoi(Existing->version().c_str());
-  if (Major < 3 && !HasName(Existing->extensions(), "GL_ARB_framebuffer_object")) return false;
+  if (Major < 3 && !NameInList(Existing->extensions(), "GL_ARB_framebuffer_object")) return false;
   Entries Found;
   const bool All = Load(Found.GenFramebuffers, "glGenFramebuffers") &&
                    Load(Found.DeleteFramebuffers, "glDeleteFramebuffers") &&
@@ -213,6 +203,16 @@ bool RestoreDisplayMode(window::MainWindow& Window) {
   if (Switches.RefuseDesktopMode) return false;
   Window.leaveFullscreen();
   return true;
+}
+
+bool NameInList(const std::string& List, const char* Name) {
+  const size_t Length = std::strlen(Name);
+  for (size_t At = List.find(Name); At != std::string::npos; At = List.find(Name, At + 1)) {
+    const bool Starts = At == 0 || List[At - 1] == ' ';
+    const bool Ends = At + Length == List.size() || List[At + Length] == ' ';
+    if (Starts && Ends) return true;
+  }
+  return false;
 }
 
 void DebugOutput(const std::string& Line) { std::fprintf(stderr, "%s\n", Line.c_str()); }

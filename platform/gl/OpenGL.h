@@ -124,6 +124,9 @@ bool EnumerateDisplayModes(std::vector<sys::DisplayMode>& Modes);
 bool ChangeDisplayMode(window::MainWindow& Window, const sys::DisplayMode& Mode);
 bool RestoreDisplayMode(window::MainWindow& Window);
 
+// Whether a list of names separated by blanks (an extension list) holds Name.
+bool NameInList(const std::string& List, const char* Name);
+
 // A line for whoever debugs the program (standard error).
 void DebugOutput(const std::string& Text);
 
