@@ -366,6 +366,15 @@ TEST_F(MapInputTest, PointToField) {
     EXPECT_TRUE(Map->screenToField(S.MouseX, S.MouseY, x, y, z));
     EXPECT_EQ((std::vector<int>{x, y, z}), (std::vector<int>{S.x, S.y, S.z}));
   }
+  // A map laid out without area (a frame given less than its border) has
+  // no field under any point, stretched or not.
+  for (int NoStretching : {0, 1}) {
+    Settings.NoStretching = NoStretching;
+    Map->setSize(0, 0);
+    int x, y, z;
+    EXPECT_FALSE(Map->screenToField(0, 0, x, y, z));
+    EXPECT_TRUE(Map->handleRightButtonUp(0, 0, 0));
+  }
 }
 
 TEST_F(MapInputTest, TheCreatureUnderThePoint) {
