@@ -4,6 +4,7 @@
 // the server states that make a click do nothing.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -469,6 +470,29 @@ TEST_F(MapInputTest, CtrlNCyclesTheCreatureInformationAndCtrlWDeletesTheOldestBo
   Map->handleEvent(602);
   EXPECT_EQ(GetNumberOfTalkboxes(), 1);
   EXPECT_EQ(Settings.CreatureInfo, 0);
+}
+
+// ---------------------------------------------------------------------------
+// The frame around the map.
+
+TEST_F(MapInputTest, TheFrameDrawsItsBackgroundAndBorderThenTheMap) {
+  Settings.NoStretching = 0;
+  CMapFrame Frame;
+  Frame.setSize(600, 352);
+  Surface->clear();
+  Frame.draw(SCREEN_SURFACE, 10, 20);
+  const std::vector<std::string>& Calls = Surface->Calls;
+  const auto MapCopy = std::find(Calls.begin(), Calls.end(), "StretchCopy(1, {76,25,468,343}, 2, {0,0,480,352})");
+  ASSERT_NE(MapCopy, Calls.end());
+  // The pieces of the drawing list, tiled.
+  int Skins = 0;
+  for (const CCopyRecorder::TCopy& C : Surface->Copies)
+    Skins += C.To == SCREEN_SURFACE && C.From >= SPRITE_SURFACE && CellOf(C).Item.PictureNumber == SKIN_PICTURE;
+  EXPECT_GT(Skins, 8);
+  // A click in the frame reaches the map at its own coordinates.
+  Settings.ClassicControl = true;
+  EXPECT_TRUE(Frame.handleRightButtonUp(66, 5, 0));
+  EXPECT_EQ(Sent(), (std::vector<TBytes>{Cat({{0x82}, Place(1, 1), U16(GROUND), {0}, {0}})}));
 }
 
 // ---------------------------------------------------------------------------
