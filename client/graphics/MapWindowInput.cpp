@@ -47,11 +47,6 @@ bool FieldShowsFloor(int x, int y, int z) {
   return false;
 }
 
-bool GroundFirst(int x, int y, int z) {
-  TMapPoint& Point = GetMapPoint(x, y, z);
-  return Point.getObjectCount() > 0 && HasTypeFlag(Point.getObject(Point.getOrder(0)), BANK);
-}
-
 TCreature* PlayerCreature() {
   const uint32_t ID = GetPlayerID();
   return ID != 0 ? GetCreature(ID) : nullptr;
@@ -96,10 +91,7 @@ uint32_t CMapWindow::getCreatureAt(int MouseX, int MouseY) {
       if (Creature == nullptr) continue;
       int wx = Creature->RealX, wy = Creature->RealY, wz = Creature->RealZ;
       WorldToWindow(wx, wy, wz);
-      if (!IsInsideWindow(wx, wy, wz)) continue;
-      bool Roofed = false;
-      for (int k = wz + 1; k <= TopFloor && !Roofed; ++k) Roofed = GroundFirst(wx, wy, k);
-      if (Roofed) continue;
+      if (!IsInsideWindow(wx, wy, wz) || isCovered(wx, wy, wz)) continue;
       bool Hit;
       if (stretched()) {
         const int fw = Width / MAP_WIDTH, fh = Height / MAP_HEIGHT;
