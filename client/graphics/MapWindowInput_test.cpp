@@ -493,6 +493,13 @@ TEST_F(MapInputTest, TheFrameDrawsItsBackgroundAndBorderThenTheMap) {
   Settings.ClassicControl = true;
   EXPECT_TRUE(Frame.handleRightButtonUp(66, 5, 0));
   EXPECT_EQ(Sent(), (std::vector<TBytes>{Cat({{0x82}, Place(1, 1), U16(GROUND), {0}, {0}})}));
+  // So does the lens; the field's rectangle comes back in the frame's
+  // coordinates: the player's field of the stretched map, 31 x 31 at
+  // (468 x 224 / 480, 160 x 343 / 352) in the map at (66, 5).
+  HelpAnchor = TRect{};
+  EXPECT_TRUE(Frame.handleHelpRequest(66 + 230, 5 + 170));
+  EXPECT_EQ(HelpContext, HELP_OWN_CHARACTER);
+  EXPECT_EQ(HelpAnchor, (TRect{66 + 218, 5 + 155, 31, 31}));
 }
 
 // ---------------------------------------------------------------------------
