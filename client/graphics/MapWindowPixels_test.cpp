@@ -155,6 +155,25 @@ TEST_F(MapPixelsTest, TheLightMultipliesTheView) {
   EXPECT_GT(Between.Red, Lit(Sprite(1), TRGBColor{204, 204, 204}).Red);
 }
 
+TEST_F(MapPixelsTest, CreaturesInTheirOrderAndTheEleventhLeftOut) {
+  Settings.CreatureInfo = 0;
+  // A creature stepping in from the north lies under the one standing on the
+  // field, though the field lists it last.
+  AddCreature(0x40000002, "Stepping", 5, 5, 0, 0, ITEM3)->DeltaY = -8;
+  AddCreature(0x40000001, "Standing", 5, 5, 0, 0, ITEM2);
+  // Eleven creatures that field (6, 7) draws, all at one place: the eleventh
+  // (a torch, the oldest of (7, 7)) would lie on top.
+  for (int i = 0; i < 5; ++i) AddCreature(0x40000010 + i, "Rat", 6, 7, 0, 0, ITEM);
+  for (int i = 0; i < 6; ++i) AddCreature(0x40000020 + i, "Rat", 7, 7, 0, 0, i > 0 ? ITEM : TORCH)->DeltaX = -32;
+  Frame(MX, MY);
+  const TPoint F55 = FieldPixel(5, 5), F67 = FieldPixel(6, 7);
+  EXPECT_TRUE(Near(At(MX + F55.x + 16, MY + F55.y - 8), Sprite(28)));   // the stepping one's top
+  EXPECT_TRUE(Near(At(MX + F55.x + 16, MY + F55.y), Sprite(27)));       // the standing one over it
+  EXPECT_TRUE(Near(At(MX + F55.x + 16, MY + F55.y + 23), Sprite(27)));
+  EXPECT_EQ(CountNear(TRect{MX + F67.x, MY + F67.y, 32, 32}, Sprite(6)), 32 * 32);
+  EXPECT_EQ(CountNear(TRect{MX, MY, MAP_VIEW_WIDTH, MAP_VIEW_HEIGHT}, Sprite(7)), 0);
+}
+
 TEST_F(MapPixelsTest, TheCentrePartIsCopiedWithoutStretching) {
   Put(5, 5, 0, ITEM);
   Map->setSize(400, 300);
@@ -395,11 +414,12 @@ TEST_P(DemoMapTest, TheVillageOnScreen) {
   EXPECT_EQ(Keyed, 0);
 }
 
-// Without light (where the engines differ by design) every engine draws the
-// village exactly as the pixel copier does: floors, objects, outfits,
+// Without light (where the engines differ by design) the other engines draw
+// the village exactly as the pixel copier does: floors, objects, outfits,
 // effects, names, bars, icons, talk boxes and the status line.
-TEST_P(DemoMapTest, EveryEngineDrawsTheVillageAsThePixelCopierDoes) {
-  if (GetParam() == ENGINE_DIRECTX5) GTEST_SKIP() << "the reference";
+using DemoMapParityTest = DemoMapTest;
+
+TEST_P(DemoMapParityTest, DrawsTheVillageAsThePixelCopierDoes) {
   BuildVillage();
   Settings.LightEffects = false;
   const std::vector<uint8_t> Other = DrawVillage();
@@ -416,9 +436,9 @@ TEST_P(DemoMapTest, EveryEngineDrawsTheVillageAsThePixelCopierDoes) {
   EXPECT_EQ(Differing, 0);
 }
 
+std::string NameOfEngine(const ::testing::TestParamInfo<int>& Info) { return EngineName(Info.param); }
 INSTANTIATE_TEST_SUITE_P(Engines, DemoMapTest, ::testing::Values(ENGINE_DIRECTX5, ENGINE_OPENGL, ENGINE_DIRECTX9),
-                         [](const ::testing::TestParamInfo<int>& Info) {
-                           return std::string(EngineName(Info.param));
-                         });
+                         NameOfEngine);
+INSTANTIATE_TEST_SUITE_P(Engines, DemoMapParityTest, ::testing::Values(ENGINE_OPENGL, ENGINE_DIRECTX9), NameOfEngine);
 
 }  // namespace
