@@ -25,6 +25,8 @@ PACKAGES=(
   xvfb xauth libgl1-mesa-dri libglx-mesa0 libx11-dev
   # the OpenGL renderer: OpenGL and GLU headers (Mesa)
   libgl-dev libglu1-mesa-dev
+  # the client opens web pages in the user's browser with xdg-open
+  xdg-utils
 )
 
 missing=()

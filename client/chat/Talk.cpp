@@ -9,6 +9,7 @@
 #include "support/Utils.h"
 
 CTextBuffer* ServerMessagesTextBuffer = nullptr;
+CTextBuffer* DefaultTextBuffer = nullptr;
 bool ConsoleChanged = false;
 char StatusMessageText[STATUSMESSAGE_LENGTH] = {};
 int StatusMessageTicks = 0;
@@ -153,6 +154,51 @@ void TickStatusMessage() {
 }
 
 const char* GetStatusMessage() { return StatusMessageTicks > 0 ? StatusMessageText : ""; }
+
+void InitTalk() {
+  ORVEK_TRY {
+    SetStatusMessage(nullptr);
+    delete DefaultTextBuffer;
+    delete ServerMessagesTextBuffer;
+    DefaultTextBuffer = new CTextBuffer;
+    ServerMessagesTextBuffer = new CTextBuffer;
+  }
+  ORVEK_CATCH0()
+}
+
+void ExitTalk() {
+  ORVEK_TRY {
+    ClearWhiteList();
+    ClearIgnoreList();
+    delete DefaultTextBuffer;
+    delete ServerMessagesTextBuffer;
+    DefaultTextBuffer = nullptr;
+    ServerMessagesTextBuffer = nullptr;
+  }
+  ORVEK_CATCH0()
+}
+
+void ResetTalk() {
+  ORVEK_TRY {
+    SetStatusMessage(nullptr);
+    if (DefaultTextBuffer != nullptr) DefaultTextBuffer->Clear();
+    if (ServerMessagesTextBuffer != nullptr) ServerMessagesTextBuffer->Clear();
+  }
+  ORVEK_CATCH0()
+}
+
+void ShowPermanentIgnoreNotice() {
+  ORVEK_TRY {
+    for (const TNameEntry& Entry : IgnoreList) {
+      if (Entry.Permanent && Entry.Name[0] != 0) {
+        AppendToTextBuffer(ServerMessagesTextBuffer, 0, "You are permanently ignoring players.",
+                           TALK_EVENT_NOTICE, nullptr, 0);  // a line of the server log itself
+        return;
+      }
+    }
+  }
+  ORVEK_CATCH0()
+}
 
 void AddToWhiteList(const char* Name, bool Permanent) { AddName(WhiteList, Name, Permanent); }
 void AddToIgnoreList(const char* Name, bool Permanent) { AddName(IgnoreList, Name, Permanent); }

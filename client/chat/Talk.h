@@ -30,9 +30,10 @@ class CTextBuffer {
   std::vector<TLine> Lines;
 };
 
-// The talk static that holds the server-log buffer; null until the console
-// builds it.
+// The talk static that holds the server-log buffer, and the default ("Local
+// Chat") buffer; made by InitTalk, null before it and after ExitTalk.
 extern CTextBuffer* ServerMessagesTextBuffer;
+extern CTextBuffer* DefaultTextBuffer;
 // Set when the console has a new line to show; the console tests and clears it.
 extern bool ConsoleChanged;
 
@@ -65,6 +66,16 @@ void SetStatusMessage(const char* Text);
 void TickStatusMessage();
 // The text shown in the status line now (empty when none).
 const char* GetStatusMessage();
+
+// Talk at start-up: the status line cleared and new default and server-log
+// buffers. At shut-down: the white and ignore lists emptied and both buffers
+// deleted. On entering the game: the status line and both buffers emptied.
+void InitTalk();
+void ExitTalk();
+void ResetTalk();
+// "You are permanently ignoring players." in the server log when the ignore
+// list holds a permanent entry.
+void ShowPermanentIgnoreNotice();
 
 // ---------------------------------------------------------------------------
 // White list and ignore list: names (cut to 29 characters) with a permanent

@@ -1,7 +1,84 @@
-// What the game dialogs offer the rest of the client.
+// What the game dialogs offer the rest of the client: the openers of the
+// modal dialogs, each returning the new window, which the message pump makes
+// the one modal window. Until the dialogs are built every opener returns null
+// and takes nothing: the pump then opens nothing and frees the message's
+// payloads itself.
 #pragma once
+
+#include <cstdint>
+#include <functional>
 
 #include "world/ObjectInstance.h"
 
+class CGUIComponent;
+struct TAutomapMarker;
+struct TBugReportText;
+struct TCoordinate;
+struct TLoginWaitData;
+struct TOutfitData;
+struct TReportData;
+struct TServerModalDialogData;
+struct TSurveyInvitationData;
+
 // The colour of an outfit colour index; indices of 133 and above count as 0.
 TRGBColor MakeOutfitColor(int Index);
+
+// Until the dialogs exist, tests let the openers open a window of their
+// own: the maker gets the opener's name and returns the window (or null).
+using TDialogStandIn = std::function<CGUIComponent*(const char* Opener)>;
+void SetDialogStandIn(TDialogStandIn Maker);
+
+CGUIComponent* OpenMessageBox(const char* Caption, const char* Text);
+CGUIComponent* OpenFormattedMessageBox(const char* Caption, const char* Text);
+CGUIComponent* OpenWaitDialog(const char* Caption, const char* Text);
+CGUIComponent* OpenConnectionLostDialog();
+CGUIComponent* OpenLoginQueueDialog(TLoginWaitData* WaitRecord);
+CGUIComponent* OpenYesNoDialog(const char* Caption, const char* Text, CGUIComponent* Target, int YesEvent, int NoEvent);
+CGUIComponent* OpenExitDialog();
+CGUIComponent* OpenEnterGameDialog();
+CGUIComponent* OpenCharacterListWaitDialog(int Tenths);
+CGUIComponent* OpenSelectCharacterDialog(int TimeOut);
+CGUIComponent* OpenDeathDialog(int Kind, int Value);
+CGUIComponent* OpenMoveObjectsDialog();
+CGUIComponent* OpenTextDialog(uint32_t TextId, uint16_t ObjectType, uint16_t MaxLength, const char* Text, const char* Author, const char* Date);
+CGUIComponent* OpenEditListDialog(uint8_t ListType, uint32_t Id, const char* Text);
+CGUIComponent* OpenSelectOutfitDialog(TOutfitData* Outfits);
+CGUIComponent* OpenBugreportDialog(const TCoordinate& Position, const TBugReportText& Texts);
+CGUIComponent* OpenNewChannelDialog(int Count, const int* Ids, const char* Names);
+CGUIComponent* OpenChannelInviteDialog(int ChannelId);
+CGUIComponent* OpenChannelExcludeDialog(int ChannelId);
+CGUIComponent* OpenIgnoreListDialog();
+CGUIComponent* OpenAddBuddyDialog();
+CGUIComponent* OpenEditBuddyDialog(uint32_t Id);
+CGUIComponent* OpenQuestLogDialog(int Quest);
+CGUIComponent* OpenQuestLineDialog(int Line);
+CGUIComponent* OpenInfoDialog();
+CGUIComponent* OpenEditMarkDialog(TCoordinate* Position, TAutomapMarker* Mark);
+CGUIComponent* OpenHelpMenu();
+CGUIComponent* OpenTutorialHintMenuDialog(int Selected);
+CGUIComponent* OpenOptionsMenu();
+CGUIComponent* OpenGraphicsOptionsDialog();
+CGUIComponent* OpenAdvancedGraphicsOptionsDialog();
+CGUIComponent* OpenConsoleOptionsDialog();
+CGUIComponent* OpenGeneralOptionsDialog();
+CGUIComponent* OpenHotkeyOptionsDialog(const TObjectInstance& Object);
+CGUIComponent* OpenCloneHotkeyPresetDialog(intptr_t Preset);
+CGUIComponent* OpenRemoveHotkeyPresetDialog(intptr_t Preset);
+CGUIComponent* OpenSurveyInvitationDialog(TSurveyInvitationData* Invitation, void (*OpenUrlCallback)(const char* Address));
+CGUIComponent* OpenExportSuccessfulDialog();
+CGUIComponent* OpenDownloadDialog(int Kind);
+CGUIComponent* OpenErrorReportDialog();
+// Confirm receives the entered text.
+CGUIComponent* OpenSimpleEditTextDialog(const char* Text, int Limit, std::function<void(const char* Text)> Confirm);
+CGUIComponent* OpenTutorialHintDialog(int Hint);
+CGUIComponent* OpenReportDialog(int Step, TReportData* Report);
+CGUIComponent* OpenMarketDialog();
+CGUIComponent* OpenMarketOwnOffersDialog();
+CGUIComponent* OpenServerModalDialog(TServerModalDialogData* Record);
+CGUIComponent* OpenClientOutdatedDialog(int Variant);
+CGUIComponent* OpenClientDownloadDialog();
+CGUIComponent* OpenPreyDialog();
+CGUIComponent* OpenImbuingDialog();
+// A new text entry dialog: OK hands its text to Ok, which answers whether
+// the dialog may close; Cancel answers the same.
+CGUIComponent* OpenEnterTextDialog(const char* Caption, const char* Label, const char* InitialText, std::function<bool(const char* Text)> Ok, std::function<bool()> Cancel);

@@ -26,6 +26,7 @@
 #include "platform/gl/OpenGL.h"
 #include "platform/sys/Clock.h"
 #include "platform/window/MainWindow.h"
+#include "shell/Modules.h"
 #include "shell/Player.h"
 #include "shell/Preferences.h"
 #include "support/tsysteminformation.h"
@@ -510,20 +511,6 @@ class EngineSwitchTest : public ::testing::Test {
     SetDefaultSettings();
   }
 
-  // The steps the controller's engine switch takes on the surfaces.
-  void SwitchTo(int Engine) {
-    const int Old = curEngine;
-    curEngine = Engine;
-    curSurface->ExitSurfaces();
-    SurfaceExitInstance();
-    if (!GetCurrentSurface()->TestEngine()) {
-      curEngine = Old;
-      SurfaceExitInstance();
-    }
-    GetCurrentSurface()->InitSurfaces();
-    Settings.Engine = curEngine;
-  }
-
   // Frames of the scene until the X server shows one; false when the window
   // system cannot be read back.
   bool ShowFrame(platform::window::RgbImage& Shot, const char* Name) {
@@ -594,10 +581,10 @@ TEST_F(EngineSwitchTest, TheAutomaticChoicePrefersDirect3D9) {
   EXPECT_TRUE(Made->CanDrawLight());
 }
 
-// Engine 0 -> 1 -> 0 -> 2 -> 0 on one window: each switch tears down what
-// the old engine shows through (the SDL renderer, the OpenGL context, the
-// Direct3D 9 device) before the new one starts, and the frame after each
-// switch is the same picture.
+// Engine 0 -> 1 -> 0 -> 2 -> 0 on one window through the controller's
+// switch: each switch tears down what the old engine shows through (the SDL
+// renderer, the OpenGL context, the Direct3D 9 device) before the new one
+// starts, and the frame after each switch is the same picture.
 TEST_F(EngineSwitchTest, SwitchesBetweenTheEngines) {
   Window->show();
   MainWindowHandle = Handle;
@@ -606,14 +593,14 @@ TEST_F(EngineSwitchTest, SwitchesBetweenTheEngines) {
   platform::window::RgbImage First, Second, Third, Fourth, Fifth;
   if (!ShowFrame(First, "Engine0-frame.png")) GTEST_SKIP() << "the window system cannot be read back";
 
-  SwitchTo(ENGINE_OPENGL);
+  ChangeEngine(ENGINE_OPENGL);
   EXPECT_EQ(curEngine, ENGINE_OPENGL);
   EXPECT_EQ(Settings.Engine, ENGINE_OPENGL);
   ASSERT_NE(dynamic_cast<CSurfaceGL*>(GetCurrentSurface()), nullptr);
   ASSERT_TRUE(ShowFrame(Second, "SurfaceGL-frame.png"));
   EXPECT_TRUE(dynamic_cast<CSurfaceGL*>(GetCurrentSurface())->HasContext());
 
-  SwitchTo(ENGINE_DIRECTX5);
+  ChangeEngine(ENGINE_DIRECTX5);
   EXPECT_EQ(curEngine, ENGINE_DIRECTX5);
   EXPECT_EQ(Settings.Engine, ENGINE_DIRECTX5);
   ASSERT_NE(dynamic_cast<CSurfaceDX*>(GetCurrentSurface()), nullptr);
@@ -621,20 +608,20 @@ TEST_F(EngineSwitchTest, SwitchesBetweenTheEngines) {
 
   // Direct3D 9 needs a hardware device; Mesa's software one serves here.
   setenv("ORVEK_SOFTWARE_GL", "1", 1);
-  SwitchTo(ENGINE_DIRECTX9);
+  ChangeEngine(ENGINE_DIRECTX9);
   EXPECT_EQ(curEngine, ENGINE_DIRECTX9);
   EXPECT_EQ(Settings.Engine, ENGINE_DIRECTX9);
   ASSERT_NE(dynamic_cast<CSurfaceDX9*>(GetCurrentSurface()), nullptr);
   ASSERT_TRUE(ShowFrame(Fourth, "SurfaceDX9-frame.png"));
   EXPECT_TRUE(dynamic_cast<CSurfaceDX9*>(GetCurrentSurface())->HasDevice());
-  SwitchTo(ENGINE_DIRECTX5);
+  ChangeEngine(ENGINE_DIRECTX5);
   ASSERT_NE(dynamic_cast<CSurfaceDX*>(GetCurrentSurface()), nullptr);
   ASSERT_TRUE(ShowFrame(Fifth, "Engine0-after-DX9-frame.png"));
 
   // Without a hardware device the switch keeps the old engine.
   unsetenv("ORVEK_SOFTWARE_GL");
   const bool Software = platform::window::IsSoftwareRenderer(*Direct3DAdapterText);
-  SwitchTo(ENGINE_DIRECTX9);
+  ChangeEngine(ENGINE_DIRECTX9);
   EXPECT_EQ(curEngine, Software ? ENGINE_DIRECTX5 : ENGINE_DIRECTX9);
 
   // The stated tolerance: 8 a channel anywhere (the light's shading), and

@@ -13,12 +13,15 @@
 #include <random>
 
 #include "graphics/Graphics.h"
+#include "gui/ActionState.h"
+#include "gui/GUI.h"
 #include "protocol/AccountManager.h"
 #include "protocol/Connection.h"
 #include "protocol/MessagePayloads.h"
 #include "protocol/MessageQueue.h"
 #include "protocol/Network.h"
 #include "shell/Control.h"
+#include "shell/InputRouting.h"
 #include "support/Paths.h"
 #include "shell/Preferences.h"
 #include "shell/Status.h"
@@ -68,6 +71,10 @@ class LoginPacketTest : public ::testing::Test {
     TAccountManager::getInstance().clearCharacters();
     TAccountManager::getInstance().setPreselectedCharacter("");
     TAccountManager::getInstance().clearSessionKey();
+    // A dialog stands open, as the download dialog would: the pump that the
+    // patch packets run takes no message, and the test reads them.
+    ModalWindow = new CGUIComposite;
+    SetActionState(ACTIONSTATE_MODAL_DIALOG);
     NewConnection();
   }
   // A new login connection: nothing buffered, nothing received yet.
@@ -77,6 +84,8 @@ class LoginPacketTest : public ::testing::Test {
     SetConnectionState(CONNECTED_ADMIN);
   }
   void TearDown() override {
+    CloseModalWindow();
+    SetActionState(ACTIONSTATE_NONE);
     GUIMessageQueue.ClearMessages();
     FreePatchData();
     SetConnectionState(OFFLINE);

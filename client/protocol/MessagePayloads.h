@@ -153,6 +153,13 @@ struct TServerModalDialogData {
   virtual ~TServerModalDialogData() = default;
 };
 
+// MSG_BUG_REPORT_DIALOG (21): Data1 an optional TCoordinate (below), Data2
+// an optional speaker and the text of a console line.
+struct TBugReportText {
+  std::string Speaker;
+  std::string Text;
+};
+
 // MSG_SET_AUTOMAP_MARK_DIALOG (33) Data1, MSG_EDIT_AUTOMAP_MARK_DIALOG (34)
 // Data1: a world position; 34 Data2: the marker.
 struct TCoordinate {

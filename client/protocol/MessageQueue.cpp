@@ -26,8 +26,7 @@ std::string WordText(intptr_t Word) { return Word == 0 ? std::string("NULL") : s
 
 }  // namespace
 
-// What each type owns; a word of 0 is skipped. Types not listed own nothing
-// (the address of MSG_OPEN_URL is freed by the pump itself).
+// What each type owns; a word of 0 is skipped. Types not listed own nothing.
 void CMessageQueue::TMessageData::FreeMessageData() {
   const int FreedType = Type;
   const intptr_t Word1 = Data1;
@@ -60,8 +59,15 @@ void CMessageQueue::TMessageData::FreeMessageData() {
       case MSG_SIMPLE_EDIT_TEXT_DIALOG:
         DeleteArray<char>(Data1);
         break;
+      case MSG_BUG_REPORT_DIALOG:
+        DeleteRecord<TCoordinate>(Data1);
+        DeleteRecord<TBugReportText>(Data2);
+        break;
       case MSG_SET_AUTOMAP_MARK_DIALOG:
         DeleteRecord<TCoordinate>(Data1);
+        break;
+      case MSG_OPEN_URL:
+        DeleteArray<char>(Data1);
         break;
       case MSG_EDIT_AUTOMAP_MARK_DIALOG:
         DeleteRecord<TCoordinate>(Data1);

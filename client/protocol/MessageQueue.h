@@ -128,8 +128,8 @@ class CMessageQueue {
     // Frees the payloads this type owns (see the table in MessageQueue.cpp);
     // the record itself stays.
     void FreeMessageData();
-    // Forgets (sets to 0) the payloads that the handler of this type has
-    // handed on to a dialog or window.
+    // Forgets (sets to 0) the payloads that the handler of this type hands on
+    // to a dialog or window; called only when a window took them.
     void DetachMessageData();
   };
   using TPredicate = std::function<bool(const TMessageData*)>;

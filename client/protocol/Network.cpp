@@ -14,6 +14,7 @@
 #include "protocol/Connection.h"
 #include "protocol/HostManager.h"
 #include "protocol/MessageQueue.h"
+#include "support/InstallSettings.h"
 #include "support/MyException.h"
 #include "support/SysInc.h"
 #include "support/Utils.h"
@@ -324,10 +325,7 @@ uint64_t LookupHandle = 0;
 std::vector<std::array<uint8_t, 4>> ResolvedAddresses;
 THostResolvedHandler LookupWindow = nullptr;
 
-std::string& OperatorWebAddress() {
-  static std::string Address = "www.orvek.example";
-  return Address;
-}
+const std::string& OperatorWebAddress() { return GetInstallSettings().WebHost; }
 
 platform::EventLoop& NetworkLoop() {
   platform::EventLoop* Loop = platform::EventLoop::Current();
@@ -904,8 +902,6 @@ const char* OwnErrorText(int ErrorCode) {
 }
 
 }  // namespace
-
-void SetOperatorWebAddress(const std::string& Address) { OperatorWebAddress() = Address; }
 
 void FormatNetworkError(char* Message, int ErrorCode, int ErrorType) {
   ORVEK_TRY {

@@ -172,8 +172,6 @@ void SetHostResolver(platform::HostLookup::TResolver Resolver);
 // ---------------------------------------------------------------------------
 // Error texts.
 
-// The operator's web address in the error texts (a setting).
-void SetOperatorWebAddress(const std::string& Address);
 // ErrorType 1: login-server wording, 2: game-server wording. Message must
 // hold 1024 bytes.
 void FormatNetworkError(char* Message, int ErrorCode, int ErrorType);

@@ -7,6 +7,7 @@
 
 #include "platform/net/StreamSocket.h"
 #include "protocol/SocketTestFixture.h"
+#include "support/InstallSettings.h"
 #include "support/MyException.h"
 #include "tools/net/LoopbackServer.h"
 
@@ -348,7 +349,9 @@ TEST(NetworkErrorText, TextsByCodeAndWording) {
     FormatNetworkError(Text, Case.Code, Case.Type);
     EXPECT_EQ(socket_test::ErrorLine(Text), Case.Error) << Case.Code;
   }
-  SetOperatorWebAddress("www.example.org");
+  TInstallSettings Install = GetDefaultInstallSettings();
+  Install.WebHost = "www.example.org";
+  SetInstallSettings(Install);
   FormatNetworkError(Text, 10060, 1);
   EXPECT_STREQ(Text,
                "Cannot connect to a login server.\n\nError: Connection timed out. (10060)\n\nAll login servers are "
@@ -359,7 +362,7 @@ TEST(NetworkErrorText, TextsByCodeAndWording) {
                                     "The game server is offline. Check www.example.org.",
                                     0),
             0u);
-  SetOperatorWebAddress("www.orvek.example");
+  SetInstallSettings(GetDefaultInstallSettings());
   try {
     FormatNetworkError(Text, 1, 3);
     ADD_FAILURE() << "no error";

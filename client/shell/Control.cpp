@@ -16,6 +16,8 @@
 #include "graphics/Graphics.h"
 #include "gui/ActionState.h"
 #include "shell/GameControl.h"
+#include "shell/MainWindow.h"
+#include "shell/MessagePump.h"
 #include "shell/Status.h"
 #include "support/Json.h"
 #include "support/Paths.h"
@@ -35,7 +37,6 @@ constexpr int64_t PUMP_INTERVAL_MS = 50;
 TPacketHandler LoginTable[PACKET_TYPES] = {};
 TPacketHandler GameTable[PACKET_TYPES] = {};
 TGamePhaseHooks GameHooks;
-std::function<void()> MessagePump;
 int64_t LastPumpRun = 0;
 bool PumpHasRun = false;
 
@@ -180,18 +181,13 @@ TPacketHandler GetGamePacketHandler(int Type) { return In(Type, 0, 255) ? GameTa
 
 void SetGamePhaseHooks(TGamePhaseHooks Hooks) { GameHooks = std::move(Hooks); }
 
-void SetGUIMessagePump(std::function<void()> Pump) {
-  MessagePump = std::move(Pump);
-  PumpHasRun = false;
-}
-
 void ProcessGUIMessagesThrottled(bool Force) {
   ORVEK_TRY {
     const int64_t Now = GetElapsedMilliseconds();
-    if (!Force && PumpHasRun && Now - LastPumpRun < PUMP_INTERVAL_MS) return;
+    if (!Force && PumpHasRun && Now - LastPumpRun <= PUMP_INTERVAL_MS) return;
     LastPumpRun = Now;
     PumpHasRun = true;
-    if (MessagePump) MessagePump();
+    ProcessGUIMessage();
   }
   ORVEK_CATCH1(Force)
 }
@@ -268,7 +264,7 @@ void EventPacketReceived() {
         if (ConnectionEnded(Serial)) break;
       }
     }
-    ORVEK_CATCH("Type", Type, "MainWindow", static_cast<const void*>(nullptr))
+    ORVEK_CATCH("Type", Type, "MainWindow", static_cast<const void*>(MainWindow))
   } catch (const TMyException& Error) {
     EndConnectionOnError(Error);
   }

@@ -69,10 +69,9 @@ void SetGamePhaseHooks(TGamePhaseHooks Hooks);
 extern bool ReconnectPending;
 extern int64_t ReconnectDeadline;
 
-// Runs the GUI message pump now (Force) or when 50 ms have passed since its
-// last run. The pump installs itself with SetGUIMessagePump.
+// Runs the GUI message pump now (Force) or when more than 50 ms have passed
+// since its last run (the patch download keeps the screen alive with it).
 void ProcessGUIMessagesThrottled(bool Force);
-void SetGUIMessagePump(std::function<void()> Pump);
 
 // The caption of the box that tells the user a connection ended on an error.
 constexpr const char* CONNECTION_FAILED_CAPTION = "Connection failed";

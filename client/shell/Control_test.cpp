@@ -6,10 +6,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <random>
 
+#include "graphics/RecordingSurface.h"
 #include "protocol/AccountManager.h"
 #include "protocol/Connection.h"
 #include "protocol/LoginPackets.h"
@@ -254,18 +256,22 @@ TEST_F(ControlTest, PendingReconnect) {
 
 TEST_F(ControlTest, PumpRunsForcedOrThrottled) {
   platform::sys::FakeClock Clock(platform::sys::MonotonicNanoseconds());
-  int Runs = 0;
-  SetGUIMessagePump([&] { ++Runs; });
+  // Every run of the pump draws one frame on the recording surface.
+  auto* Surface = new CRecordingSurface;
+  SetSurfaceMaker([&](int) { return Surface; });
+  GetCurrentSurface();
+  auto Runs = [&] { return std::count(Surface->Calls.begin(), Surface->Calls.end(), "Present()"); };
   ProcessGUIMessagesThrottled(false);
-  Clock.advanceMilliseconds(49);
-  ProcessGUIMessagesThrottled(false);
-  EXPECT_EQ(Runs, 1);
-  ProcessGUIMessagesThrottled(true);
-  EXPECT_EQ(Runs, 2);
   Clock.advanceMilliseconds(50);
   ProcessGUIMessagesThrottled(false);
-  EXPECT_EQ(Runs, 3);
-  SetGUIMessagePump(nullptr);
+  EXPECT_EQ(Runs(), 1);
+  ProcessGUIMessagesThrottled(true);
+  EXPECT_EQ(Runs(), 2);
+  Clock.advanceMilliseconds(51);
+  ProcessGUIMessagesThrottled(false);
+  EXPECT_EQ(Runs(), 3);
+  SurfaceExitInstance();
+  SetSurfaceMaker(nullptr);
 }
 
 // ---------------------------------------------------------------------------

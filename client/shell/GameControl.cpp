@@ -4,6 +4,7 @@
 #include <list>
 #include <string>
 
+#include "chat/Talk.h"
 #include "chat/Talkboxes.h"
 #include "graphics/FrameStatistics.h"
 #include "graphics/SpriteFile.h"
@@ -19,6 +20,7 @@
 #include "protocol/Network.h"
 #include "shell/Control.h"
 #include "shell/Hotkeys.h"
+#include "shell/InputRouting.h"
 #include "shell/ContentWindows.h"
 #include "shell/MainWindow.h"
 #include "shell/PremiumManager.h"
@@ -233,8 +235,13 @@ void EnterWorld() {
 // Title, entering and leaving.
 
 void UpdateWindowTitle(const char* Name) {
-  WindowTitle = GAME_NAME;
-  if (Name != nullptr && Name[0] != 0) WindowTitle = std::string(GAME_NAME) + " - " + Name;
+  WindowTitle = ComposeWindowTitle(Name);
+  if (SetTitleCallback != nullptr) SetTitleCallback(Name != nullptr ? Name : "");
+}
+
+std::string ComposeWindowTitle(const char* Name) {
+  if (Name == nullptr || Name[0] == 0) return GAME_NAME;
+  return std::string(GAME_NAME) + " - " + Name;
 }
 
 std::string GetWindowTitle() { return WindowTitle; }
@@ -242,10 +249,16 @@ std::string GetWindowTitle() { return WindowTitle; }
 void EnterGame() {
   ORVEK_TRY {
     SetMainWindowGameMode(true);
-    SetActionState(ACTIONSTATE_NONE);
+    // An open dialog (a server's, say) keeps the input.
+    if (ModalWindow == nullptr) {
+      SetActionState(ACTIONSTATE_NONE);
+      if (MainWindow != nullptr) MainWindow->setConsoleInputActive(true);
+    }
     ClearMap();
     ResetInventory();
     ResetPlayerData();
+    ResetTalk();
+    ShowPermanentIgnoreNotice();
     ClearQuestLines();
     ClearQuestFlags();
     SetAmbientLight(-1, 0);
@@ -262,10 +275,22 @@ void EnterGame() {
 
 void LeaveGame() {
   ORVEK_TRY {
+    // A server dialog that is open, with its end marker heading the queue,
+    // stays open over the title screen.
+    bool KeepServerDialog = false;
+    if (ModalWindow != nullptr && !GUIMessageQueue.IsEmpty()) {
+      const CMessageQueue::TMessageData* First = GUIMessageQueue.GetFirstMessage();
+      KeepServerDialog = First->Type == MSG_SERVER_MODAL_DIALOG_END && First->Data1 == 0;
+    }
     GUIMessageQueue.ClearMessages();
     SetMainWindowGameMode(false);
     CloseAllContentWindows();
-    SetActionState(ACTIONSTATE_NONE);
+    if (KeepServerDialog) {
+      GUIMessageQueue.PushMessage({MSG_SERVER_MODAL_DIALOG_END, 1, 0});
+    } else {
+      CloseModalWindow();
+      SetActionState(ACTIONSTATE_NONE);
+    }
     SaveSettings();
     if (!ReconnectPending) GUIMessageQueue.PushMessage({MSG_SELECT_CHARACTER_DIALOG, 300, 0});
   }

@@ -38,14 +38,20 @@ extern bool ObjectTypesReloaded;
 extern bool SpritesReloaded;
 
 // The frame's title: the game's name, and the character's when one is given.
+// It goes to the frame through the main window's title callback.
 void UpdateWindowTitle(const char* Name);
 std::string GetWindowTitle();
+// "Orvek", or "Orvek - " and the name.
+std::string ComposeWindowTitle(const char* Name);
 
-// The main window switches to the game screen and the world model is reset;
-// with AutoSwitchPreset the hotkey preset named like the character becomes
+// The main window switches to the game screen (an open modal window keeps
+// the input) and the world model, talk and the quest records are reset; with
+// AutoSwitchPreset the hotkey preset named like the character becomes
 // active, when there is one.
 void EnterGame();
-// Back to the title screen; the queue is emptied, the settings are saved
+// Back to the title screen; the queue is emptied, the modal window closed
+// (unless a server dialog is open and its end marker heads the queue: then it
+// stays, and the marker is queued again with Data1 1), the settings are saved
 // and, unless a reconnect is pending, the character list is queued.
 void LeaveGame();
 // The crash reports read back at start-up go to the server; then they and

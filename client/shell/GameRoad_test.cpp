@@ -278,12 +278,12 @@ class GameRoadTest : public ::testing::Test {
     Expected.Version = "4.5 (Core Profile)";
 
     Loop = std::make_unique<platform::EventLoop>();
-    Frame = std::make_unique<CMainFrame>();
+    SetHostLookupWindow(&CMainFrame::OnHostResolved);
   }
 
   void TearDown() override {
     ExitNetwork();
-    Frame.reset();
+    SetHostLookupWindow(nullptr);
     Loop.reset();
     LoginServer.reset();
     GameServer.reset();
@@ -352,7 +352,6 @@ class GameRoadTest : public ::testing::Test {
   std::filesystem::path Folder;
   login::TExpectedLogin Expected;
   std::unique_ptr<platform::EventLoop> Loop;
-  std::unique_ptr<CMainFrame> Frame;
   std::unique_ptr<login::LoginServer> LoginServer;
   std::unique_ptr<game::TLoopbackGameServer> GameServer;
 };

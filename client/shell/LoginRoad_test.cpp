@@ -22,6 +22,9 @@
 #include "protocol/Network.h"
 #include "shell/Control.h"
 #include "support/InstallSettings.h"
+#include "gui/ActionState.h"
+#include "gui/GUI.h"
+#include "shell/InputRouting.h"
 #include "shell/MainFrm.h"
 #include "support/Paths.h"
 #include "shell/Preferences.h"
@@ -64,6 +67,10 @@ class LoginRoadTest : public ::testing::Test {
     SetDefaultSettings();
     GUIMessageQueue.ClearMessages();
     ClearErrorReports();
+    // A dialog stands open, as the download dialog would: the pump, which
+    // the patch download runs, takes no message, and the test reads them.
+    ModalWindow = new CGUIComposite;
+    SetActionState(ACTIONSTATE_MODAL_DIALOG);
 
     TSystemInformation& Info = GetSystemInformation();
     Info.m_OSVersion = OS_LINUX_UNKNOWN;
@@ -99,12 +106,14 @@ class LoginRoadTest : public ::testing::Test {
     Expected.Version = "4.5 (Core Profile)";
 
     Loop = std::make_unique<platform::EventLoop>();
-    Frame = std::make_unique<CMainFrame>();
+    SetHostLookupWindow(&CMainFrame::OnHostResolved);
   }
 
   void TearDown() override {
+    CloseModalWindow();
+    SetActionState(ACTIONSTATE_NONE);
     ExitNetwork();
-    Frame.reset();
+    SetHostLookupWindow(nullptr);
     Loop.reset();
     Server.reset();
     GUIMessageQueue.ClearMessages();
@@ -166,7 +175,6 @@ class LoginRoadTest : public ::testing::Test {
   std::filesystem::path Folder;
   login::TExpectedLogin Expected;
   std::unique_ptr<platform::EventLoop> Loop;
-  std::unique_ptr<CMainFrame> Frame;
   std::unique_ptr<login::LoginServer> Server;
 };
 

@@ -1,5 +1,6 @@
 // The main frame's handling of host-lookup results, with the network module
-// on the real event loop and an injected resolver (no name service is asked).
+// on the real event loop and an injected resolver (no name service is asked);
+// the frame's handler is the lookup window, as the frame installs it.
 #include "shell/MainFrm.h"
 
 #include <gtest/gtest.h>
@@ -47,11 +48,11 @@ class MainFrameTest : public socket_test::SocketRoadTest {
       ++Names->Answered;
       return Result;
     });
-    Frame = std::make_unique<CMainFrame>();
+    SetHostLookupWindow(&CMainFrame::OnHostResolved);
   }
   void TearDown() override {
     for (auto& [Name, Gate] : Names->Gates) Gate->Open(100);
-    Frame.reset();
+    SetHostLookupWindow(nullptr);
     SocketRoadTest::TearDown();
   }
   void Answer(const std::string& Name, uint16_t, bool Wait = false) {
@@ -71,7 +72,6 @@ class MainFrameTest : public socket_test::SocketRoadTest {
   }
 
   std::shared_ptr<TNames> Names;
-  std::unique_ptr<CMainFrame> Frame;
 };
 
 void Silent(TConnection& Connection, int) {
@@ -166,7 +166,7 @@ TEST_F(MainFrameTest, AResultForAnEarlierAttemptIsDropped) {
   EXPECT_EQ(ConnectionState, CONNECTED_ADMIN);
   EXPECT_TRUE(GUIMessageQueue.IsEmpty());
   // The frame itself refuses a handle that is not the running lookup's.
-  EXPECT_EQ(Frame->OnHostResolved(Earlier, 0), 0);
+  CMainFrame::OnHostResolved(Earlier, 0);
   EXPECT_EQ(ConnectionState, CONNECTED_ADMIN);
 }
 
@@ -195,6 +195,51 @@ TEST_F(MainFrameTest, ALookupCancelledByDisconnectHasNoLaterEffect) {
   ASSERT_TRUE(RunUntil([&] { return DroppedHostLookupResults() == Dropped + 1; }));
   EXPECT_TRUE(GUIMessageQueue.IsEmpty());
   EXPECT_FALSE(LoginHost(0).hasAddress());
+}
+
+// The user's abort of either lookup (the wait box disconnects) cancels it:
+// no box follows. A state left without a disconnect still gets its box.
+TEST_F(MainFrameTest, AnAbortedLookupOfEitherServerShowsNothing) {
+  const struct {
+    const char* Name;
+    bool Game;
+    bool Disconnects;
+    size_t Boxes;
+  } Cases[] = {
+      {"login server, aborted", false, true, 0},
+      {"game server, aborted", true, true, 0},
+      {"game server, state left without a disconnect", true, false, 1},
+  };
+  for (const auto& Case : Cases) {
+    Answer(Case.Name, 7171, true);
+    if (Case.Game) {
+      UseGameWorld(Case.Name, "", 7172);
+      ConnectGameServer();
+      ASSERT_EQ(ConnectionState, RESOLVING_GAME) << Case.Name;
+    } else {
+      UseNamedLoginHosts({{Case.Name, 7171}});
+      ConnectLoginServer();
+      ASSERT_EQ(ConnectionState, RESOLVING_ADMIN) << Case.Name;
+    }
+    if (Case.Disconnects) Disconnect(false);
+    SetConnectionState(OFFLINE);
+    const uint64_t Dropped = DroppedHostLookupResults();
+    const int Answered = Names->Answered;
+    GateOf(Case.Name).Open();
+    if (Case.Disconnects)
+      ASSERT_TRUE(RunUntil([&] { return DroppedHostLookupResults() == Dropped + 1; })) << Case.Name;
+    else
+      ASSERT_TRUE(RunUntil([&] { return Names->Answered == Answered + 1 && !GUIMessageQueue.IsEmpty(); }))
+          << Case.Name;
+    Drain();
+    const auto Posted = TakeMessages();
+    EXPECT_EQ(Posted.size(), Case.Boxes) << Case.Name;
+    if (Case.Boxes == 1) {
+      EXPECT_EQ(ErrorLine(Posted[0].Text), "Network Error. (-1)");
+    }
+    EXPECT_EQ(ConnectionState, OFFLINE) << Case.Name;
+    TAccountManager::getInstance().clearCharacters();
+  }
 }
 
 }  // namespace

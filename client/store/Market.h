@@ -22,3 +22,11 @@ struct TMarketOfferID {
   uint16_t getCounter() const { return Counter; }
   bool isNull() const { return Timestamp == 0 && Counter == 0; }
 };
+
+// Clears the market state (counters, depot items, offer lists, details) at
+// shut-down. There is no market model yet.
+void ResetMarket();
+
+class CGUIComponent;
+// The in-game store's dialog; none until the store is built.
+CGUIComponent* OpenStoreDialog();

@@ -25,6 +25,16 @@ bool IsDecimal(const std::string& Text) {
   return !Text.empty() && Text.find_first_not_of("0123456789") == std::string::npos;
 }
 
+// A host name of letters, digits, '.' and '-' that starts with a letter or
+// digit.
+bool IsHostName(const std::string& Text) {
+  if (Text.empty() || Text.size() > 253 || Text[0] == '-' || Text[0] == '.') return false;
+  for (char c : Text)
+    if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '.' || c == '-'))
+      return false;
+  return true;
+}
+
 // "host:port" with a host of letters, digits, '.', '-' and '_' and a port
 // from 1 to 65535.
 bool ParseHost(const std::string& Text, TLoginHostEntry& Entry) {
@@ -66,6 +76,7 @@ TInstallSettings GetDefaultInstallSettings() {
   TInstallSettings Settings;
   Settings.LoginHosts.assign(DEFAULT_LOGIN_HOST_ROWS,
                              TLoginHostEntry{DEFAULT_LOGIN_HOST, DEFAULT_LOGIN_PORT});
+  Settings.WebHost = DEFAULT_WEB_HOST;
   return Settings;
 }
 
@@ -97,6 +108,10 @@ TInstallSettings ParseInstallSettings(const std::string& Text) {
       if (!HostsGiven) Settings.LoginHosts.clear();
       HostsGiven = true;
       Settings.LoginHosts.push_back(Entry);
+    } else if (Key == "webhost") {
+      if (!IsHostName(Value))
+        throw TMyException(__FILE__, __LINE__, "web host is not a host name", "Line", LineNumber, "", 0, "");
+      Settings.WebHost = Value;
     } else {
       throw TMyException(__FILE__, __LINE__, "unknown installation setting", "Line", LineNumber,
                          "", 0, "");

@@ -6,11 +6,14 @@
 //   # a comment
 //   modulus = 1234...           the login servers' public modulus, decimal
 //   loginhost = 127.0.0.1:7171  one line per row of the login-host table
+//   webhost = www.example.org   the operator's web site
 //
 // The login-host table defaults to 8 rows of the operator's login host with
 // port 7171; any "loginhost" line replaces the whole default table. There is
 // no built-in modulus: without one, the login request cannot be encrypted and
-// the login fails with a message.
+// the login fails with a message. The web host defaults to the operator's
+// site; the error texts name it, and only its pages are opened in the
+// browser.
 #pragma once
 
 #include <cstdint>
@@ -27,6 +30,8 @@ struct TInstallSettings {
   // Decimal text; empty when the installation has none.
   std::string PublicModulus;
   std::vector<TLoginHostEntry> LoginHosts;
+  // A host name: letters, digits, '.' and '-'.
+  std::string WebHost;
 };
 
 constexpr const char* INSTALL_SETTINGS_FILE = "install.cfg";
@@ -34,8 +39,9 @@ constexpr const char* INSTALL_SETTINGS_VARIABLE = "ORVEK_INSTALL_CONFIG";
 constexpr const char* DEFAULT_LOGIN_HOST = "login.orvek.example";
 constexpr uint16_t DEFAULT_LOGIN_PORT = 7171;
 constexpr int DEFAULT_LOGIN_HOST_ROWS = 8;
+constexpr const char* DEFAULT_WEB_HOST = "www.orvek.example";
 
-// The defaults: no modulus and the default login-host table.
+// The defaults: no modulus, the default login-host table and web host.
 TInstallSettings GetDefaultInstallSettings();
 
 // Reads the settings text over the defaults. A malformed line, an unknown key

@@ -28,12 +28,15 @@ TEST(InstallSettings, DefaultsHaveNoModulusAndTheOperatorsHosts) {
     EXPECT_EQ(Host.HostName, DEFAULT_LOGIN_HOST);
     EXPECT_EQ(Host.Port, 7171);
   }
+  EXPECT_EQ(Defaults.WebHost, "www.orvek.example");
 }
 
 TEST(InstallSettings, ValuesReplaceTheDefaults) {
   const TInstallSettings S = ParseInstallSettings(
-      "modulus = 1234567\r\n  loginhost=127.0.0.1:7000\nloginhost = backup-1.example:65535\n");
+      "modulus = 1234567\r\n  loginhost=127.0.0.1:7000\nloginhost = backup-1.example:65535\n"
+      "webhost = web-1.example.org\n");
   EXPECT_EQ(S.PublicModulus, "1234567");
+  EXPECT_EQ(S.WebHost, "web-1.example.org");
   EXPECT_EQ(S.LoginHosts, (std::vector<TLoginHostEntry>{{"127.0.0.1", 7000},
                                                         {"backup-1.example", 65535}}));
 }
@@ -52,6 +55,10 @@ TEST(InstallSettings, MalformedLinesAreRefusedWithTheirNumber) {
       {"loginhost = ho/st:7171", "login host is not \"name:port\""},
       {"loginhost = :7171", "login host is not \"name:port\""},
       {"password = x", "unknown installation setting (Line = 1)"},
+      {"webhost =", "web host is not a host name"},
+      {"webhost = evil.example/path", "web host is not a host name"},
+      {"webhost = user@evil.example", "web host is not a host name"},
+      {"webhost = -x.example", "web host is not a host name"},
   };
   for (const auto& C : Cases) EXPECT_NE(ErrorOf(C.Text).find(C.Error), std::string::npos) << C.Text;
 }

@@ -1,7 +1,11 @@
 // The adapter's video memory as its OpenGL driver tells it: through
 // GL_NVX_gpu_memory_info, GL_ATI_meminfo or, on Mesa under X11,
 // GLX_MESA_query_renderer. Apart from the rest of the stand-in because the
-// GLX and Xlib headers bring their own macros.
+// GLX and Xlib headers bring their own macros. Our own headers come first,
+// before Xlib's macros (None among them) are defined.
+#include "platform/gl/OpenGL.h"
+#include "platform/window/MainWindow.h"
+
 #include <SDL.h>
 #include <SDL_syswm.h>
 #include <GL/gl.h>
@@ -9,9 +13,6 @@
 
 #include <cstring>
 #include <string>
-
-#include "platform/gl/OpenGL.h"
-#include "platform/window/MainWindow.h"
 
 namespace platform::d3d9 {
 

@@ -3,6 +3,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -172,6 +173,35 @@ StartResult StartProgram(const std::string& path, const std::vector<std::string>
   result.started = result.pid != 0 && result.error == 0;
   if (!result.started && result.error == 0) result.error = ECHILD;
   return result;
+}
+
+std::string FindProgramOnPath(const std::string& name) {
+  const char* path = std::getenv("PATH");
+  if (path == nullptr || name.empty() || name.find('/') != std::string::npos) return std::string();
+  std::string folders = path;
+  size_t start = 0;
+  while (start <= folders.size()) {
+    size_t end = folders.find(':', start);
+    if (end == std::string::npos) end = folders.size();
+    std::string folder = folders.substr(start, end - start);
+    if (folder.empty()) folder = ".";
+    const std::string candidate = folder + "/" + name;
+    struct stat info;
+    if (stat(candidate.c_str(), &info) == 0 && S_ISREG(info.st_mode) && access(candidate.c_str(), X_OK) == 0)
+      return candidate;
+    start = end + 1;
+  }
+  return std::string();
+}
+
+StartResult OpenWebAddress(const std::string& address) {
+  const std::string opener = FindProgramOnPath("xdg-open");
+  if (opener.empty()) {
+    StartResult result;
+    result.error = ENOENT;
+    return result;
+  }
+  return StartProgram(opener, {address});
 }
 
 }  // namespace platform::sys

@@ -44,4 +44,13 @@ struct StartResult {
 // started.
 StartResult StartProgram(const std::string& path, const std::vector<std::string>& args = {});
 
+// The first executable file `name` in the folders of PATH (no shell); empty
+// when there is none.
+std::string FindProgramOnPath(const std::string& name);
+
+// Opens a web address in the user's browser: xdg-open from PATH is started
+// with StartProgram, the address as its one argument. Not started, with
+// ENOENT, when there is no xdg-open.
+StartResult OpenWebAddress(const std::string& address);
+
 }  // namespace platform::sys

@@ -135,4 +135,48 @@ TEST(StartProgram, ReportsProgramsThatCannotStart) {
   fs::remove_all(dir);
 }
 
+// The browser opener finds xdg-open on PATH and hands it the address as its
+// one argument, untouched by any shell.
+TEST(OpenWebAddress, StartsXdgOpenFromThePathWithTheAddressAlone) {
+  const fs::path dir = fs::temp_directory_path() / ("webaddress-" + std::to_string(getpid()));
+  fs::create_directories(dir / "first");
+  fs::create_directories(dir / "second");
+  // Not executable: passed over.
+  std::ofstream(dir / "first" / "xdg-open") << "#!/bin/sh\necho wrong\n";
+  fs::permissions(dir / "first" / "xdg-open", fs::perms::owner_read | fs::perms::owner_write);
+  std::ofstream(dir / "second" / "xdg-open") << "#!/bin/sh\nprintf '[%s]' \"$@\"\n";
+  fs::permissions(dir / "second" / "xdg-open", fs::perms::owner_all);
+  const char* saved = std::getenv("PATH");
+  const std::string oldPath = saved != nullptr ? saved : "";
+  setenv("PATH", (dir.string() + "/first:" + dir.string() + "/second:" + oldPath).c_str(), 1);
+  EXPECT_EQ(platform::sys::FindProgramOnPath("xdg-open"), (dir / "second" / "xdg-open").string());
+  EXPECT_EQ(platform::sys::FindProgramOnPath("no-such-program-here"), "");
+  EXPECT_EQ(platform::sys::FindProgramOnPath("/bin/sh"), "");
+
+  const std::string address = "https://www.example.org/?a=1&b=$(touch pwned);x `id` \"q\"";
+  int fds[2];
+  ASSERT_EQ(pipe(fds), 0);
+  const int savedOut = dup(1);
+  dup2(fds[1], 1);
+  close(fds[1]);
+  const platform::sys::StartResult result = platform::sys::OpenWebAddress(address);
+  dup2(savedOut, 1);
+  close(savedOut);
+  std::string out;
+  char buffer[256];
+  ssize_t n;
+  while ((n = read(fds[0], buffer, sizeof buffer)) > 0) out.append(buffer, static_cast<size_t>(n));
+  close(fds[0]);
+  EXPECT_TRUE(result.started);
+  EXPECT_EQ(out, "[" + address + "]");
+  EXPECT_FALSE(fs::exists("pwned"));
+
+  setenv("PATH", (dir / "first").c_str(), 1);
+  const platform::sys::StartResult none = platform::sys::OpenWebAddress(address);
+  EXPECT_FALSE(none.started);
+  EXPECT_EQ(none.error, ENOENT);
+  setenv("PATH", oldPath.c_str(), 1);
+  fs::remove_all(dir);
+}
+
 }  // namespace

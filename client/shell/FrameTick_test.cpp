@@ -1,0 +1,242 @@
+// The timer tick on a fake clock and the frame on the recording surface.
+#include "shell/FrameTick.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <stdexcept>
+
+#include "chat/Talk.h"
+#include "graphics/SpriteFile.h"
+#include "protocol/Liveness.h"
+#include "shell/GameControl.h"
+#include "shell/Modules.h"
+#include "shell/ShellFixture.h"
+
+namespace {
+
+class FrameTickTest : public ShellFixture {
+ protected:
+  void SetUp() override {
+    ShellFixture::SetUp();
+    MainWindow = new CMainWindow(600, 500);
+    Root = new CRecordingWindow(Log, 600, 500);
+    MainWindow->addChildLast(Root);
+  }
+  void TearDown() override {
+    TimerList->remove_if([](const TTimer& Timer) { return Timer.Period == 1; });
+    LagIndicatorRect = TRect{};
+    Liveness.Latency = 0;
+    ShellFixture::TearDown();
+  }
+  void Ticks(int Count) {
+    for (int i = 0; i < Count; ++i) EventTimer();
+  }
+
+  CRecordingWindow* Root = nullptr;
+};
+
+TEST_F(FrameTickTest, TheHoverTextIsAskedForOnTheTenthTickAfterAMove) {
+  Root->Tooltip = "Knight";
+  TimerTicks = 5;
+  HandleMouseMove(120, 130);
+  Log.clear();
+  Ticks(9);
+  EXPECT_TRUE(Log.empty());
+  Ticks(1);
+  EXPECT_EQ(Log, (std::vector<std::string>{"idle(120,130,0)"}));
+  EXPECT_EQ(TooltipLines, (std::vector<std::string>{"Knight"}));
+  EXPECT_EQ(TooltipX, 120);
+  EXPECT_EQ(TooltipY, 130);
+  Ticks(30);  // not again until the pointer moves
+  EXPECT_EQ(Log.size(), 1u);
+  // A button disarms the hover.
+  HandleMouseMove(121, 130);
+  HandleRightButtonDown();
+  Log.erase(Log.begin() + 1, Log.end());
+  Ticks(20);
+  EXPECT_EQ(Log.size(), 1u);
+}
+
+TEST_F(FrameTickTest, TheLagIndicatorNamesTheLag) {
+  const struct {
+    int Latency;
+    const char* Text;
+    int Skin;
+  } Cases[] = {{0, "Low lag", 408}, {199, "Low lag", 408}, {200, "Medium lag", 409},
+               {499, "Medium lag", 409}, {500, "Heavy lag", 410}};
+  LagIndicatorRect = TRect{4, 4, 20, 10};
+  for (const auto& Case : Cases) {
+    Liveness.Latency = Case.Latency;
+    TimerTicks = 100;
+    HandleMouseMove(24, 14);  // the far corner counts as inside
+    Ticks(10);
+    EXPECT_EQ(TooltipLines, std::vector<std::string>{Case.Text}) << Case.Latency;
+    EXPECT_EQ(GetLagSkin(Case.Latency), Case.Skin);
+  }
+  // The component under the pointer was not asked.
+  EXPECT_EQ(std::count(Log.begin(), Log.end(), "idle(24,14,0)"), 0);
+}
+
+TEST_F(FrameTickTest, AHeldButtonRepeatsFromTheSeventhTickAndHoldsTheLaterStepsBefore) {
+  int TimerRuns = 0;
+  TimerList->push_back(TTimer{1, 0, [&](TTimer&) { ++TimerRuns; }, false});
+  TimerTicks = 50;
+  HandleMouseMove(200, 210);
+  HandleLeftButtonDown(200, 210, 0);
+  Log.clear();
+  Ticks(6);
+  EXPECT_TRUE(Log.empty());
+  EXPECT_EQ(TimerRuns, 0);
+  Ticks(2);
+  EXPECT_EQ(Log, (std::vector<std::string>{"action(200,210,6)", "action(200,210,6)"}));
+  EXPECT_EQ(TimerRuns, 2);
+  HandleLeftButtonUp(200, 210, 0);
+  Log.clear();
+  Ticks(3);
+  EXPECT_TRUE(Log.empty());
+  EXPECT_EQ(TimerRuns, 5);
+}
+
+TEST_F(FrameTickTest, TheStatusLineAndEveryTenthTickStepTheirClocks) {
+  SetStatusMessage("Sorry, not possible.");
+  Ticks(49);
+  EXPECT_STREQ(GetStatusMessage(), "Sorry, not possible.");
+  Ticks(1);
+  EXPECT_STREQ(GetStatusMessage(), "");
+  EXPECT_EQ(TimerTicks, 50);
+}
+
+TEST_F(FrameTickTest, TheFrameRateText) {
+  char Text[25];
+  FormatFrameRateText(Text, 0, 59.876);
+  EXPECT_STREQ(Text, "DX5 59.88 fps");
+  FormatFrameRateText(Text, 2, 0);
+  EXPECT_STREQ(Text, "DX9 0.00 fps");
+  FormatFrameRateText(Text, 7, 12.5);
+  EXPECT_STREQ(Text, "<?> 12.50 fps");
+  FormatFrameRateText(Text, 1, 1e30);  // cut to 24 characters
+  EXPECT_EQ(std::string(Text), std::string("OGL 1000000000000000019884624838656.00 fps").substr(0, 24));
+}
+
+// A frame: the device first, then the root window, the modal window at its
+// place, the tooltip and the pointer, then the presentation.
+class FrameDrawingTest : public FrameTickTest {
+ protected:
+  void SetUp() override {
+    FrameTickTest::SetUp();
+    WriteDataFiles();
+    LoadSpriteFile();
+    LoadPictureFile();
+    InitGUILook();
+    GetCurrentSurface()->InitSurfaces();
+    InitVideoCaches();
+    Surface->clearCalls();
+  }
+  void TearDown() override {
+    FreeGraphics();
+    Settings.WindowsMousepointer = true;
+    FrameTickTest::TearDown();
+  }
+  // The calls of the last frame that drew into SCREEN_SURFACE's pointer area.
+  int DrawCalls() const {
+    int Count = 0;
+    for (const std::string& Call : Surface->Calls)
+      Count += Call.rfind("Copy", 0) == 0 || Call.rfind("Fill", 0) == 0 || Call.rfind("WritePixels", 0) == 0;
+    return Count;
+  }
+};
+
+TEST_F(FrameDrawingTest, TheDrawnPointerOnlyWithoutTheSystemsAndInsideTheClientArea) {
+  MouseX = 10, MouseY = 10;
+  RenderFrame(false);
+  const int WithoutPointer = DrawCalls();
+  EXPECT_EQ(Surface->Calls.front(), "InitDevice(1, 0)");
+  EXPECT_EQ(Surface->Calls.back(), "Present()");
+  Settings.WindowsMousepointer = false;
+  Surface->clearCalls();
+  RenderFrame(false);
+  EXPECT_GT(DrawCalls(), WithoutPointer);
+  // Near the top left corner the pointer is cut, not refused.
+  MouseX = 0, MouseY = 0;
+  Surface->clearCalls();
+  RenderFrame(false);
+  EXPECT_EQ(GetNumberOfErrorReports(), 0);
+  EXPECT_EQ(Surface->Calls.back(), "Present()");
+  MouseX = -1;
+  Surface->clearCalls();
+  RenderFrame(false);
+  EXPECT_EQ(DrawCalls(), WithoutPointer);
+}
+
+TEST_F(FrameDrawingTest, ALostDeviceDrawsNothingAndWaitsTenMilliseconds) {
+  Surface->Lost = true;
+  const uint64_t Slept = Clock.sleptNanoseconds();
+  RenderFrame(false);
+  EXPECT_EQ(Clock.sleptNanoseconds() - Slept, 10000000u);
+  EXPECT_EQ(Presents(), 0);
+  EXPECT_TRUE(Log.empty());
+  Surface->Lost = false;
+}
+
+TEST_F(FrameDrawingTest, AFailingDrawDropsThatFrameOnly) {
+  struct CFaulty : CRecordingWindow {
+    using CRecordingWindow::CRecordingWindow;
+    void draw(int, int, int) override {
+      if (Fail) throw std::runtime_error("outfit 9999 has no directions");
+    }
+    bool Fail = true;
+  };
+  auto* Dialog = new CFaulty(Log);
+  ModalWindow = Dialog;
+  SetActionState(ACTIONSTATE_MODAL_DIALOG);
+  RenderFrame(false);
+  RenderFrame(false);
+  EXPECT_EQ(Presents(), 0);
+  ASSERT_EQ(GetNumberOfErrorReports(), 1);  // failing frames in a row count once
+  EXPECT_NE(GetErrorReportText(0).find("outfit 9999 has no directions"), std::string::npos);
+  Dialog->Fail = false;
+  RenderFrame(false);
+  EXPECT_EQ(Presents(), 1);
+}
+
+TEST_F(FrameDrawingTest, TheOverlayOutsideTheGameHasNoLagIndicator) {
+  LagIndicatorRect = TRect{4, 4, 9, 9};
+  ShowPerformanceOverlay = true;
+  RenderFrame(false);
+  EXPECT_EQ(LagIndicatorRect, TRect{});
+  SetConnectionState(GAME_RUNNING);
+  Liveness.Latency = 300;
+  RenderFrame(false);
+  EXPECT_EQ(LagIndicatorRect.x, 4);
+  EXPECT_EQ(LagIndicatorRect.width, Skins[409].width);
+  EXPECT_EQ(LagIndicatorRect.height, Skins[409].height);
+  ShowPerformanceOverlay = false;
+}
+
+TEST_F(FrameDrawingTest, RecreatedSurfacesRebuildTheVideoCachesAndAFailedDeviceFallsBackToEngineZero) {
+  Surface->ResetAnswer = true;
+  RenderFrame(false);
+  EXPECT_NE(std::find(Surface->Calls.begin(), Surface->Calls.end(), "TakeResetFlag(1)"), Surface->Calls.end());
+  Surface->ResetAnswer = false;
+  // Each engine gets a surface of its own here.
+  std::vector<CRecordingSurface*> Made;
+  SetSurfaceMaker([&](int Engine) {
+    auto* One = new CRecordingSurface;
+    One->InitDeviceAnswer = Engine == ENGINE_DIRECTX5;
+    Made.push_back(One);
+    return One;
+  });
+  SurfaceExitInstance();
+  curEngine = ENGINE_OPENGL;
+  GetCurrentSurface();
+  RenderFrame(false);
+  EXPECT_EQ(curEngine, ENGINE_DIRECTX5);
+  EXPECT_EQ(Settings.Engine, ENGINE_DIRECTX5);
+  ASSERT_EQ(Made.size(), 2u);
+  EXPECT_EQ(curSurface, Made[1]);
+  EXPECT_EQ(Made[1]->Calls.back(), "Present()");
+  Surface = Made[1];
+}
+
+}  // namespace

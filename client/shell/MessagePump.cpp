@@ -1,0 +1,422 @@
+#include "shell/MessagePump.h"
+
+#include <cinttypes>
+#include <cstring>
+#include <memory>
+#include <string>
+
+#include "chat/Buddies.h"
+#include "dialogs/Dialogs.h"
+#include "graphics/Graphics.h"
+#include "graphics/SpriteFile.h"
+#include "gui/ActionState.h"
+#include "gui/GUI.h"
+#include "gui/Help.h"
+#include "protocol/AccountManager.h"
+#include "protocol/Commands.h"
+#include "protocol/Connection.h"
+#include "protocol/Liveness.h"
+#include "protocol/MessagePayloads.h"
+#include "protocol/MessageQueue.h"
+#include "protocol/Stores.h"
+#include "shell/Control.h"
+#include "shell/FrameTick.h"
+#include "shell/GameControl.h"
+#include "shell/InputRouting.h"
+#include "shell/MainWindow.h"
+#include "shell/Modules.h"
+#include "shell/Preferences.h"
+#include "shell/Status.h"
+#include "sidepanel/ContextMenus.h"
+#include "store/Market.h"
+#include "support/MyException.h"
+#include "support/Utils.h"
+#include "world/Player.h"
+#include "world/Walking.h"
+
+int LastMessageType = 0;
+
+const char* const PREY_NOT_AVAILABLE_CAPTION = "Prey not available";
+const char* const PREY_DATA_MISSING_TEXT = "Server could not load all required data. Please try again!";
+const char* const PREY_NOT_ALLOWED_TEXT =
+    "Characters on the two starting islands cannot select a prey.\nPlease come back when you have left them.";
+
+namespace {
+
+// A held arrow key repeats after this many milliseconds.
+constexpr uint64_t KEY_REPEAT_MS = 250;
+// The first context menu type; lower types open dialogs.
+constexpr int FIRST_CONTEXT_MENU = MSG_OBJECT_CONTEXT_MENU;
+// The death dialog closes the NPC trade window.
+constexpr int NPC_TRADE_WINDOW = 10;
+
+bool IsArrowKey(int Key) { return Key >= GUIKEY_UP && Key <= GUIKEY_DOWN; }
+
+const char* TextOf(intptr_t Word) {
+  const char* Text = MessagePointer<const char>(Word);
+  return Text != nullptr ? Text : "";
+}
+
+template <typename T>
+T& RecordOf(intptr_t Word) {
+  T* Record = MessagePointer<T>(Word);
+  ORVEK_CHECK_TEXT(Record != nullptr, "Data1!=NULL", "", 0, "", 0);
+  return *Record;
+}
+
+// What handling one message asks of the pump.
+struct TOutcome {
+  bool Stop = false;  // take no further message in this pass
+  bool Kept = false;  // the opened window took the payload
+};
+
+// The window of the context menu types.
+CGUIComponent* OpenContextMenu(const CMessageQueue::TMessageData& Message) {
+  const int W = MainWindow != nullptr ? MainWindow->getWidth() : 0;
+  const int H = MainWindow != nullptr ? MainWindow->getHeight() : 0;
+  switch (Message.Type) {
+    case MSG_OBJECT_CONTEXT_MENU: return NewObjectContextMenu(MouseX, MouseY, W, H);
+    case MSG_ATTACK_CONTEXT_MENU: return NewAttackContextMenu(Message.Data1, MouseX, MouseY, W, H);
+    case MSG_VIP_CONTEXT_MENU: return NewBuddylistContextMenu(Message.Data1, MouseX, MouseY, W, H);
+    case MSG_CONSOLE_CONTEXT_MENU: return NewConsoleContextMenu(Message.Data1, MouseX, MouseY, W, H);
+    case MSG_CONSOLE_TAB_CONTEXT_MENU: return NewConsoleTabContextMenu(MouseX, MouseY, W, H);
+    case MSG_EDIT_CONTEXT_MENU: return NewEditContextMenu(Message.Data1, MouseX, MouseY, W, H);
+    case MSG_AUTOMAP_CONTEXT_MENU:
+      return NewAutomapContextMenu(MessagePointer<TAutomapContextData>(Message.Data1), MouseX, MouseY, W, H);
+    case MSG_SKILLS_CONTEXT_MENU: return NewSkillsContextMenu(Message.Data1, MouseX, MouseY, W, H);
+    case MSG_WARES_CONTEXT_MENU: return NewWaresListContextMenu(Message.Data1 != 0, MouseX, MouseY, W, H);
+    default: return nullptr;
+  }
+}
+
+// The message's action. Every case that may open a window sets ModalWindow
+// to what its opener returned.
+TOutcome HandleMessage(CMessageQueue::TMessageData& Message) {
+  TOutcome Outcome;
+  const intptr_t Data1 = Message.Data1;
+  const intptr_t Data2 = Message.Data2;
+  switch (Message.Type) {
+    case MSG_MESSAGE_BOX: ModalWindow = OpenMessageBox(TextOf(Data1), TextOf(Data2)); break;
+    case MSG_FORMATTED_MESSAGE_BOX: ModalWindow = OpenFormattedMessageBox(TextOf(Data1), TextOf(Data2)); break;
+    case MSG_CONNECTING_LOGIN:
+      ModalWindow = OpenWaitDialog("Connecting", "Your character list is being loaded. Please wait.");
+      break;
+    case MSG_CONNECTING_GAME:
+      ModalWindow = OpenWaitDialog("Connecting", "Connecting to the game world. Please wait.");
+      break;
+    case MSG_CONNECTION_LOST:
+      if (ConnectionLost) ModalWindow = OpenConnectionLostDialog();
+      break;
+    case MSG_LOGIN_WAIT: ModalWindow = OpenLoginQueueDialog(&RecordOf<TLoginWaitData>(Data1)); break;
+    case MSG_CONFIRM_LEAVE_GAME:
+      ModalWindow = OpenYesNoDialog("Warning", "Are you sure you want to leave Orvek?", MainWindow, 506, 2);
+      break;
+    case MSG_EXIT_DIALOG: ModalWindow = OpenExitDialog(); break;
+    case MSG_ENTER_GAME_DIALOG: ModalWindow = OpenEnterGameDialog(); break;
+    case MSG_WAIT_CHARACTER_LIST: ModalWindow = OpenCharacterListWaitDialog(static_cast<int>(Data1)); break;
+    case MSG_SELECT_CHARACTER_DIALOG: ModalWindow = OpenSelectCharacterDialog(static_cast<int>(Data1)); break;
+    case MSG_DEATH_DIALOG:
+      ModalWindow = OpenDeathDialog(static_cast<int>(Data1), static_cast<int>(Data2));
+      if (MainWindow != nullptr) MainWindow->closeContentWindow(NPC_TRADE_WINDOW);
+      break;
+    case MSG_LINK_COPY_WARNING:
+      ModalWindow = OpenYesNoDialog("Link Copy Warning",
+                                    "Warning!\nYou are about to copy a link. Keep in mind that unofficial\n"
+                                    "websites may be used to hack your account! Continue?",
+                                    MainWindow, 33, 2);
+      break;
+    case MSG_ACCOUNT_DATA_WARNING:
+      ModalWindow = OpenMessageBox("Account Data Warning",
+                                   "Warning!\nNever give your account name or your password to anybody!\n"
+                                   "Brennik members will never ask you for your account data.\n"
+                                   "People asking for your account data are trying to hack you!\n");
+      break;
+    case MSG_MOVE_OBJECTS_DIALOG: ModalWindow = OpenMoveObjectsDialog(); break;
+    case MSG_EDIT_TEXT_DIALOG: {
+      const TEditTextData& Record = RecordOf<TEditTextData>(Data1);
+      ModalWindow = OpenTextDialog(Record.TextId, Record.ObjectType, Record.MaxLength, Record.Text, Record.Author,
+                                   Record.Date);
+      break;
+    }
+    case MSG_EDIT_LIST_DIALOG: {
+      const TEditListData& Record = RecordOf<TEditListData>(Data1);
+      ModalWindow = OpenEditListDialog(Record.ListType, Record.Id, Record.Text);
+      break;
+    }
+    case MSG_SELECT_OUTFIT_DIALOG:
+      OutfitRequested = false;
+      ModalWindow = OpenSelectOutfitDialog(&RecordOf<TOutfitData>(Data1));
+      break;
+    case MSG_BUG_REPORT_DIALOG: {
+      TCoordinate Position;
+      TBugReportText Texts;
+      if (const TCoordinate* Given = MessagePointer<TCoordinate>(Data1)) Position = *Given;
+      if (const TBugReportText* Given = MessagePointer<TBugReportText>(Data2)) Texts = *Given;
+      Message.FreeMessageData();
+      ModalWindow = OpenBugreportDialog(Position, Texts);
+      break;
+    }
+    case MSG_CHANNEL_DIALOG: {
+      const int* Ids = MessagePointer<const int>(Data1);
+      ORVEK_CHECK_TEXT(Ids != nullptr, "Data1!=NULL", "", 0, "", 0);
+      ModalWindow = OpenNewChannelDialog(Ids[0], Ids + 1, TextOf(Data2));
+      break;
+    }
+    case MSG_INVITE_TO_CHANNEL_DIALOG: ModalWindow = OpenChannelInviteDialog(static_cast<int>(Data1)); break;
+    case MSG_EXCLUDE_FROM_CHANNEL_DIALOG: ModalWindow = OpenChannelExcludeDialog(static_cast<int>(Data1)); break;
+    case MSG_IGNORE_LIST_DIALOG: ModalWindow = OpenIgnoreListDialog(); break;
+    case MSG_ADD_VIP_DIALOG: ModalWindow = OpenAddBuddyDialog(); break;
+    case MSG_EDIT_VIP_DIALOG:
+      if (TBuddyManager::getInstance().hasBuddy(static_cast<uint32_t>(Data1)))
+        ModalWindow = OpenEditBuddyDialog(static_cast<uint32_t>(Data1));
+      break;
+    case MSG_QUEST_LOG_DIALOG: ModalWindow = OpenQuestLogDialog(static_cast<int>(Data1)); break;
+    case MSG_QUEST_LINE_DIALOG: ModalWindow = OpenQuestLineDialog(static_cast<int>(Data1)); break;
+    case MSG_WEBSITE_INFO: ModalWindow = OpenInfoDialog(); break;
+    case MSG_SET_AUTOMAP_MARK_DIALOG:
+      ModalWindow = OpenEditMarkDialog(MessagePointer<TCoordinate>(Data1), nullptr);
+      Outcome.Kept = ModalWindow != nullptr;
+      break;
+    case MSG_EDIT_AUTOMAP_MARK_DIALOG:
+      ModalWindow = OpenEditMarkDialog(MessagePointer<TCoordinate>(Data1), MessagePointer<TAutomapMarker>(Data2));
+      Outcome.Kept = ModalWindow != nullptr;
+      break;
+    case MSG_HELP_MENU: ModalWindow = OpenHelpMenu(); break;
+    case MSG_TUTORIAL_HINTS_MENU: ModalWindow = OpenTutorialHintMenuDialog(static_cast<int>(Data1)); break;
+    case MSG_OPTIONS_MENU: ModalWindow = OpenOptionsMenu(); break;
+    case MSG_GRAPHICS_OPTIONS_DIALOG: ModalWindow = OpenGraphicsOptionsDialog(); break;
+    case MSG_ADVANCED_GRAPHICS_OPTIONS_DIALOG: ModalWindow = OpenAdvancedGraphicsOptionsDialog(); break;
+    case MSG_CONSOLE_OPTIONS_DIALOG: ModalWindow = OpenConsoleOptionsDialog(); break;
+    case MSG_HOTKEY_OPTIONS_DIALOG:
+      ModalWindow = OpenHotkeyOptionsDialog(TObjectInstance(static_cast<int>(Data1), static_cast<int>(Data2)));
+      break;
+    case MSG_CLONE_HOTKEY_PRESET_DIALOG: ModalWindow = OpenCloneHotkeyPresetDialog(Data1); break;
+    case MSG_REMOVE_HOTKEY_PRESET_DIALOG: ModalWindow = OpenRemoveHotkeyPresetDialog(Data1); break;
+    case MSG_GENERAL_OPTIONS_DIALOG: ModalWindow = OpenGeneralOptionsDialog(); break;
+    case MSG_MESSAGE_OF_THE_DAY: {
+      const std::string Text = GetMessageOfTheDay();
+      ModalWindow = OpenMessageBox("Message of the Day", Text.empty() ? "No current information." : Text.c_str());
+      break;
+    }
+    case MSG_SURVEY_INVITATION_DIALOG:
+      ModalWindow = OpenSurveyInvitationDialog(&RecordOf<TSurveyInvitationData>(Data1), FrameCallbacks.OpenURL);
+      break;
+    case MSG_EXPORT_DATA_DIALOG:
+      ModalWindow = OpenYesNoDialog(
+          "Export Data",
+          "Use this option to export your VIP list and Automap\ninto a single file, which can then be processed by\n"
+          "the Orvek Migration Tool.\nPlease note that this process may take some time to\ncomplete. We strongly "
+          "recommend you do not start it\nunless your character is safely located in a secure\narea such as a "
+          "protection zone.Would you like to continue?",
+          MainWindow, 409, 2);
+      break;
+    case MSG_EXPORT_SUCCESSFUL: ModalWindow = OpenExportSuccessfulDialog(); break;
+    case MSG_DOWNLOAD_DIALOG: ModalWindow = OpenDownloadDialog(static_cast<int>(Data1)); break;
+    case MSG_ERROR_REPORT_DIALOG:
+      if (GetNumberOfErrorReports() > 0) ModalWindow = OpenErrorReportDialog();
+      break;
+    case MSG_SIMPLE_EDIT_TEXT_DIALOG: {
+      const std::string Text = TextOf(Data1);
+      ModalWindow = OpenSimpleEditTextDialog(Text.c_str(), static_cast<int>(Data2 & 0xFFFF),
+                                             [](const char* Entered) { SendGuildMessage(Entered); });
+      break;
+    }
+    case MSG_TUTORIAL_HINT: {
+      const int Hint = static_cast<int>(Data1);
+      bool ShowDialog = false, RequestOutfit = false, ShowBattleWindow = false, HighlightQuestLog = false,
+           HighlightChase = false;
+      ClassifyTutorialHint(Hint, ShowDialog, RequestOutfit, ShowBattleWindow, HighlightQuestLog, HighlightChase);
+      if (ShowDialog) ModalWindow = OpenTutorialHintDialog(Hint);
+      if (RequestOutfit) {
+        GUIMessageQueue.ClearMessages();
+        SendRequestOutfit();
+      }
+      // The battle list and the two highlights belong to the side panel and
+      // the inventory area, which do not exist yet.
+      break;
+    }
+    case MSG_REPORT_DIALOG:
+      if (Data1 == 0 || LastMessageType == MSG_REPORT_DIALOG) {
+        ModalWindow = OpenReportDialog(static_cast<int>(Data1), MessagePointer<TReportData>(Data2));
+        Outcome.Kept = ModalWindow != nullptr;
+      }
+      break;
+    case MSG_MARKET_DIALOG: ModalWindow = OpenMarketDialog(); break;
+    case MSG_MARKET_OWN_OFFERS_DIALOG: ModalWindow = OpenMarketOwnOffersDialog(); break;
+    case MSG_SERVER_MODAL_DIALOG:
+      ModalWindow = OpenServerModalDialog(&RecordOf<TServerModalDialogData>(Data1));
+      Outcome.Kept = ModalWindow != nullptr;
+      break;
+    case MSG_STORE_DIALOG: ModalWindow = OpenStoreDialog(); break;
+    case MSG_TOKEN_DIALOG: {
+      const int DropType = static_cast<int>(Data1);
+      ModalWindow = OpenEnterTextDialog("Two-Factor Authentication", "Please enter a new, valid token:", "",
+                                        TokenDialogOk, [DropType] { return TokenDialogCancel(DropType); });
+      break;
+    }
+    case MSG_CLIENT_UPDATE_NOTICE: ModalWindow = OpenClientOutdatedDialog(static_cast<int>(Data1)); break;
+    case MSG_INSTALLER_DOWNLOAD_DIALOG: ModalWindow = OpenClientDownloadDialog(); break;
+    case MSG_PREY_DIALOG:
+      if (PlayerData.PreyAllowed) {
+        if (TPreyStorage::getInstance()->isComplete()) {
+          SendOpenPreyDialog();
+          ModalWindow = OpenPreyDialog();
+        } else {
+          ModalWindow = OpenMessageBox(PREY_NOT_AVAILABLE_CAPTION, PREY_DATA_MISSING_TEXT);
+        }
+      } else {
+        ModalWindow = OpenMessageBox(PREY_NOT_AVAILABLE_CAPTION, PREY_NOT_ALLOWED_TEXT);
+      }
+      break;
+    case MSG_IMBUING_DIALOG: ModalWindow = OpenImbuingDialog(); break;
+    case MSG_OBJECT_CONTEXT_MENU:
+    case MSG_ATTACK_CONTEXT_MENU:
+    case MSG_VIP_CONTEXT_MENU:
+    case MSG_CONSOLE_CONTEXT_MENU:
+    case MSG_CONSOLE_TAB_CONTEXT_MENU:
+    case MSG_EDIT_CONTEXT_MENU:
+    case MSG_SKILLS_CONTEXT_MENU:
+    case MSG_WARES_CONTEXT_MENU:
+      ModalWindow = OpenContextMenu(Message);
+      break;
+    case MSG_AUTOMAP_CONTEXT_MENU:
+      ModalWindow = OpenContextMenu(Message);
+      Outcome.Kept = ModalWindow != nullptr;
+      break;
+    case MSG_RELOAD_SPRITES:
+      ReloadSpriteFile();
+      SpritesReloaded = true;
+      break;
+    case MSG_RELOAD_PICTURES: ReloadPictureFile(); break;
+    case MSG_NPC_MESSAGE_TICK:
+      // The next NPC line comes with the console; the pass ends here.
+      Outcome.Stop = true;
+      break;
+    default:
+      // The other actions that open no window (connecting, the patch sequence,
+      // console channels, the NPC trade window, the premium widget, the pick
+      // modes, the export, the frame's callbacks) are not built yet: their
+      // payloads are freed.
+      if (Message.Type < MSG_MESSAGE_BOX || Message.Type > MSG_OPEN_URL)
+        throw TMyException(__FILE__, __LINE__, "unknown message type", "Type", Message.Type, "", 0, "");
+      break;
+  }
+  return Outcome;
+}
+
+// The pump's error text, with both windows' addresses in full.
+std::string PumpErrorText(const char* Head, int Type, bool WithType) {
+  char Text[160];
+  const auto MaW = static_cast<uintmax_t>(reinterpret_cast<uintptr_t>(MainWindow));
+  const auto MoW = static_cast<uintmax_t>(reinterpret_cast<uintptr_t>(ModalWindow));
+  if (WithType)
+    FormatText(Text, sizeof Text, "%s (MessageType: %d MaW: %016" PRIXMAX " MoW: %016" PRIXMAX ")", Head, Type, MaW,
+               MoW);
+  else
+    FormatText(Text, sizeof Text, "%s (MaW: %016" PRIXMAX " MoW: %016" PRIXMAX " )", Head, MaW, MoW);
+  return Text;
+}
+
+// Body with the pump's own wrapper: a TMyException is thrown on with the
+// window addresses, a standard exception as "exception occurred".
+template <typename Body>
+void WithPumpWrapper(int Type, bool WithType, Body&& Run) {
+  try {
+    Run();
+  } catch (PROGRAM_ERROR) {
+    throw;
+  } catch (const TMyException& Error) {
+    throw TMyException(__FILE__, __LINE__, PumpErrorText("exception occurred", Type, WithType), "", 0, "", 0,
+                       Error);
+  } catch (const std::exception& Error) {
+    throw TMyException(__FILE__, __LINE__, "exception occurred", "", 0, "", 0, std::string(Error.what()));
+  }
+}
+
+void CloseEndedModalWindow() {
+  RunAtGUIBoundary(BOUNDARY_EVENT, [] {
+    WithPumpWrapper(0, false, [] {
+      DeleteComponent(ModalWindow);
+      ModalWindow = nullptr;
+      SetActionState(ACTIONSTATE_NONE);
+      if (MainWindow != nullptr) MainWindow->setConsoleInputActive(true);
+    });
+  });
+  RenderFrame(false);
+}
+
+void RepeatHeldKey() {
+  if (!KeyRepeatStopwatch.isRunning()) KeyRepeatStopwatch.start();
+  if (LastKeyCode == 0 || !IsArrowKey(LastKeyCode) || KeyRepeatStopwatch.getElapsed() <= KEY_REPEAT_MS) return;
+  RunAtGUIBoundary(BOUNDARY_EVENT, [] { HandleKey(LastKeyCode); });
+  KeyRepeatStopwatch.start();
+}
+
+bool QueueOpen() {
+  return (MainWindow == nullptr || MainWindow->getCapture() == nullptr) && ModalWindow == nullptr &&
+         !GUIMessageQueue.IsEmpty();
+}
+
+}  // namespace
+
+bool TokenDialogOk(const char* Text) {
+  ORVEK_TRY {
+    if (Text == nullptr || Text[0] == 0) return false;
+    // A token the account cannot hold is refused like an empty one.
+    if (std::strlen(Text) >= TAccountManager::ACCOUNT_TOKEN_LENGTH) return false;
+    TAccountManager::getInstance().setToken(Text);
+    return true;
+  }
+  ORVEK_CATCH0()
+}
+
+bool TokenDialogCancel(int DropType) {
+  ORVEK_TRY {
+    TAccountManager::getInstance().setToken("");
+    if (!GUIMessageQueue.IsEmpty() && GUIMessageQueue.GetFirstMessage()->Type == DropType) {
+      CMessageQueue::TMessageData* Dropped = GUIMessageQueue.PopMessage();
+      try {
+        Dropped->FreeMessageData();
+      } catch (...) {
+        delete Dropped;
+        throw;
+      }
+      delete Dropped;
+    }
+    return true;
+  }
+  ORVEK_CATCH1(DropType)
+}
+
+void ProcessGUIMessage() {
+  ORVEK_TRY {
+    if (ModalWindow != nullptr && GetActionState() == ACTIONSTATE_NONE) CloseEndedModalWindow();
+    RepeatHeldKey();
+    while (QueueOpen()) {
+      std::unique_ptr<CMessageQueue::TMessageData> Message(GUIMessageQueue.PopMessage());
+      const int Type = Message->Type;
+      TOutcome Outcome;
+      RunAtGUIBoundary(BOUNDARY_EVENT, [&] { WithPumpWrapper(Type, true, [&] { Outcome = HandleMessage(*Message); }); });
+      LastMessageType = Type;
+      RunAtGUIBoundary(BOUNDARY_EVENT, [&] {
+        if (Outcome.Kept) Message->DetachMessageData();
+        Message->FreeMessageData();
+      });
+      Message.reset();
+      if (Outcome.Stop) break;
+      if (ModalWindow != nullptr) {
+        if (Type < FIRST_CONTEXT_MENU) {
+          if (MainWindow != nullptr) CenterModalWindow(MainWindow->getWidth() / 2, MainWindow->getHeight() / 2);
+          SetActionState(ACTIONSTATE_MODAL_DIALOG);
+        } else {
+          SetActionState(ACTIONSTATE_POPUP_MENU);
+        }
+        if (MainWindow != nullptr) MainWindow->setConsoleInputActive(false);
+        break;
+      }
+    }
+    if (ConnectionState == GAME_RUNNING && AnimateCreatureSteps()) SendWalk();
+    RenderFrame(false);
+  }
+  ORVEK_CATCH0()
+}

@@ -1,0 +1,32 @@
+// The GUI message pump: one pass deletes a modal window that ended itself,
+// repeats a held arrow key, takes queued GUI messages until one opens a
+// window (a dialog centred in the main window, or a context menu at the
+// pointer), the queue is empty or a child of the main window holds the mouse
+// capture, sends the next step of a planned walk and draws one frame.
+//
+// A message's payload belongs to the message until it is handled; then the
+// words that an opened window took are forgotten (only when a window was
+// opened: an opener that opens nothing takes nothing) and the rest is freed
+// by type. Each message is handled inside the frame and event boundary; its
+// error text names the type and the addresses of MainWindow and ModalWindow.
+#pragma once
+
+// The type of the message handled last (read by the report dialog's steps).
+extern int LastMessageType;
+
+// One pass of the pump (the idle pass; the throttled pump of the patch
+// download).
+void ProcessGUIMessage();
+
+// The callbacks of the token dialog (MSG_TOKEN_DIALOG). OK: an empty token,
+// or one of 9 characters or more, is refused (false) and nothing is stored;
+// any other becomes the account's token. Cancel: the token is emptied, and a
+// queued message of type DropType at the front (the pending login retry) is
+// removed.
+bool TokenDialogOk(const char* Text);
+bool TokenDialogCancel(int DropType);
+
+// The texts of the boxes the pump opens itself.
+extern const char* const PREY_NOT_AVAILABLE_CAPTION;
+extern const char* const PREY_DATA_MISSING_TEXT;
+extern const char* const PREY_NOT_ALLOWED_TEXT;

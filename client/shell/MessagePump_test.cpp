@@ -1,0 +1,378 @@
+// The GUI message pump: what happens to every payload with and without an
+// opened window (ASan and LeakSanitizer watch every byte), the order of the
+// messages and the rules that stop a pass, the error text, and the token
+// dialog's callbacks.
+#include "shell/MessagePump.h"
+
+#include <gtest/gtest.h>
+
+#include <cinttypes>
+#include <cstring>
+#include <stdexcept>
+#include <functional>
+#include <set>
+
+#include "chat/Buddies.h"
+#include "chat/Talk.h"
+#include "graphics/Graphics.h"
+#include "graphics/SpriteFile.h"
+#include "protocol/AccountManager.h"
+#include "protocol/Commands.h"
+#include "protocol/Liveness.h"
+#include "protocol/MessagePayloads.h"
+#include "shell/ShellFixture.h"
+
+namespace {
+
+char* Text(const char* Value) {
+  char* Copy = new char[std::strlen(Value) + 1];
+  std::strcpy(Copy, Value);
+  return Copy;
+}
+
+// One payload-carrying message: how to make it, and how the window that
+// keeps its payload frees it.
+struct TPayloadCase {
+  int Type;
+  std::function<CMessageQueue::TMessageData()> Make;
+  std::function<void(const CMessageQueue::TMessageData&)> FreeKept;
+};
+
+intptr_t Coordinate() { return MessageWord(new TCoordinate{32000, 32001, 7}); }
+
+std::vector<TPayloadCase> PayloadCases() {
+  return {
+      {MSG_MESSAGE_BOX, [] { return CMessageQueue::TMessageData{1, MessageWord("Sorry"), MessageWord(Text("no"))}; }, {}},
+      {MSG_FORMATTED_MESSAGE_BOX, [] { return CMessageQueue::TMessageData{2, MessageWord("Info"), MessageWord(Text("<b>x"))}; }, {}},
+      {MSG_LOGIN_WAIT,
+       [] {
+         auto* Wait = new TLoginWaitData;
+         Wait->Text = "Too many players online.";
+         return CMessageQueue::TMessageData{6, MessageWord(Wait), 0};
+       },
+       {}},
+      {MSG_EDIT_TEXT_DIALOG,
+       [] {
+         auto* Edit = new TEditTextData;
+         Edit->Text = Text("a letter");
+         Edit->Author = Text("Ann");
+         Edit->Date = Text("today");
+         return CMessageQueue::TMessageData{16, MessageWord(Edit), 0};
+       },
+       {}},
+      {MSG_EDIT_LIST_DIALOG,
+       [] {
+         auto* List = new TEditListData;
+         List->Text = Text("Ann\nBob");
+         return CMessageQueue::TMessageData{17, MessageWord(List), 0};
+       },
+       {}},
+      {MSG_SELECT_OUTFIT_DIALOG, [] { return CMessageQueue::TMessageData{18, MessageWord(new TOutfitData), 0}; }, {}},
+      {MSG_BUG_REPORT_DIALOG,
+       [] {
+         return CMessageQueue::TMessageData{21, Coordinate(), MessageWord(new TBugReportText{"Ann", "a bug"})};
+       },
+       {}},
+      {MSG_CHANNEL_DIALOG,
+       [] { return CMessageQueue::TMessageData{22, MessageWord(new int[3]{2, 10, 11}), MessageWord(Text("Trade\nHelp\n"))}; },
+       {}},
+      {MSG_SET_AUTOMAP_MARK_DIALOG, [] { return CMessageQueue::TMessageData{33, Coordinate(), 0}; },
+       [](const CMessageQueue::TMessageData& M) { delete MessagePointer<TCoordinate>(M.Data1); }},
+      {MSG_EDIT_AUTOMAP_MARK_DIALOG,
+       [] { return CMessageQueue::TMessageData{34, Coordinate(), MessageWord(new TAutomapMarker)}; },
+       [](const CMessageQueue::TMessageData& M) {
+         delete MessagePointer<TCoordinate>(M.Data1);
+         delete MessagePointer<TAutomapMarker>(M.Data2);
+       }},
+      {MSG_SURVEY_INVITATION_DIALOG,
+       [] { return CMessageQueue::TMessageData{46, MessageWord(new TSurveyInvitationData), 0}; }, {}},
+      {MSG_SIMPLE_EDIT_TEXT_DIALOG, [] { return CMessageQueue::TMessageData{63, MessageWord(Text("guild news")), 255}; },
+       {}},
+      {MSG_REPORT_DIALOG, [] { return CMessageQueue::TMessageData{70, 0, MessageWord(new TReportData[1])}; },
+       [](const CMessageQueue::TMessageData& M) { delete[] MessagePointer<TReportData>(M.Data2); }},
+      {MSG_SERVER_MODAL_DIALOG,
+       [] { return CMessageQueue::TMessageData{73, MessageWord(new TServerModalDialogData), 0}; },
+       [](const CMessageQueue::TMessageData& M) { delete MessagePointer<TServerModalDialogData>(M.Data1); }},
+      {MSG_AUTOMAP_CONTEXT_MENU,
+       [] { return CMessageQueue::TMessageData{87, MessageWord(new TAutomapContextData), 0}; },
+       [](const CMessageQueue::TMessageData& M) { delete MessagePointer<TAutomapContextData>(M.Data1); }},
+      // Actions that open no window yet: their payloads are freed.
+      {MSG_ADD_VIP_NAME, [] { return CMessageQueue::TMessageData{28, MessageWord(Text("Ann")), 0}; }, {}},
+      {MSG_REMOVE_VIP_NAME, [] { return CMessageQueue::TMessageData{29, MessageWord(Text("Ann")), 0}; }, {}},
+      {MSG_OPEN_PRIVATE_CHANNEL, [] { return CMessageQueue::TMessageData{56, 0, MessageWord(Text("Ann"))}; }, {}},
+      {MSG_SHOW_NPC_CHANNEL, [] { return CMessageQueue::TMessageData{60, MessageWord(new CTextBuffer), 0}; }, {}},
+      {MSG_NPC_TRADE_OPEN, [] { return CMessageQueue::TMessageData{64, 2, MessageWord(new TNPCWare[2])}; }, {}},
+      {MSG_NPC_TRADE_GOODS,
+       [] { return CMessageQueue::TMessageData{65, MessageWord(new TNPCGoodsData), MessageWord(new TNPCGood[3])}; },
+       {}},
+      {MSG_OPEN_URL, [] { return CMessageQueue::TMessageData{103, MessageWord(Text("https://www.orvek.example/")), 0}; },
+       {}},
+  };
+}
+
+class MessagePumpTest : public ShellFixture {
+ protected:
+  void SetUp() override {
+    ShellFixture::SetUp();
+    MainWindow = new CMainWindow(600, 500);
+    GetCurrentSurface();
+  }
+  void TearDown() override {
+    ConnectionLost = false;
+    ShellFixture::TearDown();
+  }
+  // Every opener opens a window of 200 x 100 at (7, 9); Opened names them.
+  void OpenWindows() {
+    auto Make = [this](const char* Name) -> CGUIComponent* {
+      Opened.push_back(Name);
+      auto* Window = new CRecordingWindow(Log);
+      Window->setPosition(7, 9);
+      return Window;
+    };
+    SetDialogStandIn(Make);
+    SetContextMenuStandIn(Make);
+  }
+  // The window the pump opened ends itself.
+  void EndWindow() { SetActionState(ACTIONSTATE_NONE); }
+
+  std::vector<std::string> Opened;
+};
+
+TEST_F(MessagePumpTest, EveryPayloadIsFreedUnlessAnOpenedWindowTookIt) {
+  const std::set<int> Kept = {33, 34, 70, 73, 87};
+  const std::set<int> Actions = {28, 29, 56, 60, 64, 65, 103};
+  for (bool WithWindow : {false, true}) {
+    if (WithWindow) OpenWindows();
+    for (const TPayloadCase& Case : PayloadCases()) {
+      const CMessageQueue::TMessageData Message = Case.Make();
+      GUIMessageQueue.PushMessage(Message);
+      ProcessGUIMessage();
+      EXPECT_TRUE(GUIMessageQueue.IsEmpty()) << Case.Type;
+      const bool Opens = WithWindow && Actions.count(Case.Type) == 0;
+      EXPECT_EQ(ModalWindow != nullptr, Opens) << Case.Type << (WithWindow ? " with a window" : "");
+      if (Opens && Kept.count(Case.Type) != 0) Case.FreeKept(Message);
+      EXPECT_EQ(GetNumberOfErrorReports(), 0) << Case.Type << ": " << GetErrorReportText(0);
+      CloseModalWindow();
+      SetActionState(ACTIONSTATE_NONE);
+    }
+  }
+}
+
+TEST_F(MessagePumpTest, AQueueThatIsClearedFreesEveryPayload) {
+  for (const TPayloadCase& Case : PayloadCases()) GUIMessageQueue.PushMessage(Case.Make());
+  GUIMessageQueue.ClearMessages();
+}
+
+TEST_F(MessagePumpTest, OneWindowAtATimeCentredOrAtThePointer) {
+  OpenWindows();
+  GUIMessageQueue.PushMessage({MSG_MESSAGE_BOX, MessageWord("Sorry"), MessageWord(Text("first"))});
+  GUIMessageQueue.PushMessage({MSG_ENTER_GAME_DIALOG, 0, 0});
+  GUIMessageQueue.PushMessage({MSG_OBJECT_CONTEXT_MENU, 0, 0});
+  ProcessGUIMessage();
+  EXPECT_EQ(Opened, std::vector<std::string>{"OpenMessageBox"});
+  EXPECT_EQ(GetActionState(), ACTIONSTATE_MODAL_DIALOG);
+  EXPECT_EQ(ModalWindow->getRect(), (TRect{200, 200, 200, 100}));
+  EXPECT_FALSE(MainWindow->getConsoleInputActive());
+  ProcessGUIMessage();  // the box is open: nothing is taken
+  EXPECT_EQ(QueuedTypes(), (std::vector<int>{MSG_ENTER_GAME_DIALOG, MSG_OBJECT_CONTEXT_MENU}));
+  EndWindow();
+  ProcessGUIMessage();
+  EXPECT_EQ(Opened.back(), "OpenEnterGameDialog");
+  EndWindow();
+  ProcessGUIMessage();
+  EXPECT_EQ(Opened.back(), "NewObjectContextMenu");
+  EXPECT_EQ(GetActionState(), ACTIONSTATE_POPUP_MENU);
+  EXPECT_EQ(ModalWindow->getRect(), (TRect{7, 9, 200, 100}));  // placed by itself
+  EndWindow();
+  ProcessGUIMessage();
+  EXPECT_EQ(ModalWindow, nullptr);
+  EXPECT_TRUE(MainWindow->getConsoleInputActive());
+}
+
+TEST_F(MessagePumpTest, WithoutWindowsEveryMessageIsTakenInOnePassAndAFrameDrawn) {
+  GUIMessageQueue.PushMessage({MSG_MESSAGE_BOX, MessageWord("Sorry"), MessageWord(Text("first"))});
+  GUIMessageQueue.PushMessage({MSG_ENTER_GAME_DIALOG, 0, 0});
+  GUIMessageQueue.PushMessage({MSG_EXPORT_DATA, 0, 0});
+  ProcessGUIMessage();
+  EXPECT_TRUE(GUIMessageQueue.IsEmpty());
+  EXPECT_EQ(LastMessageType, MSG_EXPORT_DATA);
+  EXPECT_EQ(Presents(), 1);
+}
+
+TEST_F(MessagePumpTest, ACapturedChildHoldsTheQueueButAFrameIsDrawn) {
+  auto* Child = new CRecordingWindow(Log);
+  MainWindow->addChildLast(Child);
+  MainWindow->captureMouse(Child);
+  GUIMessageQueue.PushMessage({MSG_ENTER_GAME_DIALOG, 0, 0});
+  ProcessGUIMessage();
+  EXPECT_EQ(QueuedTypes(), std::vector<int>{MSG_ENTER_GAME_DIALOG});
+  EXPECT_EQ(Presents(), 1);
+  MainWindow->cancelCapture();
+  ProcessGUIMessage();
+  EXPECT_TRUE(GUIMessageQueue.IsEmpty());
+}
+
+TEST_F(MessagePumpTest, TheNPCMessageTickEndsThePass) {
+  GUIMessageQueue.PushMessage({MSG_NPC_MESSAGE_TICK, 0, 0});
+  GUIMessageQueue.PushMessage({MSG_ENTER_GAME_DIALOG, 0, 0});
+  ProcessGUIMessage();
+  EXPECT_EQ(QueuedTypes(), std::vector<int>{MSG_ENTER_GAME_DIALOG});
+  ProcessGUIMessage();
+  EXPECT_TRUE(GUIMessageQueue.IsEmpty());
+}
+
+TEST_F(MessagePumpTest, ConditionsOfSomeWindows) {
+  OpenWindows();
+  const struct {
+    const char* Name;
+    std::function<void()> Prepare;
+    CMessageQueue::TMessageData Message;
+    const char* Opener;  // null: none opens
+  } Cases[] = {
+      {"connection lost, not lost any more", [] { ConnectionLost = false; }, {MSG_CONNECTION_LOST, 0, 0}, nullptr},
+      {"connection lost", [] { ConnectionLost = true; }, {MSG_CONNECTION_LOST, 0, 0}, "OpenConnectionLostDialog"},
+      {"no error report", [] { ClearErrorReports(); }, {MSG_ERROR_REPORT_DIALOG, 0, 0}, nullptr},
+      {"an error report",
+       [] {
+         SetErrorReportTitle("Debug Assertion 1100 Control.cpp 10");
+         SetErrorReportDate("Thu Jan  1 00:00:00 1970");
+       },
+       {MSG_ERROR_REPORT_DIALOG, 0, 0}, "OpenErrorReportDialog"},
+      {"a character off the VIP list", [] { TBuddyManager::getInstance().clear(); }, {MSG_EDIT_VIP_DIALOG, 77, 0}, nullptr},
+      {"prey not allowed", [] { PlayerData.PreyAllowed = false; }, {MSG_PREY_DIALOG, 0, 0}, "OpenMessageBox"},
+      {"a tutorial hint that only highlights", [] {}, {MSG_TUTORIAL_HINT, 19, 0}, nullptr},
+      {"a tutorial hint with a dialog", [] {}, {MSG_TUTORIAL_HINT, 1, 0}, "OpenTutorialHintDialog"},
+  };
+  for (const auto& Case : Cases) {
+    Opened.clear();
+    Case.Prepare();
+    GUIMessageQueue.PushMessage(Case.Message);
+    ProcessGUIMessage();
+    if (Case.Opener == nullptr)
+      EXPECT_TRUE(Opened.empty()) << Case.Name;
+    else
+      EXPECT_EQ(Opened, std::vector<std::string>{Case.Opener}) << Case.Name;
+    CloseModalWindow();
+    SetActionState(ACTIONSTATE_NONE);
+  }
+  ClearErrorReports();
+}
+
+TEST_F(MessagePumpTest, LaterReportStepsOnlyRightAfterTheFormerStep) {
+  OpenWindows();
+  GUIMessageQueue.PushMessage({MSG_REPORT_DIALOG, 1, 0});
+  LastMessageType = MSG_REPORT_DIALOG;
+  ProcessGUIMessage();
+  EXPECT_EQ(Opened, std::vector<std::string>{"OpenReportDialog"});
+  EndWindow();
+  GUIMessageQueue.PushMessage({MSG_REPORT_DIALOG, 2, 0});
+  ProcessGUIMessage();  // the step-1 dialog is closed, then step 2 opens
+  EXPECT_EQ(Opened.size(), 2u);
+  EndWindow();
+  GUIMessageQueue.PushMessage({MSG_MESSAGE_BOX, MessageWord("Info"), MessageWord(Text("between"))});
+  GUIMessageQueue.PushMessage({MSG_REPORT_DIALOG, 3, MessageWord(new TReportData[1])});
+  ProcessGUIMessage();
+  EndWindow();
+  ProcessGUIMessage();  // dropped after the box, its payload freed
+  EXPECT_EQ(Opened, (std::vector<std::string>{"OpenReportDialog", "OpenReportDialog", "OpenMessageBox"}));
+  EXPECT_TRUE(GUIMessageQueue.IsEmpty());
+}
+
+TEST_F(MessagePumpTest, AHeldArrowKeyRepeatsAfter250Milliseconds) {
+  delete MainWindow;
+  MainWindow = new CKeyLoggingMainWindow(Log);
+  for (int Key : {int{GUIKEY_LEFT}, int{'a'}, GUIKEY_LEFT | GUIKEY_SHIFT}) {
+    Log.clear();
+    HandleKey(Key);
+    Log.clear();
+    Clock.advanceMilliseconds(250);
+    ProcessGUIMessage();
+    EXPECT_TRUE(Log.empty());
+    Clock.advanceMilliseconds(1);
+    ProcessGUIMessage();
+    if (Key == GUIKEY_LEFT)
+      EXPECT_EQ(Log, std::vector<std::string>{"root key(269)"});
+    else
+      EXPECT_TRUE(Log.empty()) << Key;
+  }
+  // Released: no more repeats.
+  HandleKey(GUIKEY_UP);
+  ClearLastKey();
+  Log.clear();
+  Clock.advanceMilliseconds(1000);
+  ProcessGUIMessage();
+  EXPECT_TRUE(Log.empty());
+}
+
+TEST_F(MessagePumpTest, ErrorsNameTheTypeAndBothWindowsInFullAndThePumpGoesOn) {
+  SetDialogStandIn([](const char* Opener) -> CGUIComponent* {
+    if (std::strcmp(Opener, "OpenExitDialog") == 0) throw std::runtime_error("no exit today");
+    return nullptr;
+  });
+  GUIMessageQueue.PushMessage({104, 0, 0});
+  GUIMessageQueue.PushMessage({0, 0, 0});
+  GUIMessageQueue.PushMessage({MSG_EXIT_DIALOG, 0, 0});
+  GUIMessageQueue.PushMessage({MSG_MESSAGE_BOX, MessageWord("Sorry"), MessageWord(Text("still shown"))});
+  ProcessGUIMessage();
+  EXPECT_TRUE(GUIMessageQueue.IsEmpty());
+  ASSERT_EQ(GetNumberOfErrorReports(), 3);
+  char Addresses[64];
+  FormatText(Addresses, sizeof Addresses, "MaW: %016" PRIXPTR " MoW: 0000000000000000)",
+             reinterpret_cast<uintptr_t>(MainWindow));
+  const std::string Unknown = GetErrorReportText(0);
+  EXPECT_NE(Unknown.find(std::string("exception occurred (MessageType: 104 ") + Addresses), std::string::npos)
+      << Unknown;
+  EXPECT_NE(Unknown.find("unknown message type (Type = 104)"), std::string::npos);
+  EXPECT_NE(GetErrorReportText(1).find("(MessageType: 0 MaW: "), std::string::npos);
+  EXPECT_NE(GetErrorReportText(2).find("no exit today"), std::string::npos);
+}
+
+TEST_F(MessagePumpTest, TheTokenDialogRefusesTokensTheAccountCannotHold) {
+  TAccountManager& Account = TAccountManager::getInstance();
+  Account.setToken("old");
+  EXPECT_FALSE(TokenDialogOk(""));
+  EXPECT_FALSE(TokenDialogOk("123456789"));
+  EXPECT_EQ(Account.getToken(), "old");
+  EXPECT_TRUE(TokenDialogOk("12345678"));
+  EXPECT_EQ(Account.getToken(), "12345678");
+  // Cancel drops the pending login retry at the front, and nothing else.
+  GUIMessageQueue.PushMessage({MSG_RECONNECT_LOGIN_SERVER, 0, 0});
+  GUIMessageQueue.PushMessage({MSG_RECONNECT_LOGIN_SERVER, 0, 0});
+  EXPECT_TRUE(TokenDialogCancel(MSG_RECONNECT_LOGIN_SERVER));
+  EXPECT_EQ(Account.getToken(), "");
+  EXPECT_EQ(QueuedTypes(), std::vector<int>{MSG_RECONNECT_LOGIN_SERVER});
+  GUIMessageQueue.ClearMessages();
+  GUIMessageQueue.PushMessage({MSG_MESSAGE_BOX, MessageWord("Info"), MessageWord(Text("stays"))});
+  EXPECT_TRUE(TokenDialogCancel(MSG_RECONNECT_LOGIN_SERVER));
+  EXPECT_EQ(QueuedTypes(), std::vector<int>{MSG_MESSAGE_BOX});
+}
+
+TEST_F(MessagePumpTest, AnOutfitDialogClearsTheRequestMark) {
+  OutfitRequested = true;
+  GUIMessageQueue.PushMessage({MSG_SELECT_OUTFIT_DIALOG, MessageWord(new TOutfitData), 0});
+  ProcessGUIMessage();
+  EXPECT_FALSE(OutfitRequested);
+}
+
+TEST_F(MessagePumpTest, TheReloadsOfTheSpriteAndPictureFiles) {
+  WriteDataFiles();
+  LoadSpriteFile();
+  LoadPictureFile();
+  const int Sprites = NumberOfSprites;
+  tools::dat::SaveBytes(GetFilePath(SPRITE_FILE, false),
+                        tools::gfx::EncodeSprites(tools::gfx::BuildLargeSpriteFile(Sprites + 5)));
+  tools::dat::SaveBytes(GetFilePath(PICTURE_FILE, false),
+                        tools::gfx::EncodePictures(GraphicsFixture::StandardPictures(0x1234)));
+  SpritesReloaded = false;
+  GUIMessageQueue.PushMessage({MSG_RELOAD_SPRITES, 0, 0});
+  GUIMessageQueue.PushMessage({MSG_RELOAD_PICTURES, 0, 0});
+  ProcessGUIMessage();
+  EXPECT_EQ(NumberOfSprites, Sprites + 5);
+  EXPECT_TRUE(SpritesReloaded);
+  EXPECT_EQ(PictureSignature, 0x1234u);
+  FreeGraphics();
+  SpriteTable.clear();
+  NumberOfSprites = 0;
+}
+
+}  // namespace

@@ -1,0 +1,233 @@
+// The program as a whole: started in a folder of its own under Xvfb it shows
+// its window "Orvek" with the pointer it draws itself (a screenshot goes to
+// test-output/client_shell/Orvek-window.png) and shuts down when asked;
+// started without its data files or without a display it ends with a
+// message and exit code 1.
+#include "shell/PlayerApp.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <random>
+
+#include <unistd.h>
+
+#include "graphics/GraphicsFixture.h"
+#include "graphics/Surface.h"
+#include "gui/GUI.h"
+#include "platform/sys/ChildProcess.h"
+#include "platform/window/MainWindow.h"
+#include "platform/window/MessageBox.h"
+#include "shell/MainFrm.h"
+#include "shell/Player.h"
+#include "shell/Preferences.h"
+#include "shell/SettingsFile.h"
+#include "shell/Status.h"
+#include "support/CommandLineHelper.h"
+#include "support/Paths.h"
+#include "tools/datfile/DatWriter.h"
+#include "tools/datfile/ImageFiles.h"
+#include "tools/datfile/Pictures.h"
+#include "tools/datfile/TestWorld.h"
+#include "tools/image/PngWriter.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class PlayerAppTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    Root = fs::temp_directory_path() / ("orvek-app-" + std::to_string(std::random_device()()) + "-" +
+                                        std::to_string(std::random_device()()));
+    fs::create_directories(Root / "app");
+    fs::create_directories(Root / "user");
+    ::setenv("XDG_CACHE_HOME", (Root / "cache").c_str(), 1);
+    ::unsetenv("ORVEK_INSTALL_CONFIG");
+    tools::dat::world::SaveTestWorld((Root / "app" / "Orvek.dat").string());
+    tools::dat::SaveBytes((Root / "app" / "Orvek.spr").string(),
+                          tools::gfx::EncodeSprites(tools::gfx::BuildLargeSpriteFile(20)));
+    tools::dat::SaveBytes((Root / "app" / "Orvek.pic").string(),
+                          tools::gfx::EncodePictures(tools::gfx::BuildDemoPictureFile(GraphicsFixture::SkinRects())));
+    // The client draws its own pointer.
+    std::ofstream(Root / "user" / "Orvek.cfg") << "Version = 1100\nWindowsMousepointer = no\n";
+    Previous = fs::current_path();
+  }
+  void TearDown() override {
+    fs::current_path(Previous);
+    std::error_code Ignored;
+    fs::remove_all(Root, Ignored);
+  }
+  std::string ReadUserFile(const std::string& Name) const {
+    std::ifstream In(Root / "user" / Name, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(In), std::istreambuf_iterator<char>());
+  }
+  // The program itself, in the application folder, without a display.
+  std::unique_ptr<platform::sys::ChildProcess> StartProgram(std::vector<std::string> Unset) {
+    platform::sys::ChildProcess::Options Options;
+    Options.workingFolder = (Root / "app").string();
+    Options.unset = std::move(Unset);
+    return platform::sys::ChildProcess::Start(fs::path(ORVEK_BINARY_DIR) / "client" / "Orvek",
+                                              {"path", (Root / "user").string()}, Options);
+  }
+
+  fs::path Root;
+  fs::path Previous;
+};
+
+TEST_F(PlayerAppTest, StartsInItsFolderShowsOrvekAndShutsDownWhenClosed) {
+  if (!platform::window::DisplayAvailable()) GTEST_SKIP() << "no display";
+  fs::current_path(Root / "app");
+  CPlayerApp App;
+  ASSERT_TRUE(App.InitInstance("path " + (Root / "user").string()));
+  CMainFrame* Frame = App.getFrame();
+  ASSERT_NE(Frame, nullptr);
+  auto* Window = static_cast<platform::window::MainWindow*>(Frame->getWindow()->handle());
+  ASSERT_NE(Window, nullptr);
+  EXPECT_EQ(Window->title(), "Orvek");
+  EXPECT_TRUE(Window->shown());
+  EXPECT_EQ(std::string(ApplicationFolder), (Root / "app").string());
+  EXPECT_EQ(std::string(UserFolder), (Root / "user").string());
+
+  // The drawn pointer stands where X puts the pointer at start, the middle
+  // of the screen; the rest is the empty main window.
+  platform::window::RgbImage Shot;
+  int PointerX = 0, PointerY = 0;
+  App.getLoop().RunUntil(
+      [&] {
+        Window->cursorPosition(&PointerX, &PointerY);
+        return curSurface != nullptr && curSurface->FrameRateMeter.getCount() > 3 && Window->capture(Shot) &&
+               Shot.width >= 600 && Shot.height >= 500 && Shot.rgb[0] == 64;
+      },
+      10000);
+  if (Shot.width == 0) GTEST_SKIP() << "the window system cannot be read back";
+  const fs::path Output = fs::path(ORVEK_BINARY_DIR) / "test-output" / "client_shell";
+  fs::create_directories(Output);
+  EXPECT_TRUE(tools::image::WritePng((Output / "Orvek-window.png").string(), Shot.width, Shot.height, Shot.rgb));
+  auto At = [&](int X, int Y) {
+    const size_t i = (static_cast<size_t>(Y) * Shot.width + X) * 3;
+    return TRGBColor{Shot.rgb[i], Shot.rgb[i + 1], Shot.rgb[i + 2]};
+  };
+  EXPECT_EQ(At(5, 5), (TRGBColor{64, 64, 64}));
+  EXPECT_EQ(At(Shot.width - 5, Shot.height - 5), (TRGBColor{64, 64, 64}));
+  ASSERT_TRUE(PointerX >= 0 && PointerY >= 0 && PointerX + 8 < Shot.width && PointerY + 8 < Shot.height);
+  int Drawn = 0;
+  for (int dy = -8; dy <= 8; ++dy)
+    for (int dx = -8; dx <= 8; ++dx)
+      Drawn += !(At(PointerX + dx, PointerY + dy) == TRGBColor{64, 64, 64});
+  EXPECT_GT(Drawn, 10) << "no pointer at " << PointerX << "," << PointerY;
+
+  RequestClose();
+  EXPECT_EQ(App.Run(), 0);
+  EXPECT_EQ(App.getFrame(), nullptr);
+  const std::string Saved = ReadUserFile("Orvek.cfg");
+  EXPECT_NE(Saved.find("WindowsMousepointer = no"), std::string::npos);
+  EXPECT_NE(Saved.find("WindowedMode = ("), std::string::npos);
+  EXPECT_TRUE(fs::is_directory(Root / "user" / "Automap"));
+}
+
+TEST_F(PlayerAppTest, AMissingDataFileEndsWithItsStartUpErrorAndWritesNoSettings) {
+  fs::remove(Root / "user" / "Orvek.cfg");
+  fs::remove(Root / "app" / "Orvek.dat");
+  auto Program = StartProgram({"DISPLAY", "WAYLAND_DISPLAY"});
+  ASSERT_NE(Program, nullptr);
+  const auto Code = Program->wait(std::chrono::seconds(60));
+  ASSERT_TRUE(Code.has_value());
+  EXPECT_EQ(*Code, 1);
+  const std::string Error = Program->errorOutput();
+  EXPECT_NE(Error.find("Orvek Error: Cannot find file '" + (Root / "app" / "Orvek.dat").string() +
+                       "'. (Error Code 1)\n\nPlease re-install the program."),
+            std::string::npos)
+      << Error;
+  EXPECT_FALSE(fs::exists(Root / "user" / "Orvek.cfg"));
+}
+
+TEST_F(PlayerAppTest, WithoutADisplayItSaysSoAndEnds) {
+  auto Program = StartProgram({"DISPLAY", "WAYLAND_DISPLAY"});
+  ASSERT_NE(Program, nullptr);
+  const auto Code = Program->wait(std::chrono::seconds(60));
+  ASSERT_TRUE(Code.has_value());
+  EXPECT_EQ(*Code, 1);
+  EXPECT_NE(Program->errorOutput().find("Orvek: cannot create the main window"), std::string::npos)
+      << Program->errorOutput();
+}
+
+// After quitting for the patcher the installed "Patch" is started, without
+// a shell and without waiting for it; without one the start-up error 25
+// ends the program.
+TEST_F(PlayerAppTest, QuittingForThePatcherStartsTheInstalledPatch) {
+  if (!platform::window::DisplayAvailable()) GTEST_SKIP() << "no display";
+  fs::current_path(Root / "app");
+  std::ofstream(Root / "app" / "Patch") << "#!/bin/sh\nprintf 'patching %s' \"$#\"\n";
+  fs::permissions(Root / "app" / "Patch", fs::perms::owner_all);
+  for (bool Installed : {true, false}) {
+    if (!Installed) fs::remove(Root / "app" / "Patch");
+    CPlayerApp App;
+    ASSERT_TRUE(App.InitInstance("path " + (Root / "user").string()));
+    std::string Shown;
+    SetFatalErrorHandlers({{}, [&](const char* Text, const char*) { Shown = Text; },
+                           [](int Code) { throw Code; }});
+    App.RunPatcher = true;
+    RequestClose();
+    // The patcher writes to the program's standard output, caught here.
+    int Pipe[2];
+    ASSERT_EQ(pipe(Pipe), 0);
+    const int SavedOut = dup(1);
+    dup2(Pipe[1], 1);
+    close(Pipe[1]);
+    int Exit = -1;
+    try {
+      Exit = App.Run();
+    } catch (int Code) {
+      Exit = 100 + Code;
+    }
+    dup2(SavedOut, 1);
+    close(SavedOut);
+    std::string Out;
+    char Buffer[64];
+    ssize_t Count;
+    while ((Count = read(Pipe[0], Buffer, sizeof Buffer)) > 0) Out.append(Buffer, static_cast<size_t>(Count));
+    close(Pipe[0]);
+    SetFatalErrorHandlers({});
+    if (Installed) {
+      EXPECT_EQ(Exit, 0);
+      EXPECT_EQ(Out, "patching 0");
+    } else {
+      EXPECT_EQ(Exit, 101);
+      EXPECT_EQ(Shown.rfind("Cannot execute file '" + (Root / "app" / "Patch").string() + "'. (Error Code 25)", 0),
+                0u)
+          << Shown;
+    }
+  }
+}
+
+// The "engine" option as the start-up reads it: a decimal value, 0 without
+// digits, -1 when it is not given. The renderer choice decides what an
+// out-of-range value means.
+TEST(EngineOptionTest, ReadsTheDecimalValueOrMinusOne) {
+  const struct {
+    const char* CommandLine;
+    int Expected;
+  } Cases[] = {
+      {"", -1},
+      {"gamemaster", -1},
+      {"engine 2", 2},
+      {"engine 1 gamemaster", 1},
+      {"engine 7", 7},
+      {"engine x", 0},
+      {"engine 1x", 1},
+  };
+  for (const auto& Case : Cases) {
+    ParseCommandLine(Case.CommandLine);
+    ReadEngineOption();
+    EXPECT_EQ(EngineOption, Case.Expected) << Case.CommandLine;
+  }
+  ParseCommandLine("");
+  EngineOption = -1;
+}
+
+}  // namespace

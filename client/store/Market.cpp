@@ -1,0 +1,5 @@
+#include "store/Market.h"
+
+void ResetMarket() {}
+
+CGUIComponent* OpenStoreDialog() { return nullptr; }
