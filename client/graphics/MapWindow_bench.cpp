@@ -5,6 +5,7 @@
 // most of a 1280 x 1024 window, each with and without presenting, and a
 // frame whose field cache starts empty.
 #include <benchmark/benchmark.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <memory>
@@ -69,7 +70,7 @@ class TMapBench {
  public:
   TMapBench(int WindowWidth, int WindowHeight) : Width(WindowWidth), Height(WindowHeight) {
     FormatText(SavedFolder, PATH_BUFFER_SIZE, "%s", ApplicationFolder);
-    Root = std::filesystem::temp_directory_path() / "orvek-map-bench";
+    Root = std::filesystem::temp_directory_path() / ("orvek-map-frame-bench-" + std::to_string(getpid()));
     std::filesystem::create_directories(Root / "user");
     InitPaths((Root / "user").c_str());
     FormatText(ApplicationFolder, PATH_BUFFER_SIZE, "%s", Root.c_str());
