@@ -230,7 +230,10 @@ TImageProvider::EImageState TImageProvider::DownloadStoreImage(const std::string
     Request.TotalTimeoutSeconds = 120;
     Request.Progress = [](uint64_t, uint64_t) { return platform::sys::TaskPool::StopRequested() ? 1 : 0; };
     std::string Body;
-    if (DownloadToMemory(Request, Body) != EHttpResult::Complete || !HeaderSays64(Body)) return IMAGESTATE_FAILED;
+    // Only an image that loadImage can show is kept as fresh.
+    std::vector<uint8_t> Pixels(64 * 64 * 4);
+    if (DownloadToMemory(Request, Body) != EHttpResult::Complete || !DecodeStoreImage(Body, Pixels.data()))
+      return IMAGESTATE_FAILED;
     const std::string Random = RandomHex(8);
     if (Random.empty()) return IMAGESTATE_FAILED;
     Partial = Folder + PATH_SEPARATOR + IMAGE_PARTIAL_PREFIX + std::to_string(Started) + "-" + Random;

@@ -65,7 +65,8 @@ class TImageProvider : public TSingleton<TImageProvider> {
   // appended percent-encoded. Proxy (empty: none) and CaFile (empty: the
   // system's roots) are read by the caller on the GUI thread. The image is
   // written to a partial file and renamed to the download time once it is
-  // whole and a 64 x 64 PNG; otherwise nothing stays and the result is 2.
+  // whole and decodes as a 64 x 64 PNG; otherwise nothing stays and the
+  // result is 2.
   static EImageState DownloadStoreImage(const std::string& BaseAddress, const std::string& ImageIdentifier,
                                         const std::string& UserFolder, const std::string& Proxy,
                                         const std::string& CaFile);
