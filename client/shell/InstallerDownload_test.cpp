@@ -103,13 +103,14 @@ class InstallerTest : public LookFixture {
     LookFixture::TearDown();
   }
 
-  // The files the installer download left in the temporary folder.
+  // The files the installer download left in the temporary folder (what the
+  // script installer writes beside itself has a dot).
   std::vector<std::string> Installers() const {
     std::vector<std::string> Names;
     std::error_code Ignored;
     for (const auto& Entry : fs::directory_iterator(TempFolder, Ignored)) {
       const std::string Name = Entry.path().filename();
-      if (Name.rfind("Orvek_Setup", 0) == 0) Names.push_back(Name);
+      if (Name.rfind("Orvek_Setup", 0) == 0 && Name.find('.') == std::string::npos) Names.push_back(Name);
     }
     return Names;
   }
