@@ -4,6 +4,7 @@
 // started without its data files or without a display it ends with a
 // message and exit code 1.
 #include "shell/PlayerApp.h"
+#include "shell/TitleWindow.h"
 
 #include <gtest/gtest.h>
 
@@ -95,15 +96,18 @@ TEST_F(PlayerAppTest, StartsInItsFolderShowsOrvekAndShutsDownWhenClosed) {
   EXPECT_EQ(std::string(ApplicationFolder), (Root / "app").string());
   EXPECT_EQ(std::string(UserFolder), (Root / "user").string());
 
-  // The drawn pointer stands where X puts the pointer at start, the middle
-  // of the screen; the rest is the empty main window.
+  // The title screen: the title picture scaled into the window between two
+  // bands of the title's dark blue, the logo, the six buttons; the drawn
+  // pointer (white inside) stands where X puts the pointer at start, the
+  // middle of the screen.
+  constexpr TRGBColor Band{4, 16, 32};
   platform::window::RgbImage Shot;
   int PointerX = 0, PointerY = 0;
   App.getLoop().RunUntil(
       [&] {
         Window->cursorPosition(&PointerX, &PointerY);
         return curSurface != nullptr && curSurface->FrameRateMeter.getCount() > 3 && Window->capture(Shot) &&
-               Shot.width >= 600 && Shot.height >= 500 && Shot.rgb[0] == 64;
+               Shot.width >= 600 && Shot.height >= 500 && Shot.rgb[0] == Band.Red && Shot.rgb[2] == Band.Blue;
       },
       10000);
   if (Shot.width == 0) GTEST_SKIP() << "the window system cannot be read back";
@@ -114,14 +118,16 @@ TEST_F(PlayerAppTest, StartsInItsFolderShowsOrvekAndShutsDownWhenClosed) {
     const size_t i = (static_cast<size_t>(Y) * Shot.width + X) * 3;
     return TRGBColor{Shot.rgb[i], Shot.rgb[i + 1], Shot.rgb[i + 2]};
   };
-  EXPECT_EQ(At(5, 5), (TRGBColor{64, 64, 64}));
-  EXPECT_EQ(At(Shot.width - 5, Shot.height - 5), (TRGBColor{64, 64, 64}));
+  const TRect Picture = GetTitlePictureRect(Shot.width, Shot.height);
+  ASSERT_GT(Picture.y + Picture.x, 0) << "the window is exactly as wide as the picture's ratio";
+  EXPECT_EQ(At(2, 2), Band);
+  EXPECT_EQ(At(Shot.width - 3, Shot.height - 3), Band);
+  EXPECT_FALSE(At(Shot.width / 3, Shot.height / 3) == Band);  // the picture
   ASSERT_TRUE(PointerX >= 0 && PointerY >= 0 && PointerX + 8 < Shot.width && PointerY + 8 < Shot.height);
-  int Drawn = 0;
+  int White = 0;
   for (int dy = -8; dy <= 8; ++dy)
-    for (int dx = -8; dx <= 8; ++dx)
-      Drawn += !(At(PointerX + dx, PointerY + dy) == TRGBColor{64, 64, 64});
-  EXPECT_GT(Drawn, 10) << "no pointer at " << PointerX << "," << PointerY;
+    for (int dx = -8; dx <= 8; ++dx) White += At(PointerX + dx, PointerY + dy) == TRGBColor{255, 255, 255};
+  EXPECT_GT(White, 10) << "no pointer at " << PointerX << "," << PointerY;
 
   RequestClose();
   EXPECT_EQ(App.Run(), 0);
