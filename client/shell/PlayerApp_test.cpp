@@ -22,7 +22,10 @@
 #include "platform/sys/ChildProcess.h"
 #include "platform/window/MainWindow.h"
 #include "platform/window/MessageBox.h"
+#include "graphics/MapWindow.h"
+#include "shell/GameControl.h"
 #include "shell/MainFrm.h"
+#include "shell/MainWindow.h"
 #include "shell/Preferences.h"
 #include "shell/SettingsFile.h"
 #include "shell/Status.h"
@@ -128,6 +131,22 @@ TEST_F(PlayerAppTest, StartsInItsFolderShowsOrvekAndShutsDownWhenClosed) {
   for (int dy = -8; dy <= 8; ++dy)
     for (int dx = -8; dx <= 8; ++dx) White += At(PointerX + dx, PointerY + dy) == TRGBColor{255, 255, 255};
   EXPECT_GT(White, 10) << "no pointer at " << PointerX << "," << PointerY;
+
+  // The game screen as entering the world builds it: map, separator bar,
+  // console and the two columns on the right.
+  EnterGame();
+  ASSERT_TRUE(MainWindow->GameMode);
+  const int Frames = curSurface->FrameRateMeter.getCount();
+  platform::window::RgbImage Game;
+  App.getLoop().RunUntil(
+      [&] {
+        return curSurface->FrameRateMeter.getCount() > Frames + 3 && Window->capture(Game) && Game.width >= 600 &&
+               !(TRGBColor{Game.rgb[0], Game.rgb[1], Game.rgb[2]} == Band);
+      },
+      10000);
+  ASSERT_EQ(Game.width, Shot.width);
+  EXPECT_TRUE(tools::image::WritePng((Output / "Orvek-game-screen.png").string(), Game.width, Game.height, Game.rgb));
+  EXPECT_EQ(MainWindow->MapFrame->getRect().width, Game.width - 176);
 
   RequestClose();
   EXPECT_EQ(App.Run(), 0);
