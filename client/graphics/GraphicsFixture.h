@@ -52,6 +52,7 @@ class GraphicsFixture : public ::testing::Test {
   void WritePictures(const tools::gfx::PictureFile& File) {
     tools::dat::SaveBytes(PicturePath(), tools::gfx::EncodePictures(File));
   }
+ public:
   // The client's nine pictures with generated fonts.
   static tools::gfx::PictureFile StandardPictures(uint32_t Signature = 0x50494331) {
     return tools::gfx::BuildPictureFile(SkinRects(), Signature);
@@ -67,6 +68,7 @@ class GraphicsFixture : public ::testing::Test {
     return Rects;
   }
 
+ protected:
   // The PROGRAM_ERROR number that Call raises; 0 when it raises none, -1
   // for any other exception.
   static int ProgramError(const std::function<void()>& Call) {

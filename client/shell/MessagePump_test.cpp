@@ -361,11 +361,8 @@ TEST_F(MessagePumpTest, TheReloadsOfTheSpriteAndPictureFiles) {
   const int Sprites = NumberOfSprites;
   tools::dat::SaveBytes(GetFilePath(SPRITE_FILE, false),
                         tools::gfx::EncodeSprites(tools::gfx::BuildLargeSpriteFile(Sprites + 5)));
-  std::vector<tools::gfx::SkinRect> Rects;
-  for (int Skin = 0; Skin < LASTSKIN; ++Skin)
-    Rects.push_back({Skins[Skin].x, Skins[Skin].y, Skins[Skin].width, Skins[Skin].height});
   tools::dat::SaveBytes(GetFilePath(PICTURE_FILE, false),
-                        tools::gfx::EncodePictures(tools::gfx::BuildPictureFile(Rects, 0x1234)));
+                        tools::gfx::EncodePictures(GraphicsFixture::StandardPictures(0x1234)));
   SpritesReloaded = false;
   GUIMessageQueue.PushMessage({MSG_RELOAD_SPRITES, 0, 0});
   GUIMessageQueue.PushMessage({MSG_RELOAD_PICTURES, 0, 0});

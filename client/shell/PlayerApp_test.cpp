@@ -4,7 +4,6 @@
 // started without its data files or without a display it ends with a
 // message and exit code 1.
 #include "shell/PlayerApp.h"
-#include "shell/TitleWindow.h"
 
 #include <gtest/gtest.h>
 
@@ -17,18 +16,22 @@
 
 #include <unistd.h>
 
+#include "graphics/GraphicsFixture.h"
+#include "graphics/MapWindow.h"
 #include "graphics/Surface.h"
 #include "gui/GUI.h"
 #include "platform/sys/ChildProcess.h"
 #include "platform/window/MainWindow.h"
 #include "platform/window/MessageBox.h"
-#include "graphics/MapWindow.h"
 #include "shell/GameControl.h"
 #include "shell/MainFrm.h"
 #include "shell/MainWindow.h"
+#include "shell/Player.h"
 #include "shell/Preferences.h"
 #include "shell/SettingsFile.h"
 #include "shell/Status.h"
+#include "shell/TitleWindow.h"
+#include "support/CommandLineHelper.h"
 #include "support/Paths.h"
 #include "tools/datfile/DatWriter.h"
 #include "tools/datfile/ImageFiles.h"
@@ -49,16 +52,11 @@ class PlayerAppTest : public ::testing::Test {
     fs::create_directories(Root / "user");
     ::setenv("XDG_CACHE_HOME", (Root / "cache").c_str(), 1);
     ::unsetenv("ORVEK_INSTALL_CONFIG");
-    InitGuiImageRects();
-    std::vector<tools::gfx::SkinRect> Rects;
-    for (int Skin = 0; Skin < LASTSKIN; ++Skin)
-      Rects.push_back({Skins[Skin].x, Skins[Skin].y, Skins[Skin].width, Skins[Skin].height});
-    FreeGuiImageRects();
     tools::dat::world::SaveTestWorld((Root / "app" / "Orvek.dat").string());
     tools::dat::SaveBytes((Root / "app" / "Orvek.spr").string(),
                           tools::gfx::EncodeSprites(tools::gfx::BuildLargeSpriteFile(20)));
     tools::dat::SaveBytes((Root / "app" / "Orvek.pic").string(),
-                          tools::gfx::EncodePictures(tools::gfx::BuildDemoPictureFile(Rects)));
+                          tools::gfx::EncodePictures(tools::gfx::BuildDemoPictureFile(GraphicsFixture::SkinRects())));
     // The client draws its own pointer.
     std::ofstream(Root / "user" / "Orvek.cfg") << "Version = 1100\nWindowsMousepointer = no\n";
     Previous = fs::current_path();
@@ -230,6 +228,31 @@ TEST_F(PlayerAppTest, QuittingForThePatcherStartsTheInstalledPatch) {
           << Shown;
     }
   }
+}
+
+// The "engine" option as the start-up reads it: a decimal value, 0 without
+// digits, -1 when it is not given. The renderer choice decides what an
+// out-of-range value means.
+TEST(EngineOptionTest, ReadsTheDecimalValueOrMinusOne) {
+  const struct {
+    const char* CommandLine;
+    int Expected;
+  } Cases[] = {
+      {"", -1},
+      {"gamemaster", -1},
+      {"engine 2", 2},
+      {"engine 1 gamemaster", 1},
+      {"engine 7", 7},
+      {"engine x", 0},
+      {"engine 1x", 1},
+  };
+  for (const auto& Case : Cases) {
+    ParseCommandLine(Case.CommandLine);
+    ReadEngineOption();
+    EXPECT_EQ(EngineOption, Case.Expected) << Case.CommandLine;
+  }
+  ParseCommandLine("");
+  EngineOption = -1;
 }
 
 }  // namespace

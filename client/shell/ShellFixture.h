@@ -18,6 +18,7 @@
 
 #include "chat/ConsoleWindow.h"
 #include "dialogs/Dialogs.h"
+#include "graphics/GraphicsFixture.h"
 #include "graphics/Graphics.h"
 #include "graphics/RecordingSurface.h"
 #include "graphics/SpriteFile.h"
@@ -213,14 +214,8 @@ class ShellFixture : public ::testing::Test {
     tools::dat::world::SaveTestWorld(GetFilePath(OBJECTDATA_FILE, false));
     tools::dat::SaveBytes(GetFilePath(SPRITE_FILE, false),
                           tools::gfx::EncodeSprites(tools::gfx::BuildLargeSpriteFile(20)));
-    const bool Built = Skins != nullptr;
-    if (!Built) InitGuiImageRects();
-    std::vector<tools::gfx::SkinRect> Rects;
-    for (int Skin = 0; Skin < LASTSKIN; ++Skin)
-      Rects.push_back({Skins[Skin].x, Skins[Skin].y, Skins[Skin].width, Skins[Skin].height});
-    if (!Built) FreeGuiImageRects();
     tools::dat::SaveBytes(GetFilePath(PICTURE_FILE, false),
-                          tools::gfx::EncodePictures(tools::gfx::BuildPictureFile(Rects)));
+                          tools::gfx::EncodePictures(GraphicsFixture::StandardPictures()));
   }
 
   std::string ReadUserFile(const std::string& Name) const {

@@ -78,6 +78,23 @@ CloseSignals::~CloseSignals() {
 
 bool CloseSignals::take() { return CloseRequests.exchange(0) > 0; }
 
+uint64_t ArrivingEvents::sleepFor(uint64_t ms, uint64_t nowMs) {
+  if (announced_.load() <= taken_) {
+    looking_ = false;
+    return ms;
+  }
+  if (!looking_) {
+    looking_ = true;
+    lookingSince_ = nowMs;
+  }
+  if (nowMs - lookingSince_ >= 1000) {
+    taken_ = announced_.load();
+    looking_ = false;
+    return ms;
+  }
+  return ms < 1 ? ms : 1;
+}
+
 DeadlineLoopEnd RunDeadlineLoop(uint64_t periodMs, const std::function<bool()>& onTimer,
                                 const std::function<bool()>& handleEvents,
                                 const std::function<void(uint64_t)>& wait) {

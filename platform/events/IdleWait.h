@@ -3,6 +3,7 @@
 // runs beside the game all day, such as the relay).
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
 
@@ -28,6 +29,30 @@ class CloseSignals {
   CloseSignals& operator=(const CloseSignals&) = delete;
   // True once for the close requests that came since the last call.
   bool take();
+};
+
+// Events that a queue announces before they are in it (SDL calls its event
+// watches before it adds the event): the announcements counted against what
+// the loop takes out. While more were announced than taken, one is on its way
+// and the loop looks again within a millisecond instead of sleeping until its
+// deadline. Counts that never meet (an event dropped after its announcement)
+// are forgotten after a second.
+class ArrivingEvents {
+ public:
+  // Events that were in the queue, unannounced, when counting began.
+  void alreadyQueued(int64_t count) {
+    if (count > 0) taken_ -= count;
+  }
+  void announced() { announced_.fetch_add(1); }  // from any thread
+  void taken() { ++taken_; }
+  // The longest the loop may sleep, for a wait of `ms` at `nowMs`.
+  uint64_t sleepFor(uint64_t ms, uint64_t nowMs);
+
+ private:
+  std::atomic<int64_t> announced_{0};
+  int64_t taken_ = 0;
+  bool looking_ = false;
+  uint64_t lookingSince_ = 0;
 };
 
 enum class DeadlineLoopEnd { TimerEnded, CloseRequested };

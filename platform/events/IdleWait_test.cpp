@@ -120,3 +120,36 @@ TEST(IdleWait, TermAndInterruptAreCloseRequestsWhileCaught) {
 }
 
 }  // namespace
+
+namespace {
+
+// An event announced by another thread but not yet in the queue keeps the
+// loop looking every millisecond; events in the queue before counting began
+// and dropped announcements do not keep it from sleeping.
+TEST(ArrivingEvents, AnnouncedButNotTakenKeepsTheWaitShort) {
+  platform::ArrivingEvents arriving;
+  EXPECT_EQ(arriving.sleepFor(600000, 10), 600000u);
+  arriving.announced();
+  EXPECT_EQ(arriving.sleepFor(600000, 20), 1u);
+  EXPECT_EQ(arriving.sleepFor(0, 21), 0u);
+  arriving.taken();
+  EXPECT_EQ(arriving.sleepFor(600000, 22), 600000u);
+
+  arriving.alreadyQueued(2);
+  arriving.taken();
+  arriving.announced();
+  EXPECT_EQ(arriving.sleepFor(600000, 30), 1u);  // one of the three is still on its way
+  arriving.taken();
+  arriving.taken();
+  EXPECT_EQ(arriving.sleepFor(600000, 31), 600000u);
+
+  arriving.announced();  // never arrives
+  EXPECT_EQ(arriving.sleepFor(600000, 100), 1u);
+  EXPECT_EQ(arriving.sleepFor(600000, 1099), 1u);
+  EXPECT_EQ(arriving.sleepFor(600000, 1100), 600000u);
+  EXPECT_EQ(arriving.sleepFor(600000, 1101), 600000u);
+  arriving.announced();
+  EXPECT_EQ(arriving.sleepFor(600000, 1200), 1u);
+}
+
+}  // namespace

@@ -4,6 +4,7 @@
 #include <SDL_shape.h>
 
 #include "platform/events/IdleWait.h"
+#include "platform/sys/Clock.h"
 
 // Last: with X11 it brings Xlib and its macros.
 #include <SDL_syswm.h>
@@ -106,21 +107,27 @@ void LogoWindow::draw() {
 
 namespace {
 
-// Wakes the idle wait for an event that another thread pushes into SDL's
-// queue; what the loop's own thread adds while it takes the events (and
-// SDL's marker of the end of a poll) is taken in the same pass.
-int WakeForOtherThreadsEvents(void* loopThread, SDL_Event* event) {
-  if (event->type != SDL_POLLSENTINEL && SDL_ThreadID() != *static_cast<SDL_threadID*>(loopThread)) WakeIdleWait();
-  return 0;
-}
-
-// The watch above, for the lifetime of a loop on this thread.
+// Wakes the idle wait for the events that other threads push, and counts
+// every event for the loop's look at what is still on its way to the queue.
 struct OtherThreadsEventWatch {
-  OtherThreadsEventWatch() { SDL_AddEventWatch(WakeForOtherThreadsEvents, &thread); }
-  ~OtherThreadsEventWatch() { SDL_DelEventWatch(WakeForOtherThreadsEvents, &thread); }
+  OtherThreadsEventWatch() {
+    SDL_AddEventWatch(&OtherThreadsEventWatch::Seen, this);
+    arriving.alreadyQueued(SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT));
+  }
+  ~OtherThreadsEventWatch() { SDL_DelEventWatch(&OtherThreadsEventWatch::Seen, this); }
   OtherThreadsEventWatch(const OtherThreadsEventWatch&) = delete;
   OtherThreadsEventWatch& operator=(const OtherThreadsEventWatch&) = delete;
+
+  static int Seen(void* self, SDL_Event* event) {
+    auto* watch = static_cast<OtherThreadsEventWatch*>(self);
+    if (event->type == SDL_POLLSENTINEL) return 0;  // SDL's marker of the end of a poll
+    watch->arriving.announced();
+    if (SDL_ThreadID() != watch->thread) WakeIdleWait();
+    return 0;
+  }
+
   SDL_threadID thread = SDL_ThreadID();
+  ArrivingEvents arriving;
 };
 
 }  // namespace
@@ -149,6 +156,7 @@ LogoWindow::LoopEnd LogoWindow::run(int periodMs, const std::function<bool()>& o
     if (closeSignals.take()) return false;
     SDL_Event event;
     while (SDL_PollEvent(&event) == 1) {
+      watch.arriving.taken();
       if (event.type == SDL_QUIT) return false;
       if (event.type == SDL_WINDOWEVENT && event.window.windowID == SDL_GetWindowID(window_)) {
         if (event.window.event == SDL_WINDOWEVENT_CLOSE) return false;
@@ -167,7 +175,7 @@ LogoWindow::LoopEnd LogoWindow::run(int periodMs, const std::function<bool()>& o
     if (connection < 0 && otherWindowSystem && shown()) {
       SDL_WaitEventTimeout(nullptr, static_cast<int>(ms < 1000000 ? ms : 1000000));
     } else {
-      IdleWait(ms, connection);
+      IdleWait(watch.arriving.sleepFor(ms, sys::MonotonicMilliseconds()), connection);
     }
   };
   const DeadlineLoopEnd end = RunDeadlineLoop(static_cast<uint64_t>(periodMs > 0 ? periodMs : 1), onTimer,

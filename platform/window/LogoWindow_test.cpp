@@ -83,13 +83,17 @@ TEST_F(Offscreen, CloseRequestsFromOtherThreadsAndSignalsEndTheWait) {
   std::string error;
   std::unique_ptr<LogoWindow> window = LogoWindow::Create("x", Picture(10, 10), &error);
   ASSERT_NE(window, nullptr) << error;
-  std::thread pusher([] {
-    SDL_Event quit{};
-    quit.type = SDL_QUIT;
-    SDL_PushEvent(&quit);
-  });
-  EXPECT_EQ(window->run(600000, [] { return true; }), LogoWindow::LoopEnd::CloseRequested);
-  pusher.join();
+  // SDL tells the loop of a pushed event before the event is in its queue:
+  // many rounds give the push every chance to land between the two.
+  for (int round = 0; round < 200; ++round) {
+    std::thread pusher([] {
+      SDL_Event quit{};
+      quit.type = SDL_QUIT;
+      SDL_PushEvent(&quit);
+    });
+    ASSERT_EQ(window->run(600000, [] { return true; }), LogoWindow::LoopEnd::CloseRequested) << "round " << round;
+    pusher.join();
+  }
 
   // Before the loop catches it, SDL's own handler turns the signal into an
   // SDL_QUIT, so the signal ends the loop whenever it comes.
