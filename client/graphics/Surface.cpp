@@ -13,6 +13,7 @@
 int curEngine = 0;
 CSurface* curSurface = nullptr;
 TWindowHandle MainWindowHandle = nullptr;
+bool DisplayChanged = false;
 uint8_t RendererCapabilities = 0;
 TStaticObject<std::string> OpenGLRendererText(EStaticSource::Surface, 1);
 TStaticObject<std::string> OpenGLVersionText(EStaticSource::Surface, 2);

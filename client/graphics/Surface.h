@@ -261,6 +261,9 @@ extern int curEngine;
 extern CSurface* curSurface;
 // The main window, stored by the engine choice.
 extern TWindowHandle MainWindowHandle;
+// Set by the main frame on a display change in a window; the OpenGL engine
+// takes it as a sign that its surfaces lost the field cache.
+extern bool DisplayChanged;
 // Bit 0: OpenGL usable, bit 1: Direct3D 9 usable; set by the engine choice,
 // read by the system information.
 extern uint8_t RendererCapabilities;

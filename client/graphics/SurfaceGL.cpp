@@ -637,6 +637,10 @@ bool CSurfaceGL::InitDevice(TWindowHandle* Window, int VMode, TGraphicsMode* GMo
   ORVEK_TRY {
     ResetFlag[0] = ResetFlag[1] = ResetFlag[2] = 0;
     UpdateWindowRect();
+    if (DisplayChanged) {
+      DisplayChanged = false;
+      ResetFlag[2] = 1;
+    }
     if (mainHGLRC && !Force && VMode == ViewMode) return true;
 
     DeleteContext();

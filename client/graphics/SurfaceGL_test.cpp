@@ -151,6 +151,17 @@ TEST_F(SurfaceGLTest, InitDeviceTakesTheFastPathUnlessForced) {
   }
   Window->setClientRect(10, 10, 600, 500);
 
+  // A display change the main frame reported costs the field cache only, once.
+  DisplayChanged = true;
+  ASSERT_TRUE(Frame());
+  EXPECT_FALSE(DisplayChanged);
+  EXPECT_EQ(Surface->SurfaceRecord(CACHE_SURFACE).Texture, Texture);
+  EXPECT_FALSE(Surface->TakeResetFlag(0));
+  EXPECT_FALSE(Surface->TakeResetFlag(1));
+  EXPECT_TRUE(Surface->TakeResetFlag(2));
+  ASSERT_TRUE(Frame());
+  EXPECT_FALSE(Surface->TakeResetFlag(2));
+
   ASSERT_TRUE(Frame(WINDOWED_MODE, nullptr, true));
   EXPECT_TRUE(Surface->TakeResetFlag(2));
   EXPECT_EQ(Surface->CurrentTarget(), -1);

@@ -36,7 +36,6 @@ CMainFrame* MainFrame = nullptr;
 bool ForceClose = false;
 bool LeftButtonDown = false;
 bool RightButtonDown = false;
-bool DisplayChanged = false;
 int WheelRemainder = 0;
 
 namespace {

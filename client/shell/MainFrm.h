@@ -117,8 +117,6 @@ extern CMainFrame* MainFrame;
 extern bool ForceClose;
 extern bool LeftButtonDown;
 extern bool RightButtonDown;
-// Set on a display change in a window; the OpenGL engine reads it.
-extern bool DisplayChanged;
 extern int WheelRemainder;
 
 // The callbacks.
