@@ -43,6 +43,9 @@ namespace {
 // Ctrl+F and Alt+Enter, registered for both modes.
 constexpr int KEY_CTRL_F = GUIKEY_CTRL | 'F';
 constexpr int KEY_ALT_ENTER = GUIKEY_ALT | 13;
+// Ctrl+J, which windows of the game screen may register; the title screen
+// has none.
+constexpr int KEY_CTRL_J = GUIKEY_CTRL | 'J';
 
 struct TModeShortcut {
   int Key;
@@ -163,6 +166,7 @@ void CMainWindow::setGameMode(bool Game) {
       TitleWindow = new CTitleWindow;
       addChildFirst(TitleWindow);
       for (const TModeShortcut& Shortcut : GameShortcuts) UnregisterShortcut(Shortcut.Key);
+      UnregisterShortcut(KEY_CTRL_J);
     }
     setSize(Width, Height);
     setConsoleInputActive(ModalWindow == nullptr);

@@ -278,8 +278,11 @@ TEST_F(MainWindowTest, EachModeRegistersItsShortcuts) {
     InGame.emplace_back(GUIKEY_CTRL | Letter, Event);
   InGame.emplace_back(27, 32);
   EXPECT_EQ(Shortcuts(), Sorted(InGame));
+  CGUIComposite Console;
+  RegisterShortcut(GUIKEY_CTRL | 'J', &Console, 1);
   MainWindow->setGameMode(false);
   EXPECT_EQ(Shortcuts(), Sorted(Both));
+  EXPECT_FALSE(DispatchShortcut(GUIKEY_CTRL | 'J'));
   // The title screen has no Ctrl+Z.
   EXPECT_FALSE(DispatchShortcut(GUIKEY_CTRL | 'Z'));
   // A deleted main window leaves no shortcut behind.

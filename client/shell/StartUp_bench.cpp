@@ -3,8 +3,14 @@
 // frame window, the renderer and the first frame) with data files of
 // realistic size, against reading the bytes of those files. The window is
 // SDL's offscreen one unless a display is set; engine 0 draws.
+//
+// The start-up goes on after the first frame with the gathering of the
+// system information, which measures the processor's clock for 200 ms; that
+// step is timed again on its own in each iteration and taken off, and the
+// whole start-up is the counter "WholeStartUpMs".
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -16,6 +22,7 @@
 #include "shell/MainFrm.h"
 #include "shell/MainWindow.h"
 #include "shell/PlayerApp.h"
+#include "support/tsysteminformation.h"
 #include "tools/datfile/DatWriter.h"
 #include "tools/datfile/ImageFiles.h"
 #include "tools/datfile/Pictures.h"
@@ -84,22 +91,30 @@ void StartUpToFirstTitleFrame(benchmark::State& State) {
   TInstallation& I = Installation();
   const fs::path Previous = fs::current_path();
   fs::current_path(I.Root / "app");
+  using Clock = std::chrono::steady_clock;
+  double Whole = 0;
   for (auto _ : State) {
     std::ofstream(I.Root / "user" / "Orvek.cfg") << "Version = 1100\nWindowsMousepointer = no\n";
     CPlayerApp App;
+    const auto Start = Clock::now();
     if (!App.InitInstance("engine 0 path " + (I.Root / "user").string())) {
       State.SkipWithError("no window");
       break;
     }
-    State.PauseTiming();
+    const auto Started = Clock::now();
+    GatherSystemInformation();
+    const auto Gathered = Clock::now();
+    const std::chrono::duration<double> StartUp = Started - Start, Gathering = Gathered - Started;
+    State.SetIterationTime(StartUp.count() - Gathering.count());
+    Whole += StartUp.count();
     if (MainWindow == nullptr || MainWindow->TitleWindow == nullptr) State.SkipWithError("no title screen");
     RequestClose();
     App.Run();
-    State.ResumeTiming();
   }
   fs::current_path(Previous);
   State.SetBytesProcessed(State.iterations() * I.Bytes);
+  State.counters["WholeStartUpMs"] = State.iterations() > 0 ? Whole * 1000 / double(State.iterations()) : 0;
 }
-BENCHMARK(StartUpToFirstTitleFrame)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(StartUpToFirstTitleFrame)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
 
 }  // namespace
