@@ -273,7 +273,18 @@ TEST_F(InputRoutingTest, AResizeClosesAMenuAndCentresADialog) {
 // ---------------------------------------------------------------------------
 // Entering and leaving the game.
 
-class GameModeTest : public InputRoutingTest {};
+// The game screen takes its sizes from the GUI look.
+class GameModeTest : public InputRoutingTest {
+ protected:
+  void SetUp() override {
+    InputRoutingTest::SetUp();
+    InitGUILook();
+  }
+  void TearDown() override {
+    InputRoutingTest::TearDown();
+    InitGUILookRecords();
+  }
+};
 
 TEST_F(GameModeTest, LeavingKeepsAnOpenServerDialogWhoseMarkerHeadsTheQueue) {
   const struct {
