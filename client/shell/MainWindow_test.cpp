@@ -13,6 +13,7 @@
 #include "graphics/Surface.h"
 #include "gui/ActionState.h"
 #include "gui/DialogElements.h"
+#include "gui/GUIFixture.h"
 #include "platform/sys/Clock.h"
 #include "protocol/GameWorldFixture.h"
 #include "shell/InputRouting.h"
@@ -380,6 +381,19 @@ TEST_F(MainWindowTest, EventsPostMessagesAndClearTheActionState) {
   std::vector<uint8_t> Types;
   for (const TBytes& Command : Commands) Types.push_back(Command.at(0));
   EXPECT_THAT(Types, ::testing::ElementsAre(0xF0, 0x14, 0x0F, 0x0F, 0xFA));
+}
+
+TEST_F(MainWindowTest, YesInTheLinkCopyWarningCopiesTheKeptText) {
+  CFakeClipboard Clipboard;
+  const char Text[] = "see www.orvek.com now";
+  CopyTextToClipboard(Text, int(sizeof(Text) - 1));
+  EXPECT_EQ(Clipboard.Writes, 0);  // held back for the warning
+  GUIMessageQueue.ClearMessages();
+  SetActionState(ACTIONSTATE_MODAL_DIALOG);
+  MainWindow->handleEvent(33);
+  EXPECT_EQ(Clipboard.Writes, 1);
+  EXPECT_EQ(Clipboard.Text, std::string(Text));
+  EXPECT_EQ(GetActionState(), ACTIONSTATE_NONE);
 }
 
 TEST_F(MainWindowTest, TheToggleEventsOpenAndCloseTheirWindows) {
