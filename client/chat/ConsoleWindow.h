@@ -24,7 +24,7 @@ class CConsoleWindow : public CGUIComposite {
   void handleKey(int Key) override;
 
   void setInputActive(bool Active) { InputActive = Active; }
-  bool isInputActive() const { return InputActive; }
+  bool getInputActive() const { return InputActive; }
   // The standing tabs "Server Log" and "Local Chat".
   void addServerLogTab(CTextBuffer* Buffer);
   void addLocalChatTab(CTextBuffer* Buffer);

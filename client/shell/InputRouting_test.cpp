@@ -123,7 +123,7 @@ TEST_F(InputRoutingTest, TheModalWindowGetsItsShareWithItsPositionSubtracted) {
   MainWindow->setConsoleInputActive(false);
   HandleLeftButtonUp(60, 50, 0);
   EXPECT_EQ(ModalWindow, nullptr);
-  EXPECT_TRUE(MainWindow->ConsoleWindow->isInputActive());
+  EXPECT_TRUE(MainWindow->ConsoleWindow->getInputActive());
 }
 
 TEST_F(InputRoutingTest, WhichStatesCloseTheModalWindowAfterAnEvent) {
@@ -321,7 +321,7 @@ TEST_F(GameModeTest, EnteringResetsTalkAndKeepsAnOpenDialog) {
   EnterGame();
   EXPECT_TRUE(MainWindow->GameMode);
   EXPECT_EQ(GetActionState(), ACTIONSTATE_MODAL_DIALOG);
-  EXPECT_FALSE(MainWindow->ConsoleWindow->isInputActive());
+  EXPECT_FALSE(MainWindow->ConsoleWindow->getInputActive());
   EXPECT_TRUE(DefaultTextBuffer->GetLines().empty());
   ASSERT_EQ(ServerMessagesTextBuffer->GetLines().size(), 1u);
   EXPECT_EQ(ServerMessagesTextBuffer->GetLines()[0].Text, "You are permanently ignoring players.");
@@ -332,7 +332,7 @@ TEST_F(GameModeTest, EnteringResetsTalkAndKeepsAnOpenDialog) {
   ClearIgnoreList();
   EnterGame();
   EXPECT_EQ(GetActionState(), ACTIONSTATE_NONE);
-  EXPECT_TRUE(MainWindow->ConsoleWindow->isInputActive());
+  EXPECT_TRUE(MainWindow->ConsoleWindow->getInputActive());
   EXPECT_TRUE(ServerMessagesTextBuffer->GetLines().empty());
   MainWindow->setGameMode(false);
   ExitTalk();

@@ -552,7 +552,7 @@ CButtonWindow* CMainWindow::getCommandButtonWindow() {
   ORVEK_CATCH0()
 }
 
-void CMainWindow::startStoreButtonHighlight(int Duration) {
+void CMainWindow::startStoreButtonHighlight(int64_t Duration) {
   ORVEK_TRY {
     if (CStoreButtonWindow* Store = getStoreButtonWindow()) Store->startHighlight(Duration);
   }
@@ -691,7 +691,6 @@ void CloseTradeWindow() {
 }
 
 void OpenNPCTradeWindow(int NumberOfWares, TNPCWare* Wares) {
-  std::unique_ptr<TNPCWare[]> Owned(Wares);
   ORVEK_TRY {
     ORVEK_CHECK_TEXT(Wares != nullptr, "Wares != NULL", "NumberOfWares", NumberOfWares, "", 0);
     CDialogWindow& Column = CheckedSideColumn();
@@ -700,21 +699,23 @@ void OpenNPCTradeWindow(int NumberOfWares, TNPCWare* Wares) {
     CContentWindow* Window = Column.FindContentWindow(NPCTRADE_WINDOW);
     auto* NPCTradeWindow = Window != nullptr ? dynamic_cast<CNPCTradeWindow*>(Window->getBody()) : nullptr;
     ORVEK_CHECK(NPCTradeWindow != NULL);
-    NPCTradeWindow->setWares(NumberOfWares, Owned.release());
     if (Free - NPCTradeWindow->getMinimumHeight() < 0 && MainWindow->FixedDialogWindow != nullptr &&
         MainWindow->FixedDialogWindow->hasContentWindow(INVENTORY_WINDOW))
       MainWindow->minimizeInventory(true);
     Window->setSize(ColumnWidth(), NPCTradeWindow->getPreferredHeight() + GetContentWindowFrameHeight());
+    // Last, so that the wares stay the caller's while anything can fail.
+    NPCTradeWindow->setWares(NumberOfWares, Wares);
   }
   ORVEK_CATCH1(NumberOfWares)
 }
 
-void SetNPCTradePlayerGoods(uint64_t Money, int Count, TNPCGood* Goods) {
-  std::unique_ptr<TNPCGood[]> Owned(Goods);
+bool SetNPCTradePlayerGoods(uint64_t Money, int Count, TNPCGood* Goods) {
   ORVEK_TRY {
     CheckedSideColumn();
-    if (auto* NPCTradeWindow = OpenBody<CNPCTradeWindow>(NPCTRADE_WINDOW, "NPCTradeWindow != NULL"))
-      NPCTradeWindow->setPlayerGoods(Money, Count, Owned.release());
+    auto* NPCTradeWindow = OpenBody<CNPCTradeWindow>(NPCTRADE_WINDOW, "NPCTradeWindow != NULL");
+    if (NPCTradeWindow == nullptr) return false;
+    NPCTradeWindow->setPlayerGoods(Money, Count, Goods);
+    return true;
   }
   ORVEK_CATCH1(Count)
 }
@@ -770,7 +771,7 @@ void SetPremiumWindowFeatures(const std::vector<const TPremiumTrigger*>& Feature
   ORVEK_CATCH0()
 }
 
-void StartPremiumWindowHighlight(int Duration) {
+void StartPremiumWindowHighlight(int64_t Duration) {
   ORVEK_TRY {
     if (MainWindow == nullptr) return;
     CPremiumWindow* Window = FindPremiumWindow();

@@ -12,6 +12,7 @@
 // CreateMainWindow installs. The free functions below work on MainWindow.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -81,7 +82,7 @@ class CMainWindow : public CGUIComposite {
   CCombatButtonWindow* getCombatButtonWindow();
   CStoreButtonWindow* getStoreButtonWindow();
   CButtonWindow* getCommandButtonWindow();
-  void startStoreButtonHighlight(int Duration);
+  void startStoreButtonHighlight(int64_t Duration);
   bool hasPremiumWindow();
 
   // The game screen belongs to the running game connection: set by the
@@ -152,17 +153,21 @@ void CloseContainerWindow(int ContainerNumber);
 void OpenTradeWindow();
 void UpdateTradeWindow();
 void CloseTradeWindow();
-// The window takes the wares, also when there is nothing to show them in
-// (they are then freed).
+// The NPC trade functions and ShowBattleWindow assert a side column
+// ("DialogWindow != NULL"); the GUI messages reach them only when there is
+// one. The window takes the wares (not null) once it shows them; on a
+// failure they stay the caller's.
 void OpenNPCTradeWindow(int NumberOfWares, TNPCWare* Wares);
-void SetNPCTradePlayerGoods(uint64_t Money, int Count, TNPCGood* Goods);
+// The open NPC trade window takes the money and the goods: true. Without
+// the window nothing is taken: false.
+bool SetNPCTradePlayerGoods(uint64_t Money, int Count, TNPCGood* Goods);
 void RefreshNPCTradeWares();
 void CloseNPCTradeWindow();
 void ShowPremiumWindow();
 void ClosePremiumWindow();
 bool IsPremiumWindowOpen();
 void SetPremiumWindowFeatures(const std::vector<const TPremiumTrigger*>& Features);
-void StartPremiumWindowHighlight(int Duration);
+void StartPremiumWindowHighlight(int64_t Duration);
 void ClearPremiumWindowHighlight();
 void StopStoreButtonHighlight();
 void UpdateUnjustPointsWindow();

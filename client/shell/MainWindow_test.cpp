@@ -554,21 +554,25 @@ TEST_F(MainWindowTest, TheNPCTradeWindowMakesRoomWithTheSmallInventory) {
     OpenNPCTradeWindow(1, new TNPCWare[1]);
     EXPECT_EQ(MainWindow->DialogWindow->FindContentWindow(NPCTRADE_WINDOW), Window);
     EXPECT_EQ(Body->NumberOfWares, 1);
-    SetNPCTradePlayerGoods(1234, 3, new TNPCGood[3]);
-    EXPECT_EQ(Body->Money, 1234u);
+    EXPECT_TRUE(SetNPCTradePlayerGoods(1234, 3, new TNPCGood[3]));
+    EXPECT_EQ(Body->getMoney(), 1234u);
     RefreshNPCTradeWares();
     EXPECT_EQ(Body->WareRefreshes, 1);
     CloseNPCTradeWindow();
     EXPECT_FALSE(MainWindow->DialogWindow->hasContentWindow(NPCTRADE_WINDOW));
     // Only what the trade window minimised comes back.
     EXPECT_EQ(MainWindow->isInventoryExpanded(), !UserMinimised);
-    // Without the window the goods are freed.
-    SetNPCTradePlayerGoods(1, 1, new TNPCGood[1]);
+    // Without the window nothing is taken.
+    TNPCGood Goods[1];
+    EXPECT_FALSE(SetNPCTradePlayerGoods(1, 1, Goods));
     RefreshNPCTradeWares();
     MainWindow->setGameMode(false);
   }
-  // The NPC trade functions need the side column.
-  EXPECT_THAT(FailureOf([] { OpenNPCTradeWindow(1, new TNPCWare[1]); }), HasSubstr("DialogWindow != NULL"));
+  // The NPC trade functions need the side column; on a failure the wares
+  // stay the caller's.
+  TNPCWare* Wares = new TNPCWare[1];
+  EXPECT_THAT(FailureOf([&] { OpenNPCTradeWindow(1, Wares); }), HasSubstr("DialogWindow != NULL"));
+  delete[] Wares;
   EXPECT_THAT(FailureOf([] { OpenNPCTradeWindow(1, nullptr); }), HasSubstr("Wares != NULL"));
   EXPECT_THAT(FailureOf([] { ShowBattleWindow(); }), HasSubstr("DialogWindow != NULL"));
 }
@@ -766,20 +770,20 @@ TEST_F(MainWindowTest, PremiumTriggersSelectTheirHints) {
 
 TEST_F(MainWindowTest, TheReminderRunsOnTheGameScreenOnly) {
   TPremiumManager& Manager = *TPremiumManager::getInstance();
-  Manager.ReminderStart = 0;
+  Manager.setReminderStart(0);
   Manager.StartReminder(7);  // the title screen: ignored
   EXPECT_EQ(Manager.getStoreLink(), 0);
-  EXPECT_EQ(Manager.ReminderStart, 0);
+  EXPECT_EQ(Manager.getReminderStart(), 0);
   Game();
   Manager.StartReminder(0);  // no link: ignored
-  EXPECT_EQ(Manager.ReminderStart, 0);
+  EXPECT_EQ(Manager.getReminderStart(), 0);
   const int64_t Before = GetElapsedMilliseconds();
   Manager.StartReminder(7);
   const int64_t After = GetElapsedMilliseconds();
   EXPECT_EQ(Manager.getStoreLink(), 7);
-  EXPECT_EQ(Manager.ReminderDuration, 600000);
-  EXPECT_GE(Manager.ReminderStart, Before);
-  EXPECT_LE(Manager.ReminderStart, After);
+  EXPECT_EQ(Manager.getReminderDuration(), 600000);
+  EXPECT_GE(Manager.getReminderStart(), Before);
+  EXPECT_LE(Manager.getReminderStart(), After);
   const int64_t Until = MainWindow->getStoreButtonWindow()->StoreButton->HighlightUntil;
   EXPECT_GE(Until, Before + 600000);
   EXPECT_LE(Until, After + 600000);

@@ -172,7 +172,7 @@ TEST_F(MessagePumpTest, OneWindowAtATimeCentredOrAtThePointer) {
   EXPECT_EQ(Opened, std::vector<std::string>{"OpenMessageBox"});
   EXPECT_EQ(GetActionState(), ACTIONSTATE_MODAL_DIALOG);
   EXPECT_EQ(ModalWindow->getRect(), (TRect{200, 200, 200, 100}));
-  EXPECT_FALSE(MainWindow->ConsoleWindow->isInputActive());
+  EXPECT_FALSE(MainWindow->ConsoleWindow->getInputActive());
   ProcessGUIMessage();  // the box is open: nothing is taken
   EXPECT_EQ(QueuedTypes(), (std::vector<int>{MSG_ENTER_GAME_DIALOG, MSG_OBJECT_CONTEXT_MENU}));
   EndWindow();
@@ -186,7 +186,7 @@ TEST_F(MessagePumpTest, OneWindowAtATimeCentredOrAtThePointer) {
   EndWindow();
   ProcessGUIMessage();
   EXPECT_EQ(ModalWindow, nullptr);
-  EXPECT_TRUE(MainWindow->ConsoleWindow->isInputActive());
+  EXPECT_TRUE(MainWindow->ConsoleWindow->getInputActive());
 }
 
 TEST_F(MessagePumpTest, WithoutWindowsEveryMessageIsTakenInOnePassAndAFrameDrawn) {

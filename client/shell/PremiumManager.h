@@ -37,12 +37,16 @@ class TPremiumManager : public TSingleton<TPremiumManager> {
 
   const std::vector<const TPremiumTrigger*>& getTriggers() const { return Triggers; }
   int getStoreLink() const { return StoreLinkValue; }
-  // Milliseconds since start (GetElapsedMilliseconds) at which the running
-  // highlight began; 0 when none runs.
-  int64_t ReminderStart = 0;
-  int ReminderDuration = 0;
+  // The running highlight of the Premium Features window: its start
+  // (GetElapsedMilliseconds; 0 when none runs) and its length.
+  int64_t getReminderStart() const { return ReminderStart; }
+  void setReminderStart(int64_t Start) { ReminderStart = Start; }
+  int64_t getReminderDuration() const { return ReminderDuration; }
+  void setReminderDuration(int64_t Duration) { ReminderDuration = Duration; }
 
  private:
+  int64_t ReminderStart = 0;
+  int64_t ReminderDuration = 0;
   std::vector<const TPremiumTrigger*> Triggers;
   int StoreLinkValue = 0;
 };

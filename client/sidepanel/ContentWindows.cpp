@@ -114,7 +114,7 @@ CStoreButtonWindow::CStoreButtonWindow() : StoreButton(new CGUIButton(0, 0, "Ope
   addChildFirst(StoreButton);
 }
 
-void CStoreButtonWindow::startHighlight(int Duration) {
+void CStoreButtonWindow::startHighlight(int64_t Duration) {
   ORVEK_TRY { StoreButton->HighlightUntil = GetElapsedMilliseconds() + Duration; }
   ORVEK_CATCH1(Duration)
 }

@@ -43,11 +43,16 @@ class TContainerWindow : public CGUIContentBody {
 class CNPCTradeWindow : public CGUIContentBody {
  public:
   CNPCTradeWindow();
-  // The body takes the array ("Wares != NULL").
+  // The body takes the array ("Wares != NULL"); the former wares go.
   void setWares(int NumberOfWares, TNPCWare* Wares);
-  // The body takes the array (which may be null when Count is 0).
+  // The body takes the array (which may be null); the former goods go.
   void setPlayerGoods(uint64_t Money, int Count, TNPCGood* Goods);
   void refreshWares();
+  int getNumberOfWares() const { return NumberOfWares; }
+  const TNPCWare* getWares() const { return Wares.get(); }
+  uint64_t getMoney() const { return Money; }
+  int getNumberOfGoods() const { return NumberOfGoods; }
+  const TNPCGood* getGoods() const { return Goods.get(); }
   // The NPC trade body prefers its maximum height.
   int getPreferredHeight() override { return MaximumHeight; }
 
@@ -107,7 +112,7 @@ class CStoreButtonWindow : public CGUIComposite {
  public:
   CStoreButtonWindow();
   // Highlights the store button until now + Duration ms.
-  void startHighlight(int Duration);
+  void startHighlight(int64_t Duration);
   void stopHighlight();
   CGUIButton* StoreButton;
 };

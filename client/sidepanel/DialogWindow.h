@@ -61,6 +61,7 @@ class CContentWindow : public CGUIComposite {
   int getMinimumHeight() override;
   void updateDrawingList() override;
 
+  int getIdentifier() const { return Identifier; }
   CGUIContentBody* getBody() const { return Body; }
   bool IsMinimized() const { return Minimized; }
   void setMinimized(bool Minimise) { Minimized = Minimise; }
