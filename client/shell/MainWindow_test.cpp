@@ -222,6 +222,28 @@ TEST_F(MainWindowTest, DraggingTheSeparatorBarMovesTheBorderOfMapAndConsole) {
   MainWindow->handleLeftButtonUp(100, 0, 0);
   EXPECT_FALSE(Bar->Dragging);
   EXPECT_EQ(MainWindow->getCapture(), nullptr);
+  // A capture its parent takes away ends the drag too.
+  MainWindow->handleLeftButtonDown(100, Bar->getRect().y + 1, 0);
+  ASSERT_TRUE(Bar->Dragging);
+  MainWindow->cancelCapture();
+  EXPECT_FALSE(Bar->Dragging);
+  const int Height = ConsoleHeight();
+  MainWindow->handleMouseMove(100, 10);
+  EXPECT_EQ(ConsoleHeight(), Height);
+}
+
+// The console's standing tabs show talk's own buffers, which outlive it.
+TEST_F(MainWindowTest, TheConsoleLeavesTalksBuffersToTalk) {
+  CTextBuffer* ServerLog = GetServerMessagesTextBuffer();
+  {
+    CConsoleWindow Console;
+    Console.addServerLogTab(ServerLog);
+    Console.addLocalChatTab(DefaultTextBuffer);
+    Console.addLocalChatTab(nullptr);  // talk not started: no tab
+    EXPECT_EQ(Console.getTabs().size(), 2u);
+  }
+  AppendToTextBuffer(ServerLog, 1, "still there", 0, nullptr, 0);
+  EXPECT_EQ(ServerLog->GetLines().back().Text, "still there");
 }
 
 // ---------------------------------------------------------------------------
