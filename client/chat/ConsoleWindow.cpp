@@ -1,11 +1,38 @@
 #include "chat/ConsoleWindow.h"
 
 #include "protocol/MessagePayloads.h"
+#include "shell/Preferences.h"
 #include "support/MyException.h"
 
+CConsoleWindow::CConsoleWindow() { allocateDrawingList(1); }
+
 CConsoleWindow::~CConsoleWindow() {
-  for (const TTab& Tab : Tabs) CloseChannelBuffer(Tab.Buffer);
+  if (Height > 0) Settings.ConsoleHeight = Height;
+  for (const TTab& Tab : Tabs)
+    if (!Tab.Standing) CloseChannelBuffer(Tab.Buffer);
 }
+
+int CConsoleWindow::getMinimumHeight() { return SkinProperties.ConsoleWindow.MinimumHeight; }
+
+void CConsoleWindow::updateDrawingList() {
+  ORVEK_TRY {
+    allocateDrawingList(1);
+    DrawingList[0] = TDrawingListEntry(1, 0, 0, Width, Height);
+  }
+  ORVEK_CATCH0()
+}
+
+void CConsoleWindow::handleKey(int Key) { Keys.push_back(Key); }
+
+void CConsoleWindow::addStandingTab(CTextBuffer* Buffer, const char* Caption) {
+  if (Buffer == nullptr) return;
+  openTab(Buffer, Caption);
+  Tabs[size_t(Current)].Standing = true;
+}
+
+void CConsoleWindow::addServerLogTab(CTextBuffer* Buffer) { addStandingTab(Buffer, "Server Log"); }
+
+void CConsoleWindow::addLocalChatTab(CTextBuffer* Buffer) { addStandingTab(Buffer, "Local Chat"); }
 
 void CConsoleWindow::select(const CTextBuffer* Buffer) {
   for (size_t i = 0; i < Tabs.size(); ++i)

@@ -1,10 +1,13 @@
-// The least of the chat console that the GUI messages reach: its channel
-// tabs, each on a text buffer with a caption, one of them current, and the
-// switch of its input line. Opening the tab of a buffer that already has
-// one makes that tab current. The console keeps the buffers of its tabs: a
+// The least of the chat console that the main window and the GUI messages
+// reach: its minimum height, its channel tabs, each on a text buffer with a
+// caption, one of them current (the two standing tabs "Server Log" and
+// "Local Chat" among them), the switch of its input line and the keys the
+// main window passes on. Opening the tab of a buffer that already has one
+// makes that tab current. The console keeps the buffers of its tabs: a
 // channel buffer is closed (CloseChannelBuffer) with the console; the two
-// standing buffers of talk stay. Drawing, the tab strip, the text view and
-// the input line come with the console itself.
+// standing buffers of talk stay. Until the console itself is built it draws
+// an area of the look's background colour and only records the keys; the
+// tab strip, the text view and the input line come with it.
 #pragma once
 
 #include <string>
@@ -27,13 +30,28 @@ class CConsoleWindow : public CGUIComposite {
     int ReceiveMode;
     std::string Addressee;
     int ChannelId;
+    // One of talk's two standing buffers, which talk deletes itself.
+    bool Standing = false;
   };
 
-  CConsoleWindow() = default;
+  CConsoleWindow();
+  // The ConsoleHeight setting takes the console's height.
   ~CConsoleWindow() override;
+
+  // SkinProperties.ConsoleWindow.MinimumHeight.
+  int getMinimumHeight() override;
+  void updateDrawingList() override;
+  void handleKey(int Key) override;
+  // The keys that reached the console, oldest first.
+  const std::vector<int>& getKeys() const { return Keys; }
 
   void setInputActive(bool Active) { InputActive = Active; }
   bool getInputActive() const { return InputActive; }
+
+  // The standing tabs "Server Log" and "Local Chat" on talk's two buffers;
+  // nothing while talk has no buffers.
+  void addServerLogTab(CTextBuffer* Buffer);
+  void addLocalChatTab(CTextBuffer* Buffer);
 
   // Opens (or brings forward) the tab of Buffer, which must not be null.
   void openTab(CTextBuffer* Buffer, const char* Caption);
@@ -54,8 +72,10 @@ class CConsoleWindow : public CGUIComposite {
 
  private:
   void select(const CTextBuffer* Buffer);
+  void addStandingTab(CTextBuffer* Buffer, const char* Caption);
 
   std::vector<TTab> Tabs;
   int Current = -1;
   bool InputActive = true;
+  std::vector<int> Keys;
 };

@@ -35,6 +35,7 @@ class ContainerPacketsTest : public TGameWorldTest {
 };
 
 TEST_F(ContainerPacketsTest, AContainerOpensItsPageAndItsWindow) {
+  ShowGameScreen();
   Receive(game::Container(Backpack(3, 20, 25, 20, 5), Types));
   TContainerView* V = View(3);
   ASSERT_NE(V, nullptr);
@@ -44,14 +45,31 @@ TEST_F(ContainerPacketsTest, AContainerOpensItsPageAndItsWindow) {
   EXPECT_EQ(Page(3), (std::vector<int>{1, 2, 3, 4, 5}));
   EXPECT_TRUE(V->isPaginationEnabled());
   EXPECT_EQ(V->getIcon().Type, w::Backpack);
-  EXPECT_EQ(GetContentWindowUpdates(CONTAINER_WINDOW + 3), 1);
+  ASSERT_NE(SideBody<TContainerWindow>(CONTAINER_WINDOW + 3), nullptr);
+  EXPECT_EQ(SideBody<TContainerWindow>(CONTAINER_WINDOW + 3)->Refreshes, 1);
   Receive(game::Container(Backpack(3, 20, 2, 0, 2), Types));  // the same id again: replaced, refreshed
   EXPECT_EQ(View(3)->getNumberOfTotalObjects(), 2);
-  EXPECT_EQ(GetContentWindowUpdates(CONTAINER_WINDOW + 3), 2);
+  EXPECT_EQ(SideBody<TContainerWindow>(CONTAINER_WINDOW + 3)->Refreshes, 2);
   Receive(game::CloseContainer(3));
   EXPECT_EQ(View(3), nullptr);
-  EXPECT_FALSE(IsContentWindowOpen(CONTAINER_WINDOW + 3));
+  EXPECT_FALSE(MainWindow->DialogWindow->hasContentWindow(CONTAINER_WINDOW + 3));
   Receive(game::CloseContainer(4));  // not open: nothing
+}
+
+// Before the game screen exists the packets fill the stores, and no window
+// is asked for.
+TEST_F(ContainerPacketsTest, ContainerAndTradePacketsOnTheTitleScreenOpenNoWindow) {
+  for (bool Window : {false, true}) {
+    if (Window) ShowTitleScreen();
+    Receive(game::Container(Backpack(3, 20, 5, 0, 5), Types));
+    EXPECT_NE(View(3), nullptr);
+    Receive(game::CloseContainer(3));
+    Receive(game::OwnOffer("Cid", {game::Object(w::Rope)}, Types));
+    Receive(game::CounterOffer("Cid", {game::Object(w::Vial, 2)}, Types));
+    EXPECT_EQ(GetCounterOffer().Count, 1);
+    Receive(game::CloseTrade());
+  }
+  EXPECT_EQ(MainWindow->DialogWindow, nullptr);
 }
 
 TEST_F(ContainerPacketsTest, ContainerPacketsThatCannotBeTrueAreRefused) {
@@ -149,13 +167,15 @@ TEST_F(ContainerPacketsTest, NpcWaresAndGoodsGoToTheTradeWindow) {
 }
 
 TEST_F(ContainerPacketsTest, PlayerTradeOffersAndTheirWindow) {
+  ShowGameScreen();
   Receive(game::OwnOffer("Cid", {game::Object(w::GoldCoin, 10), game::Object(w::Rope)}, Types));
   EXPECT_EQ(GetOwnOffer().Count, 2);
   EXPECT_STREQ(GetOwnOfferName(), "Cid");
-  EXPECT_EQ(GetContentWindowUpdates(TRADE_WINDOW), 1);
+  ASSERT_NE(SideBody<CTradeWindow>(TRADE_WINDOW), nullptr);
+  EXPECT_EQ(SideBody<CTradeWindow>(TRADE_WINDOW)->Rebuilds, 0);
   Receive(game::CounterOffer("Cid", {game::Object(w::Vial, 2)}, Types));
   EXPECT_EQ(GetCounterOffer().Count, 1);
-  EXPECT_EQ(GetContentWindowUpdates(TRADE_WINDOW), 2);
+  EXPECT_EQ(SideBody<CTradeWindow>(TRADE_WINDOW)->Rebuilds, 1);
   // A second counter offer while one is shown is read and dropped.
   Receive({game::CounterOffer("Dan", {game::Object(w::Rope), game::Object(w::Rope)}, Types),
            game::CreatureHealth(PLAYER_ID, 50)});
@@ -166,10 +186,16 @@ TEST_F(ContainerPacketsTest, PlayerTradeOffersAndTheirWindow) {
   Receive(game::CloseTrade());
   EXPECT_EQ(GetOwnOffer().Count, 0);
   EXPECT_EQ(GetCounterOffer().Count, 0);
-  EXPECT_FALSE(IsContentWindowOpen(TRADE_WINDOW));
+  EXPECT_FALSE(MainWindow->DialogWindow->hasContentWindow(TRADE_WINDOW));
   // A counter offer refreshes only an open trade window.
   Receive(game::CounterOffer("Eve", {}, Types));
-  EXPECT_FALSE(IsContentWindowOpen(TRADE_WINDOW));
+  EXPECT_FALSE(MainWindow->DialogWindow->hasContentWindow(TRADE_WINDOW));
+  // An own offer of nothing leaves room for the next one, which the open
+  // window shows rather than failing on it.
+  Receive(game::OwnOffer("Eve", {}, Types));
+  Receive(game::OwnOffer("Eve", {game::Object(w::Rope)}, Types));
+  ASSERT_NE(SideBody<CTradeWindow>(TRADE_WINDOW), nullptr);
+  EXPECT_EQ(SideBody<CTradeWindow>(TRADE_WINDOW)->Rebuilds, 1);
 }
 
 }  // namespace

@@ -121,13 +121,12 @@ TEST_F(GameLoginPacketsTest, APingIsAnsweredAtOnce) {
 }
 
 TEST_F(GameLoginPacketsTest, WorldEnteredEndsTheWaitBox) {
+  ShowGameScreen();
   SetActionState(ACTIONSTATE_MODAL_DIALOG);
-  SetMainWindowGameMode(true);
   TimerTicks = 400;
   ReceiveWorldEntered();
   EXPECT_EQ(GetActionState(), ACTIONSTATE_NONE);
   EXPECT_EQ(ConsoleTabActivationDeadline, 450);
-  SetMainWindowGameMode(false);
 }
 
 }  // namespace

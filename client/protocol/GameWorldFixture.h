@@ -16,9 +16,10 @@
 #include "protocol/MessageQueue.h"
 #include "protocol/ProtocolFixture.h"
 #include "protocol/Liveness.h"
-#include "shell/ContentWindows.h"
 #include "shell/Control.h"
 #include "shell/GameControl.h"
+#include "shell/MainWindow.h"
+#include "sidepanel/ContentWindows.h"
 #include "support/Paths.h"
 #include "tools/datfile/TestWorld.h"
 #include "tools/game/ClientCommands.h"
@@ -64,13 +65,14 @@ class TGameWorldTest : public TProtocolTest {
     InitPlayerData();
     SetPlayerID(PLAYER_ID);
     GUIMessageQueue.ClearMessages();
-    CloseAllContentWindows();
     ObjectTypesReloaded = true;
     SpritesReloaded = true;
   }
   void TearDown() override {
     GUIMessageQueue.ClearMessages();
-    CloseAllContentWindows();
+    delete MainWindow;
+    MainWindow = nullptr;
+    FreeGuiImageRects();
     ClearMap();
     ResetInventory();
     ClearCreatureTable();
@@ -80,6 +82,26 @@ class TGameWorldTest : public TProtocolTest {
     std::error_code Error;
     std::filesystem::remove_all(Root, Error);
     TProtocolTest::TearDown();
+  }
+
+  // The main window in title mode (the client before the world is entered),
+  // or on the game screen with its side columns.
+  static void ShowTitleScreen() {
+    InitGUILook();
+    if (Skins == nullptr) InitGuiImageRects();
+    delete MainWindow;
+    MainWindow = new CMainWindow(600, 500);
+  }
+  static void ShowGameScreen() {
+    ShowTitleScreen();
+    MainWindow->setGameMode(true);
+  }
+  // The body of an open window of the side column, or null.
+  template <typename Body>
+  static Body* SideBody(int Identifier) {
+    if (MainWindow == nullptr || MainWindow->DialogWindow == nullptr) return nullptr;
+    CContentWindow* Window = MainWindow->DialogWindow->FindContentWindow(Identifier);
+    return Window != nullptr ? dynamic_cast<Body*>(Window->getBody()) : nullptr;
   }
 
   // Receives one frame of packets through the game-phase steps of the

@@ -29,6 +29,7 @@
 #include "protocol/Connection.h"
 #include "protocol/HostManager.h"
 #include "protocol/MessageQueue.h"
+#include "shell/InputRouting.h"
 #include "shell/MainFrm.h"
 #include "shell/MainWindow.h"
 #include "shell/PlayerApp.h"
@@ -244,21 +245,22 @@ TEST_F(EndToEndTest, LogsInEntersTheWorldAndThePumpSendsThePlannedStep) {
   GameServer->Go();
   ASSERT_TRUE(StepsDone(STEP_ENTERED + 1)) << testing::PrintToString(GameServer->Failures());
   EXPECT_EQ(ConnectionState, GAME_RUNNING);
-  EXPECT_TRUE(IsMainWindowInGameMode());
+  EXPECT_TRUE(MainWindow->GameMode);
+  EXPECT_TRUE(MainWindow->InGame);
   ASSERT_EQ(PlayerPositionX, 32100);
   TCreature* Own = GetCreature(PLAYER);
   ASSERT_NE(Own, nullptr);
 
-  // The arrow key: a planned step, sent at once.
-  ASSERT_TRUE(Target->Post([] {
-    ASSERT_EQ(WalkToField(32101, 32200, 7, true, false), 1);
-    SendWalk();
-  }));
+  // The arrow key, through the controller's key routing to the game
+  // screen: a planned step, sent at once.
+  ASSERT_TRUE(Target->Post([] { HandleKey(GUIKEY_RIGHT); }));
   ASSERT_TRUE(StepsDone(STEP_FIRST_WALK + 1)) << testing::PrintToString(GameServer->Failures());
   EXPECT_EQ(PlayerPositionX, 32101);
-  // While that step runs, the next field is asked for: nothing is sent yet.
+  // While that step runs, the key asks for the next field: nothing is sent
+  // yet.
   ASSERT_TRUE(Own->Moving);
-  ASSERT_EQ(WalkToField(32102, 32200, 7, true, false), 0);
+  ClearLastKey();
+  HandleKey(GUIKEY_RIGHT);
   EXPECT_EQ(WalkStepCount, 1);
   // The step ends: the pump plans the next one and sends it.
   Clock.advanceMilliseconds(5000);

@@ -19,7 +19,7 @@ class FrameTickTest : public ShellFixture {
  protected:
   void SetUp() override {
     ShellFixture::SetUp();
-    MainWindow = new CMainWindow(600, 500);
+    MainWindow = new CEmptyMainWindow;
     Root = new CRecordingWindow(Log, 600, 500);
     MainWindow->addChildLast(Root);
   }

@@ -21,7 +21,6 @@
 #include "shell/Control.h"
 #include "shell/Hotkeys.h"
 #include "shell/InputRouting.h"
-#include "shell/ContentWindows.h"
 #include "shell/MainWindow.h"
 #include "shell/PremiumManager.h"
 #include "shell/Preferences.h"
@@ -55,7 +54,6 @@ TStaticAction StatisticsTimerSetUp(
     [] { TimerList->erase(StatisticsTimer); });
 
 const char* const GAME_NAME = "Orvek";
-std::string WindowTitle = GAME_NAME;
 
 // A copy of Text that the message box owns, in a buffer of at least Size bytes.
 char* OwnedText(const std::string& Text, size_t Size = 0) {
@@ -219,10 +217,12 @@ void EnterPendingState() {
 }
 
 void EnterWorld() {
-  if (!IsMainWindowInGameMode()) {
+  ORVEK_CHECK(MainWindow != NULL);
+  if (!MainWindow->InGame) {
     const uint32_t PlayerID = GetPlayerID();
     EnterGame();
     SetPlayerID(PlayerID);
+    MainWindow->InGame = true;
   }
   SetConnectionState(GAME_RUNNING);
   ReceiveWorldEntered();
@@ -234,25 +234,20 @@ void EnterWorld() {
 // ---------------------------------------------------------------------------
 // Title, entering and leaving.
 
-void UpdateWindowTitle(const char* Name) {
-  WindowTitle = ComposeWindowTitle(Name);
-  if (SetTitleCallback != nullptr) SetTitleCallback(Name != nullptr ? Name : "");
-}
-
 std::string ComposeWindowTitle(const char* Name) {
   if (Name == nullptr || Name[0] == 0) return GAME_NAME;
   return std::string(GAME_NAME) + " - " + Name;
 }
 
-std::string GetWindowTitle() { return WindowTitle; }
 
 void EnterGame() {
   ORVEK_TRY {
-    SetMainWindowGameMode(true);
+    ORVEK_CHECK(MainWindow != NULL);
+    MainWindow->setGameMode(true);
     // An open dialog (a server's, say) keeps the input.
     if (ModalWindow == nullptr) {
       SetActionState(ACTIONSTATE_NONE);
-      if (MainWindow != nullptr) MainWindow->setConsoleInputActive(true);
+      MainWindow->setConsoleInputActive(true);
     }
     ClearMap();
     ResetInventory();
@@ -283,8 +278,10 @@ void LeaveGame() {
       KeepServerDialog = First->Type == MSG_SERVER_MODAL_DIALOG_END && First->Data1 == 0;
     }
     GUIMessageQueue.ClearMessages();
-    SetMainWindowGameMode(false);
-    CloseAllContentWindows();
+    if (MainWindow != nullptr) {
+      MainWindow->setGameMode(false);
+      MainWindow->InGame = false;
+    }
     if (KeepServerDialog) {
       GUIMessageQueue.PushMessage({MSG_SERVER_MODAL_DIALOG_END, 1, 0});
     } else {
@@ -351,7 +348,7 @@ void DispatchGamePacket(int Type) {
         break;
       }
       case SCONTAINER:
-        ShowContainerWindow(ReceiveContainer());
+        OpenContainerWindow(ReceiveContainer());
         break;
       case SCLOSECONTAINER:
         CloseContainerWindow(ReceiveCloseContainer());
@@ -367,7 +364,7 @@ void DispatchGamePacket(int Type) {
         break;
       case SCOUNTEROFFER:
         ReceiveCounterOffer();
-        RefreshTradeWindow();
+        UpdateTradeWindow();
         break;
       case SCLOSETRADE:
         ReceiveCloseTrade();
@@ -382,9 +379,9 @@ void DispatchGamePacket(int Type) {
 
 void RegisterGamePhase() {
   TGameLoginHooks LoginHooks;
-  LoginHooks.LoginSucceeded = UpdateWindowTitle;
+  LoginHooks.LoginSucceeded = [](const char* Name) { UpdateWindowTitle(Name != nullptr ? Name : ""); };
   LoginHooks.WorldEntered = [] {
-    if (IsMainWindowInGameMode()) ConsoleTabActivationDeadline = TimerTicks + 50;
+    if (MainWindow != nullptr && MainWindow->GameMode) ConsoleTabActivationDeadline = TimerTicks + 50;
   };
   SetGameLoginHooks(LoginHooks);
   SetPremiumWindowUpdater(UpdatePremiumWindowForPremiumData);

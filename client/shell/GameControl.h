@@ -37,11 +37,7 @@ void RunTimers(int64_t Now);
 extern bool ObjectTypesReloaded;
 extern bool SpritesReloaded;
 
-// The frame's title: the game's name, and the character's when one is given.
-// It goes to the frame through the main window's title callback.
-void UpdateWindowTitle(const char* Name);
-std::string GetWindowTitle();
-// "Orvek", or "Orvek - " and the name.
+// "Orvek", or "Orvek - " and the name: the frame's title.
 std::string ComposeWindowTitle(const char* Name);
 
 // The main window switches to the game screen (an open modal window keeps

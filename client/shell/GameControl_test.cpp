@@ -39,12 +39,11 @@ class GameControlTest : public TGameWorldTest {
   void SetUp() override {
     TGameWorldTest::SetUp();
     ClearErrorReports();
-    SetMainWindowGameMode(false);
+    ShowTitleScreen();
     Settings.OpenChannel.clear();
   }
   void TearDown() override {
     ClearErrorReports();
-    SetMainWindowGameMode(false);
     Settings.OpenChannel.clear();
     TGameWorldTest::TearDown();
   }
@@ -162,7 +161,8 @@ TEST_F(GameControlTest, TheWorldIsEnteredOncePerConnection) {
   World.At({100, 100, 7}).Things = {game::Object(w::Grass)};
   Receive(game::FullMap(World, {100, 100, 7}, Types));
   Receive(game::WorldEntered());
-  EXPECT_TRUE(IsMainWindowInGameMode());
+  EXPECT_TRUE(MainWindow->GameMode);
+  EXPECT_TRUE(MainWindow->InGame);
   EXPECT_EQ(ConnectionState, GAME_RUNNING);
   EXPECT_EQ(GetPlayerID(), 0x10000042u);            // survives the reset
   EXPECT_EQ(GetMapPoint(8, 6, 0).getObjectCount(), 0);  // the world was reset
@@ -227,12 +227,12 @@ TEST_F(GameControlTest, APingAnswerOnlyFeedsTheLiveness) {
 
 TEST_F(GameControlTest, ABadPacketEndsTheConnectionNotTheProgram) {
   SetConnectionState(GAME_RUNNING);
-  SetMainWindowGameMode(true);
+  MainWindow->setGameMode(true);
   const int Reports = GetNumberOfErrorReports();
   // A good packet, then a move from a field that holds no creature.
   EXPECT_NO_THROW(Arrive({game::CreatureHealth(0x40000001, 5), game::MoveCreature({1, 1, 7}, 0, {2, 1, 7}), game::Ping()}));
   EXPECT_EQ(ConnectionState, OFFLINE);
-  EXPECT_FALSE(IsMainWindowInGameMode());
+  EXPECT_FALSE(MainWindow->GameMode);
   EXPECT_EQ(GetNumberOfErrorReports(), Reports + 1);
   EXPECT_THAT(GetErrorReportText(Reports), HasSubstr("(Type = 109)"));
   ASSERT_FALSE(GUIMessageQueue.IsEmpty());
@@ -262,7 +262,7 @@ TEST_F(GameControlTest, ASilentServerIsDeclaredLostAndFinallyLeft) {
   // rounding to whole seconds does not shift the deadlines.
   platform::sys::FakeClock Clock(1500000000ULL);
   SetConnectionState(GAME_RUNNING);
-  SetMainWindowGameMode(true);
+  MainWindow->setGameMode(true);
   InitConnectionLiveness();
   ConnectionLostDeadline = 0;
   GUIMessageQueue.PushMessage({MSG_HELP_MENU, 0, 0});
@@ -283,7 +283,7 @@ TEST_F(GameControlTest, ASilentServerIsDeclaredLostAndFinallyLeft) {
   EXPECT_EQ(Pings, (std::vector<double>{0, 5, 10}));
   EXPECT_DOUBLE_EQ(FirstLost, 15);
   EXPECT_DOUBLE_EQ(Final, 75);
-  EXPECT_FALSE(IsMainWindowInGameMode());
+  EXPECT_FALSE(MainWindow->GameMode);
   ASSERT_FALSE(GUIMessageQueue.IsEmpty());
   CMessageQueue::TMessageData* Box = GUIMessageQueue.GetFirstMessage();
   EXPECT_EQ(Box->Type, MSG_MESSAGE_BOX);

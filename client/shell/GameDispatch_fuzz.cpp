@@ -15,7 +15,6 @@
 #include "protocol/Connection.h"
 #include "protocol/MessageQueue.h"
 #include "protocol/Network.h"
-#include "shell/ContentWindows.h"
 #include "shell/GameControl.h"
 #include "shell/MainWindow.h"
 #include "shell/Control.h"
@@ -57,6 +56,9 @@ void Setup() {
   SetFrameSink([](const uint8_t*, int Length) { return Length; });
   ObjectTypesReloaded = true;
   SpritesReloaded = true;
+  InitGUILook();
+  InitGuiImageRects();
+  MainWindow = new CMainWindow(600, 500);
 }
 
 const int States[] = {GAME_RUNNING, CONNECTED_PENDING, CHARACTER_DEAD, GAME_RECEIVED};
@@ -68,7 +70,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
   (void)Ready;
   if (Size == 0 || Size > 60000) return 0;
   SetConnectionState(States[Data[0] % 4]);
-  SetMainWindowGameMode(Data[0] & 4);
+  // The title screen, or the game screen of this connection.
+  MainWindow->setGameMode((Data[0] & 4) != 0);
+  MainWindow->InGame = (Data[0] & 4) != 0;
   SetPlayerID(0x10000001);
   const tools::codec::TKey Key = tools::codec::KeyFromBytes(KEY);
   const std::vector<uint8_t> Frame =
@@ -82,7 +86,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
   GUIMessageQueue.ClearMessages();
   ClearErrorReports();
   DeleteErrorFile();
-  CloseAllContentWindows();
   ClearMap();
   ClearCreatureTable();
   ResetInventory();

@@ -23,7 +23,7 @@
 #include "protocol/HostManager.h"
 #include "protocol/MessageQueue.h"
 #include "protocol/Network.h"
-#include "shell/ContentWindows.h"
+#include "sidepanel/ContentWindows.h"
 #include "shell/Control.h"
 #include "shell/GameControl.h"
 #include "support/InstallSettings.h"
@@ -250,8 +250,9 @@ class GameRoadTest : public ::testing::Test {
     InitMap();
     InitInventory();
     InitPlayerData();
-    SetMainWindowGameMode(false);
-    CloseAllContentWindows();
+    InitGUILook();
+    InitGuiImageRects();
+    MainWindow = new CMainWindow(600, 500);
 
     TAccountManager& Account = TAccountManager::getInstance();
     Account.clearCharacters();
@@ -291,8 +292,9 @@ class GameRoadTest : public ::testing::Test {
     GameServer.reset();
     GUIMessageQueue.ClearMessages();
     SetConnectionState(OFFLINE);
-    SetMainWindowGameMode(false);
-    CloseAllContentWindows();
+    delete MainWindow;
+    MainWindow = nullptr;
+    FreeGuiImageRects();
     ClearMap();
     ResetInventory();
     ClearCreatureTable();
@@ -409,7 +411,7 @@ TEST_F(GameRoadTest, FromTheLoginIntoTheWorldAndOut) {
   GameServer->Go();
   RunUntilStep(STOP_ENTERED + 1);
   EXPECT_EQ(ConnectionState, GAME_RUNNING);
-  EXPECT_TRUE(IsMainWindowInGameMode());
+  EXPECT_TRUE(MainWindow->GameMode);
   EXPECT_EQ(GetPlayerID(), PLAYER);
   EXPECT_EQ(CompareWindow(Road.Worlds[STOP_ENTERED], Road.Players[STOP_ENTERED]), 0);
   TCreature* Own = GetCreature(PLAYER);
@@ -454,10 +456,12 @@ TEST_F(GameRoadTest, FromTheLoginIntoTheWorldAndOut) {
   EXPECT_EQ(Bag->getNumberOfTotalObjects(), 3);
   EXPECT_EQ(Bag->GetObject(0).Type, w::Vial);
   EXPECT_EQ(Bag->GetObject(2).Data, 12);
-  EXPECT_TRUE(IsContentWindowOpen(CONTAINER_WINDOW + 0));
+  EXPECT_TRUE(MainWindow->DialogWindow->hasContentWindow(CONTAINER_WINDOW + 0));
   EXPECT_EQ(GetOwnOffer().Count, 1);
   EXPECT_EQ(GetCounterOffer().Count, 2);
-  EXPECT_EQ(GetContentWindowUpdates(TRADE_WINDOW), 2);
+  CContentWindow* Trade = MainWindow->DialogWindow->FindContentWindow(TRADE_WINDOW);
+  ASSERT_NE(Trade, nullptr);
+  EXPECT_EQ(dynamic_cast<CTradeWindow*>(Trade->getBody())->Rebuilds, 1);
 
   // Pings answered.
   GameServer->Go();
@@ -474,7 +478,7 @@ TEST_F(GameRoadTest, FromTheLoginIntoTheWorldAndOut) {
   // The server closes: the game is left, the character list comes again.
   GameServer->Go();
   ASSERT_TRUE(Loop->RunUntil([&] { return ConnectionState == OFFLINE && PlayerSocket == nullptr; }));
-  EXPECT_FALSE(IsMainWindowInGameMode());
+  EXPECT_FALSE(MainWindow->GameMode);
   EXPECT_EQ(Messages(), (std::vector<int>{MSG_SELECT_CHARACTER_DIALOG}));
   EXPECT_EQ(GetWindowTitle(), "Orvek");
   EXPECT_EQ(GameServer->Failures(), std::vector<std::string>());

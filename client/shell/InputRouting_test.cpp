@@ -123,7 +123,7 @@ TEST_F(InputRoutingTest, TheModalWindowGetsItsShareWithItsPositionSubtracted) {
   MainWindow->setConsoleInputActive(false);
   HandleLeftButtonUp(60, 50, 0);
   EXPECT_EQ(ModalWindow, nullptr);
-  EXPECT_TRUE(MainWindow->getConsoleInputActive());
+  EXPECT_TRUE(MainWindow->ConsoleWindow->getInputActive());
 }
 
 TEST_F(InputRoutingTest, WhichStatesCloseTheModalWindowAfterAnEvent) {
@@ -273,7 +273,18 @@ TEST_F(InputRoutingTest, AResizeClosesAMenuAndCentresADialog) {
 // ---------------------------------------------------------------------------
 // Entering and leaving the game.
 
-class GameModeTest : public InputRoutingTest {};
+// The game screen takes its sizes from the GUI look.
+class GameModeTest : public InputRoutingTest {
+ protected:
+  void SetUp() override {
+    InputRoutingTest::SetUp();
+    InitGUILook();
+  }
+  void TearDown() override {
+    InputRoutingTest::TearDown();
+    InitGUILookRecords();
+  }
+};
 
 TEST_F(GameModeTest, LeavingKeepsAnOpenServerDialogWhoseMarkerHeadsTheQueue) {
   const struct {
@@ -282,12 +293,12 @@ TEST_F(GameModeTest, LeavingKeepsAnOpenServerDialogWhoseMarkerHeadsTheQueue) {
     bool Kept;
   } Cases[] = {{true, 0, true}, {true, 1, false}, {true, -1, false}, {false, 0, false}};
   for (const auto& Case : Cases) {
-    SetMainWindowGameMode(true);
+    MainWindow->setGameMode(true);
     if (Case.Dialog) OpenRecordingDialog();
     if (Case.Marker >= 0) GUIMessageQueue.PushMessage({MSG_SERVER_MODAL_DIALOG_END, Case.Marker, 0});
     GUIMessageQueue.PushMessage({MSG_EXPORT_DATA, 0, 0});
     LeaveGame();
-    EXPECT_FALSE(IsMainWindowInGameMode());
+    EXPECT_FALSE(MainWindow->GameMode);
     EXPECT_EQ(ModalWindow != nullptr, Case.Kept);
     if (Case.Kept) {
       ASSERT_EQ(QueuedTypes(), (std::vector<int>{MSG_SERVER_MODAL_DIALOG_END, MSG_SELECT_CHARACTER_DIALOG}));
@@ -307,11 +318,10 @@ TEST_F(GameModeTest, EnteringResetsTalkAndKeepsAnOpenDialog) {
   AppendToTextBuffer(DefaultTextBuffer, 1, "old line", TALK_SAY, "Ann", 1);
   AddToIgnoreList("Spammer", true);
   OpenRecordingDialog();
-  MainWindow->setConsoleInputActive(false);
   EnterGame();
-  EXPECT_TRUE(IsMainWindowInGameMode());
+  EXPECT_TRUE(MainWindow->GameMode);
   EXPECT_EQ(GetActionState(), ACTIONSTATE_MODAL_DIALOG);
-  EXPECT_FALSE(MainWindow->getConsoleInputActive());
+  EXPECT_FALSE(MainWindow->ConsoleWindow->getInputActive());
   EXPECT_TRUE(DefaultTextBuffer->GetLines().empty());
   ASSERT_EQ(ServerMessagesTextBuffer->GetLines().size(), 1u);
   EXPECT_EQ(ServerMessagesTextBuffer->GetLines()[0].Text, "You are permanently ignoring players.");
@@ -322,9 +332,9 @@ TEST_F(GameModeTest, EnteringResetsTalkAndKeepsAnOpenDialog) {
   ClearIgnoreList();
   EnterGame();
   EXPECT_EQ(GetActionState(), ACTIONSTATE_NONE);
-  EXPECT_TRUE(MainWindow->getConsoleInputActive());
+  EXPECT_TRUE(MainWindow->ConsoleWindow->getInputActive());
   EXPECT_TRUE(ServerMessagesTextBuffer->GetLines().empty());
-  SetMainWindowGameMode(false);
+  MainWindow->setGameMode(false);
   ExitTalk();
 }
 

@@ -1,13 +1,34 @@
 #include "shell/MainWindow.h"
 
+#include <algorithm>
+#include <memory>
+
 #include "chat/ConsoleWindow.h"
+#include "chat/Talk.h"
+#include "graphics/MapWindow.h"
 #include "gui/ActionState.h"
-#include "sidepanel/ContentWindows.h"
-#include "sidepanel/ContentWindowsTrade.h"
-#include "sidepanel/DialogWindow.h"
+#include "gui/DialogElements.h"
+#include "protocol/Commands.h"
+#include "protocol/Connection.h"
+#include "protocol/ConnectionCommands.h"
+#include "protocol/GamePackets.h"
+#include "protocol/MessageQueue.h"
+#include "protocol/Network.h"
+#include "shell/Control.h"
+#include "shell/GameControl.h"
 #include "shell/InputRouting.h"
 #include "shell/MainFrm.h"
+#include "shell/Preferences.h"
+#include "shell/Status.h"
+#include "shell/TitleWindow.h"
+#include "sidepanel/ContentWindows.h"
+#include "store/Market.h"
 #include "support/MyException.h"
+#include "support/SysInc.h"
+#include "world/Map.h"
+#include "world/Player.h"
+#include "world/tcontainerview.h"
+#include "world/Walking.h"
 
 CMainWindow* MainWindow = nullptr;
 int MainWindowWidth = 0;
@@ -19,17 +40,212 @@ void (*SetTitleCallback)(const char* Text) = nullptr;
 
 namespace {
 
-// The mode without a window (the world model's tests) and the window's.
-bool GameModeFlag = false;
+// Ctrl+F and Alt+Enter, registered for both modes.
+constexpr int KEY_CTRL_F = GUIKEY_CTRL | 'F';
+constexpr int KEY_ALT_ENTER = GUIKEY_ALT | 13;
+// Ctrl+J, which windows of the game screen may register; the title screen
+// has none.
+constexpr int KEY_CTRL_J = GUIKEY_CTRL | 'J';
+
+struct TModeShortcut {
+  int Key;
+  int Event;
+};
+// The shortcuts of game mode.
+constexpr TModeShortcut GameShortcuts[] = {
+    {GUIKEY_CTRL | 'L', 506}, {GUIKEY_CTRL | 'Q', 506}, {GUIKEY_CTRL | 'G', 509}, {GUIKEY_CTRL | 'S', 14},
+    {GUIKEY_CTRL | 'B', 15},  {GUIKEY_CTRL | 'P', 22},  {GUIKEY_CTRL | 'Y', 921}, {GUIKEY_CTRL | 'Z', 505},
+    {GUIKEY_CTRL | 'R', 511}, {GUIKEY_CTRL | 'H', 702}, {GUIKEY_CTRL | 'T', 704}, {27, 32},
+};
+
+int SeparatorHeight() { return SkinProperties.MainWindow.SeparatorHeight; }
+int ColumnWidth() { return SkinProperties.ContentWindowWidth; }
+
+void Post(int Type, intptr_t Data1 = 0) { GUIMessageQueue.PushMessage({Type, Data1, 0}); }
+
+// The side column, or null without a game screen.
+CDialogWindow* SideColumn() { return MainWindow != nullptr ? MainWindow->DialogWindow : nullptr; }
+
+CDialogWindow& CheckedSideColumn() {
+  ORVEK_CHECK_TEXT(SideColumn() != nullptr, "DialogWindow != NULL", "", 0, "", 0);
+  return *MainWindow->DialogWindow;
+}
+
+// The body of an open window of the side column, of its kind; null when the
+// window is not open.
+template <typename Body>
+Body* OpenBody(int Identifier, const char* Check) {
+  CDialogWindow* Column = SideColumn();
+  if (Column == nullptr) return nullptr;
+  CContentWindow* Window = Column->FindContentWindow(Identifier);
+  if (Window == nullptr) return nullptr;
+  auto* Found = dynamic_cast<Body*>(Window->getBody());
+  ORVEK_CHECK_TEXT(Found != nullptr, Check, "Identifier", Identifier, "", 0);
+  return Found;
+}
+
+CPremiumWindow* FindPremiumWindow() {
+  CDialogWindow* Column = SideColumn();
+  return Column != nullptr ? dynamic_cast<CPremiumWindow*>(Column->FindContentWindow(PREMIUM_WINDOW)) : nullptr;
+}
+
+void ToggleContentWindow(CMainWindow& Window, int Identifier) {
+  if (Window.DialogWindow == nullptr) return;
+  if (Window.DialogWindow->hasContentWindow(Identifier))
+    Window.closeContentWindow(Identifier);
+  else
+    Window.openContentWindow(Identifier);
+}
+
+// Ctrl+F and Alt+Enter.
+void SwitchViewMode(CMainWindow& Window) {
+  TGraphicsMode Mode = Settings.FullscreenMode;
+  if (Mode.Width == 0) return;
+  if (Mode.Width < 600 || Mode.Height < 500) {
+    SetFullscreenMode(TGraphicsMode{600, 500, Mode.Depth, Mode.RefreshRate});
+    Window.setSize(600, 500);
+  }
+  if (FullScreenCallback != nullptr)
+    FullScreenCallback(Settings.ViewMode == WINDOWED_MODE ? FULLSCREEN_MODE : WINDOWED_MODE);
+}
+
+// Ctrl+Z.
+void RequestBugReport() {
+  if (!GameLoginValues.BugReportsAllowed) {
+    SetStatusMessage("You are not authorised to send bug reports.");
+    return;
+  }
+  if (ConnectionState == GAME_RUNNING && ModalWindow == nullptr) Post(MSG_BUG_REPORT_DIALOG);
+}
 
 }  // namespace
+
+// ---------------------------------------------------------------------------
+// Construction, modes and layout.
 
 CMainWindow::CMainWindow(int NewWidth, int NewHeight) {
   ORVEK_TRY {
     CGUIComponent::setSize(NewWidth, NewHeight);
     setGameMode(false);
+    InGame = false;
+    RegisterShortcut(KEY_CTRL_F, this, EVENT_TOGGLE_FULLSCREEN);
+    RegisterShortcut(KEY_ALT_ENTER, this, EVENT_TOGGLE_FULLSCREEN);
   }
   ORVEK_CATCH2(NewWidth, NewHeight)
+}
+
+CMainWindow::~CMainWindow() {
+  try {
+    saveLayout();
+  } catch (...) {
+    // The layout of a broken game screen is not recorded.
+  }
+  for (const TModeShortcut& Shortcut : GameShortcuts) UnregisterShortcut(Shortcut.Key);
+  UnregisterShortcut(KEY_CTRL_F);
+  UnregisterShortcut(KEY_ALT_ENTER);
+  // The children go while the members still name them.
+  while (FirstChild != nullptr) CGUIComposite::deleteChild(FirstChild);
+}
+
+void CMainWindow::setGameMode(bool Game) {
+  ORVEK_TRY {
+    saveLayout();
+    while (FirstChild != nullptr) deleteChild(FirstChild);
+    MapFrame = nullptr;
+    FixedDialogFrame = nullptr;
+    DialogWindow = nullptr;
+    FixedDialogWindow = nullptr;
+    ConsoleWindow = nullptr;
+    SeparatorBar = nullptr;
+    TitleWindow = nullptr;
+    GameMode = Game;
+    InventoryAutoMinimized = false;
+    if (Game) {
+      buildGameScreen();
+    } else {
+      TitleWindow = new CTitleWindow;
+      addChildFirst(TitleWindow);
+      for (const TModeShortcut& Shortcut : GameShortcuts) UnregisterShortcut(Shortcut.Key);
+      UnregisterShortcut(KEY_CTRL_J);
+    }
+    setSize(Width, Height);
+    setConsoleInputActive(ModalWindow == nullptr);
+  }
+  ORVEK_CATCH1(Game)
+}
+
+void CMainWindow::buildGameScreen() {
+  auto* NewMapFrame = new CMapFrame;
+  auto* NewSeparator = new CSeparatorBar;
+  auto* NewConsole = new CConsoleWindow;
+  auto* NewFixed = new CDialogWindow;
+  auto* NewSide = new CDialogWindow;
+  MapFrame = NewMapFrame;
+  SeparatorBar = NewSeparator;
+  ConsoleWindow = NewConsole;
+  FixedDialogWindow = NewFixed;
+  DialogWindow = NewSide;
+
+  // The fixed column in the saved order, then what the list lacked.
+  const std::list<int> Saved = CopyOpenDialogs();
+  bool Has[6] = {};
+  for (auto Entry = Saved.rbegin(); Entry != Saved.rend(); ++Entry) {
+    CGUIComponent* Window = nullptr;
+    switch (*Entry) {
+      case INVENTORY_WINDOW: Window = CreateInventoryArea(); break;
+      case SMALLINVENTORY_WINDOW: Window = CreateSmallInventoryArea(); break;
+      case AUTOMAP_WINDOW: Window = new CAutomapWindow; break;
+      case STATUS_WINDOW: Window = new CStatusWindow; break;
+      case BUTTON_WINDOW: Window = new CButtonWindow(NewSide, this); break;
+      default: continue;
+    }
+    Has[*Entry] = true;
+    NewFixed->addChildFirst(Window);
+  }
+  if (!Has[BUTTON_WINDOW]) NewFixed->addChildFirst(new CButtonWindow(NewSide, this));
+  if (!Has[INVENTORY_WINDOW] && !Has[SMALLINVENTORY_WINDOW]) NewFixed->addChildFirst(CreateInventoryArea());
+  if (!Has[STATUS_WINDOW]) NewFixed->addChildFirst(new CStatusWindow);
+  if (!Has[AUTOMAP_WINDOW]) NewFixed->addChildFirst(new CAutomapWindow);
+  NewFixed->arrange(ARRANGE_RESTACK, nullptr);
+  FixedDialogFrame = new CGUIFrameWindow(NewFixed);
+
+  addChildFirst(NewMapFrame);
+  addChildFirst(NewSeparator);
+  addChildFirst(NewConsole);
+  addChildFirst(FixedDialogFrame);
+  addChildFirst(NewSide);
+
+  // The first layout: the console at its saved height while the map keeps
+  // its minimum.
+  const int ConsoleMinimum = NewConsole->getMinimumHeight();
+  int K = std::max(Settings.ConsoleHeight, ConsoleMinimum);
+  const int W = Width - ColumnWidth();
+  int M = Height - K - SeparatorHeight();
+  if (M < NewMapFrame->getMinimumHeight()) {
+    K = ConsoleMinimum;
+    M = Height - K - SeparatorHeight();
+  }
+  NewMapFrame->setPosition(0, 0);
+  NewMapFrame->setSize(W, std::max(M, 0));
+  NewSeparator->setSize(W, SeparatorHeight());
+  NewSeparator->setPosition(0, M);
+  NewSeparator->updateDrawingList();
+  NewConsole->setSize(W, K);
+  NewConsole->setPosition(0, M + SeparatorHeight());
+  NewConsole->addServerLogTab(GetServerMessagesTextBuffer());
+  NewConsole->addLocalChatTab(DefaultTextBuffer);
+  NewConsole->updateDrawingList();
+  FixedDialogFrame->setPosition(W, 0);
+  FixedDialogFrame->setSize(ColumnWidth(), NewFixed->getMinimumHeight() + FixedDialogFrame->getMinimumHeight());
+  NewSide->setSize(ColumnWidth(), std::max(Height - FixedDialogFrame->getHeight(), 0));
+  NewSide->setPosition(W, FixedDialogFrame->getHeight());
+
+  for (int Identifier : Saved) {
+    if (Identifier == SKILLS_WINDOW || Identifier == BATTLE_WINDOW || Identifier == VIP_WINDOW ||
+        Identifier == UNJUSTPOINTS_WINDOW)
+      openContentWindow(Identifier);
+  }
+  for (const TModeShortcut& Shortcut : GameShortcuts) RegisterShortcut(Shortcut.Key, this, Shortcut.Event);
 }
 
 void CMainWindow::setSize(int NewWidth, int NewHeight) {
@@ -37,44 +253,197 @@ void CMainWindow::setSize(int NewWidth, int NewHeight) {
     CGUIComponent::setSize(NewWidth, NewHeight);
     MainWindowWidth = Width;
     MainWindowHeight = Height;
-    updateDrawingList();
+    if (GameMode) {
+      arrangeChildren();
+    } else if (TitleWindow != nullptr) {
+      TitleWindow->setSize(Width, Height);
+      TitleWindow->setPosition(0, 0);
+    }
+    for (CGUIComponent* Child = FirstChild; Child != nullptr; Child = Child->Next) Child->updateDrawingList();
   }
   ORVEK_CATCH2(NewWidth, NewHeight)
 }
 
-// The whole area in the look's background colour, so that every frame
-// starts from a clean screen.
-void CMainWindow::updateDrawingList() {
+void CMainWindow::arrangeChildren() {
   ORVEK_TRY {
-    allocateDrawingList(1);
-    DrawingList[0] = TDrawingListEntry(1, 0, 0, Width, Height);
+    if (ConsoleWindow == nullptr || MapFrame == nullptr) return;
+    const int W = Width - ColumnWidth();
+    const int H = Height;
+    const int MapMinimum = MapFrame->getMinimumHeight();
+    const int Bar = SeparatorBar->getHeight();
+    const int Largest = std::max(MapMinimum, H - Bar - ConsoleWindow->getMinimumHeight());
+    int M = std::min(std::max(MapMinimum, H - Bar - ConsoleWindow->getHeight()), Largest);
+    MapFrame->setPosition(0, 0);
+    MapFrame->setSize(W, M);
+    M = MapFrame->getHeight();
+    SeparatorBar->setSize(W, SeparatorHeight());
+    SeparatorBar->setPosition(0, M);
+    SeparatorBar->updateDrawingList();
+    ConsoleWindow->setSize(W, std::max(H - SeparatorHeight() - M, 0));
+    ConsoleWindow->setPosition(0, M + SeparatorBar->getHeight());
+    ConsoleWindow->updateDrawingList();
+    FixedDialogFrame->setPosition(W, 0);
+    DialogWindow->setSize(ColumnWidth(), std::max(H - FixedDialogFrame->getHeight(), 0));
+    DialogWindow->setPosition(W, FixedDialogFrame->getHeight());
   }
   ORVEK_CATCH0()
 }
 
-void CMainWindow::setGameMode(bool Game) {
-  ORVEK_TRY {
-    while (FirstChild != nullptr) deleteChild(FirstChild);
-    ConsoleWindow = nullptr;
-    DialogWindow = nullptr;
-    GameMode = Game;
-    GameModeFlag = Game;
-    setSize(Width, Height);
-    setConsoleInputActive(ModalWindow == nullptr);
+void CMainWindow::draw(int Surface, int X, int Y) {
+  if (!GameMode) {
+    try {
+      CGUIComposite::draw(Surface, X, Y);
+    } catch (...) {
+      throw PROGRAM_ERROR(13);
+    }
+    return;
   }
-  ORVEK_CATCH1(Game)
+  ORVEK_TRY {
+    for (CGUIComponent* Area : std::initializer_list<CGUIComponent*>{ConsoleWindow, FixedDialogFrame, DialogWindow,
+                                                                     MapFrame, SeparatorBar})
+      if (Area != nullptr) Area->draw(Surface, X + Area->OffsetX, Y + Area->OffsetY);
+  }
+  ORVEK_CATCH1(Surface)
 }
+
+void CMainWindow::setConsoleInputActive(bool Active) {
+  if (ConsoleWindow != nullptr) ConsoleWindow->setInputActive(Active);
+}
+
+// ---------------------------------------------------------------------------
+// Keys and events.
+
+void CMainWindow::handleKey(int Key) {
+  ORVEK_TRY {
+    if (ConnectionState != GAME_RUNNING) return;
+    switch (Key) {
+      case GUIKEY_UP: WalkByKey(0, -1, false); break;
+      case GUIKEY_LEFT: WalkByKey(-1, 0, false); break;
+      case GUIKEY_RIGHT: WalkByKey(1, 0, false); break;
+      case GUIKEY_DOWN: WalkByKey(0, 1, false); break;
+      case GUIKEY_KEYPAD_END: WalkByKey(-1, 1, true); break;
+      case GUIKEY_KEYPAD_PAGEDOWN: WalkByKey(1, 1, true); break;
+      case GUIKEY_KEYPAD_HOME: WalkByKey(-1, -1, true); break;
+      case GUIKEY_KEYPAD_PAGEUP: WalkByKey(1, -1, true); break;
+      case GUIKEY_CTRL | GUIKEY_UP: SendTurnNorth(); break;
+      case GUIKEY_CTRL | GUIKEY_LEFT: SendTurnWest(); break;
+      case GUIKEY_CTRL | GUIKEY_RIGHT: SendTurnEast(); break;
+      case GUIKEY_CTRL | GUIKEY_DOWN: SendTurnSouth(); break;
+      default:
+        if (ConsoleWindow != nullptr) ConsoleWindow->handleKey(Key);
+        break;
+    }
+  }
+  ORVEK_CATCH1(Key)
+}
+
+void CMainWindow::handleEvent(int Event) {
+  ORVEK_TRY {
+    switch (Event) {
+      case 2: SetActionState(ACTIONSTATE_NONE); break;
+      case 7:
+        if (CloseCallback != nullptr) CloseCallback();
+        break;
+      case 8: Post(MSG_OPTIONS_MENU); break;
+      case 14: ToggleContentWindow(*this, SKILLS_WINDOW); break;
+      case 15: ToggleContentWindow(*this, BATTLE_WINDOW); break;
+      case 22: ToggleContentWindow(*this, VIP_WINDOW); break;
+      case 23: minimizeInventory(false); break;
+      case 24: expandInventory(false); break;
+      case 29: {
+        const int State = ConnectionState;
+        Disconnect(false);
+        if (State == CONNECTING_GAME || State == CONNECTED_GAME) {
+          Post(MSG_WAIT_CHARACTER_LIST, 20);
+          Post(MSG_SELECT_CHARACTER_DIALOG, 300);
+        } else if (State == GAME_RUNNING) {
+          LeaveGame();
+        }
+        SetConnectionState(OFFLINE);
+        SetActionState(ACTIONSTATE_NONE);
+        break;
+      }
+      case 32:
+        ClearPlayerPath();
+        AttackTarget = 0;
+        FollowTarget = 0;
+        SendStop();
+        break;
+      case 33:
+        CopyTaintedTextToClipboard();
+        SetActionState(ACTIONSTATE_NONE);
+        break;
+      case 39:
+        SendRequestQuestLog();
+        Post(MSG_QUEST_LOG_DIALOG, -1);
+        break;
+      case 44: Post(MSG_SHOW_PREMIUM_WIDGET); break;
+      case 45: OpenStore(true, 2, ""); break;
+      case 409:
+        GUIMessageQueue.PushMessageFront({MSG_EXPORT_DATA, 0, 0});
+        SetActionState(ACTIONSTATE_NONE);
+        break;
+      case EVENT_TOGGLE_FULLSCREEN: SwitchViewMode(*this); break;
+      case EVENT_BUG_REPORT: RequestBugReport(); break;
+      case 506:
+        SetActionState(ACTIONSTATE_NONE);
+        ReconnectPending = false;
+        SendLogout();
+        break;
+      case 507: Post(MSG_CONFIRM_LEAVE_GAME); break;
+      case 509: Post(MSG_SELECT_CHARACTER_DIALOG, 300); break;
+      case 510:
+        GUIMessageQueue.ClearMessages();
+        SetActionState(ACTIONSTATE_NONE);
+        SendEnterWorld();
+        break;
+      case 511: SendMount(!IsPlayerMounted()); break;
+      case 512:
+        Disconnect(false);
+        LeaveGame();
+        ReconnectPending = true;
+        GUIMessageQueue.ClearMessages();
+        SetActionState(ACTIONSTATE_NONE);
+        Post(MSG_RECONNECT_LOGIN_SERVER);
+        break;
+      case 603: ToggleContentWindow(*this, UNJUSTPOINTS_WINDOW); break;
+      case 701: Post(MSG_HELP_MENU); break;
+      case 702:
+        SetActionState(ACTIONSTATE_NONE);
+        Post(MSG_START_LENS_HELP);
+        break;
+      case 704: SendJoinChannel(7); break;
+      case 920:
+        GUIMessageQueue.ClearMessages();
+        SetActionState(ACTIONSTATE_NONE);
+        SendEnterWorld();
+        OpenStore(true, 5, "");
+        break;
+      case 921: Post(MSG_PREY_DIALOG); break;
+      default: break;
+    }
+  }
+  ORVEK_CATCH1(Event)
+}
+
+// ---------------------------------------------------------------------------
+// The columns.
 
 void CMainWindow::openContentWindow(int Identifier) {
   ORVEK_TRY {
     if (DialogWindow == nullptr || DialogWindow->hasContentWindow(Identifier)) return;
     CContentWindow* Window = nullptr;
     switch (Identifier) {
+      case SKILLS_WINDOW: Window = CreateSkillsWindow(); break;
       case BATTLE_WINDOW: Window = CreateBattleWindow(); break;
+      case TRADE_WINDOW: Window = CreateTradeWindow(); break;
+      case VIP_WINDOW: Window = CreateVIPWindow(); break;
       case NPCTRADE_WINDOW: Window = CreateNPCTradeWindow(); break;
-      default: throw TMyException(__FILE__, __LINE__, "unknown identifier", "Identifier", Identifier, "", 0, "");
+      case UNJUSTPOINTS_WINDOW: Window = CreateUnjustPointsWindow(); break;
+      default:
+        throw TMyException(__FILE__, __LINE__, "unknown identifier", "Identifier", Identifier, "", 0, "");
     }
-    DialogWindow->addChildLast(Window);
+    DialogWindow->arrange(ARRANGE_INSERT, Window);
   }
   ORVEK_CATCH1(Identifier)
 }
@@ -82,82 +451,121 @@ void CMainWindow::openContentWindow(int Identifier) {
 void CMainWindow::closeContentWindow(int Identifier) {
   ORVEK_TRY {
     if (DialogWindow == nullptr) return;
-    if (CContentWindow* Window = DialogWindow->FindContentWindow(Identifier)) DialogWindow->deleteChild(Window);
+    CContentWindow* Window = DialogWindow->FindContentWindow(Identifier);
+    if (Window != nullptr) DialogWindow->deleteChild(Window);
   }
   ORVEK_CATCH1(Identifier)
 }
 
-void CMainWindow::rearrangeSidePanel() {}
-
-namespace {
-
-CDialogWindow& SideColumn() {
-  ORVEK_CHECK_TEXT(MainWindow != nullptr && MainWindow->DialogWindow != nullptr, "DialogWindow != NULL", "", 0, "",
-                   0);
-  return *MainWindow->DialogWindow;
-}
-
-// The open NPC trade window's body, or null when the window is not open.
-CNPCTradeWindow* NPCTradeBody() {
-  CContentWindow* Window = SideColumn().FindContentWindow(NPCTRADE_WINDOW);
-  if (Window == nullptr) return nullptr;
-  auto* Body = dynamic_cast<CNPCTradeWindow*>(Window->getBody());
-  ORVEK_CHECK_TEXT(Body != nullptr, "NPCTradeWindow != NULL", "", 0, "", 0);
-  return Body;
-}
-
-}  // namespace
-
-void OpenNPCTradeWindow(int NumberOfWares, TNPCWare* Wares) {
+void CMainWindow::saveLayout() {
   ORVEK_TRY {
-    ORVEK_CHECK_TEXT(Wares != nullptr, "Wares != NULL", "", 0, "", 0);
-    SideColumn();
-    MainWindow->openContentWindow(NPCTRADE_WINDOW);
-    CNPCTradeWindow* Body = NPCTradeBody();
-    ORVEK_CHECK_TEXT(Body != nullptr, "NPCTradeWindow != NULL", "", 0, "", 0);
-    Body->setWares(NumberOfWares, Wares);
-  }
-  ORVEK_CATCH1(NumberOfWares)
-}
-
-bool SetNPCTradePlayerGoods(uint64_t Money, int NumberOfGoods, TNPCGood* Goods) {
-  ORVEK_TRY {
-    CNPCTradeWindow* Body = NPCTradeBody();
-    if (Body == nullptr) return false;
-    Body->setPlayerGoods(Money, NumberOfGoods, Goods);
-    return true;
-  }
-  ORVEK_CATCH1(NumberOfGoods)
-}
-
-void RefreshNPCTradeWares() {
-  ORVEK_TRY {
-    if (CNPCTradeWindow* Body = NPCTradeBody()) Body->refreshWares();
+    if (FirstChild == nullptr || !GameMode) return;
+    Settings.OpenDialogs.clear();
+    if (FixedDialogWindow != nullptr) FixedDialogWindow->SaveContentWindowLayout(InventoryAutoMinimized);
+    if (DialogWindow != nullptr) DialogWindow->SaveContentWindowLayout(InventoryAutoMinimized);
   }
   ORVEK_CATCH0()
 }
 
-void CloseNPCTradeWindow() {
+bool CMainWindow::isInventoryExpanded() {
   ORVEK_TRY {
-    SideColumn();
-    MainWindow->closeContentWindow(NPCTRADE_WINDOW);
-    MainWindow->rearrangeSidePanel();
+    ORVEK_CHECK_TEXT(FixedDialogWindow != nullptr, "FixedDialogWindow != NULL", "", 0, "", 0);
+    return FixedDialogWindow->hasContentWindow(INVENTORY_WINDOW);
   }
   ORVEK_CATCH0()
 }
 
-void ShowBattleWindow() {
+void CMainWindow::swapInventoryArea(CContentWindow* Old, CBaseInventoryWidget* New) {
+  FixedDialogWindow->insertChildAfter(Old, New);
+  FixedDialogWindow->deleteChild(Old);
+  FixedDialogWindow->arrange(ARRANGE_RESTACK, nullptr);
+  FixedDialogFrame->setSize(ColumnWidth(), FixedDialogWindow->getMinimumHeight() + FixedDialogFrame->getMinimumHeight());
+  setSize(Width, Height);
+}
+
+void CMainWindow::minimizeInventory(bool Auto) {
   ORVEK_TRY {
-    ORVEK_CHECK_TEXT(MainWindow != nullptr && MainWindow->DialogWindow != nullptr, "DialogWindow!=NULL", "", 0, "",
-                     0);
-    MainWindow->openContentWindow(BATTLE_WINDOW);
+    ORVEK_CHECK_TEXT(FixedDialogWindow != nullptr, "FixedDialogWindow != NULL", "", 0, "", 0);
+    CContentWindow* Full = FixedDialogWindow->FindContentWindow(INVENTORY_WINDOW);
+    if (Full == nullptr) return;
+    InventoryAutoMinimized = Auto;
+    swapInventoryArea(Full, CreateSmallInventoryArea());
+  }
+  ORVEK_CATCH1(Auto)
+}
+
+void CMainWindow::expandInventory(bool Auto) {
+  ORVEK_TRY {
+    ORVEK_CHECK_TEXT(FixedDialogWindow != nullptr, "FixedDialogWindow != NULL", "", 0, "", 0);
+    if (Auto && !InventoryAutoMinimized) return;
+    CContentWindow* Small = FixedDialogWindow->FindContentWindow(SMALLINVENTORY_WINDOW);
+    if (Small == nullptr) return;
+    InventoryAutoMinimized = false;
+    swapInventoryArea(Small, CreateInventoryArea());
+  }
+  ORVEK_CATCH1(Auto)
+}
+
+void CMainWindow::rearrangeSidePanel() {
+  ORVEK_TRY {
+    if (DialogWindow != nullptr) expandInventory(true);
   }
   ORVEK_CATCH0()
 }
 
-void StartPremiumWindowHighlight(int64_t) {}
+CBaseInventoryWidget* CMainWindow::findInventoryArea() {
+  if (FixedDialogWindow == nullptr) return nullptr;
+  CContentWindow* Area = FixedDialogWindow->FindContentWindow(INVENTORY_WINDOW);
+  if (Area == nullptr) Area = FixedDialogWindow->FindContentWindow(SMALLINVENTORY_WINDOW);
+  return dynamic_cast<CBaseInventoryWidget*>(Area);
+}
 
-void ClearPremiumWindowHighlight() {}
+CCombatButtonWindow* CMainWindow::getCombatButtonWindow() {
+  ORVEK_TRY {
+    if (FixedDialogWindow == nullptr) return nullptr;
+    CBaseInventoryWidget* Area = findInventoryArea();
+    CCombatButtonWindow* CombatButtonWindow = Area != nullptr ? Area->getCombatButtonWindow() : nullptr;
+    ORVEK_CHECK(CombatButtonWindow != NULL);
+    return CombatButtonWindow;
+  }
+  ORVEK_CATCH0()
+}
+
+CStoreButtonWindow* CMainWindow::getStoreButtonWindow() {
+  ORVEK_TRY {
+    if (FixedDialogWindow == nullptr) return nullptr;
+    CBaseInventoryWidget* Area = findInventoryArea();
+    CStoreButtonWindow* StoreButtonWindow = Area != nullptr ? Area->getStoreButtonWindow() : nullptr;
+    ORVEK_CHECK(StoreButtonWindow != NULL);
+    return StoreButtonWindow;
+  }
+  ORVEK_CATCH0()
+}
+
+CButtonWindow* CMainWindow::getCommandButtonWindow() {
+  ORVEK_TRY {
+    ORVEK_CHECK_TEXT(FixedDialogWindow != nullptr, "FixedDialogWindow!=NULL", "", 0, "", 0);
+    auto* CommandButtonWindow = dynamic_cast<CButtonWindow*>(FixedDialogWindow->FindContentWindow(BUTTON_WINDOW));
+    ORVEK_CHECK(CommandButtonWindow != NULL);
+    return CommandButtonWindow;
+  }
+  ORVEK_CATCH0()
+}
+
+void CMainWindow::startStoreButtonHighlight(int64_t Duration) {
+  ORVEK_TRY {
+    if (CStoreButtonWindow* Store = getStoreButtonWindow()) Store->startHighlight(Duration);
+  }
+  ORVEK_CATCH1(Duration)
+}
+
+bool CMainWindow::hasPremiumWindow() {
+  return (FixedDialogWindow != nullptr && FixedDialogWindow->hasContentWindow(PREMIUM_WINDOW)) ||
+         (DialogWindow != nullptr && DialogWindow->hasContentWindow(PREMIUM_WINDOW));
+}
+
+// ---------------------------------------------------------------------------
+// Free functions of the main window.
 
 void CreateMainWindow(int NewWidth, int NewHeight) {
   ORVEK_TRY {
@@ -173,11 +581,264 @@ void CreateMainWindow(int NewWidth, int NewHeight) {
   ORVEK_CATCH2(NewWidth, NewHeight)
 }
 
-bool IsMainWindowInGameMode() { return MainWindow != nullptr ? MainWindow->getGameMode() : GameModeFlag; }
+namespace {
+std::string LastWindowTitle = ComposeWindowTitle("");
+}  // namespace
 
-void SetMainWindowGameMode(bool GameMode) {
-  if (MainWindow != nullptr)
-    MainWindow->setGameMode(GameMode);
-  else
-    GameModeFlag = GameMode;
+std::string GetWindowTitle() { return LastWindowTitle; }
+
+void UpdateWindowTitle(std::string Title) {
+  ORVEK_TRY {
+    LastWindowTitle = ComposeWindowTitle(Title.c_str());
+    if (SetTitleCallback != nullptr) SetTitleCallback(Title.c_str());
+  }
+  ORVEK_CATCH0()
+}
+
+void SetConsoleHeight(int ConsoleHeight) {
+  ORVEK_TRY {
+    ORVEK_CHECK_TEXT(MainWindow != nullptr && MainWindow->ConsoleWindow != nullptr, "ConsoleWindow != NULL", "", 0,
+                     "", 0);
+    CConsoleWindow* Console = MainWindow->ConsoleWindow;
+    Console->setSize(Console->getWidth(), std::max(ConsoleHeight, Console->getMinimumHeight()));
+  }
+  ORVEK_CATCH1(ConsoleHeight)
+}
+
+int GetConsoleHeight() {
+  return MainWindow != nullptr && MainWindow->ConsoleWindow != nullptr ? MainWindow->ConsoleWindow->getHeight() : 0;
+}
+
+void WalkByKey(int dx, int dy, bool Diagonal) {
+  ORVEK_TRY {
+    const int Result = WalkToField(PlayerPositionX + dx, PlayerPositionY + dy, PlayerPositionZ, true, Diagonal);
+    if (Result == 1)
+      SendWalk();
+    else if (Result == 2)
+      SendStopWalk();
+  }
+  ORVEK_CATCH2(dx, dy)
+}
+
+void OpenContainerWindow(int ContainerNumber) {
+  const int ID = ContainerNumber;
+  ORVEK_TRY {
+    // Before the game screen exists there is nothing to show it in.
+    CDialogWindow* Column = SideColumn();
+    if (Column == nullptr) return;
+    const TContainerView* ContainerView = TContainerViewManager::getInstance()->FindView(ContainerNumber);
+    ORVEK_CHECK(ContainerView != NULL);
+    CContentWindow* Window = Column->FindContentWindow(CONTAINER_WINDOW + ContainerNumber);
+    if (Window == nullptr) {
+      Column->arrange(ARRANGE_INSERT, CreateContainerWindow(ContainerNumber));
+      return;
+    }
+    auto* ContainerWindow = dynamic_cast<TContainerWindow*>(Window->getBody());
+    ORVEK_CHECK(ContainerWindow != NULL);
+    const int OldHeight = ContainerWindow->getHeight();
+    ContainerWindow->refresh();
+    Window->updateDrawingList();
+    if (OldHeight < ContainerWindow->getMinimumHeight()) {
+      Window->setSize(Window->getWidth(), ContainerWindow->getMinimumHeight() + GetContentWindowFrameHeight());
+      Column->arrange(ARRANGE_SHRUNK, Window);
+    }
+  }
+  ORVEK_CATCH1(ID)
+}
+
+void CloseContainerWindow(int ContainerNumber) {
+  const int ID = ContainerNumber;
+  ORVEK_TRY {
+    CDialogWindow* Column = SideColumn();
+    if (Column == nullptr) return;
+    if (CContentWindow* Window = Column->FindContentWindow(CONTAINER_WINDOW + ContainerNumber))
+      Column->deleteChild(Window);
+  }
+  ORVEK_CATCH1(ID)
+}
+
+void OpenTradeWindow() {
+  ORVEK_TRY {
+    CDialogWindow* Column = SideColumn();
+    if (Column == nullptr) return;
+    // A new own offer while the window is open shows in it.
+    if (Column->hasContentWindow(TRADE_WINDOW)) {
+      UpdateTradeWindow();
+      return;
+    }
+    MainWindow->openContentWindow(TRADE_WINDOW);
+  }
+  ORVEK_CATCH0()
+}
+
+void UpdateTradeWindow() {
+  ORVEK_TRY {
+    CDialogWindow* Column = SideColumn();
+    if (Column == nullptr) return;
+    CContentWindow* Window = Column->FindContentWindow(TRADE_WINDOW);
+    if (Window == nullptr) return;
+    ORVEK_CHECK(Window->getBody() != NULL);
+    Window->getBody()->handleEvent(21);
+  }
+  ORVEK_CATCH0()
+}
+
+void CloseTradeWindow() {
+  ORVEK_TRY {
+    if (MainWindow != nullptr) MainWindow->closeContentWindow(TRADE_WINDOW);
+  }
+  ORVEK_CATCH0()
+}
+
+void OpenNPCTradeWindow(int NumberOfWares, TNPCWare* Wares) {
+  ORVEK_TRY {
+    ORVEK_CHECK_TEXT(Wares != nullptr, "Wares != NULL", "NumberOfWares", NumberOfWares, "", 0);
+    CDialogWindow& Column = CheckedSideColumn();
+    const int Free = Column.getFreeHeight();
+    if (!Column.hasContentWindow(NPCTRADE_WINDOW)) MainWindow->openContentWindow(NPCTRADE_WINDOW);
+    CContentWindow* Window = Column.FindContentWindow(NPCTRADE_WINDOW);
+    auto* NPCTradeWindow = Window != nullptr ? dynamic_cast<CNPCTradeWindow*>(Window->getBody()) : nullptr;
+    ORVEK_CHECK(NPCTradeWindow != NULL);
+    if (Free - NPCTradeWindow->getMinimumHeight() < 0 && MainWindow->FixedDialogWindow != nullptr &&
+        MainWindow->FixedDialogWindow->hasContentWindow(INVENTORY_WINDOW))
+      MainWindow->minimizeInventory(true);
+    Window->setSize(ColumnWidth(), NPCTradeWindow->getPreferredHeight() + GetContentWindowFrameHeight());
+    // Last, so that the wares stay the caller's while anything can fail.
+    NPCTradeWindow->setWares(NumberOfWares, Wares);
+  }
+  ORVEK_CATCH1(NumberOfWares)
+}
+
+bool SetNPCTradePlayerGoods(uint64_t Money, int Count, TNPCGood* Goods) {
+  ORVEK_TRY {
+    CheckedSideColumn();
+    auto* NPCTradeWindow = OpenBody<CNPCTradeWindow>(NPCTRADE_WINDOW, "NPCTradeWindow != NULL");
+    if (NPCTradeWindow == nullptr) return false;
+    NPCTradeWindow->setPlayerGoods(Money, Count, Goods);
+    return true;
+  }
+  ORVEK_CATCH1(Count)
+}
+
+void RefreshNPCTradeWares() {
+  ORVEK_TRY {
+    CheckedSideColumn();
+    if (auto* NPCTradeWindow = OpenBody<CNPCTradeWindow>(NPCTRADE_WINDOW, "NPCTradeWindow != NULL"))
+      NPCTradeWindow->refreshWares();
+  }
+  ORVEK_CATCH0()
+}
+
+void CloseNPCTradeWindow() {
+  ORVEK_TRY {
+    CheckedSideColumn();
+    MainWindow->closeContentWindow(NPCTRADE_WINDOW);
+    MainWindow->rearrangeSidePanel();
+  }
+  ORVEK_CATCH0()
+}
+
+void ShowPremiumWindow() {
+  ORVEK_TRY {
+    ORVEK_CHECK_TEXT(MainWindow != nullptr && MainWindow->FixedDialogWindow != nullptr, "FixedDialogWindow != NULL",
+                     "", 0, "", 0);
+    CDialogWindow& Column = CheckedSideColumn();
+    if (Column.hasContentWindow(PREMIUM_WINDOW)) return;
+    auto* Window = new CPremiumWindow;
+    Column.addChildFirst(Window);
+    Column.arrange(ARRANGE_RESTACK, nullptr);
+  }
+  ORVEK_CATCH0()
+}
+
+void ClosePremiumWindow() {
+  ORVEK_TRY {
+    ORVEK_CHECK_TEXT(MainWindow != nullptr && MainWindow->FixedDialogWindow != nullptr, "FixedDialogWindow != NULL",
+                     "", 0, "", 0);
+    CDialogWindow& Column = CheckedSideColumn();
+    if (CContentWindow* Window = Column.FindContentWindow(PREMIUM_WINDOW)) Column.deleteChild(Window);
+    MainWindow->setSize(MainWindow->getWidth(), MainWindow->getHeight());
+  }
+  ORVEK_CATCH0()
+}
+
+bool IsPremiumWindowOpen() { return SideColumn() != nullptr && SideColumn()->hasContentWindow(PREMIUM_WINDOW); }
+
+void SetPremiumWindowFeatures(const std::vector<const TPremiumTrigger*>& Features) {
+  ORVEK_TRY {
+    if (CPremiumWindow* Window = FindPremiumWindow()) Window->setFeatures(Features);
+  }
+  ORVEK_CATCH0()
+}
+
+void StartPremiumWindowHighlight(int64_t Duration) {
+  ORVEK_TRY {
+    if (MainWindow == nullptr) return;
+    CPremiumWindow* Window = FindPremiumWindow();
+    if (Window != nullptr && Window->IsMinimized()) Window->highlight();
+    if (MainWindow->FixedDialogWindow != nullptr) MainWindow->startStoreButtonHighlight(Duration);
+  }
+  ORVEK_CATCH1(Duration)
+}
+
+void ClearPremiumWindowHighlight() {
+  ORVEK_TRY {
+    CPremiumWindow* Window = FindPremiumWindow();
+    if (Window == nullptr || !Window->Highlighted || !Window->IsMinimized()) return;
+    Window->Highlighted = false;
+    Window->MinimizeButton->setSkins(PREMIUM_MINIMIZE_SKIN_UP, PREMIUM_MINIMIZE_SKIN_DOWN);
+  }
+  ORVEK_CATCH0()
+}
+
+void StopStoreButtonHighlight() {
+  ORVEK_TRY {
+    if (MainWindow == nullptr || MainWindow->FixedDialogWindow == nullptr) return;
+    if (CStoreButtonWindow* Store = MainWindow->getStoreButtonWindow()) Store->stopHighlight();
+  }
+  ORVEK_CATCH0()
+}
+
+void UpdateUnjustPointsWindow() {
+  ORVEK_TRY {
+    // Without a side column the points show once the window is opened.
+    if (SideColumn() == nullptr) return;
+    if (auto* Body = OpenBody<CUnjustPointsWindowBody>(UNJUSTPOINTS_WINDOW, "Body != NULL")) Body->update();
+  }
+  ORVEK_CATCH0()
+}
+
+void UpdateExpertPvPButtons() {
+  ORVEK_TRY {
+    if (MainWindow == nullptr || MainWindow->FixedDialogWindow == nullptr) return;
+    if (CCombatButtonWindow* Combat = MainWindow->getCombatButtonWindow()) Combat->updateExpertPvPButtons();
+  }
+  ORVEK_CATCH0()
+}
+
+void HighlightChaseButton() {
+  ORVEK_TRY {
+    if (MainWindow == nullptr || MainWindow->FixedDialogWindow == nullptr) return;
+    if (CCombatButtonWindow* Combat = MainWindow->getCombatButtonWindow())
+      Combat->ChaseButton->HighlightUntil = GetElapsedMilliseconds() + 10000;
+  }
+  ORVEK_CATCH0()
+}
+
+void HighlightQuestLogButton() {
+  ORVEK_TRY {
+    if (MainWindow == nullptr || MainWindow->FixedDialogWindow == nullptr) return;
+    CButtonWindow* Buttons = MainWindow->getCommandButtonWindow();
+    if (Buttons != nullptr && Buttons->QuestLogButton != nullptr)
+      Buttons->QuestLogButton->HighlightUntil = GetElapsedMilliseconds() + 30000;
+  }
+  ORVEK_CATCH0()
+}
+
+void ShowBattleWindow() {
+  ORVEK_TRY {
+    CDialogWindow& Column = CheckedSideColumn();
+    if (!Column.hasContentWindow(BATTLE_WINDOW)) MainWindow->openContentWindow(BATTLE_WINDOW);
+  }
+  ORVEK_CATCH0()
 }

@@ -1,57 +1,113 @@
 // The root of the GUI component tree: the one composite that fills the
-// frame's client area and under which every window of the screen hangs. It
-// shows either the title screen or the game screen (map, console, side
-// panel); until those screens are built it is an empty area of the look's
-// background colour, and the mode is only recorded.
+// frame's client area and under which every window of the screen hangs. In
+// title mode it holds only the title window; in game mode the map frame, the
+// separator bar, the chat console, the fixed column (automap, status bars,
+// inventory area, buttons) in its frame, and the side column of content
+// windows. It lays these out whenever the client area changes size, draws
+// them, takes the keys nothing else took (walking and turning), and is the
+// event target of the screen's buttons, the key shortcuts and the standard
+// message boxes.
 //
 // The main window reaches the frame only through four callbacks, which
-// CreateMainWindow installs.
+// CreateMainWindow installs. The free functions below work on MainWindow.
 #pragma once
 
 #include <cstdint>
+#include <string>
+#include <vector>
 
 #include "gui/GUI.h"
 
+class CBaseInventoryWidget;
+class CButtonWindow;
+class CCombatButtonWindow;
 class CConsoleWindow;
+class CContentWindow;
 class CDialogWindow;
-struct TNPCWare;
+class CGUIFrameWindow;
+class CMapFrame;
+class CSeparatorBar;
+class CStoreButtonWindow;
+class CTitleWindow;
 struct TNPCGood;
+struct TNPCWare;
+struct TPremiumTrigger;
+
+// The main window's own events (besides the buttons' and boxes' of the
+// event table).
+enum : int {
+  EVENT_TOGGLE_FULLSCREEN = 504,
+  EVENT_BUG_REPORT = 505,
+};
 
 class CMainWindow : public CGUIComposite {
  public:
   CMainWindow(int Width, int Height);
+  // Records the open content windows and removes the main window's key
+  // shortcuts; the composite deletes the children.
+  ~CMainWindow() override;
 
-  // Stores the size and copies it to MainWindowWidth and MainWindowHeight.
+  // Stores the size (also in MainWindowWidth and MainWindowHeight) and lays
+  // the children out.
   void setSize(int NewWidth, int NewHeight) override;
-  void updateDrawingList() override;
+  // Game mode: the map gives way to the console down to its minimum height,
+  // the console to the map's below that.
+  void arrangeChildren() override;
+  void draw(int Surface, int X, int Y) override;
+  // Walking, turning; other keys go to the console. Only while the game runs.
+  void handleKey(int Key) override;
+  void handleEvent(int Event) override;
 
-  // The title screen (false) or the game screen (true).
+  // The title screen (false) or the game screen (true): the children are
+  // rebuilt.
   void setGameMode(bool Game);
-  bool getGameMode() const { return GameMode; }
   // Whether the console's input line takes keys; the controller turns it off
   // while a modal window is open.
-  void setConsoleInputActive(bool Active) { ConsoleInputActive = Active; }
-  bool getConsoleInputActive() const { return ConsoleInputActive; }
-  // Opens the content window of that identifier in the side column, unless
-  // there is no side column or it holds one already. Of the factories only
-  // the battle list (7) and the NPC trade window (10) exist; any other
-  // identifier is "unknown identifier".
-  void openContentWindow(int Identifier);
-  // Deletes the side column's window of that identifier; nothing without one
-  // or without a side column.
-  void closeContentWindow(int Identifier);
-  // With a side column: the inventory area that made room for the NPC trade
-  // window comes back (there are no inventory areas yet).
-  void rearrangeSidePanel();
+  void setConsoleInputActive(bool Active);
 
-  // The chat console and the side column of content windows; game mode only,
-  // null until the game screen builds them. Both are children of the window.
-  CConsoleWindow* ConsoleWindow = nullptr;
+  // The side column: the window of that identifier opens (6 Skills, 7
+  // Battle, 8 Trade, 9 VIP, 10 NPC Trade, 13 Unjustified Points; others
+  // throw "unknown identifier") unless it is open, or closes.
+  void openContentWindow(int Identifier);
+  void closeContentWindow(int Identifier);
+  // In game mode: the OpenDialogs setting takes the open windows of both
+  // columns from the top.
+  void saveLayout();
+  bool isInventoryExpanded();
+  // Swaps the full inventory area for the small one and back; Auto marks a
+  // swap made for the NPC trade window, which only such a swap undoes.
+  void minimizeInventory(bool Auto);
+  void expandInventory(bool Auto);
+  void rearrangeSidePanel();
+  CCombatButtonWindow* getCombatButtonWindow();
+  CStoreButtonWindow* getStoreButtonWindow();
+  CButtonWindow* getCommandButtonWindow();
+  void startStoreButtonHighlight(int64_t Duration);
+  bool hasPremiumWindow();
+
+  // The game screen belongs to the running game connection: set by the
+  // packet dispatch when it builds the game screen, cleared by LeaveGame.
+  bool InGame = false;
+  // The small inventory area stands in for the full one because the NPC
+  // trade window needed the room.
+  bool InventoryAutoMinimized = false;
+  // The children of game mode (the fixed column inside its frame) and of
+  // title mode; not owning, null in the other mode.
+  CMapFrame* MapFrame = nullptr;
+  CGUIFrameWindow* FixedDialogFrame = nullptr;
   CDialogWindow* DialogWindow = nullptr;
+  CDialogWindow* FixedDialogWindow = nullptr;
+  CConsoleWindow* ConsoleWindow = nullptr;
+  CSeparatorBar* SeparatorBar = nullptr;
+  CTitleWindow* TitleWindow = nullptr;
+  bool GameMode = false;
 
  private:
-  bool GameMode = false;
-  bool ConsoleInputActive = true;
+  void buildGameScreen();
+  // The inventory area of the fixed column (1, else 2), or null.
+  CBaseInventoryWidget* findInventoryArea();
+  // Puts a new inventory area behind Old, deletes Old and sizes the frame.
+  void swapInventoryArea(CContentWindow* Old, CBaseInventoryWidget* New);
 };
 
 // The one main window, or null before the frame's window exists and after
@@ -70,30 +126,52 @@ extern void (*FullScreenCallback)(int ViewMode);
 extern void (*OpenURLCallback)(const char* Address);
 extern void (*SetTitleCallback)(const char* Text);
 
-// Whether the game screen is shown. Its setter goes through MainWindow when
-// it exists; the world model's tests switch the mode without a window.
-bool IsMainWindowInGameMode();
-void SetMainWindowGameMode(bool GameMode);
-
 // The root window's width and height as its last setSize gave them.
 extern int MainWindowWidth;
 extern int MainWindowHeight;
 
-// The side column's NPC trade window and the battle list. Each asserts a
-// side column ("DialogWindow != NULL"); the GUI messages reach them only
-// when there is one.
-// Opens or fills the NPC trade window; it takes the wares (Wares not null).
-void OpenNPCTradeWindow(int NumberOfWares, TNPCWare* Wares);
-// Hands the open NPC trade window the player's money and goods, which it
-// takes; without the window nothing is taken.
-bool SetNPCTradePlayerGoods(uint64_t Money, int NumberOfGoods, TNPCGood* Goods);
-void RefreshNPCTradeWares();
-// Closes the NPC trade window and re-arranges the side panel.
-void CloseNPCTradeWindow();
-// Opens the battle list unless it is open.
-void ShowBattleWindow();
+// The frame's title names the character (an empty text: none).
+void UpdateWindowTitle(std::string Title);
+// The title last given, as the frame composes it.
+std::string GetWindowTitle();
+// The console's height becomes max(ConsoleHeight, its minimum); the caller
+// lays the main window out again ("ConsoleWindow != NULL").
+void SetConsoleHeight(int ConsoleHeight);
+// 0 without a console.
+int GetConsoleHeight();
+// Walks one field from the own player's (DX, DY) on the same floor.
+void WalkByKey(int DX, int DY, bool Diagonal);
 
-// The highlight of the Premium Features window and the store button (the
-// premium reminder): neither window exists yet, so nothing is shown.
+// ---------------------------------------------------------------------------
+// The side columns as packets and GUI messages change them. Those that the
+// server drives do nothing while there is no game screen.
+
+// Opens the container's window, or lets it re-read the container view.
+void OpenContainerWindow(int ContainerNumber);
+void CloseContainerWindow(int ContainerNumber);
+// Opens the trade window; when it is open already, refreshes it.
+void OpenTradeWindow();
+void UpdateTradeWindow();
+void CloseTradeWindow();
+// The NPC trade functions and ShowBattleWindow assert a side column
+// ("DialogWindow != NULL"); the GUI messages reach them only when there is
+// one. The window takes the wares (not null) once it shows them; on a
+// failure they stay the caller's.
+void OpenNPCTradeWindow(int NumberOfWares, TNPCWare* Wares);
+// The open NPC trade window takes the money and the goods: true. Without
+// the window nothing is taken: false.
+bool SetNPCTradePlayerGoods(uint64_t Money, int Count, TNPCGood* Goods);
+void RefreshNPCTradeWares();
+void CloseNPCTradeWindow();
+void ShowPremiumWindow();
+void ClosePremiumWindow();
+bool IsPremiumWindowOpen();
+void SetPremiumWindowFeatures(const std::vector<const TPremiumTrigger*>& Features);
 void StartPremiumWindowHighlight(int64_t Duration);
 void ClearPremiumWindowHighlight();
+void StopStoreButtonHighlight();
+void UpdateUnjustPointsWindow();
+void UpdateExpertPvPButtons();
+void HighlightChaseButton();
+void HighlightQuestLogButton();
+void ShowBattleWindow();

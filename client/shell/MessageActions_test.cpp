@@ -32,7 +32,6 @@
 #include "shell/PremiumManager.h"
 #include "shell/ShellFixture.h"
 #include "sidepanel/ContentWindows.h"
-#include "sidepanel/ContentWindowsTrade.h"
 #include "sidepanel/DialogWindow.h"
 #include "support/SysInc.h"
 #include "world/Player.h"
@@ -91,10 +90,24 @@ class MessageActionsTest : public ShellFixture {
     FrameCallbacks = SavedCallbacks;
     ReconnectPending = false;
     TMessageStorage::getInstance()->setCurrentBlock(nullptr);
+    if (GraphicsLoaded) FreeGraphics();
     ShellFixture::TearDown();
     ExitTalk();
     ClearHostList();
+    InitGUILookRecords();
   }
+  // The data files loaded and the look set, for tests that switch between
+  // the title screen and the game screen, which draw from them.
+  void LoadGraphics() {
+    WriteDataFiles();
+    LoadSpriteFile();
+    LoadPictureFile();
+    InitGUILook();
+    GetCurrentSurface()->InitSurfaces();
+    InitVideoCaches();
+    GraphicsLoaded = true;
+  }
+  bool GraphicsLoaded = false;
 
   void MakeWindows(EWindows Windows) {
     CloseModalWindow();
@@ -102,12 +115,16 @@ class MessageActionsTest : public ShellFixture {
     delete MainWindow;
     MainWindow = nullptr;
     if (Windows == NO_ROOT) return;
-    MainWindow = new CMainWindow(600, 500);
-    if (Windows == ROOT_ONLY) return;
-    MainWindow->ConsoleWindow = new CConsoleWindow;
-    MainWindow->addChildLast(MainWindow->ConsoleWindow);
+    MainWindow = new CEmptyMainWindow;
+    if (Windows == ROOT_ONLY) {
+      MainWindow->deleteChild(MainWindow->ConsoleWindow);
+      MainWindow->ConsoleWindow = nullptr;
+      return;
+    }
     MainWindow->DialogWindow = new CDialogWindow;
     MainWindow->addChildLast(MainWindow->DialogWindow);
+    MainWindow->FixedDialogWindow = new CDialogWindow;
+    MainWindow->addChildLast(MainWindow->FixedDialogWindow);
   }
 
   // The queued messages, front first; the queue keeps them.
@@ -424,14 +441,14 @@ TEST_F(MessageActionsTest, HidingThePremiumWidgetTwiceStartsThenStopsTheHighligh
   GUIMessageQueue.PushMessage({MSG_HIDE_PREMIUM_WIDGET, 0, 0});
   ProcessGUIMessage();
   EXPECT_EQ(Premium->getReminderStart(), 0);
+  LoadGraphics();
   MakeWindows(ROOT_ONLY);
   MainWindow->setGameMode(true);
+  ShowPremiumWindow();
   SetPlayerPremium(true, platform::sys::WallClockSeconds() + 30 * 86400);
-  const int Requests = GetPremiumWindowRequestCount();
   GUIMessageQueue.PushMessage({MSG_HIDE_PREMIUM_WIDGET, 0, 0});
   ProcessGUIMessage();
-  EXPECT_EQ(GetPremiumWindowRequestCount(), Requests + 1);
-  EXPECT_FALSE(GetPremiumWindowRequest());
+  EXPECT_FALSE(IsPremiumWindowOpen());
   EXPECT_EQ(Premium->getReminderStart(), 0);
 }
 
@@ -480,10 +497,11 @@ TEST_F(MessageActionsTest, AReconnectWhileConnectedWaitsFiveSecondsForTheConnect
       {CONNECTED_ADMIN, 9000, {MSG_MESSAGE_BOX, MSG_CONNECT_LOGIN_SERVER, MSG_CONNECTING_LOGIN}},
   };
   SetDialogStandIn({});
+  LoadGraphics();
   MakeWindows(ROOT_ONLY);
   for (const TCase& Case : Cases) {
     SCOPED_TRACE(std::to_string(Case.State) + " after " + std::to_string(Case.Later));
-    SetMainWindowGameMode(Case.State == GAME_RUNNING);
+    MainWindow->setGameMode(Case.State == GAME_RUNNING);
     SetConnectionState(Case.State);
     GUIMessageQueue.PushMessage({MSG_RECONNECT_LOGIN_SERVER, 0, 0});
     ProcessGUIMessage();

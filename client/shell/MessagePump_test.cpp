@@ -116,7 +116,7 @@ class MessagePumpTest : public ShellFixture {
  protected:
   void SetUp() override {
     ShellFixture::SetUp();
-    MainWindow = new CMainWindow(600, 500);
+    MainWindow = new CEmptyMainWindow;
     GetCurrentSurface();
     // No frame: quitting, closing and the browser do nothing.
     SavedCallbacks = FrameCallbacks;
@@ -179,7 +179,7 @@ TEST_F(MessagePumpTest, OneWindowAtATimeCentredOrAtThePointer) {
   EXPECT_EQ(Opened, std::vector<std::string>{"OpenMessageBox"});
   EXPECT_EQ(GetActionState(), ACTIONSTATE_MODAL_DIALOG);
   EXPECT_EQ(ModalWindow->getRect(), (TRect{200, 200, 200, 100}));
-  EXPECT_FALSE(MainWindow->getConsoleInputActive());
+  EXPECT_FALSE(MainWindow->ConsoleWindow->getInputActive());
   ProcessGUIMessage();  // the box is open: nothing is taken
   EXPECT_EQ(QueuedTypes(), (std::vector<int>{MSG_ENTER_GAME_DIALOG, MSG_OBJECT_CONTEXT_MENU}));
   EndWindow();
@@ -193,7 +193,7 @@ TEST_F(MessagePumpTest, OneWindowAtATimeCentredOrAtThePointer) {
   EndWindow();
   ProcessGUIMessage();
   EXPECT_EQ(ModalWindow, nullptr);
-  EXPECT_TRUE(MainWindow->getConsoleInputActive());
+  EXPECT_TRUE(MainWindow->ConsoleWindow->getInputActive());
 }
 
 TEST_F(MessagePumpTest, WithoutWindowsEveryMessageIsTakenInOnePassAndAFrameDrawn) {

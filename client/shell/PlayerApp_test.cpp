@@ -17,16 +17,20 @@
 #include <unistd.h>
 
 #include "graphics/GraphicsFixture.h"
+#include "graphics/MapWindow.h"
 #include "graphics/Surface.h"
 #include "gui/GUI.h"
 #include "platform/sys/ChildProcess.h"
 #include "platform/window/MainWindow.h"
 #include "platform/window/MessageBox.h"
+#include "shell/GameControl.h"
 #include "shell/MainFrm.h"
+#include "shell/MainWindow.h"
 #include "shell/Player.h"
 #include "shell/Preferences.h"
 #include "shell/SettingsFile.h"
 #include "shell/Status.h"
+#include "shell/TitleWindow.h"
 #include "support/CommandLineHelper.h"
 #include "support/Paths.h"
 #include "tools/datfile/DatWriter.h"
@@ -93,15 +97,18 @@ TEST_F(PlayerAppTest, StartsInItsFolderShowsOrvekAndShutsDownWhenClosed) {
   EXPECT_EQ(std::string(ApplicationFolder), (Root / "app").string());
   EXPECT_EQ(std::string(UserFolder), (Root / "user").string());
 
-  // The drawn pointer stands where X puts the pointer at start, the middle
-  // of the screen; the rest is the empty main window.
+  // The title screen: the title picture scaled into the window between two
+  // bands of the title's dark blue, the logo, the six buttons; the drawn
+  // pointer (white inside) stands where X puts the pointer at start, the
+  // middle of the screen.
+  constexpr TRGBColor Band{4, 16, 32};
   platform::window::RgbImage Shot;
   int PointerX = 0, PointerY = 0;
   App.getLoop().RunUntil(
       [&] {
         Window->cursorPosition(&PointerX, &PointerY);
         return curSurface != nullptr && curSurface->FrameRateMeter.getCount() > 3 && Window->capture(Shot) &&
-               Shot.width >= 600 && Shot.height >= 500 && Shot.rgb[0] == 64;
+               Shot.width >= 600 && Shot.height >= 500 && Shot.rgb[0] == Band.Red && Shot.rgb[2] == Band.Blue;
       },
       10000);
   if (Shot.width == 0) GTEST_SKIP() << "the window system cannot be read back";
@@ -112,14 +119,32 @@ TEST_F(PlayerAppTest, StartsInItsFolderShowsOrvekAndShutsDownWhenClosed) {
     const size_t i = (static_cast<size_t>(Y) * Shot.width + X) * 3;
     return TRGBColor{Shot.rgb[i], Shot.rgb[i + 1], Shot.rgb[i + 2]};
   };
-  EXPECT_EQ(At(5, 5), (TRGBColor{64, 64, 64}));
-  EXPECT_EQ(At(Shot.width - 5, Shot.height - 5), (TRGBColor{64, 64, 64}));
+  const TRect Picture = GetTitlePictureRect(Shot.width, Shot.height);
+  ASSERT_GT(Picture.y + Picture.x, 0) << "the window is exactly as wide as the picture's ratio";
+  EXPECT_EQ(At(2, 2), Band);
+  EXPECT_EQ(At(Shot.width - 3, Shot.height - 3), Band);
+  EXPECT_FALSE(At(Shot.width / 3, Shot.height / 3) == Band);  // the picture
   ASSERT_TRUE(PointerX >= 0 && PointerY >= 0 && PointerX + 8 < Shot.width && PointerY + 8 < Shot.height);
-  int Drawn = 0;
+  int White = 0;
   for (int dy = -8; dy <= 8; ++dy)
-    for (int dx = -8; dx <= 8; ++dx)
-      Drawn += !(At(PointerX + dx, PointerY + dy) == TRGBColor{64, 64, 64});
-  EXPECT_GT(Drawn, 10) << "no pointer at " << PointerX << "," << PointerY;
+    for (int dx = -8; dx <= 8; ++dx) White += At(PointerX + dx, PointerY + dy) == TRGBColor{255, 255, 255};
+  EXPECT_GT(White, 10) << "no pointer at " << PointerX << "," << PointerY;
+
+  // The game screen as entering the world builds it: map, separator bar,
+  // console and the two columns on the right.
+  EnterGame();
+  ASSERT_TRUE(MainWindow->GameMode);
+  const int Frames = curSurface->FrameRateMeter.getCount();
+  platform::window::RgbImage Game;
+  App.getLoop().RunUntil(
+      [&] {
+        return curSurface->FrameRateMeter.getCount() > Frames + 3 && Window->capture(Game) && Game.width >= 600 &&
+               !(TRGBColor{Game.rgb[0], Game.rgb[1], Game.rgb[2]} == Band);
+      },
+      10000);
+  ASSERT_EQ(Game.width, Shot.width);
+  EXPECT_TRUE(tools::image::WritePng((Output / "Orvek-game-screen.png").string(), Game.width, Game.height, Game.rgb));
+  EXPECT_EQ(MainWindow->MapFrame->getRect().width, Game.width - 176);
 
   RequestClose();
   EXPECT_EQ(App.Run(), 0);

@@ -1,16 +1,42 @@
-// The premium manager and the Premium Features window as far as the own
-// player's premium data needs them.
+// The premium manager: the hints the server asked the Premium Features
+// window to show (the premium triggers), the reminder that highlights the
+// store button and that window for ten minutes, and the store link value of
+// the store button; the rules that decide whether the window is shown, the
+// premium days left, and the operator's shop page.
 #pragma once
 
 #include <cstdint>
+#include <string>
+#include <vector>
 
 #include "protocol/Singleton.h"
+
+// A fixed hint of the Premium Features window: its text (lines split at line
+// breaks; "{0}" stands for the days left) and the skin of its picture.
+struct TPremiumTrigger {
+  const char* Text;
+  int Skin;
+};
+
+// The highest trigger number.
+constexpr int PREMIUM_TRIGGER_ARENA = 15;
 
 class TPremiumManager : public TSingleton<TPremiumManager> {
  public:
   TPremiumManager() = default;
   ~TPremiumManager() override = default;
 
+  // Replaces the hints by those of the numbers, in their order; a number
+  // above PREMIUM_TRIGGER_ARENA fails its check and ends the list there. The
+  // open Premium Features window shows the new list.
+  void SetTriggers(const std::vector<int>& Numbers);
+  // While the game screen exists and StoreLink is not 0: remembers the link
+  // and highlights the store button (and the minimised Premium Features
+  // window) for 600,000 ms.
+  void StartReminder(int StoreLink);
+
+  const std::vector<const TPremiumTrigger*>& getTriggers() const { return Triggers; }
+  int getStoreLink() const { return StoreLinkValue; }
   // The running highlight of the Premium Features window: its start
   // (GetElapsedMilliseconds; 0 when none runs) and its length.
   int64_t getReminderStart() const { return ReminderStart; }
@@ -21,7 +47,12 @@ class TPremiumManager : public TSingleton<TPremiumManager> {
  private:
   int64_t ReminderStart = 0;
   int64_t ReminderDuration = 0;
+  std::vector<const TPremiumTrigger*> Triggers;
+  int StoreLinkValue = 0;
 };
+
+// The hint of a trigger number; numbers outside 1 to 15 give hint 0.
+const TPremiumTrigger& GetPremiumTrigger(int Number);
 
 // Whole days until the premium end (0 when past); with gratis premium the
 // end lies at the largest time.
@@ -30,14 +61,18 @@ int64_t GetPremiumDaysLeft();
 // false with gratis premium.
 bool IsPremiumExpiring();
 
-// Shows the Premium Features window when Show is true and closes it
-// otherwise, while the main window shows the game screen.
+// While the game screen is shown: an open Premium Features window closes
+// when Show is false and the account has premium; a closed one opens at the
+// top of the side column when Show is true.
 void UpdatePremiumWindow(bool Show);
 // The world model's premium window updater: once the game screen is shown and
 // the connection has reached the pending state, the Premium Features window
 // follows IsPremiumExpiring.
 void UpdatePremiumWindowForPremiumData();
-// The last request to UpdatePremiumWindow while the game screen was shown,
-// and how many there were.
-bool GetPremiumWindowRequest();
-int GetPremiumWindowRequestCount();
+
+// The shop page on the operator's web server, "https://<web host>
+// /shop/buy_points?" and Source, goes to the browser through the GUI message
+// queue (MSG_OPEN_URL). Source 0: the title screen, 1: the options menu.
+void OpenShopPage(int Source);
+// "https://<web host>" and Path.
+std::string MakeOperatorAddress(const char* Path);

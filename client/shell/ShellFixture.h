@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "chat/ConsoleWindow.h"
 #include "dialogs/Dialogs.h"
 #include "graphics/GraphicsFixture.h"
 #include "graphics/Graphics.h"
@@ -88,10 +89,23 @@ class CRecordingWindow : public CGUIComposite {
   }
 };
 
-// The root window, logging the keys that reach it.
-class CKeyLoggingMainWindow : public CMainWindow {
+// A root window of 600 x 500 in title mode without the title screen (which
+// needs the picture file), holding only a console of no size whose input
+// flag the controller sets.
+class CEmptyMainWindow : public CMainWindow {
  public:
-  CKeyLoggingMainWindow(std::vector<std::string>& Log) : CMainWindow(600, 500), Log(Log) {}
+  CEmptyMainWindow() : CMainWindow(600, 500) {
+    while (FirstChild != nullptr) deleteChild(FirstChild);
+    TitleWindow = nullptr;
+    ConsoleWindow = new CConsoleWindow;
+    addChildLast(ConsoleWindow);
+  }
+};
+
+// The root window, logging the keys that reach it.
+class CKeyLoggingMainWindow : public CEmptyMainWindow {
+ public:
+  CKeyLoggingMainWindow(std::vector<std::string>& Log) : Log(Log) {}
   void handleKey(int Key) override { Log.push_back("root key(" + std::to_string(Key) + ")"); }
   std::vector<std::string>& Log;
 };
@@ -213,7 +227,7 @@ class ShellFixture : public ::testing::Test {
   // The root window at 600 x 500 and a recording window opened as the modal
   // dialog (state 11) at (50, 40).
   CRecordingWindow* OpenRecordingDialog(int State = ACTIONSTATE_MODAL_DIALOG) {
-    if (MainWindow == nullptr) MainWindow = new CMainWindow(600, 500);
+    if (MainWindow == nullptr) MainWindow = new CEmptyMainWindow;
     auto* Window = new CRecordingWindow(Log);
     Window->setPosition(50, 40);
     ModalWindow = Window;

@@ -30,3 +30,8 @@ void ResetMarket();
 class CGUIComponent;
 // The in-game store's dialog; none until the store is built.
 CGUIComponent* OpenStoreDialog();
+
+// Opens the store: with Flag true the open-store command goes out with Reason
+// and CategoryName (null: none) and the store button stops blinking; with
+// Flag false the store dialog is queued.
+void OpenStore(bool Flag, int Reason, const char* CategoryName);

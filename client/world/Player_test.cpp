@@ -10,6 +10,7 @@
 #include "shell/GameControl.h"
 #include "shell/MainWindow.h"
 #include "shell/PremiumManager.h"
+#include "sidepanel/DialogWindow.h"
 #include "support/MyException.h"
 #include "support/StaticObjects.h"
 #include "support/SysInc.h"
@@ -45,7 +46,9 @@ class PlayerTest : public ::testing::Test {
     RegisterGamePhase();  // the shell's premium window updater
   }
   void TearDown() override {
-    SetMainWindowGameMode(false);
+    delete MainWindow;
+    MainWindow = nullptr;
+    FreeGuiImageRects();
     SetConnectionState(OFFLINE);
     DestroyStaticObjects();
   }
@@ -176,25 +179,31 @@ TEST_F(PlayerTest, XpGainRateInfo) {
 }
 
 TEST_F(PlayerTest, PremiumAndTheFeaturesWindow) {
-  const int Requests = GetPremiumWindowRequestCount();
-  SetPlayerPremium(true, 1700000040 + 10 * 86400);
-  EXPECT_EQ(GetPremiumWindowRequestCount(), Requests);  // not in the game
-  EXPECT_FALSE(IsGratisPremium());
-  EXPECT_FALSE(IsPremiumExpiring());
-  SetMainWindowGameMode(true);
-  SetConnectionState(CONNECTING_GAME);
-  SetPlayerPremium(true, 1700000040 + 3 * 86400);
-  EXPECT_EQ(GetPremiumWindowRequestCount(), Requests);  // not connected far enough
+  SetPlayerPremium(true, 1700000040 + 3 * 86400);  // no main window: nothing to show it in
+  EXPECT_TRUE(IsPremiumExpiring());
+  InitGUILook();
+  InitGuiImageRects();
+  MainWindow = new CMainWindow(600, 500);
   SetConnectionState(CONNECTED_PENDING);
   SetPlayerPremium(true, 1700000040 + 3 * 86400);
-  EXPECT_EQ(GetPremiumWindowRequestCount(), Requests + 1);
-  EXPECT_TRUE(GetPremiumWindowRequest());  // three days left
-  // Premium with an end before its arrival is gratis premium.
+  EXPECT_FALSE(IsPremiumWindowOpen());  // the title screen has no side column
+  MainWindow->setGameMode(true);
+  SetConnectionState(CONNECTING_GAME);
+  SetPlayerPremium(true, 1700000040 + 10 * 86400);
+  EXPECT_FALSE(IsGratisPremium());
+  EXPECT_FALSE(IsPremiumExpiring());
+  SetPlayerPremium(true, 1700000040 + 3 * 86400);
+  EXPECT_FALSE(IsPremiumWindowOpen());  // not connected far enough
+  SetConnectionState(CONNECTED_PENDING);
+  SetPlayerPremium(true, 1700000040 + 3 * 86400);
+  ASSERT_TRUE(IsPremiumWindowOpen());  // three days left
+  EXPECT_EQ(MainWindow->DialogWindow->getFirstChild(), MainWindow->DialogWindow->FindContentWindow(PREMIUM_WINDOW));
+  // Premium with an end before its arrival is gratis premium: the window goes.
   SetPlayerPremium(true, 1600000000);
   EXPECT_TRUE(IsGratisPremium());
-  EXPECT_FALSE(GetPremiumWindowRequest());
+  EXPECT_FALSE(IsPremiumWindowOpen());
   SetPlayerPremium(false, 0);
-  EXPECT_TRUE(GetPremiumWindowRequest());
+  EXPECT_TRUE(IsPremiumWindowOpen());
   EXPECT_EQ(GetPlayerPremiumReceiveTime(), platform::sys::WallClockSeconds());
 }
 

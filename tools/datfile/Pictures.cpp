@@ -154,12 +154,14 @@ PictureFile BuildDemoPictureFile(const std::vector<SkinRect>& Skins) {
     const int Hill = 330 + static_cast<int>(30 * std::sin(X / 70.0) + 12 * std::sin(X / 23.0));
     Sky.Pixels.Fill(X, Hill, 1, Sky.Pixels.Height - Hill, Rgb{18, 40, 26});
   }
-  // Title: the name in gold on the transparent colour.
+  // Title: the name in gold on the transparent colour, 200 pixels wide, so
+  // that it fits the title screen's top right corner (16 pixels from the
+  // right edge).
   Picture& Title = File.Pictures[1];
   Title.Background = SKIN_BACKGROUND;
-  Title.Pixels = Image(320, 96, SKIN_BACKGROUND);
-  DrawText(Title.Pixels, 49, 77, DEJAVU_SANS_BOLD, 72, "Orvek", Rgb{60, 40, 10}, false);
-  DrawText(Title.Pixels, 46, 74, DEJAVU_SANS_BOLD, 72, "Orvek", Rgb{230, 190, 70}, false);
+  Title.Pixels = Image(200, 64, SKIN_BACKGROUND);
+  DrawText(Title.Pixels, 19, 53, DEJAVU_SANS_BOLD, 46, "Orvek", Rgb{60, 40, 10}, false);
+  DrawText(Title.Pixels, 17, 51, DEJAVU_SANS_BOLD, 46, "Orvek", Rgb{230, 190, 70}, false);
   // The windows' background (skin 7, and 56 of the same place): dark stone.
   if (Skins.size() > 7 && Skins[7].Width > 0) {
     std::mt19937 Random(7);

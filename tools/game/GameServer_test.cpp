@@ -2,6 +2,7 @@
 // codec: the challenge, the checks of the game login, steps with expected
 // commands and syncs, and the answers to client pings.
 #include "tools/game/GameServer.h"
+#include "tools/game/DemoWorld.h"
 
 #include <gtest/gtest.h>
 
@@ -144,6 +145,54 @@ TEST(GameServer, RecordsAnUnexpectedCommand) {
   const auto Failures = Server.Failures();
   ASSERT_FALSE(Failures.empty());
   EXPECT_NE(Failures[0].find("expected command 15"), std::string::npos) << Failures[0];
+}
+
+// The demo world answers a step onto grass with the move and the new row,
+// and a step into the pond, a tree or diagonally with a snap back.
+TEST(DemoWorld, StepsAndSnapBacks) {
+  TDemoWorld World;
+  const TPosition Start = World.Player();
+  const TTypeTable Types = TTypeTable::TestWorld();
+  std::vector<TBytes> North = World.Step(3);
+  ASSERT_EQ(North.size(), 2u);
+  EXPECT_EQ(North[0], MoveCreature(Start, 1, {Start.X, uint16_t(Start.Y - 1), 7}));
+  EXPECT_EQ(North[1], TopRow(World.Map(), World.Player(), Types));
+  EXPECT_EQ(World.Answer(Command(0x66)).size(), 2u);  // east: move and the right row
+  EXPECT_EQ(World.Player(), (TPosition{uint16_t(Start.X + 1), uint16_t(Start.Y - 1), 7}));
+  EXPECT_EQ(World.Step(2), std::vector<TBytes>{SnapBack(1)});  // diagonal
+  // East until the pond stops the player.
+  int Moves = 0;
+  for (int i = 0; i < 10; ++i) Moves += World.Step(1).size() == 2;
+  EXPECT_LT(Moves, 10);
+  EXPECT_EQ(World.Step(1), std::vector<TBytes>{SnapBack(1)});
+  EXPECT_TRUE(World.Answer(Command(CMD_JOIN_CHANNEL, {7, 0})).empty());
+}
+
+// The demo world over a connection: the login, the world entered with its
+// map, a ping and a step.
+TEST(DemoWorld, ServesALoginAndAStep) {
+  tools::net::LoopbackServer Server(
+      [&](tools::net::TConnection& Connection, int) { ServeDemoWorld(Connection, Server, TestKey()); });
+  TRawClient Client(Server.Port());
+  ASSERT_TRUE(Client.Connected);
+  auto Challenge = Client.ReadPayload(false);
+  ASSERT_TRUE(Challenge);
+  EXPECT_EQ(*Challenge, LoginChallenge(0x5EED0001, 0x42));
+  Client.SendLogin("demo-session", "Demo Knight", 0, 0x5EED0001, 0x42);
+  TDemoWorld World;
+  auto Joined = [](const std::vector<TBytes>& Packets) {
+    TBytes All;
+    for (const TBytes& P : Packets) All.insert(All.end(), P.begin(), P.end());
+    return All;
+  };
+  EXPECT_EQ(Client.ReadPayload(true), Joined(World.Login()));
+  Client.SendCommand({CMD_ENTER_WORLD});
+  EXPECT_EQ(Client.ReadPayload(true), Joined(World.Enter()));
+  Client.SendCommand({CMD_PING});
+  EXPECT_EQ(Client.ReadPayload(true), PingBack());
+  Client.SendCommand({0x65});
+  EXPECT_EQ(Client.ReadPayload(true), Joined(World.Step(3)));
+  Client.Socket.Close();
 }
 
 }  // namespace

@@ -1,0 +1,109 @@
+#include "tools/game/DemoWorld.h"
+
+#include <cstdlib>
+
+#include "tools/datfile/TestWorld.h"
+
+namespace tools::game {
+
+namespace w = tools::dat::world;
+
+namespace {
+
+// The offsets of the step codes 1 to 8 and the direction the player faces
+// after them (0 north, 1 east, 2 south, 3 west).
+struct TStepOffset {
+  int DX, DY;
+  uint8_t Facing;
+};
+constexpr TStepOffset Steps[9] = {{0, 0, 2},  {1, 0, 1},  {1, -1, 1}, {0, -1, 0}, {-1, -1, 3},
+                                  {-1, 0, 3}, {-1, 1, 3}, {0, 1, 2},  {1, 1, 1}};
+
+// The single-step commands by step code.
+constexpr uint8_t STEP_COMMANDS[9] = {0, 0x66, 0x6A, 0x65, 0x6D, 0x68, 0x6C, 0x67, 0x6B};
+constexpr uint8_t CMD_WALK_PATH = 0x64;
+
+}  // namespace
+
+TDemoWorld::TDemoWorld() : Types(TTypeTable::TestWorld()), Position{32100, 32200, 7} {
+  for (int DX = -30; DX <= 30; ++DX) {
+    for (int DY = -25; DY <= 25; ++DY) {
+      const TPosition Field{uint16_t(Position.X + DX), uint16_t(Position.Y + DY), 7};
+      TField& Ground = World.At(Field);
+      const bool Square = std::abs(DX) <= 2 && std::abs(DY) <= 2;
+      const bool Pond = (DX - 6) * (DX - 6) + (DY + 3) * (DY + 3) <= 6;
+      Ground.Things = {Object(Pond ? w::Water : Square ? w::StoneFloor : w::Grass)};
+      if (!Square && !Pond && (DX * 7 + DY * 13) % 11 == 0 && (DX + DY) % 3 == 0)
+        Ground.Things.push_back(Object(w::Tree));
+    }
+  }
+  World.At({uint16_t(Position.X + 1), uint16_t(Position.Y + 1), 7}).Things.push_back(Object(w::Torch));
+  World.At(Position).Things.push_back(NewCreature(PLAYER_ID, "Demo Knight", w::Human));
+}
+
+std::vector<TBytes> TDemoWorld::Login() const {
+  TLoginSuccess Success;
+  Success.PlayerId = PLAYER_ID;
+  return {LoginSuccess(Success), PendingStateEntered()};
+}
+
+std::vector<TBytes> TDemoWorld::Enter() const { return {WorldEntered(), FullMap(World, Position, Types)}; }
+
+bool TDemoWorld::Free(TPosition Field) const {
+  const TField* Found = World.Find(Field);
+  if (Found == nullptr || Found->Things.size() != 1) return false;
+  const auto* Ground = std::get_if<TObjectThing>(&Found->Things[0]);
+  return Ground != nullptr && (Ground->Type == w::Grass || Ground->Type == w::StoneFloor);
+}
+
+std::vector<TBytes> TDemoWorld::Step(int StepCode) {
+  if (StepCode < 1 || StepCode > 8) return {};
+  const TStepOffset& Offset = Steps[StepCode];
+  Direction = Offset.Facing;
+  const TPosition To{uint16_t(Position.X + Offset.DX), uint16_t(Position.Y + Offset.DY), Position.Z};
+  if (Offset.DX != 0 && Offset.DY != 0) return {SnapBack(Direction)};
+  if (!Free(To)) return {SnapBack(Direction)};
+  TField& From = World.At(Position);
+  const uint8_t StackPosition = uint8_t(From.Things.size() - 1);
+  TThing Own = From.Things.back();
+  From.Things.pop_back();
+  auto& Creature = std::get<TCreatureThing>(Own);
+  Creature.Form = KNOWN_CREATURE;
+  Creature.Direction = Direction;
+  AddThing(World.At(To), Own, Types);
+  std::vector<TBytes> Packets = {MoveCreature(Position, StackPosition, To)};
+  Position = To;
+  if (Offset.DY < 0) Packets.push_back(TopRow(World, Position, Types));
+  if (Offset.DY > 0) Packets.push_back(BottomRow(World, Position, Types));
+  if (Offset.DX > 0) Packets.push_back(RightRow(World, Position, Types));
+  if (Offset.DX < 0) Packets.push_back(LeftRow(World, Position, Types));
+  return Packets;
+}
+
+std::vector<TBytes> TDemoWorld::Answer(const TCommand& Command) {
+  if (Command.Type == CMD_ENTER_WORLD) return Enter();
+  for (int Code = 1; Code <= 8; ++Code)
+    if (Command.Type == STEP_COMMANDS[Code]) return Step(Code);
+  if (Command.Type == CMD_WALK_PATH && Command.Payload.size() >= 3) {
+    // A path: the first step is answered; the client asks for the next.
+    return Step(Command.Payload[2]);
+  }
+  return {};
+}
+
+void ServeDemoWorld(tools::net::TConnection& Connection, tools::net::LoopbackServer& Server,
+                    const tools::keys::TKeyPair& Key) {
+  TGameSession Session(Connection, Server, Key);
+  if (!Session.SendChallenge(0x5EED0001, 0x42)) return;
+  TExpectedLogin Expected;
+  Expected.SessionKey = "demo-session";
+  if (!Session.ReadGameLogin(Expected)) return;
+  TDemoWorld World;
+  if (!Session.Send(World.Login())) return;
+  while (auto Command = Session.ReadCommand()) {
+    const std::vector<TBytes> Packets = World.Answer(*Command);
+    if (!Packets.empty() && !Session.Send(Packets)) return;
+  }
+}
+
+}  // namespace tools::game

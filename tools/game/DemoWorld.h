@@ -1,0 +1,48 @@
+// The demo world's game server: a meadow with trees, a pond and a stone
+// square around the player, entered with the login success and the pending
+// state; steps of the player are answered with the move and the row that
+// comes into view, or, into a tree, the water or diagonally, with a snap
+// back; the client's pings are answered.
+#pragma once
+
+#include <vector>
+
+#include "tools/game/GameServer.h"
+#include "tools/game/GameWire.h"
+
+namespace tools::game {
+
+class TDemoWorld {
+ public:
+  static constexpr uint32_t PLAYER_ID = 0x10000001;
+
+  TDemoWorld();
+
+  // The login success and the pending state, sent after the game login.
+  std::vector<TBytes> Login() const;
+  // The world entered and the full map, sent on the enter-world command.
+  std::vector<TBytes> Enter() const;
+  // The answer to one step of the player (step codes 1 east to 8
+  // south-east, counted counter-clockwise as the client's walk commands do).
+  std::vector<TBytes> Step(int StepCode);
+  // The answer to one client command; none for commands it ignores.
+  std::vector<TBytes> Answer(const TCommand& Command);
+
+  TPosition Player() const { return Position; }
+  const TWorldMap& Map() const { return World; }
+
+ private:
+  bool Free(TPosition Field) const;
+
+  TTypeTable Types;
+  TWorldMap World;
+  TPosition Position;
+  uint8_t Direction = 2;
+};
+
+// Plays the demo world on one connection until the client leaves (or stays
+// silent past the connection's limit).
+void ServeDemoWorld(tools::net::TConnection& Connection, tools::net::LoopbackServer& Server,
+                    const tools::keys::TKeyPair& Key);
+
+}  // namespace tools::game

@@ -1,0 +1,31 @@
+// orvek-gameserver: the demo world's loopback game server.
+//
+//   orvek-gameserver KEYFILE
+//
+// Listens on 127.0.0.1 (a free port) and prints "game server on
+// 127.0.0.1:PORT"; every game login with the demo session key enters the
+// demo world: its map, answers to the client's pings and to its steps. It
+// runs until its standard input closes.
+#include <iostream>
+#include <string>
+
+#include "tools/game/DemoWorld.h"
+
+int main(int argc, char** argv) {
+  if (argc != 2) {
+    std::cerr << "usage: " << argv[0] << " KEYFILE\n";
+    return 2;
+  }
+  const auto Key = tools::keys::ReadKeyFile(argv[1]);
+  if (!Key) {
+    std::cerr << "cannot read the key file " << argv[1] << "\n";
+    return 1;
+  }
+  tools::net::LoopbackServer Server([&](tools::net::TConnection& Connection, int) {
+    tools::game::ServeDemoWorld(Connection, Server, *Key);
+  });
+  std::cout << "game server on 127.0.0.1:" << Server.Port() << std::endl;
+  for (std::string Line; std::getline(std::cin, Line);) {
+  }
+  return 0;
+}
