@@ -75,7 +75,7 @@ void Remove(const std::string& Path) {
 
 TInstallerSource GetInstallerSource() {
   const TInstallSettings& S = GetInstallSettings();
-  return TInstallerSource{S.InstallerUrl, S.PublisherKey, S.CaFile};
+  return TInstallerSource{S.InstallerUrl, S.PublisherKey, S.CaFile, TempFolder};
 }
 
 void SetDownloadProgressCallback(TDownloadProgressFunction Function) {
@@ -111,10 +111,12 @@ bool VerifyInstallerSignature(const std::string& Path, const std::string& Signat
 }
 
 std::string DownloadInstaller(const TInstallerSource& Source) {
-  if (!Source.usable()) return std::string();
+  if (!Source.usable() || Source.Folder.empty()) return std::string();
   const std::string Name = NewInstallerName();
   if (Name.empty()) return std::string();
-  const std::string Path = GetTempFilePath(Name.c_str());
+  // Built here rather than with the path functions, whose buffers belong to
+  // the GUI thread.
+  const std::string Path = Source.Folder + PATH_SEPARATOR + Name;
   const int File = platform::sys::CreateNewFile(Path.c_str(), 0700);
   if (File < 0) return std::string();
   THttpRequest Request;

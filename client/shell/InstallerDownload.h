@@ -26,6 +26,7 @@ struct TInstallerSource {
   std::string Url;           // https; the signature lies at Url + ".sig"
   std::string PublisherKey;  // base64 of the DER public key (ECDSA P-256)
   std::string CaFile;        // trusted roots; empty: the system's store
+  std::string Folder;        // the temporary folder the installer goes into
   bool usable() const { return !Url.empty() && !PublisherKey.empty(); }
 };
 TInstallerSource GetInstallerSource();
