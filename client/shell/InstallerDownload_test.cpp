@@ -185,6 +185,23 @@ TEST_F(InstallerTest, EveryFailureEndsInTheBoxAndLeavesNoFile) {
     EXPECT_TRUE(Installers().empty());
     EXPECT_EQ(TakeMessages(), (std::vector<TPosted>{{MSG_MESSAGE_BOX, "Download Failed", DownloadFailedText()}}));
   }
+  // A certificate that the trusted roots do not vouch for, or a server that
+  // offers less than TLS 1.2, fetches nothing.
+  InstallerAnswer = {200, Installer};
+  SignatureAnswer = {200, Signature};
+  const size_t Requests = Server->requests().size();
+  TInstallSettings Install = GetInstallSettings();
+  Install.CaFile.clear();
+  SetInstallSettings(Install);
+  RunDownload();
+  Install.CaFile = Pki.caFile;
+  SetInstallSettings(Install);
+  Server->offerOnlyOldTls();
+  RunDownload();
+  EXPECT_TRUE(Started.empty());
+  EXPECT_TRUE(Installers().empty());
+  EXPECT_EQ(TakeMessages().size(), 2u);
+  EXPECT_EQ(Server->requests().size(), Requests);
   EXPECT_EQ(DownloadFailedText(),
             "Could not download the installer for Orvek client 11.\nPlease visit www.maker.example to download it "
             "manually. ");
