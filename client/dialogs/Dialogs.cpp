@@ -1,10 +1,16 @@
 #include "dialogs/Dialogs.h"
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
+#include "dialogs/ServerModalDialog.h"
+#include "dialogs/YesNoDialog.h"
+#include "gui/DialogElements.h"
 #include "gui/DialogsGeneric.h"
 #include "gui/GUI.h"
 #include "shell/InstallerDownload.h"
+#include "shell/MainWindow.h"
 #include "support/InstallSettings.h"
 #include "support/MyException.h"
 #include "support/Utils.h"
@@ -25,12 +31,69 @@ TRGBColor MakeOutfitColor(int Index) {
   return Color;
 }
 
-CGUIComponent* OpenMessageBox(const char*, const char*) { return Opened("OpenMessageBox"); }
-CGUIComponent* OpenFormattedMessageBox(const char*, const char*) { return Opened("OpenFormattedMessageBox"); }
+CGUIComponent* OpenMessageBoxWithEvent(const char* Caption, const char* Text, CGUIComponent* Target, int EventID) {
+  ORVEK_TRY {
+    auto* Content = new CGUIWrappingTextRectangle(Text != nullptr ? Text : "", SkinProperties.MessageText, 560, 404);
+    auto* Frame = new CGUIModalDialog(Caption, Content);
+    Frame->setOkButton("Ok", 13, 14, Target, EventID);
+    // Without a Cancel button Escape just closes the box.
+    Frame->setCancelButton(nullptr, nullptr, 0);
+    return Frame;
+  }
+  ORVEK_CATCH1(EventID)
+}
+
+CGUIComponent* OpenMessageBox(const char* Caption, const char* Text) {
+  ORVEK_TRY {
+    auto* Frame = static_cast<CGUIModalDialog*>(OpenMessageBoxWithEvent(Caption, Text, nullptr, 1));
+    Frame->setOkButton("Ok", 13, 14, Frame, 1);
+    return Frame;
+  }
+  ORVEK_CATCH0()
+}
+
+CGUIComponent* OpenFormattedMessageBox(const char* Caption, const char* Text) {
+  ORVEK_TRY {
+    auto* Content = new CGUIFormatTextRectangle(Text != nullptr ? Text : "");
+    // Laid out at 400 x 340 first, then fitted around its parts.
+    Content->setSize(400, 340);
+    int Right = 1, Bottom = 1;
+    for (CGUIComponent* Part = Content->getFirstChild(); Part != nullptr; Part = Part->Next) {
+      const TRect Rect = Part->getRect();
+      Right = std::max(Right, Rect.x + Rect.width);
+      Bottom = std::max(Bottom, Rect.y + Rect.height);
+    }
+    Content->setSize(std::min(Right, 400), std::min(Bottom, 340));
+    auto* Frame = new CGUIModalDialog(Caption, Content);
+    Frame->setOkButton("Ok", 13, 14, Frame, 1);
+    Frame->setCancelButton(nullptr, nullptr, 0);
+    return Frame;
+  }
+  ORVEK_CATCH0()
+}
 CGUIComponent* OpenWaitDialog(const char*, const char*) { return Opened("OpenWaitDialog"); }
-CGUIComponent* OpenConnectionLostDialog() { return Opened("OpenConnectionLostDialog"); }
+CGUIComponent* OpenConnectionLostDialog() {
+  ORVEK_TRY {
+    auto* Content = new CYesNoDialog(SkinProperties.MessageText, "Connection lost. Please wait.", nullptr, 0, MainWindow, 29);
+    auto* Frame = new CGUIModalDialog("Warning", Content);
+    Frame->setOkButton(nullptr, 0, 0, nullptr, 0);
+    Frame->setCancelButton("Abort", MainWindow, 29);
+    return Frame;
+  }
+  ORVEK_CATCH0()
+}
 CGUIComponent* OpenLoginQueueDialog(TLoginWaitData*) { return Opened("OpenLoginQueueDialog"); }
-CGUIComponent* OpenYesNoDialog(const char*, const char*, CGUIComponent*, int, int) { return Opened("OpenYesNoDialog"); }
+CGUIComponent* OpenYesNoDialog(const char* Caption, const char* Text, CGUIComponent* Target, int YesEvent, int NoEvent) {
+  ORVEK_TRY {
+    auto* Content = new CYesNoDialog(SkinProperties.MessageText, Text != nullptr ? Text : "", Target, YesEvent, Target,
+                                     NoEvent);
+    auto* Frame = new CGUIModalDialog(Caption, Content);
+    Frame->setOkButton("Yes", 13, 14, Target, YesEvent);
+    Frame->setCancelButton("No", Target, NoEvent);
+    return Frame;
+  }
+  ORVEK_CATCH2(YesEvent, NoEvent)
+}
 CGUIComponent* OpenExitDialog() { return Opened("OpenExitDialog"); }
 CGUIComponent* OpenEnterGameDialog() { return Opened("OpenEnterGameDialog"); }
 CGUIComponent* OpenCharacterListWaitDialog(int) { return Opened("OpenCharacterListWaitDialog"); }
@@ -70,7 +133,34 @@ CGUIComponent* OpenTutorialHintDialog(int) { return Opened("OpenTutorialHintDial
 CGUIComponent* OpenReportDialog(int, TReportData*) { return Opened("OpenReportDialog"); }
 CGUIComponent* OpenMarketDialog() { return Opened("OpenMarketDialog"); }
 CGUIComponent* OpenMarketOwnOffersDialog() { return Opened("OpenMarketOwnOffersDialog"); }
-CGUIComponent* OpenServerModalDialog(TServerModalDialogData*) { return Opened("OpenServerModalDialog"); }
+CGUIComponent* OpenServerModalDialog(TServerModalDialogData* Record) {
+  ORVEK_TRY {
+    ORVEK_CHECK(Record!=NULL);
+    // The frame refuses a title of 100 characters or more and a button
+    // refuses 50: the server's are cut so that the dialog opens and is
+    // answered.
+    const std::string Title = Record->Title.substr(0, SERVER_DIALOG_TITLE_LENGTH);
+    std::vector<std::string> Labels;
+    for (size_t i = 0; i < Record->Buttons.size() && i < 4; ++i)
+      Labels.push_back(Record->Buttons[i].Text.substr(0, SERVER_DIALOG_BUTTON_LENGTH));
+    auto* Content = new TGUIServerModalDialog(Record);
+    auto* Frame = new CGUIModalDialog(Title.c_str(), Content);
+    Frame->setOkButton(nullptr, 0, 0, nullptr, 0);
+    Frame->setCancelButton(nullptr, nullptr, 0);
+    for (size_t i = 0; i < Labels.size(); ++i) {
+      const int Event = static_cast<int>(1000 * (i + 1));
+      const char* Label = Labels[i].c_str();
+      if (i == 0) Frame->setOkButton(Label, 13, 14, Content, Event);
+      if (i == 1) Frame->setCancelButton(Label, Content, Event);
+      if (i == 2) Frame->setThirdButton(Label, 13, 14, Content, Event);
+      if (i == 3) Frame->setFourthButton(Label, Content, Event, 13, 14);
+    }
+    Frame->OkTarget = TGUIEventTarget{Content, 1};
+    Frame->CancelTarget = TGUIEventTarget{Content, 2};
+    return Frame;
+  }
+  ORVEK_CATCH0()
+}
 std::string ClientNoticeText(int Variant) {
   const std::string& Site = GetInstallSettings().WebHost;
   if (Variant == 0)

@@ -31,6 +31,8 @@ using TDialogStandIn = std::function<CGUIComponent*(const char* Opener)>;
 void SetDialogStandIn(TDialogStandIn Maker);
 
 CGUIComponent* OpenMessageBox(const char* Caption, const char* Text);
+// The message box whose "Ok" fires (Target, EventID); Escape only closes it.
+CGUIComponent* OpenMessageBoxWithEvent(const char* Caption, const char* Text, CGUIComponent* Target, int EventID);
 CGUIComponent* OpenFormattedMessageBox(const char* Caption, const char* Text);
 CGUIComponent* OpenWaitDialog(const char* Caption, const char* Text);
 CGUIComponent* OpenConnectionLostDialog();
