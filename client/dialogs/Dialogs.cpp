@@ -1,6 +1,7 @@
 #include "dialogs/Dialogs.h"
 
 #include <algorithm>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -98,7 +99,56 @@ CGUIComponent* OpenExitDialog() { return Opened("OpenExitDialog"); }
 CGUIComponent* OpenEnterGameDialog() { return Opened("OpenEnterGameDialog"); }
 CGUIComponent* OpenCharacterListWaitDialog(int) { return Opened("OpenCharacterListWaitDialog"); }
 CGUIComponent* OpenSelectCharacterDialog(int) { return Opened("OpenSelectCharacterDialog"); }
-CGUIComponent* OpenDeathDialog(int, int) { return Opened("OpenDeathDialog"); }
+std::string DeathText(int Kind, int Value) {
+  ORVEK_TRY {
+    static const char* const REDUCED =
+        "Alas! Brave adventurer, you have met a sad fate.\nBut do not despair, for the gods will bring you back\n"
+        "into the world in exchange for a small sacrifice.\n\nThis death penalty has been reduced by %lld%%\n"
+        "because it was an unfair fight.\n\nSimply click on 'Ok' to resume your journeys in Orvek\nor on 'Cancel' "
+        "to get to your character list!\n\nClick on 'Store' to resume your journeys\nand to shop blessings to ease "
+        "the pain\nif you are unfortunate enough to lose another fight!";
+    static const char* const BLESSED =
+        "Alas! Brave adventurer, you have met a sad fate.\nBut do not despair, for the gods will bring you back into "
+        "the world.\n\nThe death penalty has been reduced by 100%\nbecause you are blessed with the Adventurer's "
+        "Blessing.\n\nSimply click on 'Ok' to resume your journeys in Orvek\nor on 'Cancel' to get to your "
+        "character list!\n\nClick on 'Store' to resume your journeys\nand to shop blessings to ease the pain\nif you "
+        "are unfortunate enough to lose another fight!";
+    static const char* const FREE =
+        "Alas! Brave adventurer, you have met a sad fate.\nBut in this dark hour fortune smiled on you and the "
+        "gods\nwill bring you back into the world for free.\n\nYou lost the battle, but you did not lose any items, "
+        "experience\nor skill points. You also kept any possible blessings\nor an Amulet of Loss you may have "
+        "worn.\n\nSimply click on 'Ok' to resume your journeys in Orvek\nor on 'Cancel' to get to your character "
+        "list!\n\nIf you are not protected by any blessings but like to get some\nin case you are unfortunate "
+        "enough to lose another fight,\nclick on 'Store' to shop for them and to resume your journeys!";
+    static const char* const PLAIN =
+        "Alas! Brave adventurer, you have met a sad fate.\nBut do not despair, for the gods will bring you back\n"
+        "into the world in exchange for a small sacrifice.\n\nSimply click on 'Ok' to resume your journeys in "
+        "Orvek\nor on 'Cancel' to get to your character list!\n\nClick on 'Store' to resume your journeys\nand to "
+        "shop blessings to ease the pain\nif you are unfortunate enough to lose another fight!";
+    if (Kind == 2) return BLESSED;
+    if (Kind == 3) return FREE;
+    if (Kind != 1) return PLAIN;
+    // The value is the server's: computed wide and formatted bounded, with
+    // room for any such number in place of the conversion.
+    std::vector<char> Buffer(std::strlen(REDUCED) + 24);
+    FormatText(Buffer.data(), static_cast<unsigned>(Buffer.size()), REDUCED, 100 - static_cast<long long>(Value));
+    return Buffer.data();
+  }
+  ORVEK_CATCH2(Kind, Value)
+}
+
+CGUIComponent* OpenDeathDialog(int Kind, int Value) {
+  ORVEK_TRY {
+    const std::string Text = DeathText(Kind, Value);
+    auto* Content = new CYesNoDialog(SkinProperties.MessageText, Text.c_str(), MainWindow, 510, MainWindow, 506);
+    auto* Frame = new CGUIModalDialog("You are dead", Content);
+    Frame->setOkButton("Ok", 13, 14, MainWindow, 510);
+    Frame->setCancelButton("Cancel", MainWindow, 506);
+    Frame->setThirdButton("Store", 13, 14, MainWindow, 920);
+    return Frame;
+  }
+  ORVEK_CATCH2(Kind, Value)
+}
 CGUIComponent* OpenMoveObjectsDialog() { return Opened("OpenMoveObjectsDialog"); }
 CGUIComponent* OpenTextDialog(uint32_t, uint16_t, uint16_t, const char*, const char*, const char*) { return Opened("OpenTextDialog"); }
 CGUIComponent* OpenEditListDialog(uint8_t, uint32_t, const char*) { return Opened("OpenEditListDialog"); }

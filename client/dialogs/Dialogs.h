@@ -43,6 +43,8 @@ CGUIComponent* OpenEnterGameDialog();
 CGUIComponent* OpenCharacterListWaitDialog(int Tenths);
 CGUIComponent* OpenSelectCharacterDialog(int TimeOut);
 CGUIComponent* OpenDeathDialog(int Kind, int Value);
+// The death dialog's text by kind; kind 1 states the reduction 100 - Value.
+std::string DeathText(int Kind, int Value);
 CGUIComponent* OpenMoveObjectsDialog();
 CGUIComponent* OpenTextDialog(uint32_t TextId, uint16_t ObjectType, uint16_t MaxLength, const char* Text, const char* Author, const char* Date);
 CGUIComponent* OpenEditListDialog(uint8_t ListType, uint32_t Id, const char* Text);

@@ -109,6 +109,9 @@ TEST_F(DialogsTest, EveryBuiltOpenerSetsItsCaptionContentAndSlots) {
        {{"Ok", FRAME, 1}, {nullptr, NONE, 0}, {nullptr, NONE, 0}, {nullptr, NONE, 0}}, {"", FRAME, 1}, {"", FRAME, 2}},
       {"message of the day", {MSG_MESSAGE_OF_THE_DAY, 0, 0}, "Message of the Day", "wrap",
        {{"Ok", FRAME, 1}, {nullptr, NONE, 0}, {nullptr, NONE, 0}, {nullptr, NONE, 0}}, {"", FRAME, 1}, {"", FRAME, 2}},
+      {"death", {MSG_DEATH_DIALOG, 1, 40}, "You are dead", "yesno",
+       {{"Ok", ROOT, 510}, {"Cancel", ROOT, 506}, {"Store", ROOT, 920}, {nullptr, NONE, 0}}, {"", ROOT, 510},
+       {"", ROOT, 506}},
       {"export", {MSG_EXPORT_DATA_DIALOG, 0, 0}, "Export Data", "yesno",
        {{"Yes", ROOT, 409}, {"No", ROOT, 2}, {nullptr, NONE, 0}, {nullptr, NONE, 0}}, {"", ROOT, 409}, {"", ROOT, 2}},
   };
@@ -153,6 +156,27 @@ TEST_F(DialogsTest, EveryBuiltOpenerSetsItsCaptionContentAndSlots) {
     SetActionState(ACTIONSTATE_NONE);
     ProcessGUIMessage();
     EXPECT_EQ(ModalWindow, nullptr);
+  }
+}
+
+TEST_F(DialogsTest, DeathTextsByKindWithTheServersValueBounded) {
+  const struct {
+    int Kind, Value;
+    const char* Contains;
+  } Cases[] = {
+      {1, 40, "This death penalty has been reduced by 60%\nbecause it was an unfair fight."},
+      {1, 255, "This death penalty has been reduced by -155%\nbecause"},
+      {1, -2147483647, "reduced by 2147483747%"},
+      {2, 40, "reduced by 100%\nbecause you are blessed"},
+      {3, 0, "for free."},
+      {0, 40, "in exchange for a small sacrifice.\n\nSimply click"},
+      {9, 40, "in exchange for a small sacrifice.\n\nSimply click"},
+  };
+  for (const auto& Case : Cases) {
+    const std::string Text = DeathText(Case.Kind, Case.Value);
+    EXPECT_NE(Text.find(Case.Contains), std::string::npos) << Case.Kind << " " << Case.Value << ": " << Text;
+    EXPECT_EQ(Text.find("%l"), std::string::npos);
+    EXPECT_NE(Text.find("lose another fight"), std::string::npos);
   }
 }
 
