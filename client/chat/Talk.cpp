@@ -3,6 +3,7 @@
 #include <cstring>
 #include <vector>
 
+#include "chat/Talkboxes.h"
 #include "shell/Preferences.h"
 #include "support/MyException.h"
 #include "support/Utils.h"
@@ -10,15 +11,10 @@
 CTextBuffer* ServerMessagesTextBuffer = nullptr;
 CTextBuffer* DefaultTextBuffer = nullptr;
 bool ConsoleChanged = false;
+char StatusMessageText[STATUSMESSAGE_LENGTH] = {};
+int StatusMessageTicks = 0;
 
 namespace {
-
-// Status lines are kept for this many timer ticks.
-constexpr int STATUS_MESSAGE_TICKS = 50;
-constexpr size_t STATUS_MESSAGE_SIZE = 512;
-
-std::string StatusMessage;
-int StatusMessageTicks = 0;
 
 // Names are cut to this many characters.
 constexpr unsigned NAME_SIZE = 30;
@@ -30,6 +26,7 @@ struct TNameEntry {
 
 std::vector<TNameEntry> WhiteList;
 std::vector<TNameEntry> IgnoreList;
+std::vector<TNameEntry> VIPNameList;
 
 // The entry of Name (compared as cut), or null.
 TNameEntry* FindName(std::vector<TNameEntry>& List, const char* Name) {
@@ -97,23 +94,67 @@ void AppendToTextBuffer(CTextBuffer* Buffer, uint32_t StatementID, const char* T
   ConsoleChanged = true;
 }
 
-void SetStatusMessage(const char* Text) {
-  if (Text == nullptr) {
-    StatusMessage.clear();
-    StatusMessageTicks = 0;
-    return;
+TRGBColor GetTalkModeColor(int Mode) {
+  ORVEK_TRY {
+    if (Mode == TALK_NONE) throw TMyException(__FILE__, __LINE__, "none is talking", "TalkMode", Mode, "", 0, "");
+    if (Mode == TALK_MODE_BEYONDLAST)
+      throw TMyException(__FILE__, __LINE__, "something wrong is talking", "TalkMode", Mode, "", 0, "");
+    if (!In(Mode, 1, TALK_MODE_BEYONDLAST - 1))
+      throw TMyException(__FILE__, __LINE__, "something unknown is talking", "TalkMode", Mode, "", 0, "");
+    switch (Mode) {
+      case TALK_SAY:
+      case TALK_WHISPER:
+      case TALK_YELL:
+      case TALK_CHANNEL_CALL:
+        return {240, 240, 0};
+      case TALK_TO_NPC:
+      case TALK_OWN_MESSAGE:
+        return {160, 160, 255};
+      case TALK_FROM_NPC_START:
+      case TALK_FROM_NPC:
+      case TALK_PRIVATE_MESSAGE:
+        return {96, 248, 248};
+      case TALK_CHANNEL_MESSAGE:
+      case TALK_EVENT_MESSAGE:
+      case TALK_EVENT_NOTICE:
+      case TALK_STATUS_MESSAGE:
+      case TALK_STATUS_LINE_MESSAGE:
+        return {240, 240, 240};
+      case TALK_CHANNEL_CALL_HIGHLIGHTED:
+        return {240, 180, 0};
+      case TALK_ANIMAL_LOW:
+      case TALK_ANIMAL_LOUD:
+        return {255, 102, 0};
+      case TALK_INFO_MESSAGE:
+        return {0, 240, 0};
+      default:  // the gamemaster and admin modes, 23 and 24
+        return {248, 96, 96};
+    }
   }
-  ORVEK_CHECK(strlen(Text)<STATUS_MESSAGE_SIZE);
-  StatusMessage = Text;
-  StatusMessageTicks = STATUS_MESSAGE_TICKS;
+  ORVEK_CATCH("Mode", Mode, "", 0)
 }
 
-const char* GetStatusMessage() { return StatusMessage.c_str(); }
+void SetStatusMessage(const char* Text) {
+  ORVEK_TRY {
+    MapViewChanged = true;
+    if (Text == nullptr) {
+      StatusMessageTicks = 0;
+      return;
+    }
+    ORVEK_CHECK_TEXT(strlen(Text) < STATUSMESSAGE_LENGTH, "strlen(Message)<STATUSMESSAGE_LENGTH",
+                     "strlen(Message)", strlen(Text), "", 0);
+    CopyText(StatusMessageText, Text, STATUSMESSAGE_LENGTH);
+    StatusMessageTicks = STATUSMESSAGE_TICKS;
+  }
+  ORVEK_CATCH0()
+}
 
 void TickStatusMessage() {
   if (StatusMessageTicks <= 0) return;
-  if (--StatusMessageTicks == 0) StatusMessage.clear();
+  if (--StatusMessageTicks == 0) MapViewChanged = true;
 }
+
+const char* GetStatusMessage() { return StatusMessageTicks > 0 ? StatusMessageText : ""; }
 
 void InitTalk() {
   ORVEK_TRY {
@@ -129,6 +170,7 @@ void InitTalk() {
 void ExitTalk() {
   ORVEK_TRY {
     ClearWhiteList();
+    ClearVIPNameList();
     ClearIgnoreList();
     delete DefaultTextBuffer;
     delete ServerMessagesTextBuffer;
@@ -152,7 +194,7 @@ void ShowPermanentIgnoreNotice() {
     for (const TNameEntry& Entry : IgnoreList) {
       if (Entry.Permanent && Entry.Name[0] != 0) {
         AppendToTextBuffer(ServerMessagesTextBuffer, 0, "You are permanently ignoring players.",
-                           TALK_AUTOMAP_MESSAGE, nullptr, 0);  // a line of the server log itself
+                           TALK_EVENT_NOTICE, nullptr, 0);  // a line of the server log itself
         return;
       }
     }
@@ -168,3 +210,14 @@ char* GetWhiteListNames() { return Names(WhiteList); }
 char* GetIgnoreListNames() { return Names(IgnoreList); }
 void ClearWhiteList() { WhiteList.clear(); }
 void ClearIgnoreList() { IgnoreList.clear(); }
+
+void AddVIPName(const char* Name) { AddName(VIPNameList, Name, false); }
+
+void RemoveVIPName(const char* Name) {
+  ORVEK_CHECK(Name != nullptr);
+  if (TNameEntry* Entry = FindName(VIPNameList, Name)) VIPNameList.erase(VIPNameList.begin() + (Entry - VIPNameList.data()));
+}
+
+void ClearVIPNameList() { VIPNameList.clear(); }
+
+bool IsVIPName(const char* Name) { return Name != nullptr && FindName(VIPNameList, Name) != nullptr; }

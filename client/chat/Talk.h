@@ -1,14 +1,15 @@
 // The least of the console that the world model needs: the server-log text
-// buffer with its lines, the console's changed flag and the status line; and
-// the white and ignore lists of names that the settings file keeps.
+// buffer with its lines, the console's changed flag, the colours of the talk
+// modes and the status line; and the white and ignore lists of names that the
+// settings file keeps.
 #pragma once
 
 #include <cstdint>
 #include <string>
 #include <vector>
 
-// Talk mode of the lines that the automap writes to the server log.
-constexpr int TALK_AUTOMAP_MESSAGE = 18;
+#include "chat/TalkModes.h"
+#include "world/ObjectInstance.h"
 
 // A buffer of console lines.
 class CTextBuffer {
@@ -24,9 +25,13 @@ class CTextBuffer {
   void AddLine(uint32_t StatementID, const char* Text, int Mode, const char* Speaker, int Level);
   const std::vector<TLine>& GetLines() const { return Lines; }
   void Clear() { Lines.clear(); }
+  // Marks the buffer as the player's own private chat channel.
+  void setOwnChannel(bool Own) { OwnChannel = Own; }
+  bool isOwnChannel() const { return OwnChannel; }
 
  private:
   std::vector<TLine> Lines;
+  bool OwnChannel = false;
 };
 
 // The talk static that holds the server-log buffer, and the default ("Local
@@ -42,13 +47,29 @@ CTextBuffer* GetServerMessagesTextBuffer();
 void AppendToTextBuffer(CTextBuffer* Buffer, uint32_t StatementID, const char* Text, int Mode,
                         const char* Speaker, int Level);
 
-// Status line: shows Text for 50 timer ticks; null clears it. A text of 512
-// characters or more fails its check.
+// The colour of console lines and talk boxes of a talk mode. Mode 0 fails
+// with "none is talking", 25 with "something wrong is talking" and any other
+// mode outside 1 to 24 with "something unknown is talking".
+TRGBColor GetTalkModeColor(int Mode);
+
+// ---------------------------------------------------------------------------
+// Status line: one text at the bottom of the map view for 50 timer ticks.
+
+constexpr int STATUSMESSAGE_LENGTH = 512;
+constexpr int STATUSMESSAGE_TICKS = 50;
+
+extern char StatusMessageText[STATUSMESSAGE_LENGTH];
+// Timer ticks for which the text stays visible; 0: hidden.
+extern int StatusMessageTicks;
+
+// Shows Text for 50 timer ticks; null hides the status line. A text of 512
+// characters or more fails its check. Sets MapViewChanged.
 void SetStatusMessage(const char* Text);
+// On every 100 ms tick: the shown text loses one tick; when it runs out,
+// MapViewChanged is set.
+void TickStatusMessage();
 // The text shown in the status line now (empty when none).
 const char* GetStatusMessage();
-// One timer tick of the status line: its text goes when its ticks run out.
-void TickStatusMessage();
 
 // Talk at start-up: the status line cleared and new default and server-log
 // buffers. At shut-down: the white and ignore lists emptied and both buffers
@@ -76,3 +97,11 @@ char* GetWhiteListNames();
 char* GetIgnoreListNames();
 void ClearWhiteList();
 void ClearIgnoreList();
+
+// The VIP names, which the white list lets through: the server's VIP entries
+// add them (an entry of the same name is replaced, never permanent), and
+// they go at exit.
+void AddVIPName(const char* Name);
+void RemoveVIPName(const char* Name);
+void ClearVIPNameList();
+bool IsVIPName(const char* Name);

@@ -1,7 +1,7 @@
 // orvek-demopictures FOLDER: writes the demo world's three data files into
-// FOLDER: "Orvek.dat" (the test world's object types), "Orvek.spr" (1000
-// sprites) and "Orvek.pic", whose skin sheet is drawn from the client's own
-// skin table.
+// FOLDER: "Orvek.dat" (the test world's object types), "Orvek.spr" (pictures
+// drawn for those types) and "Orvek.pic", whose skin sheet is drawn from the
+// client's own skin table.
 #include <cstdio>
 #include <exception>
 #include <string>
@@ -9,6 +9,7 @@
 
 #include "gui/GUI.h"
 #include "tools/datfile/DatWriter.h"
+#include "tools/datfile/DemoSprites.h"
 #include "tools/datfile/ImageFiles.h"
 #include "tools/datfile/Pictures.h"
 #include "tools/datfile/TestWorld.h"
@@ -26,7 +27,8 @@ int main(int argc, char** argv) {
       Rects.push_back({Skins[Skin].x, Skins[Skin].y, Skins[Skin].width, Skins[Skin].height});
     FreeGuiImageRects();
     tools::dat::world::SaveTestWorld(Folder + "/Orvek.dat");
-    tools::dat::SaveBytes(Folder + "/Orvek.spr", tools::gfx::EncodeSprites(tools::gfx::BuildLargeSpriteFile(1000)));
+    tools::dat::SaveBytes(Folder + "/Orvek.spr",
+                          tools::gfx::EncodeSprites(tools::gfx::BuildDemoSprites(tools::dat::world::BuildTestWorld())));
     tools::dat::SaveBytes(Folder + "/Orvek.pic", tools::gfx::EncodePictures(tools::gfx::BuildDemoPictureFile(Rects)));
   } catch (const std::exception& Error) {
     std::fprintf(stderr, "orvek-demopictures: %s\n", Error.what());

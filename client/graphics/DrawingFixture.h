@@ -90,10 +90,4 @@ class DrawingFixture : public RecordingFixture {
     FreeObjectTypes();
     RecordingFixture::TearDown();
   }
-  // The sprite of the cell that a copy read from (0 for other cells).
-  static int SpriteOf(const CCopyRecorder::TCopy& C) {
-    if (C.From < SPRITE_SURFACE) return 0;
-    const TVideoCacheSlot& Cell = CellOf(C);
-    return Cell.Item.Type == SPRITE_ITEM ? Cell.Item.SpriteNumber : 0;
-  }
 };

@@ -71,7 +71,7 @@ class DrawingParityTest : public DrawingFixture {
     ResetVideoCaches();
     InitVideoCaches();
     DrawScene();
-    return ReadScreen(*Made);
+    return ReadScreenRgb(*Made, 600, 500);
   }
 
   void DrawScene() {
@@ -104,37 +104,6 @@ class DrawingParityTest : public DrawingFixture {
     for (int AddOns = 0; AddOns < 4; ++AddOns)
       DrawOutfitIcon(SCREEN_SURFACE, 200 + 40 * AddOns, 400, 32, 1, Colours, AddOns, BACKGROUND, EVERYWHERE,
                      COUNT_STYLE);
-  }
-
-  static std::vector<uint8_t> ReadScreen(CSurface& S) {
-    std::vector<uint8_t> Rgb;
-    Rgb.reserve(600 * 500 * 3);
-    if (auto* GL = dynamic_cast<CSurfaceGL*>(&S)) {
-      std::vector<uint8_t> Rgba;
-      EXPECT_TRUE(GL->ReadPixels(SCREEN_SURFACE, TRect{0, 0, 600, 500}, Rgba));
-      for (size_t i = 0; i < Rgba.size(); i += 4) Rgb.insert(Rgb.end(), &Rgba[i], &Rgba[i + 3]);
-      return Rgb;
-    }
-    if (auto* DX9 = dynamic_cast<CSurfaceDX9*>(&S)) {
-      std::vector<uint8_t> Rgba;
-      EXPECT_TRUE(DX9->ReadPixels(SCREEN_SURFACE, TRect{0, 0, 600, 500}, Rgba));
-      for (size_t i = 0; i < Rgba.size(); i += 4) Rgb.insert(Rgb.end(), &Rgba[i], &Rgba[i + 3]);
-      return Rgb;
-    }
-    const platform::ddraw::Surface* Screen = dynamic_cast<CSurfaceDX&>(S).GetDirectDrawSurface(SCREEN_SURFACE);
-    const platform::ddraw::PixelFormat& F = Screen->format();
-    auto Channel = [](uint32_t Pixel, uint32_t Mask) {
-      while (Mask != 0 && (Mask & 1) == 0) Mask >>= 1, Pixel >>= 1;
-      return static_cast<uint8_t>(Mask == 0 ? 0 : (Pixel & Mask) * 255 / Mask);
-    };
-    for (int y = 0; y < 500; ++y)
-      for (int x = 0; x < 600; ++x) {
-        const uint32_t P = Screen->pixelAt(x, y);
-        Rgb.push_back(Channel(P, F.RedMask));
-        Rgb.push_back(Channel(P, F.GreenMask));
-        Rgb.push_back(Channel(P, F.BlueMask));
-      }
-    return Rgb;
   }
 
   std::unique_ptr<platform::window::MainWindow> Window;

@@ -15,7 +15,11 @@
 
 #include "graphics/Graphics.h"
 #include "graphics/RecordingSurface.h"
+#include "graphics/SurfaceDX.h"
+#include "graphics/SurfaceGL.h"
+#include "graphics/surfaceDX9.h"
 #include "gui/GUI.h"
+#include "platform/ddraw/DirectDraw.h"
 #include "support/Paths.h"
 #include "support/MyException.h"
 #include "support/Utils.h"
@@ -89,6 +93,40 @@ class GraphicsFixture : public ::testing::Test {
       return Error.getErrorMessage();
     }
     return "";
+  }
+
+  // What SCREEN_SURFACE of an engine holds now, (0, 0) to (Width, Height),
+  // as RGB rows from the top: read back from the device, so that it does
+  // not depend on when the window system shows a frame.
+  static std::vector<uint8_t> ReadScreenRgb(CSurface& S, int Width, int Height) {
+    std::vector<uint8_t> Rgb;
+    Rgb.reserve(static_cast<size_t>(Width) * Height * 3);
+    std::vector<uint8_t> Rgba;
+    bool Read = false;
+    if (auto* GL = dynamic_cast<CSurfaceGL*>(&S)) Read = GL->ReadPixels(SCREEN_SURFACE, TRect{0, 0, Width, Height}, Rgba);
+    if (auto* DX9 = dynamic_cast<CSurfaceDX9*>(&S))
+      Read = DX9->ReadPixels(SCREEN_SURFACE, TRect{0, 0, Width, Height}, Rgba);
+    if (Read) {
+      for (size_t i = 0; i + 3 < Rgba.size(); i += 4) Rgb.insert(Rgb.end(), &Rgba[i], &Rgba[i + 3]);
+      return Rgb;
+    }
+    auto* DX = dynamic_cast<CSurfaceDX*>(&S);
+    EXPECT_NE(DX, nullptr) << "the screen cannot be read back";
+    if (DX == nullptr) return Rgb;
+    const platform::ddraw::Surface* Screen = DX->GetDirectDrawSurface(SCREEN_SURFACE);
+    const platform::ddraw::PixelFormat& F = Screen->format();
+    const auto Channel = [](uint32_t Pixel, uint32_t Mask) {
+      while (Mask != 0 && (Mask & 1) == 0) Mask >>= 1, Pixel >>= 1;
+      return static_cast<uint8_t>(Mask == 0 ? 0 : (Pixel & Mask) * 255 / Mask);
+    };
+    for (int y = 0; y < Height; ++y)
+      for (int x = 0; x < Width; ++x) {
+        const uint32_t P = Screen->pixelAt(x, y);
+        Rgb.push_back(Channel(P, F.RedMask));
+        Rgb.push_back(Channel(P, F.GreenMask));
+        Rgb.push_back(Channel(P, F.BlueMask));
+      }
+    return Rgb;
   }
 
   std::filesystem::path Folder;
@@ -168,6 +206,12 @@ class RecordingFixture : public GraphicsFixture {
       if (SPRITE_SURFACE + Slot.Page == C.From && Slot.X == C.FromRect.x / 32 * 32 && Slot.Y == C.FromRect.y / 32 * 32)
         return Slot;
     throw std::runtime_error("a copy from no cell");
+  }
+  // The sprite of the cell that a copy read from (0 for other cells).
+  static int SpriteOf(const CCopyRecorder::TCopy& C) {
+    if (C.From < SPRITE_SURFACE) return 0;
+    const TVideoCacheSlot& Cell = CellOf(C);
+    return Cell.Item.Type == SPRITE_ITEM ? Cell.Item.SpriteNumber : 0;
   }
   // The picture pixel that each destination pixel of the copies came from,
   // by destination (x, y); a pixel drawn twice is a failure.

@@ -1,20 +1,211 @@
-// The map view inside its frame, as the game screen's main window places it.
-// Until the map view's input and its frame are built, the frame is an area of
-// the look's background colour with the map view's minimum size; the main
-// window sets its size and position and draws it.
+// The map window: the GUI component that shows the game world. One frame
+// draws the eight floors of the map window of fields from the lowest visible
+// one up into TEMP_SURFACE (480 x 352 view pixels, 15 x 11 fields), every
+// field with its objects, creatures, effects and missiles, multiplies the
+// view by the light of the ambient and of the light sources, copies it to
+// the screen (centred, or stretched over the component) and draws over it
+// the creatures' names, health bars and icons, the talk boxes, the status
+// line and the rising texts.
+//
+// Static sprites go through a cache of one 32 x 32 cell per field on
+// CACHE_SURFACE: a cell keeps the bottom-up sequence of the sprites its field
+// showed last frame and is redrawn only when that sequence changes, so that a
+// still field costs one copy a frame. Everything dynamic (animated objects,
+// outfits, missiles, frames) goes straight to the view after the cell was
+// copied there.
+//
+// View pixel (0, 0) is window pixel (view offset): window field (x, y) starts
+// at view pixel (32x - ViewOffsetX, 32y - ViewOffsetY), with the view offset
+// the player's walk offset plus 32.
 #pragma once
 
-#include "gui/GUI.h"
+#include <cstdint>
 
-// The smallest map view: 240 x 176 pixels.
+#include "gui/GUI.h"
+#include "world/Map.h"
+#include "world/ObjectInstance.h"
+
+class TCreature;
+
+// The smallest map window: 240 x 176 pixels.
 constexpr int MAP_VIEW_MINIMUM_WIDTH = 240;
 constexpr int MAP_VIEW_MINIMUM_HEIGHT = 176;
 
+// View size in fields and pixels.
+constexpr int MAP_WIDTH = 15;
+constexpr int MAP_HEIGHT = 11;
+constexpr int MAP_VIEW_WIDTH = MAP_WIDTH * 32;
+constexpr int MAP_VIEW_HEIGHT = MAP_HEIGHT * 32;
+
+// The field cache: 16 x 12 cells of at most 10 sprite pieces.
+constexpr int FIELD_CACHE_X = 16;
+constexpr int FIELD_CACHE_Y = 12;
+constexpr int FIELD_CACHE_ENTRIES = 10;
+// Creatures collected for one field, and the creature information list.
+constexpr int CREATURES_PER_FIELD = 10;
+constexpr int CREATURE_INFO_ENTRIES = 1300;
+// Elevation of a field's objects is capped here.
+constexpr int MAX_ELEVATION = 24;
+
+// Event numbers of the map window's key shortcuts: Ctrl+N cycles the
+// creature information, Ctrl+W deletes the oldest talk box.
+constexpr int MAP_EVENT_CREATURE_INFO = 600;
+constexpr int MAP_EVENT_DELETE_TALKBOX = 601;
+
+// A creature drawn on the player's floor: x, y is the top centre of its
+// drawn square in view pixels.
+struct TCreatureInfoEntry {
+  uint32_t CreatureID = 0;
+  int x = 0;
+  int y = 0;
+};
+
+// A rising text to draw after the copy: its place in view pixels and its
+// field.
+struct TTextEffectEntry {
+  int EffectNumber = 0;
+  int x = 0;
+  int y = 0;
+  int WindowX = 0;
+  int WindowY = 0;
+  int WindowZ = 0;
+};
+
+// One piece drawn into a cache cell: a sprite at (cell x + dx, cell y + dy),
+// clipped to the cell; sprite 0 is the empty-field filler (the 32 x 32 part
+// at (0, 0) of picture 8).
+struct TFieldCacheEntry {
+  int SpriteNumber = 0;
+  int dx = 0;
+  int dy = 0;
+  bool operator==(const TFieldCacheEntry&) const = default;
+};
+
+struct TFieldCacheCell {
+  int x = 0;  // the cell's top-left pixel on CACHE_SURFACE
+  int y = 0;
+  int CachedCount = 0;  // entries drawn into the cell
+  TFieldCacheEntry Entries[FIELD_CACHE_ENTRIES];
+  int UsedCount = 0;  // entries confirmed in the current frame
+  bool Flushed = false;  // copied to the view in the current frame
+};
+
+class CMapWindow : public CGUIComposite {
+ public:
+  // Registers Ctrl+N and Ctrl+W for this window; every cell invalid.
+  CMapWindow();
+  // Unregisters both keys.
+  ~CMapWindow() override;
+
+  // One frame with the view's top-left corner at (X, Y) of Surface. Without
+  // the player's creature (before the first map description, or after its
+  // record went to another creature) only the background is drawn.
+  void draw(int Surface, int X, int Y) override;
+  // Stores the size and has the talk boxes laid out anew.
+  void setSize(int NewWidth, int NewHeight) override;
+  int getMinimumWidth() override { return MAP_VIEW_MINIMUM_WIDTH; }
+  int getMinimumHeight() override { return MAP_VIEW_MINIMUM_HEIGHT; }
+  // The map window has no drawing list of its own.
+  void updateDrawingList() override {}
+
+  // The parts of a frame.
+  // One window field of one floor at view pixel (PX, PY); Mode 0 draws it,
+  // Mode 1 draws again the moving parts of a field that a large object of a
+  // neighbour covered.
+  void DrawField(int PX, int PY, int FieldX, int FieldY, int FloorZ, int Mode);
+  // One object; the world position chooses the pattern.
+  void drawObject(int PX, int PY, int FloorZ, const TObjectInstance& Object, int WorldX, int WorldY, int WorldZ);
+  // Mount and outfit of a creature that has an outfit; an outfit or mount
+  // that lacks four directions (or the outfit its mounted pattern) draws
+  // nothing.
+  void drawCreature(int PX, int PY, int FloorZ, TCreature& Creature);
+  // One 32 x 32 sprite at view pixel (PX, PY): into the field cache, unless
+  // Direct or recoloured.
+  void drawSprite(int PX, int PY, int FloorZ, bool Direct, int SpriteNumber, int MaskNumber = 0,
+                  const TRGBColor* Colours = nullptr);
+  // One piece of a sprite for one field's cell.
+  void cacheFieldSprite(int FieldX, int FieldY, int SpriteNumber, int DX, int DY);
+  // Copies a field's cell to the view (once a frame).
+  void drawCachedField(int FieldX, int FieldY);
+  // FloorZ >= the field's floor limit; false outside the window.
+  bool isAboveFloorLimit(int FieldX, int FieldY, int FloorZ) const;
+
+  // The light map.
+  void setFieldAmbientLight(int FieldX, int FieldY, int Brightness);
+  // A source of Brightness (fields) at view pixel (PX, PY) on FloorZ.
+  void addLightSource(int PX, int PY, int FloorZ, int Brightness, TRGBColor Colour);
+  // Coordinates are clamped into the window.
+  TRGBColor getFieldLight(int FieldX, int FieldY) const;
+  // (r + g + b) / 3, or 255 with the LightEffects setting off.
+  int getFieldBrightness(int FieldX, int FieldY) const;
+
+  // Places every shown talk box.
+  void layoutTalkboxes();
+
+  TFieldCacheCell& getCacheCell(int FieldX, int FieldY);
+
+  // Filled by the field drawing, read after the copy.
+  int CreatureInfoCount = 0;
+  TCreatureInfoEntry CreatureInfo[CREATURE_INFO_ENTRIES];
+  int TextCount = 0;
+  TTextEffectEntry Texts[EFFECTS];
+  TRGBColor LightMap[MAPSIZE_X][MAPSIZE_Y];
+  // The player's world position, taken at the start of each frame.
+  int PlayerX = 0;
+  int PlayerY = 0;
+  int PlayerZ = 0;
+  // The highest window floor drawn in this frame.
+  int TopFloor = 0;
+  // Per window field the lowest floor whose sprites are still drawn there.
+  int FloorLimits[MAPSIZE_X][MAPSIZE_Y] = {};
+  int ViewOffsetX = 32;
+  int ViewOffsetY = 32;
+  TFieldCacheCell FieldCache[FIELD_CACHE_X][FIELD_CACHE_Y];
+  // The objects drawn in the current frame.
+  int ObjectsDrawn = 0;
+
+ private:
+  void drawFrame(int Surface, int X, int Y);
+  void computeTopFloor(int PlayerRZ);
+  void computeFloorLimits();
+  void lightFloor(int Floor, int PlayerRZ);
+  void drawLight();
+  void copyToTarget(int Surface, int X, int Y);
+  void drawCreatures(int PX, int PY, int FieldX, int FieldY, int FloorZ, int Mode, int Elevation);
+  void drawEffects(int PX, int PY, int FieldX, int FieldY, int FloorZ, int Mode, int Elevation);
+  void drawCreatureInformation(int Surface, int X, int Y);
+  void drawCreatureIcons(int Surface, int X, int Y, const TCreature& Creature, int px, int py);
+  void drawTalkboxes(int Surface, int X, int Y);
+  void drawStatusLine(int Surface, int X, int Y);
+  void drawAnimatedTexts(int Surface, int X, int Y);
+  // Flushes the four fields under a rectangle at view pixel (VX, VY).
+  void flushFieldsUnder(int VX, int VY);
+  // Whether a floor above FloorZ up to the top floor has a ground at the
+  // window field (a roof hides what is below it).
+  bool isCovered(int FieldX, int FieldY, int FloorZ) const;
+  // A view pixel mapped into the component (centred or stretched).
+  int viewToComponentX(int VX) const;
+  int viewToComponentY(int VY) const;
+  bool stretched() const;
+  bool fieldOverlapsView(int FieldX, int FieldY) const;
+  void drawCellPiece(int Surface, int X, int Y, const TFieldCacheEntry& Entry, TRect Clip);
+  void redrawCell(TFieldCacheCell& Cell, int Count);
+
+  // Read once a frame.
+  bool DrawLight = false;
+  bool ShowTexts = true;
+  int InfoMode = 0;
+};
+
+// The map window inside its frame, as the game screen's main window places
+// it. Until the frame's layout is built, the frame is an area of the look's
+// background colour with the map window's minimum size plus the border; the
+// main window sets its size and position and draws it.
 class CMapFrame : public CGUIComposite {
  public:
   CMapFrame();
 
-  // The map view's minimum plus the border on both sides: 250 x 186.
+  // The map window's minimum plus the border on both sides: 250 x 186.
   int getMinimumWidth() override;
   int getMinimumHeight() override;
   void updateDrawingList() override;

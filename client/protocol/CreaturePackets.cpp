@@ -88,6 +88,7 @@ void ReceiveCreatureOutfit() {
       OutfitData[0] = GetU16();
     }
     const int Mount = GetU16();
+    CheckCreatureOutfit(OutfitType, OutfitData[0], Mount);
     if (Creature != nullptr) {
       Creature->OutfitType = OutfitType;
       for (int i = 0; i < 4; ++i) Creature->OutfitData[i] = OutfitData[i];
@@ -116,12 +117,14 @@ void ReceiveCreatureSpeed() {
 
 namespace {
 
-// A creature packet of one byte after the id.
+// A creature packet of one byte after the id; Check sees the value first,
+// whether or not the creature is known.
 template <typename TStore>
-void ReceiveCreatureByte(uint32_t& CreatureID, TStore Store) {
+void ReceiveCreatureByte(uint32_t& CreatureID, TStore Store, void (*Check)(int) = nullptr) {
   CreatureID = GetU32();
   TCreature* Creature = GetCreature(CreatureID);
   const int Value = GetByte();
+  if (Check != nullptr) Check(Value);
   if (Creature != nullptr) Store(*Creature, Value);
 }
 
@@ -130,7 +133,9 @@ void ReceiveCreatureByte(uint32_t& CreatureID, TStore Store) {
 void ReceiveCreatureSkull() {
   uint32_t CreatureID = 0;
   ORVEK_TRY {
-    ReceiveCreatureByte(CreatureID, [](TCreature& C, int Value) { C.PKFlag = Value; });
+    // A skull without picture ends the connection here, not the drawing.
+    ReceiveCreatureByte(CreatureID, [](TCreature& C, int Value) { C.PKFlag = Value; },
+                        [](int Value) { CheckCreatureEmblems(0, Value, 0); });
   }
   ORVEK_CATCH1(CreatureID)
 }
@@ -138,7 +143,8 @@ void ReceiveCreatureSkull() {
 void ReceiveCreatureParty() {
   uint32_t CreatureID = 0;
   ORVEK_TRY {
-    ReceiveCreatureByte(CreatureID, [](TCreature& C, int Value) { C.PARTYFlag = Value; });
+    ReceiveCreatureByte(CreatureID, [](TCreature& C, int Value) { C.PARTYFlag = Value; },
+                        [](int Value) { CheckCreatureEmblems(Value, 0, 0); });
   }
   ORVEK_CATCH1(CreatureID)
 }

@@ -9,6 +9,7 @@
 namespace {
 
 using namespace protocol_test;
+using ::testing::AllOf;
 using ::testing::HasSubstr;
 
 constexpr uint32_t RAT = 0x40000001;
@@ -75,6 +76,27 @@ TEST_F(CreaturePacketsTest, OutfitsOfBothFormsAndTheirLengths) {
   EXPECT_EQ(Rat->OutfitType, 0);
   EXPECT_EQ(Rat->OutfitData[0], w::Parcel);
   EXPECT_EQ(Rat->Mount, 0);
+}
+
+TEST_F(CreaturePacketsTest, ValuesTheMapCannotDrawEndTheConnection) {
+  EXPECT_THAT(ReceiveMessage(game::CreatureParty(RAT, 12)), HasSubstr("unknown creature party flag"));
+  EXPECT_THAT(ReceiveMessage(game::CreatureParty(STRANGER, 12)), HasSubstr("unknown creature party flag"));
+  EXPECT_THAT(ReceiveMessage(game::CreatureSkull(RAT, 7)), HasSubstr("unknown creature PK flag"));
+  EXPECT_EQ(Rat->PARTYFlag, 0);
+  EXPECT_EQ(Rat->PKFlag, 0);
+  const game::TOutfit NoType{0, 0, 0, 0, 0, 0, w::HighestObject + 1, 0};
+  EXPECT_THAT(ReceiveMessage(game::CreatureOutfit(RAT, NoType)), HasSubstr("unknown look item"));
+  const game::TOutfit NoOutfit{w::OutfitCount + 1, 0, 0, 0, 0, 0, 0, 0};
+  EXPECT_THAT(ReceiveMessage(game::CreatureOutfit(RAT, NoOutfit)), HasSubstr("unknown outfit"));
+  const game::TOutfit NoMount{w::Rat, 0, 0, 0, 0, 0, 0, w::OutfitCount + 1};
+  EXPECT_THAT(ReceiveMessage(game::CreatureOutfit(RAT, NoMount)), HasSubstr("unknown mount"));
+  EXPECT_EQ(Rat->OutfitType, w::Rat);
+  EXPECT_EQ(Rat->Mount, 0);
+  EXPECT_THAT(ReceiveMessage(game::MissileEffect({100, 100, 7}, {103, 101, 7}, w::MissileCount + 1)),
+              AllOf(HasSubstr("assertion failed (Type = 3)"), HasSubstr("Type<=MissileProperties->high()")));
+  Receive({game::CreatureParty(RAT, 11), game::CreatureSkull(RAT, 6)});
+  EXPECT_EQ(Rat->PARTYFlag, 11);
+  EXPECT_EQ(Rat->PKFlag, 6);
 }
 
 TEST_F(CreaturePacketsTest, SpeedOfTheOwnPlayerAlsoGoesToThePlayerData) {

@@ -1,7 +1,6 @@
 // The server's corrections of the own player's walk and the two floor
 // changes, which carry the floors that come into view.
 #include "chat/Talkboxes.h"
-#include "graphics/MapView.h"
 #include "protocol/Commands.h"
 #include "protocol/GamePackets.h"
 #include "protocol/Network.h"
@@ -20,8 +19,7 @@ namespace {
 constexpr int SNAPBACK_LIMIT = 16;
 
 void FinishFloorChange() {
-  MapRedrawNeeded = true;
-  TalkboxLayoutChanged = true;
+  MapViewChanged = true;
   CancelPlayerWalk();
   for (int x = 0; x < MAPSIZE_X; ++x) {
     for (int y = 0; y < MAPSIZE_Y; ++y) UpdateAutomapField(x, y);

@@ -1,4 +1,5 @@
 // Walking corrections and the floor changes with the floors they bring.
+#include "chat/Talkboxes.h"
 #include "protocol/Commands.h"
 #include "protocol/GameWorldFixture.h"
 
@@ -45,7 +46,9 @@ TEST_F(FloorPacketsTest, FloorChangesReadTheFloorsThatComeIntoView) {
     P.Y = uint16_t(P.Y + (C.Up ? 1 : -1));
     P.Z = uint8_t(P.Z + (C.Up ? -1 : 1));
     const TBytes Packet = C.Up ? game::TopFloor(World, P, Types) : game::BottomFloor(World, P, Types);
+    MapViewChanged = false;
     Receive(Packet);
+    EXPECT_TRUE(MapViewChanged);  // the talk boxes are placed anew
     EXPECT_EQ(PlayerPositionX, P.X);
     EXPECT_EQ(PlayerPositionZ, P.Z);
     EXPECT_EQ(CompareWindow(World), 0) << int(C.From) << (C.Up ? " up" : " down");

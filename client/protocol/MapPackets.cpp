@@ -50,20 +50,37 @@ void ReadCreatureDetails(TCreature* Creature, bool Guild) {
   TCreature& C = Creature != nullptr ? *Creature : Dropped;
   C.Health = GetByte();
   C.LookDirection = GetByte();
-  C.OutfitType = GetU16();
-  if (C.OutfitType != 0) {
-    for (int i = 0; i < 4; ++i) C.OutfitData[i] = GetByte();
-    C.AddOns = GetByte();
+  // The look and the emblems are checked before they are stored: a value
+  // the map cannot show ends the connection and never reaches a frame.
+  const int OutfitType = GetU16();
+  int OutfitData[4] = {};
+  int AddOns = 0;
+  if (OutfitType != 0) {
+    for (int& Color : OutfitData) Color = GetByte();
+    AddOns = GetByte();
   } else {
-    C.OutfitData[0] = GetU16();
+    OutfitData[0] = GetU16();
   }
-  C.Mount = GetU16();
+  const int Mount = GetU16();
+  CheckCreatureOutfit(OutfitType, OutfitData[0], Mount);
+  C.OutfitType = OutfitType;
+  if (OutfitType != 0) {
+    for (int i = 0; i < 4; ++i) C.OutfitData[i] = OutfitData[i];
+    C.AddOns = AddOns;
+  } else {
+    C.OutfitData[0] = OutfitData[0];
+  }
+  C.Mount = Mount;
   C.LightBrightness = GetByte();
   C.LightColor = GetByte();
   C.Speed = GetU16();
-  C.PKFlag = GetByte();
-  C.PARTYFlag = GetByte();
-  if (Guild) C.GUILDFlag = GetByte();
+  const int PKFlag = GetByte();
+  const int PARTYFlag = GetByte();
+  const int GUILDFlag = Guild ? GetByte() : C.GUILDFlag;
+  CheckCreatureEmblems(PARTYFlag, PKFlag, GUILDFlag);
+  C.PKFlag = PKFlag;
+  C.PARTYFlag = PARTYFlag;
+  C.GUILDFlag = GUILDFlag;
   C.CreatureType = GetByte();
   const int Speech = GetByte();
   if (Creature != nullptr) C.SetSpeechFlag(Speech);
@@ -225,7 +242,7 @@ void ReceiveFullMap() {
     ClearMap();
     MarkAllCreaturesOffMap();
     ReadMapArea(0, 0, MAPSIZE_X - 1, MAPSIZE_Y - 1);
-    TalkboxLayoutChanged = true;
+    MapViewChanged = true;
     CancelPlayerWalk();
   }
   ORVEK_CATCH2(PlayerX, PlayerY)
@@ -236,7 +253,7 @@ namespace {
 void ReceiveRow(int dx, int dy, int xmin, int ymin, int xmax, int ymax) {
   ShiftMapWindow(dx, dy);
   ReadMapArea(xmin, ymin, xmax, ymax);
-  TalkboxLayoutChanged = true;
+  MapViewChanged = true;
 }
 
 }  // namespace

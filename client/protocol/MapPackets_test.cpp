@@ -3,8 +3,11 @@
 // and the errors of malformed field descriptions.
 #include <gmock/gmock.h>
 
+#include <functional>
+
 #include <cstring>
 
+#include "chat/Talkboxes.h"
 #include "protocol/GameWorldFixture.h"
 #include "tools/codec/FrameCodec.h"
 
@@ -68,7 +71,9 @@ TEST_F(MapPacketsTest, RowsFollowThePlayer) {
   for (const TMove& Move : Moves) {
     Player.X = uint16_t(Player.X + Move.dx);
     Player.Y = uint16_t(Player.Y + Move.dy);
+    MapViewChanged = false;
     Receive(Move.Row(World, Player, Types));
+    EXPECT_TRUE(MapViewChanged);  // the talk boxes are placed anew
     EXPECT_EQ(PlayerPositionX, Player.X);
     EXPECT_EQ(PlayerPositionY, Player.Y);
     EXPECT_EQ(CompareWindow(World), 0);
@@ -246,6 +251,58 @@ TEST_F(FieldDescriptionTest, AnInvalidSpeechFlagFails) {
   TBytes D;
   game::PutFields(D, {&Field}, Types);
   EXPECT_NE(MessageOf([&] { ReadFields(D, 1); }).find("Invalid speech flag"), std::string::npos);
+}
+
+// Values that the map view has no picture for end the connection when they
+// arrive, so that no frame fails on them later.
+TEST_F(FieldDescriptionTest, EmblemsAndLookItemsWithoutPicturesFail) {
+  struct TCase {
+    const char* Name;
+    std::function<void(game::TCreatureThing&)> Set;
+    const char* Error;
+  };
+  const TCase Cases[] = {
+      {"party 12", [](game::TCreatureThing& C) { C.Party = 12; }, "unknown creature party flag"},
+      {"skull 7", [](game::TCreatureThing& C) { C.Skull = 7; }, "unknown creature PK flag"},
+      {"guild 6", [](game::TCreatureThing& C) { C.Guild = 6; }, "unknown creature guild war flag"},
+      {"look item", [](game::TCreatureThing& C) { C.Outfit = {0, 0, 0, 0, 0, 0, w::HighestObject + 1, 0}; },
+       "unknown look item"},
+      {"look item 99", [](game::TCreatureThing& C) { C.Outfit = {0, 0, 0, 0, 0, 0, 99, 0}; }, "unknown look item"},
+      {"outfit", [](game::TCreatureThing& C) { C.Outfit = {w::OutfitCount + 1, 0, 0, 0, 0, 0, 0, 0}; },
+       "unknown outfit"},
+      {"mount", [](game::TCreatureThing& C) { C.Outfit = {w::Rat, 0, 0, 0, 0, 0, 0, w::OutfitCount + 1}; },
+       "unknown mount"},
+  };
+  for (const TCase& C : Cases) {
+    game::TCreatureThing Creature = game::NewCreature(0x40000012, "x");
+    C.Set(Creature);
+    game::TField Field;
+    Field.Things = {game::Object(w::Grass), Creature};
+    TBytes D;
+    game::PutFields(D, {&Field}, Types);
+    EXPECT_NE(MessageOf([&] { ReadFields(D, 1); }).find(C.Error), std::string::npos) << C.Name;
+    // The refused value never reached the creature's record.
+    const TCreature* Stored = GetCreature(0x40000012);
+    ASSERT_NE(Stored, nullptr) << C.Name;
+    EXPECT_TRUE(Stored->PARTYFlag == 0 && Stored->PKFlag == 0 && Stored->GUILDFlag == 0) << C.Name;
+    EXPECT_LE(Stored->OutfitType, w::OutfitCount) << C.Name;
+    EXPECT_EQ(Stored->Mount, 0) << C.Name;
+    EXPECT_TRUE(Stored->OutfitType != 0 || Stored->OutfitData[0] <= w::HighestObject) << C.Name;
+  }
+  // The last of each is drawn.
+  game::TCreatureThing Last = game::NewCreature(0x40000013, "y");
+  Last.Party = 11;
+  Last.Skull = 6;
+  Last.Guild = 5;
+  game::TCreatureThing Item = game::NewCreature(0x40000014, "z");
+  Item.Outfit = {0, 0, 0, 0, 0, 0, w::HighestObject, 0};
+  game::TField Field;
+  Field.Things = {game::Object(w::Grass), Last, Item};
+  TBytes D;
+  game::PutFields(D, {&Field}, Types);
+  ReadFields(D, 1);
+  EXPECT_EQ(GetCreature(0x40000013)->PARTYFlag, 11);
+  EXPECT_EQ(GetCreature(0x40000014)->OutfitData[0], w::HighestObject);
 }
 
 TEST_F(MapPacketsTest, AFullMapTakesEveryCreatureOffTheMap) {

@@ -10,7 +10,11 @@ TEditTextData::~TEditTextData() {
 
 TEditListData::~TEditListData() { delete[] Text; }
 
-void CloseChannelBuffer(CTextBuffer* Buffer) { delete Buffer; }
+void CloseChannelBuffer(CTextBuffer* Buffer) {
+  // The two standing buffers belong to talk itself.
+  if (Buffer == DefaultTextBuffer || Buffer == ServerMessagesTextBuffer) return;
+  delete Buffer;
+}
 
 TChannelData::TChannelData(int ChannelId, std::string ChannelName, CTextBuffer* TextBuffer)
     : ChannelId(ChannelId), ChannelName(std::move(ChannelName)), TextBuffer(TextBuffer) {

@@ -62,8 +62,9 @@ struct TSurveyInvitationData {
 
 // Console text buffers (CTextBuffer, chat/Talk.h): the console owns them
 // and closes channel buffers with CloseChannelBuffer.
-// Removes the console's entry for a channel text buffer and deletes it.
-// Until the console exists, the buffer is only deleted.
+// Removes the console's entry for a channel text buffer and deletes it; the
+// default and server-log buffers stay. Until the console's routing exists,
+// the buffer is only deleted.
 void CloseChannelBuffer(CTextBuffer* Buffer);
 
 // MSG_OPEN_CHANNEL (57) and MSG_OPEN_OWN_CHANNEL (58), Data2.

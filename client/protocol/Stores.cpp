@@ -233,3 +233,5 @@ TSurveyInvitationData* InitSurveyInvitation(uint32_t Id, const std::string& Text
 std::string GetLoginGLRenderer() { return GetSystemInformation().m_GLRenderer; }
 
 std::string GetLoginGLVersion() { return GetSystemInformation().m_GLVersion; }
+
+void TMessageBlock::update() {}

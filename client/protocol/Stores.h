@@ -157,6 +157,11 @@ struct TMessageBlock {
   int TalkBox = 0;
   int NextLine = 0;
   int64_t NextLineTime = 0;
+
+  // The GUI message MSG_NPC_MESSAGE_TICK: the next line in a talk box over
+  // the NPC when it is due. The talk boxes do not exist yet: nothing is
+  // shown and nothing is paced.
+  void update();
 };
 
 class TMessageStorage : public TSingleton<TMessageStorage> {

@@ -5,9 +5,10 @@
 // rows as the player walks, creature moves and object changes, containers,
 // the inventory and a trade, pings, and finally the character's death. At
 // each stop the map window, the creature table and the automap must hold
-// what the server sent. Real sockets, host lookup and event loop throughout;
-// the GUI messages the road posts wait in the queue and the test acts on
-// them as the message pump does.
+// what the server sent. Real sockets, host lookup and event loop throughout.
+// The test queues what the login and character dialogs post and lets the
+// message pump run it; the GUI messages the road posts then wait in the
+// queue and the test reads them.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -28,6 +29,7 @@
 #include "support/InstallSettings.h"
 #include "shell/MainFrm.h"
 #include "shell/MainWindow.h"
+#include "shell/MessagePump.h"
 #include "support/Paths.h"
 #include "shell/Preferences.h"
 #include "shell/Status.h"
@@ -303,6 +305,14 @@ class GameRoadTest : public ::testing::Test {
     std::filesystem::remove_all(Folder);
   }
 
+  // The pump runs the queued messages (no dialog opens: the openers open
+  // nothing yet).
+  static void Pump(std::vector<CMessageQueue::TMessageData> Messages) {
+    for (const CMessageQueue::TMessageData& Message : Messages) GUIMessageQueue.PushMessage(Message);
+    ProcessGUIMessage();
+    EXPECT_TRUE(GUIMessageQueue.IsEmpty());
+  }
+
   // The queued message types; payloads are freed.
   static std::vector<int> Messages() {
     std::vector<int> Types;
@@ -372,17 +382,17 @@ TEST_F(GameRoadTest, FromTheLoginIntoTheWorldAndOut) {
   SetInstallSettings(Install);
   InitNetwork(EventConnectionEstablished, EventPacketReceived, EventConnectionFailed);
 
-  // Login and character list, as the pump starts them.
-  RestartHostList();
-  ConnectLoginServer();
+  // Login and character list: what the enter-game dialog posts, run by the
+  // pump.
+  Pump({{MSG_CONNECT_LOGIN_SERVER, 0, 0}, {MSG_CONNECTING_LOGIN, 0, 0}});
   ASSERT_TRUE(Loop->RunUntil([&] { return LoginServer->FinishedCount() >= 1 && ConnectionState == OFFLINE; }));
   EXPECT_EQ(LoginServer->Failures(), std::vector<std::string>());
   EXPECT_EQ(Messages(), (std::vector<int>{MSG_SELECT_CHARACTER_DIALOG}));
 
   // The character selection: the second character, whose world is the
-  // loopback game server; then what the pump does with MSG_CONNECT_GAME_SERVER.
+  // loopback game server; then what the dialog posts, run by the pump.
   TAccountManager::getInstance().setActiveCharacter(1);
-  ConnectGameServer();
+  Pump({{MSG_CONNECT_GAME_SERVER, 0, 0}, {MSG_CONNECTING_GAME, 0, 0}});
 
   // Success and pending: the game login was checked by the server, enter
   // world and the channel joins came.

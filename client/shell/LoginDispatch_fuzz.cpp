@@ -10,6 +10,8 @@
 #include <filesystem>
 #include <string>
 
+#include <unistd.h>
+
 #include "protocol/AccountManager.h"
 #include "protocol/Connection.h"
 #include "protocol/LoginPackets.h"
@@ -28,7 +30,8 @@ const uint8_t KEY_BYTES[16] = {0x21, 0x43, 0x65, 0x87, 0xA9, 0xCB, 0xED, 0x0F,
                                0x12, 0x34, 0x56, 0x78, 0x9A, 0xBC, 0xDE, 0xF0};
 
 void Setup() {
-  const auto Folder = std::filesystem::temp_directory_path() / "orvek-login-fuzz";
+  // A folder of this process's own: fuzzers of other builds may run at once.
+  const auto Folder = std::filesystem::temp_directory_path() / ("orvek-login-fuzz-" + std::to_string(getpid()));
   std::filesystem::create_directories(Folder / "user");
   std::filesystem::create_directories(Folder / "app");
   ::setenv("XDG_CACHE_HOME", (Folder / "cache").c_str(), 1);

@@ -1,7 +1,8 @@
 // The login road end to end: the client logs in to the loopback login server
-// through the real socket, host lookup and event loop. The GUI messages that
-// the road posts wait in the queue; the test acts on them as the message pump
-// does.
+// through the real socket, host lookup and event loop. The test queues what
+// the login dialogs post and lets the message pump run it; the GUI messages
+// that the road posts then wait in the queue (a dialog stands open, as the
+// download dialog would) and the test reads them.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -26,6 +27,7 @@
 #include "gui/GUI.h"
 #include "shell/InputRouting.h"
 #include "shell/MainFrm.h"
+#include "shell/MessagePump.h"
 #include "support/Paths.h"
 #include "shell/Preferences.h"
 #include "shell/Status.h"
@@ -134,11 +136,19 @@ class LoginRoadTest : public ::testing::Test {
     InitNetwork(EventConnectionEstablished, EventPacketReceived, EventConnectionFailed);
   }
 
-  // What the pump does with MSG_CONNECT_LOGIN_SERVER.
-  static void ConnectLogin() {
-    RestartHostList();
-    ConnectLoginServer();
+  // The standing dialog closes, the pump runs the queued messages, and a
+  // dialog stands open again.
+  static void Pump(std::vector<CMessageQueue::TMessageData> Messages) {
+    CloseModalWindow();
+    SetActionState(ACTIONSTATE_NONE);
+    for (const CMessageQueue::TMessageData& Message : Messages) GUIMessageQueue.PushMessage(Message);
+    ProcessGUIMessage();
+    EXPECT_TRUE(GUIMessageQueue.IsEmpty());
+    ModalWindow = new CGUIComposite;
+    SetActionState(ACTIONSTATE_MODAL_DIALOG);
   }
+  // What the enter-game dialog posts.
+  static void ConnectLogin() { Pump({{MSG_CONNECT_LOGIN_SERVER, 0, 0}, {MSG_CONNECTING_LOGIN, 0, 0}}); }
 
   // Runs the loop until the server has finished Connections connections and
   // the client is offline again.
@@ -235,10 +245,10 @@ TEST_F(LoginRoadTest, TokenRequestThenLoginWithTheToken) {
   EXPECT_TRUE(Settings.LinkedAuthenticator);
   EXPECT_EQ(Messages(), (std::vector<TQueued>{{MSG_TOKEN_DIALOG, 92, ""},
                                              {MSG_RECONNECT_LOGIN_SERVER, 0, ""}}));
-  // As the pump: the token dialog stores the token, the reconnect starts the
-  // login road again.
-  TAccountManager::getInstance().setToken("493817");
-  ConnectLogin();
+  // The token dialog stores the token; the pump's reconnect, offline now,
+  // starts the login road again.
+  EXPECT_TRUE(TokenDialogOk("493817"));
+  Pump({{MSG_RECONNECT_LOGIN_SERVER, 0, 0}});
   RunUntilOffline(2);
   EXPECT_EQ(TAccountManager::getInstance().getCharacters().size(), 1u);
   EXPECT_EQ(Messages(), (std::vector<TQueued>{{MSG_SELECT_CHARACTER_DIALOG, 300, ""}}));

@@ -62,6 +62,7 @@ class MainWindowTest : public TGameWorldTest {
     Settings.OpenDialogs.clear();
     Settings.ConsoleHeight = 0;
     SetActionState(ACTIONSTATE_NONE);
+    InitTalk();
     ShowTitleScreen();
   }
   void TearDown() override {
@@ -73,6 +74,7 @@ class MainWindowTest : public TGameWorldTest {
     SetActionState(ACTIONSTATE_NONE);
     GameLoginValues = TGameLoginValues();
     TGameWorldTest::TearDown();
+    ExitTalk();
     SetDefaultSettings();
     InitGUILookRecords();
   }

@@ -6,6 +6,8 @@
 #include <string>
 
 #include "chat/Buddies.h"
+#include "chat/ConsoleWindow.h"
+#include "chat/Talk.h"
 #include "dialogs/Dialogs.h"
 #include "graphics/Graphics.h"
 #include "graphics/SpriteFile.h"
@@ -18,6 +20,8 @@
 #include "protocol/Liveness.h"
 #include "protocol/MessagePayloads.h"
 #include "protocol/MessageQueue.h"
+#include "protocol/HostManager.h"
+#include "protocol/Network.h"
 #include "protocol/Stores.h"
 #include "shell/Control.h"
 #include "shell/FrameTick.h"
@@ -26,11 +30,16 @@
 #include "shell/MainWindow.h"
 #include "shell/Modules.h"
 #include "shell/Preferences.h"
+#include "shell/PremiumManager.h"
 #include "shell/Status.h"
 #include "sidepanel/ContextMenus.h"
+#include "sidepanel/DialogWindow.h"
 #include "store/Market.h"
 #include "support/MyException.h"
+#include "support/Paths.h"
+#include "support/SysInc.h"
 #include "support/Utils.h"
+#include "world/Objects.h"
 #include "world/Player.h"
 #include "world/Walking.h"
 
@@ -49,6 +58,15 @@ constexpr uint64_t KEY_REPEAT_MS = 250;
 constexpr int FIRST_CONTEXT_MENU = MSG_OBJECT_CONTEXT_MENU;
 // The death dialog closes the NPC trade window.
 constexpr int NPC_TRADE_WINDOW = 10;
+// A reconnect asked for while connected waits this long for the connection
+// to end; the highlight that hides the premium widget lasts as long.
+constexpr int64_t RECONNECT_WAIT_MS = 5000;
+constexpr int64_t PREMIUM_HIGHLIGHT_MS = 5000;
+
+const char* const UPDATING_CAPTION = "Updating";
+const char* const UPDATING_TEXT =
+    "Orvek will shut down now and run an external patching program.\n\n"
+    "When this program has finished, please restart Orvek and log in again.";
 
 bool IsArrowKey(int Key) { return Key >= GUIKEY_UP && Key <= GUIKEY_DOWN; }
 
@@ -86,6 +104,175 @@ CGUIComponent* OpenContextMenu(const CMessageQueue::TMessageData& Message) {
     case MSG_SKILLS_CONTEXT_MENU: return NewSkillsContextMenu(Message.Data1, MouseX, MouseY, W, H);
     case MSG_WARES_CONTEXT_MENU: return NewWaresListContextMenu(Message.Data1 != 0, MouseX, MouseY, W, H);
     default: return nullptr;
+  }
+}
+
+// The console and the side column of the game screen, or null. Actions on
+// them do nothing without them; their payloads are then freed.
+CConsoleWindow* Console() { return MainWindow != nullptr ? MainWindow->ConsoleWindow : nullptr; }
+bool HasSideColumn() { return MainWindow != nullptr && MainWindow->DialogWindow != nullptr; }
+
+// A downloaded data file moved into place; when that cannot be done the rest
+// of the queue gives way to the patch-and-restart box.
+void InstallUpdatedFile(int File) {
+  if (RenameUpdatedFile(File)) return;
+  GUIMessageQueue.ClearMessages();
+  GUIMessageQueue.PushMessage({MSG_PATCH_AND_RESTART, 0, 0});
+}
+
+void HidePremiumWidget() {
+  TPremiumManager* Premium = TPremiumManager::getInstance();
+  if (GetPlayerPremium()) {
+    UpdatePremiumWindow(false);
+    return;
+  }
+  if (MainWindow == nullptr) return;
+  if (Premium->getReminderStart() != 0) {
+    ClearPremiumWindowHighlight();
+    Premium->setReminderStart(0);
+  } else {
+    Premium->setReminderDuration(PREMIUM_HIGHLIGHT_MS);
+    Premium->setReminderStart(GetElapsedMilliseconds());
+    StartPremiumWindowHighlight(PREMIUM_HIGHLIGHT_MS);
+  }
+}
+
+// The actions that open no window (the types of neither table above are
+// unknown). True when Message is one of them.
+bool HandleAction(CMessageQueue::TMessageData& Message, TOutcome& Outcome) {
+  const intptr_t Data1 = Message.Data1;
+  const intptr_t Data2 = Message.Data2;
+  switch (Message.Type) {
+    case MSG_SHOW_PREMIUM_WIDGET:
+      TPremiumManager::getInstance();
+      UpdatePremiumWindow(true);
+      return true;
+    case MSG_HIDE_PREMIUM_WIDGET: HidePremiumWidget(); return true;
+    case MSG_ADD_VIP_NAME: AddVIPName(TextOf(Data1)); return true;
+    case MSG_REMOVE_VIP_NAME: RemoveVIPName(TextOf(Data1)); return true;
+    case MSG_EXPORT_DATA: ExportData(); return true;
+    case MSG_START_USE_WITH: SetActionState(ACTIONSTATE_USE_WITH); return true;
+    case MSG_START_TRADE_WITH: SetActionState(ACTIONSTATE_TRADE_WITH); return true;
+    case MSG_START_LENS_HELP:
+      SetActionState(ACTIONSTATE_LENS_HELP);
+      SetHelpContext(0);
+      return true;
+    case MSG_NPC_MESSAGE_TICK:
+      if (TMessageBlock* Block = TMessageStorage::getInstance()->getCurrentBlock()) Block->update();
+      Outcome.Stop = true;
+      return true;
+    case MSG_OPEN_PRIVATE_CHANNEL:
+      if (CConsoleWindow* Window = Console())
+        Window->openPrivateChannel(TALK_PRIVATE_MESSAGE, TALK_PRIVATE_MESSAGE, TextOf(Data2), -1, TextOf(Data2));
+      return true;
+    case MSG_OPEN_CHANNEL:
+    case MSG_OPEN_OWN_CHANNEL:
+      if (CConsoleWindow* Window = Console()) {
+        CTextBuffer* Buffer = Window->openChannel(MessagePointer<const TChannelData>(Data2));
+        if (Message.Type == MSG_OPEN_OWN_CHANNEL && Buffer != nullptr) Buffer->setOwnChannel(true);
+      }
+      return true;
+    case MSG_OPEN_NPC_CHANNEL:
+      if (CConsoleWindow* Window = Console())
+        Window->openPrivateChannel(TALK_FROM_NPC, TALK_TO_NPC, nullptr, NPC_CHANNEL_ID, NPC_CHANNEL_CAPTION);
+      return true;
+    case MSG_SHOW_NPC_CHANNEL:
+      if (CConsoleWindow* Window = Console()) {
+        if (CTextBuffer* Buffer = MessagePointer<CTextBuffer>(Data1)) {
+          Window->openTab(Buffer, NPC_CHANNEL_CAPTION);
+          Outcome.Kept = true;
+        } else {
+          Window->showNPCTab();
+        }
+      }
+      return true;
+    case MSG_SHOW_SERVER_LOG_TAB:
+      if (CConsoleWindow* Window = Console()) Window->showServerLogTab();
+      return true;
+    case MSG_SHOW_DEFAULT_TAB:
+      if (CConsoleWindow* Window = Console()) Window->showDefaultTab();
+      return true;
+    case MSG_NPC_TRADE_OPEN:
+      if (HasSideColumn() && Data2 != 0) {
+        OpenNPCTradeWindow(static_cast<int>(Data1), MessagePointer<TNPCWare>(Data2));
+        Outcome.Kept = true;
+      }
+      return true;
+    case MSG_NPC_TRADE_GOODS:
+      if (HasSideColumn() && Data1 != 0 && Data2 != 0) {
+        const TNPCGoodsData& Goods = *MessagePointer<TNPCGoodsData>(Data1);
+        Outcome.Kept = SetNPCTradePlayerGoods(Goods.Money, Goods.Count, MessagePointer<TNPCGood>(Data2));
+      }
+      return true;
+    case MSG_NPC_TRADE_REFRESH:
+      if (HasSideColumn()) RefreshNPCTradeWares();
+      return true;
+    case MSG_NPC_TRADE_CLOSE:
+      if (HasSideColumn()) CloseNPCTradeWindow();
+      return true;
+    case MSG_REARRANGE_SIDE_PANEL:
+      if (MainWindow != nullptr) MainWindow->rearrangeSidePanel();
+      return true;
+    case MSG_SERVER_MODAL_DIALOG_END: return true;
+    case MSG_CONNECT_LOGIN_SERVER:
+      RestartHostList();
+      RenderFrame(false);
+      ConnectLoginServer();
+      return true;
+    case MSG_CONNECT_GAME_SERVER:
+      RenderFrame(false);
+      ConnectGameServer();
+      TBuddyManager::getInstance().clear();
+      Settings.ExpertMode = false;
+      Settings.PvPMode = 0;
+      Settings.SecureMode = true;
+      return true;
+    case MSG_RECONNECT_LOGIN_SERVER:
+      if (ConnectionState != OFFLINE) {
+        ReconnectPending = true;
+        ReconnectDeadline = GetElapsedMilliseconds() + RECONNECT_WAIT_MS;
+      } else {
+        GUIMessageQueue.PushMessage({MSG_CONNECT_LOGIN_SERVER, 0, 0});
+        GUIMessageQueue.PushMessage({MSG_CONNECTING_LOGIN, 0, 0});
+      }
+      return true;
+    case MSG_WAIT_FOR_DISCONNECT:
+      if (ConnectionState != OFFLINE) {
+        GUIMessageQueue.PushMessageFront({MSG_WAIT_FOR_DISCONNECT, 0, 0});
+        Outcome.Stop = true;
+      }
+      return true;
+    case MSG_INSTALL_OBJECT_TYPE_FILE: InstallUpdatedFile(OBJECTDATA_FILE); return true;
+    case MSG_INSTALL_SPRITE_FILE: InstallUpdatedFile(SPRITE_FILE); return true;
+    case MSG_INSTALL_PICTURE_FILE: InstallUpdatedFile(PICTURE_FILE); return true;
+    case MSG_RELOAD_OBJECT_TYPES:
+      ReloadObjects();
+      ObjectTypesReloaded = true;
+      return true;
+    case MSG_RELOAD_SPRITES:
+      ReloadSpriteFile();
+      SpritesReloaded = true;
+      return true;
+    case MSG_RELOAD_PICTURES: ReloadPictureFile(); return true;
+    case MSG_PATCH_AND_RESTART: {
+      const size_t Size = std::strlen(UPDATING_TEXT) + 1;
+      char* Text = new char[Size];
+      std::memcpy(Text, UPDATING_TEXT, Size);
+      GUIMessageQueue.PushMessage({MSG_MESSAGE_BOX, MessageWord(UPDATING_CAPTION), MessageWord(Text)});
+      GUIMessageQueue.PushMessage({MSG_EXIT_FOR_PATCH, 0, 0});
+      return true;
+    }
+    case MSG_EXIT_FOR_PATCH:
+      if (FrameCallbacks.ExitForPatch != nullptr) FrameCallbacks.ExitForPatch();
+      return true;
+    case MSG_EXIT_CLIENT:
+      if (FrameCallbacks.Close != nullptr) FrameCallbacks.Close();
+      return true;
+    case MSG_OPEN_URL:
+      // The pump frees the address afterwards.
+      if (FrameCallbacks.OpenURL != nullptr) FrameCallbacks.OpenURL(TextOf(Data1));
+      return true;
+    default: return false;
   }
 }
 
@@ -223,16 +410,17 @@ TOutcome HandleMessage(CMessageQueue::TMessageData& Message) {
     }
     case MSG_TUTORIAL_HINT: {
       const int Hint = static_cast<int>(Data1);
-      bool ShowDialog = false, RequestOutfit = false, ShowBattleWindow = false, HighlightQuestLog = false,
+      bool ShowDialog = false, RequestOutfit = false, ShowBattle = false, HighlightQuestLog = false,
            HighlightChase = false;
-      ClassifyTutorialHint(Hint, ShowDialog, RequestOutfit, ShowBattleWindow, HighlightQuestLog, HighlightChase);
+      ClassifyTutorialHint(Hint, ShowDialog, RequestOutfit, ShowBattle, HighlightQuestLog, HighlightChase);
       if (ShowDialog) ModalWindow = OpenTutorialHintDialog(Hint);
       if (RequestOutfit) {
         GUIMessageQueue.ClearMessages();
         SendRequestOutfit();
       }
-      // The battle list and the two highlights belong to the side panel and
-      // the inventory area, which do not exist yet.
+      if (ShowBattle && HasSideColumn()) ShowBattleWindow();
+      // The two highlights belong to the button windows of the fixed column,
+      // which do not exist yet.
       break;
     }
     case MSG_REPORT_DIALOG:
@@ -283,21 +471,8 @@ TOutcome HandleMessage(CMessageQueue::TMessageData& Message) {
       ModalWindow = OpenContextMenu(Message);
       Outcome.Kept = ModalWindow != nullptr;
       break;
-    case MSG_RELOAD_SPRITES:
-      ReloadSpriteFile();
-      SpritesReloaded = true;
-      break;
-    case MSG_RELOAD_PICTURES: ReloadPictureFile(); break;
-    case MSG_NPC_MESSAGE_TICK:
-      // The next NPC line comes with the console; the pass ends here.
-      Outcome.Stop = true;
-      break;
     default:
-      // The other actions that open no window (connecting, the patch sequence,
-      // console channels, the NPC trade window, the premium widget, the pick
-      // modes, the export, the frame's callbacks) are not built yet: their
-      // payloads are freed.
-      if (Message.Type < MSG_MESSAGE_BOX || Message.Type > MSG_OPEN_URL)
+      if (!HandleAction(Message, Outcome))
         throw TMyException(__FILE__, __LINE__, "unknown message type", "Type", Message.Type, "", 0, "");
       break;
   }

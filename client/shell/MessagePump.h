@@ -9,6 +9,15 @@
 // opened: an opener that opens nothing takes nothing) and the rest is freed
 // by type. Each message is handled inside the frame and event boundary; its
 // error text names the type and the addresses of MainWindow and ModalWindow.
+//
+// The types that open no window act: connecting to the login and game
+// servers, the reconnect, waiting for a disconnect (the pass ends there while
+// a connection is open), installing and reloading the data files, the patch
+// box and the frame's callbacks, the console's channels, the side column's
+// NPC trade window and battle list, the premium widget, the pick modes and
+// the export. An action on the console or the side column does nothing
+// without it; its payload is then freed like that of a window that did not
+// open.
 #pragma once
 
 // The type of the message handled last (read by the report dialog's steps).

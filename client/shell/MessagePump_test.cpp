@@ -20,6 +20,7 @@
 #include "protocol/Commands.h"
 #include "protocol/Liveness.h"
 #include "protocol/MessagePayloads.h"
+#include "shell/Modules.h"
 #include "shell/ShellFixture.h"
 
 namespace {
@@ -96,7 +97,8 @@ std::vector<TPayloadCase> PayloadCases() {
       {MSG_AUTOMAP_CONTEXT_MENU,
        [] { return CMessageQueue::TMessageData{87, MessageWord(new TAutomapContextData), 0}; },
        [](const CMessageQueue::TMessageData& M) { delete MessagePointer<TAutomapContextData>(M.Data1); }},
-      // Actions that open no window yet: their payloads are freed.
+      // Actions that open no window: without the console and the side
+      // column their payloads are freed.
       {MSG_ADD_VIP_NAME, [] { return CMessageQueue::TMessageData{28, MessageWord(Text("Ann")), 0}; }, {}},
       {MSG_REMOVE_VIP_NAME, [] { return CMessageQueue::TMessageData{29, MessageWord(Text("Ann")), 0}; }, {}},
       {MSG_OPEN_PRIVATE_CHANNEL, [] { return CMessageQueue::TMessageData{56, 0, MessageWord(Text("Ann"))}; }, {}},
@@ -116,11 +118,16 @@ class MessagePumpTest : public ShellFixture {
     ShellFixture::SetUp();
     MainWindow = new CEmptyMainWindow;
     GetCurrentSurface();
+    // No frame: quitting, closing and the browser do nothing.
+    SavedCallbacks = FrameCallbacks;
+    FrameCallbacks = {};
   }
   void TearDown() override {
     ConnectionLost = false;
+    FrameCallbacks = SavedCallbacks;
     ShellFixture::TearDown();
   }
+  TFrameCallbacks SavedCallbacks;
   // Every opener opens a window of 200 x 100 at (7, 9); Opened names them.
   void OpenWindows() {
     auto Make = [this](const char* Name) -> CGUIComponent* {
@@ -192,10 +199,10 @@ TEST_F(MessagePumpTest, OneWindowAtATimeCentredOrAtThePointer) {
 TEST_F(MessagePumpTest, WithoutWindowsEveryMessageIsTakenInOnePassAndAFrameDrawn) {
   GUIMessageQueue.PushMessage({MSG_MESSAGE_BOX, MessageWord("Sorry"), MessageWord(Text("first"))});
   GUIMessageQueue.PushMessage({MSG_ENTER_GAME_DIALOG, 0, 0});
-  GUIMessageQueue.PushMessage({MSG_EXPORT_DATA, 0, 0});
+  GUIMessageQueue.PushMessage({MSG_SERVER_MODAL_DIALOG_END, 0, 0});
   ProcessGUIMessage();
   EXPECT_TRUE(GUIMessageQueue.IsEmpty());
-  EXPECT_EQ(LastMessageType, MSG_EXPORT_DATA);
+  EXPECT_EQ(LastMessageType, MSG_SERVER_MODAL_DIALOG_END);
   EXPECT_EQ(Presents(), 1);
 }
 

@@ -103,6 +103,7 @@ void SetDefaultSettings() {
     S.MaxReconnectionAttempts = 10;
     S.ViewMode = WINDOWED_MODE;
     S.PvPMode = 0;
+    S.ExpertMode = false;
     S.ContentWindowCount = 0;
     std::fill(std::begin(S.SkillBars), std::end(S.SkillBars), true);
     S.ShopImagesProxy.Present = false;

@@ -106,6 +106,8 @@ struct TSettings {
   // Not stored in the settings file.
   int ViewMode = WINDOWED_MODE;
   int PvPMode = 0;
+  // The combat controls show the expert PvP buttons.
+  bool ExpertMode = false;
 
   // Entries 0 .. ContentWindowCount-1 are in use.
   TGrowableArray<TContentWindowHeight> ContentWindow;

@@ -34,7 +34,7 @@ void LogAutomapLine(const char* Before, const std::string& Path, const char* Aft
   CTextBuffer* Buffer = GetServerMessagesTextBuffer();
   if (Buffer == nullptr) return;
   const std::string Line = Before + Path + After;
-  AppendToTextBuffer(Buffer, 0, Line.c_str(), TALK_AUTOMAP_MESSAGE, nullptr, 0);
+  AppendToTextBuffer(Buffer, 0, Line.c_str(), TALK_EVENT_NOTICE, nullptr, 0);
 }
 
 // Step 2 of loading: the block's coordinates, empty layers and markers.

@@ -57,7 +57,7 @@ class AutomapTest : public ::testing::Test {
   }
   bool LogSays(const std::string& Text) const {
     for (const auto& Line : World.ServerLog.GetLines())
-      if (Line.Text == Text && Line.Mode == TALK_AUTOMAP_MESSAGE) return true;
+      if (Line.Text == Text && Line.Mode == TALK_EVENT_NOTICE) return true;
     return false;
   }
   static std::vector<int> RecencyOrder() {

@@ -135,6 +135,34 @@ TRGBColor TCreature::GetHealthColor() const {
   return Color;
 }
 
+void CheckCreatureEmblems(int PARTYFlag, int PKFlag, int GUILDFlag) {
+  if (!In(PARTYFlag, 0, LAST_PARTY_FLAG))
+    throw TMyException(__FILE__, __LINE__, "unknown creature party flag", "Creature->PARTYFlag", PARTYFlag, "", 0,
+                       "Creature->PARTYFlag [bug0001106]");
+  if (!In(PKFlag, 0, LAST_PK_FLAG))
+    throw TMyException(__FILE__, __LINE__, "unknown creature PK flag", "Creature->PKFlag", PKFlag, "", 0,
+                       "Creature->PKFlag");
+  if (!In(GUILDFlag, 0, LAST_GUILD_FLAG))
+    throw TMyException(__FILE__, __LINE__, "unknown creature guild war flag", "Creature->GUILDFlag", GUILDFlag, "",
+                       0, "Creature->GUILDFlag");
+}
+
+void CheckCreatureOutfit(int OutfitType, int LookItem, int Mount) {
+  const auto IsOutfit = [](int Number) {
+    return OutfitProperties != nullptr && In(Number, OutfitProperties->low(), OutfitProperties->high());
+  };
+  if (OutfitType != 0 && !IsOutfit(OutfitType))
+    throw TMyException(__FILE__, __LINE__, "unknown outfit", "Creature->OutfitType", OutfitType, "", 0,
+                       "In(OutfitType,OutfitProperties->low(),OutfitProperties->high())");
+  if (Mount != 0 && !IsOutfit(Mount))
+    throw TMyException(__FILE__, __LINE__, "unknown mount", "Creature->Mount", Mount, "", 0,
+                       "In(Mount,OutfitProperties->low(),OutfitProperties->high())");
+  if (OutfitType != 0 || LookItem == 0) return;
+  if (ObjectProperties == nullptr || !In(LookItem, ObjectProperties->low(), ObjectProperties->high()))
+    throw TMyException(__FILE__, __LINE__, "unknown look item", "Creature->OutfitData[0]", LookItem, "", 0,
+                       "In(OutfitData[0],ObjectProperties->low(),ObjectProperties->high())");
+}
+
 void TCreature::RebuildAnimations() {
   OutfitAnimations.Rebuild(OutfitType);
   MountAnimations.Rebuild(Mount);

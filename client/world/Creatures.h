@@ -74,6 +74,12 @@ class TCreature {
   // standing.
   int GetOutfitPhase();
   int GetMountPhase();
+  // The frame groups shown now (0 standing, 1 walking), as the last phase
+  // query chose them.
+  int getOutfitFrameGroup() const { return OutfitAnimations.GetFrameGroup(); }
+  int getMountFrameGroup() const { return MountAnimations.GetFrameGroup(); }
+  // The PvP helper marks the creature as risky to attack.
+  bool getRiskinessFlag() const { return PvpHelper >= 5; }
 
   // Walking.
   // The speed that step durations are computed from.
@@ -119,6 +125,19 @@ class TCreature {
   TCreatureAnimations OutfitAnimations;
   TCreatureAnimations MountAnimations;
 };
+
+// The highest emblem values that have pictures: party shields, skulls and
+// guild-war emblems.
+constexpr int LAST_PARTY_FLAG = 11;
+constexpr int LAST_PK_FLAG = 6;
+constexpr int LAST_GUILD_FLAG = 5;
+// Checks of a creature's values as the server sends them, before they are
+// stored: an emblem beyond the pictures ("unknown creature party flag", "...
+// PK flag", "... guild war flag"); an outfit or mount beyond the outfit
+// table ("unknown outfit", "unknown mount"), and a look item (OutfitData[0]
+// of outfit type 0) that names no object type ("unknown look item").
+void CheckCreatureEmblems(int PARTYFlag, int PKFlag, int GUILDFlag);
+void CheckCreatureOutfit(int OutfitType, int LookItem, int Mount);
 
 // The record in which creature NewCreatureID is to be stored, replacing
 // OldCreatureID (0: none). The creature's own record when it has one, else

@@ -270,6 +270,9 @@ int GetMissileDuration(int sx, int sy, int tx, int ty) {
 void AddMissile(int sx, int sy, int sz, int tx, int ty, int tz, int Type) {
   ORVEK_TRY {
     ORVEK_CHECK(Type>0);
+    // A type beyond the missile table would fail every frame that draws it.
+    ORVEK_CHECK_TEXT(MissileProperties != nullptr && Type <= MissileProperties->high(),
+                     "Type<=MissileProperties->high()", "Type", Type, "", 0);
     const int PlayerZ = GetPlayerWindowZ();
     if (sz != PlayerZ || tz != PlayerZ) return;
     for (int Coordinate : {sx, sy, tx, ty})

@@ -203,6 +203,7 @@ int GetOutfitHeight(int Number, int FrameGroupID);
 int GetOutfitLayers(int Number, int FrameGroupID);
 int GetOutfitPatternWidth(int Number, int FrameGroupID);
 int GetOutfitPatternHeight(int Number, int FrameGroupID);
+int GetOutfitPatternDepth(int Number, int FrameGroupID);
 int GetOutfitExactSize(int Number);
 int GetEffectWidth(int Number);
 int GetEffectHeight(int Number);

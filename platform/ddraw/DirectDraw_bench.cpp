@@ -67,6 +67,39 @@ void BM_StandInScaledKeyedBlit(benchmark::State& State) {
 }
 BENCHMARK(BM_StandInScaledKeyedBlit);
 
+// The map view's light: 19 x 15 quads of 32 x 32 with shaded corners
+// multiplied onto a 480 x 352 light target.
+void BM_StandInLight(benchmark::State& State) {
+  ResetFaults();
+  GetFaults().DisplayBitsPerPixel = 32;
+  std::unique_ptr<Device> Driver;
+  if (Device::Create(Driver) != Result::Ok) return State.SkipWithError("no display");
+  std::shared_ptr<Surface> Target;
+  std::unique_ptr<LightSystem> System;
+  std::unique_ptr<LightDevice> Light;
+  Driver->createSurface(480, 352, Memory::Anywhere, true, Target);
+  if (!Target || Driver->openLight(System) != Result::Ok || System->createDevice(Target, Light) != Result::Ok)
+    return State.SkipWithError("no light");
+  Light->setMultiplyBlend(true);
+  const auto Corner = [](int X, int Y) {
+    const auto C = static_cast<uint8_t>(128 + (X * 7 + Y * 13) % 128);
+    return LightVertex{static_cast<float>(X), static_cast<float>(Y), C, C, static_cast<uint8_t>(C - 20), 0};
+  };
+  for (auto _ : State) {
+    Target->colorFill(nullptr, 0xFFFFFF);
+    Light->beginScene();
+    for (int i = 0; i < 15; ++i)
+      for (int j = 0; j < 19; ++j) {
+        const int X = 32 * j - 48, Y = 32 * i - 48;
+        const LightVertex Strip[4] = {Corner(X, Y), Corner(X + 32, Y), Corner(X, Y + 32), Corner(X + 32, Y + 32)};
+        Light->drawStrip(Strip);
+      }
+    Light->endScene();
+  }
+  State.SetItemsProcessed(State.iterations() * 480 * 352);
+}
+BENCHMARK(BM_StandInLight)->Unit(benchmark::kMicrosecond);
+
 struct SdlFrame {
   SDL_Surface* Screen = SDL_CreateRGBSurfaceWithFormat(0, WIDTH, HEIGHT, 32, SDL_PIXELFORMAT_RGB888);
   SDL_Surface* Page = SDL_CreateRGBSurfaceWithFormat(0, 320, 320, 32, SDL_PIXELFORMAT_RGB888);

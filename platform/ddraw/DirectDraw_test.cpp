@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <random>
+#include <vector>
 #include <string>
 #include <vector>
 
@@ -280,6 +282,78 @@ TEST_F(Light, ShadesBetweenTheCorners) {
   for (int x = 0; x < 4; ++x) {
     const uint32_t Channel = static_cast<uint32_t>(x * 255 / 4.0 + 0.5);
     for (int y = 0; y < 4; ++y) EXPECT_EQ(Target->pixelAt(x, y) & 0xFF, Channel) << x << "," << y;
+  }
+}
+
+// Strips with whole corners against the shading evaluated at every pixel
+// centre: the same pixels and the same values, for random corners and
+// colours, on both pixel formats.
+TEST_F(Light, WholeCornersShadeAsTheFormulaSays) {
+  std::mt19937 Random(7);
+  for (int Format = 0; Format < 2; ++Format) {
+    if (Format == 1) Use565();
+    const std::shared_ptr<Surface> Big = Make(40, 30, true);
+    std::unique_ptr<LightDevice> Device;
+    ASSERT_EQ(System->createDevice(Big, Device), Result::Ok);
+    Device->setMultiplyBlend(true);
+    for (int Round = 0; Round < 60; ++Round) {
+      Big->colorFill(nullptr, 0xFFFFFF);
+      LightVertex V[4];
+      for (LightVertex& P : V)
+        P = At(static_cast<float>(static_cast<int>(Random() % 48) - 4),
+               static_cast<float>(static_cast<int>(Random() % 38) - 4), static_cast<uint8_t>(Random()),
+               static_cast<uint8_t>(Random()), static_cast<uint8_t>(Random()));
+      if (Round % 4 == 3) V[0].X = -30000;  // far corners take 64-bit arithmetic
+      if (Round % 8 == 5)  // one colour all over
+        for (LightVertex& P : V) P.Red = P.Green = P.Blue = 90;
+      ASSERT_EQ(Device->beginScene(), Result::Ok);
+      ASSERT_EQ(Device->drawStrip(V), Result::Ok);
+      Device->endScene();
+      // The reference: each triangle's own pixels (top-left rule), the
+      // colour interpolated in double precision and rounded.
+      std::vector<int> Want(40 * 30 * 3, 255);
+      for (int T = 0; T < 2; ++T) {
+        LightVertex A = V[T], B = V[T + 1], C = V[T + 2];
+        const auto Edge = [](const LightVertex& P, const LightVertex& Q, double X, double Y) {
+          return (double{Q.X} - P.X) * (Y - P.Y) - (double{Q.Y} - P.Y) * (X - P.X);
+        };
+        const auto TopLeftEdge = [](const LightVertex& P, const LightVertex& Q) {
+          return (P.Y == Q.Y && Q.X > P.X) || Q.Y < P.Y;
+        };
+        double Area = Edge(A, B, C.X, C.Y);
+        if (Area == 0) continue;
+        if (Area < 0) std::swap(B, C), Area = -Area;
+        for (int y = 0; y < 30; ++y)
+          for (int x = 0; x < 40; ++x) {
+            const double Wa = Edge(B, C, x, y), Wb = Edge(C, A, x, y), Wc = Edge(A, B, x, y);
+            if (Wa < 0 || Wb < 0 || Wc < 0) continue;
+            if ((Wa == 0 && !TopLeftEdge(B, C)) || (Wb == 0 && !TopLeftEdge(C, A)) ||
+                (Wc == 0 && !TopLeftEdge(A, B)))
+              continue;
+            const int Corners[3][3] = {{A.Red, B.Red, C.Red}, {A.Green, B.Green, C.Green}, {A.Blue, B.Blue, C.Blue}};
+            for (int k = 0; k < 3; ++k) {
+              const int L = static_cast<int>((Wa * Corners[k][0] + Wb * Corners[k][1] + Wc * Corners[k][2]) / Area + 0.5);
+              int& Channel = Want[(y * 40 + x) * 3 + k];
+              Channel = (Channel * L + 127) / 255;
+              if (Format == 1) {  // stored in 5 or 6 bits and read back
+                const int Max = k == 1 ? 63 : 31;
+                Channel = ((Channel >> (k == 1 ? 2 : 3)) * 255 + Max / 2) / Max;
+              }
+            }
+          }
+      }
+      int Wrong = 0;
+      for (int y = 0; y < 30; ++y)
+        for (int x = 0; x < 40; ++x) {
+          const int* W = &Want[(y * 40 + x) * 3];
+          const uint32_t Expected =
+              Format == 0 ? static_cast<uint32_t>(W[0] << 16 | W[1] << 8 | W[2])
+                          : static_cast<uint32_t>((W[0] >> 3) << 11 | (W[1] >> 2) << 5 | W[2] >> 3);
+          if (Big->pixelAt(x, y) != Expected && Wrong++ < 3)
+            ADD_FAILURE() << "format " << Format << " round " << Round << " pixel " << x << "," << y;
+        }
+      ASSERT_EQ(Wrong, 0);
+    }
   }
 }
 

@@ -4,12 +4,14 @@
 //   orvek-datwriter seeds FOLDER
 //   orvek-datwriter graphicseeds FOLDER
 //   orvek-datwriter sprites FILE [COUNT]
+//   orvek-datwriter demosprites FILE
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
 #include <string>
 
 #include "tools/datfile/DatWriter.h"
+#include "tools/datfile/DemoSprites.h"
 #include "tools/datfile/ImageFiles.h"
 #include "tools/datfile/Pictures.h"
 #include "tools/datfile/TestWorld.h"
@@ -22,7 +24,8 @@ int Usage() {
                "       orvek-datwriter large FILE [OBJECTS OUTFITS EFFECTS MISSILES]\n"
                "       orvek-datwriter seeds FOLDER\n"
                "       orvek-datwriter graphicseeds FOLDER\n"
-               "       orvek-datwriter sprites FILE [COUNT]\n");
+               "       orvek-datwriter sprites FILE [COUNT]\n"
+               "       orvek-datwriter demosprites FILE\n");
   return 2;
 }
 
@@ -58,6 +61,9 @@ int main(int argc, char** argv) {
       int Count = 1000;
       if (argc == 4 && !ParseCount(argv[3], 0, 1 << 20, Count)) return Usage();
       tools::dat::SaveBytes(Target, tools::gfx::EncodeSprites(tools::gfx::BuildLargeSpriteFile(Count)));
+    } else if (Command == "demosprites" && argc == 3) {
+      tools::dat::SaveBytes(Target, tools::gfx::EncodeSprites(tools::gfx::BuildDemoSprites(
+                                        tools::dat::world::BuildTestWorld())));
     } else {
       return Usage();
     }

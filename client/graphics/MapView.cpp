@@ -1,3 +1,0 @@
-#include "graphics/MapView.h"
-
-bool MapRedrawNeeded = false;

@@ -1,0 +1,283 @@
+// The whole road in this process under Xvfb: the application starts in a
+// folder of its own and runs its loop; the test posts what the login and
+// character dialogs would post through the loop's post target; the client
+// logs in to the loopback login server, connects to the loopback game
+// server, enters the world (the window's title names the character) and
+// takes steps east: the first as the arrow key sends it, the second planned
+// while the first is still running and sent by the message pump when that
+// step ends. The game server decodes both. The game's clock is a fake one
+// that moves only when the test moves it (and by the renderer's unpaced
+// waits, a millisecond now and then).
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <random>
+#include <thread>
+
+#include "graphics/Graphics.h"
+#include "graphics/GraphicsFixture.h"
+#include "graphics/SpriteFile.h"
+#include "platform/sys/Clock.h"
+#include "gui/GUI.h"
+#include "platform/window/MainWindow.h"
+#include "platform/window/MessageBox.h"
+#include "protocol/Commands.h"
+#include "protocol/AccountManager.h"
+#include "protocol/Connection.h"
+#include "protocol/HostManager.h"
+#include "protocol/MessageQueue.h"
+#include "shell/InputRouting.h"
+#include "shell/MainFrm.h"
+#include "shell/MainWindow.h"
+#include "shell/PlayerApp.h"
+#include "shell/Preferences.h"
+#include "support/InstallSettings.h"
+#include "support/Paths.h"
+#include "support/SysInc.h"
+#include "support/tsysteminformation.h"
+#include "tools/datfile/DatWriter.h"
+#include "tools/datfile/ImageFiles.h"
+#include "tools/datfile/Pictures.h"
+#include "tools/datfile/TestWorld.h"
+#include "tools/game/GameServer.h"
+#include "tools/login/LoginServer.h"
+#include "world/Creatures.h"
+#include "world/Map.h"
+#include "world/Objects.h"
+#include "world/Player.h"
+#include "world/Walking.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+namespace game = tools::game;
+namespace login = tools::login;
+namespace w = tools::dat::world;
+
+const tools::keys::TKeyPair& TestKey() {
+  static const tools::keys::TKeyPair Key = tools::keys::GenerateKeyPair(1618);
+  return Key;
+}
+
+constexpr uint32_t PLAYER = 0x10000042;
+constexpr const char* SESSION_KEY = "e2e5e55";
+// The single-step command east.
+constexpr uint8_t STEP_EAST = 0x66;
+
+enum EStep { STEP_PENDING, STEP_ENTERED, STEP_FIRST_WALK, STEP_SECOND_WALK };
+
+class EndToEndTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    Root = fs::temp_directory_path() / ("orvek-e2e-" + std::to_string(std::random_device()()) + "-" +
+                                        std::to_string(std::random_device()()));
+    fs::create_directories(Root / "app");
+    fs::create_directories(Root / "user");
+    ::setenv("XDG_CACHE_HOME", (Root / "cache").c_str(), 1);
+    ::unsetenv("ORVEK_INSTALL_CONFIG");
+    w::SaveTestWorld((Root / "app" / "Orvek.dat").string());
+    tools::dat::SaveBytes((Root / "app" / "Orvek.spr").string(),
+                          tools::gfx::EncodeSprites(tools::gfx::BuildLargeSpriteFile(20)));
+    tools::dat::SaveBytes((Root / "app" / "Orvek.pic").string(),
+                          tools::gfx::EncodePictures(tools::gfx::BuildDemoPictureFile(GraphicsFixture::SkinRects())));
+    // No frame pacing: the renderer does not wait, so the fake clock stands.
+    std::ofstream(Root / "user" / "Orvek.cfg")
+        << "Version = 1100\nWindowsMousepointer = no\nConfineFramerate = 250\n";
+    // The login host is set once the login server runs.
+    TInstallSettings Install;
+    Install.PublicModulus = TestKey().Modulus;
+    Install.LoginHosts.push_back({"127.0.0.1", 1});
+    SetInstallSettings(Install);
+    Previous = fs::current_path();
+    fs::current_path(Root / "app");
+  }
+  void TearDown() override {
+    fs::current_path(Previous);
+    SetInstallSettings(GetDefaultInstallSettings());
+    TAccountManager::getInstance().clearCharacters();
+    std::error_code Ignored;
+    fs::remove_all(Root, Ignored);
+  }
+
+  // The game server's script: login success and the pending state, the
+  // world with the player on grass, then two steps east, each answered by
+  // the player's move and the row that comes into view.
+  static game::TGameScript Script(int OpenChannels) {
+    const game::TTypeTable Types = game::TTypeTable::TestWorld();
+    game::TGameScript Script;
+    Script.Login.SessionKey = SESSION_KEY;
+    Script.Login.Character = "Lady Test";
+    Script.Login.Signature = uint16_t(w::Signature);
+    Script.Login.CheckSignature = true;
+    Script.WaitForClientClose = true;
+    auto World = std::make_shared<game::TWorldMap>();
+    game::TPosition Player{32100, 32200, 7};
+    for (int dx = -12; dx <= 16; ++dx)
+      for (int dy = -10; dy <= 10; ++dy)
+        World->At({uint16_t(Player.X + dx), uint16_t(Player.Y + dy), 7}).Things = {game::Object(w::Grass)};
+    World->At(Player).Things.push_back(game::NewCreature(PLAYER, "Lady Test", w::Human));
+
+    game::TLoginSuccess Success;
+    Success.PlayerId = PLAYER;
+    game::TStep Pending;
+    Pending.Name = "pending";
+    Pending.Packets = {game::LoginSuccess(Success), game::PendingStateEntered()};
+    Pending.Expected = {game::Command(game::CMD_ENTER_WORLD)};
+    for (int i = 0; i < OpenChannels; ++i) Pending.Expected.push_back({game::CMD_JOIN_CHANNEL, {}});
+    Script.Steps.push_back(Pending);
+    game::TStep Entered;
+    Entered.Name = "entered";
+    Entered.Packets = {game::WorldEntered(), game::FullMap(*World, Player, Types)};
+    Entered.Expected = {game::SetTactics(2, 0, 1, 0)};
+    Entered.Hold = true;
+    Script.Steps.push_back(Entered);
+    auto Position = std::make_shared<game::TPosition>(Player);
+    for (const char* Name : {"first walk", "second walk"}) {
+      game::TStep Walk;
+      Walk.Name = Name;
+      Walk.Expected = {game::Command(STEP_EAST)};
+      // The server lets the step happen.
+      Walk.Action = [World, Types, Position](game::TGameSession& Session) {
+        const game::TPosition From = *Position;
+        const game::TPosition To{uint16_t(From.X + 1), From.Y, From.Z};
+        game::TField& Here = World->At(From);
+        const game::TThing Own = Here.Things.back();
+        const uint8_t Stack = uint8_t(Here.Things.size() - 1);
+        Here.Things.pop_back();
+        game::TCreatureThing Known = std::get<game::TCreatureThing>(Own);
+        Known.Form = game::KNOWN_CREATURE;
+        game::AddThing(World->At(To), Known, Types);
+        *Position = To;
+        Session.Send({game::MoveCreature(From, Stack, To), game::RightRow(*World, To, Types)});
+      };
+      Script.Steps.push_back(Walk);
+    }
+    return Script;
+  }
+
+  fs::path Root;
+  fs::path Previous;
+};
+
+TEST_F(EndToEndTest, LogsInEntersTheWorldAndThePumpSendsThePlannedStep) {
+  if (!platform::window::DisplayAvailable()) GTEST_SKIP() << "no display";
+  // The game's clock: it starts now and moves only when the test says so.
+  platform::sys::FakeClock Clock(platform::sys::MonotonicNanoseconds());
+  std::unique_ptr<login::LoginServer> LoginServer;
+  std::unique_ptr<game::TLoopbackGameServer> GameServer;
+  CPlayerApp App;
+  // Start-up measures the processor's clock against the clock: here time
+  // moves with every read.
+  Clock.setStepPerRead(1000000);
+  ASSERT_TRUE(App.InitInstance("engine 0 path " + (Root / "user").string()));
+  Clock.setStepPerRead(0);
+  platform::EventLoop& Loop = App.getLoop();
+  auto* Window = static_cast<platform::window::MainWindow*>(App.getFrame()->getWindow()->handle());
+  ASSERT_NE(Window, nullptr);
+  EXPECT_EQ(Window->title(), "Orvek");
+
+  // The servers, expecting what this machine's client sends.
+  GameServer = std::make_unique<game::TLoopbackGameServer>(TestKey(), Script(int(Settings.OpenChannel.size())));
+  const TSystemInformation& Info = GetSystemInformation();
+  login::TExpectedLogin Expected;
+  Expected.Account = "orvek";
+  Expected.Password = "correct horse";
+  Expected.SystemInformation.resize(login::SYSTEM_INFORMATION_SIZE);
+  WriteSystemInformation(Expected.SystemInformation.data());
+  Expected.FeaturesEDX = Info.m_FeaturesEDX;
+  Expected.FeaturesECX = Info.m_FeaturesECX;
+  Expected.ObjectTypeSignature = ObjectTypeSignature;
+  Expected.SpriteSignature = SpriteSignature;
+  Expected.PictureSignature = PictureSignature;
+  Expected.Direct3D9Usable = Info.m_Direct3D9Usable ? 1 : 0;
+  Expected.OpenGLUsable = Info.m_OpenGLUsable ? 1 : 0;
+  Expected.Renderer = Info.m_GLRenderer;
+  Expected.Version = Info.m_GLVersion;
+  const login::TWorld World{3, "Orvania", "127.0.0.1", GameServer->Port(), 0};
+  LoginServer = std::make_unique<login::LoginServer>(
+      TestKey(), Expected,
+      std::vector<login::TScenario>{{{{login::SessionKey(SESSION_KEY),
+                                       login::CharacterList({World}, {{3, "Sir Test"}, {3, "Lady Test"}}, 0, 1, 0)}}}});
+  TInstallSettings Install = GetInstallSettings();
+  Install.LoginHosts = {{"127.0.0.1", LoginServer->Port()}};
+  SetInstallSettings(Install);
+  InitHostList();
+
+  // The enter-game dialog: the account, then the login pair.
+  auto Target = Loop.GetPostTarget();
+  ASSERT_TRUE(Target->Post([] {
+    TAccountManager& Account = TAccountManager::getInstance();
+    Account.setLogin("orvek");
+    Account.setPassword("correct horse");
+    Account.setToken("");
+    GUIMessageQueue.PushMessage({MSG_CONNECT_LOGIN_SERVER, 0, 0});
+    GUIMessageQueue.PushMessage({MSG_CONNECTING_LOGIN, 0, 0});
+  }));
+  ASSERT_TRUE(Loop.RunUntil(
+      [&] {
+        return LoginServer->FinishedCount() >= 1 && ConnectionState == OFFLINE &&
+               TAccountManager::getInstance().getCharacters().size() == 2;
+      },
+      60000))
+      << "state " << ConnectionState;
+  EXPECT_EQ(LoginServer->Failures(), std::vector<std::string>());
+  EXPECT_EQ(TAccountManager::getInstance().getSessionKey(), SESSION_KEY);
+
+  // The character dialog: the second character, then the game pair.
+  ASSERT_TRUE(Target->Post([] {
+    TAccountManager::getInstance().setActiveCharacter(1);
+    GUIMessageQueue.PushMessage({MSG_CONNECT_GAME_SERVER, 0, 0});
+    GUIMessageQueue.PushMessage({MSG_CONNECTING_GAME, 0, 0});
+  }));
+  auto StepsDone = [&](int Steps) {
+    return Loop.RunUntil([&] { return GameServer->StepsDone() >= Steps || !GameServer->Failures().empty(); },
+                         60000) &&
+           GameServer->Failures().empty();
+  };
+  ASSERT_TRUE(StepsDone(STEP_PENDING + 1)) << testing::PrintToString(GameServer->Failures());
+  ASSERT_TRUE(GameServer->LastLogin());
+  EXPECT_EQ(GameServer->LastLogin()->Character, "Lady Test");
+  EXPECT_EQ(Window->title(), "Orvek - Lady Test");
+
+  GameServer->Go();
+  ASSERT_TRUE(StepsDone(STEP_ENTERED + 1)) << testing::PrintToString(GameServer->Failures());
+  EXPECT_EQ(ConnectionState, GAME_RUNNING);
+  EXPECT_TRUE(MainWindow->GameMode);
+  EXPECT_TRUE(MainWindow->InGame);
+  ASSERT_EQ(PlayerPositionX, 32100);
+  TCreature* Own = GetCreature(PLAYER);
+  ASSERT_NE(Own, nullptr);
+
+  // The arrow key, through the controller's key routing to the game
+  // screen: a planned step, sent at once.
+  ASSERT_TRUE(Target->Post([] { HandleKey(GUIKEY_RIGHT); }));
+  ASSERT_TRUE(StepsDone(STEP_FIRST_WALK + 1)) << testing::PrintToString(GameServer->Failures());
+  EXPECT_EQ(PlayerPositionX, 32101);
+  // While that step runs, the key asks for the next field: nothing is sent
+  // yet.
+  ASSERT_TRUE(Own->Moving);
+  ClearLastKey();
+  HandleKey(GUIKEY_RIGHT);
+  EXPECT_EQ(WalkStepCount, 1);
+  // The step ends: the pump plans the next one and sends it.
+  Clock.advanceMilliseconds(5000);
+  ASSERT_TRUE(StepsDone(STEP_SECOND_WALK + 1)) << testing::PrintToString(GameServer->Failures());
+  EXPECT_EQ(PlayerPositionX, 32102);
+  EXPECT_EQ(Window->title(), "Orvek - Lady Test");
+
+  // Closed, the client ends the connection and writes its settings.
+  RequestClose();
+  EXPECT_EQ(App.Run(), 0);
+  // The server's thread sees the close on its own time.
+  const auto GiveUp = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  while (!GameServer->Finished() && std::chrono::steady_clock::now() < GiveUp)
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  EXPECT_TRUE(GameServer->Finished());
+  EXPECT_EQ(GameServer->Failures(), std::vector<std::string>());
+  EXPECT_TRUE(fs::exists(Root / "user" / "Orvek.cfg"));
+}
+
+}  // namespace

@@ -1,0 +1,3 @@
+#include "sidepanel/ContentWindowsAttack.h"
+
+uint32_t BattleListHoverID = 0;
