@@ -16,10 +16,6 @@
 
 #include "graphics/GraphicsFixture.h"
 #include "graphics/Surface.h"
-#include "graphics/SurfaceDX.h"
-#include "graphics/SurfaceGL.h"
-#include "graphics/surfaceDX9.h"
-#include "platform/ddraw/DirectDraw.h"
 #include "platform/window/MainWindow.h"
 #include "platform/window/MessageBox.h"
 #include "shell/FrameTick.h"
@@ -28,7 +24,6 @@
 #include "shell/Modules.h"
 #include "shell/PlayerApp.h"
 #include "shell/Preferences.h"
-#include "shell/Status.h"
 #include "shell/TitleWindow.h"
 #include "tools/datfile/DatWriter.h"
 #include "tools/datfile/ImageFiles.h"
@@ -40,32 +35,10 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// What the engine's screen surface holds, as RGB rows from the top.
-std::vector<uint8_t> ReadBack(CSurface& S, int Width, int Height) {
-  std::vector<uint8_t> Rgb, Rgba;
-  bool Read = false;
-  if (auto* GL = dynamic_cast<CSurfaceGL*>(&S)) Read = GL->ReadPixels(SCREEN_SURFACE, TRect{0, 0, Width, Height}, Rgba);
-  if (auto* DX9 = dynamic_cast<CSurfaceDX9*>(&S)) Read = DX9->ReadPixels(SCREEN_SURFACE, TRect{0, 0, Width, Height}, Rgba);
-  if (Read) {
-    for (size_t i = 0; i + 3 < Rgba.size(); i += 4) Rgb.insert(Rgb.end(), &Rgba[i], &Rgba[i + 3]);
-    return Rgb;
-  }
-  auto* DX = dynamic_cast<CSurfaceDX*>(&S);
-  const platform::ddraw::Surface* Screen = DX->GetDirectDrawSurface(SCREEN_SURFACE);
-  const platform::ddraw::PixelFormat& F = Screen->format();
-  const auto Channel = [](uint32_t Pixel, uint32_t Mask) {
-    while (Mask != 0 && (Mask & 1) == 0) Mask >>= 1, Pixel >>= 1;
-    return static_cast<uint8_t>(Mask == 0 ? 0 : (Pixel & Mask) * 255 / Mask);
-  };
-  for (int y = 0; y < Height; ++y)
-    for (int x = 0; x < Width; ++x) {
-      const uint32_t P = Screen->pixelAt(x, y);
-      Rgb.push_back(Channel(P, F.RedMask));
-      Rgb.push_back(Channel(P, F.GreenMask));
-      Rgb.push_back(Channel(P, F.BlueMask));
-    }
-  return Rgb;
-}
+// The graphics tests' read-back of an engine's screen surface.
+struct TReadBack : GraphicsFixture {
+  using GraphicsFixture::ReadScreenRgb;
+};
 
 const char* EngineName(int Number) {
   return Number == ENGINE_OPENGL ? "OpenGL" : Number == ENGINE_DIRECTX9 ? "Direct3D9" : "DirectDraw";
@@ -111,7 +84,7 @@ class TitleParityTest : public ::testing::Test {
     MainWindow->draw(SCREEN_SURFACE, 0, 0);
     Shot.width = Screen.width;
     Shot.height = Screen.height;
-    Shot.rgb = ReadBack(Surface, Screen.width, Screen.height);
+    Shot.rgb = TReadBack::ReadScreenRgb(Surface, Screen.width, Screen.height);
     Surface.Present();
     return Shot;
   }
