@@ -5,14 +5,18 @@
 // presented, lands in test-output/client_shell, and must equal the pixel
 // copier's. The stated tolerance is 0: the title screen has no light and no
 // partly transparent store image, the two places where the engines differ by
-// design, and "Antialiasing" is off, as OpenGL and Direct3D 9 smooth the
-// scaled title picture by design when it is on.
+// design. The scaled title picture takes the source pixel under each pixel's
+// centre on all three with "Antialiasing" off; with it on OpenGL and
+// Direct3D 9 smooth it by design.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <random>
+#include <string>
+#include <vector>
 
 #include "graphics/GraphicsFixture.h"
 #include "graphics/Surface.h"
@@ -110,6 +114,7 @@ TEST_F(TitleParityTest, EveryEngineDrawsTheTitleScreenAsThePixelCopierDoes) {
     ChangeEngine(Engine);
     ASSERT_EQ(curEngine, Engine);
     const platform::window::RgbImage Shot = DrawTitle();
+    ASSERT_EQ(curEngine, Engine) << "the engine's device did not start";
     ASSERT_EQ(Shot.rgb.size(), static_cast<size_t>(Shot.width) * Shot.height * 3);
     EXPECT_TRUE(tools::image::WritePng((Output / (std::string("Title-") + EngineName(Engine) + ".png")).string(),
                                        Shot.width, Shot.height, Shot.rgb));
