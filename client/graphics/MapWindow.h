@@ -27,10 +27,6 @@
 
 class TCreature;
 
-// The smallest map window: 240 x 176 pixels.
-constexpr int MAP_VIEW_MINIMUM_WIDTH = 240;
-constexpr int MAP_VIEW_MINIMUM_HEIGHT = 176;
-
 // View size in fields and pixels.
 constexpr int MAP_WIDTH = 15;
 constexpr int MAP_HEIGHT = 11;
@@ -103,8 +99,8 @@ class CMapWindow : public CGUIComposite {
   void draw(int Surface, int X, int Y) override;
   // Stores the size and has the talk boxes laid out anew.
   void setSize(int NewWidth, int NewHeight) override;
-  int getMinimumWidth() override { return MAP_VIEW_MINIMUM_WIDTH; }
-  int getMinimumHeight() override { return MAP_VIEW_MINIMUM_HEIGHT; }
+  int getMinimumWidth() override { return 240; }
+  int getMinimumHeight() override { return 176; }
   // The map window has no drawing list of its own.
   void updateDrawingList() override {}
 
@@ -141,6 +137,33 @@ class CMapWindow : public CGUIComposite {
 
   // Places every shown talk box.
   void layoutTalkboxes();
+
+  // Input: the mouse on the map, the key shortcuts and the help lens. A
+  // point is in component coordinates.
+  // The window field and floor under a point: the highest floor of the
+  // last frame that shows a ground or a flag-2 object there, 0 when none
+  // does. False (nothing found) without the player's creature or without an
+  // area.
+  bool screenToField(int MouseX, int MouseY, int& FieldX, int& FieldY, int& FloorZ);
+  // The creature of the last frame whose drawn square holds the point (the
+  // one drawn last wins), or 0.
+  uint32_t getCreatureAt(int MouseX, int MouseY);
+  // The children first; otherwise the object under the point becomes the
+  // one a drag takes. Always handled.
+  bool handleLeftButtonDown(int X, int Y, int Flags) override;
+  // The children first; otherwise by the action state: a drop, the target
+  // of a use-with, the partner of a trade, or a click (walk, or with a
+  // modifier the same as a right click).
+  bool handleLeftButtonUp(int X, int Y, int Flags) override;
+  // Look, use, attack or the context menu, by the modifiers and the
+  // ClassicControl setting.
+  bool handleRightButtonUp(int X, int Y, int Flags) override;
+  // The help context of the creature or object under the lens, with the
+  // field's rectangle in HelpAnchor.
+  bool handleHelpRequest(int X, int Y) override;
+  // MAP_EVENT_CREATURE_INFO cycles the CreatureInfo setting,
+  // MAP_EVENT_DELETE_TALKBOX deletes the oldest talk box.
+  void handleEvent(int EventID) override;
 
   TFieldCacheCell& getCacheCell(int FieldX, int FieldY);
 
@@ -190,6 +213,16 @@ class CMapWindow : public CGUIComposite {
   bool fieldOverlapsView(int FieldX, int FieldY) const;
   void drawCellPiece(int Surface, int X, int Y, const TFieldCacheEntry& Entry, TRect Clip);
   void redrawCell(TFieldCacheCell& Cell, int Count);
+  // A field away from the player and its neighbours that the last frame
+  // left without light cannot be seen.
+  bool isDarkField(int FieldX, int FieldY) const;
+  void handleDrop(int x, int y, int z, int Flags);
+  void handleUseWith(int x, int y, int z);
+  void handleTradeWith(int X, int Y);
+  void walkTo(int x, int y);
+  // Uses the used object, or starts the use-with mode for it.
+  void useObject();
+  void toggleAttack(uint32_t CreatureID);
 
   // Read once a frame.
   bool DrawLight = false;
@@ -197,16 +230,30 @@ class CMapWindow : public CGUIComposite {
   int InfoMode = 0;
 };
 
-// The map window inside its frame, as the game screen's main window places
-// it. Until the frame's layout is built, the frame is an area of the look's
-// background colour with the map window's minimum size plus the border; the
-// main window sets its size and position and draws it.
+// The map's place in the game-mode main window: keeps the map window at the
+// aspect ratio of 15 : 11 fields inside the area it is given, centred
+// horizontally, with a skinned border around it and a tiled background in
+// the rest. Its height shrinks to fit the map.
 class CMapFrame : public CGUIComposite {
  public:
+  // The map window is the only child.
   CMapFrame();
 
-  // The map window's minimum plus the border on both sides: 250 x 186.
+  void setSize(int NewWidth, int NewHeight) override;
   int getMinimumWidth() override;
   int getMinimumHeight() override;
+  // Eight pieces: the four strips of the border and the background above,
+  // left, right and below, whose tiling continues as if laid from the
+  // frame's origin.
   void updateDrawingList() override;
+
+  CMapWindow* getMapWindow() const { return MapWindow; }
+
+  int MapX = 0;
+  int MapY = 0;
+  int MapWidth = 0;
+  int MapHeight = 0;
+
+ private:
+  CMapWindow* MapWindow = nullptr;
 };

@@ -35,6 +35,7 @@ int DefaultCursorKind = CURSOR_ARROW;
 TPickedObject DraggedObject;
 TPickedObject LookedObject;
 TPickedObject UsedObject;
+TDropDestination DropDestination;
 int DragStartX = 0;
 int DragStartY = 0;
 std::vector<std::string> TooltipLines;

@@ -67,6 +67,15 @@ struct TPickedObject {
 extern TPickedObject DraggedObject;
 extern TPickedObject LookedObject;
 extern TPickedObject UsedObject;
+// Where a drop of part of a stack goes, stored by the drop handler for the
+// "Move Objects" dialog: a map position, or X = 0xFFFF for a place in the
+// inventory or a container (Y and Z as in TPickedObject).
+struct TDropDestination {
+  int X = 0;
+  int Y = 0;
+  int Z = 0;
+};
+extern TDropDestination DropDestination;
 // The mouse position of the last left press in state 0.
 extern int DragStartX;
 extern int DragStartY;

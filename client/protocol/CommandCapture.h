@@ -1,7 +1,8 @@
 // Test fixture of the command tests: every finished frame is captured where
 // the socket would take it and decoded with the test codec (independent of
 // the client's frame code); a case is a call and the payload that must come
-// out of its frame.
+// out of its frame. TCommandCapture puts the capture on top of another
+// fixture (one that builds a world to click on, say).
 #pragma once
 
 #include <gtest/gtest.h>
@@ -18,7 +19,8 @@
 #include "tools/codec/FrameCodec.h"
 #include "world/Walking.h"
 
-class CommandCapture : public ::testing::Test {
+template <typename TBase>
+class TCommandCapture : public TBase {
  protected:
   using TBytes = tools::codec::TBytes;
 
@@ -29,6 +31,7 @@ class CommandCapture : public ::testing::Test {
   };
 
   void SetUp() override {
+    TBase::SetUp();
     static const uint8_t KeyBytes[16] = {0x3C, 0x11, 0x8A, 0x5D, 0x02, 0xE7, 0x49, 0xB0,
                                          0x76, 0x1F, 0xC4, 0x98, 0x2B, 0x63, 0xD5, 0x0E};
     SetSymmetricKey(KeyBytes);
@@ -50,6 +53,7 @@ class CommandCapture : public ::testing::Test {
     SetFrameSink(nullptr);
     SetPaddingSource(nullptr);
     SetConnectionState(OFFLINE);
+    TBase::TearDown();
   }
 
   // The payloads of the frames sent so far, each decoded from its encrypted
@@ -125,3 +129,5 @@ class CommandCapture : public ::testing::Test {
   std::vector<TBytes> Frames;
   uint8_t PaddingByte = 0xC0;
 };
+
+using CommandCapture = TCommandCapture<::testing::Test>;

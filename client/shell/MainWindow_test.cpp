@@ -3,6 +3,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <list>
 #include <string>
 #include <vector>
@@ -40,6 +42,14 @@ std::vector<int> Identifiers(CDialogWindow* Column) {
   for (CGUIComponent* Window = Column->getFirstChild(); Window != nullptr; Window = Window->getNext())
     Found.push_back(dynamic_cast<CContentWindow*>(Window)->Identifier);
   return Found;
+}
+
+// The height the map frame takes in an area of W x M: the map window keeps
+// the ratio 15 : 11 of its fields inside the border of 5 pixels, so the frame
+// may end up a pixel higher or lower than it was given.
+int FrameFor(int W, int M) {
+  const int MapWidth = std::min(W - 10, (M - 10) * 15 / 11 + 2);
+  return int(MapWidth * 11 / 15.0) + 10;
 }
 
 // The message types queued, front first; the queue is emptied.
@@ -116,7 +126,10 @@ TEST_F(MainWindowTest, TheGameScreenAt600x500) {
   EXPECT_EQ(MainWindow->SeparatorBar->getRect(), (TRect{0, MapHeight(), 424, 5}));
   EXPECT_EQ(MainWindow->ConsoleWindow->getRect().y, MapHeight() + 5);
   EXPECT_EQ(MapHeight() + 5 + ConsoleHeight(), 500);
-  EXPECT_EQ(ConsoleHeight(), 136);  // no saved height: the minimum
+  // No saved height: the console asks for its minimum, and the map frame,
+  // which keeps the map's ratio, takes what its width allows.
+  EXPECT_EQ(MapHeight(), FrameFor(424, 500 - 5 - 136));
+  EXPECT_EQ(MapHeight(), 313);
   const TRect Frame = MainWindow->FixedDialogFrame->getRect();
   EXPECT_EQ(Frame.x, 424);
   EXPECT_EQ(Frame.y, 0);
@@ -133,7 +146,8 @@ TEST_F(MainWindowTest, TheGameScreenAt600x500) {
   EXPECT_EQ(MainWindow->ConsoleWindow->getTabs()[1].Caption, "Local Chat");
 }
 
-// A window wide enough for the map frame to keep the height it is given.
+// A window wide enough for the map frame to take about the height it is
+// given (its ratio rounds it by a pixel).
 TEST_F(MainWindowTest, FiveHundredPixelsHighTheMapAndTheConsoleShareTheHeight) {
   EXPECT_EQ(MainWindow->MapFrame, nullptr);
   Game(1000, 500);
@@ -142,42 +156,43 @@ TEST_F(MainWindowTest, FiveHundredPixelsHighTheMapAndTheConsoleShareTheHeight) {
   const struct {
     int Console;  // asked for with SetConsoleHeight
     int Height;   // of the window
-    int Map;
-    int Shown;  // the console's height
+    int Map;      // the height the main window gives the map frame
   } Cases[] = {
-      {136, 500, 359, 136},  // the map's largest height: 500 - 5 - 136
-      {200, 500, 295, 200},
-      {100, 500, 359, 136},  // the console never gets lower than its minimum
-      {400, 500, 186, 309},  // the map keeps its minimum
-      {200, 700, 495, 200},  // growing: the console keeps its height
-      {200, 450, 245, 200},  // shrinking: the map gives way
-      {200, 360, 186, 169},  // then the console, down to its minimum
-      {200, 300, 186, 109},  // below both (the frame allows no less than 500): the map keeps its minimum
+      {136, 500, 359},  // the map's largest height: 500 - 5 - 136
+      {200, 500, 295},
+      {100, 500, 359},  // the console never gets lower than its minimum
+      {400, 500, 186},  // the map keeps its minimum
+      {200, 700, 495},  // growing: the console keeps its height
+      {200, 450, 245},  // shrinking: the map gives way
+      {200, 360, 186},  // then the console, down to its minimum
+      {200, 300, 186},  // below both (the frame allows no less than 500): the map keeps its minimum
   };
   for (const auto& Case : Cases) {
     SCOPED_TRACE(std::to_string(Case.Console) + " at " + std::to_string(Case.Height));
     MainWindow->setSize(1000, 500);
     SetConsoleHeight(Case.Console);
     MainWindow->setSize(1000, Case.Height);
-    EXPECT_EQ(MapHeight(), Case.Map);
-    EXPECT_EQ(ConsoleHeight(), Case.Shown);
-    EXPECT_EQ(MainWindow->ConsoleWindow->getRect().y, Case.Map + 5);
-    EXPECT_EQ(GetConsoleHeight(), Case.Shown);
+    const int Map = FrameFor(824, Case.Map);
+    EXPECT_EQ(MapHeight(), Map);
+    EXPECT_LE(std::abs(Map - Case.Map), 1);
+    EXPECT_EQ(ConsoleHeight(), Case.Height - 5 - Map);
+    EXPECT_EQ(MainWindow->ConsoleWindow->getRect().y, Map + 5);
+    EXPECT_EQ(GetConsoleHeight(), ConsoleHeight());
   }
 }
 
 TEST_F(MainWindowTest, TheSavedConsoleHeightIsTakenWhenTheMapKeepsItsMinimum) {
   Settings.ConsoleHeight = 250;
   Game(1000, 500);
-  EXPECT_EQ(ConsoleHeight(), 250);
-  EXPECT_EQ(MapHeight(), 245);
+  EXPECT_EQ(MapHeight(), FrameFor(824, 245));
+  EXPECT_EQ(ConsoleHeight(), 500 - 5 - MapHeight());
+  const int Console = ConsoleHeight();
   // A height that would squeeze the map gives the minimum console.
   MainWindow->setGameMode(false);
-  EXPECT_EQ(Settings.ConsoleHeight, 250);  // the console left its height
+  EXPECT_EQ(Settings.ConsoleHeight, Console);  // the console left its height
   Settings.ConsoleHeight = 400;
   MainWindow->setGameMode(true);
-  EXPECT_EQ(ConsoleHeight(), 136);
-  EXPECT_EQ(MapHeight(), 359);
+  EXPECT_EQ(MapHeight(), FrameFor(824, 359));
   EXPECT_THAT(FailureOf([] {
                 MainWindow->setGameMode(false);
                 SetConsoleHeight(200);
@@ -195,16 +210,40 @@ TEST_F(MainWindowTest, DraggingTheSeparatorBarMovesTheBorderOfMapAndConsole) {
   EXPECT_TRUE(Bar->Dragging);
   // Moving 30 up: the bar (which moves along) is asked with its own y.
   ASSERT_TRUE(MainWindow->handleMouseMove(100, BarY + 2 - 30));
-  EXPECT_EQ(ConsoleHeight(), Console + 30);
-  EXPECT_EQ(MapHeight(), Map - 30);
-  EXPECT_EQ(Bar->getRect().y, BarY - 30);
+  const int Dragged = FrameFor(824, 700 - 5 - (Console + 30));
+  EXPECT_EQ(MapHeight(), Dragged);
+  EXPECT_LE(std::abs(Map - 30 - Dragged), 1);
+  EXPECT_EQ(ConsoleHeight(), 700 - 5 - Dragged);
+  EXPECT_EQ(Bar->getRect().y, Dragged);
   EXPECT_EQ(DefaultCursorKind, CURSOR_RESIZE_VERTICAL);
   // Far up, the map stops at its minimum.
   MainWindow->handleMouseMove(100, 0);
-  EXPECT_EQ(MapHeight(), 186);
+  EXPECT_EQ(MapHeight(), FrameFor(824, 186));
   MainWindow->handleLeftButtonUp(100, 0, 0);
   EXPECT_FALSE(Bar->Dragging);
   EXPECT_EQ(MainWindow->getCapture(), nullptr);
+  // A capture its parent takes away ends the drag too.
+  MainWindow->handleLeftButtonDown(100, Bar->getRect().y + 1, 0);
+  ASSERT_TRUE(Bar->Dragging);
+  MainWindow->cancelCapture();
+  EXPECT_FALSE(Bar->Dragging);
+  const int Height = ConsoleHeight();
+  MainWindow->handleMouseMove(100, 10);
+  EXPECT_EQ(ConsoleHeight(), Height);
+}
+
+// The console's standing tabs show talk's own buffers, which outlive it.
+TEST_F(MainWindowTest, TheConsoleLeavesTalksBuffersToTalk) {
+  CTextBuffer* ServerLog = GetServerMessagesTextBuffer();
+  {
+    CConsoleWindow Console;
+    Console.addServerLogTab(ServerLog);
+    Console.addLocalChatTab(DefaultTextBuffer);
+    Console.addLocalChatTab(nullptr);  // talk not started: no tab
+    EXPECT_EQ(Console.getTabs().size(), 2u);
+  }
+  AppendToTextBuffer(ServerLog, 1, "still there", 0, nullptr, 0);
+  EXPECT_EQ(ServerLog->GetLines().back().Text, "still there");
 }
 
 // ---------------------------------------------------------------------------
