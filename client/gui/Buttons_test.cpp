@@ -335,20 +335,22 @@ TEST_F(ButtonTest, LinkLayoutAndCallback) {
   Opened.clear();
   auto* Link = new CGUILink("Official Website", "Go", "https://www.orvek.example/", RecordAddress,
                             SkinProperties.LabelText);
-  EXPECT_EQ(Link->getMinimumWidth(), 12);
-  EXPECT_EQ(Link->getMinimumHeight(), 12);
-  EXPECT_THAT(ErrorOf([&] { Link->setSize(12, 20); }), HasSubstr("(Width = 0), reason:\nWidth>0"));
+  // The button is the standard text button (86 x 20).
+  EXPECT_EQ(Link->getMinimumWidth(), 86);
+  EXPECT_EQ(Link->getMinimumHeight(), 20);
+  EXPECT_THAT(ErrorOf([&] { Link->setSize(86, 20); }), HasSubstr("(Width = 0), reason:\nWidth>0"));
   add(Link);
   Link->setPosition(10, 10);
   Link->setSize(150, 20);
-  // The label (14 high) is the taller: at the top; the button centred
-  // beside it at the right edge.
-  EXPECT_EQ(Link->Label->getRect(), (TRect{0, 0, 138, Link->Label->getHeight()}));
-  EXPECT_EQ(Link->Button->getRect(), (TRect{138, (Link->Label->getHeight() - 12) / 2, 12, 12}));
+  // The button (20 high) is the taller: at the top at the right edge; the
+  // label (14 high) centred beside it.
+  const int LabelHeight = Link->Label->getHeight();
+  EXPECT_EQ(Link->Label->getRect(), (TRect{0, (20 - LabelHeight) / 2, 64, LabelHeight}));
+  EXPECT_EQ(Link->Button->getRect(), (TRect{64, 0, 86, 20}));
   Link->Button->handleMouseIdle(0, 0);
   EXPECT_THAT(TooltipLines, ElementsAre("https://www.orvek.example/"));
-  press(10 + 140, 10 + 3);
-  release(10 + 140, 10 + 3);
+  press(10 + 100, 10 + 5);
+  release(10 + 100, 10 + 5);
   EXPECT_THAT(Opened, ElementsAre("https://www.orvek.example/"));
   Link->handleEvent(2);
   EXPECT_EQ(Opened.size(), 1u);
