@@ -441,7 +441,9 @@ TEST_P(DemoMapParityTest, DrawsTheVillageAsThePixelCopierDoes) {
 // Direct3D 9, whose light splits each rectangle along the other diagonal and
 // puts the corner colours on pixel centres; on average less than 1 a pixel
 // over the view. Outside the view every pixel is the pixel copier's.
-TEST_P(DemoMapParityTest, DrawsTheLitVillageWithinTheLightsTolerance) {
+using DemoMapLightParityTest = DemoMapTest;
+
+TEST_P(DemoMapLightParityTest, DrawsTheLitVillageWithinTheLightsTolerance) {
   BuildVillage();
   const std::vector<uint8_t> Other = DrawVillage();
   SwitchTo(ENGINE_DIRECTX5);
@@ -470,5 +472,7 @@ std::string NameOfEngine(const ::testing::TestParamInfo<int>& Info) { return Eng
 INSTANTIATE_TEST_SUITE_P(Engines, DemoMapTest, ::testing::Values(ENGINE_DIRECTX5, ENGINE_OPENGL, ENGINE_DIRECTX9),
                          NameOfEngine);
 INSTANTIATE_TEST_SUITE_P(Engines, DemoMapParityTest, ::testing::Values(ENGINE_OPENGL, ENGINE_DIRECTX9), NameOfEngine);
+INSTANTIATE_TEST_SUITE_P(Engines, DemoMapLightParityTest, ::testing::Values(ENGINE_OPENGL, ENGINE_DIRECTX9),
+                         NameOfEngine);
 
 }  // namespace
