@@ -109,8 +109,17 @@ class HttpsExchange : public std::enable_shared_from_this<HttpsExchange> {
       if (error) return self->finish(error);
       self->parser_.emplace();
       self->parser_->body_limit(kBodyLimit);
-      http::async_read(self->stream_, self->buffer_, *self->parser_,
-                       [self](boost::system::error_code error, size_t) { self->onRead(error); });
+      // The header alone first: a Content-Length above the limit is refused
+      // before any of the body is taken, also when the body arrives in the
+      // same read as the header.
+      http::async_read_header(self->stream_, self->buffer_, *self->parser_,
+                              [self](boost::system::error_code error, size_t) {
+                                if (error) return self->finish(error);
+                                http::async_read(self->stream_, self->buffer_, *self->parser_,
+                                                 [self](boost::system::error_code error, size_t) {
+                                                   self->onRead(error);
+                                                 });
+                              });
     });
   }
 

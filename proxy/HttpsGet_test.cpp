@@ -134,6 +134,15 @@ TEST_F(FailedFetch, BodyOverEightMebibytes) {
   expectFailure(At(server));
 }
 
+TEST_F(FailedFetch, BodyOverEightMebibytesWithoutALength) {
+  HttpsTestServer server(*good_, [](const auto&) {
+    HttpsTestServer::Response answer = Answer(200, std::string(8 * 1024 * 1024 + 1, 'x'));
+    answer.endByClose = true;
+    return answer;
+  });
+  expectFailure(At(server));
+}
+
 // The announce, on an I/O context of the test's own.
 class AnnounceTest : public HttpsPeers {
  protected:

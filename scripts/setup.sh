@@ -10,6 +10,8 @@ PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   # libraries
   libgmp-dev zlib1g-dev libssl-dev libsdl2-dev libcurl4-openssl-dev libboost-dev
+  # the store images' PNG decoder
+  liblodepng-dev
   # the relay's network layer (Asio; Process for starting helpers in benchmarks)
   libboost-dev libboost-system-dev libboost-filesystem-dev
   # a plain TCP relay that the relay's benchmarks compare against

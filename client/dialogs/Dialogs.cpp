@@ -1,5 +1,12 @@
 #include "dialogs/Dialogs.h"
 
+#include <string>
+
+#include "gui/DialogsGeneric.h"
+#include "gui/GUI.h"
+#include "shell/InstallerDownload.h"
+#include "support/InstallSettings.h"
+#include "support/MyException.h"
 #include "support/Utils.h"
 
 namespace {
@@ -64,8 +71,45 @@ CGUIComponent* OpenReportDialog(int, TReportData*) { return Opened("OpenReportDi
 CGUIComponent* OpenMarketDialog() { return Opened("OpenMarketDialog"); }
 CGUIComponent* OpenMarketOwnOffersDialog() { return Opened("OpenMarketOwnOffersDialog"); }
 CGUIComponent* OpenServerModalDialog(TServerModalDialogData*) { return Opened("OpenServerModalDialog"); }
-CGUIComponent* OpenClientOutdatedDialog(int) { return Opened("OpenClientOutdatedDialog"); }
-CGUIComponent* OpenClientDownloadDialog() { return Opened("OpenClientDownloadDialog"); }
+std::string ClientNoticeText(int Variant) {
+  const std::string& Site = GetInstallSettings().WebHost;
+  if (Variant == 0)
+    return "The client version you are using is no longer supported. To play Orvek, please \"Install\" the new "
+           "client. You can also download it from the download section of " + Site + ".";
+  return "The client version you are using is outdated and no longer supported. Click on \"Install\" to download "
+         "and enjoy the features of the new Orvek 11 client! Please install the updated version from the download "
+         "section of " + Site + ".";
+}
+
+CGUIComponent* OpenClientOutdatedDialog(int Variant) {
+  ORVEK_TRY {
+    const std::string Text = ClientNoticeText(Variant);
+    auto* Notice = new COrvek11NagDialog(Text.c_str(), SkinProperties.MessageText, 560, 404);
+    auto* Frame = new CGUIModalDialog(Variant == 1 ? "Information" : "Error", Notice);
+    Frame->setOkButton("Install", 13, 14, Notice, 1000);
+    if (Variant == 0) {
+      // Only "Install" leaves this notice.
+      Frame->setCancelButton(nullptr, nullptr, 0);
+      Frame->CancelTarget = TGUIEventTarget();
+    } else {
+      Frame->setCancelButton("Cancel", Notice, 2);
+    }
+    return Frame;
+  }
+  ORVEK_CATCH1(Variant)
+}
+
+CGUIComponent* OpenClientDownloadDialog() {
+  ORVEK_TRY {
+    auto* Content = new CDownloadOrvek11SetupDialog();
+    auto* Frame = new CGUIModalDialog("Please Wait", Content);
+    Frame->setOkButton("Abort", 13, 14, Content, 29);
+    Frame->setCancelButton(nullptr, nullptr, 0);
+    Frame->CancelTarget = TGUIEventTarget{Content, 29};
+    return Frame;
+  }
+  ORVEK_CATCH0()
+}
 CGUIComponent* OpenPreyDialog() { return Opened("OpenPreyDialog"); }
 CGUIComponent* OpenImbuingDialog() { return Opened("OpenImbuingDialog"); }
 CGUIComponent* OpenEnterTextDialog(const char*, const char*, const char*, std::function<bool(const char* Text)>, std::function<bool()>) { return Opened("OpenEnterTextDialog"); }

@@ -1,12 +1,14 @@
 // What the game dialogs offer the rest of the client: the openers of the
 // modal dialogs, each returning the new window, which the message pump makes
-// the one modal window. Until the dialogs are built every opener returns null
-// and takes nothing: the pump then opens nothing and frees the message's
-// payloads itself.
+// the one modal window. Until the dialogs are built every opener but those
+// of the client notice and the installer download returns null and takes
+// nothing: the pump then opens nothing and frees the message's payloads
+// itself.
 #pragma once
 
 #include <cstdint>
 #include <functional>
+#include <string>
 
 #include "world/ObjectInstance.h"
 
@@ -75,8 +77,13 @@ CGUIComponent* OpenReportDialog(int Step, TReportData* Report);
 CGUIComponent* OpenMarketDialog();
 CGUIComponent* OpenMarketOwnOffersDialog();
 CGUIComponent* OpenServerModalDialog(TServerModalDialogData* Record);
+// The notice that the client is outdated (variant 0: no longer supported,
+// only "Install" leaves it; 1 and 2: also "Cancel") and the installer
+// download; both are built, not stand-ins.
 CGUIComponent* OpenClientOutdatedDialog(int Variant);
 CGUIComponent* OpenClientDownloadDialog();
+// The notice's text; it names the web host.
+std::string ClientNoticeText(int Variant);
 CGUIComponent* OpenPreyDialog();
 CGUIComponent* OpenImbuingDialog();
 // A new text entry dialog: OK hands its text to Ok, which answers whether

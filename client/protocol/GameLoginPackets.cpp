@@ -98,7 +98,7 @@ void ReceiveLoginSuccess() {
     const std::string ImageBase = ReadText();
     const uint16_t CoinStep = GetU16();
     TIngameShopManager* Shop = TIngameShopManager::getInstance();
-    Shop->setImageBaseAddress(ImageBase);
+    Shop->setImageBaseUrl(ImageBase);
     Shop->setCoinTransferStep(CoinStep);
     GameLoginValues.BugReportsAllowed = BugReports;
     GameLoginValues.PvpFramesAllowed = PvpFrames;

@@ -77,7 +77,7 @@ TEST_F(GameLoginPacketsTest, LoginSuccessStoresTheConnectionsValues) {
   EXPECT_TRUE(GameLoginValues.BugReportsAllowed);
   EXPECT_FALSE(GameLoginValues.PvpFramesAllowed);
   EXPECT_TRUE(GameLoginValues.ExpertPvpAllowed);
-  EXPECT_EQ(TIngameShopManager::getInstance()->getImageBaseAddress(), "https://store.example/images/");
+  EXPECT_EQ(TIngameShopManager::getInstance()->getImageBaseUrl(), "https://store.example/images/");
   EXPECT_FALSE(TIngameShopManager::getInstance()->isTransferAllowed(24));
   EXPECT_TRUE(TIngameShopManager::getInstance()->isTransferAllowed(25));
   EXPECT_EQ(GetWindowTitle(), "Orvek - Ann");

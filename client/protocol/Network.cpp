@@ -10,6 +10,7 @@
 
 #include "platform/events/EventLoop.h"
 #include "platform/net/SocketErrors.h"
+#include "platform/sys/TaskPool.h"
 #include "protocol/AccountManager.h"
 #include "protocol/Connection.h"
 #include "protocol/HostManager.h"
@@ -511,6 +512,8 @@ void ExitNetwork() {
     PlayerSocketPointerStatus = 6;
     LookupHandle = 0;
     Lookup.reset();
+    // Downloads still running end first: libcurl goes away below.
+    platform::sys::SharedTaskPool().stop();
     curl_global_cleanup();
   }
   ORVEK_CATCH0()

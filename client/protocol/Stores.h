@@ -197,8 +197,9 @@ class TIngameShopManager : public TSingleton<TIngameShopManager> {
   // From the game login: the base address of the store's image downloads and
   // the smallest number of coins a transfer may move (below it the store says
   // "You don't have enough coins to transfer.").
-  void setImageBaseAddress(const std::string& Address) { ImageBaseAddress = Address; }
-  const std::string& getImageBaseAddress() const { return ImageBaseAddress; }
+  void setImageBaseUrl(const std::string& Address) { ImageBaseUrl = Address; }
+  // A copy: the text as the server sent it (it may lack a trailing "/").
+  std::string getImageBaseUrl() const { return ImageBaseUrl; }
   void setCoinTransferStep(uint16_t Step) { CoinTransferStep = Step; }
   uint16_t getCoinTransferStep() const { return CoinTransferStep; }
   bool isTransferAllowed(uint32_t Coins) const { return Coins >= CoinTransferStep; }
@@ -210,7 +211,7 @@ class TIngameShopManager : public TSingleton<TIngameShopManager> {
   uint32_t SecondBalance = 0;
   bool BalanceKnown = false;
   bool BalanceUpdating = false;
-  std::string ImageBaseAddress;
+  std::string ImageBaseUrl;
   uint16_t CoinTransferStep = 0;
 };
 

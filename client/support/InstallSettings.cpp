@@ -35,6 +35,23 @@ bool IsHostName(const std::string& Text) {
   return true;
 }
 
+// "https://" and at least a host, without blanks, control bytes or a
+// fragment.
+bool IsHttpsAddress(const std::string& Text) {
+  const std::string Scheme = "https://";
+  if (Text.size() <= Scheme.size() || Text.size() > 2000 || Text.compare(0, Scheme.size(), Scheme) != 0) return false;
+  if (Text[Scheme.size()] == '/') return false;
+  for (unsigned char c : Text)
+    if (c <= 32 || c >= 127 || c == '#' || c == '\\') return false;
+  return true;
+}
+
+bool IsBase64(const std::string& Text) {
+  if (Text.empty() || Text.size() > 4096 || Text.size() % 4 != 0) return false;
+  return Text.find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/=") ==
+         std::string::npos;
+}
+
 // "host:port" with a host of letters, digits, '.', '-' and '_' and a port
 // from 1 to 65535.
 bool ParseHost(const std::string& Text, TLoginHostEntry& Entry) {
@@ -112,6 +129,19 @@ TInstallSettings ParseInstallSettings(const std::string& Text) {
       if (!IsHostName(Value))
         throw TMyException(__FILE__, __LINE__, "web host is not a host name", "Line", LineNumber, "", 0, "");
       Settings.WebHost = Value;
+    } else if (Key == "installerurl") {
+      if (!IsHttpsAddress(Value))
+        throw TMyException(__FILE__, __LINE__, "installer address is not an https address", "Line", LineNumber,
+                           "", 0, "");
+      Settings.InstallerUrl = Value;
+    } else if (Key == "publisherkey") {
+      if (!IsBase64(Value))
+        throw TMyException(__FILE__, __LINE__, "publisher key is not base64 text", "Line", LineNumber, "", 0, "");
+      Settings.PublisherKey = Value;
+    } else if (Key == "cafile") {
+      if (Value.empty())
+        throw TMyException(__FILE__, __LINE__, "trusted roots file is empty", "Line", LineNumber, "", 0, "");
+      Settings.CaFile = Value;
     } else {
       throw TMyException(__FILE__, __LINE__, "unknown installation setting", "Line", LineNumber,
                          "", 0, "");

@@ -7,13 +7,22 @@
 //   modulus = 1234...           the login servers' public modulus, decimal
 //   loginhost = 127.0.0.1:7171  one line per row of the login-host table
 //   webhost = www.example.org   the operator's web site
+//   installerurl = https://...  where the newer client's installer lies; its
+//                               signature lies beside it (the address + ".sig")
+//   publisherkey = MFkw...      the key that signs the installer: an ECDSA
+//                               P-256 public key, the base64 text of its DER
+//                               SubjectPublicKeyInfo (a PEM "PUBLIC KEY"
+//                               without its armour lines, on one line)
+//   cafile = /path/roots.pem    trusted roots of the downloads over https, in
+//                               PEM (default: the system's store)
 //
 // The login-host table defaults to 8 rows of the operator's login host with
 // port 7171; any "loginhost" line replaces the whole default table. There is
 // no built-in modulus: without one, the login request cannot be encrypted and
 // the login fails with a message. The web host defaults to the operator's
 // site; the error texts name it, and only its pages are opened in the
-// browser.
+// browser. There is no built-in installer address or publisher key: without
+// both, the installer is not downloaded.
 #pragma once
 
 #include <cstdint>
@@ -32,6 +41,12 @@ struct TInstallSettings {
   std::vector<TLoginHostEntry> LoginHosts;
   // A host name: letters, digits, '.' and '-'.
   std::string WebHost;
+  // An https address; empty when the installation has none.
+  std::string InstallerUrl;
+  // Base64 text of the DER public key; empty when the installation has none.
+  std::string PublisherKey;
+  // A PEM file of trusted roots; empty: the system's store.
+  std::string CaFile;
 };
 
 constexpr const char* INSTALL_SETTINGS_FILE = "install.cfg";

@@ -29,12 +29,19 @@ TEST(InstallSettings, DefaultsHaveNoModulusAndTheOperatorsHosts) {
     EXPECT_EQ(Host.Port, 7171);
   }
   EXPECT_EQ(Defaults.WebHost, "www.orvek.example");
+  EXPECT_TRUE(Defaults.InstallerUrl.empty());
+  EXPECT_TRUE(Defaults.PublisherKey.empty());
+  EXPECT_TRUE(Defaults.CaFile.empty());
 }
 
 TEST(InstallSettings, ValuesReplaceTheDefaults) {
   const TInstallSettings S = ParseInstallSettings(
       "modulus = 1234567\r\n  loginhost=127.0.0.1:7000\nloginhost = backup-1.example:65535\n"
-      "webhost = web-1.example.org\n");
+      "webhost = web-1.example.org\ninstallerurl = https://dl.example:8443/client/Orvek_Setup?v=11\n"
+      "publisherkey = MFkwEw==\ncafile = /etc/orvek/roots.pem\n");
+  EXPECT_EQ(S.InstallerUrl, "https://dl.example:8443/client/Orvek_Setup?v=11");
+  EXPECT_EQ(S.PublisherKey, "MFkwEw==");
+  EXPECT_EQ(S.CaFile, "/etc/orvek/roots.pem");
   EXPECT_EQ(S.PublicModulus, "1234567");
   EXPECT_EQ(S.WebHost, "web-1.example.org");
   EXPECT_EQ(S.LoginHosts, (std::vector<TLoginHostEntry>{{"127.0.0.1", 7000},
@@ -59,6 +66,14 @@ TEST(InstallSettings, MalformedLinesAreRefusedWithTheirNumber) {
       {"webhost = evil.example/path", "web host is not a host name"},
       {"webhost = user@evil.example", "web host is not a host name"},
       {"webhost = -x.example", "web host is not a host name"},
+      {"installerurl = http://dl.example/setup", "installer address is not an https address"},
+      {"installerurl = https://", "installer address is not an https address"},
+      {"installerurl = https:///setup", "installer address is not an https address"},
+      {"installerurl = https://dl.example/a b", "installer address is not an https address"},
+      {"installerurl = https://dl.example/a#b", "installer address is not an https address"},
+      {"publisherkey = not base64!", "publisher key is not base64 text"},
+      {"publisherkey = abc", "publisher key is not base64 text"},
+      {"cafile =", "trusted roots file is empty"},
   };
   for (const auto& C : Cases) EXPECT_NE(ErrorOf(C.Text).find(C.Error), std::string::npos) << C.Text;
 }

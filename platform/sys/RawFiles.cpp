@@ -27,6 +27,16 @@ bool WriteAll(int File, const char* Data, size_t Size) {
   return true;
 }
 
+int CreateNewFile(const char* Path, int Mode) {
+  int File;
+  do {
+    File = open(Path, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, static_cast<mode_t>(Mode));
+  } while (File < 0 && errno == EINTR);
+  return File;
+}
+
+bool CloseFileChecked(int File) { return close(File) == 0 || errno == EINTR; }
+
 void CloseFile(int File) {
   if (File >= 0) close(File);
 }

@@ -22,9 +22,10 @@ void PutChunk(std::vector<uint8_t>& Out, const char* Type, const std::vector<uin
 
 }  // namespace
 
-bool WritePng(const std::string& Path, int Width, int Height, const std::vector<uint8_t>& Rgb) {
+std::vector<uint8_t> EncodePng(int Width, int Height, const std::vector<uint8_t>& Rgb, int ClaimedWidth,
+                               int ClaimedHeight) {
   if (Width <= 0 || Height <= 0 || Rgb.size() != static_cast<size_t>(Width) * static_cast<size_t>(Height) * 3)
-    return false;
+    return {};
   // Every row starts with filter type 0 (none).
   std::vector<uint8_t> Raw;
   Raw.reserve(Rgb.size() + static_cast<size_t>(Height));
@@ -35,17 +36,23 @@ bool WritePng(const std::string& Path, int Width, int Height, const std::vector<
   }
   uLongf Packed = compressBound(static_cast<uLong>(Raw.size()));
   std::vector<uint8_t> Deflated(Packed);
-  if (compress2(Deflated.data(), &Packed, Raw.data(), static_cast<uLong>(Raw.size()), 6) != Z_OK) return false;
+  if (compress2(Deflated.data(), &Packed, Raw.data(), static_cast<uLong>(Raw.size()), 6) != Z_OK) return {};
   Deflated.resize(Packed);
 
   std::vector<uint8_t> File = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
   std::vector<uint8_t> Header;
-  PutU32(Header, static_cast<uint32_t>(Width));
-  PutU32(Header, static_cast<uint32_t>(Height));
+  PutU32(Header, static_cast<uint32_t>(ClaimedWidth > 0 ? ClaimedWidth : Width));
+  PutU32(Header, static_cast<uint32_t>(ClaimedHeight > 0 ? ClaimedHeight : Height));
   Header.insert(Header.end(), {8, 2, 0, 0, 0});  // 8 bits, RGB, deflate, no filter set, no interlace
   PutChunk(File, "IHDR", Header);
   PutChunk(File, "IDAT", Deflated);
   PutChunk(File, "IEND", {});
+  return File;
+}
+
+bool WritePng(const std::string& Path, int Width, int Height, const std::vector<uint8_t>& Rgb) {
+  const std::vector<uint8_t> File = EncodePng(Width, Height, Rgb);
+  if (File.empty()) return false;
   std::ofstream Out(Path, std::ios::binary | std::ios::trunc);
   Out.write(reinterpret_cast<const char*>(File.data()), static_cast<std::streamsize>(File.size()));
   return static_cast<bool>(Out);

@@ -21,13 +21,14 @@ using tcp = asio::ip::tcp;
 struct HttpsTestServer::State {
   asio::io_context io;
   asio::ssl::context tls{asio::ssl::context::tls_server};
+  bool plain = false;
   tcp::acceptor acceptor{io};
   std::function<Response(const Request&)> handler;
   Mode mode = Mode::Answer;
   mutable std::mutex mutex;
   std::vector<Request> requests;
   std::atomic<int> connections{0};
-  std::vector<std::shared_ptr<tcp::socket>> silent;  // held open, never answered
+  std::vector<std::shared_ptr<void>> held;  // silent or stalled connections, never answered further
   std::thread thread;
 
   void accept() {
@@ -35,36 +36,51 @@ struct HttpsTestServer::State {
       if (error) return;
       ++connections;
       if (mode == Mode::Silent) {
-        silent.push_back(std::make_shared<tcp::socket>(std::move(socket)));
+        held.push_back(std::make_shared<tcp::socket>(std::move(socket)));
+      } else if (plain) {
+        read(std::make_shared<Connection<beast::tcp_stream>>(std::move(socket)));
       } else {
-        serve(std::move(socket));
+        auto connection = std::make_shared<Connection<beast::ssl_stream<beast::tcp_stream>>>(std::move(socket), tls);
+        beast::get_lowest_layer(connection->stream).expires_after(std::chrono::seconds(30));
+        connection->stream.async_handshake(asio::ssl::stream_base::server,
+                                           [this, connection](beast::error_code error) {
+                                             if (!error) read(connection);
+                                           });
       }
       accept();
     });
   }
 
+  template <typename Stream>
   struct Connection {
-    beast::ssl_stream<beast::tcp_stream> stream;
+    Stream stream;
     beast::flat_buffer buffer;
     http::request<http::string_body> request;
-    http::response<http::string_body> response;
+    std::string answer;
+    explicit Connection(tcp::socket socket) : stream(std::move(socket)) {}
     Connection(tcp::socket socket, asio::ssl::context& tls) : stream(std::move(socket), tls) {}
   };
 
-  void serve(tcp::socket socket) {
-    auto connection = std::make_shared<Connection>(std::move(socket), tls);
+  template <typename C>
+  void read(const std::shared_ptr<C>& connection) {
     beast::get_lowest_layer(connection->stream).expires_after(std::chrono::seconds(30));
-    connection->stream.async_handshake(asio::ssl::stream_base::server, [this, connection](beast::error_code error) {
-      if (error) return;
-      http::async_read(connection->stream, connection->buffer, connection->request,
-                       [this, connection](beast::error_code readError, size_t) {
-                         if (readError) return;
-                         respond(connection);
-                       });
-    });
+    http::async_read(connection->stream, connection->buffer, connection->request,
+                     [this, connection](beast::error_code readError, size_t) {
+                       if (readError) return;
+                       respond(connection);
+                     });
   }
 
-  void respond(const std::shared_ptr<Connection>& connection) {
+  static void finish(const std::shared_ptr<Connection<beast::tcp_stream>>& connection) {
+    beast::error_code ignored;
+    connection->stream.socket().shutdown(tcp::socket::shutdown_send, ignored);
+  }
+  static void finish(const std::shared_ptr<Connection<beast::ssl_stream<beast::tcp_stream>>>& connection) {
+    connection->stream.async_shutdown([connection](beast::error_code) {});
+  }
+
+  template <typename C>
+  void respond(const std::shared_ptr<C>& connection) {
     Request request;
     request.method = std::string(connection->request.method_string());
     request.target = std::string(connection->request.target());
@@ -78,15 +94,26 @@ struct HttpsTestServer::State {
       requests.push_back(request);
     }
     Response answer = handler(request);
-    connection->response.version(11);
-    connection->response.result(static_cast<unsigned>(answer.status));
-    connection->response.set(http::field::content_type, "text/plain");
-    connection->response.body() = answer.body;
-    connection->response.keep_alive(false);
-    connection->response.prepare_payload();
-    http::async_write(connection->stream, connection->response, [connection](beast::error_code error, size_t) {
+    if (answer.before) answer.before();
+    std::string& text = connection->answer;
+    text = "HTTP/1.1 " + std::to_string(answer.status) + " " +
+           std::string(http::obsolete_reason(static_cast<http::status>(answer.status))) + "\r\n";
+    text += "Content-Type: text/plain\r\nConnection: close\r\n";
+    if (!answer.endByClose)
+      text += "Content-Length: " + std::to_string(answer.claimedLength ? *answer.claimedLength : answer.body.size()) +
+              "\r\n";
+    for (const auto& field : answer.fields) text += field.first + ": " + field.second + "\r\n";
+    text += "\r\n";
+    text += answer.body.substr(0, answer.sendBytes);
+    const bool stall = answer.stall;
+    beast::get_lowest_layer(connection->stream).expires_never();
+    asio::async_write(connection->stream, asio::buffer(text), [this, connection, stall](beast::error_code error, size_t) {
       if (error) return;
-      connection->stream.async_shutdown([connection](beast::error_code) {});
+      if (stall) {
+        held.push_back(connection);
+      } else {
+        finish(connection);
+      }
     });
   }
 };
@@ -98,6 +125,20 @@ HttpsTestServer::HttpsTestServer(const TestPki& pki, std::function<Response(cons
   state_->mode = mode;
   state_->tls.use_certificate_chain_file(pki.certFile);
   state_->tls.use_private_key_file(pki.keyFile, asio::ssl::context::pem);
+  tcp::endpoint endpoint(asio::ip::make_address("127.0.0.1"), port);
+  state_->acceptor.open(endpoint.protocol());
+  state_->acceptor.set_option(tcp::acceptor::reuse_address(true));
+  state_->acceptor.bind(endpoint);
+  state_->acceptor.listen();
+  state_->accept();
+  state_->thread = std::thread([state = state_.get()] { state->io.run(); });
+}
+
+HttpsTestServer::HttpsTestServer(std::function<Response(const Request&)> handler, Mode mode, uint16_t port)
+    : state_(std::make_unique<State>()) {
+  state_->plain = true;
+  state_->handler = std::move(handler);
+  state_->mode = mode;
   tcp::endpoint endpoint(asio::ip::make_address("127.0.0.1"), port);
   state_->acceptor.open(endpoint.protocol());
   state_->acceptor.set_option(tcp::acceptor::reuse_address(true));
@@ -120,6 +161,10 @@ void HttpsTestServer::offerOnlyOldTls() {
 }
 
 uint16_t HttpsTestServer::port() const { return state_->acceptor.local_endpoint().port(); }
+
+std::string HttpsTestServer::origin() const {
+  return std::string(state_->plain ? "http" : "https") + "://127.0.0.1:" + std::to_string(port());
+}
 
 std::vector<HttpsTestServer::Request> HttpsTestServer::requests() const {
   std::lock_guard<std::mutex> lock(state_->mutex);

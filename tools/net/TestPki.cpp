@@ -108,4 +108,36 @@ TestPki MakeTestPki(const std::string& folder, const std::vector<std::string>& n
   return pki;
 }
 
+TestSigner::TestSigner() : key_(NewKey().release()) {}
+
+TestSigner::~TestSigner() { EVP_PKEY_free(static_cast<EVP_PKEY*>(key_)); }
+
+std::string TestSigner::publicKeyBase64() const {
+  unsigned char* der = nullptr;
+  const int size = i2d_PUBKEY(static_cast<EVP_PKEY*>(key_), &der);
+  Check(size > 0, "public key DER");
+  std::string text(static_cast<size_t>((size + 2) / 3 * 4) + 1, '\0');
+  const int length = EVP_EncodeBlock(reinterpret_cast<unsigned char*>(text.data()), der, size);
+  OPENSSL_free(der);
+  text.resize(static_cast<size_t>(length));
+  return text;
+}
+
+std::string TestSigner::sign(const std::string& data) const {
+  std::unique_ptr<EVP_MD_CTX, decltype(&EVP_MD_CTX_free)> context(EVP_MD_CTX_new(), &EVP_MD_CTX_free);
+  Check(context != nullptr, "signing context");
+  Check(EVP_DigestSignInit(context.get(), nullptr, EVP_sha256(), nullptr, static_cast<EVP_PKEY*>(key_)) == 1,
+        "sign init");
+  size_t size = 0;
+  Check(EVP_DigestSign(context.get(), nullptr, &size, reinterpret_cast<const unsigned char*>(data.data()),
+                       data.size()) == 1,
+        "signature size");
+  std::string signature(size, '\0');
+  Check(EVP_DigestSign(context.get(), reinterpret_cast<unsigned char*>(signature.data()), &size,
+                       reinterpret_cast<const unsigned char*>(data.data()), data.size()) == 1,
+        "sign");
+  signature.resize(size);
+  return signature;
+}
+
 }  // namespace tools

@@ -19,4 +19,20 @@ struct TestPki {
 // addresses in their usual text. Throws std::runtime_error on failure.
 TestPki MakeTestPki(const std::string& folder, const std::vector<std::string>& names);
 
+// A publisher's signing key made at test time: ECDSA on P-256 with SHA-256.
+class TestSigner {
+ public:
+  TestSigner();
+  ~TestSigner();
+  TestSigner(const TestSigner&) = delete;
+  TestSigner& operator=(const TestSigner&) = delete;
+  // The public key: base64 of its DER SubjectPublicKeyInfo, on one line.
+  std::string publicKeyBase64() const;
+  // The DER signature of data.
+  std::string sign(const std::string& data) const;
+
+ private:
+  void* key_;
+};
+
 }  // namespace tools
