@@ -27,10 +27,12 @@ function(orvek_folder_checks name dir)
     target_link_libraries(${name}_test PRIVATE ${ARG_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
     target_compile_definitions(${name}_test PRIVATE ORVEK_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
                                ORVEK_BINARY_DIR="${PROJECT_BINARY_DIR}")
+    # Mesa's software rasteriser draws on the calling thread: tests run side by
+    # side, and the leak checker has fewer threads to stop at each exit.
     gtest_discover_tests(${name}_test DISCOVERY_TIMEOUT 120
                          WORKING_DIRECTORY ${PROJECT_BINARY_DIR}
                          PROPERTIES TIMEOUT 300 LABELS unit
-                         ENVIRONMENT "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/cmake/lsan.supp")
+                         ENVIRONMENT "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/cmake/lsan.supp;LP_NUM_THREADS=0")
   endif()
   if(benches AND ORVEK_BENCH AND NOT ORVEK_FUZZ)
     add_executable(${name}_bench ${benches})

@@ -8,7 +8,8 @@
 # install.cfg), and starts the client there with its own user folder
 # (build/release/demo/user) until its window is closed. Both servers end with
 # the script. Without a display the client runs under Xvfb. Arguments are
-# passed on to the client (for example "engine 0").
+# passed on to the client (for example "engine 1" for OpenGL, "engine 2" for
+# Direct3D 9).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh
@@ -53,6 +54,9 @@ if [ ! -f "$demo/user/Orvek.cfg" ]; then
   printf 'Version = 1100\nWindowsMousepointer = no\n' > "$demo/user/Orvek.cfg"
 fi
 export ORVEK_INSTALL_CONFIG="$demo/install.cfg"
+# Mesa's software rasteriser (Xvfb has no other) counts for OpenGL and
+# Direct3D 9, so that "engine 1" and "engine 2" run there too.
+export ORVEK_SOFTWARE_GL=1
 cd "$demo"
 # "path" takes the rest of the command line, so it comes last. The client
 # does not inherit the servers' pipes.

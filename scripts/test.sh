@@ -21,7 +21,26 @@ run_ctest() {
     ctest "$@"
   fi
 }
-(cd build/debug && run_ctest --output-on-failure -j "$jobs" --timeout 600)
+# LeakSanitizer's tracer, which stops every thread to scan for leaks at a
+# test's exit, now and then crashes under load ("Tracer caught signal") after
+# the test itself has passed. Only when that crash is all that failed are the
+# failed tests run once more; they are named on the output.
+tracer_crashes_only() {
+  local log=build/debug/Testing/Temporary/LastTest.log
+  local failed=build/debug/Testing/Temporary/LastTestsFailed.log
+  [ -s "$failed" ] || return 1
+  local crashed
+  crashed=$(awk '/^[0-9]+\/[0-9]+ Test: /{name=$3} /Tracer caught signal/{print name}' "$log" | sort -u)
+  while IFS=: read -r _ name; do
+    grep -qxF "$name" <<<"$crashed" || return 1
+  done <"$failed"
+}
+if ! (cd build/debug && run_ctest --output-on-failure -j "$jobs" --timeout 600); then
+  tracer_crashes_only || exit 1
+  echo "Rerunning what the leak checker's tracer crashed in:" >&2
+  cut -d: -f2- build/debug/Testing/Temporary/LastTestsFailed.log >&2
+  (cd build/debug && run_ctest --output-on-failure --rerun-failed --timeout 600)
+fi
 RELAY_DEMO_FRAMES=${RELAY_DEMO_FRAMES:-200} scripts/relay-demo.sh build/debug
 
 if compgen -G "client/*/*_fuzz.cpp" >/dev/null || compgen -G "proxy/*_fuzz.cpp" >/dev/null ||

@@ -436,9 +436,43 @@ TEST_P(DemoMapParityTest, DrawsTheVillageAsThePixelCopierDoes) {
   EXPECT_EQ(Differing, 0);
 }
 
+// With light the village differs only where the light shades, by no more
+// than the stated tolerance a channel: 2 for OpenGL (rounding), 16 for
+// Direct3D 9, whose light splits each rectangle along the other diagonal and
+// puts the corner colours on pixel centres; on average less than 1 a pixel
+// over the view. Outside the view every pixel is the pixel copier's.
+using DemoMapLightParityTest = DemoMapTest;
+
+TEST_P(DemoMapLightParityTest, DrawsTheLitVillageWithinTheLightsTolerance) {
+  BuildVillage();
+  const std::vector<uint8_t> Other = DrawVillage();
+  SwitchTo(ENGINE_DIRECTX5);
+  const std::vector<uint8_t> Copier = DrawVillage();
+  ASSERT_EQ(Copier.size(), Other.size());
+  const int Tolerance = GetParam() == ENGINE_OPENGL ? 2 : 16;
+  int Largest = 0, Outside = 0;
+  int64_t Sum = 0;
+  for (size_t i = 0; i < Copier.size(); i += 3) {
+    int Pixel = 0;
+    for (int c = 0; c < 3; ++c) Pixel = std::max(Pixel, std::abs(Copier[i + c] - Other[i + c]));
+    const int x = static_cast<int>(i / 3) % 600, y = static_cast<int>(i / 3) / 600;
+    if (x < MX || y < MY || x >= MX + MAP_VIEW_WIDTH || y >= MY + MAP_VIEW_HEIGHT) {
+      Outside += Pixel > 0;
+      continue;
+    }
+    Largest = std::max(Largest, Pixel);
+    Sum += Pixel;
+  }
+  EXPECT_LE(Largest, Tolerance);
+  EXPECT_EQ(Outside, 0);
+  EXPECT_LT(Sum, int64_t{MAP_VIEW_WIDTH} * MAP_VIEW_HEIGHT);
+}
+
 std::string NameOfEngine(const ::testing::TestParamInfo<int>& Info) { return EngineName(Info.param); }
 INSTANTIATE_TEST_SUITE_P(Engines, DemoMapTest, ::testing::Values(ENGINE_DIRECTX5, ENGINE_OPENGL, ENGINE_DIRECTX9),
                          NameOfEngine);
 INSTANTIATE_TEST_SUITE_P(Engines, DemoMapParityTest, ::testing::Values(ENGINE_OPENGL, ENGINE_DIRECTX9), NameOfEngine);
+INSTANTIATE_TEST_SUITE_P(Engines, DemoMapLightParityTest, ::testing::Values(ENGINE_OPENGL, ENGINE_DIRECTX9),
+                         NameOfEngine);
 
 }  // namespace

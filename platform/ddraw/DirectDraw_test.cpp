@@ -6,6 +6,7 @@
 #include <random>
 #include <vector>
 #include <string>
+#include <vector>
 
 #include "platform/events/EventLoop.h"
 #include "platform/window/MainWindow.h"
@@ -162,6 +163,35 @@ TEST_F(DirectDraw, KeyedAndScaledBlits) {
   Rect First{0, 0, 3, 1};
   EXPECT_EQ(Row->blit(&Shifted, *Row, &First, false), Result::Ok);
   for (int x = 0; x < 4; ++x) EXPECT_EQ(Row->pixelAt(x, 0), static_cast<uint32_t>(x == 0 ? 1 : x)) << x;
+}
+
+// A scaled copy takes the source pixel under each destination pixel's
+// centre, as OpenGL and Direct3D 9 do with the nearest texel: halving keeps
+// the second of each pair, and 11 pixels stretched to 12 double the middle
+// one rather than the first.
+TEST_F(DirectDraw, ScalingTakesThePixelUnderEachCentre) {
+  Use565();
+  std::shared_ptr<Surface> Source = Make(11, 1);
+  for (int x = 0; x < 11; ++x) {
+    Rect P{x, 0, x + 1, 1};
+    Source->colorFill(&P, static_cast<uint32_t>(x + 1));
+  }
+  std::shared_ptr<Surface> Target = Make(12, 1);
+  const struct {
+    Rect From;
+    Rect To;
+    std::vector<uint32_t> Expected;
+  } Cases[] = {
+      {{0, 0, 4, 1}, {0, 0, 2, 1}, {2, 4}},
+      {{0, 0, 11, 1}, {0, 0, 12, 1}, {1, 2, 3, 4, 5, 6, 6, 7, 8, 9, 10, 11}},
+      {{2, 0, 5, 1}, {0, 0, 6, 1}, {3, 3, 4, 4, 5, 5}},
+  };
+  for (const auto& Case : Cases) {
+    Target->colorFill(nullptr, 0);
+    EXPECT_EQ(Target->blit(&Case.To, *Source, &Case.From, false), Result::Ok);
+    for (size_t x = 0; x < Case.Expected.size(); ++x)
+      EXPECT_EQ(Target->pixelAt(static_cast<int>(x), 0), Case.Expected[x]) << Case.To.Right << " " << x;
+  }
 }
 
 TEST_F(DirectDraw, BusyLostAndExclusiveElsewhere) {

@@ -182,8 +182,8 @@ Result Surface::blit(const Rect* Destination, Surface& Source, const Rect* Sourc
   }
 
   // Scaled: every destination pixel inside the memory takes the source pixel
-  // under its position; one whose source lies outside the source's memory
-  // stays as it is.
+  // under its centre, as a texture drawn with the nearest texel does; one
+  // whose source lies outside the source's memory stays as it is.
   const int Left = std::max(D.Left, 0);
   const int Top = std::max(D.Top, 0);
   const int Right = std::min(D.Right, Width);
@@ -191,11 +191,11 @@ Result Surface::blit(const Rect* Destination, Surface& Source, const Rect* Sourc
   if (Left >= Right || Top >= Bottom) return Result::Ok;
   std::vector<int> Columns(static_cast<size_t>(Right - Left));
   for (int x = Left; x < Right; ++x) {
-    const int64_t Sx = S.Left + static_cast<int64_t>(x - D.Left) * S.width() / D.width();
+    const int64_t Sx = S.Left + (2 * static_cast<int64_t>(x - D.Left) + 1) * S.width() / (2 * D.width());
     Columns[static_cast<size_t>(x - Left)] = Sx >= 0 && Sx < Source.Width ? static_cast<int>(Sx) : -1;
   }
   for (int y = Top; y < Bottom; ++y) {
-    const int64_t Sy = S.Top + static_cast<int64_t>(y - D.Top) * S.height() / D.height();
+    const int64_t Sy = S.Top + (2 * static_cast<int64_t>(y - D.Top) + 1) * S.height() / (2 * D.height());
     if (Sy < 0 || Sy >= Source.Height) continue;
     const uint8_t* InRow = From + Sy * Source.Pitch;
     uint8_t* OutRow = Pixels.data() + static_cast<ptrdiff_t>(y) * Pitch;
