@@ -1,10 +1,17 @@
 #include "dialogs/Dialogs.h"
 
+#include <algorithm>
+#include <cstring>
 #include <string>
+#include <vector>
 
+#include "dialogs/ServerModalDialog.h"
+#include "dialogs/YesNoDialog.h"
+#include "gui/DialogElements.h"
 #include "gui/DialogsGeneric.h"
 #include "gui/GUI.h"
 #include "shell/InstallerDownload.h"
+#include "shell/MainWindow.h"
 #include "support/InstallSettings.h"
 #include "support/MyException.h"
 #include "support/Utils.h"
@@ -25,17 +32,123 @@ TRGBColor MakeOutfitColor(int Index) {
   return Color;
 }
 
-CGUIComponent* OpenMessageBox(const char*, const char*) { return Opened("OpenMessageBox"); }
-CGUIComponent* OpenFormattedMessageBox(const char*, const char*) { return Opened("OpenFormattedMessageBox"); }
+CGUIComponent* OpenMessageBoxWithEvent(const char* Caption, const char* Text, CGUIComponent* Target, int EventID) {
+  ORVEK_TRY {
+    auto* Content = new CGUIWrappingTextRectangle(Text != nullptr ? Text : "", SkinProperties.MessageText, 560, 404);
+    auto* Frame = new CGUIModalDialog(Caption, Content);
+    Frame->setOkButton("Ok", 13, 14, Target, EventID);
+    // Without a Cancel button Escape just closes the box.
+    Frame->setCancelButton(nullptr, nullptr, 0);
+    return Frame;
+  }
+  ORVEK_CATCH1(EventID)
+}
+
+CGUIComponent* OpenMessageBox(const char* Caption, const char* Text) {
+  ORVEK_TRY {
+    auto* Frame = static_cast<CGUIModalDialog*>(OpenMessageBoxWithEvent(Caption, Text, nullptr, 1));
+    Frame->setOkButton("Ok", 13, 14, Frame, 1);
+    return Frame;
+  }
+  ORVEK_CATCH0()
+}
+
+CGUIComponent* OpenFormattedMessageBox(const char* Caption, const char* Text) {
+  ORVEK_TRY {
+    auto* Content = new CGUIFormatTextRectangle(Text != nullptr ? Text : "");
+    // Laid out at 400 x 340 first, then fitted around its parts.
+    Content->setSize(400, 340);
+    int Right = 1, Bottom = 1;
+    for (CGUIComponent* Part = Content->getFirstChild(); Part != nullptr; Part = Part->Next) {
+      const TRect Rect = Part->getRect();
+      Right = std::max(Right, Rect.x + Rect.width);
+      Bottom = std::max(Bottom, Rect.y + Rect.height);
+    }
+    Content->setSize(std::min(Right, 400), std::min(Bottom, 340));
+    auto* Frame = new CGUIModalDialog(Caption, Content);
+    Frame->setOkButton("Ok", 13, 14, Frame, 1);
+    Frame->setCancelButton(nullptr, nullptr, 0);
+    return Frame;
+  }
+  ORVEK_CATCH0()
+}
 CGUIComponent* OpenWaitDialog(const char*, const char*) { return Opened("OpenWaitDialog"); }
-CGUIComponent* OpenConnectionLostDialog() { return Opened("OpenConnectionLostDialog"); }
+CGUIComponent* OpenConnectionLostDialog() {
+  ORVEK_TRY {
+    auto* Content = new CYesNoDialog(SkinProperties.MessageText, "Connection lost. Please wait.", nullptr, 0, MainWindow, 29);
+    auto* Frame = new CGUIModalDialog("Warning", Content);
+    Frame->setOkButton(nullptr, 0, 0, nullptr, 0);
+    Frame->setCancelButton("Abort", MainWindow, 29);
+    return Frame;
+  }
+  ORVEK_CATCH0()
+}
 CGUIComponent* OpenLoginQueueDialog(TLoginWaitData*) { return Opened("OpenLoginQueueDialog"); }
-CGUIComponent* OpenYesNoDialog(const char*, const char*, CGUIComponent*, int, int) { return Opened("OpenYesNoDialog"); }
+CGUIComponent* OpenYesNoDialog(const char* Caption, const char* Text, CGUIComponent* Target, int YesEvent, int NoEvent) {
+  ORVEK_TRY {
+    auto* Content = new CYesNoDialog(SkinProperties.MessageText, Text != nullptr ? Text : "", Target, YesEvent, Target,
+                                     NoEvent);
+    auto* Frame = new CGUIModalDialog(Caption, Content);
+    Frame->setOkButton("Yes", 13, 14, Target, YesEvent);
+    Frame->setCancelButton("No", Target, NoEvent);
+    return Frame;
+  }
+  ORVEK_CATCH2(YesEvent, NoEvent)
+}
 CGUIComponent* OpenExitDialog() { return Opened("OpenExitDialog"); }
 CGUIComponent* OpenEnterGameDialog() { return Opened("OpenEnterGameDialog"); }
 CGUIComponent* OpenCharacterListWaitDialog(int) { return Opened("OpenCharacterListWaitDialog"); }
 CGUIComponent* OpenSelectCharacterDialog(int) { return Opened("OpenSelectCharacterDialog"); }
-CGUIComponent* OpenDeathDialog(int, int) { return Opened("OpenDeathDialog"); }
+std::string DeathText(int Kind, int Value) {
+  ORVEK_TRY {
+    static const char* const REDUCED =
+        "Alas! Brave adventurer, you have met a sad fate.\nBut do not despair, for the gods will bring you back\n"
+        "into the world in exchange for a small sacrifice.\n\nThis death penalty has been reduced by %lld%%\n"
+        "because it was an unfair fight.\n\nSimply click on 'Ok' to resume your journeys in Orvek\nor on 'Cancel' "
+        "to get to your character list!\n\nClick on 'Store' to resume your journeys\nand to shop blessings to ease "
+        "the pain\nif you are unfortunate enough to lose another fight!";
+    static const char* const BLESSED =
+        "Alas! Brave adventurer, you have met a sad fate.\nBut do not despair, for the gods will bring you back into "
+        "the world.\n\nThe death penalty has been reduced by 100%\nbecause you are blessed with the Adventurer's "
+        "Blessing.\n\nSimply click on 'Ok' to resume your journeys in Orvek\nor on 'Cancel' to get to your "
+        "character list!\n\nClick on 'Store' to resume your journeys\nand to shop blessings to ease the pain\nif you "
+        "are unfortunate enough to lose another fight!";
+    static const char* const FREE =
+        "Alas! Brave adventurer, you have met a sad fate.\nBut in this dark hour fortune smiled on you and the "
+        "gods\nwill bring you back into the world for free.\n\nYou lost the battle, but you did not lose any items, "
+        "experience\nor skill points. You also kept any possible blessings\nor an Amulet of Loss you may have "
+        "worn.\n\nSimply click on 'Ok' to resume your journeys in Orvek\nor on 'Cancel' to get to your character "
+        "list!\n\nIf you are not protected by any blessings but like to get some\nin case you are unfortunate "
+        "enough to lose another fight,\nclick on 'Store' to shop for them and to resume your journeys!";
+    static const char* const PLAIN =
+        "Alas! Brave adventurer, you have met a sad fate.\nBut do not despair, for the gods will bring you back\n"
+        "into the world in exchange for a small sacrifice.\n\nSimply click on 'Ok' to resume your journeys in "
+        "Orvek\nor on 'Cancel' to get to your character list!\n\nClick on 'Store' to resume your journeys\nand to "
+        "shop blessings to ease the pain\nif you are unfortunate enough to lose another fight!";
+    if (Kind == 2) return BLESSED;
+    if (Kind == 3) return FREE;
+    if (Kind != 1) return PLAIN;
+    // The value is the server's: computed wide and formatted bounded, with
+    // room for any such number in place of the conversion.
+    std::vector<char> Buffer(std::strlen(REDUCED) + 24);
+    FormatText(Buffer.data(), static_cast<unsigned>(Buffer.size()), REDUCED, 100 - static_cast<long long>(Value));
+    return Buffer.data();
+  }
+  ORVEK_CATCH2(Kind, Value)
+}
+
+CGUIComponent* OpenDeathDialog(int Kind, int Value) {
+  ORVEK_TRY {
+    const std::string Text = DeathText(Kind, Value);
+    auto* Content = new CYesNoDialog(SkinProperties.MessageText, Text.c_str(), MainWindow, 510, MainWindow, 506);
+    auto* Frame = new CGUIModalDialog("You are dead", Content);
+    Frame->setOkButton("Ok", 13, 14, MainWindow, 510);
+    Frame->setCancelButton("Cancel", MainWindow, 506);
+    Frame->setThirdButton("Store", 13, 14, MainWindow, 920);
+    return Frame;
+  }
+  ORVEK_CATCH2(Kind, Value)
+}
 CGUIComponent* OpenMoveObjectsDialog() { return Opened("OpenMoveObjectsDialog"); }
 CGUIComponent* OpenTextDialog(uint32_t, uint16_t, uint16_t, const char*, const char*, const char*) { return Opened("OpenTextDialog"); }
 CGUIComponent* OpenEditListDialog(uint8_t, uint32_t, const char*) { return Opened("OpenEditListDialog"); }
@@ -70,7 +183,34 @@ CGUIComponent* OpenTutorialHintDialog(int) { return Opened("OpenTutorialHintDial
 CGUIComponent* OpenReportDialog(int, TReportData*) { return Opened("OpenReportDialog"); }
 CGUIComponent* OpenMarketDialog() { return Opened("OpenMarketDialog"); }
 CGUIComponent* OpenMarketOwnOffersDialog() { return Opened("OpenMarketOwnOffersDialog"); }
-CGUIComponent* OpenServerModalDialog(TServerModalDialogData*) { return Opened("OpenServerModalDialog"); }
+CGUIComponent* OpenServerModalDialog(TServerModalDialogData* Record) {
+  ORVEK_TRY {
+    ORVEK_CHECK(Record!=NULL);
+    // The frame refuses a title of 100 characters or more and a button
+    // refuses 50: the server's are cut so that the dialog opens and is
+    // answered.
+    const std::string Title = Record->Title.substr(0, SERVER_DIALOG_TITLE_LENGTH);
+    std::vector<std::string> Labels;
+    for (size_t i = 0; i < Record->Buttons.size() && i < 4; ++i)
+      Labels.push_back(Record->Buttons[i].Text.substr(0, SERVER_DIALOG_BUTTON_LENGTH));
+    auto* Content = new TGUIServerModalDialog(Record);
+    auto* Frame = new CGUIModalDialog(Title.c_str(), Content);
+    Frame->setOkButton(nullptr, 0, 0, nullptr, 0);
+    Frame->setCancelButton(nullptr, nullptr, 0);
+    for (size_t i = 0; i < Labels.size(); ++i) {
+      const int Event = static_cast<int>(1000 * (i + 1));
+      const char* Label = Labels[i].c_str();
+      if (i == 0) Frame->setOkButton(Label, 13, 14, Content, Event);
+      if (i == 1) Frame->setCancelButton(Label, Content, Event);
+      if (i == 2) Frame->setThirdButton(Label, 13, 14, Content, Event);
+      if (i == 3) Frame->setFourthButton(Label, Content, Event, 13, 14);
+    }
+    Frame->OkTarget = TGUIEventTarget{Content, 1};
+    Frame->CancelTarget = TGUIEventTarget{Content, 2};
+    return Frame;
+  }
+  ORVEK_CATCH0()
+}
 std::string ClientNoticeText(int Variant) {
   const std::string& Site = GetInstallSettings().WebHost;
   if (Variant == 0)

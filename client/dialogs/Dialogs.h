@@ -31,6 +31,8 @@ using TDialogStandIn = std::function<CGUIComponent*(const char* Opener)>;
 void SetDialogStandIn(TDialogStandIn Maker);
 
 CGUIComponent* OpenMessageBox(const char* Caption, const char* Text);
+// The message box whose "Ok" fires (Target, EventID); Escape only closes it.
+CGUIComponent* OpenMessageBoxWithEvent(const char* Caption, const char* Text, CGUIComponent* Target, int EventID);
 CGUIComponent* OpenFormattedMessageBox(const char* Caption, const char* Text);
 CGUIComponent* OpenWaitDialog(const char* Caption, const char* Text);
 CGUIComponent* OpenConnectionLostDialog();
@@ -41,6 +43,8 @@ CGUIComponent* OpenEnterGameDialog();
 CGUIComponent* OpenCharacterListWaitDialog(int Tenths);
 CGUIComponent* OpenSelectCharacterDialog(int TimeOut);
 CGUIComponent* OpenDeathDialog(int Kind, int Value);
+// The death dialog's text by kind; kind 1 states the reduction 100 - Value.
+std::string DeathText(int Kind, int Value);
 CGUIComponent* OpenMoveObjectsDialog();
 CGUIComponent* OpenTextDialog(uint32_t TextId, uint16_t ObjectType, uint16_t MaxLength, const char* Text, const char* Author, const char* Date);
 CGUIComponent* OpenEditListDialog(uint8_t ListType, uint32_t Id, const char* Text);

@@ -177,3 +177,10 @@ void ReceiveSnapBack();
 void ReceiveWait();
 void ReceiveTopFloor();
 void ReceiveBottomFloor();
+
+// ---------------------------------------------------------------------------
+// The server dialog.
+
+// Posts the dialog and its end marker; a server dialog still open (its end
+// marker first in the queue) is ended unanswered first.
+void ReceiveShowModalDialog();

@@ -125,16 +125,10 @@ class FrameDrawingTest : public FrameTickTest {
  protected:
   void SetUp() override {
     FrameTickTest::SetUp();
-    WriteDataFiles();
-    LoadSpriteFile();
-    LoadPictureFile();
-    InitGUILook();
-    GetCurrentSurface()->InitSurfaces();
-    InitVideoCaches();
+    LoadGraphics();
     Surface->clearCalls();
   }
   void TearDown() override {
-    FreeGraphics();
     Settings.WindowsMousepointer = true;
     FrameTickTest::TearDown();
   }

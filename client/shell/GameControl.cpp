@@ -182,7 +182,7 @@ const TGamePacket GamePackets[] = {
     {247, "SMARKETLEAVE", nullptr, DISPATCH_NOT_BUILT},  // ReceiveMarketLeave
     {248, "SMARKETDETAIL", nullptr, DISPATCH_NOT_BUILT},  // ReceiveMarketDetail
     {249, "SMARKETBROWSE", nullptr, DISPATCH_NOT_BUILT},  // ReceiveMarketBrowse
-    {250, "SSHOWMODALDIALOG", nullptr, DISPATCH_NOT_BUILT},  // ReceiveShowModalDialog
+    {250, "SSHOWMODALDIALOG", ReceiveShowModalDialog, DISPATCH_TABLE},
     {251, "SPREMIUMSHOP", nullptr, DISPATCH_NOT_BUILT},  // ReceivePremiumShop
     {252, "SPREMIUMSHOPOFFERS", nullptr, DISPATCH_NOT_BUILT},  // ReceivePremiumShopOffers
     {253, "STRANSACTIONHISTORY", nullptr, DISPATCH_NOT_BUILT},  // ReceiveTransactionHistory

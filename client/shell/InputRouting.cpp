@@ -1,5 +1,7 @@
 #include "shell/InputRouting.h"
 
+#include "dialogs/DialogStack.h"
+
 #include "gui/ActionState.h"
 #include "gui/GUI.h"
 #include "gui/Help.h"
@@ -74,6 +76,7 @@ void RouteHelpRequest(int X, int Y) {
 }  // namespace
 
 void CloseModalWindow() {
+  DiscardStackedModalDialogs();
   if (ModalWindow != nullptr) DeleteComponent(ModalWindow);
   ModalWindow = nullptr;
   if (MainWindow != nullptr) MainWindow->setConsoleInputActive(true);

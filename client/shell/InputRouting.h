@@ -54,7 +54,8 @@ void ResizeMainWindow(int Width, int Height);
 // The modal window's centre at (CX, CY).
 void CenterModalWindow(int CX, int CY);
 
-// Deletes the modal window (if any) and gives the console its input back.
+// Deletes the modal window (if any) and a dialog stacked under it, and gives
+// the console its input back.
 void CloseModalWindow();
 // Forgets the held key (its release, or the program lost the focus).
 void ClearLastKey();

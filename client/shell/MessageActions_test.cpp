@@ -90,24 +90,11 @@ class MessageActionsTest : public ShellFixture {
     FrameCallbacks = SavedCallbacks;
     ReconnectPending = false;
     TMessageStorage::getInstance()->setCurrentBlock(nullptr);
-    if (GraphicsLoaded) FreeGraphics();
     ShellFixture::TearDown();
     ExitTalk();
     ClearHostList();
     InitGUILookRecords();
   }
-  // The data files loaded and the look set, for tests that switch between
-  // the title screen and the game screen, which draw from them.
-  void LoadGraphics() {
-    WriteDataFiles();
-    LoadSpriteFile();
-    LoadPictureFile();
-    InitGUILook();
-    GetCurrentSurface()->InitSurfaces();
-    InitVideoCaches();
-    GraphicsLoaded = true;
-  }
-  bool GraphicsLoaded = false;
 
   void MakeWindows(EWindows Windows) {
     CloseModalWindow();
@@ -407,6 +394,7 @@ TEST_F(MessageActionsTest, ThePickModesSetTheirActionStates) {
 }
 
 TEST_F(MessageActionsTest, ConnectingToTheGameServerResetsTheVIPListAndTheFightSettings) {
+  LoadGraphics();  // the box measures its text
   TBuddyManager::getInstance().addBuddy(17);
   Settings.ExpertMode = true;
   Settings.PvPMode = 3;
@@ -418,7 +406,8 @@ TEST_F(MessageActionsTest, ConnectingToTheGameServerResetsTheVIPListAndTheFightS
   EXPECT_EQ(Settings.PvPMode, 0);
   EXPECT_TRUE(Settings.SecureMode);
   // No character is active: the connect says so and offers the list again.
-  EXPECT_EQ(Opened, (std::vector<std::string>{"OpenMessageBox"}));
+  EXPECT_TRUE(Opened.empty());
+  EXPECT_NE(ModalCaption(), "");
   EXPECT_EQ(QueuedTypes(), std::vector<int>{MSG_SELECT_CHARACTER_DIALOG});
   // One frame before the connect, one at the end of the pass.
   EXPECT_EQ(Presents(), 2);
@@ -456,6 +445,7 @@ TEST_F(MessageActionsTest, HidingThePremiumWidgetTwiceStartsThenStopsTheHighligh
 // Sequences.
 
 TEST_F(MessageActionsTest, AReconnectWhileOfflineQueuesTheLoginPairBehindWhatWaits) {
+  LoadGraphics();
   GUIMessageQueue.PushMessage({MSG_RECONNECT_LOGIN_SERVER, 0, 0});
   GUIMessageQueue.PushMessage({MSG_MESSAGE_BOX, MessageWord("Info"), MessageWord(Text("first"))});
   GUIMessageQueue.PushMessage({MSG_EXPORT_DATA_DIALOG, 0, 0});
@@ -600,6 +590,11 @@ TEST_F(MessageActionsTest, AFailedInstallLeavesOnlyThePatchAndRestartBox) {
   GUIMessageQueue.PushMessage({MSG_RELOAD_PICTURES, 0, 0});
   GUIMessageQueue.PushMessage({MSG_RECONNECT_LOGIN_SERVER, 0, 0});
   SetDialogStandIn({});
+  LoadGraphics();
+  ProcessGUIMessage();
+  // The failure box opens; once it ends, the exit for the patcher follows.
+  EXPECT_NE(ModalCaption(), "");
+  SetActionState(ACTIONSTATE_NONE);
   ProcessGUIMessage();
   BlockRenamesInto(App, false);
   // The box was taken (it opens nothing here) and the exit for the patcher

@@ -11,6 +11,7 @@
 #include "dialogs/Dialogs.h"
 #include "graphics/Graphics.h"
 #include "graphics/SpriteFile.h"
+#include "dialogs/DialogStack.h"
 #include "gui/ActionState.h"
 #include "gui/GUI.h"
 #include "gui/Help.h"
@@ -565,7 +566,16 @@ bool TokenDialogCancel(int DropType) {
 
 void ProcessGUIMessage() {
   ORVEK_TRY {
-    if (ModalWindow != nullptr && GetActionState() == ACTIONSTATE_NONE) CloseEndedModalWindow();
+    if (ModalWindow != nullptr && GetActionState() == ACTIONSTATE_NONE) {
+      if (IsModalDialogStacked()) {
+        // A stacked box ended itself (Escape on a box without Cancel): only
+        // it closes, the dialog under it goes on.
+        RunAtGUIBoundary(BOUNDARY_EVENT, [] { WithPumpWrapper(0, false, [] { PopStackedModalDialog(); }); });
+        SetActionState(ACTIONSTATE_MODAL_DIALOG);
+      } else {
+        CloseEndedModalWindow();
+      }
+    }
     RepeatHeldKey();
     while (QueueOpen()) {
       std::unique_ptr<CMessageQueue::TMessageData> Message(GUIMessageQueue.PopMessage());

@@ -146,8 +146,12 @@ class MessagePumpTest : public ShellFixture {
 };
 
 TEST_F(MessagePumpTest, EveryPayloadIsFreedUnlessAnOpenedWindowTookIt) {
+  LoadGraphics();  // the built boxes measure their texts
   const std::set<int> Kept = {33, 34, 70, 73, 87};
   const std::set<int> Actions = {28, 29, 56, 60, 64, 65, 103};
+  // The dialogs that open without a stand-in; the server dialog deletes its
+  // record with itself.
+  const std::set<int> Built = {MSG_MESSAGE_BOX, MSG_FORMATTED_MESSAGE_BOX, MSG_SERVER_MODAL_DIALOG};
   for (bool WithWindow : {false, true}) {
     if (WithWindow) OpenWindows();
     for (const TPayloadCase& Case : PayloadCases()) {
@@ -155,9 +159,9 @@ TEST_F(MessagePumpTest, EveryPayloadIsFreedUnlessAnOpenedWindowTookIt) {
       GUIMessageQueue.PushMessage(Message);
       ProcessGUIMessage();
       EXPECT_TRUE(GUIMessageQueue.IsEmpty()) << Case.Type;
-      const bool Opens = WithWindow && Actions.count(Case.Type) == 0;
+      const bool Opens = (WithWindow || Built.count(Case.Type) != 0) && Actions.count(Case.Type) == 0;
       EXPECT_EQ(ModalWindow != nullptr, Opens) << Case.Type << (WithWindow ? " with a window" : "");
-      if (Opens && Kept.count(Case.Type) != 0) Case.FreeKept(Message);
+      if (Opens && Kept.count(Case.Type) != 0 && Built.count(Case.Type) == 0) Case.FreeKept(Message);
       EXPECT_EQ(GetNumberOfErrorReports(), 0) << Case.Type << ": " << GetErrorReportText(0);
       CloseModalWindow();
       SetActionState(ACTIONSTATE_NONE);
@@ -171,14 +175,16 @@ TEST_F(MessagePumpTest, AQueueThatIsClearedFreesEveryPayload) {
 }
 
 TEST_F(MessagePumpTest, OneWindowAtATimeCentredOrAtThePointer) {
+  LoadGraphics();
   OpenWindows();
   GUIMessageQueue.PushMessage({MSG_MESSAGE_BOX, MessageWord("Sorry"), MessageWord(Text("first"))});
   GUIMessageQueue.PushMessage({MSG_ENTER_GAME_DIALOG, 0, 0});
   GUIMessageQueue.PushMessage({MSG_OBJECT_CONTEXT_MENU, 0, 0});
   ProcessGUIMessage();
-  EXPECT_EQ(Opened, std::vector<std::string>{"OpenMessageBox"});
+  EXPECT_EQ(ModalCaption(), "Sorry");
   EXPECT_EQ(GetActionState(), ACTIONSTATE_MODAL_DIALOG);
-  EXPECT_EQ(ModalWindow->getRect(), (TRect{200, 200, 200, 100}));
+  const int W = ModalWindow->getWidth(), H = ModalWindow->getHeight();
+  EXPECT_EQ(ModalWindow->getRect(), (TRect{300 - W / 2, 250 - H / 2, W, H}));
   EXPECT_FALSE(MainWindow->ConsoleWindow->getInputActive());
   ProcessGUIMessage();  // the box is open: nothing is taken
   EXPECT_EQ(QueuedTypes(), (std::vector<int>{MSG_ENTER_GAME_DIALOG, MSG_OBJECT_CONTEXT_MENU}));
@@ -229,15 +235,16 @@ TEST_F(MessagePumpTest, TheNPCMessageTickEndsThePass) {
 }
 
 TEST_F(MessagePumpTest, ConditionsOfSomeWindows) {
+  LoadGraphics();
   OpenWindows();
   const struct {
     const char* Name;
     std::function<void()> Prepare;
     CMessageQueue::TMessageData Message;
-    const char* Opener;  // null: none opens
+    const char* Opener;  // null: none opens; the caption of a built dialog
   } Cases[] = {
       {"connection lost, not lost any more", [] { ConnectionLost = false; }, {MSG_CONNECTION_LOST, 0, 0}, nullptr},
-      {"connection lost", [] { ConnectionLost = true; }, {MSG_CONNECTION_LOST, 0, 0}, "OpenConnectionLostDialog"},
+      {"connection lost", [] { ConnectionLost = true; }, {MSG_CONNECTION_LOST, 0, 0}, "Warning"},
       {"no error report", [] { ClearErrorReports(); }, {MSG_ERROR_REPORT_DIALOG, 0, 0}, nullptr},
       {"an error report",
        [] {
@@ -246,7 +253,7 @@ TEST_F(MessagePumpTest, ConditionsOfSomeWindows) {
        },
        {MSG_ERROR_REPORT_DIALOG, 0, 0}, "OpenErrorReportDialog"},
       {"a character off the VIP list", [] { TBuddyManager::getInstance().clear(); }, {MSG_EDIT_VIP_DIALOG, 77, 0}, nullptr},
-      {"prey not allowed", [] { PlayerData.PreyAllowed = false; }, {MSG_PREY_DIALOG, 0, 0}, "OpenMessageBox"},
+      {"prey not allowed", [] { PlayerData.PreyAllowed = false; }, {MSG_PREY_DIALOG, 0, 0}, "Prey not available"},
       {"a tutorial hint that only highlights", [] {}, {MSG_TUTORIAL_HINT, 19, 0}, nullptr},
       {"a tutorial hint with a dialog", [] {}, {MSG_TUTORIAL_HINT, 1, 0}, "OpenTutorialHintDialog"},
   };
@@ -256,9 +263,11 @@ TEST_F(MessagePumpTest, ConditionsOfSomeWindows) {
     GUIMessageQueue.PushMessage(Case.Message);
     ProcessGUIMessage();
     if (Case.Opener == nullptr)
-      EXPECT_TRUE(Opened.empty()) << Case.Name;
-    else
+      EXPECT_EQ(ModalWindow, nullptr) << Case.Name;
+    else if (std::strncmp(Case.Opener, "Open", 4) == 0)
       EXPECT_EQ(Opened, std::vector<std::string>{Case.Opener}) << Case.Name;
+    else
+      EXPECT_EQ(ModalCaption(), Case.Opener) << Case.Name;
     CloseModalWindow();
     SetActionState(ACTIONSTATE_NONE);
   }
@@ -266,6 +275,7 @@ TEST_F(MessagePumpTest, ConditionsOfSomeWindows) {
 }
 
 TEST_F(MessagePumpTest, LaterReportStepsOnlyRightAfterTheFormerStep) {
+  LoadGraphics();
   OpenWindows();
   GUIMessageQueue.PushMessage({MSG_REPORT_DIALOG, 1, 0});
   LastMessageType = MSG_REPORT_DIALOG;
@@ -279,9 +289,10 @@ TEST_F(MessagePumpTest, LaterReportStepsOnlyRightAfterTheFormerStep) {
   GUIMessageQueue.PushMessage({MSG_MESSAGE_BOX, MessageWord("Info"), MessageWord(Text("between"))});
   GUIMessageQueue.PushMessage({MSG_REPORT_DIALOG, 3, MessageWord(new TReportData[1])});
   ProcessGUIMessage();
+  EXPECT_EQ(ModalCaption(), "Info");
   EndWindow();
   ProcessGUIMessage();  // dropped after the box, its payload freed
-  EXPECT_EQ(Opened, (std::vector<std::string>{"OpenReportDialog", "OpenReportDialog", "OpenMessageBox"}));
+  EXPECT_EQ(Opened, (std::vector<std::string>{"OpenReportDialog", "OpenReportDialog"}));
   EXPECT_TRUE(GUIMessageQueue.IsEmpty());
 }
 
@@ -312,6 +323,7 @@ TEST_F(MessagePumpTest, AHeldArrowKeyRepeatsAfter250Milliseconds) {
 }
 
 TEST_F(MessagePumpTest, ErrorsNameTheTypeAndBothWindowsInFullAndThePumpGoesOn) {
+  LoadGraphics();
   SetDialogStandIn([](const char* Opener) -> CGUIComponent* {
     if (std::strcmp(Opener, "OpenExitDialog") == 0) throw std::runtime_error("no exit today");
     return nullptr;
@@ -322,6 +334,7 @@ TEST_F(MessagePumpTest, ErrorsNameTheTypeAndBothWindowsInFullAndThePumpGoesOn) {
   GUIMessageQueue.PushMessage({MSG_MESSAGE_BOX, MessageWord("Sorry"), MessageWord(Text("still shown"))});
   ProcessGUIMessage();
   EXPECT_TRUE(GUIMessageQueue.IsEmpty());
+  EXPECT_EQ(ModalCaption(), "Sorry");
   ASSERT_EQ(GetNumberOfErrorReports(), 3);
   char Addresses[64];
   FormatText(Addresses, sizeof Addresses, "MaW: %016" PRIXPTR " MoW: 0000000000000000)",

@@ -23,6 +23,7 @@
 #include "graphics/RecordingSurface.h"
 #include "graphics/SpriteFile.h"
 #include "gui/ActionState.h"
+#include "gui/DialogsGeneric.h"
 #include "gui/GUI.h"
 #include "gui/Help.h"
 #include "platform/events/EventLoop.h"
@@ -190,6 +191,8 @@ class ShellFixture : public ::testing::Test {
   }
 
   void TearDown() override {
+    if (GraphicsLoaded) FreeGraphics();
+    GraphicsLoaded = false;
     SetDialogStandIn({});
     SetContextMenuStandIn({});
     CloseModalWindow();
@@ -216,6 +219,25 @@ class ShellFixture : public ::testing::Test {
                           tools::gfx::EncodeSprites(tools::gfx::BuildLargeSpriteFile(20)));
     tools::dat::SaveBytes(GetFilePath(PICTURE_FILE, false),
                           tools::gfx::EncodePictures(GraphicsFixture::StandardPictures()));
+  }
+
+  // The data files loaded and the look set: the title and game screens draw
+  // from them, and the dialogs measure their texts with the fonts.
+  void LoadGraphics() {
+    WriteDataFiles();
+    LoadSpriteFile();
+    LoadPictureFile();
+    InitGUILook();
+    GetCurrentSurface()->InitSurfaces();
+    InitVideoCaches();
+    GraphicsLoaded = true;
+  }
+  bool GraphicsLoaded = false;
+
+  // The caption of the open modal dialog ("" when none is open).
+  static std::string ModalCaption() {
+    auto* Dialog = dynamic_cast<CGUIModalDialog*>(ModalWindow);
+    return Dialog != nullptr ? Dialog->Caption : "";
   }
 
   std::string ReadUserFile(const std::string& Name) const {

@@ -83,4 +83,15 @@ std::optional<TGameLogin> DecodeGameLogin(const TBytes& Payload, const tools::ke
   return Login;
 }
 
+std::optional<TModalDialogAnswer> DecodeModalDialogAnswer(const TBytes& Payload) {
+  TPayloadReader Reader(Payload);
+  if (Reader.U8() != CMD_MODAL_DIALOG_ANSWER) return std::nullopt;
+  TModalDialogAnswer Answer;
+  Answer.Dialog = Reader.U32();
+  Answer.Button = Reader.U8();
+  Answer.Choice = Reader.U8();
+  if (!Reader.AtEnd()) return std::nullopt;
+  return Answer;
+}
+
 }  // namespace tools::game

@@ -76,4 +76,14 @@ struct TGameLogin {
 std::optional<TGameLogin> DecodeGameLogin(const TBytes& Payload, const tools::keys::TKeyPair& Key,
                                           std::string* Error);
 
+// The answer to a server dialog (command 0xF9): the dialog, the button and
+// the choice; none when the payload is not exactly one answer.
+constexpr uint8_t CMD_MODAL_DIALOG_ANSWER = 0xF9;
+struct TModalDialogAnswer {
+  uint32_t Dialog = 0;
+  uint8_t Button = 0;
+  uint8_t Choice = 0;
+};
+std::optional<TModalDialogAnswer> DecodeModalDialogAnswer(const TBytes& Payload);
+
 }  // namespace tools::game

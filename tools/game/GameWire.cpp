@@ -654,4 +654,22 @@ TBytes Wait(uint16_t Milliseconds) {
   return Out;
 }
 
+TBytes ShowModalDialog(const TServerDialog& Dialog) {
+  TBytes Out = Packet(SHOW_MODAL_DIALOG);
+  PutU32(Out, Dialog.Id);
+  PutString(Out, Dialog.Title);
+  PutString(Out, Dialog.Message);
+  for (const auto* List : {&Dialog.Buttons, &Dialog.Choices}) {
+    PutU8(Out, static_cast<uint8_t>(List->size()));
+    for (const auto& [Text, Id] : *List) {
+      PutString(Out, Text);
+      PutU8(Out, Id);
+    }
+  }
+  PutU8(Out, Dialog.EscapeButton);
+  PutU8(Out, Dialog.EnterButton);
+  PutU8(Out, Dialog.Priority);
+  return Out;
+}
+
 }  // namespace tools::game

@@ -13,6 +13,7 @@
 #include <optional>
 #include <string>
 #include <tuple>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -340,5 +341,19 @@ TBytes CreatureType(uint32_t Id, uint8_t Type);
 // Walking corrections.
 TBytes SnapBack(uint8_t Direction);
 TBytes Wait(uint16_t Milliseconds);
+
+// The server dialog (packet 0xFA).
+constexpr uint8_t SHOW_MODAL_DIALOG = 0xFA;
+struct TServerDialog {
+  uint32_t Id = 0;
+  std::string Title;
+  std::string Message;
+  std::vector<std::pair<std::string, uint8_t>> Buttons;
+  std::vector<std::pair<std::string, uint8_t>> Choices;
+  uint8_t EscapeButton = 0;
+  uint8_t EnterButton = 0;
+  uint8_t Priority = 0;
+};
+TBytes ShowModalDialog(const TServerDialog& Dialog);
 
 }  // namespace tools::game

@@ -1,0 +1,85 @@
+#include "dialogs/ServerModalDialog.h"
+
+#include <algorithm>
+
+#include "gui/ActionState.h"
+#include "protocol/Commands.h"
+#include "support/MyException.h"
+
+namespace {
+
+constexpr int MINIMUM_WIDTH = 212;
+constexpr int MINIMUM_HEIGHT = 68;
+constexpr TTextStyle CHOICE_STYLE{4, 176, 176, 176, LEFT_ALIGN};
+
+}  // namespace
+
+uint8_t ServerDialogButtonFor(const TServerModalDialogData& Record, int EventID) {
+  if (EventID == 2) return Record.EscapeButton;
+  if (EventID == 1) return Record.EnterButton;
+  for (size_t i = 0; i < 4; ++i)
+    if (EventID == static_cast<int>(1000 * (i + 1))) return i < Record.Buttons.size() ? Record.Buttons[i].Id : SERVER_DIALOG_NONE;
+  return SERVER_DIALOG_NONE;
+}
+
+TGUIServerModalDialog::TGUIServerModalDialog(TServerModalDialogData* _Record) {
+  ORVEK_TRY {
+    ORVEK_CHECK(_Record!=NULL);
+    // Taken over only once built: a failed construction leaves the record
+    // to the caller (the pump frees it).
+    const TServerModalDialogData* Data = _Record;
+    setSize(MINIMUM_WIDTH, MINIMUM_HEIGHT);
+    auto* Message = new CGUIWrappingTextRectangle(Data->Message.c_str(), SkinProperties.MessageText, 560, 404);
+    addChildLast(Message);
+    int Bottom = Message->getHeight();
+    int Right = std::max(MINIMUM_WIDTH, Message->getWidth());
+    if (!Data->Choices.empty()) {
+      Choices = new CGUIListbox(this, 11, this, 1);
+      addChildLast(Choices);
+      for (const TServerModalDialogData::TEntry& Choice : Data->Choices)
+        Choices->addLine(Choice.Text.c_str(), CHOICE_STYLE, boost::any());
+      const int Lines = std::min(std::max(static_cast<int>(Data->Choices.size()), 3), 10);
+      Choices->setSize(Right, 0);
+      Choices->setVisibleLines(Lines);
+      Choices->setPosition(0, Bottom + 4);
+      Bottom += 4 + Choices->getHeight();
+      Choices->select(0);
+      SelectedChoice = Data->Choices[0].Id;
+    }
+    auto* Line = new CGUIDecorateLine(true);
+    addChildLast(Line);
+    Line->setPosition(0, Bottom + 4);
+    Line->setSize(Right, 2);
+    Bottom += 6;
+    setSize(std::max(Right, MINIMUM_WIDTH), std::max(Bottom, MINIMUM_HEIGHT));
+    Record.reset(_Record);
+  }
+  ORVEK_CATCH0()
+}
+
+void TGUIServerModalDialog::handleKey(int Key) {
+  ORVEK_TRY {
+    if (Key == 27)
+      handleEvent(2);
+    else if (Key == 13)
+      handleEvent(1);
+    else if ((Key == GUIKEY_UP || Key == GUIKEY_DOWN) && Choices != nullptr)
+      Choices->handleKey(Key);
+  }
+  ORVEK_CATCH1(Key)
+}
+
+void TGUIServerModalDialog::handleEvent(int EventID) {
+  ORVEK_TRY {
+    if (EventID == 11) {
+      const int Line = Choices != nullptr ? Choices->getSelection() : -1;
+      if (Line >= 0 && static_cast<size_t>(Line) < Record->Choices.size())
+        SelectedChoice = Record->Choices[static_cast<size_t>(Line)].Id;
+      return;
+    }
+    const uint8_t Button = ServerDialogButtonFor(*Record, EventID);
+    SetActionState(ACTIONSTATE_NONE);
+    SendModalDialogAnswer(Record->DialogId, Button, Record->Choices.empty() ? SERVER_DIALOG_NONE : SelectedChoice);
+  }
+  ORVEK_CATCH1(EventID)
+}

@@ -1,0 +1,34 @@
+// A dialog that the game server describes completely: title, message, up
+// to four buttons and a list of choices. Every button, Enter, Escape and a
+// double click in the list send exactly one answer (dialog id, button id,
+// choice id) and end the dialog.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+#include "gui/DialogElements.h"
+#include "protocol/MessagePayloads.h"
+
+class CGUIModalDialog;
+
+// The frame refuses longer titles and button texts; the server's are cut.
+constexpr size_t SERVER_DIALOG_TITLE_LENGTH = 99;
+constexpr size_t SERVER_DIALOG_BUTTON_LENGTH = 49;
+// The id that stands for no button and no choice.
+constexpr uint8_t SERVER_DIALOG_NONE = 255;
+
+class TGUIServerModalDialog : public CGUIComposite {
+ public:
+  // Takes the record over once built.
+  explicit TGUIServerModalDialog(TServerModalDialogData* Record);
+  void handleKey(int Key) override;
+  void handleEvent(int EventID) override;
+
+  std::unique_ptr<TServerModalDialogData> Record;
+  CGUIListbox* Choices = nullptr;
+  uint8_t SelectedChoice = SERVER_DIALOG_NONE;
+};
+
+// The button id that an event of the dialog answers with.
+uint8_t ServerDialogButtonFor(const TServerModalDialogData& Record, int EventID);
