@@ -13,6 +13,8 @@
 // are yellow, red and green over the same pixels.
 #pragma once
 
+#include <climits>
+
 #include "graphics/GraphicsFixture.h"
 #include "world/Objects.h"
 
@@ -89,5 +91,30 @@ class DrawingFixture : public RecordingFixture {
   void TearDown() override {
     FreeObjectTypes();
     RecordingFixture::TearDown();
+  }
+
+  // The demo pictures' scene on the screen: the title, a modal dialog's
+  // frame of skins (corners, edges, caption bar, background) and text in
+  // the fonts, with and without markup.
+  static constexpr int DialogX = 150, DialogY = 160, DialogW = 300, DialogH = 150;
+  static void DrawDemoDialog() {
+    const int X = DialogX, Y = DialogY, W = DialogW, H = DialogH;
+    DrawPicture(SCREEN_SURFACE, 25, 0, TITLE_BACKGROUND_PICTURE);
+    DrawPicture(SCREEN_SURFACE, 140, 15, TITLE_PICTURE);
+    DrawSkin(SCREEN_SURFACE, X + 4, Y + 17, W - 8, H - 21, 56);
+    DrawSkin(SCREEN_SURFACE, X, Y, 4, 17, 48);
+    DrawSkin(SCREEN_SURFACE, X + W - 4, Y, 4, 17, 49);
+    DrawSkin(SCREEN_SURFACE, X + 4, Y, W - 8, 17, 54);
+    DrawSkin(SCREEN_SURFACE, X, Y + 17, 4, H - 21, 52);
+    DrawSkin(SCREEN_SURFACE, X + W - 4, Y + 17, 4, H - 21, 53);
+    DrawSkin(SCREEN_SURFACE, X, Y + H - 4, 4, 4, 50);
+    DrawSkin(SCREEN_SURFACE, X + W - 4, Y + H - 4, 4, 4, 51);
+    DrawSkin(SCREEN_SURFACE, X + 4, Y + H - 4, W - 8, 4, 55);
+    PrintText(SCREEN_SURFACE, X + W / 2, Y + 2, TTextStyle{3, 255, 255, 255, CENTER_ALIGN}, "Enter Game");
+    PrintText(SCREEN_SURFACE, X + 12, Y + 30, TTextStyle{4, 224, 224, 224, LEFT_ALIGN}, "Account name: Lady Test");
+    PrintText(SCREEN_SURFACE, X + 12, Y + 50, TTextStyle{1, 176, 176, 176, LEFT_ALIGN},
+              "Small print: \xc4\xd6\xdc \xe4\xf6\xfc \xdf, 1234567890.");
+    DrawFontText(SCREEN_SURFACE, X + 12, Y + 70, 4, 224, 224, 224, true, "A {highlighted} word", INT_MAX,
+                 LEFT_ALIGN, EVERYWHERE);
   }
 };

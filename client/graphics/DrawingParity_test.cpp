@@ -77,25 +77,8 @@ class DrawingParityTest : public DrawingFixture {
   void DrawScene() {
     GetCurrentSurface()->FillRectangle(SCREEN_SURFACE, TRect{0, 0, 600, 500}, BACKGROUND.Red, BACKGROUND.Green,
                                        BACKGROUND.Blue, 255);
-    DrawPicture(SCREEN_SURFACE, 25, 0, TITLE_BACKGROUND_PICTURE);
-    DrawPicture(SCREEN_SURFACE, 140, 15, TITLE_PICTURE);
-    const int X = 150, Y = 160, W = 300, H = 150;
-    DrawSkin(SCREEN_SURFACE, X + 4, Y + 17, W - 8, H - 21, 56);
-    DrawSkin(SCREEN_SURFACE, X, Y, 4, 17, 48);
-    DrawSkin(SCREEN_SURFACE, X + W - 4, Y, 4, 17, 49);
-    DrawSkin(SCREEN_SURFACE, X + 4, Y, W - 8, 17, 54);
-    DrawSkin(SCREEN_SURFACE, X, Y + 17, 4, H - 21, 52);
-    DrawSkin(SCREEN_SURFACE, X + W - 4, Y + 17, 4, H - 21, 53);
-    DrawSkin(SCREEN_SURFACE, X, Y + H - 4, 4, 4, 50);
-    DrawSkin(SCREEN_SURFACE, X + W - 4, Y + H - 4, 4, 4, 51);
-    DrawSkin(SCREEN_SURFACE, X + 4, Y + H - 4, W - 8, 4, 55);
-    PrintText(SCREEN_SURFACE, X + W / 2, Y + 2, TTextStyle{3, 255, 255, 255, CENTER_ALIGN}, "Enter Game");
-    PrintText(SCREEN_SURFACE, X + 12, Y + 30, TTextStyle{4, 224, 224, 224, LEFT_ALIGN}, "Account name: Lady Test");
-    PrintText(SCREEN_SURFACE, X + 12, Y + 50, TTextStyle{1, 176, 176, 176, LEFT_ALIGN},
-              "Small print: \xc4\xd6\xdc \xe4\xf6\xfc \xdf, 1234567890.");
-    DrawFontText(SCREEN_SURFACE, X + 12, Y + 70, 4, 224, 224, 224, true, "A {highlighted} word", INT_MAX,
-                 LEFT_ALIGN, EVERYWHERE);
-    DrawObjectIcon(SCREEN_SURFACE, X + 240, Y + 90, 32, TObjectInstance(101, 250), BACKGROUND, EVERYWHERE,
+    DrawDemoDialog();
+    DrawObjectIcon(SCREEN_SURFACE, DialogX + 240, DialogY + 90, 32, TObjectInstance(101, 250), BACKGROUND, EVERYWHERE,
                    COUNT_STYLE, false);
     DrawObjectIcon(SCREEN_SURFACE, 40, 400, 32, TObjectInstance(100, 0), BACKGROUND, EVERYWHERE, COUNT_STYLE, false);
     DrawObjectIcon(SCREEN_SURFACE, 80, 400, 64, TObjectInstance(100, 0), BACKGROUND, TRect{80, 400, 40, 40},

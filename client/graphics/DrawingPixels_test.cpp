@@ -12,7 +12,6 @@
 
 namespace {
 
-namespace dd = platform::ddraw;
 namespace gfx = tools::gfx;
 
 
@@ -119,25 +118,8 @@ TEST_F(DrawingPixelsTest, PicturePartsAreKeyedWithTheBackground) {
 TEST_F(DrawingPixelsTest, TheDemoPicturesOnScreen) {
   WritePictures(gfx::BuildDemoPictureFile(SkinRects()));
   ReloadPictureFile();
-  DrawPicture(SCREEN_SURFACE, 25, 0, TITLE_BACKGROUND_PICTURE);
-  DrawPicture(SCREEN_SURFACE, 140, 15, TITLE_PICTURE);
-  // A modal dialog's frame: corners, edges, caption bar and background.
-  const int X = 150, Y = 160, W = 300, H = 150;
-  DrawSkin(SCREEN_SURFACE, X + 4, Y + 17, W - 8, H - 21, 56);
-  DrawSkin(SCREEN_SURFACE, X, Y, 4, 17, 48);
-  DrawSkin(SCREEN_SURFACE, X + W - 4, Y, 4, 17, 49);
-  DrawSkin(SCREEN_SURFACE, X + 4, Y, W - 8, 17, 54);
-  DrawSkin(SCREEN_SURFACE, X, Y + 17, 4, H - 21, 52);
-  DrawSkin(SCREEN_SURFACE, X + W - 4, Y + 17, 4, H - 21, 53);
-  DrawSkin(SCREEN_SURFACE, X, Y + H - 4, 4, 4, 50);
-  DrawSkin(SCREEN_SURFACE, X + W - 4, Y + H - 4, 4, 4, 51);
-  DrawSkin(SCREEN_SURFACE, X + 4, Y + H - 4, W - 8, 4, 55);
-  PrintText(SCREEN_SURFACE, X + W / 2, Y + 2, TTextStyle{3, 255, 255, 255, CENTER_ALIGN}, "Enter Game");
-  PrintText(SCREEN_SURFACE, X + 12, Y + 30, TTextStyle{4, 224, 224, 224, LEFT_ALIGN}, "Account name: Lady Test");
-  PrintText(SCREEN_SURFACE, X + 12, Y + 50, TTextStyle{1, 176, 176, 176, LEFT_ALIGN},
-            "Small print: \xc4\xd6\xdc \xe4\xf6\xfc \xdf, 1234567890.");
-  DrawFontText(SCREEN_SURFACE, X + 12, Y + 70, 4, 224, 224, 224, true, "A {highlighted} word", INT_MAX, LEFT_ALIGN,
-               EVERYWHERE);
+  DrawDemoDialog();
+  const int X = DialogX, Y = DialogY;
   PrintText(SCREEN_SURFACE, X + 12, Y + 95, TTextStyle{2, 0, 240, 0, LEFT_ALIGN}, "Lady Test");
   DrawObjectIcon(SCREEN_SURFACE, X + 240, Y + 90, 32, TObjectInstance(101, 250), BACKGROUND, EVERYWHERE,
                  COUNT_STYLE, false);
@@ -150,22 +132,7 @@ TEST_F(DrawingPixelsTest, TheDemoPicturesOnScreen) {
       if (Pixel(X + 12 + I, Y + 30 + J) == Value(TRGBColor{223, 223, 223})) ++Ink;
   EXPECT_GT(Ink, 40);
 
-  const dd::Surface* Screen = Engine->GetDirectDrawSurface(SCREEN_SURFACE);
-  const dd::PixelFormat& Format = Screen->format();
-  const auto Channel = [](uint32_t Pixel, uint32_t Mask) {
-    int Shift = 0;
-    while (Mask != 0 && (Mask & 1) == 0) Mask >>= 1, Pixel >>= 1, ++Shift;
-    const uint32_t Value = Pixel & Mask;
-    return static_cast<uint8_t>(Mask == 0 ? 0 : Value * 255 / Mask);
-  };
-  std::vector<uint8_t> Rgb;
-  for (int J = 0; J < 500; ++J)
-    for (int I = 0; I < 600; ++I) {
-      const uint32_t P = Screen->pixelAt(I, J);
-      Rgb.push_back(Channel(P, Format.RedMask));
-      Rgb.push_back(Channel(P, Format.GreenMask));
-      Rgb.push_back(Channel(P, Format.BlueMask));
-    }
+  const std::vector<uint8_t> Rgb = ReadScreenRgb(*Engine, 600, 500);
   const std::filesystem::path Folder = std::filesystem::path(ORVEK_BINARY_DIR) / "test-output" / "client_graphics";
   std::filesystem::create_directories(Folder);
   EXPECT_TRUE(tools::image::WritePng((Folder / "DemoPictures.png").string(), 600, 500, Rgb));
