@@ -100,7 +100,7 @@ class TGameWorldTest : public TProtocolTest {
   template <typename Body>
   static Body* SideBody(int Identifier) {
     if (MainWindow == nullptr || MainWindow->DialogWindow == nullptr) return nullptr;
-    CContentWindow* Window = MainWindow->DialogWindow->FindContentWindow(Identifier);
+    CGenericContentWindow* Window = MainWindow->DialogWindow->FindContentWindow(Identifier);
     return Window != nullptr ? dynamic_cast<Body*>(Window->getBody()) : nullptr;
   }
 

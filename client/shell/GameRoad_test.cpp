@@ -459,7 +459,7 @@ TEST_F(GameRoadTest, FromTheLoginIntoTheWorldAndOut) {
   EXPECT_TRUE(MainWindow->DialogWindow->hasContentWindow(CONTAINER_WINDOW + 0));
   EXPECT_EQ(GetOwnOffer().Count, 1);
   EXPECT_EQ(GetCounterOffer().Count, 2);
-  CContentWindow* Trade = MainWindow->DialogWindow->FindContentWindow(TRADE_WINDOW);
+  CGenericContentWindow* Trade = MainWindow->DialogWindow->FindContentWindow(TRADE_WINDOW);
   ASSERT_NE(Trade, nullptr);
   EXPECT_EQ(dynamic_cast<CTradeWindow*>(Trade->getBody())->Rebuilds, 1);
 

@@ -40,7 +40,7 @@ namespace w = tools::dat::world;
 std::vector<int> Identifiers(CDialogWindow* Column) {
   std::vector<int> Found;
   for (CGUIComponent* Window = Column->getFirstChild(); Window != nullptr; Window = Window->getNext())
-    Found.push_back(dynamic_cast<CContentWindow*>(Window)->Identifier);
+    Found.push_back(dynamic_cast<CGenericContentWindow*>(Window)->Identifier);
   return Found;
 }
 
@@ -556,7 +556,7 @@ TEST_F(MainWindowTest, AContainerWindowGrowsWithItsBodyAndNeverShrinks) {
     OpenContainerWindow(2);
   };
   Open(2);
-  CContentWindow* Window = MainWindow->DialogWindow->FindContentWindow(CONTAINER_WINDOW + 2);
+  CGenericContentWindow* Window = MainWindow->DialogWindow->FindContentWindow(CONTAINER_WINDOW + 2);
   ASSERT_NE(Window, nullptr);
   const int Small = Window->getHeight();
   Open(12);  // three rows
@@ -584,7 +584,7 @@ TEST_F(MainWindowTest, TheNPCTradeWindowMakesRoomWithTheSmallInventory) {
     if (UserMinimised) MainWindow->openContentWindow(BATTLE_WINDOW);
     ASSERT_LT(MainWindow->DialogWindow->getFreeHeight(), 100);
     OpenNPCTradeWindow(2, new TNPCWare[2]);
-    CContentWindow* Window = MainWindow->DialogWindow->FindContentWindow(NPCTRADE_WINDOW);
+    CGenericContentWindow* Window = MainWindow->DialogWindow->FindContentWindow(NPCTRADE_WINDOW);
     ASSERT_NE(Window, nullptr);
     auto* Body = dynamic_cast<CNPCTradeWindow*>(Window->getBody());
     EXPECT_EQ(Body->NumberOfWares, 2);
@@ -620,7 +620,7 @@ TEST_F(MainWindowTest, TheNPCTradeWindowMakesRoomWithTheSmallInventory) {
 
 TEST_F(MainWindowTest, InventorySwapsAreLeftAloneWhenThereIsNothingToSwap) {
   Game();
-  CContentWindow* Full = MainWindow->FixedDialogWindow->FindContentWindow(INVENTORY_WINDOW);
+  CGenericContentWindow* Full = MainWindow->FixedDialogWindow->FindContentWindow(INVENTORY_WINDOW);
   MainWindow->expandInventory(false);  // already full
   EXPECT_EQ(MainWindow->FixedDialogWindow->FindContentWindow(INVENTORY_WINDOW), Full);
   MainWindow->minimizeInventory(false);
@@ -628,7 +628,7 @@ TEST_F(MainWindowTest, InventorySwapsAreLeftAloneWhenThereIsNothingToSwap) {
   EXPECT_EQ(FrameHeight, MainWindow->FixedDialogWindow->getMinimumHeight() +
                              MainWindow->FixedDialogFrame->getMinimumHeight());
   EXPECT_EQ(MainWindow->DialogWindow->getRect().y, FrameHeight);
-  CContentWindow* Small = MainWindow->FixedDialogWindow->FindContentWindow(SMALLINVENTORY_WINDOW);
+  CGenericContentWindow* Small = MainWindow->FixedDialogWindow->FindContentWindow(SMALLINVENTORY_WINDOW);
   MainWindow->minimizeInventory(true);  // already small
   EXPECT_EQ(MainWindow->FixedDialogWindow->FindContentWindow(SMALLINVENTORY_WINDOW), Small);
   EXPECT_FALSE(MainWindow->InventoryAutoMinimized);
@@ -644,8 +644,11 @@ TEST_F(MainWindowTest, TheUnjustifiedPointsWindowFollowsItsPackets) {
   UpdateUnjustPointsWindow();  // closed: nothing
   MainWindow->openContentWindow(UNJUSTPOINTS_WINDOW);
   UpdateUnjustPointsWindow();
-  CContentWindow* Window = MainWindow->DialogWindow->FindContentWindow(UNJUSTPOINTS_WINDOW);
-  EXPECT_EQ(dynamic_cast<CUnjustPointsWindowBody*>(Window->getBody())->Updates, 1);
+  CGenericContentWindow* Window = MainWindow->DialogWindow->FindContentWindow(UNJUSTPOINTS_WINDOW);
+  auto* Body = dynamic_cast<CUnjustPointsWindowBody*>(Window->getBody());
+  ASSERT_NE(Body, nullptr);
+  // Without the own creature the body keeps what it was built with.
+  EXPECT_EQ(Body->OpenText->getFullText(), "Open: 3");
 }
 
 TEST_F(MainWindowTest, HighlightsOfTheButtons) {
@@ -665,16 +668,19 @@ TEST_F(MainWindowTest, HighlightsOfTheButtons) {
   EXPECT_TRUE(Within(MainWindow->getCommandButtonWindow()->QuestLogButton->HighlightUntil, 30000, Before));
   // Without a Premium Features window the store button still blinks.
   StartPremiumWindowHighlight(5000);
-  EXPECT_TRUE(Within(MainWindow->getStoreButtonWindow()->StoreButton->HighlightUntil, 5000, Before));
+  EXPECT_TRUE(Within(MainWindow->getStoreButtonWindow()->HighlightUntil, 5000, Before));
+  EXPECT_TRUE(MainWindow->getStoreButtonWindow()->Highlighted);
   StopStoreButtonHighlight();
-  EXPECT_EQ(MainWindow->getStoreButtonWindow()->StoreButton->HighlightUntil, 0);
+  EXPECT_FALSE(MainWindow->getStoreButtonWindow()->Highlighted);
   // A minimised Premium Features window takes the highlight skins.
   ShowPremiumWindow();
   auto* Premium = dynamic_cast<CPremiumWindow*>(MainWindow->DialogWindow->FindContentWindow(PREMIUM_WINDOW));
   ASSERT_NE(Premium, nullptr);
+  EXPECT_TRUE(Premium->IsMinimized);  // it opens minimised
+  Premium->maximize();
   StartPremiumWindowHighlight(5000);
   EXPECT_FALSE(Premium->Highlighted);  // not minimised
-  Premium->setMinimized(true);
+  Premium->minimize();
   StartPremiumWindowHighlight(5000);
   EXPECT_TRUE(Premium->Highlighted);
   EXPECT_EQ(Premium->MinimizeButton->ButtonUp, PREMIUM_HIGHLIGHT_SKIN_UP);
@@ -806,7 +812,11 @@ TEST_F(MainWindowTest, PremiumTriggersSelectTheirHints) {
   Manager.SetTriggers({1, 2, 3});
   auto* Premium = dynamic_cast<CPremiumWindow*>(MainWindow->DialogWindow->FindContentWindow(PREMIUM_WINDOW));
   ASSERT_NE(Premium, nullptr);
-  EXPECT_EQ(Premium->Features, Manager.getTriggers());
+  // One icon a hint.
+  int Icons = 0;
+  for (CGUIComponent* Part = Premium->getBody()->FirstChild; Part != nullptr; Part = Part->Next)
+    Icons += dynamic_cast<CGUISkinDisplay*>(Part) != nullptr;
+  EXPECT_EQ(Icons, 3);
 }
 
 TEST_F(MainWindowTest, TheReminderRunsOnTheGameScreenOnly) {
@@ -825,7 +835,7 @@ TEST_F(MainWindowTest, TheReminderRunsOnTheGameScreenOnly) {
   EXPECT_EQ(Manager.getReminderDuration(), 600000);
   EXPECT_GE(Manager.getReminderStart(), Before);
   EXPECT_LE(Manager.getReminderStart(), After);
-  const int64_t Until = MainWindow->getStoreButtonWindow()->StoreButton->HighlightUntil;
+  const int64_t Until = MainWindow->getStoreButtonWindow()->HighlightUntil;
   EXPECT_GE(Until, Before + 600000);
   EXPECT_LE(Until, After + 600000);
 }

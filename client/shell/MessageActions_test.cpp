@@ -129,7 +129,7 @@ class MessageActionsTest : public ShellFixture {
   CConsoleWindow* Console() const { return MainWindow != nullptr ? MainWindow->ConsoleWindow : nullptr; }
   CNPCTradeWindow* NPCTrade() const {
     if (MainWindow == nullptr || MainWindow->DialogWindow == nullptr) return nullptr;
-    CContentWindow* Window = MainWindow->DialogWindow->FindContentWindow(NPCTRADE_WINDOW);
+    CGenericContentWindow* Window = MainWindow->DialogWindow->FindContentWindow(NPCTRADE_WINDOW);
     return Window != nullptr ? dynamic_cast<CNPCTradeWindow*>(Window->getBody()) : nullptr;
   }
 

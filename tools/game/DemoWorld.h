@@ -1,8 +1,11 @@
 // The demo world's game server: a meadow with trees, a pond and a stone
 // square around the player, entered with the login success and the pending
-// state; steps of the player are answered with the move and the row that
+// state, then the map and the character's data (statistics, skills, state,
+// blessing, combat settings, unjustified points, premium hints). The walk is
+// answered: each step, each step of a path, with the move and the row that
 // comes into view, or, into a tree, the water or diagonally, with a snap
-// back; the client's pings are answered.
+// back (a path ends there); a turn with the turned player; a stop with a snap
+// back where the player stands. The client's pings are answered.
 #pragma once
 
 #include <vector>
@@ -15,13 +18,22 @@ namespace tools::game {
 class TDemoWorld {
  public:
   static constexpr uint32_t PLAYER_ID = 0x10000001;
+  static constexpr uint16_t MAX_HIT_POINTS = 150;
+  static constexpr uint16_t MAX_MANA = 90;
 
   TDemoWorld();
 
   // The login success and the pending state, sent after the game login.
   std::vector<TBytes> Login() const;
-  // The world entered and the full map, sent on the enter-world command.
+  // The world entered, the full map and the character's data, sent on the
+  // enter-world command.
   std::vector<TBytes> Enter() const;
+  // The current statistics.
+  TBytes CharacterData() const;
+  // A path command's steps, up to the first refused one.
+  std::vector<TBytes> Path(const TCommand& Command);
+  // Facing 0 north, 1 east, 2 south, 3 west.
+  std::vector<TBytes> Turn(uint8_t Facing);
   // The answer to one step of the player (step codes 1 east to 8
   // south-east, counted counter-clockwise as the client's walk commands do).
   std::vector<TBytes> Step(int StepCode);
@@ -38,6 +50,10 @@ class TDemoWorld {
   TWorldMap World;
   TPosition Position;
   uint8_t Direction = 2;
+
+ public:
+  uint16_t HitPoints = 120;
+  uint16_t Mana = 45;
 };
 
 // Plays the demo world on one connection until the client leaves (or stays
