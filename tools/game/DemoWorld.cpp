@@ -1,6 +1,7 @@
 #include "tools/game/DemoWorld.h"
 
 #include <cstdlib>
+#include <iostream>
 
 #include "tools/datfile/TestWorld.h"
 
@@ -101,6 +102,9 @@ void ServeDemoWorld(tools::net::TConnection& Connection, tools::net::LoopbackSer
   TDemoWorld World;
   if (!Session.Send(World.Login())) return;
   while (auto Command = Session.ReadCommand()) {
+    // Every talk and channel command is printed, as an operator sees it.
+    if (const auto Chat = DecodeChatCommand(Command->Payload))
+      std::cout << "client: " << DescribeChatCommand(*Chat) << std::endl;
     const std::vector<TBytes> Packets = World.Answer(*Command);
     if (!Packets.empty() && !Session.Send(Packets)) return;
   }
