@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 enum EServerPacketType : int {
   SPENDINGSTATEENTERED = 0x0A,
@@ -68,12 +69,20 @@ enum EServerPacketType : int {
   SMULTIUSEDELAY = 0xA6,
   SSETTACTICS = 0xA7,
   SSETSTOREDEEPLINK = 0xA8,
+  STALK = 0xAA,
+  SCHANNELS = 0xAB,
+  SOPENCHANNEL = 0xAC,
+  SPRIVATECHANNEL = 0xAD,
+  SOPENOWNCHANNEL = 0xB2,
+  SCLOSECHANNEL = 0xB3,
+  SMESSAGE = 0xB4,
   SSNAPBACK = 0xB5,
   SWAIT = 0xB6,
   SUNJUSTIFIEDPOINTS = 0xB7,
   SPVPSITUATIONS = 0xB8,
   STOPFLOOR = 0xBE,
   SBOTTOMFLOOR = 0xBF,
+  SCHANNELEVENT = 0xF3,
 };
 
 // Thing markers of creature descriptions.
@@ -218,3 +227,33 @@ void ReceiveSetTactics();
 void ReceiveSetStoreDeepLink();
 void ReceiveUnjustifiedPoints();
 void ReceivePvpSituations();
+
+// ---------------------------------------------------------------------------
+// Talk, messages and channels.
+
+// Chat-message modes as the server sends them (0 to 43); the four named ones
+// are the client's own and are refused from the server.
+enum EChatMessageMode : int {
+  CHATMESSAGE_NONE = 0,
+  CHATMESSAGE_PRIVATE_TO = 5,
+  CHATMESSAGE_NPC_TO = 12,
+  CHATMESSAGE_GAMEMASTER_PRIVATE_TO = 16,
+  CHATMESSAGE_TUTORIAL_HINT = 40,
+  CHATMESSAGE_BEYONDLAST = 44,
+};
+
+// Spoken and channel talk: a talk box, the console or the NPC answer.
+void ReceiveTalk();
+// A message without speaker: talk boxes, status line, animated numbers,
+// console, the market's message box and the start area's tab.
+void ReceiveMessage();
+// The channel list for the channel dialog.
+void ReceiveChannels();
+void ReceiveOpenChannel();
+void ReceiveOpenOwnChannel();
+void ReceivePrivateChannel();
+void ReceiveCloseChannel();
+// A member entered or left a channel.
+void ReceiveChannelEvent();
+// The inviter or the channel owner named in a channel notice, else "".
+std::string ParseChannelEventText(const std::string& Text);

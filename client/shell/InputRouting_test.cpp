@@ -13,6 +13,7 @@
 #include "protocol/MessagePayloads.h"
 #include "shell/GameControl.h"
 #include "shell/ShellFixture.h"
+#include "sidepanel/ContextMenus.h"
 
 namespace {
 
@@ -205,11 +206,12 @@ TEST_F(InputRoutingTest, KeysGoToTheDialogOrThroughTheShortcutsToTheMainWindow) 
 }
 
 TEST_F(InputRoutingTest, LensHelpAsksForHelpAndAnyButtonOrKeyEndsIt) {
-  std::vector<std::string> PopUps;
-  SetContextMenuStandIn([&](const char* Name) -> CGUIComponent* {
-    PopUps.push_back(Name);
-    return new CRecordingWindow(PopUps, 120, 40);
-  });
+  LoadGraphics();  // the pop-up lays its text out
+  // The pop-ups made, by their addresses.
+  std::vector<const CGUIComponent*> PopUps;
+  auto Note = [&] {
+    if (ModalWindow != nullptr && (PopUps.empty() || PopUps.back() != ModalWindow)) PopUps.push_back(ModalWindow);
+  };
   Root->HelpHandle = HELP_SOUL_POINTS;
   SetActionState(ACTIONSTATE_LENS_HELP);
   SetHelpContext(0);
@@ -218,10 +220,11 @@ TEST_F(InputRoutingTest, LensHelpAsksForHelpAndAnyButtonOrKeyEndsIt) {
   EXPECT_EQ(Log, (std::vector<std::string>{"help(30,40,0)"}));
   EXPECT_EQ(HelpContext, HELP_SOUL_POINTS);
   EXPECT_FALSE(HelpContextChanged);  // read and cleared by the routing
-  ASSERT_NE(ModalWindow, nullptr);
-  EXPECT_EQ(PopUps, std::vector<std::string>{"NewLenshelpWindow"});
+  ASSERT_NE(dynamic_cast<CLenshelpWindow*>(ModalWindow), nullptr);
+  Note();
   // The same handle keeps the pop-up; a handle without a text has none.
   HandleMouseMove(31, 40);
+  Note();
   EXPECT_EQ(PopUps.size(), 1u);
   Root->HelpHandle = 999;
   HandleMouseMove(32, 40);
@@ -322,9 +325,9 @@ TEST_F(GameModeTest, EnteringResetsTalkAndKeepsAnOpenDialog) {
   EXPECT_TRUE(MainWindow->GameMode);
   EXPECT_EQ(GetActionState(), ACTIONSTATE_MODAL_DIALOG);
   EXPECT_FALSE(MainWindow->ConsoleWindow->getInputActive());
-  EXPECT_TRUE(DefaultTextBuffer->GetLines().empty());
-  ASSERT_EQ(ServerMessagesTextBuffer->GetLines().size(), 1u);
-  EXPECT_EQ(ServerMessagesTextBuffer->GetLines()[0].Text, "You are permanently ignoring players.");
+  EXPECT_EQ(DefaultTextBuffer->LineCount, 0);
+  ASSERT_EQ(ServerMessagesTextBuffer->LineCount, 1);
+  EXPECT_STREQ(ServerMessagesTextBuffer->first->Text, "You are permanently ignoring players.");
   // Without a dialog the input goes back to the console.
   CloseModalWindow();
   SetActionState(ACTIONSTATE_DRAG);
@@ -333,7 +336,7 @@ TEST_F(GameModeTest, EnteringResetsTalkAndKeepsAnOpenDialog) {
   EnterGame();
   EXPECT_EQ(GetActionState(), ACTIONSTATE_NONE);
   EXPECT_TRUE(MainWindow->ConsoleWindow->getInputActive());
-  EXPECT_TRUE(ServerMessagesTextBuffer->GetLines().empty());
+  EXPECT_EQ(ServerMessagesTextBuffer->LineCount, 0);
   MainWindow->setGameMode(false);
   ExitTalk();
 }

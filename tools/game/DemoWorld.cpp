@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <iostream>
 
 #include "tools/datfile/TestWorld.h"
 #include "tools/game/OwnCharacter.h"
@@ -154,6 +155,9 @@ void ServeDemoWorld(tools::net::TConnection& Connection, tools::net::LoopbackSer
   TDemoWorld World;
   if (!Session.Send(World.Login())) return;
   while (auto Command = Session.ReadCommand()) {
+    // Every talk and channel command is printed, as an operator sees it.
+    if (const auto Chat = DecodeChatCommand(Command->Payload))
+      std::cout << "client: " << DescribeChatCommand(*Chat) << std::endl;
     const std::vector<TBytes> Packets = World.Answer(*Command);
     if (!Packets.empty() && !Session.Send(Packets)) return;
   }
