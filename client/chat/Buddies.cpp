@@ -43,6 +43,10 @@ bool TBuddyManager::hasBuddy(uint32_t CharacterID) const {
                      [&](const TBuddyData& Buddy) { return Buddy.CharacterID == CharacterID; });
 }
 
+bool TBuddyManager::hasBuddyNamed(const char* Name) const {
+  return std::any_of(BuddyList.begin(), BuddyList.end(), [&](const TBuddyData& Buddy) { return Buddy.Name == Name; });
+}
+
 TBuddyData* TBuddyManager::addBuddy(uint32_t CharacterID) {
   if (hasBuddy(CharacterID)) return nullptr;
   BuddyList.emplace_back(CharacterID);

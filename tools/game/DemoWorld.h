@@ -6,8 +6,15 @@
 // comes into view, or, into a tree, the water or diagonally, with a snap
 // back (a path ends there); a turn with the turned player; a stop with a snap
 // back where the player stands. The client's pings are answered.
+//
+// The character wears a backpack (body position 3) that holds a few
+// objects, and rats stand nearby. Using the backpack opens its container;
+// whole objects move between the map, the backpack and the equipment with
+// the packets that show the move.
 #pragma once
 
+#include <array>
+#include <optional>
 #include <vector>
 
 #include "tools/game/GameServer.h"
@@ -37,6 +44,12 @@ class TDemoWorld {
   // The answer to one step of the player (step codes 1 east to 8
   // south-east, counted counter-clockwise as the client's walk commands do).
   std::vector<TBytes> Step(int StepCode);
+  // A use of the backpack opens it in the window the client names.
+  std::vector<TBytes> Use(const TCommand& Command);
+  std::vector<TBytes> CloseContainerWindow(const TCommand& Command);
+  // A whole object moved between the map, the backpack and the equipment;
+  // none when the source or the destination does not fit.
+  std::vector<TBytes> Move(const TCommand& Command);
   // The answer to one client command; none for commands it ignores.
   std::vector<TBytes> Answer(const TCommand& Command);
 
@@ -45,7 +58,17 @@ class TDemoWorld {
 
  private:
   bool Free(TPosition Field) const;
+  TBytes BackpackContainer() const;
 
+ public:
+  static constexpr int BACKPACK_POSITION = 3;
+  // Body positions 1 to 10; the backpack's objects, first shown first.
+  std::array<std::optional<TObjectThing>, 11> Equipment;
+  std::vector<TObjectThing> Backpack;
+  // The container window the backpack is open in, -1 when closed.
+  int BackpackWindow = -1;
+
+ private:
   TTypeTable Types;
   TWorldMap World;
   TPosition Position;
