@@ -445,13 +445,17 @@ void TContainerWindow::updateDrawingList() {
     CGUIComposite::updateDrawingList();
     auto* Frame = dynamic_cast<CContentWindow*>(Parent);
     if (Frame != nullptr && View != nullptr) {
-      // A new icon and title only when they changed: the frame may be
-      // walking its children right now.
-      if (View->getIcon().Type != ShownIcon.Type || View->getIcon().Data != ShownIcon.Data || Frame->Icon == nullptr) {
+      // A new icon and title only when they changed (the factory gives the
+      // first ones): the frame may be walking its children right now.
+      if (ShownName.empty()) {
+        ShownIcon = View->getIcon();
+        ShownName = View->getName();
+      }
+      if (View->getIcon().Type != ShownIcon.Type || View->getIcon().Data != ShownIcon.Data) {
         ShownIcon = View->getIcon();
         Frame->setIcon(new CGUISpriteResizer(ShownIcon, SkinProperties.ContentWindow.ContainerIconColor, false));
       }
-      if (View->getName() != ShownName || Frame->Title == nullptr) {
+      if (View->getName() != ShownName) {
         ShownName = View->getName();
         Frame->setTitle(NewWindowTitle(ShownName.c_str()));
       }
