@@ -16,6 +16,7 @@
 #include <random>
 
 #include "graphics/Graphics.h"
+#include "graphics/GraphicsFixture.h"
 #include "platform/events/EventLoop.h"
 #include "protocol/AccountManager.h"
 #include "protocol/Connection.h"
@@ -244,6 +245,10 @@ class GameRoadTest : public ::testing::Test {
     Sprites.Signature = SPRITE_FILE_SIGNATURE;
     Sprites.Sprites.emplace_back(tools::gfx::PlainSprite({0, 0, 0}, {200, 40, 40}, {90, 10, 10}));
     tools::dat::SaveBytes(GetFilePath(SPRITE_FILE, false), tools::gfx::EncodeSprites(Sprites));
+    // The fonts and skins that the game screen's windows measure with.
+    tools::dat::SaveBytes(GetFilePath(PICTURE_FILE, false),
+                          tools::gfx::EncodePictures(GraphicsFixture::StandardPictures()));
+    LoadPictureFile();
     ObjectTypesReloaded = false;
     SpritesReloaded = false;
     AnimationClock = 1000;
@@ -295,6 +300,7 @@ class GameRoadTest : public ::testing::Test {
     delete MainWindow;
     MainWindow = nullptr;
     FreeGuiImageRects();
+    FreeGraphics();
     ClearMap();
     ResetInventory();
     ClearCreatureTable();
@@ -456,7 +462,9 @@ TEST_F(GameRoadTest, FromTheLoginIntoTheWorldAndOut) {
   EXPECT_EQ(Bag->getNumberOfTotalObjects(), 3);
   EXPECT_EQ(Bag->GetObject(0).Type, w::Vial);
   EXPECT_EQ(Bag->GetObject(2).Data, 12);
-  EXPECT_TRUE(MainWindow->DialogWindow->hasContentWindow(CONTAINER_WINDOW + 0));
+  // The trade window, opened after it, took the container window's room in
+  // the 500-high window's side column.
+  EXPECT_FALSE(MainWindow->DialogWindow->hasContentWindow(CONTAINER_WINDOW + 0));
   EXPECT_EQ(GetOwnOffer().Count, 1);
   EXPECT_EQ(GetCounterOffer().Count, 2);
   CGenericContentWindow* Trade = MainWindow->DialogWindow->FindContentWindow(TRADE_WINDOW);

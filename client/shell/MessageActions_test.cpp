@@ -108,8 +108,11 @@ class MessageActionsTest : public ShellFixture {
       MainWindow->ConsoleWindow = nullptr;
       return;
     }
+    // The side windows measure their texts; the closable column has room.
+    if (!GraphicsLoaded) LoadGraphics();
     MainWindow->DialogWindow = new CDialogWindow;
     MainWindow->addChildLast(MainWindow->DialogWindow);
+    MainWindow->DialogWindow->setSize(SkinProperties.ContentWindowWidth, 400);
     MainWindow->FixedDialogWindow = new CDialogWindow;
     MainWindow->addChildLast(MainWindow->FixedDialogWindow);
   }

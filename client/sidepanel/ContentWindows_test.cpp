@@ -67,13 +67,12 @@ class SidePanelTest : public protocol_test::TGameWorldTest {
     SetStatusMessage(nullptr);
     // The windows draw on a recording surface with the standard pictures.
     if (Skins == nullptr) InitGuiImageRects();
-    tools::dat::SaveBytes(GetFilePath(PICTURE_FILE, false), tools::gfx::EncodePictures(GraphicsFixture::StandardPictures()));
+    LoadGameScreenGraphics();
     tools::gfx::SpriteFile Sprites;
     Sprites.Sprites.emplace_back(tools::gfx::PlainSprite({255, 0, 255}, {10, 10, 10}, {1, 2, 3}));
     tools::dat::SaveBytes(GetFilePath(SPRITE_FILE, false), tools::gfx::EncodeSprites(Sprites));
     SetSurfaceMaker([](int) { return new CRecordingSurface; });
     LoadSpriteFile();
-    LoadPictureFile();
     InitVideoCaches();
     ShowGameScreen();
     Sent();
@@ -82,7 +81,6 @@ class SidePanelTest : public protocol_test::TGameWorldTest {
     GameLoginValues.ExpertPvpAllowed = false;
     PlayerData = TPlayerData{};
     TGameWorldTest::TearDown();
-    FreeGraphics();
     SurfaceExitInstance();
     SetSurfaceMaker(nullptr);
   }
