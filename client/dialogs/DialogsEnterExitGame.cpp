@@ -62,7 +62,6 @@ CEnterGameDialog::CEnterGameDialog(TURLCallback OpenURL, bool WithTokenRow) {
       addChildLast(Edit);
       setChildGeometry(Edit, -86, Y, 0, 16);
       Edit->setFocusGroup(&FocusGroup);
-      FocusGroup.addMember(Edit);
     };
     Label("Account name:", 2);
     AccountEdit = new CGUIPasswordEdit(int(TAccountManager::ACCOUNT_NAME_LENGTH) - 1);

@@ -46,7 +46,11 @@ int main(int argc, char** argv) {
   login::TScenario Refused;
   Refused.Frames = {{login::LoginErrorMessage("Account name or password is not correct.")}};
   login::LoginServer Server(*Key, [&](const login::TLoginRequest& Request, int) {
-    if (!Account || (Request.Account == *Account && Request.Password == *Password)) return Answer;
+    if (!Account || (Request.Account == *Account && Request.Password == *Password)) {
+      std::cout << "character list served" << std::endl;
+      return Answer;
+    }
+    std::cout << "login refused" << std::endl;
     return Refused;
   });
 
