@@ -25,6 +25,9 @@ fi
 # The demo account, which the login server answers with its characters.
 account=demo
 password=loopback
+# "Enter Game" of the title screen in the 600 x 500 window.
+enter_x=90
+enter_y=306
 cd "$(dirname "$0")/.."
 scripts/setup.sh
 cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release -DORVEK_TESTS=OFF -DORVEK_BENCH=OFF
@@ -89,14 +92,14 @@ wait_until() {
 
 # The scripted run: a private display, the keys and clicks of a new player.
 scripted_run() {
-  local n display xvfb_pid client_pid window
+  local n display window
   for n in $(seq 70 99); do
     [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ] || break
   done
   display=":$n"
-  Xvfb "$display" -screen 0 1024x768x24 > "$demo/xvfb.log" 2>&1 &
+  Xvfb "$display" -screen 0 1024x768x24 3>&- 4>&- > "$demo/xvfb.log" 2>&1 &
   xvfb_pid=$!
-  trap 'kill "${client_pid:-}" 2> /dev/null; kill "$xvfb_pid" 2> /dev/null' EXIT
+  trap 'kill ${client_pid:-} ${xvfb_pid:-} 2> /dev/null || true' EXIT
   export DISPLAY="$display"
   wait_until 10 xdotool getmouselocation || { echo "demo: Xvfb did not start" >&2; return 1; }
   "${client[@]}" 3>&- 4>&- > "$demo/client.log" 2>&1 &
@@ -133,8 +136,10 @@ scripted_run() {
     return 1
   fi
   echo "demo: logged in as Demo Druid; screenshots in $demo"
+  # In the game a close request asks first: the client is ended.
   kill -TERM "$client_pid"
-  wait "$client_pid" || true
+  wait_until 5 bash -c "! kill -0 $client_pid" || kill -KILL "$client_pid"
+  wait "$client_pid" 2> /dev/null || true
   client_pid=""
 }
 if [ "$scripted" = 1 ]; then
