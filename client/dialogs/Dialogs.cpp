@@ -234,9 +234,11 @@ CGUIComponent* OpenInfoDialog() {
     auto* Inner = new CGUIComposite;
     auto* Framed = new CGUIFrameWindow(Inner);
     try {
-      Inner->setSize(Size.width, Size.height);
       const TTextStyle& Style = SkinProperties.MessageText;
-      auto* About = new CGUIWrappingTextRectangle(AboutText, Style, Size.width - 8, Size.height - 40);
+      // The help module's About text is longer than the box's lines: the box
+      // grows to hold it whole rather than cut it.
+      auto* About = new CGUIWrappingTextRectangle(AboutText, Style, Size.width - 8, 404);
+      Inner->setSize(Size.width, std::max(Size.height, About->getHeight() + 42));
       Inner->addChildLast(About);
       About->setPosition(4, 4);
       auto* Line = new CGUIDecorateLine(true);
