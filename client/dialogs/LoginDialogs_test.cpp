@@ -24,6 +24,7 @@
 #include "shell/MessagePump.h"
 #include "shell/Preferences.h"
 #include "shell/ShellFixture.h"
+#include "support/InstallSettings.h"
 #include "support/SysInc.h"
 #include "platform/sys/Clock.h"
 #include "world/Player.h"
@@ -139,6 +140,28 @@ TEST_F(LoginDialogsTest, TheLoginRoadOpenersCaptionsContentsAndSlots) {
   EXPECT_STREQ(F->ThirdButton->Text, "No Auth.");
   EXPECT_NE(static_cast<CEnterGameDialog*>(F->Dialog)->TokenEdit, nullptr);
   EXPECT_EQ(F->Dialog->getHeight(), 144);
+}
+
+TEST_F(LoginDialogsTest, TheInfoBoxHoldsTheWholeAboutTextAndTheWebsiteLink) {
+  InitHelp();
+  CGUIModalDialog* F = Open({MSG_WEBSITE_INFO, 0, 0});
+  ASSERT_NE(F, nullptr);
+  auto* Framed = dynamic_cast<CGUIFrameWindow*>(F->Dialog);
+  ASSERT_NE(Framed, nullptr);
+  auto* Inner = dynamic_cast<CGUIComposite*>(Framed->Window);
+  ASSERT_NE(Inner, nullptr);
+  EXPECT_EQ(Inner->getWidth(), 190);
+  auto* About = dynamic_cast<CGUIWrappingTextRectangle*>(Inner->FirstChild);
+  ASSERT_NE(About, nullptr);
+  ASSERT_FALSE(About->Lines.empty());
+  EXPECT_EQ(About->Lines.back(), "Thank you for playing.");
+  EXPECT_LE(About->getRect().y + About->getHeight(), Inner->getHeight() - 34);
+  CGUILink* Link = nullptr;
+  for (CGUIComponent* C = Inner->FirstChild; C != nullptr; C = C->Next)
+    if (auto* L = dynamic_cast<CGUILink*>(C)) Link = L;
+  ASSERT_NE(Link, nullptr);
+  EXPECT_EQ(Link->Destination, "https://" + GetInstallSettings().WebHost + "/");
+  EXPECT_EQ(Link->Label->getFullText(), "Official Website");
 }
 
 TEST_F(LoginDialogsTest, ConnectingClosesAtItsNextDrawingOnceAMessageIsQueued) {
