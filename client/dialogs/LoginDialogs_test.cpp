@@ -91,27 +91,42 @@ TEST_F(LoginDialogsTest, TheLoginRoadOpenersCaptionsContentsAndSlots) {
     int OkEvent;
     CGUIComponent* EscapeTarget;      // null: the content
     int EscapeEvent;
+    bool (*Content)(CGUIModalDialog*);
   };
+  auto WaitBox = [](CGUIModalDialog* F) { return dynamic_cast<CWaitDialog*>(F->Dialog) != nullptr; };
   auto* WaitRecord = new TLoginWaitData;
   WaitRecord->Kind = 1;
   WaitRecord->Seconds = 5;
   WaitRecord->Text = "Too many players online.";
   const TCase Cases[] = {
-      {{MSG_CONNECTING_LOGIN, 0, 0}, "Connecting", {"Abort", "", ""}, MainWindow, 29, MainWindow, 29},
-      {{MSG_CONNECTING_GAME, 0, 0}, "Connecting", {"Abort", "", ""}, MainWindow, 29, MainWindow, 29},
-      {{MSG_LOGIN_WAIT, MessageWord(WaitRecord), 0}, "Please wait", {"Abort", "", ""}, nullptr, 29, nullptr, 29},
-      {{MSG_ENTER_GAME_DIALOG, 0, 0}, "Enter Game", {"Ok", "Cancel", "Auth."}, nullptr, 1, nullptr, 2},
-      {{MSG_WAIT_CHARACTER_LIST, 20, 0}, "Please wait", {"Abort", "", ""}, nullptr, 29, nullptr, 29},
-      {{MSG_SELECT_CHARACTER_DIALOG, 300, 0}, "Select Character", {"Ok", "Cancel", ""}, nullptr, 1, nullptr, 2},
-      {{MSG_WEBSITE_INFO, 0, 0}, "Info", {"Ok", "", ""}, nullptr, 1, nullptr, 2},
+      {{MSG_CONNECTING_LOGIN, 0, 0}, "Connecting", {"Abort", "", ""}, MainWindow, 29, MainWindow, 29, WaitBox},
+      {{MSG_CONNECTING_GAME, 0, 0}, "Connecting", {"Abort", "", ""}, MainWindow, 29, MainWindow, 29, WaitBox},
+      {{MSG_LOGIN_WAIT, MessageWord(WaitRecord), 0}, "Please wait", {"Abort", "", ""}, nullptr, 29, nullptr, 29,
+       [](CGUIModalDialog* F) { return dynamic_cast<CLoginQueueWaitDialog*>(F->Dialog) != nullptr; }},
+      {{MSG_ENTER_GAME_DIALOG, 0, 0}, "Enter Game", {"Ok", "Cancel", "Auth."}, nullptr, 1, nullptr, 2,
+       [](CGUIModalDialog* F) { return dynamic_cast<CEnterGameDialog*>(F->Dialog) != nullptr; }},
+      {{MSG_WAIT_CHARACTER_LIST, 20, 0}, "Please wait", {"Abort", "", ""}, nullptr, 29, nullptr, 29,
+       [](CGUIModalDialog* F) {
+         auto* Box = dynamic_cast<CWaitDialog*>(F->Dialog);
+         return Box != nullptr && Box->getFullText() == "Please wait for your character list." &&
+                Box->Countdown != nullptr && !Box->CloseOnMessage && Box->ClearQueueOnAbort;
+       }},
+      {{MSG_SELECT_CHARACTER_DIALOG, 300, 0}, "Select Character", {"Ok", "Cancel", ""}, nullptr, 1, nullptr, 2,
+       [](CGUIModalDialog* F) {
+         auto* List = dynamic_cast<CSelectCharacterDialog*>(F->Dialog);
+         return List != nullptr && List->Timeout == 300 && List->Inactivity != nullptr;
+       }},
+      {{MSG_WEBSITE_INFO, 0, 0}, "Info", {"Ok", "", ""}, nullptr, 1, nullptr, 2,
+       [](CGUIModalDialog* F) { return dynamic_cast<CGUIFrameWindow*>(F->Dialog) != nullptr; }},
       {{MSG_TOKEN_DIALOG, MSG_RECONNECT_LOGIN_SERVER, 0}, "Two-Factor Authentication", {"Ok", "Cancel", ""}, nullptr,
-       1, nullptr, 2},
+       1, nullptr, 2, [](CGUIModalDialog* F) { return dynamic_cast<CEnterTextDialog*>(F) != nullptr; }},
   };
   for (const TCase& Case : Cases) {
     SCOPED_TRACE(Case.Caption);
     CGUIModalDialog* F = Open(Case.Message);
     ASSERT_NE(F, nullptr) << GetErrorReportText(0);
     EXPECT_STREQ(F->Caption, Case.Caption);
+    EXPECT_TRUE(Case.Content(F));
     CGUITextButton* Slots[3] = {F->OkButton, F->CancelButton, F->ThirdButton};
     for (int i = 0; i < 3; ++i) {
       if (Case.Labels[size_t(i)][0] == 0) {
@@ -119,6 +134,8 @@ TEST_F(LoginDialogsTest, TheLoginRoadOpenersCaptionsContentsAndSlots) {
       } else {
         ASSERT_NE(Slots[i], nullptr) << i;
         EXPECT_STREQ(Slots[i]->Text, Case.Labels[size_t(i)]) << i;
+        EXPECT_EQ(Slots[i]->ButtonUp, 13);
+        EXPECT_EQ(Slots[i]->ButtonDown, 14);
       }
     }
     // The info box and the frame's own Cancel close the frame; the text
@@ -138,6 +155,8 @@ TEST_F(LoginDialogsTest, TheLoginRoadOpenersCaptionsContentsAndSlots) {
   CGUIModalDialog* F = Open({MSG_ENTER_GAME_DIALOG, 0, 0});
   ASSERT_NE(F, nullptr);
   EXPECT_STREQ(F->ThirdButton->Text, "No Auth.");
+  EXPECT_EQ(F->ThirdButton->EventTarget.Target, F->Dialog);
+  EXPECT_EQ(F->ThirdButton->EventTarget.EventID, 1000);
   EXPECT_NE(static_cast<CEnterGameDialog*>(F->Dialog)->TokenEdit, nullptr);
   EXPECT_EQ(F->Dialog->getHeight(), 144);
 }
