@@ -98,7 +98,7 @@ void CEnterGameDialog::handleKey(int Key) {
       handleEvent(2);
     } else {
       // The key itself is not named: it may be part of the password.
-      ORVEK_CHECK(FocusGroup.Active!=NULL);
+      ORVEK_CHECK_TEXT(FocusGroup.Active != nullptr, "FocusEdit!=NULL", "", 0, "", 0);
       FocusGroup.Active->handleKey(Key);
     }
   }
