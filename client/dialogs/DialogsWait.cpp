@@ -86,7 +86,9 @@ CLoginQueueWaitDialog::CLoginQueueWaitDialog(const TLoginWaitData& Record)
     Progress->setCurrent(0);
     CountdownLabel->setPosition(0, CountdownTop);
     CountdownLabel->setSize(Width, CountdownLabel->getHeight());
-    Countdown = std::make_unique<CObjectTimer>(TotalTenths, this, 31);
+    // A wait of 0 seconds from the server runs out at the next tick; a timer
+    // of 0 tenths would never fire and the box would wait for ever.
+    Countdown = std::make_unique<CObjectTimer>(std::max(TotalTenths, 1), this, 31);
   }
   ORVEK_CATCH1(Record.Kind)
 }

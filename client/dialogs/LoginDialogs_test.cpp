@@ -257,6 +257,19 @@ TEST_F(LoginDialogsTest, TheLoginQueueCountsDownAndReconnectsOrAborts) {
     CloseModalWindow();
     SetActionState(ACTIONSTATE_NONE);
 
+    // A wait of 0 seconds reconnects at the next tick.
+    Record = new TLoginWaitData;
+    Record->Kind = Kind;
+    Record->Seconds = 0;
+    F = Open({MSG_LOGIN_WAIT, MessageWord(Record), 0});
+    ASSERT_NE(F, nullptr);
+    Tick(1);
+    F->draw(0, 0, 0);
+    EXPECT_EQ(GetActionState(), ACTIONSTATE_NONE);
+    EXPECT_EQ(Queued().size(), 2u);
+    CloseModalWindow();
+    SetActionState(ACTIONSTATE_NONE);
+
     // "Abort": the retries start again; kind 1 goes back to the list.
     ReconnectAttempts = 3;
     Record = new TLoginWaitData;
