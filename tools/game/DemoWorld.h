@@ -8,6 +8,9 @@
 // back where the player stands. The client's pings are answered.
 #pragma once
 
+#include <functional>
+#include <string>
+
 #include <vector>
 
 #include "tools/game/GameServer.h"
@@ -21,7 +24,8 @@ class TDemoWorld {
   static constexpr uint16_t MAX_HIT_POINTS = 150;
   static constexpr uint16_t MAX_MANA = 90;
 
-  TDemoWorld();
+  // The player's creature carries the name of the character that logged in.
+  explicit TDemoWorld(const std::string& Character = "Demo Knight");
 
   // The login success and the pending state, sent after the game login.
   std::vector<TBytes> Login() const;
@@ -57,8 +61,10 @@ class TDemoWorld {
 };
 
 // Plays the demo world on one connection until the client leaves (or stays
-// silent past the connection's limit).
+// silent past the connection's limit). Entered hears the name of each
+// character that logged in.
 void ServeDemoWorld(tools::net::TConnection& Connection, tools::net::LoopbackServer& Server,
-                    const tools::keys::TKeyPair& Key);
+                    const tools::keys::TKeyPair& Key,
+                    const std::function<void(const std::string& Character)>& Entered = {});
 
 }  // namespace tools::game
