@@ -144,9 +144,32 @@ std::vector<TBytes> TDemoWorld::Answer(const TCommand& Command) {
   return {};
 }
 
+std::string DescribeCommand(const TCommand& Command) {
+  TPayloadReader Read(Command.Payload, 1);
+  if (Command.Type == CMD_ENTER_WORLD) return "enter world";
+  for (int Code = 1; Code <= 8; ++Code)
+    if (Command.Type == STEP_COMMANDS[Code]) return "step " + std::to_string(Code);
+  if (Command.Type == CMD_WALK_PATH) {
+    std::string Text = "path";
+    const int Count = Read.U8();
+    for (int i = 0; i < Count && Read.Ok(); ++i) Text += " " + std::to_string(Read.U8());
+    return Read.AtEnd() ? Text : "path (damaged)";
+  }
+  if (Command.Type >= CMD_TURN_NORTH && Command.Type <= CMD_TURN_WEST)
+    return "turn " + std::to_string(Command.Type - CMD_TURN_NORTH);
+  if (Command.Type == CMD_STOP_WALK) return "stop";
+  if (Command.Type == CMD_SET_TACTICS) {
+    std::string Text = "tactics";
+    for (int i = 0; i < 4; ++i) Text += " " + std::to_string(Read.U8());
+    return Read.AtEnd() ? Text : "tactics (damaged)";
+  }
+  return "";
+}
+
 void ServeDemoWorld(tools::net::TConnection& Connection, tools::net::LoopbackServer& Server,
                     const tools::keys::TKeyPair& Key,
-                    const std::function<void(const std::string& Character)>& Entered) {
+                    const std::function<void(const std::string& Character)>& Entered,
+                    const std::function<void(const std::string& Command)>& Decoded) {
   TGameSession Session(Connection, Server, Key);
   if (!Session.SendChallenge(0x5EED0001, 0x42)) return;
   TExpectedLogin Expected;
@@ -157,6 +180,10 @@ void ServeDemoWorld(tools::net::TConnection& Connection, tools::net::LoopbackSer
   TDemoWorld World(Login->Character);
   if (!Session.Send(World.Login())) return;
   while (auto Command = Session.ReadCommand()) {
+    if (Decoded) {
+      const std::string Text = DescribeCommand(*Command);
+      if (!Text.empty()) Decoded(Text);
+    }
     const std::vector<TBytes> Packets = World.Answer(*Command);
     if (!Packets.empty() && !Session.Send(Packets)) return;
   }

@@ -60,11 +60,17 @@ class TDemoWorld {
   uint16_t Mana = 45;
 };
 
+// What the demo world decodes of a client command: "step N" (step code N),
+// "path N N ..." (the step codes), "turn N" (0 north to 3 west), "stop",
+// "tactics A C S P", "enter world"; "" for the commands it does not answer.
+std::string DescribeCommand(const TCommand& Command);
+
 // Plays the demo world on one connection until the client leaves (or stays
 // silent past the connection's limit). Entered hears the name of each
-// character that logged in.
+// character that logged in, Decoded each command that DescribeCommand names.
 void ServeDemoWorld(tools::net::TConnection& Connection, tools::net::LoopbackServer& Server,
                     const tools::keys::TKeyPair& Key,
-                    const std::function<void(const std::string& Character)>& Entered = {});
+                    const std::function<void(const std::string& Character)>& Entered = {},
+                    const std::function<void(const std::string& Command)>& Decoded = {});
 
 }  // namespace tools::game
