@@ -21,6 +21,7 @@
 #include "shell/InputRouting.h"
 #include "shell/PremiumManager.h"
 #include "shell/Preferences.h"
+#include "shell/SettingsFile.h"
 #include "shell/Status.h"
 #include "shell/TitleWindow.h"
 #include "sidepanel/ContentWindows.h"
@@ -280,6 +281,36 @@ TEST_F(MainWindowTest, TheOpenDialogsSettingRestoresBothColumns) {
       if (Id < CONTAINER_WINDOW) Expected.push_back(Id);
     MainWindow->setGameMode(false);
     EXPECT_EQ(Settings.OpenDialogs, Expected);
+  }
+}
+
+TEST_F(MainWindowTest, TheListWindowsHeightsSurviveARestartThroughTheSettingsFile) {
+  const int Heights[3][2] = {{SKILLS_WINDOW, 80}, {BATTLE_WINDOW, 120}, {VIP_WINDOW, 150}};
+  // A run saves what it loaded (here: no file yet, the defaults).
+  int Version = 0;
+  LoadSettings(Version);
+  Settings.OpenDialogs.clear();
+  Game(800, 900);
+  for (const auto& H : Heights) {
+    MainWindow->openContentWindow(H[0]);
+    CGenericContentWindow* Window = MainWindow->DialogWindow->FindContentWindow(H[0]);
+    ASSERT_NE(Window, nullptr);
+    Window->setSize(176, H[1] + GetContentWindowFrameHeight());
+    EXPECT_EQ(Window->getBody()->getHeight(), H[1]);
+  }
+  // Leaving the game closes the windows, which store their body heights.
+  MainWindow->setGameMode(false);
+  for (const auto& H : Heights) EXPECT_EQ(GetContentWindowHeight(H[0]), H[1]);
+  SaveSettings();
+  SetDefaultSettings();
+  ASSERT_EQ(Settings.ContentWindowCount, 0);
+  ASSERT_TRUE(LoadSettings(Version));
+  for (const auto& H : Heights) EXPECT_EQ(GetContentWindowHeight(H[0]), H[1]);
+  Game(800, 900);
+  for (const auto& H : Heights) {
+    CGenericContentWindow* Window = MainWindow->DialogWindow->FindContentWindow(H[0]);
+    ASSERT_NE(Window, nullptr) << H[0];
+    EXPECT_EQ(Window->getBody()->getHeight(), H[1]) << H[0];
   }
 }
 
