@@ -19,6 +19,7 @@
 #include "shell/MainWindow.h"
 #include "shell/Control.h"
 #include "support/Paths.h"
+#include "support/Utils.h"
 #include "shell/Status.h"
 #include "tools/codec/FrameCodec.h"
 #include "graphics/Graphics.h"
