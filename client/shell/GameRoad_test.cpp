@@ -16,6 +16,9 @@
 #include <random>
 
 #include "graphics/Graphics.h"
+#include "graphics/GraphicsFixture.h"
+#include "gui/ActionState.h"
+#include "shell/InputRouting.h"
 #include "platform/events/EventLoop.h"
 #include "protocol/AccountManager.h"
 #include "protocol/Connection.h"
@@ -233,6 +236,12 @@ class GameRoadTest : public ::testing::Test {
     InitPaths((Folder / "user").c_str());
     FormatText(ApplicationFolder, PATH_BUFFER_SIZE, "%s", (Folder / "app").c_str());
     SetDefaultSettings();
+    // The wait boxes that the pump opens on the way, and the game screen's
+    // windows, measure their texts.
+    tools::dat::SaveBytes(GetFilePath(PICTURE_FILE, false),
+                          tools::gfx::EncodePictures(GraphicsFixture::StandardPictures()));
+    LoadPictureFile();
+    InitGUILook();
     Settings.OpenChannel = {7, 5};
     GUIMessageQueue.ClearMessages();
     ClearErrorReports();
@@ -295,6 +304,7 @@ class GameRoadTest : public ::testing::Test {
     delete MainWindow;
     MainWindow = nullptr;
     FreeGuiImageRects();
+    FreeGraphics();
     ClearMap();
     ResetInventory();
     ClearCreatureTable();
@@ -307,7 +317,11 @@ class GameRoadTest : public ::testing::Test {
 
   // The pump runs the queued messages (no dialog opens: the openers open
   // nothing yet).
+  // The dialog that posted the messages has ended: a wait box the pump
+  // opened before is gone with it.
   static void Pump(std::vector<CMessageQueue::TMessageData> Messages) {
+    CloseModalWindow();
+    SetActionState(ACTIONSTATE_NONE);
     for (const CMessageQueue::TMessageData& Message : Messages) GUIMessageQueue.PushMessage(Message);
     ProcessGUIMessage();
     EXPECT_TRUE(GUIMessageQueue.IsEmpty());
@@ -456,7 +470,9 @@ TEST_F(GameRoadTest, FromTheLoginIntoTheWorldAndOut) {
   EXPECT_EQ(Bag->getNumberOfTotalObjects(), 3);
   EXPECT_EQ(Bag->GetObject(0).Type, w::Vial);
   EXPECT_EQ(Bag->GetObject(2).Data, 12);
-  EXPECT_TRUE(MainWindow->DialogWindow->hasContentWindow(CONTAINER_WINDOW + 0));
+  // The trade window, opened after it, took the container window's room in
+  // the 500-high window's side column.
+  EXPECT_FALSE(MainWindow->DialogWindow->hasContentWindow(CONTAINER_WINDOW + 0));
   EXPECT_EQ(GetOwnOffer().Count, 1);
   EXPECT_EQ(GetCounterOffer().Count, 2);
   CGenericContentWindow* Trade = MainWindow->DialogWindow->FindContentWindow(TRADE_WINDOW);

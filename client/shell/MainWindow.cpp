@@ -190,6 +190,16 @@ void CMainWindow::buildGameScreen() {
   const std::list<int> Saved = CopyOpenDialogs();
   bool Has[6] = {};
   for (auto Entry = Saved.rbegin(); Entry != Saved.rend(); ++Entry) {
+    // A repeated identifier builds one window, at its first place.
+    if (*Entry >= INVENTORY_WINDOW && *Entry <= BUTTON_WINDOW && Has[*Entry]) {
+      for (CGUIComponent* Built = NewFixed->getFirstChild(); Built != nullptr; Built = Built->getNext())
+        if (static_cast<CGenericContentWindow*>(Built)->Identifier == *Entry) {
+          NewFixed->removeChild(Built);
+          NewFixed->addChildFirst(Built);
+          break;
+        }
+      continue;
+    }
     CGUIComponent* Window = nullptr;
     switch (*Entry) {
       case INVENTORY_WINDOW: Window = CreateInventoryArea(this); break;

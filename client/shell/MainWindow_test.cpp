@@ -21,6 +21,7 @@
 #include "shell/InputRouting.h"
 #include "shell/PremiumManager.h"
 #include "shell/Preferences.h"
+#include "shell/SettingsFile.h"
 #include "shell/Status.h"
 #include "shell/TitleWindow.h"
 #include "sidepanel/ContentWindows.h"
@@ -90,6 +91,7 @@ class MainWindowTest : public TGameWorldTest {
   }
   // The game screen at Width x Height.
   void Game(int Width = 600, int Height = 500) {
+    LoadGameScreenGraphics();
     MainWindow->setSize(Width, Height);
     MainWindow->setGameMode(true);
   }
@@ -260,7 +262,9 @@ TEST_F(MainWindowTest, TheOpenDialogsSettingRestoresBothColumns) {
       {{5, 2, 4, 3, 13, 7}, {5, 2, 4, 3}, {13, 7}},
       {{1, 2}, {3, 4, 5, 1, 2}, {}},  // what the list lacks goes first
       {{8, 10, 12, 64, 70, 6}, {3, 4, 1, 5}, {6}},  // never restored
+      {{4, 5, 4, 1, 5, 9, 9}, {3, 4, 5, 1}, {9}},   // a repeated identifier builds one window
   };
+  LoadGameScreenGraphics();
   for (const auto& Case : Cases) {
     Settings.OpenDialogs = Case.Saved;
     MainWindow->setGameMode(true);
@@ -271,10 +275,42 @@ TEST_F(MainWindowTest, TheOpenDialogsSettingRestoresBothColumns) {
                                                    0, 0);
     OpenContainerWindow(0);
     ASSERT_TRUE(MainWindow->DialogWindow->hasContentWindow(CONTAINER_WINDOW));
-    MainWindow->setGameMode(false);
+    // (The container may have taken the room of the lowest window.)
     std::list<int> Expected(Case.Fixed.begin(), Case.Fixed.end());
-    Expected.insert(Expected.end(), Case.Side.begin(), Case.Side.end());
+    for (int Id : Identifiers(MainWindow->DialogWindow))
+      if (Id < CONTAINER_WINDOW) Expected.push_back(Id);
+    MainWindow->setGameMode(false);
     EXPECT_EQ(Settings.OpenDialogs, Expected);
+  }
+}
+
+TEST_F(MainWindowTest, TheListWindowsHeightsSurviveARestartThroughTheSettingsFile) {
+  const int Heights[3][2] = {{SKILLS_WINDOW, 80}, {BATTLE_WINDOW, 120}, {VIP_WINDOW, 150}};
+  // A run saves what it loaded (here: no file yet, the defaults).
+  int Version = 0;
+  LoadSettings(Version);
+  Settings.OpenDialogs.clear();
+  Game(800, 900);
+  for (const auto& H : Heights) {
+    MainWindow->openContentWindow(H[0]);
+    CGenericContentWindow* Window = MainWindow->DialogWindow->FindContentWindow(H[0]);
+    ASSERT_NE(Window, nullptr);
+    Window->setSize(176, H[1] + GetContentWindowFrameHeight());
+    EXPECT_EQ(Window->getBody()->getHeight(), H[1]);
+  }
+  // Leaving the game closes the windows, which store their body heights.
+  MainWindow->setGameMode(false);
+  for (const auto& H : Heights) EXPECT_EQ(GetContentWindowHeight(H[0]), H[1]);
+  SaveSettings();
+  SetDefaultSettings();
+  ASSERT_EQ(Settings.ContentWindowCount, 0);
+  ASSERT_TRUE(LoadSettings(Version));
+  for (const auto& H : Heights) EXPECT_EQ(GetContentWindowHeight(H[0]), H[1]);
+  Game(800, 900);
+  for (const auto& H : Heights) {
+    CGenericContentWindow* Window = MainWindow->DialogWindow->FindContentWindow(H[0]);
+    ASSERT_NE(Window, nullptr) << H[0];
+    EXPECT_EQ(Window->getBody()->getHeight(), H[1]) << H[0];
   }
 }
 
@@ -588,7 +624,10 @@ TEST_F(MainWindowTest, TheNPCTradeWindowMakesRoomWithTheSmallInventory) {
     ASSERT_NE(Window, nullptr);
     auto* Body = dynamic_cast<CNPCTradeWindow*>(Window->getBody());
     EXPECT_EQ(Body->NumberOfWares, 2);
-    EXPECT_EQ(Window->getHeight(), Body->MaximumHeight + GetContentWindowFrameHeight());
+    // It asks for its maximum; the column gives what fits above its minimum.
+    EXPECT_GT(Window->getHeight(), Body->getMinimumHeight() + GetContentWindowFrameHeight());
+    EXPECT_LE(Window->getHeight(), Body->MaximumHeight + GetContentWindowFrameHeight());
+    EXPECT_GE(MainWindow->DialogWindow->getFreeHeight(), 0);
     EXPECT_FALSE(MainWindow->isInventoryExpanded());
     EXPECT_EQ(MainWindow->InventoryAutoMinimized, !UserMinimised);
     // More wares fill the open window.

@@ -151,7 +151,7 @@ TEST_F(MessagePumpTest, EveryPayloadIsFreedUnlessAnOpenedWindowTookIt) {
   const std::set<int> Actions = {28, 29, 56, 60, 64, 65, 103};
   // The dialogs that open without a stand-in; the server dialog deletes its
   // record with itself.
-  const std::set<int> Built = {MSG_MESSAGE_BOX, MSG_FORMATTED_MESSAGE_BOX, MSG_SERVER_MODAL_DIALOG};
+  const std::set<int> Built = {MSG_MESSAGE_BOX, MSG_FORMATTED_MESSAGE_BOX, MSG_LOGIN_WAIT, MSG_SERVER_MODAL_DIALOG};
   // The object and attack menus open only with an object or a creature to
   // act on, which these messages come without.
   const std::set<int> NothingToActOn = {MSG_OBJECT_CONTEXT_MENU, MSG_ATTACK_CONTEXT_MENU};
@@ -182,7 +182,7 @@ TEST_F(MessagePumpTest, OneWindowAtATimeCentredOrAtThePointer) {
   LoadGraphics();
   OpenWindows();
   GUIMessageQueue.PushMessage({MSG_MESSAGE_BOX, MessageWord("Sorry"), MessageWord(Text("first"))});
-  GUIMessageQueue.PushMessage({MSG_ENTER_GAME_DIALOG, 0, 0});
+  GUIMessageQueue.PushMessage({MSG_EXIT_DIALOG, 0, 0});
   GUIMessageQueue.PushMessage({MSG_CONSOLE_TAB_CONTEXT_MENU, 0, 0});
   ProcessGUIMessage();
   EXPECT_EQ(ModalCaption(), "Sorry");
@@ -191,10 +191,10 @@ TEST_F(MessagePumpTest, OneWindowAtATimeCentredOrAtThePointer) {
   EXPECT_EQ(ModalWindow->getRect(), (TRect{300 - W / 2, 250 - H / 2, W, H}));
   EXPECT_FALSE(MainWindow->ConsoleWindow->getInputActive());
   ProcessGUIMessage();  // the box is open: nothing is taken
-  EXPECT_EQ(QueuedTypes(), (std::vector<int>{MSG_ENTER_GAME_DIALOG, MSG_CONSOLE_TAB_CONTEXT_MENU}));
+  EXPECT_EQ(QueuedTypes(), (std::vector<int>{MSG_EXIT_DIALOG, MSG_CONSOLE_TAB_CONTEXT_MENU}));
   EndWindow();
   ProcessGUIMessage();
-  EXPECT_EQ(Opened.back(), "OpenEnterGameDialog");
+  EXPECT_EQ(Opened.back(), "OpenExitDialog");
   EndWindow();
   ProcessGUIMessage();
   EXPECT_EQ(Opened.back(), "NewConsoleTabContextMenu");

@@ -69,7 +69,7 @@ class SidePanelTest : public protocol_test::TGameWorldTest {
     SetStatusMessage(nullptr);
     // The windows draw on a recording surface with the standard pictures.
     if (Skins == nullptr) InitGuiImageRects();
-    tools::dat::SaveBytes(GetFilePath(PICTURE_FILE, false), tools::gfx::EncodePictures(GraphicsFixture::StandardPictures()));
+    LoadGameScreenGraphics();
     tools::gfx::SpriteFile Sprites;
     // Enough sprites for every outfit and object of the test world.
     for (int i = 0; i < 400; ++i)
@@ -77,7 +77,6 @@ class SidePanelTest : public protocol_test::TGameWorldTest {
     tools::dat::SaveBytes(GetFilePath(SPRITE_FILE, false), tools::gfx::EncodeSprites(Sprites));
     SetSurfaceMaker([](int) { return new CRecordingSurface; });
     LoadSpriteFile();
-    LoadPictureFile();
     InitVideoCaches();
     ShowGameScreen();
     Sent();
@@ -86,7 +85,6 @@ class SidePanelTest : public protocol_test::TGameWorldTest {
     GameLoginValues.ExpertPvpAllowed = false;
     PlayerData = TPlayerData{};
     TGameWorldTest::TearDown();
-    FreeGraphics();
     SurfaceExitInstance();
     SetSurfaceMaker(nullptr);
   }

@@ -44,12 +44,17 @@ class SidePanelPixelsTest : public GraphicsFixture {
     LoadSpriteFile();
     LoadPictureFile();
     InitVideoCaches();
-    InitGUILook();
+    // The player data first: its first use builds the program's static
+    // objects, the look among them.
     InitPlayerData();
+    InitGUILook();
+    MainWindowWidth = 600;
+    MainWindowHeight = 500;
     Engine->FillRectangle(SCREEN_SURFACE, TRect{0, 0, 600, 500}, 0, 48, 0, 255);
   }
   void TearDown() override {
     StatusHighlightUntil = 0;
+    MainWindowWidth = MainWindowHeight = 0;
     ClearCreatureTable();
     InitPlayerData();
     InitGUILookRecords();

@@ -32,7 +32,7 @@ constexpr uint8_t CMD_TURN_WEST = 0x72;
 
 }  // namespace
 
-TDemoWorld::TDemoWorld() : Types(TTypeTable::TestWorld()), Position{32100, 32200, 7} {
+TDemoWorld::TDemoWorld(const std::string& Character) : Types(TTypeTable::TestWorld()), Position{32100, 32200, 7} {
   for (int DX = -30; DX <= 30; ++DX) {
     for (int DY = -25; DY <= 25; ++DY) {
       const TPosition Field{uint16_t(Position.X + DX), uint16_t(Position.Y + DY), 7};
@@ -45,7 +45,7 @@ TDemoWorld::TDemoWorld() : Types(TTypeTable::TestWorld()), Position{32100, 32200
     }
   }
   World.At({uint16_t(Position.X + 1), uint16_t(Position.Y + 1), 7}).Things.push_back(Object(w::Torch));
-  World.At(Position).Things.push_back(NewCreature(PLAYER_ID, "Demo Knight", w::Human));
+  World.At(Position).Things.push_back(NewCreature(PLAYER_ID, Character, w::Human));
   const int Rats[3][2] = {{3, -2}, {-3, 2}, {4, 3}};
   for (uint32_t i = 0; i < 3; ++i) {
     const TPosition Field{uint16_t(Position.X + Rats[i][0]), uint16_t(Position.Y + Rats[i][1]), 7};
@@ -262,21 +262,48 @@ std::vector<TBytes> TDemoWorld::Answer(const TCommand& Command) {
   return {};
 }
 
+std::string DescribeCommand(const TCommand& Command) {
+  TPayloadReader Read(Command.Payload, 1);
+  if (Command.Type == CMD_ENTER_WORLD) return "enter world";
+  for (int Code = 1; Code <= 8; ++Code)
+    if (Command.Type == STEP_COMMANDS[Code]) return "step " + std::to_string(Code);
+  if (Command.Type == CMD_WALK_PATH) {
+    std::string Text = "path";
+    const int Count = Read.U8();
+    for (int i = 0; i < Count && Read.Ok(); ++i) Text += " " + std::to_string(Read.U8());
+    return Read.AtEnd() ? Text : "path (damaged)";
+  }
+  if (Command.Type >= CMD_TURN_NORTH && Command.Type <= CMD_TURN_WEST)
+    return "turn " + std::to_string(Command.Type - CMD_TURN_NORTH);
+  if (Command.Type == CMD_STOP_WALK) return "stop";
+  if (Command.Type == CMD_SET_TACTICS) {
+    std::string Text = "tactics";
+    for (int i = 0; i < 4; ++i) Text += " " + std::to_string(Read.U8());
+    return Read.AtEnd() ? Text : "tactics (damaged)";
+  }
+  if (const auto Chat = DecodeChatCommand(Command.Payload)) return DescribeChatCommand(*Chat);
+  if (const auto Object = DecodeObjectCommand(Command.Payload)) return DescribeObjectCommand(*Object);
+  return "";
+}
+
 void ServeDemoWorld(tools::net::TConnection& Connection, tools::net::LoopbackServer& Server,
-                    const tools::keys::TKeyPair& Key) {
+                    const tools::keys::TKeyPair& Key,
+                    const std::function<void(const std::string& Character)>& Entered,
+                    const std::function<void(const std::string& Command)>& Decoded) {
   TGameSession Session(Connection, Server, Key);
   if (!Session.SendChallenge(0x5EED0001, 0x42)) return;
   TExpectedLogin Expected;
   Expected.SessionKey = "demo-session";
-  if (!Session.ReadGameLogin(Expected)) return;
-  TDemoWorld World;
+  const auto Login = Session.ReadGameLogin(Expected);
+  if (!Login) return;
+  if (Entered) Entered(Login->Character);
+  TDemoWorld World(Login->Character);
   if (!Session.Send(World.Login())) return;
   while (auto Command = Session.ReadCommand()) {
-    // Every talk and channel command is printed, as an operator sees it.
-    if (const auto Chat = DecodeChatCommand(Command->Payload))
-      std::cout << "client: " << DescribeChatCommand(*Chat) << std::endl;
-    else if (const auto Object = DecodeObjectCommand(Command->Payload))
-      std::cout << "client: " << DescribeObjectCommand(*Object) << std::endl;
+    if (Decoded) {
+      const std::string Text = DescribeCommand(*Command);
+      if (!Text.empty()) Decoded(Text);
+    }
     const std::vector<TBytes> Packets = World.Answer(*Command);
     if (!Packets.empty() && !Session.Send(Packets)) return;
   }

@@ -14,7 +14,9 @@
 #pragma once
 
 #include <array>
+#include <functional>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "tools/game/GameServer.h"
@@ -28,7 +30,8 @@ class TDemoWorld {
   static constexpr uint16_t MAX_HIT_POINTS = 150;
   static constexpr uint16_t MAX_MANA = 90;
 
-  TDemoWorld();
+  // The player's creature carries the name of the character that logged in.
+  explicit TDemoWorld(const std::string& Character = "Demo Knight");
 
   // The login success and the pending state, sent after the game login.
   std::vector<TBytes> Login() const;
@@ -79,9 +82,17 @@ class TDemoWorld {
   uint16_t Mana = 45;
 };
 
+// What the demo world decodes of a client command: "step N" (step code N),
+// "path N N ..." (the step codes), "turn N" (0 north to 3 west), "stop",
+// "tactics A C S P", "enter world"; "" for the commands it does not answer.
+std::string DescribeCommand(const TCommand& Command);
+
 // Plays the demo world on one connection until the client leaves (or stays
-// silent past the connection's limit).
+// silent past the connection's limit). Entered hears the name of each
+// character that logged in, Decoded each command that DescribeCommand names.
 void ServeDemoWorld(tools::net::TConnection& Connection, tools::net::LoopbackServer& Server,
-                    const tools::keys::TKeyPair& Key);
+                    const tools::keys::TKeyPair& Key,
+                    const std::function<void(const std::string& Character)>& Entered = {},
+                    const std::function<void(const std::string& Command)>& Decoded = {});
 
 }  // namespace tools::game
