@@ -1,9 +1,11 @@
 #include "chat/Buddies.h"
 
 #include <algorithm>
+#include <cstdint>
 
 #include "shell/Preferences.h"
 #include "support/MyException.h"
+#include "support/Utils.h"
 
 namespace {
 
@@ -41,6 +43,13 @@ bool TBuddyManager::hasBuddy(uint32_t CharacterID) const {
   if (CharacterID == 0) return false;
   return std::any_of(BuddyList.begin(), BuddyList.end(),
                      [&](const TBuddyData& Buddy) { return Buddy.CharacterID == CharacterID; });
+}
+
+bool TBuddyManager::hasBuddyNamed(const char* Name) const {
+  if (Name == nullptr) return false;
+  return std::any_of(BuddyList.begin(), BuddyList.end(), [&](const TBuddyData& Buddy) {
+    return CompareTextNoCase(Buddy.Name.c_str(), Name, INT32_MAX) == 0;
+  });
 }
 
 TBuddyData* TBuddyManager::addBuddy(uint32_t CharacterID) {

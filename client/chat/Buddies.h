@@ -39,6 +39,8 @@ class TBuddyManager {
   // Deletes every entry; the sort order and the switch stay.
   void clear();
   bool hasBuddy(uint32_t CharacterID) const;
+  // Whether an entry has the name, in any Latin-1 letter case.
+  bool hasBuddyNamed(const char* Name) const;
   // A new entry at the end of the list; an id already present gives null.
   TBuddyData* addBuddy(uint32_t CharacterID);
 
