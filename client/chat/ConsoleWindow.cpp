@@ -200,18 +200,24 @@ void CConsoleWindow::updateDrawingList() {
   ORVEK_CATCH0()
 }
 
+void CConsoleWindow::syncCooldownBar() {
+  ORVEK_TRY {
+    if ((CooldownBarWindow != nullptr) == Settings.CooldownBar) return;
+    if (CooldownBarWindow != nullptr) {
+      deleteChild(CooldownBarWindow);
+      CooldownBarWindow = nullptr;
+    } else {
+      CooldownBarWindow = new CCooldownBarWindow;
+      addChildFirst(CooldownBarWindow);
+    }
+    setSize(Width, Height);
+  }
+  ORVEK_CATCH0()
+}
+
 void CConsoleWindow::draw(int Surface, int X, int Y) {
   ORVEK_TRY {
-    if ((CooldownBarWindow != nullptr) != Settings.CooldownBar) {
-      if (CooldownBarWindow != nullptr) {
-        deleteChild(CooldownBarWindow);
-        CooldownBarWindow = nullptr;
-      } else {
-        CooldownBarWindow = new CCooldownBarWindow;
-        addChildFirst(CooldownBarWindow);
-      }
-      setSize(Width, Height);
-    }
+    syncCooldownBar();
     if (ConsoleChanged) {
       ConsoleChanged = false;
       TabWindow->updateDrawingList();

@@ -71,6 +71,9 @@ class CConsoleWindow : public CGUIComposite {
   void setInputActive(bool Active);
   bool getInputActive() const { return Input->HasFocus; }
   void updateButtons();
+  // Makes or deletes the cooldown bar as the CooldownBar setting says, and
+  // lays the console out anew when it did (every frame, before drawing).
+  void syncCooldownBar();
 
   // Sends what the input line holds as talk and clears it.
   void sendInput();
