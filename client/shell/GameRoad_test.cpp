@@ -18,6 +18,9 @@
 #include "chat/Talk.h"
 #include "chat/Talkboxes.h"
 #include "graphics/Graphics.h"
+#include "graphics/GraphicsFixture.h"
+#include "gui/ActionState.h"
+#include "shell/InputRouting.h"
 #include "platform/events/EventLoop.h"
 #include "protocol/AccountManager.h"
 #include "protocol/Connection.h"
@@ -236,6 +239,11 @@ class GameRoadTest : public ::testing::Test {
     InitPaths((Folder / "user").c_str());
     FormatText(ApplicationFolder, PATH_BUFFER_SIZE, "%s", (Folder / "app").c_str());
     SetDefaultSettings();
+    // The wait boxes that the pump opens on the way measure their texts.
+    tools::dat::SaveBytes(GetFilePath(PICTURE_FILE, false),
+                          tools::gfx::EncodePictures(GraphicsFixture::StandardPictures()));
+    LoadPictureFile();
+    InitGUILook();
     Settings.OpenChannel = {7, 5};
     GUIMessageQueue.ClearMessages();
     ClearErrorReports();
@@ -310,7 +318,11 @@ class GameRoadTest : public ::testing::Test {
 
   // The pump runs the queued messages (no dialog opens: the openers open
   // nothing yet).
+  // The dialog that posted the messages has ended: a wait box the pump
+  // opened before is gone with it.
   static void Pump(std::vector<CMessageQueue::TMessageData> Messages) {
+    CloseModalWindow();
+    SetActionState(ACTIONSTATE_NONE);
     for (const CMessageQueue::TMessageData& Message : Messages) GUIMessageQueue.PushMessage(Message);
     ProcessGUIMessage();
     EXPECT_TRUE(GUIMessageQueue.IsEmpty());

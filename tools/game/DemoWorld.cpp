@@ -25,7 +25,7 @@ constexpr uint8_t CMD_WALK_PATH = 0x64;
 
 }  // namespace
 
-TDemoWorld::TDemoWorld()
+TDemoWorld::TDemoWorld(const std::string& Character)
     : Types(TTypeTable::TestWorld()), Position{32100, 32200, 7}, NpcPosition{32098, 32200, 7} {
   for (int DX = -30; DX <= 30; ++DX) {
     for (int DY = -25; DY <= 25; ++DY) {
@@ -39,7 +39,7 @@ TDemoWorld::TDemoWorld()
     }
   }
   World.At({uint16_t(Position.X + 1), uint16_t(Position.Y + 1), 7}).Things.push_back(Object(w::Torch));
-  World.At(Position).Things.push_back(NewCreature(PLAYER_ID, "Demo Knight", w::Human));
+  World.At(Position).Things.push_back(NewCreature(PLAYER_ID, Character, w::Human));
   World.At(NpcPosition).Things.push_back(NewCreature(NPC_ID, NPC_NAME, w::Human));
 }
 
@@ -104,13 +104,16 @@ std::vector<TBytes> TDemoWorld::Answer(const TCommand& Command) {
 }
 
 void ServeDemoWorld(tools::net::TConnection& Connection, tools::net::LoopbackServer& Server,
-                    const tools::keys::TKeyPair& Key) {
+                    const tools::keys::TKeyPair& Key,
+                    const std::function<void(const std::string& Character)>& Entered) {
   TGameSession Session(Connection, Server, Key);
   if (!Session.SendChallenge(0x5EED0001, 0x42)) return;
   TExpectedLogin Expected;
   Expected.SessionKey = "demo-session";
-  if (!Session.ReadGameLogin(Expected)) return;
-  TDemoWorld World;
+  const auto Login = Session.ReadGameLogin(Expected);
+  if (!Login) return;
+  if (Entered) Entered(Login->Character);
+  TDemoWorld World(Login->Character);
   if (!Session.Send(World.Login())) return;
   while (auto Command = Session.ReadCommand()) {
     const std::vector<TBytes> Packets = World.Answer(*Command);

@@ -6,6 +6,9 @@
 // back; the client's pings are answered.
 #pragma once
 
+#include <functional>
+#include <string>
+
 #include <vector>
 
 #include "tools/game/GameServer.h"
@@ -21,7 +24,8 @@ class TDemoWorld {
   static constexpr const char* GREETING = "Welcome to the demo world of Orvek!";
   static constexpr const char* NPC_LINE = "Hello, traveller! Mind the pond.";
 
-  TDemoWorld();
+  // The player's creature carries the name of the character that logged in.
+  explicit TDemoWorld(const std::string& Character = "Demo Knight");
 
   // The login success and the pending state, sent after the game login.
   std::vector<TBytes> Login() const;
@@ -49,8 +53,10 @@ class TDemoWorld {
 };
 
 // Plays the demo world on one connection until the client leaves (or stays
-// silent past the connection's limit).
+// silent past the connection's limit). Entered hears the name of each
+// character that logged in.
 void ServeDemoWorld(tools::net::TConnection& Connection, tools::net::LoopbackServer& Server,
-                    const tools::keys::TKeyPair& Key);
+                    const tools::keys::TKeyPair& Key,
+                    const std::function<void(const std::string& Character)>& Entered = {});
 
 }  // namespace tools::game
