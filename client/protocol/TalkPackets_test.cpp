@@ -297,7 +297,7 @@ TEST_F(TalkPacketsTest, TheMarketMessageGoesBeforeTheMarketDialog) {
       else if (Open == MARKETDIALOG_BROWSE) Expected.push_back(MSG_MARKET_DIALOG);
       else if (Open == MARKETDIALOG_OWN_OFFERS) Expected.push_back(MSG_MARKET_OWN_OFFERS_DIALOG);
       EXPECT_EQ(QueuedTypes(), Expected);
-      GUIMessageQueue.PopMessage();
+      delete GUIMessageQueue.PopMessage();  // the tab message, which owns nothing
       const CMessageQueue::TMessageData* Box = GUIMessageQueue.GetFirstMessage();
       EXPECT_STREQ(MessagePointer<const char>(Box->Data1), "Market Message");
       EXPECT_STREQ(MessagePointer<const char>(Box->Data2), M.Text.c_str());
