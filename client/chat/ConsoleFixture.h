@@ -27,13 +27,14 @@ class ConsoleBase : public ::testing::Test {
   static constexpr uint32_t PLAYER = 0x10000001;
 
   void SetUp() override {
-    InitGuiImageRects();
-    InitGUILook();
     ClearCreatureTable();
     TCreature* Player = AssignCreatureSlot(0, PLAYER);
     std::snprintf(Player->Name, sizeof Player->Name, "%s", "Knight");
     SetPlayerID(PLAYER);
     TAccountManager::getInstance().setPassword("");
+    // Last: the first use of the world's static objects resets the look.
+    InitGuiImageRects();
+    InitGUILook();
   }
   void TearDown() override {
     TAccountManager::getInstance().setPassword("");

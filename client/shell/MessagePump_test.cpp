@@ -204,8 +204,9 @@ TEST_F(MessagePumpTest, OneWindowAtATimeCentredOrAtThePointer) {
 
 TEST_F(MessagePumpTest, WithoutWindowsEveryMessageIsTakenInOnePassAndAFrameDrawn) {
   LoadGraphics();  // the frame draws the console's skins
+  // Dialogs that are not built open nothing.
   GUIMessageQueue.PushMessage({MSG_IGNORE_LIST_DIALOG, 0, 0});
-  GUIMessageQueue.PushMessage({MSG_ENTER_GAME_DIALOG, 0, 0});
+  GUIMessageQueue.PushMessage({MSG_ADD_VIP_DIALOG, 0, 0});
   GUIMessageQueue.PushMessage({MSG_SERVER_MODAL_DIALOG_END, 0, 0});
   ProcessGUIMessage();
   EXPECT_TRUE(GUIMessageQueue.IsEmpty());

@@ -26,8 +26,8 @@ constexpr uint8_t CMD_WALK_PATH = 0x64;
 
 }  // namespace
 
-TDemoWorld::TDemoWorld(const std::string& Character)
-    : Types(TTypeTable::TestWorld()), Position{32100, 32200, 7}, NpcPosition{32098, 32200, 7} {
+TDemoWorld::TDemoWorld(const std::string& _Character)
+    : Types(TTypeTable::TestWorld()), Position{32100, 32200, 7}, NpcPosition{32098, 32200, 7}, Character(_Character) {
   for (int DX = -30; DX <= 30; ++DX) {
     for (int DY = -25; DY <= 25; ++DY) {
       const TPosition Field{uint16_t(Position.X + DX), uint16_t(Position.Y + DY), 7};
@@ -97,6 +97,16 @@ std::vector<TBytes> TDemoWorld::Answer(const TCommand& Command) {
   if (Command.Type == CMD_ENTER_WORLD) return Enter();
   for (int Code = 1; Code <= 8; ++Code)
     if (Command.Type == STEP_COMMANDS[Code]) return Step(Code);
+  if (const auto Chat = DecodeChatCommand(Command.Payload); Chat && Chat->Type == CMD_TALK && Chat->Mode == WIRE_TALK_SAY) {
+    TTalk Say;
+    Say.Statement = ++Statements;
+    Say.Speaker = Character;
+    Say.Level = 1;
+    Say.Code = WIRE_TALK_SAY;
+    Say.Position = Position;
+    Say.Text = Chat->Text;
+    return {Talk(Say)};
+  }
   if (Command.Type == CMD_WALK_PATH && Command.Payload.size() >= 3) {
     // A path: the first step is answered; the client asks for the next.
     return Step(Command.Payload[2]);
