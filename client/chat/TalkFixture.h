@@ -60,8 +60,9 @@ class TTalkState {
   TTalkState(const TTalkState&) = delete;
   TTalkState& operator=(const TTalkState&) = delete;
 
-  // 2023-11-14 22:13:20 UTC; the fake local time is UTC.
-  platform::sys::FakeClock Clock;
+  // Monotonic time far past the program's start; the wall clock at
+  // 2023-11-14 22:13:20 UTC, and the fake local time is UTC.
+  platform::sys::FakeClock Clock{1000000000ULL * 3600 * 24 * 1000};
 };
 
 // The types of the queued messages, first to last.

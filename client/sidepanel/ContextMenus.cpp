@@ -4,6 +4,10 @@
 #include <cstring>
 #include <string>
 
+#include "chat/Buddies.h"
+#include "chat/ConsoleWindow.h"
+#include "chat/Talk.h"
+#include "chat/Talkboxes.h"
 #include "graphics/Surface.h"
 #include "gui/ActionState.h"
 #include "gui/DialogElements.h"
@@ -12,6 +16,10 @@
 #include "protocol/MessageQueue.h"
 #include "shell/InputRouting.h"
 #include "shell/MainWindow.h"
+#include "protocol/Commands.h"
+#include "protocol/GamePackets.h"
+#include "protocol/MessagePayloads.h"
+#include "shell/Status.h"
 #include "support/MyException.h"
 #include "chat/Buddies.h"
 #include "chat/Talk.h"
@@ -26,6 +34,7 @@
 #include "world/Objects.h"
 #include "world/Player.h"
 #include "world/tcontainerview.h"
+#include "support/Utils.h"
 
 namespace {
 
@@ -254,20 +263,244 @@ void PlacePopupInMainWindow(CGUIComponent* Popup) {
 }
 
 // ---------------------------------------------------------------------------
-// Edit field menu.
+// Console line menu.
 
 namespace {
 
-// The entries' event ids and the edit field's events they perform.
+// Entry ids keep one meaning across the menus.
 enum : int {
   ENTRY_PASTE = 10200,
   ENTRY_CUT = 10201,
   ENTRY_DELETE = 10202,
   ENTRY_COPY = 10203,
   ENTRY_SELECT_ALL = 10206,
+  ENTRY_ADD_BUDDY = 10030,
+  ENTRY_INVITE = 10031,
+  ENTRY_EXCLUDE = 10032,
+  ENTRY_REPORT_NAME = 10039,
+  ENTRY_REPORT_STATEMENT = 10040,
+  ENTRY_REPORT_MESSAGE = 10042,
+  ENTRY_EDIT_GUILD_MESSAGE = 10043,
+  ENTRY_MESSAGE_TO = 10100,
+  ENTRY_SERVER_MESSAGES = 10100,
+  ENTRY_IGNORE = 10101,
+  ENTRY_SAVE_WINDOW = 10102,
+  ENTRY_CLOSE = 10103,
+  ENTRY_CLEAR_WINDOW = 10105,
+  ENTRY_COPY_NAME = 10204,
+  ENTRY_COPY_MESSAGE = 10205,
+  ENTRY_THANK_YOU = 10207,
 };
 
+// "Ignore" and "Unignore" of the console's and the creatures' menus.
+void ToggleIgnoredPlayer(const char* Name) {
+  char Message[200];
+  if (IsIgnored(TALK_NONE, Name)) {
+    RemoveFromIgnoreList(Name);
+    FormatText(Message, sizeof Message, "You are no longer ignoring player %s.", Name);
+  } else {
+    // A name the ignore list holds (white-listed, so not ignored now) keeps
+    // its permanent mark.
+    AddToIgnoreList(Name, IsIgnoredPermanently(Name));
+    FormatText(Message, sizeof Message, "You are now ignoring player %s.", Name);
+  }
+  AddTextToConsole(0, Message, TALK_STATUS_MESSAGE, nullptr, 0, 0, false);
+}
+
+constexpr int HELP_CHANNEL_ID = 7;
+constexpr int WIRE_EVENT_MESSAGE = 41;
+constexpr const char* THANK_YOU_TEXT = "Thank you for your feedback!";
+
 }  // namespace
+
+CConsoleContextMenu::CConsoleContextMenu(CGUITextWindow* _TextWindow, int _LineNumber, int X, int Y, int MainWidth,
+                                         int MainHeight)
+    : TextWindow(_TextWindow), LineNumber(_LineNumber) {
+  ORVEK_TRY {
+    ORVEK_CHECK_TEXT(_TextWindow != nullptr, "_TextWindow!=NULL", "", 0, "", 0);
+    int Level = 0;
+    if (const TTalkLine* Line = TextWindow->getTalkLine(LineNumber)) {
+      HasLine = true;
+      Level = Line->SpeakerLevel;
+      Speaker = Line->Speaker;
+      Text = Line->Text;
+      StatementID = Line->StatementID;
+      Mode = Line->Mode;
+      ReportName = Line->hasType(TALKTYPE_REPORT_NAME);
+      ReportStatement = Line->hasType(TALKTYPE_REPORT_STATEMENT);
+    }
+    CTextBuffer* Buffer = TextWindow->getTextBuffer();
+    const TCreature* Player = GetCreature(GetPlayerID());
+    const bool WithSpeaker = HasLine && !Speaker.empty();
+    const bool OtherPlayer = WithSpeaker && Player != nullptr && Speaker != Player->Name && Level != 0 &&
+                             StatementID != 0;
+    int OwnChannel = -1;
+    const bool HasOwnChannel = FindOwnPrivateChannel(&OwnChannel);
+    const bool InOwnChannel = Buffer != nullptr && Buffer->isOwnChannel() && Buffer->isPrivateChatChannel();
+    char Entry[100];
+    if (OtherPlayer) {
+      FormatText(Entry, sizeof Entry, "Message to %s", Speaker.c_str());
+      addEntry(ENTRY_MESSAGE_TO, Entry, nullptr);
+      if (InOwnChannel && HasOwnChannel) addEntry(ENTRY_EXCLUDE, "Exclude from private chat", nullptr);
+      if (!InOwnChannel && HasOwnChannel) addEntry(ENTRY_INVITE, "Invite to private chat", nullptr);
+      if (!TBuddyManager::getInstance().hasBuddyNamed(Speaker.c_str()))
+        addEntry(ENTRY_ADD_BUDDY, "Add to VIP list", nullptr);
+      FormatText(Entry, sizeof Entry, IsIgnored(TALK_NONE, Speaker.c_str()) ? "Unignore %s" : "Ignore %s",
+                 Speaker.c_str());
+      addEntry(ENTRY_IGNORE, Entry, nullptr);
+      SeparatorPending = true;
+    }
+    addEntry(ENTRY_SELECT_ALL, "Select all", nullptr);
+    if (TextWindow->hasSelection()) addEntry(ENTRY_COPY, "Copy", nullptr);
+    if (HasLine) addEntry(ENTRY_COPY_MESSAGE, "Copy Message", nullptr);
+    if (WithSpeaker) {
+      SeparatorPending = true;
+      if (ReportStatement) addEntry(ENTRY_REPORT_STATEMENT, "Report Statement", nullptr);
+      if (ReportName) addEntry(ENTRY_REPORT_NAME, "Report Name", nullptr);
+      SeparatorPending = true;
+    }
+    if (GameLoginValues.BugReportsAllowed && HasLine && Level == 0 && Buffer != nullptr &&
+        (Buffer->getChannelID() == NPC_CHANNEL_ID || Buffer->isServerMessages())) {
+      addEntry(ENTRY_REPORT_MESSAGE, "Report Message", nullptr);
+      SeparatorPending = true;
+    }
+    if (Buffer != nullptr && Buffer->getChannelID() == HELP_CHANNEL_ID && HasLine && StatementID != 0) {
+      addEntry(ENTRY_THANK_YOU, "Thank You!", nullptr);
+      SeparatorPending = true;
+    }
+    if (WithSpeaker) addEntry(ENTRY_COPY_NAME, "Copy Name", nullptr);
+    layoutEntries(X, Y, MainWidth, MainHeight);
+  }
+  ORVEK_CATCH("_LineNumber", _LineNumber, "", 0)
+}
+
+void CConsoleContextMenu::handleEvent(int EventID) {
+  ORVEK_TRY {
+    if (EventID == ENTRY_SELECT_ALL) {
+      TextWindow->selectAll();
+      return;
+    }
+    if (EventID == ENTRY_COPY) {
+      if (const char* Selected = TextWindow->getSelectedText()) CopyStringToClipboard(Selected);
+      return;
+    }
+    if (!HasLine) return;
+    const char* Name = Speaker.c_str();
+    switch (EventID) {
+      case ENTRY_MESSAGE_TO: SendOpenPrivateChannel(Name); break;
+      case ENTRY_IGNORE: ToggleIgnoredPlayer(Name); break;
+      case ENTRY_INVITE:
+      case ENTRY_EXCLUDE: {
+        int Channel = -1;
+        FindOwnPrivateChannel(&Channel);
+        if (Channel < 0) break;
+        if (EventID == ENTRY_INVITE)
+          SendInviteToChannel(Name, Channel);
+        else
+          SendExcludeFromChannel(Name, Channel);
+        break;
+      }
+      case ENTRY_ADD_BUDDY: SendAddBuddy(Name); break;
+      case ENTRY_COPY_NAME: CopyStringToClipboard(Name); break;
+      case ENTRY_COPY_MESSAGE: {
+        std::vector<char> Copy(Text.begin(), Text.end());
+        Copy.push_back(0);
+        if (Mode == TALK_FROM_NPC) RemoveBraces(Copy.data());
+        CopyStringToClipboard(Copy.data());
+        break;
+      }
+      case ENTRY_REPORT_NAME:
+      case ENTRY_REPORT_STATEMENT: {
+        if (!(EventID == ENTRY_REPORT_NAME ? ReportName : ReportStatement)) break;
+        auto* Report = new TReportData;
+        Report->Name = Speaker;
+        if (EventID == ENTRY_REPORT_STATEMENT) Report->StatementId = StatementID;
+        GUIMessageQueue.PushMessage({MSG_REPORT_DIALOG, 0, MessageWord(Report)});
+        break;
+      }
+      case ENTRY_REPORT_MESSAGE: {
+        auto* Record = new TBugReportText{Speaker, Text};
+        GUIMessageQueue.PushMessage({MSG_BUG_REPORT_DIALOG, 0, MessageWord(Record)});
+        break;
+      }
+      case ENTRY_THANK_YOU: {
+        if (StatementID == 0) break;
+        SendThankYou(StatementID);
+        const int TalkMode = MapReceivedTalkMode(false, WIRE_EVENT_MESSAGE);
+        SetMessageTalkbox(TalkMode, THANK_YOU_TEXT);
+        AddTextToConsole(0, THANK_YOU_TEXT, TalkMode, nullptr, 0, -1, false);
+        break;
+      }
+      default: break;
+    }
+  }
+  ORVEK_CATCH("Event", EventID, "", 0)
+}
+
+// ---------------------------------------------------------------------------
+// Console tab menu.
+
+CConsoleTabContextMenu::CConsoleTabContextMenu(CConsoleWindow* _ConsoleWindow, int X, int Y, int MainWidth,
+                                               int MainHeight)
+    : ConsoleWindow(_ConsoleWindow) {
+  ORVEK_TRY {
+    ORVEK_CHECK_TEXT(_ConsoleWindow != nullptr, "_ConsoleWindow!=NULL", "", 0, "", 0);
+    CTextBuffer* Buffer = ConsoleWindow->getCurrentTextBuffer();
+    ORVEK_CHECK_TEXT(Buffer != nullptr, "TextBuffer!=NULL", "", 0, "", 0);
+    const bool ChannelTab = !Buffer->isDefault() && !Buffer->isServerMessages();
+    const int Id = Buffer->getChannelID();
+    const bool Guild = In(Id, FIRST_GUILD_CHANNEL_ID, LAST_GUILD_CHANNEL_ID);
+    if (ChannelTab && Buffer->isOwnChannel() && (In(Id, 10, 9999) || Guild)) {
+      addEntry(ENTRY_INVITE, "Invite player", nullptr);
+      addEntry(ENTRY_EXCLUDE, "Exclude player", nullptr);
+      SeparatorPending = true;
+    }
+    if (ChannelTab && Buffer->isOwnChannel() && Guild) {
+      addEntry(ENTRY_EDIT_GUILD_MESSAGE, "Edit guild message", nullptr);
+      SeparatorPending = true;
+    }
+    if (ChannelTab) {
+      addEntry(ENTRY_CLOSE, "Close", nullptr);
+      ShowServerMessages = !ConsoleWindow->areServerMessagesShown();
+      addEntry(ENTRY_SERVER_MESSAGES, ShowServerMessages ? "Show server messages" : "Hide server messages", nullptr);
+      SeparatorPending = true;
+    }
+    addEntry(ENTRY_SAVE_WINDOW, "Save Window", nullptr);
+    addEntry(ENTRY_CLEAR_WINDOW, "Clear Window", nullptr);
+    layoutEntries(X, Y, MainWidth, MainHeight);
+  }
+  ORVEK_CATCH2(X, Y)
+}
+
+void CConsoleTabContextMenu::handleEvent(int EventID) {
+  ORVEK_TRY {
+    switch (EventID) {
+      case ENTRY_CLOSE: ConsoleWindow->closeCurrentTab(); break;
+      case ENTRY_INVITE:
+        GUIMessageQueue.PushMessage(
+            {MSG_INVITE_TO_CHANNEL_DIALOG, ConsoleWindow->getCurrentTextBuffer()->getChannelID(), 0});
+        break;
+      case ENTRY_EXCLUDE:
+        GUIMessageQueue.PushMessage(
+            {MSG_EXCLUDE_FROM_CHANNEL_DIALOG, ConsoleWindow->getCurrentTextBuffer()->getChannelID(), 0});
+        break;
+      case ENTRY_SERVER_MESSAGES: ConsoleWindow->toggleServerMessages(ShowServerMessages); break;
+      case ENTRY_SAVE_WINDOW: ConsoleWindow->saveCurrentChannel(); break;
+      case ENTRY_CLEAR_WINDOW: {
+        CTextBuffer* Buffer = ConsoleWindow->getCurrentTextBuffer();
+        ORVEK_CHECK_TEXT(Buffer != nullptr, "TextBuffer != NULL", "", 0, "", 0);
+        ClearTextBuffer(Buffer);
+        break;
+      }
+      case ENTRY_EDIT_GUILD_MESSAGE: SendEditGuildMessage(); break;
+      default: throw TMyException(__FILE__, __LINE__, "unknown event", "Event", EventID, "", 0, "");
+    }
+  }
+  ORVEK_CATCH("Event", EventID, "", 0)
+}
+
+// ---------------------------------------------------------------------------
+// Edit field menu.
 
 CEditContextMenu::CEditContextMenu(CGUIEdit* _Edit, int X, int Y, int MainWidth, int MainHeight) : Edit(_Edit) {
   ORVEK_TRY {
@@ -498,20 +731,7 @@ bool PerformCreatureAction(int EventID, uint32_t CreatureID) {
       break;
     }
     case EVENT_MESSAGE_TO: SendOpenPrivateChannel(Name); break;
-    case EVENT_IGNORE: {
-      char Text[200];
-      if (IsIgnored(0, Name)) {
-        RemoveFromIgnoreList(Name);
-        snprintf(Text, sizeof Text, "You are no longer ignoring player %s.", Name);
-      } else {
-        // A name the white list exempts may be on the ignore list already:
-        // its entry stays as permanent as it was.
-        AddToIgnoreList(Name, IsIgnoredPermanently(Name));
-        snprintf(Text, sizeof Text, "You are now ignoring player %s.", Name);
-      }
-      AddTextToConsole(0, Text, TALK_STATUS_MESSAGE, nullptr, 0, 0, false);
-      break;
-    }
+    case EVENT_IGNORE: ToggleIgnoredPlayer(Name); break;
     case EVENT_COPY_NAME: CopyStringToClipboard(Name); break;
     default: break;
   }
@@ -677,8 +897,18 @@ CGUIComponent* NewAttackContextMenu(intptr_t Creature, int MouseX, int MouseY, i
   return new CAttackContextMenu(static_cast<uint32_t>(Creature), MouseX, MouseY, Width, Height);
 }
 CGUIComponent* NewBuddylistContextMenu(intptr_t, int, int, int, int) { return Made("NewBuddylistContextMenu"); }
-CGUIComponent* NewConsoleContextMenu(intptr_t, int, int, int, int) { return Made("NewConsoleContextMenu"); }
-CGUIComponent* NewConsoleTabContextMenu(int, int, int, int) { return Made("NewConsoleTabContextMenu"); }
+CGUIComponent* NewConsoleContextMenu(intptr_t Line, int MouseX, int MouseY, int Width, int Height) {
+  CConsoleWindow* Console = MainWindow != nullptr ? MainWindow->ConsoleWindow : nullptr;
+  if (Console == nullptr) return nullptr;
+  return new CConsoleContextMenu(Console->CurrentConsole->TextWindow, static_cast<int>(Line), MouseX, MouseY, Width,
+                                 Height);
+}
+
+CGUIComponent* NewConsoleTabContextMenu(int MouseX, int MouseY, int Width, int Height) {
+  CConsoleWindow* Console = MainWindow != nullptr ? MainWindow->ConsoleWindow : nullptr;
+  if (Console == nullptr) return nullptr;
+  return new CConsoleTabContextMenu(Console, MouseX, MouseY, Width, Height);
+}
 CGUIComponent* NewEditContextMenu(intptr_t EditField, int MouseX, int MouseY, int Width, int Height) {
   return new CEditContextMenu(MessagePointer<CGUIEdit>(EditField), MouseX, MouseY, Width, Height);
 }

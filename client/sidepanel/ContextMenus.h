@@ -14,6 +14,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <string>
 
 #include "gui/GUI.h"
 #include "world/ObjectInstance.h"
@@ -82,6 +83,40 @@ class CLenshelpWindow : public CGUIComposite {
 };
 
 class CGUIEdit;
+class CGUITextWindow;
+class CConsoleWindow;
+
+// The actions on a console line and its speaker. The clicked line's
+// speaker, text, statement id, mode and type bits are kept when the menu
+// opens, so that a line that moves or leaves the buffer meanwhile never
+// makes an entry act on another.
+class CConsoleContextMenu : public CGUIContextMenu {
+ public:
+  // Without the player's creature record no line counts as another
+  // player's.
+  CConsoleContextMenu(CGUITextWindow* _TextWindow, int _LineNumber, int X, int Y, int MainWidth, int MainHeight);
+  void handleEvent(int EventID) override;
+
+  CGUITextWindow* TextWindow;
+  int LineNumber;
+  bool HasLine = false;
+  std::string Speaker;
+  std::string Text;
+  uint32_t StatementID = 0;
+  int Mode = 0;
+  bool ReportName = false;
+  bool ReportStatement = false;
+};
+
+// The actions on the console's current tab.
+class CConsoleTabContextMenu : public CGUIContextMenu {
+ public:
+  CConsoleTabContextMenu(CConsoleWindow* _ConsoleWindow, int X, int Y, int MainWidth, int MainHeight);
+  void handleEvent(int EventID) override;
+
+  CConsoleWindow* ConsoleWindow;
+  bool ShowServerMessages = false;
+};
 
 // The clipboard entries of an edit field: each performs the field's own
 // event (16 copy, 17 cut, 18 paste, 19 delete, 20 select all).

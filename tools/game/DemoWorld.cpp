@@ -32,7 +32,8 @@ constexpr uint8_t CMD_TURN_WEST = 0x72;
 
 }  // namespace
 
-TDemoWorld::TDemoWorld(const std::string& Character) : Types(TTypeTable::TestWorld()), Position{32100, 32200, 7} {
+TDemoWorld::TDemoWorld(const std::string& _Character)
+    : Types(TTypeTable::TestWorld()), Position{32100, 32200, 7}, NpcPosition{32098, 32200, 7}, Character(_Character) {
   for (int DX = -30; DX <= 30; ++DX) {
     for (int DY = -25; DY <= 25; ++DY) {
       const TPosition Field{uint16_t(Position.X + DX), uint16_t(Position.Y + DY), 7};
@@ -46,10 +47,11 @@ TDemoWorld::TDemoWorld(const std::string& Character) : Types(TTypeTable::TestWor
   }
   World.At({uint16_t(Position.X + 1), uint16_t(Position.Y + 1), 7}).Things.push_back(Object(w::Torch));
   World.At(Position).Things.push_back(NewCreature(PLAYER_ID, Character, w::Human));
+  World.At(NpcPosition).Things.push_back(NewCreature(NPC_ID, NPC_NAME, w::Human));
   const int Rats[3][2] = {{3, -2}, {-3, 2}, {4, 3}};
   for (uint32_t i = 0; i < 3; ++i) {
     const TPosition Field{uint16_t(Position.X + Rats[i][0]), uint16_t(Position.Y + Rats[i][1]), 7};
-    World.At(Field).Things = {Object(w::Grass), NewCreature(0x40000001 + i, "Rat", w::Rat)};
+    World.At(Field).Things = {Object(w::Grass), NewCreature(RAT_ID + i, "Rat", w::Rat)};
   }
   World.At({uint16_t(Position.X - 1), uint16_t(Position.Y), 7}).Things.push_back(Object(w::Vial, 2));
   Equipment[BACKPACK_POSITION] = Object(w::Backpack);
@@ -83,6 +85,16 @@ std::vector<TBytes> TDemoWorld::Enter() const {
                                  PremiumTrigger({1, 2})};
   for (uint8_t Body = 1; Body <= 10; ++Body)
     if (Equipment[Body]) Packets.push_back(SetInventory(Body, *Equipment[Body], Types));
+  TMessage Greeting;
+  Greeting.Code = 17;  // an event notice: the status line and the server log
+  Greeting.Text = GREETING;
+  TTalk Npc;
+  Npc.Speaker = NPC_NAME;
+  Npc.Code = 10;  // the first statement of an NPC's answer
+  Npc.Position = NpcPosition;
+  Npc.Text = NPC_LINE;
+  Packets.push_back(Message(Greeting));
+  Packets.push_back(Talk(Npc));
   return Packets;
 }
 
@@ -259,6 +271,16 @@ std::vector<TBytes> TDemoWorld::Answer(const TCommand& Command) {
   if (Command.Type == CMD_USE_OBJECT) return Use(Command);
   if (Command.Type == CMD_CLOSE_CONTAINER) return CloseContainerWindow(Command);
   if (Command.Type == CMD_MOVE_OBJECT) return Move(Command);
+  if (const auto Chat = DecodeChatCommand(Command.Payload); Chat && Chat->Type == CMD_TALK && Chat->Mode == WIRE_TALK_SAY) {
+    TTalk Say;
+    Say.Statement = ++Statements;
+    Say.Speaker = Character;
+    Say.Level = 1;
+    Say.Code = WIRE_TALK_SAY;
+    Say.Position = Position;
+    Say.Text = Chat->Text;
+    return {Talk(Say)};
+  }
   return {};
 }
 

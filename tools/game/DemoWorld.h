@@ -1,8 +1,10 @@
 // The demo world's game server: a meadow with trees, a pond and a stone
-// square around the player, entered with the login success and the pending
-// state, then the map and the character's data (statistics, skills, state,
-// blessing, combat settings, unjustified points, premium hints). The walk is
-// answered: each step, each step of a path, with the move and the row that
+// square around the player, with an NPC two fields west of the player,
+// entered with the login success and the pending state, then the map, the
+// character's data (statistics, skills, state, blessing, combat settings,
+// unjustified points, premium hints, equipment), a greeting (an event
+// notice) and the NPC's line. A say comes back as the player's own say. The
+// walk is answered: each step, each step of a path, with the move and the row that
 // comes into view, or, into a tree, the water or diagonally, with a snap
 // back (a path ends there); a turn with the turned player; a stop with a snap
 // back where the player stands. The client's pings are answered.
@@ -29,14 +31,19 @@ class TDemoWorld {
   static constexpr uint32_t PLAYER_ID = 0x10000001;
   static constexpr uint16_t MAX_HIT_POINTS = 150;
   static constexpr uint16_t MAX_MANA = 90;
+  static constexpr uint32_t NPC_ID = 0x40000001;
+  static constexpr const char* NPC_NAME = "Mira";
+  static constexpr const char* GREETING = "Welcome to the demo world of Orvek!";
+  static constexpr const char* NPC_LINE = "Hello, traveller! Mind the pond.";
+  static constexpr uint32_t RAT_ID = 0x40000011;
 
   // The player's creature carries the name of the character that logged in.
   explicit TDemoWorld(const std::string& Character = "Demo Knight");
 
   // The login success and the pending state, sent after the game login.
   std::vector<TBytes> Login() const;
-  // The world entered, the full map and the character's data, sent on the
-  // enter-world command.
+  // The world entered, the full map, the character's data, the greeting and
+  // the NPC's line, sent on the enter-world command.
   std::vector<TBytes> Enter() const;
   // The current statistics.
   TBytes CharacterData() const;
@@ -53,10 +60,12 @@ class TDemoWorld {
   // A whole object moved between the map, the backpack and the equipment;
   // none when the source or the destination does not fit.
   std::vector<TBytes> Move(const TCommand& Command);
-  // The answer to one client command; none for commands it ignores.
+  // The answer to one client command; none for commands it ignores. A say
+  // comes back as the player's own say, as a server spreads it.
   std::vector<TBytes> Answer(const TCommand& Command);
 
   TPosition Player() const { return Position; }
+  TPosition Npc() const { return NpcPosition; }
   const TWorldMap& Map() const { return World; }
 
  private:
@@ -75,6 +84,9 @@ class TDemoWorld {
   TTypeTable Types;
   TWorldMap World;
   TPosition Position;
+  TPosition NpcPosition;
+  std::string Character;
+  uint32_t Statements = 0;
   uint8_t Direction = 2;
 
  public:

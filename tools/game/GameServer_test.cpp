@@ -223,6 +223,40 @@ TEST(DemoWorld, TheBackpackOpensAndObjectsMove) {
   EXPECT_TRUE(Move(0xFFFF, 66, 0, Coin, 0, 0xFFFF, 3, 0).empty());
   TBytes Close = {2};
   EXPECT_EQ(World.Answer(Command(CMD_CLOSE_CONTAINER, Close)), std::vector<TBytes>{CloseContainer(2)});
+// Entering greets the player with an event notice and the NPC beside the
+// player, whose field the player cannot enter, says its line.
+TEST(DemoWorld, TheGreetingAndTheNPCsLine) {
+  TDemoWorld World;
+  const std::vector<TBytes> Enter = World.Enter();
+  ASSERT_EQ(Enter.size(), 4u);
+  TMessage Greeting;
+  Greeting.Code = 17;
+  Greeting.Text = TDemoWorld::GREETING;
+  EXPECT_EQ(Enter[2], Message(Greeting));
+  TTalk Line;
+  Line.Speaker = TDemoWorld::NPC_NAME;
+  Line.Code = 10;
+  Line.Position = World.Npc();
+  Line.Text = TDemoWorld::NPC_LINE;
+  EXPECT_EQ(Enter[3], Talk(Line));
+  EXPECT_EQ(World.Npc().X + 2, World.Player().X);
+  World.Step(6);  // west, next to the NPC
+  EXPECT_EQ(World.Step(6), std::vector<TBytes>{SnapBack(3)});
+}
+
+TEST(DemoWorld, ASayComesBackAsThePlayersSay) {
+  TDemoWorld World("Ann");
+  TBytes Say = {CMD_TALK, WIRE_TALK_SAY, 2, 0, 'h', 'i'};
+  TTalk Echo;
+  Echo.Statement = 1;
+  Echo.Speaker = "Ann";
+  Echo.Level = 1;
+  Echo.Code = WIRE_TALK_SAY;
+  Echo.Position = World.Player();
+  Echo.Text = "hi";
+  EXPECT_EQ(World.Answer({CMD_TALK, Say}), std::vector<TBytes>{Talk(Echo)});
+  // Other talk is not answered.
+  EXPECT_TRUE(World.Answer({CMD_TALK, {CMD_TALK, WIRE_TALK_YELL, 2, 0, 'h', 'i'}}).empty());
 }
 
 // The demo world over a connection: the login, the world entered with its
