@@ -148,34 +148,6 @@ class TPreyStorage : public TSingleton<TPreyStorage> {
 };
 
 // ---------------------------------------------------------------------------
-// Statements of a non-player character. The chat fills and uses the block.
-
-struct TMessageBlock {
-  std::vector<std::string> Lines;
-  std::string Speaker;
-  int x = 0, y = 0, z = 0;
-  int TalkBox = 0;
-  int NextLine = 0;
-  int64_t NextLineTime = 0;
-
-  // The GUI message MSG_NPC_MESSAGE_TICK: the next line in a talk box over
-  // the NPC when it is due. The talk boxes do not exist yet: nothing is
-  // shown and nothing is paced.
-  void update();
-};
-
-class TMessageStorage : public TSingleton<TMessageStorage> {
- public:
-  ~TMessageStorage() override = default;
-  // The current block, or null.
-  TMessageBlock* getCurrentBlock() const { return Block.get(); }
-  void setCurrentBlock(std::unique_ptr<TMessageBlock> NewBlock) { Block = std::move(NewBlock); }
-
- private:
-  std::unique_ptr<TMessageBlock> Block;
-};
-
-// ---------------------------------------------------------------------------
 // The store's coin balance.
 
 class TIngameShopManager : public TSingleton<TIngameShopManager> {

@@ -4,6 +4,9 @@
 #include "protocol/MessageQueue.h"
 #include "shell/MainWindow.h"
 
+bool MarketRequestPending = false;
+int MarketDialog = MARKETDIALOG_NONE;
+
 void ResetMarket() {}
 
 CGUIComponent* OpenStoreDialog() { return nullptr; }
