@@ -183,7 +183,7 @@ TEST_F(MessagePumpTest, OneWindowAtATimeCentredOrAtThePointer) {
   OpenWindows();
   GUIMessageQueue.PushMessage({MSG_MESSAGE_BOX, MessageWord("Sorry"), MessageWord(Text("first"))});
   GUIMessageQueue.PushMessage({MSG_EXIT_DIALOG, 0, 0});
-  GUIMessageQueue.PushMessage({MSG_CONSOLE_TAB_CONTEXT_MENU, 0, 0});
+  GUIMessageQueue.PushMessage({MSG_VIP_CONTEXT_MENU, 0, 0});
   ProcessGUIMessage();
   EXPECT_EQ(ModalCaption(), "Sorry");
   EXPECT_EQ(GetActionState(), ACTIONSTATE_MODAL_DIALOG);
@@ -191,13 +191,13 @@ TEST_F(MessagePumpTest, OneWindowAtATimeCentredOrAtThePointer) {
   EXPECT_EQ(ModalWindow->getRect(), (TRect{300 - W / 2, 250 - H / 2, W, H}));
   EXPECT_FALSE(MainWindow->ConsoleWindow->getInputActive());
   ProcessGUIMessage();  // the box is open: nothing is taken
-  EXPECT_EQ(QueuedTypes(), (std::vector<int>{MSG_EXIT_DIALOG, MSG_CONSOLE_TAB_CONTEXT_MENU}));
+  EXPECT_EQ(QueuedTypes(), (std::vector<int>{MSG_EXIT_DIALOG, MSG_VIP_CONTEXT_MENU}));
   EndWindow();
   ProcessGUIMessage();
   EXPECT_EQ(Opened.back(), "OpenExitDialog");
   EndWindow();
   ProcessGUIMessage();
-  EXPECT_EQ(Opened.back(), "NewConsoleTabContextMenu");
+  EXPECT_EQ(Opened.back(), "NewBuddylistContextMenu");
   EXPECT_EQ(GetActionState(), ACTIONSTATE_POPUP_MENU);
   EXPECT_EQ(ModalWindow->getRect(), (TRect{7, 9, 200, 100}));  // placed by itself
   EndWindow();

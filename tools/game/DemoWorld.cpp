@@ -53,7 +53,7 @@ TDemoWorld::TDemoWorld(const std::string& _Character)
     const TPosition Field{uint16_t(Position.X + Rats[i][0]), uint16_t(Position.Y + Rats[i][1]), 7};
     World.At(Field).Things = {Object(w::Grass), NewCreature(RAT_ID + i, "Rat", w::Rat)};
   }
-  World.At({uint16_t(Position.X - 1), uint16_t(Position.Y), 7}).Things.push_back(Object(w::Vial, 2));
+  World.At({uint16_t(Position.X - 2), uint16_t(Position.Y - 2), 7}).Things.push_back(Object(w::Vial, 2));
   Equipment[BACKPACK_POSITION] = Object(w::Backpack);
   Equipment[6] = Object(w::Rope);
   Equipment[10] = Object(w::Arrow, 30);

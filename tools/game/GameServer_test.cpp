@@ -223,6 +223,8 @@ TEST(DemoWorld, TheBackpackOpensAndObjectsMove) {
   EXPECT_TRUE(Move(0xFFFF, 66, 0, Coin, 0, 0xFFFF, 3, 0).empty());
   TBytes Close = {2};
   EXPECT_EQ(World.Answer(Command(CMD_CLOSE_CONTAINER, Close)), std::vector<TBytes>{CloseContainer(2)});
+}
+
 // Entering greets the player with an event notice and the NPC beside the
 // player, whose field the player cannot enter, says its line.
 TEST(DemoWorld, TheGreetingAndTheNPCsLine) {
