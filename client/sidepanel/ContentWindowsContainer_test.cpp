@@ -248,3 +248,32 @@ TEST_F(ContainerWindowTest, AViewClosedInBetweenShowsNoSlots) {
 }
 
 }  // namespace
+
+namespace {
+
+// Presses, moves and releases through the controller's routing, at the
+// positions of the main window: a slot of a container in the side column is
+// dragged onto another slot.
+TEST_F(ContainerWindowTest, ARoutedDragMovesBetweenSlots) {
+  OpenBag(0, 20, 3, 0, 3);
+  OpenContainerWindow(0);
+  CGenericContentWindow* Frame = MainWindow->DialogWindow->FindContentWindow(CONTAINER_WINDOW + 0);
+  ASSERT_NE(Frame, nullptr);
+  auto* Body = static_cast<TContainerWindow*>(Frame->getBody());
+  int X = 0, Y = 0;
+  for (CGUIComponent* C = Body->Content; C != nullptr; C = C->Parent) {
+    X += C->OffsetX;
+    Y += C->OffsetY;
+  }
+  Sent();
+  const int FromX = X + 7 + 37 + 10, FromY = Y + 4 + 10, ToX = X + 7 + 3 * 37 + 10;
+  HandleMouseMove(FromX, FromY);
+  HandleLeftButtonDown(FromX, FromY, 0);
+  HandleMouseMove(FromX + 10, FromY);
+  EXPECT_EQ(GetActionState(), ACTIONSTATE_DRAG);
+  HandleMouseMove(ToX, FromY);
+  HandleLeftButtonUp(ToX, FromY, GUIKEY_SHIFT);
+  EXPECT_EQ(Commands(), (TStrings{"move (65535,64,1) 106/1 to (65535,64,3) x1"}));
+}
+
+}  // namespace
