@@ -13,12 +13,14 @@
 #
 # scripts/demo.sh --scripted logs in by itself under a private Xvfb with
 # xdotool, chooses "Demo Druid" and saves screenshots of the character list
-# and of the world (build/demo/characters.png, build/demo/world.png), types
-# a line into the console (build/demo/chat.png), opens the console's line
-# and tab menus (line-menu.png, tab-menu.png) and saves "Local Chat" to its
-# chat log. It exits 0 only when the character list was served, the game
-# server saw the character and heard the typed line, the chat log was
-# written and the client still runs.
+# and of the world (build/demo/characters.png, build/demo/world.png), walks
+# with the arrow keys and a click on the map, sets a combat mode, and saves
+# build/demo/walked.png; then types a line into the console
+# (build/demo/chat.png), opens the console's line and tab menus
+# (line-menu.png, tab-menu.png) and saves "Local Chat" to its chat log. It
+# exits 0 only when the character list was served, the game server saw the
+# character and decoded the steps, the path, the combat mode and the typed
+# line, the chat log was written and the client still runs.
 set -euo pipefail
 scripted=0
 if [ "${1:-}" = "--scripted" ]; then
@@ -32,6 +34,12 @@ password=loopback
 # screen the newest console line and the "Local Chat" tab.
 enter_x=90
 enter_y=306
+# On the game screen: the map field two west of the player, and the full
+# inventory area's offensive button.
+map_west_x=159
+map_west_y=148
+offensive_x=556
+offensive_y=161
 line_x=100
 line_y=466
 tab_x=60
@@ -139,13 +147,37 @@ scripted_run() {
   fi
   sleep 3
   python3 "$top/scripts/screenshot.py" "$display" "$demo/world.png"
+  # The walk: the arrow keys, then a click on the map two fields west of the
+  # player; a combat mode from the inventory area's offensive button. The
+  # game server prints every walk and tactics command it decodes.
+  xdotool key Right
+  sleep 1
+  xdotool key Down
+  if ! wait_until 10 grep -q "^command step" "$demo/gameserver.log"; then
+    echo "demo: the game server decoded no step" >&2
+    return 1
+  fi
+  sleep 1
+  xdotool mousemove --window "$window" "$map_west_x" "$map_west_y" click 1
+  if ! wait_until 10 grep -q "^command path" "$demo/gameserver.log"; then
+    echo "demo: the game server decoded no path" >&2
+    return 1
+  fi
+  sleep 2
+  xdotool mousemove --window "$window" "$offensive_x" "$offensive_y" click 1
+  if ! wait_until 10 grep -q "^command tactics 1 " "$demo/gameserver.log"; then
+    echo "demo: the game server decoded no combat mode" >&2
+    return 1
+  fi
+  sleep 1
+  python3 "$top/scripts/screenshot.py" "$display" "$demo/walked.png"
   # A line typed into "Local Chat" (the NPC's answer brought the "NPCs" tab
   # forward) goes to the server, which says it back.
   xdotool mousemove --window "$window" "$tab_x" "$tab_y" click 1
   sleep 1
   xdotool type --delay 40 "hello there"
   xdotool key Return
-  if ! wait_until 10 grep -q '^client: talk say "hello there"' "$demo/gameserver.log"; then
+  if ! wait_until 10 grep -q '^command talk say "hello there"' "$demo/gameserver.log"; then
     echo "demo: the game server did not hear the typed line" >&2
     return 1
   fi

@@ -239,7 +239,8 @@ class GameRoadTest : public ::testing::Test {
     InitPaths((Folder / "user").c_str());
     FormatText(ApplicationFolder, PATH_BUFFER_SIZE, "%s", (Folder / "app").c_str());
     SetDefaultSettings();
-    // The wait boxes that the pump opens on the way measure their texts.
+    // The wait boxes that the pump opens on the way, and the game screen's
+    // windows, measure their texts.
     tools::dat::SaveBytes(GetFilePath(PICTURE_FILE, false),
                           tools::gfx::EncodePictures(GraphicsFixture::StandardPictures()));
     LoadPictureFile();
@@ -306,6 +307,7 @@ class GameRoadTest : public ::testing::Test {
     delete MainWindow;
     MainWindow = nullptr;
     FreeGuiImageRects();
+    FreeGraphics();
     ClearMap();
     ResetInventory();
     ClearCreatureTable();
@@ -478,10 +480,12 @@ TEST_F(GameRoadTest, FromTheLoginIntoTheWorldAndOut) {
   EXPECT_EQ(Bag->getNumberOfTotalObjects(), 3);
   EXPECT_EQ(Bag->GetObject(0).Type, w::Vial);
   EXPECT_EQ(Bag->GetObject(2).Data, 12);
-  EXPECT_TRUE(MainWindow->DialogWindow->hasContentWindow(CONTAINER_WINDOW + 0));
+  // The trade window, opened after it, took the container window's room in
+  // the 500-high window's side column.
+  EXPECT_FALSE(MainWindow->DialogWindow->hasContentWindow(CONTAINER_WINDOW + 0));
   EXPECT_EQ(GetOwnOffer().Count, 1);
   EXPECT_EQ(GetCounterOffer().Count, 2);
-  CContentWindow* Trade = MainWindow->DialogWindow->FindContentWindow(TRADE_WINDOW);
+  CGenericContentWindow* Trade = MainWindow->DialogWindow->FindContentWindow(TRADE_WINDOW);
   ASSERT_NE(Trade, nullptr);
   EXPECT_EQ(dynamic_cast<CTradeWindow*>(Trade->getBody())->Rebuilds, 1);
 

@@ -4,8 +4,10 @@
 //
 // Listens on 127.0.0.1 (a free port) and prints "game server on
 // 127.0.0.1:PORT"; every game login with the demo session key enters the
-// demo world ("character NAME entered"): its map, answers to the client's
-// pings and to its steps. It runs until its standard input closes.
+// demo world ("character NAME entered"): its map and the character's data,
+// answers to the client's pings and to its walk; every walk and tactics
+// command it decodes is printed ("command step 1", "command path 5 5",
+// "command tactics 1 0 1 0"). It runs until its standard input closes.
 #include <iostream>
 #include <string>
 
@@ -22,9 +24,10 @@ int main(int argc, char** argv) {
     return 1;
   }
   tools::net::LoopbackServer Server([&](tools::net::TConnection& Connection, int) {
-    tools::game::ServeDemoWorld(Connection, Server, *Key, [](const std::string& Character) {
-      std::cout << "character " << Character << " entered" << std::endl;
-    });
+    tools::game::ServeDemoWorld(
+        Connection, Server, *Key,
+        [](const std::string& Character) { std::cout << "character " << Character << " entered" << std::endl; },
+        [](const std::string& Command) { std::cout << "command " << Command << std::endl; });
   });
   std::cout << "game server on 127.0.0.1:" << Server.Port() << std::endl;
   for (std::string Line; std::getline(std::cin, Line);) {
