@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <iostream>
 
 #include "tools/datfile/TestWorld.h"
 #include "tools/game/OwnCharacter.h"
@@ -298,6 +297,7 @@ std::string DescribeCommand(const TCommand& Command) {
   if (Command.Type >= CMD_TURN_NORTH && Command.Type <= CMD_TURN_WEST)
     return "turn " + std::to_string(Command.Type - CMD_TURN_NORTH);
   if (Command.Type == CMD_STOP_WALK) return "stop";
+  if (const auto Chat = DecodeChatCommand(Command.Payload)) return DescribeChatCommand(*Chat);
   if (Command.Type == CMD_SET_TACTICS) {
     std::string Text = "tactics";
     for (int i = 0; i < 4; ++i) Text += " " + std::to_string(Read.U8());
