@@ -89,7 +89,7 @@ std::vector<TBytes> TDemoWorld::Enter() const {
   Greeting.Text = GREETING;
   TTalk Npc;
   Npc.Speaker = NPC_NAME;
-  Npc.Code = 10;  // the first statement of an NPC's answer
+  Npc.Code = 1;  // a say: the talk box over the NPC and "Local Chat"
   Npc.Position = NpcPosition;
   Npc.Text = NPC_LINE;
   Packets.push_back(Message(Greeting));

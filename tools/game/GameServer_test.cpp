@@ -240,7 +240,7 @@ TEST(DemoWorld, TheGreetingAndTheNPCsLine) {
   EXPECT_EQ(Enter[Last - 1], Message(Greeting));
   TTalk Line;
   Line.Speaker = TDemoWorld::NPC_NAME;
-  Line.Code = 10;
+  Line.Code = 1;
   Line.Position = World.Npc();
   Line.Text = TDemoWorld::NPC_LINE;
   EXPECT_EQ(Enter[Last], Talk(Line));
