@@ -412,7 +412,8 @@ void CConsoleContextMenu::handleEvent(int EventID) {
       case ENTRY_REPORT_NAME:
       case ENTRY_REPORT_STATEMENT: {
         if (!(EventID == ENTRY_REPORT_NAME ? ReportName : ReportStatement)) break;
-        auto* Report = new TReportData;
+        // An array of one, as the queue frees the report dialog's payload.
+        auto* Report = new TReportData[1];
         Report->Name = Speaker;
         if (EventID == ENTRY_REPORT_STATEMENT) Report->StatementId = StatementID;
         GUIMessageQueue.PushMessage({MSG_REPORT_DIALOG, 0, MessageWord(Report)});
