@@ -10,7 +10,6 @@
 
 namespace {
 
-constexpr int TRADE_BODY_HEIGHT = 120;
 constexpr int NPCTRADE_MINIMUM_HEIGHT = 100;
 constexpr int NPCTRADE_MAXIMUM_HEIGHT = 300;
 
@@ -46,12 +45,6 @@ CContentWindow* AssembleWindow(int Identifier, CGUIContentBody* Body, const char
 int CListBody::getDefaultHeight() {
   const int Stored = GetContentWindowHeight(Identifier);
   return std::max(Stored > 0 ? Stored : getContentHeight(), getMinimumHeight());
-}
-
-CTradeWindow::CTradeWindow() : CFixedHeightBody(TRADE_BODY_HEIGHT) {}
-
-void CTradeWindow::handleEvent(int EventID) {
-  if (EventID == 21) ++Rebuilds;
 }
 
 CNPCTradeWindow::CNPCTradeWindow() : CFixedHeightBody(NPCTRADE_MINIMUM_HEIGHT), MaximumHeight(NPCTRADE_MAXIMUM_HEIGHT) {}
@@ -100,7 +93,14 @@ CAutomapWindow::CAutomapWindow() : CSimpleContentWindow(AUTOMAP_WINDOW, true) {
 CContentWindow* CreateSkillsWindow() { return AssembleWindow(SKILLS_WINDOW, new CSkillsWindow, "Skills", SKILLS_ICON_SKIN); }
 CContentWindow* CreateBattleWindow() { return AssembleWindow(BATTLE_WINDOW, new CAttackWindow, "Battle", BATTLE_ICON_SKIN); }
 CContentWindow* CreateVIPWindow() { return AssembleWindow(VIP_WINDOW, new CBuddylistWindow, "VIP", VIP_ICON_SKIN); }
-CContentWindow* CreateTradeWindow() { return AssembleWindow(TRADE_WINDOW, new CTradeWindow, "Trade", TRADE_ICON_SKIN); }
+CContentWindow* CreateTradeWindow() {
+  auto* Body = new CTradeWindow;
+  CContentWindow* Window = AssembleWindow(TRADE_WINDOW, Body, "Trade", TRADE_ICON_SKIN);
+  // "Cancel" and "Reject" close the window as its close button does.
+  Body->AcceptPane->CloseTarget = TGUIEventTarget{Window, 10};
+  Body->AcceptPane->setCancelMode(true);
+  return Window;
+}
 
 CContentWindow* CreateNPCTradeWindow() {
   return AssembleWindow(NPCTRADE_WINDOW, new CNPCTradeWindow, "NPC Trade", TRADE_ICON_SKIN);

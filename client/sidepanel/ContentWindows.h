@@ -3,8 +3,8 @@
 // titled frame, and the full and small inventory areas with their combat and
 // store controls.
 //
-// Some bodies are not built yet: the skills and VIP lists, the player and
-// NPC trade windows and the automap. Until they are, each is the
+// Some bodies are not built yet: the skills and VIP lists, the NPC trade
+// window and the automap. Until they are, each is the
 // least body of its name and size, which only records what it was told.
 #pragma once
 
@@ -21,6 +21,7 @@
 #include "sidepanel/ContentWindowsInventory.h"
 #include "sidepanel/ContentWindowsPremium.h"
 #include "sidepanel/ContentWindowsStatus.h"
+#include "sidepanel/ContentWindowsTrade.h"
 #include "sidepanel/ContentWindowsUnjust.h"
 #include "sidepanel/DialogWindow.h"
 
@@ -58,14 +59,6 @@ class CSkillsWindow : public CListBody {
 class CBuddylistWindow : public CListBody {
  public:
   CBuddylistWindow() : CListBody(VIP_WINDOW) {}
-};
-
-class CTradeWindow : public CFixedHeightBody {
- public:
-  CTradeWindow();
-  // Event 21 rebuilds the display of the two offers.
-  void handleEvent(int EventID) override;
-  int Rebuilds = 0;
 };
 
 class CNPCTradeWindow : public CFixedHeightBody {
