@@ -285,8 +285,8 @@ TEST_F(MessageActionsTest, EveryActionWithAndWithoutItsWindows) {
        [this](EWindows W, const TMessage& M) {
          if (W != WITH_WINDOWS) return;
          ASSERT_NE(NPCTrade(), nullptr);
-         EXPECT_EQ(NPCTrade()->getNumberOfWares(), 2);
-         EXPECT_EQ(NPCTrade()->getWares(), MessagePointer<TNPCWare>(M.Data2));
+         EXPECT_EQ(NPCTrade()->WaresPane->Count, 2);
+         EXPECT_EQ(NPCTrade()->WaresPane->Wares.get(), MessagePointer<TNPCWare>(M.Data2));
        },
        {}, {}},
       {"no wares", [] { return TMessage{MSG_NPC_TRADE_OPEN, 0, 0}; }, {},
@@ -303,9 +303,8 @@ TEST_F(MessageActionsTest, EveryActionWithAndWithoutItsWindows) {
        },
        [this](EWindows W, const TMessage& M) {
          if (W != WITH_WINDOWS) return;
-         EXPECT_EQ(NPCTrade()->getMoney(), 5000000000ULL);
-         EXPECT_EQ(NPCTrade()->getNumberOfGoods(), 3);
-         EXPECT_EQ(NPCTrade()->getGoods(), MessagePointer<TNPCGood>(M.Data2));
+         EXPECT_EQ(NPCTrade()->DealPane->Money, 5000000000ULL);
+         EXPECT_EQ(NPCTrade()->WaresPane->Money, 5000000000ULL);
        },
        {}, {}},
       {"the player's goods without the trade window",
@@ -317,7 +316,7 @@ TEST_F(MessageActionsTest, EveryActionWithAndWithoutItsWindows) {
        },
        [this](EWindows W, const TMessage&) {
          if (W == WITH_WINDOWS) {
-           EXPECT_EQ(NPCTrade()->getGoods(), nullptr);
+           EXPECT_EQ(NPCTrade()->DealPane->Money, 0u);
          }
        },
        {}, {}},

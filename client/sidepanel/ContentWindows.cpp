@@ -10,8 +10,6 @@
 
 namespace {
 
-constexpr int NPCTRADE_MINIMUM_HEIGHT = 100;
-constexpr int NPCTRADE_MAXIMUM_HEIGHT = 300;
 
 constexpr int SKILLS_ICON_SKIN = 182;
 constexpr int VIP_ICON_SKIN = 183;
@@ -46,25 +44,6 @@ int CListBody::getDefaultHeight() {
   const int Stored = GetContentWindowHeight(Identifier);
   return std::max(Stored > 0 ? Stored : getContentHeight(), getMinimumHeight());
 }
-
-CNPCTradeWindow::CNPCTradeWindow() : CFixedHeightBody(NPCTRADE_MINIMUM_HEIGHT), MaximumHeight(NPCTRADE_MAXIMUM_HEIGHT) {}
-
-void CNPCTradeWindow::setWares(int Number, TNPCWare* NewWares) {
-  ORVEK_TRY {
-    ORVEK_CHECK_TEXT(NewWares != nullptr, "Wares != NULL", "NumberOfWares", Number, "", 0);
-    Wares.reset(NewWares);
-    NumberOfWares = Number;
-  }
-  ORVEK_CATCH1(Number)
-}
-
-void CNPCTradeWindow::setPlayerGoods(uint64_t NewMoney, int Count, TNPCGood* NewGoods) {
-  Goods.reset(NewGoods);
-  NumberOfGoods = Count;
-  Money = NewMoney;
-}
-
-void CNPCTradeWindow::refreshWares() { ++WareRefreshes; }
 
 // ---------------------------------------------------------------------------
 // The fixed column.

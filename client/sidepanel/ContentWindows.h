@@ -3,9 +3,9 @@
 // titled frame, and the full and small inventory areas with their combat and
 // store controls.
 //
-// Some bodies are not built yet: the skills and VIP lists, the NPC trade
-// window and the automap. Until they are, each is the
-// least body of its name and size, which only records what it was told.
+// Some bodies are not built yet: the skills and VIP lists and the automap.
+// Until they are, each is the least body of its name and size, which only
+// records what it was told.
 #pragma once
 
 #include <cstdint>
@@ -59,32 +59,6 @@ class CSkillsWindow : public CListBody {
 class CBuddylistWindow : public CListBody {
  public:
   CBuddylistWindow() : CListBody(VIP_WINDOW) {}
-};
-
-class CNPCTradeWindow : public CFixedHeightBody {
- public:
-  CNPCTradeWindow();
-  // The body takes the array ("Wares != NULL"); the former wares go.
-  void setWares(int NumberOfWares, TNPCWare* Wares);
-  // The body takes the array (which may be null); the former goods go.
-  void setPlayerGoods(uint64_t Money, int Count, TNPCGood* Goods);
-  void refreshWares();
-  int getNumberOfWares() const { return NumberOfWares; }
-  const TNPCWare* getWares() const { return Wares.get(); }
-  uint64_t getMoney() const { return Money; }
-  int getNumberOfGoods() const { return NumberOfGoods; }
-  const TNPCGood* getGoods() const { return Goods.get(); }
-  // The NPC trade body prefers its maximum height.
-  int getMaximumHeight() override { return MaximumHeight; }
-  int getPreferredHeight() { return MaximumHeight; }
-
-  int MaximumHeight;
-  int NumberOfWares = 0;
-  std::unique_ptr<TNPCWare[]> Wares;
-  uint64_t Money = 0;
-  int NumberOfGoods = 0;
-  std::unique_ptr<TNPCGood[]> Goods;
-  int WareRefreshes = 0;
 };
 
 // ---------------------------------------------------------------------------
