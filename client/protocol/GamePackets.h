@@ -184,3 +184,20 @@ void ReceiveBottomFloor();
 // Posts the dialog and its end marker; a server dialog still open (its end
 // marker first in the queue) is ended unanswered first.
 void ReceiveShowModalDialog();
+
+// ---------------------------------------------------------------------------
+// The store.
+
+// The balance and the category tree; then the store dialog is queued. A
+// subcategory of a parent that is no top-level category is an error, and
+// the old tree stays.
+void ReceivePremiumShop();
+// A category's offers; a packet without visible offers changes nothing.
+void ReceivePremiumShopOffers();
+void ReceiveTransactionHistory();
+void ReceiveShopSuccess();
+void ReceiveCreditBalance();
+void ReceiveShopError();
+// Service type 1 only.
+void ReceiveRequestPurchaseData();
+void ReceiveUpdatingBalance();

@@ -26,12 +26,3 @@ struct TMarketOfferID {
 // Clears the market state (counters, depot items, offer lists, details) at
 // shut-down. There is no market model yet.
 void ResetMarket();
-
-class CGUIComponent;
-// The in-game store's dialog; none until the store is built.
-CGUIComponent* OpenStoreDialog();
-
-// Opens the store: with Flag true the open-store command goes out with Reason
-// and CategoryName (null: none) and the store button stops blinking; with
-// Flag false the store dialog is queued.
-void OpenStore(bool Flag, int Reason, const char* CategoryName);
