@@ -1,6 +1,8 @@
 #include "tools/game/DemoWorld.h"
 
 #include <cstdlib>
+#include <ctime>
+#include <utility>
 
 #include "tools/datfile/TestWorld.h"
 
@@ -25,7 +27,8 @@ constexpr uint8_t CMD_WALK_PATH = 0x64;
 
 }  // namespace
 
-TDemoWorld::TDemoWorld() : Types(TTypeTable::TestWorld()), Position{32100, 32200, 7} {
+TDemoWorld::TDemoWorld(std::string _ImageBase, uint32_t Now)
+    : ImageBase(std::move(_ImageBase)), Store(Now), Types(TTypeTable::TestWorld()), Position{32100, 32200, 7} {
   for (int DX = -30; DX <= 30; ++DX) {
     for (int DY = -25; DY <= 25; ++DY) {
       const TPosition Field{uint16_t(Position.X + DX), uint16_t(Position.Y + DY), 7};
@@ -44,6 +47,8 @@ TDemoWorld::TDemoWorld() : Types(TTypeTable::TestWorld()), Position{32100, 32200
 std::vector<TBytes> TDemoWorld::Login() const {
   TLoginSuccess Success;
   Success.PlayerId = PLAYER_ID;
+  if (!ImageBase.empty()) Success.StoreImageBase = ImageBase;
+  Success.CoinStep = 25;
   return {LoginSuccess(Success), PendingStateEntered()};
 }
 
@@ -88,17 +93,17 @@ std::vector<TBytes> TDemoWorld::Answer(const TCommand& Command) {
     // A path: the first step is answered; the client asks for the next.
     return Step(Command.Payload[2]);
   }
-  return {};
+  return Store.Answer(Command);
 }
 
 void ServeDemoWorld(tools::net::TConnection& Connection, tools::net::LoopbackServer& Server,
-                    const tools::keys::TKeyPair& Key) {
+                    const tools::keys::TKeyPair& Key, const std::string& ImageBase) {
   TGameSession Session(Connection, Server, Key);
   if (!Session.SendChallenge(0x5EED0001, 0x42)) return;
   TExpectedLogin Expected;
   Expected.SessionKey = "demo-session";
   if (!Session.ReadGameLogin(Expected)) return;
-  TDemoWorld World;
+  TDemoWorld World(ImageBase, static_cast<uint32_t>(std::time(nullptr)));
   if (!Session.Send(World.Login())) return;
   while (auto Command = Session.ReadCommand()) {
     const std::vector<TBytes> Packets = World.Answer(*Command);

@@ -2,11 +2,14 @@
 // square around the player, entered with the login success and the pending
 // state; steps of the player are answered with the move and the row that
 // comes into view, or, into a tree, the water or diagonally, with a snap
-// back; the client's pings are answered.
+// back; the client's pings are answered. Its login names the store's image
+// base with a coin step of 25, and it answers the store's commands.
 #pragma once
 
+#include <string>
 #include <vector>
 
+#include "tools/game/DemoStore.h"
 #include "tools/game/GameServer.h"
 #include "tools/game/GameWire.h"
 
@@ -16,7 +19,8 @@ class TDemoWorld {
  public:
   static constexpr uint32_t PLAYER_ID = 0x10000001;
 
-  TDemoWorld();
+  // ImageBase: the store images' base address that the login names.
+  explicit TDemoWorld(std::string ImageBase = "", uint32_t Now = 1700000000);
 
   // The login success and the pending state, sent after the game login.
   std::vector<TBytes> Login() const;
@@ -34,6 +38,8 @@ class TDemoWorld {
  private:
   bool Free(TPosition Field) const;
 
+  std::string ImageBase;
+  TDemoStore Store;
   TTypeTable Types;
   TWorldMap World;
   TPosition Position;
@@ -43,6 +49,6 @@ class TDemoWorld {
 // Plays the demo world on one connection until the client leaves (or stays
 // silent past the connection's limit).
 void ServeDemoWorld(tools::net::TConnection& Connection, tools::net::LoopbackServer& Server,
-                    const tools::keys::TKeyPair& Key);
+                    const tools::keys::TKeyPair& Key, const std::string& ImageBase = "");
 
 }  // namespace tools::game

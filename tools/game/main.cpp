@@ -1,10 +1,11 @@
 // orvek-gameserver: the demo world's loopback game server.
 //
-//   orvek-gameserver KEYFILE
+//   orvek-gameserver KEYFILE [IMAGEBASE]
 //
 // Listens on 127.0.0.1 (a free port) and prints "game server on
 // 127.0.0.1:PORT"; every game login with the demo session key enters the
-// demo world: its map, answers to the client's pings and to its steps. It
+// demo world: its map, answers to the client's pings, its steps and its
+// store commands; the login names IMAGEBASE as the store images' base. It
 // runs until its standard input closes.
 #include <iostream>
 #include <string>
@@ -12,8 +13,8 @@
 #include "tools/game/DemoWorld.h"
 
 int main(int argc, char** argv) {
-  if (argc != 2) {
-    std::cerr << "usage: " << argv[0] << " KEYFILE\n";
+  if (argc != 2 && argc != 3) {
+    std::cerr << "usage: " << argv[0] << " KEYFILE [IMAGEBASE]\n";
     return 2;
   }
   const auto Key = tools::keys::ReadKeyFile(argv[1]);
@@ -21,8 +22,9 @@ int main(int argc, char** argv) {
     std::cerr << "cannot read the key file " << argv[1] << "\n";
     return 1;
   }
+  const std::string ImageBase = argc == 3 ? argv[2] : "";
   tools::net::LoopbackServer Server([&](tools::net::TConnection& Connection, int) {
-    tools::game::ServeDemoWorld(Connection, Server, *Key);
+    tools::game::ServeDemoWorld(Connection, Server, *Key, ImageBase);
   });
   std::cout << "game server on 127.0.0.1:" << Server.Port() << std::endl;
   for (std::string Line; std::getline(std::cin, Line);) {
