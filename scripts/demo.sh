@@ -3,11 +3,13 @@
 # the demo world's data files ("Orvek.dat", "Orvek.spr", "Orvek.pic") into
 # build/release/demo, makes the demo key pair (the private key for the
 # servers, the public modulus in build/release/demo/install.cfg), starts the
-# loopback game server and the loopback login server (which names the game
-# server's port in its character list and puts its own address into
-# install.cfg), and starts the client there with its own user folder
-# (build/release/demo/user) until its window is closed. Both servers end with
-# the script. Without a display the client runs under Xvfb. Arguments are
+# loopback image server of the store's pictures (its certificate authority
+# goes into install.cfg), the loopback game server (whose login names the
+# image server as the store's image base) and the loopback login server
+# (which names the game server's port in its character list and puts its own
+# address into install.cfg), and starts the client there with its own user
+# folder (build/release/demo/user) until its window is closed. The servers
+# end with the script. Without a display the client runs under Xvfb. Arguments are
 # passed on to the client (for example "engine 1" for OpenGL, "engine 2" for
 # Direct3D 9).
 set -euo pipefail
@@ -43,10 +45,15 @@ wait_for_port() {
 
 # The servers read their standard input from pipes this script holds open:
 # when the script ends, the pipes close and the servers end.
-exec 3> >(exec "$tools/orvek-gameserver" "$demo/login.key" > "$demo/gameserver.log" 2>&1)
+mkdir -p "$demo/images"
+exec 5> >(exec "$tools/orvek-imageserver" "$demo/images" > "$demo/imageserver.log" 2>&1)
+wait_for_port "$demo/imageserver.log" "image base https://" > /dev/null
+image_base="$(sed -n 's/^image base //p' "$demo/imageserver.log" | head -n 1)"
+printf 'cafile = %s\n' "$(sed -n 's/^cafile //p' "$demo/imageserver.log" | head -n 1)" >> "$demo/install.cfg"
+exec 3> >(exec "$tools/orvek-gameserver" "$demo/login.key" "$image_base" 5>&- > "$demo/gameserver.log" 2>&1)
 game_port="$(wait_for_port "$demo/gameserver.log" "game server on")"
 exec 4> >(exec "$tools/orvek-loginserver" "$demo/login.key" "$demo/install.cfg" "$game_port" \
-  3>&- > "$demo/loginserver.log" 2>&1)
+  3>&- 5>&- > "$demo/loginserver.log" 2>&1)
 wait_for_port "$demo/loginserver.log" "login server on" > /dev/null
 
 # On a first run the client draws its own pointer.
@@ -62,9 +69,9 @@ cd "$demo"
 # does not inherit the servers' pipes.
 status=0
 if [ -n "${DISPLAY:-}" ] || [ -n "${WAYLAND_DISPLAY:-}" ]; then
-  "$top/build/release/client/Orvek" "$@" path "$demo/user" 3>&- 4>&- || status=$?
+  "$top/build/release/client/Orvek" "$@" path "$demo/user" 3>&- 4>&- 5>&- || status=$?
 else
-  xvfb-run -a -s "-screen 0 1280x1024x24" "$top/build/release/client/Orvek" "$@" path "$demo/user" 3>&- 4>&- ||
+  xvfb-run -a -s "-screen 0 1280x1024x24" "$top/build/release/client/Orvek" "$@" path "$demo/user" 3>&- 4>&- 5>&- ||
     status=$?
 fi
 exit "$status"
