@@ -231,6 +231,24 @@ TEST_F(StoreDialogTest, ANewBoxReplacesTheOneShownWithoutRefreshing) {
   EXPECT_EQ(Store->m_HistoryPage->m_List->getLineText(0), "second");
 }
 
+TEST_F(StoreDialogTest, ABoxReplacedFromItsOwnHandlerGoesAfterTheHandler) {
+  ShowItems({MakeOffer(1, "Cape", 10)});
+  ChooseLine(Store->m_OfferListPage->m_List, 0);
+  Fire(Store->m_OfferListPage, 0);
+  CGUIModalDialog* Confirmation = Box();
+  ASSERT_NE(Confirmation, nullptr);
+  {
+    TGUIEventScope Scope;
+    Confirmation->Dialog->handleEvent(1);
+    // Replaced by the processing box, but still alive inside its handler.
+    EXPECT_NE(Box(), Confirmation);
+    EXPECT_GE(GetNumberOfDeferredDeletions(), 1);
+    EXPECT_EQ(Confirmation->Dialog->Parent, Confirmation);
+  }
+  EXPECT_EQ(GetNumberOfDeferredDeletions(), 0);
+  EXPECT_EQ(BoxCaption(), "Processing purchase");
+}
+
 TEST_F(StoreDialogTest, TheGiftSliderCountsInCoinSteps) {
   struct TCase {
     uint32_t Transferable;
