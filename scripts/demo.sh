@@ -47,7 +47,7 @@ wait_for_port() {
 # when the script ends, the pipes close and the servers end.
 mkdir -p "$demo/images"
 exec 5> >(exec "$tools/orvek-imageserver" "$demo/images" > "$demo/imageserver.log" 2>&1)
-wait_for_port "$demo/imageserver.log" "image base https://" > /dev/null
+wait_for_port "$demo/imageserver.log" "image base" > /dev/null
 image_base="$(sed -n 's/^image base //p' "$demo/imageserver.log" | head -n 1)"
 printf 'cafile = %s\n' "$(sed -n 's/^cafile //p' "$demo/imageserver.log" | head -n 1)" >> "$demo/install.cfg"
 exec 3> >(exec "$tools/orvek-gameserver" "$demo/login.key" "$image_base" 5>&- > "$demo/gameserver.log" 2>&1)

@@ -347,7 +347,7 @@ TEST_F(StoreDialogTest, TheBuyButtonFollowsTheBalanceAndTheOffer) {
   TIngameShopOffer Unavailable = MakeOffer(2, "Mount", 500);
   Unavailable.m_Disabled = 1;
   Unavailable.m_DisabledReason = "Level too low";
-  ShowItems({MakeOffer(1, "Cape", 10), Unavailable, MakeOffer(3, "Castle", 5000)});
+  ShowItems({MakeOffer(1, "Cape", 10), Unavailable, MakeOffer(3, "Castle", 0x80000000u)});
   COfferListPage* Page = Store->m_OfferListPage;
   EXPECT_FALSE(Page->m_BuyButton->isShown());
   struct TCase {

@@ -4,6 +4,9 @@
 
 #include <cstdint>
 
+// The store's OpenStore, which the callers of this header also use.
+#include "store/IngameShop.h"
+
 // The lists of the market: the player's own offer history, the player's own
 // current offers, the offers of one object type.
 enum EMarketOfferType : int {
