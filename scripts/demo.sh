@@ -1,25 +1,42 @@
 #!/usr/bin/env bash
 # Runs the client against the loopback demo world: builds the project, writes
 # the demo world's data files ("Orvek.dat", "Orvek.spr", "Orvek.pic") into
-# build/release/demo, makes the demo key pair (the private key for the
-# servers, the public modulus in build/release/demo/install.cfg), starts the
-# loopback image server of the store's pictures (its certificate authority
-# goes into install.cfg), the loopback game server (whose login names the
-# image server as the store's image base) and the loopback login server
-# (which names the game server's port in its character list and puts its own
-# address into install.cfg), and starts the client there with its own user
-# folder (build/release/demo/user) until its window is closed. The servers
-# end with the script. Without a display the client runs under Xvfb. Arguments are
-# passed on to the client (for example "engine 1" for OpenGL, "engine 2" for
+# build/demo, makes the demo key pair (the private key for the servers, the
+# public modulus in build/demo/install.cfg), starts the loopback image server
+# of the store's pictures (its certificate authority goes into install.cfg),
+# the loopback game server (whose login names the image server as the store's
+# image base, and which answers the store's commands) and the loopback login
+# server (which knows only the demo account, names the game server's port in
+# its character list and puts its own address into install.cfg), and starts
+# the client there with its own user folder (build/demo/user) until its window
+# is closed. The servers end with the script. Without a display the client runs under Xvfb. Arguments are passed
+# on to the client (for example "engine 1" for OpenGL, "engine 2" for
 # Direct3D 9).
+#
+# scripts/demo.sh --scripted logs in by itself under a private Xvfb with
+# xdotool, chooses "Demo Druid" and saves screenshots of the character list
+# and of the world (build/demo/characters.png, build/demo/world.png). It
+# exits 0 only when the character list was served, the game server saw the
+# character and the client still runs.
 set -euo pipefail
+scripted=0
+if [ "${1:-}" = "--scripted" ]; then
+  scripted=1
+  shift
+fi
+# The demo account, which the login server answers with its characters.
+account=demo
+password=loopback
+# "Enter Game" of the title screen in the 600 x 500 window.
+enter_x=90
+enter_y=306
 cd "$(dirname "$0")/.."
 scripts/setup.sh
 cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release -DORVEK_TESTS=OFF -DORVEK_BENCH=OFF
 cmake --build build/release -j "$(nproc)"
 top="$(pwd)"
 tools="$top/build/release/tools"
-demo="$top/build/release/demo"
+demo="$top/build/demo"
 mkdir -p "$demo/user"
 build/release/client/orvek-demopictures "$demo"
 
@@ -53,7 +70,7 @@ printf 'cafile = %s\n' "$(sed -n 's/^cafile //p' "$demo/imageserver.log" | head 
 exec 3> >(exec "$tools/orvek-gameserver" "$demo/login.key" "$image_base" 5>&- > "$demo/gameserver.log" 2>&1)
 game_port="$(wait_for_port "$demo/gameserver.log" "game server on")"
 exec 4> >(exec "$tools/orvek-loginserver" "$demo/login.key" "$demo/install.cfg" "$game_port" \
-  3>&- 5>&- > "$demo/loginserver.log" 2>&1)
+  --account "$account" --password "$password" 3>&- 5>&- > "$demo/loginserver.log" 2>&1)
 wait_for_port "$demo/loginserver.log" "login server on" > /dev/null
 
 # On a first run the client draws its own pointer.
@@ -67,11 +84,79 @@ export ORVEK_SOFTWARE_GL=1
 cd "$demo"
 # "path" takes the rest of the command line, so it comes last. The client
 # does not inherit the servers' pipes.
+client=("$top/build/release/client/Orvek" "$@" path "$demo/user")
+
+# Waits up to Seconds for Command to succeed.
+wait_until() {
+  local seconds="$1"
+  shift
+  for _ in $(seq $((seconds * 10))); do
+    "$@" > /dev/null 2>&1 && return 0
+    sleep 0.1
+  done
+  return 1
+}
+
+# The scripted run: a private display, the keys and clicks of a new player.
+scripted_run() {
+  local n display window
+  for n in $(seq 70 99); do
+    [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ] || break
+  done
+  display=":$n"
+  Xvfb "$display" -screen 0 1024x768x24 3>&- 4>&- 5>&- > "$demo/xvfb.log" 2>&1 &
+  xvfb_pid=$!
+  trap 'kill ${client_pid:-} ${xvfb_pid:-} 2> /dev/null || true' EXIT
+  export DISPLAY="$display"
+  wait_until 10 xdotool getmouselocation || { echo "demo: Xvfb did not start" >&2; return 1; }
+  "${client[@]}" 3>&- 4>&- 5>&- > "$demo/client.log" 2>&1 &
+  client_pid=$!
+  wait_until 30 xdotool search --name '^Orvek$' || { echo "demo: no client window" >&2; return 1; }
+  window="$(xdotool search --name '^Orvek$' | head -n 1)"
+  sleep 2
+  # The title screen's "Enter Game", the account, the password; "Stay logged
+  # in" stays as it is.
+  xdotool mousemove --window "$window" "$enter_x" "$enter_y" click 1
+  sleep 1
+  xdotool type --delay 40 "$account"
+  xdotool key Tab
+  xdotool type --delay 40 "$password"
+  xdotool key Return
+  # The message of the day, then the character list.
+  sleep 3
+  xdotool key Return
+  sleep 1
+  python3 "$top/scripts/screenshot.py" "$display" "$demo/characters.png"
+  if ! grep -q "^character list served" "$demo/loginserver.log"; then
+    echo "demo: the login server served no character list" >&2
+    return 1
+  fi
+  xdotool key Down Return
+  if ! wait_until 20 grep -q "^character Demo Druid entered" "$demo/gameserver.log"; then
+    echo "demo: the game server did not see Demo Druid" >&2
+    return 1
+  fi
+  sleep 3
+  python3 "$top/scripts/screenshot.py" "$display" "$demo/world.png"
+  if ! kill -0 "$client_pid" 2> /dev/null; then
+    echo "demo: the client ended" >&2
+    return 1
+  fi
+  echo "demo: logged in as Demo Druid; screenshots in $demo"
+  # In the game a close request asks first: the client is ended.
+  kill -TERM "$client_pid"
+  wait_until 5 bash -c "! kill -0 $client_pid" || kill -KILL "$client_pid"
+  wait "$client_pid" 2> /dev/null || true
+  client_pid=""
+}
+if [ "$scripted" = 1 ]; then
+  scripted_run
+  exit $?
+fi
 status=0
 if [ -n "${DISPLAY:-}" ] || [ -n "${WAYLAND_DISPLAY:-}" ]; then
-  "$top/build/release/client/Orvek" "$@" path "$demo/user" 3>&- 4>&- 5>&- || status=$?
+  "${client[@]}" 3>&- 4>&- 5>&- || status=$?
 else
-  xvfb-run -a -s "-screen 0 1280x1024x24" "$top/build/release/client/Orvek" "$@" path "$demo/user" 3>&- 4>&- 5>&- ||
-    status=$?
+  xvfb-run -a -s "-screen 0 1280x1024x24" "${client[@]}" 3>&- 4>&- 5>&- || status=$?
 fi
 exit "$status"

@@ -25,6 +25,8 @@ PACKAGES=(
   # a display for the window tests; OpenGL in the windows (Mesa, also under
   # Xvfb); reading back what a window shows
   xvfb xauth libgl1-mesa-dri libglx-mesa0 libx11-dev
+  # the demo's scripted run: keys and clicks under Xvfb
+  xdotool
   # the OpenGL renderer: OpenGL and GLU headers (Mesa)
   libgl-dev libglu1-mesa-dev
   # the client opens web pages in the user's browser with xdg-open

@@ -5,13 +5,21 @@
 #include <string>
 #include <vector>
 
+#include "dialogs/DialogsEnterExitGame.h"
+#include "dialogs/DialogsWait.h"
+#include "dialogs/EnterTextDialog.h"
 #include "dialogs/ServerModalDialog.h"
 #include "dialogs/YesNoDialog.h"
 #include "gui/DialogElements.h"
 #include "gui/DialogsGeneric.h"
 #include "gui/GUI.h"
+#include "gui/Help.h"
+#include "protocol/Connection.h"
 #include "shell/InstallerDownload.h"
 #include "shell/MainWindow.h"
+#include "shell/Modules.h"
+#include "shell/Preferences.h"
+#include "shell/PremiumManager.h"
 #include "support/InstallSettings.h"
 #include "support/MyException.h"
 #include "support/Utils.h"
@@ -72,7 +80,20 @@ CGUIComponent* OpenFormattedMessageBox(const char* Caption, const char* Text) {
   }
   ORVEK_CATCH0()
 }
-CGUIComponent* OpenWaitDialog(const char*, const char*) { return Opened("OpenWaitDialog"); }
+
+CGUIComponent* OpenWaitDialog(const char* Caption, const char* Text) {
+  ORVEK_TRY {
+    // Closes itself for the next dialog; "Abort" goes to the root window.
+    auto* Content = new CWaitDialog(Text, true, false);
+    auto* Frame = new CGUIModalDialog(Caption, Content);
+    Frame->setOkButton("Abort", 13, 14, MainWindow, 29);
+    Frame->setCancelButton(nullptr, nullptr, 0);
+    Frame->CancelTarget = TGUIEventTarget{MainWindow, 29};
+    return Frame;
+  }
+  ORVEK_CATCH0()
+}
+
 CGUIComponent* OpenConnectionLostDialog() {
   ORVEK_TRY {
     auto* Content = new CYesNoDialog(SkinProperties.MessageText, "Connection lost. Please wait.", nullptr, 0, MainWindow, 29);
@@ -83,7 +104,18 @@ CGUIComponent* OpenConnectionLostDialog() {
   }
   ORVEK_CATCH0()
 }
-CGUIComponent* OpenLoginQueueDialog(TLoginWaitData*) { return Opened("OpenLoginQueueDialog"); }
+CGUIComponent* OpenLoginQueueDialog(TLoginWaitData* WaitRecord) {
+  ORVEK_TRY {
+    ORVEK_CHECK(WaitRecord!=NULL);
+    auto* Content = new CLoginQueueWaitDialog(*WaitRecord);
+    auto* Frame = new CGUIModalDialog("Please wait", Content);
+    Frame->setOkButton("Abort", 13, 14, Content, 29);
+    Frame->setCancelButton(nullptr, nullptr, 0);
+    Frame->CancelTarget = TGUIEventTarget{Content, 29};
+    return Frame;
+  }
+  ORVEK_CATCH0()
+}
 CGUIComponent* OpenYesNoDialog(const char* Caption, const char* Text, CGUIComponent* Target, int YesEvent, int NoEvent) {
   ORVEK_TRY {
     auto* Content = new CYesNoDialog(SkinProperties.MessageText, Text != nullptr ? Text : "", Target, YesEvent, Target,
@@ -96,9 +128,43 @@ CGUIComponent* OpenYesNoDialog(const char* Caption, const char* Text, CGUICompon
   ORVEK_CATCH2(YesEvent, NoEvent)
 }
 CGUIComponent* OpenExitDialog() { return Opened("OpenExitDialog"); }
-CGUIComponent* OpenEnterGameDialog() { return Opened("OpenEnterGameDialog"); }
-CGUIComponent* OpenCharacterListWaitDialog(int) { return Opened("OpenCharacterListWaitDialog"); }
-CGUIComponent* OpenSelectCharacterDialog(int) { return Opened("OpenSelectCharacterDialog"); }
+CGUIComponent* OpenEnterGameDialog() {
+  ORVEK_TRY {
+    const bool Token = Settings.LinkedAuthenticator;
+    auto* Content = new CEnterGameDialog(FrameCallbacks.OpenURL, Token);
+    auto* Frame = new CGUIModalDialog("Enter Game", Content);
+    Frame->setOkButton("Ok", 13, 14, Content, 1);
+    Frame->setCancelButton("Cancel", Content, 2);
+    Frame->setThirdButton(Token ? "No Auth." : "Auth.", 13, 14, Content, 1000);
+    return Frame;
+  }
+  ORVEK_CATCH0()
+}
+
+CGUIComponent* OpenCharacterListWaitDialog(int Tenths) {
+  ORVEK_TRY {
+    // Stays over the queued character list; "Abort" drops it.
+    auto* Content = new CWaitDialog("Please wait for your character list.", false, true);
+    if (Tenths > 0) Content->setCountdown(Tenths, Content, 31);
+    auto* Frame = new CGUIModalDialog("Please wait", Content);
+    Frame->setOkButton("Abort", 13, 14, Content, 29);
+    Frame->setCancelButton(nullptr, nullptr, 0);
+    Frame->CancelTarget = TGUIEventTarget{Content, 29};
+    return Frame;
+  }
+  ORVEK_CATCH1(Tenths)
+}
+
+CGUIComponent* OpenSelectCharacterDialog(int TimeOut) {
+  ORVEK_TRY {
+    auto* Content = new CSelectCharacterDialog;
+    if (TimeOut > 0) Content->setTimeout(TimeOut);
+    auto* Frame = new CGUIModalDialog("Select Character", Content);
+    Frame->setOkButton("Ok", 13, 14, Content, 1);
+    return Frame;
+  }
+  ORVEK_CATCH1(TimeOut)
+}
 std::string DeathText(int Kind, int Value) {
   ORVEK_TRY {
     static const char* const REDUCED =
@@ -162,7 +228,39 @@ CGUIComponent* OpenAddBuddyDialog() { return Opened("OpenAddBuddyDialog"); }
 CGUIComponent* OpenEditBuddyDialog(uint32_t) { return Opened("OpenEditBuddyDialog"); }
 CGUIComponent* OpenQuestLogDialog(int) { return Opened("OpenQuestLogDialog"); }
 CGUIComponent* OpenQuestLineDialog(int) { return Opened("OpenQuestLineDialog"); }
-CGUIComponent* OpenInfoDialog() { return Opened("OpenInfoDialog"); }
+CGUIComponent* OpenInfoDialog() {
+  ORVEK_TRY {
+    const TSize& Size = SkinProperties.InfoDialog.Size;
+    auto* Inner = new CGUIComposite;
+    auto* Framed = new CGUIFrameWindow(Inner);
+    try {
+      const TTextStyle& Style = SkinProperties.MessageText;
+      // The help module's About text is longer than the box's lines: the box
+      // grows to hold it whole rather than cut it.
+      auto* About = new CGUIWrappingTextRectangle(AboutText, Style, Size.width - 8, 404);
+      Inner->setSize(Size.width, std::max(Size.height, About->getHeight() + 42));
+      Inner->addChildLast(About);
+      About->setPosition(4, 4);
+      auto* Line = new CGUIDecorateLine(true);
+      Inner->addChildLast(Line);
+      Inner->setChildGeometry(Line, 4, -34, -4, 2);
+      const std::string& Site = GetInstallSettings().WebHost;
+      const std::string Home = MakeOperatorAddress("/");
+      auto* Link = new CGUILink("Official Website", Site.c_str(), Home.c_str(), FrameCallbacks.OpenURL, Style);
+      Inner->addChildLast(Link);
+      Inner->setChildGeometry(Link, 4, -28, -4, 24);
+      Framed->fitToWindow();
+    } catch (...) {
+      delete Framed;
+      throw;
+    }
+    auto* Frame = new CGUIModalDialog("Info", Framed);
+    Frame->setOkButton("Ok", 13, 14, Frame, 1);
+    Frame->setCancelButton(nullptr, nullptr, 0);
+    return Frame;
+  }
+  ORVEK_CATCH0()
+}
 CGUIComponent* OpenEditMarkDialog(TCoordinate*, TAutomapMarker*) { return Opened("OpenEditMarkDialog"); }
 CGUIComponent* OpenHelpMenu() { return Opened("OpenHelpMenu"); }
 CGUIComponent* OpenTutorialHintMenuDialog(int) { return Opened("OpenTutorialHintMenuDialog"); }
@@ -252,4 +350,13 @@ CGUIComponent* OpenClientDownloadDialog() {
 }
 CGUIComponent* OpenPreyDialog() { return Opened("OpenPreyDialog"); }
 CGUIComponent* OpenImbuingDialog() { return Opened("OpenImbuingDialog"); }
-CGUIComponent* OpenEnterTextDialog(const char*, const char*, const char*, std::function<bool(const char* Text)>, std::function<bool()>) { return Opened("OpenEnterTextDialog"); }
+CGUIComponent* OpenEnterTextDialog(const char* Caption, const char* Message, const TTextStyle& Style,
+                                   const char* Label, TEnterTextCallback Ok, TEnterTextCallback Cancel) {
+  ORVEK_TRY {
+    auto* Dialog = new CEnterTextDialog(Caption, Message, Style, Label);
+    Dialog->setOkCallback(std::move(Ok));
+    Dialog->setCancelCallback(std::move(Cancel));
+    return Dialog;
+  }
+  ORVEK_CATCH0()
+}

@@ -1,9 +1,8 @@
 // What the game dialogs offer the rest of the client: the openers of the
 // modal dialogs, each returning the new window, which the message pump makes
-// the one modal window. Until the dialogs are built every opener but those
-// of the client notice and the installer download returns null and takes
-// nothing: the pump then opens nothing and frees the message's payloads
-// itself.
+// the one modal window. The openers whose dialogs are not built yet return
+// null and take nothing: the pump then opens nothing and frees the message's
+// payloads itself.
 #pragma once
 
 #include <cstdint>
@@ -21,12 +20,13 @@ struct TOutfitData;
 struct TReportData;
 struct TServerModalDialogData;
 struct TSurveyInvitationData;
+struct TTextStyle;
 
 // The colour of an outfit colour index; indices of 133 and above count as 0.
 TRGBColor MakeOutfitColor(int Index);
 
-// Until the dialogs exist, tests let the openers open a window of their
-// own: the maker gets the opener's name and returns the window (or null).
+// Until their dialogs exist, tests let the unbuilt openers open a window of
+// their own: the maker gets the opener's name and returns the window (or null).
 using TDialogStandIn = std::function<CGUIComponent*(const char* Opener)>;
 void SetDialogStandIn(TDialogStandIn Maker);
 
@@ -90,6 +90,9 @@ CGUIComponent* OpenClientDownloadDialog();
 std::string ClientNoticeText(int Variant);
 CGUIComponent* OpenPreyDialog();
 CGUIComponent* OpenImbuingDialog();
-// A new text entry dialog: OK hands its text to Ok, which answers whether
-// the dialog may close; Cancel answers the same.
-CGUIComponent* OpenEnterTextDialog(const char* Caption, const char* Label, const char* InitialText, std::function<bool(const char* Text)> Ok, std::function<bool()> Cancel);
+// The text entry dialog (caption, message in Style, label): Ok and Cancel
+// get the entered text and answer whether the dialog may close; either may
+// be empty.
+using TEnterTextCallback = std::function<bool(const std::string& Text)>;
+CGUIComponent* OpenEnterTextDialog(const char* Caption, const char* Message, const TTextStyle& Style,
+                                   const char* Label, TEnterTextCallback Ok, TEnterTextCallback Cancel);

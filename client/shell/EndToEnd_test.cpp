@@ -1,6 +1,7 @@
 // The whole road in this process under Xvfb: the application starts in a
-// folder of its own and runs its loop; the test posts what the login and
-// character dialogs would post through the loop's post target; the client
+// folder of its own and runs its loop; the test posts what the login dialog
+// would post through the loop's post target and chooses in the character
+// dialog with the keys; the client
 // logs in to the loopback login server, connects to the loopback game
 // server, enters the world (the window's title names the character) and
 // takes steps east: the first as the arrow key sends it, the second planned
@@ -21,6 +22,7 @@
 #include "graphics/GraphicsFixture.h"
 #include "graphics/SpriteFile.h"
 #include "platform/sys/Clock.h"
+#include "gui/DialogsGeneric.h"
 #include "gui/GUI.h"
 #include "platform/window/MainWindow.h"
 #include "platform/window/MessageBox.h"
@@ -226,12 +228,16 @@ TEST_F(EndToEndTest, LogsInEntersTheWorldAndThePumpSendsThePlannedStep) {
   EXPECT_EQ(LoginServer->Failures(), std::vector<std::string>());
   EXPECT_EQ(TAccountManager::getInstance().getSessionKey(), SESSION_KEY);
 
-  // The character dialog: the second character, then the game pair.
-  ASSERT_TRUE(Target->Post([] {
-    TAccountManager::getInstance().setActiveCharacter(1);
-    GUIMessageQueue.PushMessage({MSG_CONNECT_GAME_SERVER, 0, 0});
-    GUIMessageQueue.PushMessage({MSG_CONNECTING_GAME, 0, 0});
-  }));
+  // The character dialog opens once the "Connecting" box has given way: Down
+  // and Enter choose the second character, and the dialog posts the game pair.
+  ASSERT_TRUE(Loop.RunUntil(
+      [] {
+        auto* Dialog = dynamic_cast<CGUIModalDialog*>(ModalWindow);
+        return Dialog != nullptr && std::string(Dialog->Caption) == "Select Character";
+      },
+      60000));
+  HandleKey(GUIKEY_DOWN);
+  HandleKey(13);
   auto StepsDone = [&](int Steps) {
     return Loop.RunUntil([&] { return GameServer->StepsDone() >= Steps || !GameServer->Failures().empty(); },
                          60000) &&

@@ -20,8 +20,10 @@
 #include <random>
 
 #include "graphics/Graphics.h"
+#include "graphics/GraphicsFixture.h"
 #include "graphics/ImageProvider.h"
 #include "gui/ActionState.h"
+#include "shell/InputRouting.h"
 #include "platform/events/EventLoop.h"
 #include "protocol/AccountManager.h"
 #include "protocol/Connection.h"
@@ -38,7 +40,6 @@
 #include "shell/MessagePump.h"
 #include "support/Paths.h"
 #include "shell/Preferences.h"
-#include "shell/InputRouting.h"
 #include "shell/Status.h"
 #include "store/DialogsIngameShop.h"
 #include "support/Utils.h"
@@ -245,6 +246,11 @@ class GameRoadTest : public ::testing::Test {
     InitPaths((Folder / "user").c_str());
     FormatText(ApplicationFolder, PATH_BUFFER_SIZE, "%s", (Folder / "app").c_str());
     SetDefaultSettings();
+    // The wait boxes that the pump opens on the way measure their texts.
+    tools::dat::SaveBytes(GetFilePath(PICTURE_FILE, false),
+                          tools::gfx::EncodePictures(GraphicsFixture::StandardPictures()));
+    LoadPictureFile();
+    InitGUILook();
     Settings.OpenChannel = {7, 5};
     GUIMessageQueue.ClearMessages();
     ClearErrorReports();
@@ -319,7 +325,11 @@ class GameRoadTest : public ::testing::Test {
 
   // The pump runs the queued messages (no dialog opens: the openers open
   // nothing yet).
+  // The dialog that posted the messages has ended: a wait box the pump
+  // opened before is gone with it.
   static void Pump(std::vector<CMessageQueue::TMessageData> Messages) {
+    CloseModalWindow();
+    SetActionState(ACTIONSTATE_NONE);
     for (const CMessageQueue::TMessageData& Message : Messages) GUIMessageQueue.PushMessage(Message);
     ProcessGUIMessage();
     EXPECT_TRUE(GUIMessageQueue.IsEmpty());
@@ -526,7 +536,7 @@ TEST_F(GameRoadTest, TheStoreRoad) {
   const std::string ImageBase = Images.origin() + "/store/";
   std::unique_ptr<tools::net::LoopbackServer> Demo;
   Demo = std::make_unique<tools::net::LoopbackServer>([&](tools::net::TConnection& Connection, int) {
-    game::ServeDemoWorld(Connection, *Demo, TestKey(), ImageBase);
+    game::ServeDemoWorld(Connection, *Demo, TestKey(), {}, ImageBase);
   });
   const login::TWorld World{3, "Orvania", "127.0.0.1", Demo->Port(), 0};
   LoginServer = std::make_unique<login::LoginServer>(

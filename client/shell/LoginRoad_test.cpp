@@ -14,6 +14,7 @@
 
 #include "platform/events/EventLoop.h"
 #include "graphics/Graphics.h"
+#include "graphics/GraphicsFixture.h"
 #include "protocol/AccountManager.h"
 #include "protocol/Connection.h"
 #include "protocol/HostManager.h"
@@ -33,6 +34,7 @@
 #include "shell/Status.h"
 #include "support/Utils.h"
 #include "support/tsysteminformation.h"
+#include "tools/datfile/ImageFiles.h"
 #include "tools/login/LoginServer.h"
 #include "world/Objects.h"
 
@@ -67,6 +69,12 @@ class LoginRoadTest : public ::testing::Test {
     InitPaths((Folder / "user").c_str());
     FormatText(ApplicationFolder, PATH_BUFFER_SIZE, "%s", (Folder / "app").c_str());
     SetDefaultSettings();
+    // The wait boxes that the pump opens on the way measure their texts.
+    tools::dat::SaveBytes(GetFilePath(PICTURE_FILE, false),
+                          tools::gfx::EncodePictures(GraphicsFixture::StandardPictures()));
+    LoadPictureFile();
+    InitGUILook();
+    InitGuiImageRects();
     GUIMessageQueue.ClearMessages();
     ClearErrorReports();
     // A dialog stands open, as the download dialog would: the pump, which
@@ -144,6 +152,8 @@ class LoginRoadTest : public ::testing::Test {
     for (const CMessageQueue::TMessageData& Message : Messages) GUIMessageQueue.PushMessage(Message);
     ProcessGUIMessage();
     EXPECT_TRUE(GUIMessageQueue.IsEmpty());
+    // The wait box the pump opened gives way to the stand-in dialog.
+    CloseModalWindow();
     ModalWindow = new CGUIComposite;
     SetActionState(ACTIONSTATE_MODAL_DIALOG);
   }
@@ -231,7 +241,7 @@ TEST_F(LoginRoadTest, LogsInOnTheNextHostAfterALoginServerError) {
   EXPECT_EQ(Active->Name, "Lady Test");
   EXPECT_EQ(Active->Host.getHostName(), "127.0.0.1");
   EXPECT_EQ(Active->Host.getPort(), 7172);
-  EXPECT_EQ(GetNumberOfErrorReports(), 0);
+  EXPECT_EQ(GetNumberOfErrorReports(), 0) << GetErrorReportText(0);
 }
 
 TEST_F(LoginRoadTest, TokenRequestThenLoginWithTheToken) {

@@ -163,14 +163,14 @@ TEST_F(MessageActionsTest, EveryActionWithAndWithoutItsWindows) {
        [](EWindows, const TMessage&) { EXPECT_FALSE(IsVIPName("Ann")); }, {}, {}},
       {"export", [] { return TMessage{MSG_EXPORT_DATA, 0, 0}; }, {},
        [this](EWindows, const TMessage&) { EXPECT_TRUE(UserFileExists("Orvek.exp")); },
-       {"OpenExportSuccessfulDialog"}, {MSG_ENTER_GAME_DIALOG}},
+       {"OpenExportSuccessfulDialog"}, {MSG_EXIT_DIALOG}},
       {"use with", [] { return TMessage{MSG_START_USE_WITH, 0, 0}; }, {},
        [](EWindows, const TMessage&) {}, {}, {}},
       {"lens help", [] { return TMessage{MSG_START_LENS_HELP, 0, 0}; }, [] { SetHelpContext(7); },
        [](EWindows, const TMessage&) { EXPECT_EQ(HelpContext, 0); }, {}, {}},
       {"NPC message tick ends the pass", [] { return TMessage{MSG_NPC_MESSAGE_TICK, 0, 0}; },
        [] { TMessageStorage::getInstance()->setCurrentBlock(std::make_unique<TMessageBlock>()); },
-       [](EWindows, const TMessage&) {}, {}, {MSG_ENTER_GAME_DIALOG}},
+       [](EWindows, const TMessage&) {}, {}, {MSG_EXIT_DIALOG}},
       {"private channel", [] { return TMessage{MSG_OPEN_PRIVATE_CHANNEL, 0, MessageWord(Text("Bob"))}; }, {},
        [this](EWindows W, const TMessage&) {
          if (W != WITH_WINDOWS) return;
@@ -366,11 +366,11 @@ TEST_F(MessageActionsTest, EveryActionWithAndWithoutItsWindows) {
       if (Row.Before) Row.Before();
       const TMessage Message = Row.Make();
       GUIMessageQueue.PushMessage(Message);
-      GUIMessageQueue.PushMessage({MSG_ENTER_GAME_DIALOG, 0, 0});
+      GUIMessageQueue.PushMessage({MSG_EXIT_DIALOG, 0, 0});
       ProcessGUIMessage();
       EXPECT_EQ(GetNumberOfErrorReports(), 0) << GetErrorReportText(0);
       std::vector<std::string> WantOpened = Row.Opened;
-      if (Row.Queue.empty() || Row.Queue.front() != MSG_ENTER_GAME_DIALOG) WantOpened.push_back("OpenEnterGameDialog");
+      if (Row.Queue.empty() || Row.Queue.front() != MSG_EXIT_DIALOG) WantOpened.push_back("OpenExitDialog");
       EXPECT_EQ(Opened, WantOpened);
       Row.After(Windows, Message);
       EXPECT_EQ(QueuedTypes(), Row.Queue);
@@ -471,7 +471,8 @@ TEST_F(MessageActionsTest, AReconnectWhileOfflineQueuesTheLoginPairBehindWhatWai
   EXPECT_EQ(m_CurrentHost, hostsBegin());
   // The network is not started here: the host lookup cannot begin, and its
   // box waits behind the wait dialog.
-  EXPECT_EQ(Opened, std::vector<std::string>{"OpenWaitDialog"});
+  EXPECT_TRUE(Opened.empty());
+  EXPECT_EQ(ModalCaption(), "Connecting");
   EXPECT_EQ(QueuedTypes(), std::vector<int>{MSG_MESSAGE_BOX});
   EXPECT_EQ(Presents(), Frames + 3);  // the closed box's, the connect's and the pass's
 }

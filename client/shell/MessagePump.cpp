@@ -440,8 +440,10 @@ TOutcome HandleMessage(CMessageQueue::TMessageData& Message) {
     case MSG_STORE_DIALOG: ModalWindow = OpenStoreDialog(); break;
     case MSG_TOKEN_DIALOG: {
       const int DropType = static_cast<int>(Data1);
-      ModalWindow = OpenEnterTextDialog("Two-Factor Authentication", "Please enter a new, valid token:", "",
-                                        TokenDialogOk, [DropType] { return TokenDialogCancel(DropType); });
+      ModalWindow = OpenEnterTextDialog(
+          "Two-Factor Authentication", "Please enter a new, valid token:", SkinProperties.MessageText, "",
+          [](const std::string& Token) { return TokenDialogOk(Token.c_str()); },
+          [DropType](const std::string&) { return TokenDialogCancel(DropType); });
       break;
     }
     case MSG_CLIENT_UPDATE_NOTICE: ModalWindow = OpenClientOutdatedDialog(static_cast<int>(Data1)); break;

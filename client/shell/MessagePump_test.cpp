@@ -151,7 +151,7 @@ TEST_F(MessagePumpTest, EveryPayloadIsFreedUnlessAnOpenedWindowTookIt) {
   const std::set<int> Actions = {28, 29, 56, 60, 64, 65, 103};
   // The dialogs that open without a stand-in; the server dialog deletes its
   // record with itself.
-  const std::set<int> Built = {MSG_MESSAGE_BOX, MSG_FORMATTED_MESSAGE_BOX, MSG_SERVER_MODAL_DIALOG};
+  const std::set<int> Built = {MSG_MESSAGE_BOX, MSG_FORMATTED_MESSAGE_BOX, MSG_LOGIN_WAIT, MSG_SERVER_MODAL_DIALOG};
   for (bool WithWindow : {false, true}) {
     if (WithWindow) OpenWindows();
     for (const TPayloadCase& Case : PayloadCases()) {
@@ -178,7 +178,7 @@ TEST_F(MessagePumpTest, OneWindowAtATimeCentredOrAtThePointer) {
   LoadGraphics();
   OpenWindows();
   GUIMessageQueue.PushMessage({MSG_MESSAGE_BOX, MessageWord("Sorry"), MessageWord(Text("first"))});
-  GUIMessageQueue.PushMessage({MSG_ENTER_GAME_DIALOG, 0, 0});
+  GUIMessageQueue.PushMessage({MSG_EXIT_DIALOG, 0, 0});
   GUIMessageQueue.PushMessage({MSG_OBJECT_CONTEXT_MENU, 0, 0});
   ProcessGUIMessage();
   EXPECT_EQ(ModalCaption(), "Sorry");
@@ -187,10 +187,10 @@ TEST_F(MessagePumpTest, OneWindowAtATimeCentredOrAtThePointer) {
   EXPECT_EQ(ModalWindow->getRect(), (TRect{300 - W / 2, 250 - H / 2, W, H}));
   EXPECT_FALSE(MainWindow->ConsoleWindow->getInputActive());
   ProcessGUIMessage();  // the box is open: nothing is taken
-  EXPECT_EQ(QueuedTypes(), (std::vector<int>{MSG_ENTER_GAME_DIALOG, MSG_OBJECT_CONTEXT_MENU}));
+  EXPECT_EQ(QueuedTypes(), (std::vector<int>{MSG_EXIT_DIALOG, MSG_OBJECT_CONTEXT_MENU}));
   EndWindow();
   ProcessGUIMessage();
-  EXPECT_EQ(Opened.back(), "OpenEnterGameDialog");
+  EXPECT_EQ(Opened.back(), "OpenExitDialog");
   EndWindow();
   ProcessGUIMessage();
   EXPECT_EQ(Opened.back(), "NewObjectContextMenu");

@@ -27,7 +27,7 @@ constexpr uint8_t CMD_WALK_PATH = 0x64;
 
 }  // namespace
 
-TDemoWorld::TDemoWorld(std::string _ImageBase, uint32_t Now)
+TDemoWorld::TDemoWorld(const std::string& Character, std::string _ImageBase, uint32_t Now)
     : ImageBase(std::move(_ImageBase)), Store(Now), Types(TTypeTable::TestWorld()), Position{32100, 32200, 7} {
   for (int DX = -30; DX <= 30; ++DX) {
     for (int DY = -25; DY <= 25; ++DY) {
@@ -41,7 +41,7 @@ TDemoWorld::TDemoWorld(std::string _ImageBase, uint32_t Now)
     }
   }
   World.At({uint16_t(Position.X + 1), uint16_t(Position.Y + 1), 7}).Things.push_back(Object(w::Torch));
-  World.At(Position).Things.push_back(NewCreature(PLAYER_ID, "Demo Knight", w::Human));
+  World.At(Position).Things.push_back(NewCreature(PLAYER_ID, Character, w::Human));
 }
 
 std::vector<TBytes> TDemoWorld::Login() const {
@@ -97,13 +97,17 @@ std::vector<TBytes> TDemoWorld::Answer(const TCommand& Command) {
 }
 
 void ServeDemoWorld(tools::net::TConnection& Connection, tools::net::LoopbackServer& Server,
-                    const tools::keys::TKeyPair& Key, const std::string& ImageBase) {
+                    const tools::keys::TKeyPair& Key,
+                    const std::function<void(const std::string& Character)>& Entered,
+                    const std::string& ImageBase) {
   TGameSession Session(Connection, Server, Key);
   if (!Session.SendChallenge(0x5EED0001, 0x42)) return;
   TExpectedLogin Expected;
   Expected.SessionKey = "demo-session";
-  if (!Session.ReadGameLogin(Expected)) return;
-  TDemoWorld World(ImageBase, static_cast<uint32_t>(std::time(nullptr)));
+  const auto Login = Session.ReadGameLogin(Expected);
+  if (!Login) return;
+  if (Entered) Entered(Login->Character);
+  TDemoWorld World(Login->Character, ImageBase, static_cast<uint32_t>(std::time(nullptr)));
   if (!Session.Send(World.Login())) return;
   while (auto Command = Session.ReadCommand()) {
     const std::vector<TBytes> Packets = World.Answer(*Command);

@@ -6,6 +6,7 @@
 // base with a coin step of 25, and it answers the store's commands.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -19,8 +20,10 @@ class TDemoWorld {
  public:
   static constexpr uint32_t PLAYER_ID = 0x10000001;
 
+  // The player's creature carries the name of the character that logged in;
   // ImageBase: the store images' base address that the login names.
-  explicit TDemoWorld(std::string ImageBase = "", uint32_t Now = 1700000000);
+  explicit TDemoWorld(const std::string& Character = "Demo Knight", std::string ImageBase = "",
+                      uint32_t Now = 1700000000);
 
   // The login success and the pending state, sent after the game login.
   std::vector<TBytes> Login() const;
@@ -47,8 +50,11 @@ class TDemoWorld {
 };
 
 // Plays the demo world on one connection until the client leaves (or stays
-// silent past the connection's limit).
+// silent past the connection's limit). Entered hears the name of each
+// character that logged in.
 void ServeDemoWorld(tools::net::TConnection& Connection, tools::net::LoopbackServer& Server,
-                    const tools::keys::TKeyPair& Key, const std::string& ImageBase = "");
+                    const tools::keys::TKeyPair& Key,
+                    const std::function<void(const std::string& Character)>& Entered = {},
+                    const std::string& ImageBase = "");
 
 }  // namespace tools::game

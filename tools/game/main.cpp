@@ -4,9 +4,9 @@
 //
 // Listens on 127.0.0.1 (a free port) and prints "game server on
 // 127.0.0.1:PORT"; every game login with the demo session key enters the
-// demo world: its map, answers to the client's pings, its steps and its
-// store commands; the login names IMAGEBASE as the store images' base. It
-// runs until its standard input closes.
+// demo world ("character NAME entered"): its map, answers to the client's
+// pings, its steps and its store commands; the login names IMAGEBASE as the
+// store images' base. It runs until its standard input closes.
 #include <iostream>
 #include <string>
 
@@ -24,7 +24,10 @@ int main(int argc, char** argv) {
   }
   const std::string ImageBase = argc == 3 ? argv[2] : "";
   tools::net::LoopbackServer Server([&](tools::net::TConnection& Connection, int) {
-    tools::game::ServeDemoWorld(Connection, Server, *Key, ImageBase);
+    tools::game::ServeDemoWorld(
+        Connection, Server, *Key,
+        [](const std::string& Character) { std::cout << "character " << Character << " entered" << std::endl; },
+        ImageBase);
   });
   std::cout << "game server on 127.0.0.1:" << Server.Port() << std::endl;
   for (std::string Line; std::getline(std::cin, Line);) {

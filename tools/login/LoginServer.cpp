@@ -291,6 +291,11 @@ LoginServer::LoginServer(keys::TKeyPair Key, TExpectedLogin Expected,
       [this](net::TConnection& Connection, int Index) { Serve(Connection, Index); });
 }
 
+LoginServer::LoginServer(keys::TKeyPair Key, TChooser Choose) : Key(std::move(Key)), Choose(std::move(Choose)) {
+  Server = std::make_unique<net::LoopbackServer>(
+      [this](net::TConnection& Connection, int Index) { Serve(Connection, Index); });
+}
+
 LoginServer::~LoginServer() { Server.reset(); }
 
 std::vector<TLoginRequest> LoginServer::Requests() {
@@ -319,11 +324,17 @@ void LoginServer::Serve(net::TConnection& Connection, int Index) {
     std::lock_guard<std::mutex> Guard(Lock);
     Received.push_back(*Request);
   }
-  const TScenario* Scenario =
-      Scenarios.empty() ? nullptr : &Scenarios[std::min<size_t>(size_t(Index), Scenarios.size() - 1)];
-  const TExpectedLogin& Wanted = Scenario != nullptr && Scenario->Expected ? *Scenario->Expected : Expected;
-  for (const std::string& Difference : CheckLoginRequest(*Request, Wanted))
-    Server->Fail("connection " + std::to_string(Index) + ": " + Difference);
+  TScenario Chosen;
+  const TScenario* Scenario = nullptr;
+  if (Choose) {
+    Chosen = Choose(*Request, Index);
+    Scenario = &Chosen;
+  } else {
+    Scenario = Scenarios.empty() ? nullptr : &Scenarios[std::min<size_t>(size_t(Index), Scenarios.size() - 1)];
+    const TExpectedLogin& Wanted = Scenario != nullptr && Scenario->Expected ? *Scenario->Expected : Expected;
+    for (const std::string& Difference : CheckLoginRequest(*Request, Wanted))
+      Server->Fail("connection " + std::to_string(Index) + ": " + Difference);
+  }
   if (Scenario == nullptr) return;
   const codec::TKey FrameKey = codec::KeyFromBytes(Request->Key.data());
   std::vector<TBytes> Frames;

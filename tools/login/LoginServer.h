@@ -7,6 +7,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -155,6 +156,10 @@ class LoginServer {
  public:
   // Connection n is answered with Scenarios[n] (the last one repeats).
   LoginServer(keys::TKeyPair Key, TExpectedLogin Expected, std::vector<TScenario> Scenarios);
+  // Each connection is answered with what Choose makes of its request; no
+  // expectation is checked.
+  using TChooser = std::function<TScenario(const TLoginRequest& Request, int Index)>;
+  LoginServer(keys::TKeyPair Key, TChooser Choose);
   ~LoginServer();
 
   uint16_t Port() const { return Server->Port(); }
@@ -171,6 +176,7 @@ class LoginServer {
   keys::TKeyPair Key;
   TExpectedLogin Expected;
   std::vector<TScenario> Scenarios;
+  TChooser Choose;
   std::mutex Lock;
   std::vector<TLoginRequest> Received;
   std::unique_ptr<net::LoopbackServer> Server;

@@ -1,0 +1,138 @@
+#include "dialogs/DialogsWait.h"
+
+#include <algorithm>
+
+#include "graphics/Graphics.h"
+#include "gui/ActionState.h"
+#include "protocol/Connection.h"
+#include "protocol/MessageQueue.h"
+#include "support/MyException.h"
+#include "support/Utils.h"
+
+CWaitDialog::CWaitDialog(const char* Text, bool _CloseOnMessage, bool _ClearQueueOnAbort)
+    : CGUITextRectangle(SkinProperties.MessageText, Text != nullptr ? Text : "", 0, 0),
+      CloseOnMessage(_CloseOnMessage),
+      ClearQueueOnAbort(_ClearQueueOnAbort) {}
+
+CWaitDialog::~CWaitDialog() = default;
+
+void CWaitDialog::draw(int Surface, int X, int Y) {
+  ORVEK_TRY {
+    CGUITextRectangle::draw(Surface, X, Y);
+    // Make way for the next dialog; the queue is kept.
+    if (CloseOnMessage && !GUIMessageQueue.IsEmpty()) handleEvent(29);
+  }
+  ORVEK_CATCH2(X, Y)
+}
+
+void CWaitDialog::handleEvent(int EventID) {
+  ORVEK_TRY {
+    if (EventID == 31) {
+      if (Countdown != nullptr && !Countdown->isFinished()) return;
+    } else if (EventID == 29 && ClearQueueOnAbort) {
+      GUIMessageQueue.ClearMessages();
+    }
+    SetActionState(ACTIONSTATE_NONE);
+  }
+  ORVEK_CATCH1(EventID)
+}
+
+void CWaitDialog::setCountdown(int Tenths, CGUIComponent* Target, int EventID) {
+  ORVEK_TRY {
+    Countdown.reset();
+    Countdown = std::make_unique<CObjectTimer>(Tenths, Target, EventID);
+  }
+  ORVEK_CATCH2(Tenths, EventID)
+}
+
+std::string LoginQueueCountdownText(int Tenths) {
+  int Number;
+  const char* Unit;
+  if (Tenths <= 600) {
+    Number = Tenths / 10;
+    Unit = Number < 2 ? "second" : "seconds";
+  } else {
+    Number = Tenths / 600 + 1;
+    Unit = Number < 2 ? "minute" : "minutes";
+  }
+  char Text[512];
+  FormatText(Text, sizeof Text, "Trying to reconnect in %d %s.", Number, Unit);
+  return Text;
+}
+
+CLoginQueueWaitDialog::CLoginQueueWaitDialog(const TLoginWaitData& Record)
+    : Kind(Record.Kind), TotalTenths(int{Record.Seconds} * 10) {
+  ORVEK_TRY {
+    const TTextStyle& Style = SkinProperties.MessageText;
+    FormatText(CountdownText, sizeof CountdownText, "%s", LoginQueueCountdownText(TotalTenths + 10).c_str());
+    Text = new CGUITextRectangle(Style, Record.Text.c_str(), 0, 0);
+    addChildLast(Text);
+    Progress = new CGUIProgressbar;
+    addChildLast(Progress);
+    CountdownLabel = new CGUITextRectangle(Style, CountdownText, 0, 0);
+    addChildLast(CountdownLabel);
+    const int Width = std::max({Progress->getMinimumWidth(), Text->getWidth(),
+                                CountdownLabel->getWidth() + GetTextWidth(Style.FontNumber, "8888")});
+    const int Spacing = SkinProperties.WaitDialog.ProgressBarSpacing;
+    const int BarTop = Text->getHeight() + Spacing;
+    const int BarHeight = Progress->getMinimumHeight();
+    const int CountdownTop = BarTop + BarHeight + Spacing;
+    setSize(Width, CountdownTop + CountdownLabel->getHeight());
+    Text->setPosition(0, 0);
+    Text->setSize(Width, Text->getHeight());
+    Progress->setPosition(0, BarTop);
+    Progress->setSize(Width, BarHeight);
+    Progress->setMaximum(std::max(TotalTenths, 1));
+    Progress->setCurrent(0);
+    CountdownLabel->setPosition(0, CountdownTop);
+    CountdownLabel->setSize(Width, CountdownLabel->getHeight());
+    // A wait of 0 seconds from the server runs out at the next tick; a timer
+    // of 0 tenths would never fire and the box would wait for ever.
+    Countdown = std::make_unique<CObjectTimer>(std::max(TotalTenths, 1), this, 31);
+  }
+  ORVEK_CATCH1(Record.Kind)
+}
+
+CLoginQueueWaitDialog::~CLoginQueueWaitDialog() = default;
+
+void CLoginQueueWaitDialog::draw(int Surface, int X, int Y) {
+  ORVEK_TRY {
+    CGUIComposite::draw(Surface, X, Y);
+    if (!GUIMessageQueue.IsEmpty()) SetActionState(ACTIONSTATE_NONE);
+  }
+  ORVEK_CATCH2(X, Y)
+}
+
+void CLoginQueueWaitDialog::handleEvent(int EventID) {
+  ORVEK_TRY {
+    if (EventID == 31) {
+      if (Countdown != nullptr && !Countdown->isFinished()) {
+        const int Remaining = Countdown->RemainingMs / 100;
+        Progress->setCurrent(TotalTenths - Remaining);
+        FormatText(CountdownText, sizeof CountdownText, "%s", LoginQueueCountdownText(Remaining + 10).c_str());
+        CountdownLabel->setText(CountdownText, false);
+        return;
+      }
+      // Run out: the reconnect; the next drawing ends the box.
+      if (Posted) return;
+      Posted = true;
+      if (Kind == TLoginWaitData::RECONNECT_GAME) {
+        GUIMessageQueue.PushMessage({MSG_CONNECT_GAME_SERVER, 0, 0});
+        GUIMessageQueue.PushMessage({MSG_CONNECTING_GAME, 0, 0});
+      } else {
+        GUIMessageQueue.PushMessage({MSG_CONNECT_LOGIN_SERVER, 0, 0});
+        GUIMessageQueue.PushMessage({MSG_CONNECTING_LOGIN, 0, 0});
+      }
+      return;
+    }
+    if (EventID == 29) {
+      ReconnectAttempts = 0;
+      if (Kind == TLoginWaitData::RECONNECT_GAME) {
+        GUIMessageQueue.PushMessage({MSG_WAIT_CHARACTER_LIST, 20, 0});
+        GUIMessageQueue.PushMessage({MSG_SELECT_CHARACTER_DIALOG, 300, 0});
+      }
+    }
+    SetActionState(ACTIONSTATE_NONE);
+  }
+  ORVEK_CATCH1(EventID)
+}

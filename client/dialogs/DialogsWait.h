@@ -1,0 +1,55 @@
+// The wait boxes of the login road: the "Connecting" and "Please wait"
+// texts, which end on their countdown, on a queued message or on "Abort",
+// and the server's login queue with its progress bar and the time left
+// until the client tries again.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "gui/DialogElements.h"
+
+struct TLoginWaitData;
+
+class CWaitDialog : public CGUITextRectangle {
+ public:
+  // CloseOnMessage: the box ends at its next drawing once a GUI message is
+  // queued. ClearQueueOnAbort: "Abort" (event 29) empties the queue.
+  CWaitDialog(const char* Text, bool CloseOnMessage, bool ClearQueueOnAbort);
+  ~CWaitDialog() override;
+  void draw(int Surface, int X, int Y) override;
+  // 29 abort, 31 a countdown tick; any other event ends the box.
+  void handleEvent(int EventID) override;
+  // Replaces an earlier countdown: Tenths, then (Target, EventID) on every tick.
+  virtual void setCountdown(int Tenths, CGUIComponent* Target, int EventID);
+
+  std::unique_ptr<CObjectTimer> Countdown;
+  bool CloseOnMessage;
+  bool ClearQueueOnAbort;
+};
+
+// "Trying to reconnect in ..." for Tenths: seconds up to a minute, whole
+// minutes (plus one) beyond.
+std::string LoginQueueCountdownText(int Tenths);
+
+class CLoginQueueWaitDialog : public CGUIComposite {
+ public:
+  explicit CLoginQueueWaitDialog(const TLoginWaitData& Record);
+  ~CLoginQueueWaitDialog() override;
+  // Then the box ends whenever a GUI message is queued.
+  void draw(int Surface, int X, int Y) override;
+  // 31 a tick (the reconnect is posted when the countdown has run out), 29
+  // abort; any other event ends the box.
+  void handleEvent(int EventID) override;
+
+  int Kind;
+  int TotalTenths;
+  char CountdownText[512] = {};
+  std::unique_ptr<CObjectTimer> Countdown;
+  CGUITextRectangle* Text = nullptr;
+  CGUIProgressbar* Progress = nullptr;
+  CGUITextRectangle* CountdownLabel = nullptr;
+
+ private:
+  bool Posted = false;
+};
