@@ -45,7 +45,6 @@
 #include "support/Utils.h"
 #include "support/tsysteminformation.h"
 #include "tools/datfile/ImageFiles.h"
-#include "tools/datfile/Pictures.h"
 #include "tools/datfile/TestWorld.h"
 #include "tools/game/DemoWorld.h"
 #include "tools/game/GameServer.h"
@@ -552,12 +551,6 @@ TEST_F(GameRoadTest, TheStoreRoad) {
   InitNetwork(EventConnectionEstablished, EventPacketReceived, EventConnectionFailed);
   TIngameShopManager::destroyInstance();
   TIngameShopManager* Shop = TIngameShopManager::getInstance();
-  // The store's texts need the fonts of a picture file.
-  std::vector<tools::gfx::SkinRect> Rects;
-  for (int Skin = 0; Skin < LASTSKIN; ++Skin)
-    Rects.push_back({Skins[Skin].x, Skins[Skin].y, Skins[Skin].width, Skins[Skin].height});
-  tools::dat::SaveBytes(GetFilePath(PICTURE_FILE, false), tools::gfx::EncodePictures(tools::gfx::BuildPictureFile(Rects)));
-  LoadPictureFile();
 
   Pump({{MSG_CONNECT_LOGIN_SERVER, 0, 0}, {MSG_CONNECTING_LOGIN, 0, 0}});
   ASSERT_TRUE(Loop->RunUntil([&] { return LoginServer->FinishedCount() >= 1 && ConnectionState == OFFLINE; }));
@@ -569,7 +562,10 @@ TEST_F(GameRoadTest, TheStoreRoad) {
   EXPECT_EQ(Shop->m_CoinStep, 25);
   Messages();
 
-  // The store button's call: the tree arrives and the store opens on it.
+  // The wait box of the way in is gone with the game screen; the store
+  // button's call: the tree arrives and the store opens on it.
+  CloseModalWindow();
+  SetActionState(ACTIONSTATE_NONE);
   OpenStore(true, 0, nullptr);
   ASSERT_TRUE(Loop->RunUntil([&] {
     if (!GUIMessageQueue.IsEmpty()) ProcessGUIMessage();
