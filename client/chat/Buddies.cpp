@@ -1,11 +1,20 @@
 #include "chat/Buddies.h"
 
 #include <algorithm>
+#include <cstring>
 
+#include "chat/Talk.h"
 #include "shell/Preferences.h"
 #include "support/MyException.h"
+#include "support/Stopwatch.h"
+#include "support/Utils.h"
+
+TStaticObject<TBuddyData> NULL_BUDDY(EStaticSource::Buddies, 1, [] { return TBuddyData(0); });
 
 namespace {
+
+// A login is highlighted this long.
+constexpr uint64_t LOGIN_HIGHLIGHT_MS = 1000;
 
 // Whether A goes before B by Method.
 bool Before(int Method, const TBuddyData& A, const TBuddyData& B) {
@@ -30,6 +39,25 @@ struct TBuddyResetStep {
 
 }  // namespace
 
+void TBuddyData::setDescription(const char* Text) {
+  ORVEK_CHECK(Text != nullptr);
+  ORVEK_CHECK_TEXT(strlen(Text) < TBuddyData::MAX_DESCRIPTION_LENGTH,
+                   "strlen(Description)<TBuddyData::MAX_DESCRIPTION_LENGTH", "strlen(Description)", strlen(Text), "",
+                   0);
+  Description = Text;
+}
+
+void TBuddyData::setState(int BuddyState, bool Notify) {
+  ORVEK_CHECK_TEXT(In(BuddyState, BUDDYSTATE_OFFLINE, BUDDYSTATE_PENDING),
+                   "In(BuddyState, BUDDYSTATE_OFFLINE, BUDDYSTATE_PENDING)", "BuddyState", BuddyState, "", 0);
+  if (BuddyState == BUDDYSTATE_ONLINE && Notify && State == BUDDYSTATE_OFFLINE) LoginTime = GetClockMilliseconds();
+  State = BuddyState;
+}
+
+bool TBuddyData::hasJustLoggedIn() const {
+  return State == BUDDYSTATE_ONLINE && GetClockMilliseconds() < LoginTime + LOGIN_HIGHLIGHT_MS;
+}
+
 TBuddyManager& TBuddyManager::getInstance() {
   static TBuddyManager Manager;
   return Manager;
@@ -37,20 +65,57 @@ TBuddyManager& TBuddyManager::getInstance() {
 
 void TBuddyManager::clear() { BuddyList.clear(); }
 
-bool TBuddyManager::hasBuddy(uint32_t CharacterID) const {
-  if (CharacterID == 0) return false;
-  return std::any_of(BuddyList.begin(), BuddyList.end(),
-                     [&](const TBuddyData& Buddy) { return Buddy.CharacterID == CharacterID; });
+TBuddyData& TBuddyManager::getBuddy(uint32_t CharacterID) {
+  for (TBuddyData& Buddy : BuddyList)
+    if (Buddy.CharacterID == CharacterID) return Buddy;
+  return NULL_BUDDY.get();
 }
 
-TBuddyData* TBuddyManager::addBuddy(uint32_t CharacterID) {
-  if (hasBuddy(CharacterID)) return nullptr;
+bool TBuddyManager::hasBuddy(uint32_t CharacterID) {
+  return getBuddy(CharacterID).CharacterID != NULL_BUDDY->CharacterID;
+}
+
+bool TBuddyManager::hasBuddyNamed(const char* Name) const {
+  if (Name == nullptr) return false;
+  return std::any_of(BuddyList.begin(), BuddyList.end(), [&](const TBuddyData& Buddy) { return Buddy.Name == Name; });
+}
+
+TBuddyData& TBuddyManager::addBuddy(uint32_t CharacterID) {
+  if (hasBuddy(CharacterID)) return NULL_BUDDY.get();
   BuddyList.emplace_back(CharacterID);
-  return &BuddyList.back();
+  return BuddyList.back();
+}
+
+TBuddyData& TBuddyManager::getOrAddBuddy(uint32_t CharacterID) {
+  TBuddyData& Present = getBuddy(CharacterID);
+  return Present.CharacterID != NULL_BUDDY->CharacterID ? Present : addBuddy(CharacterID);
+}
+
+void TBuddyManager::removeBuddy(uint32_t CharacterID) {
+  BuddyList.remove_if([&](const TBuddyData& Buddy) { return Buddy.CharacterID == CharacterID; });
+}
+
+unsigned TBuddyManager::getNumberOfVisibleBuddies() const {
+  if (!HideOffline) return static_cast<unsigned>(BuddyList.size());
+  return static_cast<unsigned>(std::distance(BuddyList.begin(), getVisibleEnd()));
+}
+
+TBuddyData& TBuddyManager::getVisibleBuddy(unsigned Index) {
+  if (Index >= getNumberOfVisibleBuddies()) return NULL_BUDDY.get();
+  auto Position = BuddyList.begin();
+  std::advance(Position, Index);
+  return *Position;
+}
+
+std::list<TBuddyData>::const_iterator TBuddyManager::getVisibleEnd() const {
+  if (!HideOffline) return BuddyList.end();
+  return std::find_if(BuddyList.begin(), BuddyList.end(),
+                      [](const TBuddyData& Buddy) { return Buddy.State != BUDDYSTATE_ONLINE; });
 }
 
 int TBuddyManager::getSortMethod(unsigned Position) const {
-  ORVEK_CHECK1(Position < unsigned(NUMBER_OF_SORT_METHODS), Position);
+  ORVEK_CHECK_TEXT(Position < unsigned(NUMBER_OF_SORT_METHODS), "index < NUMBER_OF_SORT_METHODS", "index", Position,
+                   "", 0);
   return SortMethods[Position];
 }
 
@@ -69,4 +134,20 @@ void TBuddyManager::sortByMethod(int Method) {
 void TBuddyManager::sortBuddies() {
   for (int Method : SortMethods) sortByMethod(Method);
   if (HideOffline) sortByMethod(BUDDYSORT_STATUS);
+}
+
+void TBuddyManager::setBuddyState(uint32_t CharacterID, int BuddyState) {
+  ORVEK_TRY {
+    TBuddyData& Buddy = getBuddy(CharacterID);
+    if (Buddy.CharacterID == NULL_BUDDY->CharacterID) return;
+    Buddy.setState(BuddyState, true);
+    if (Buddy.State == BUDDYSTATE_ONLINE && Buddy.hasJustLoggedIn() && Buddy.NotifyLogin) {
+      char Text[100];
+      FormatText(Text, sizeof Text, "%s has logged in.", Buddy.getName());
+      SetStatusMessage(Text);
+      AddTextToConsole(0, Text, TALK_STATUS_MESSAGE, nullptr, 0, -1, false);
+    }
+    sortBuddies();
+  }
+  ORVEK_CATCH("CharacterID", CharacterID, "", 0)
 }

@@ -1,11 +1,14 @@
-// The buddy (VIP) list as far as the settings need it: its entries, the
-// order of its three sort methods and the hide-offline switch, with the sort
-// that applies them.
+// The buddy (VIP) list: one entry per character whose login state the
+// server reports, kept by one manager that sorts the list by up to three
+// sort methods, can hide the entries that are not online, and announces a
+// buddy's login.
 #pragma once
 
 #include <cstdint>
 #include <list>
 #include <string>
+
+#include "support/StaticObjects.h"
 
 enum EBuddyState : int {
   BUDDYSTATE_OFFLINE = 0,
@@ -19,15 +22,34 @@ enum EBuddySortMethod : int {
   BUDDYSORT_STATUS = 2,
 };
 
-struct TBuddyData {
+class TBuddyData {
+ public:
+  static constexpr size_t MAX_DESCRIPTION_LENGTH = 129;
+
   explicit TBuddyData(uint32_t CharacterID_ = 0) : CharacterID(CharacterID_) {}
   virtual ~TBuddyData() = default;
 
+  // A text of 129 characters or more fails its check.
+  void setDescription(const char* Description);
+  // BuddyState 0 to 2. A change from offline to online with Notify starts
+  // the login highlight.
+  void setState(int BuddyState, bool Notify);
+  // Online, and within 1000 ms of the last login.
+  bool hasJustLoggedIn() const;
+  const char* getName() const { return Name.c_str(); }
+
   uint32_t CharacterID;
-  uint8_t Type = 0;
+  uint8_t Type = 0;  // the icon, 0 none
+  bool NotifyLogin = false;
   std::string Name;
+  std::string Description;
   int State = BUDDYSTATE_OFFLINE;
+  uint64_t LoginTime = 0;  // GetClockMilliseconds at the last login
 };
+
+// What every lookup that finds nothing returns; its character id is 0, so
+// that id never counts as present. It is never changed.
+extern TStaticObject<TBuddyData> NULL_BUDDY;
 
 class TBuddyManager {
  public:
@@ -38,9 +60,20 @@ class TBuddyManager {
 
   // Deletes every entry; the sort order and the switch stay.
   void clear();
-  bool hasBuddy(uint32_t CharacterID) const;
-  // A new entry at the end of the list; an id already present gives null.
-  TBuddyData* addBuddy(uint32_t CharacterID);
+  TBuddyData& getBuddy(uint32_t CharacterID);
+  bool hasBuddy(uint32_t CharacterID);
+  // Exactly that name, letter case included.
+  bool hasBuddyNamed(const char* Name) const;
+  // A new entry at the end of the list; NULL_BUDDY when the id is present.
+  TBuddyData& addBuddy(uint32_t CharacterID);
+  TBuddyData& getOrAddBuddy(uint32_t CharacterID);
+  void removeBuddy(uint32_t CharacterID);
+
+  // With HideOffline only the leading run of online entries is shown.
+  unsigned getNumberOfVisibleBuddies() const;
+  TBuddyData& getVisibleBuddy(unsigned Index);
+  std::list<TBuddyData>::const_iterator getVisibleEnd() const;
+  const std::list<TBuddyData>& getBuddies() const { return BuddyList; }
 
   // The method at Position (0 to 2); position 2 decides first.
   int getSortMethod(unsigned Position) const;
@@ -49,14 +82,15 @@ class TBuddyManager {
   // Stable sorts by the methods at positions 0, 1 and 2; with HideOffline
   // the online entries are gathered at the front.
   void sortBuddies();
-
-  const std::list<TBuddyData>& getBuddies() const { return BuddyList; }
+  void sortByMethod(int Method);
+  // A state change from the server: a login of an entry that asks for it is
+  // announced in the status line and the console.
+  void setBuddyState(uint32_t CharacterID, int BuddyState);
 
   bool HideOffline = false;
 
  private:
   TBuddyManager() = default;
-  void sortByMethod(int Method);
 
   std::list<TBuddyData> BuddyList;
   int SortMethods[NUMBER_OF_SORT_METHODS] = {BUDDYSORT_TYPE, BUDDYSORT_NAME, BUDDYSORT_STATUS};

@@ -2,12 +2,25 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
+#include "chat/TalkFixture.h"
 #include "shell/Preferences.h"
+#include "support/MyException.h"
+#include "support/Stopwatch.h"
 
 namespace {
+
+std::string MessageOf(const std::function<void()>& Call) {
+  try {
+    Call();
+  } catch (const TMyException& Error) {
+    return Error.getErrorMessage();
+  }
+  return "";
+}
 
 class BuddyTest : public ::testing::Test {
  protected:
@@ -20,11 +33,11 @@ class BuddyTest : public ::testing::Test {
     for (int Method : {BUDDYSORT_TYPE, BUDDYSORT_NAME, BUDDYSORT_STATUS}) Buddies.setSortMethod(Method);
   }
   static void Add(uint32_t Id, const char* Name, uint8_t Type, int State) {
-    TBuddyData* Buddy = TBuddyManager::getInstance().addBuddy(Id);
-    ASSERT_NE(Buddy, nullptr);
-    Buddy->Name = Name;
-    Buddy->Type = Type;
-    Buddy->State = State;
+    TBuddyData& Buddy = TBuddyManager::getInstance().addBuddy(Id);
+    ASSERT_EQ(Buddy.CharacterID, Id);
+    Buddy.Name = Name;
+    Buddy.Type = Type;
+    Buddy.State = State;
   }
   static std::vector<std::string> Order() {
     std::vector<std::string> Names;
@@ -57,7 +70,7 @@ TEST_F(BuddyTest, SortingIsStableAndHideOfflineGathersTheOnline) {
   Add(2, "Bob", 1, BUDDYSTATE_ONLINE);
   Add(3, "ann", 1, BUDDYSTATE_PENDING);
   Add(4, "Cid", 2, BUDDYSTATE_ONLINE);
-  EXPECT_EQ(Buddies.addBuddy(2), nullptr);
+  EXPECT_EQ(&Buddies.addBuddy(2), &NULL_BUDDY.get());
   Buddies.sortBuddies();  // status, then name (upper case first), then type
   EXPECT_EQ(Order(), (std::vector<std::string>{"Bob", "Cid", "ann", "eve"}));
   Buddies.setSortMethod(BUDDYSORT_TYPE);
@@ -80,6 +93,94 @@ TEST_F(BuddyTest, TheSettingsResetEmptiesTheListAndKeepsTheOrder) {
   EXPECT_TRUE(Buddies.getBuddies().empty());
   EXPECT_EQ(Methods(), (std::vector<int>{1, 2, 0}));
   EXPECT_TRUE(Buddies.HideOffline);
+}
+
+TEST_F(BuddyTest, OnlineByNameInByteOrderThenTheOthers) {
+  TBuddyManager& Buddies = TBuddyManager::getInstance();
+  Add(1, "bob", 0, BUDDYSTATE_ONLINE);
+  Add(2, "Al", 0, BUDDYSTATE_OFFLINE);
+  Add(3, "al", 0, BUDDYSTATE_ONLINE);
+  Buddies.sortBuddies();
+  EXPECT_EQ(Order(), (std::vector<std::string>{"al", "bob", "Al"}));
+  // By name first: equal names would stay ordered by status, then type.
+  Buddies.setSortMethod(BUDDYSORT_NAME);
+  EXPECT_EQ(Order(), (std::vector<std::string>{"Al", "al", "bob"}));
+  EXPECT_TRUE(Buddies.hasBuddyNamed("al"));
+  EXPECT_FALSE(Buddies.hasBuddyNamed("AL"));
+  // Only the leading online run is visible with HideOffline.
+  Buddies.HideOffline = true;
+  Buddies.sortBuddies();
+  EXPECT_EQ(Buddies.getNumberOfVisibleBuddies(), 2u);
+  EXPECT_EQ(Buddies.getVisibleBuddy(1).Name, "bob");
+  EXPECT_EQ(&Buddies.getVisibleBuddy(2), &NULL_BUDDY.get());
+  EXPECT_EQ(std::distance(Buddies.getBuddies().begin(), Buddies.getVisibleEnd()), 2);
+  Buddies.HideOffline = false;
+  EXPECT_EQ(Buddies.getNumberOfVisibleBuddies(), 3u);
+  EXPECT_EQ(Buddies.getVisibleEnd(), Buddies.getBuddies().end());
+  Buddies.removeBuddy(9);  // absent: nothing
+  Buddies.removeBuddy(2);
+  EXPECT_EQ(Order(), (std::vector<std::string>{"al", "bob"}));
+  EXPECT_EQ(&Buddies.getBuddy(2), &NULL_BUDDY.get());
+  EXPECT_EQ(&Buddies.getOrAddBuddy(3), &Buddies.getBuddy(3));
+  EXPECT_EQ(Buddies.getOrAddBuddy(4).CharacterID, 4u);
+}
+
+TEST_F(BuddyTest, EveryPermutationReadsBackFromAnyStart) {
+  TBuddyManager& Buddies = TBuddyManager::getInstance();
+  const std::vector<std::vector<int>> Permutations = {{0, 1, 2}, {0, 2, 1}, {1, 0, 2},
+                                                      {1, 2, 0}, {2, 0, 1}, {2, 1, 0}};
+  for (const auto& Start : Permutations) {
+    for (const auto& Wanted : Permutations) {
+      for (int Method : Start) Buddies.setSortMethod(Method);
+      ASSERT_EQ(Methods(), Start);
+      for (int Method : Wanted) Buddies.setSortMethod(Method);
+      EXPECT_EQ(Methods(), Wanted);
+    }
+  }
+  EXPECT_NE(MessageOf([&] { Buddies.getSortMethod(3); }).find("index < NUMBER_OF_SORT_METHODS"),
+            std::string::npos);
+}
+
+TEST_F(BuddyTest, TheLoginNoticeAndItsHighlight) {
+  talk_test::TTalkState Talk;
+  TBuddyManager& Buddies = TBuddyManager::getInstance();
+  Add(1, "Ann", 0, BUDDYSTATE_OFFLINE);
+  Add(2, "Bob", 0, BUDDYSTATE_OFFLINE);
+  Buddies.getBuddy(1).NotifyLogin = true;
+  Buddies.setBuddyState(1, BUDDYSTATE_ONLINE);
+  EXPECT_STREQ(GetStatusMessage(), "Ann has logged in.");
+  EXPECT_EQ(talk_test::Messages(ServerMessagesTextBuffer), std::vector<std::string>{"Ann has logged in."});
+  EXPECT_EQ(ServerMessagesTextBuffer->last->Mode, TALK_STATUS_MESSAGE);
+  EXPECT_TRUE(Buddies.getBuddy(1).hasJustLoggedIn());
+  Talk.Clock.advanceMilliseconds(999);
+  Buddies.setBuddyState(1, BUDDYSTATE_ONLINE);  // within the second: again
+  EXPECT_EQ(ServerMessagesTextBuffer->LineCount, 2);
+  Talk.Clock.advanceMilliseconds(1);
+  EXPECT_FALSE(Buddies.getBuddy(1).hasJustLoggedIn());
+  Buddies.setBuddyState(1, BUDDYSTATE_ONLINE);
+  EXPECT_EQ(ServerMessagesTextBuffer->LineCount, 2);
+  // Without NotifyLogin the highlight runs, the notice does not.
+  Buddies.setBuddyState(2, BUDDYSTATE_ONLINE);
+  EXPECT_TRUE(Buddies.getBuddy(2).hasJustLoggedIn());
+  EXPECT_EQ(ServerMessagesTextBuffer->LineCount, 2);
+  // Pending to online keeps the old login time; data of the server never
+  // notifies.
+  TBuddyData& Cid = Buddies.addBuddy(3);
+  Cid.setState(BUDDYSTATE_PENDING, true);
+  Cid.setState(BUDDYSTATE_ONLINE, true);
+  EXPECT_EQ(Cid.LoginTime, 0u);
+  TBuddyData& Dan = Buddies.addBuddy(4);
+  Dan.setState(BUDDYSTATE_ONLINE, false);
+  EXPECT_FALSE(Dan.hasJustLoggedIn());
+  Buddies.setBuddyState(9, BUDDYSTATE_ONLINE);  // absent: nothing
+  EXPECT_NE(MessageOf([&] { Dan.setState(3, true); }).find("In(BuddyState, BUDDYSTATE_OFFLINE, BUDDYSTATE_PENDING)"),
+            std::string::npos);
+  EXPECT_EQ(Dan.State, BUDDYSTATE_ONLINE);
+  Dan.setDescription(std::string(128, 'd').c_str());
+  EXPECT_NE(MessageOf([&] { Dan.setDescription(std::string(129, 'd').c_str()); })
+                .find("strlen(Description)<TBuddyData::MAX_DESCRIPTION_LENGTH"),
+            std::string::npos);
+  EXPECT_EQ(Dan.Description.size(), 128u);
 }
 
 }  // namespace

@@ -59,8 +59,8 @@ void CConsoleWindow::openTab(CTextBuffer* Buffer, const char* Caption) {
 CTextBuffer* CConsoleWindow::openChannel(const TChannelData* ChannelData) {
   ORVEK_TRY {
     ORVEK_CHECK_TEXT(ChannelData != nullptr, "pChannelData != NULL", "", 0, "", 0);
-    openTab(ChannelData->TextBuffer, ChannelData->ChannelName.c_str());
-    Tabs[size_t(Current)].ChannelId = ChannelData->ChannelId;
+    openTab(ChannelData->m_TextBuffer, ChannelData->m_ChannelName.c_str());
+    Tabs[size_t(Current)].ChannelId = ChannelData->m_ChannelID;
     if (!ChannelData->m_Participants.empty()) {
       std::string Text = "Channel participants: ";
       for (size_t i = 0; i < ChannelData->m_Participants.size(); ++i) {
@@ -68,9 +68,9 @@ CTextBuffer* CConsoleWindow::openChannel(const TChannelData* ChannelData) {
         Text += ChannelData->m_Participants[i].substr(0, 30);
       }
       Text += ".";
-      AppendToTextBuffer(ChannelData->TextBuffer, 0, Text.c_str(), TALK_CHANNEL_MESSAGE, nullptr, 0);
+      AppendToTextBuffer(ChannelData->m_TextBuffer, 0, Text.c_str(), TALK_CHANNEL_MESSAGE, nullptr, 0);
     }
-    return ChannelData->TextBuffer;
+    return ChannelData->m_TextBuffer;
   }
   ORVEK_CATCH0()
 }
@@ -84,8 +84,8 @@ CTextBuffer* CConsoleWindow::openPrivateChannel(int ReceiveMode, int SendMode, c
         select(Tab.Buffer);
         return Tab.Buffer;
       }
-    (void)SendMode;
-    auto* Buffer = new CTextBuffer;
+    CTextBuffer* Buffer = SelectConsoleBuffer(ReceiveMode, Addressee, ChannelId);
+    if (Buffer == nullptr) Buffer = OpenChannelBuffer(ReceiveMode, SendMode, Addressee, ChannelId);
     Tabs.push_back({Buffer, Caption != nullptr ? Caption : "", ReceiveMode, Name, ChannelId});
     Current = static_cast<int>(Tabs.size()) - 1;
     ConsoleChanged = true;

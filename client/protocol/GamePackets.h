@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 enum EServerPacketType : int {
   SPENDINGSTATEENTERED = 0x0A,
@@ -55,10 +56,18 @@ enum EServerPacketType : int {
   SCREATUREMARKS = 0x93,
   SCREATUREPVPHELPERS = 0x94,
   SCREATURETYPE = 0x95,
+  STALK = 0xAA,
+  SCHANNELS = 0xAB,
+  SOPENCHANNEL = 0xAC,
+  SPRIVATECHANNEL = 0xAD,
+  SOPENOWNCHANNEL = 0xB2,
+  SCLOSECHANNEL = 0xB3,
+  SMESSAGE = 0xB4,
   SSNAPBACK = 0xB5,
   SWAIT = 0xB6,
   STOPFLOOR = 0xBE,
   SBOTTOMFLOOR = 0xBF,
+  SCHANNELEVENT = 0xF3,
 };
 
 // Thing markers of creature descriptions.
@@ -184,6 +193,36 @@ void ReceiveBottomFloor();
 // Posts the dialog and its end marker; a server dialog still open (its end
 // marker first in the queue) is ended unanswered first.
 void ReceiveShowModalDialog();
+
+// ---------------------------------------------------------------------------
+// Talk, messages and channels.
+
+// Chat-message modes as the server sends them (0 to 43); the four named ones
+// are the client's own and are refused from the server.
+enum EChatMessageMode : int {
+  CHATMESSAGE_NONE = 0,
+  CHATMESSAGE_PRIVATE_TO = 5,
+  CHATMESSAGE_NPC_TO = 12,
+  CHATMESSAGE_GAMEMASTER_PRIVATE_TO = 16,
+  CHATMESSAGE_TUTORIAL_HINT = 40,
+  CHATMESSAGE_BEYONDLAST = 44,
+};
+
+// Spoken and channel talk: a talk box, the console or the NPC answer.
+void ReceiveTalk();
+// A message without speaker: talk boxes, status line, animated numbers,
+// console, the market's message box and the start area's tab.
+void ReceiveMessage();
+// The channel list for the channel dialog.
+void ReceiveChannels();
+void ReceiveOpenChannel();
+void ReceiveOpenOwnChannel();
+void ReceivePrivateChannel();
+void ReceiveCloseChannel();
+// A member entered or left a channel.
+void ReceiveChannelEvent();
+// The inviter or the channel owner named in a channel notice, else "".
+std::string ParseChannelEventText(const std::string& Text);
 
 // ---------------------------------------------------------------------------
 // The store.

@@ -60,23 +60,8 @@ struct TSurveyInvitationData {
   virtual ~TSurveyInvitationData() = default;
 };
 
-// Console text buffers (CTextBuffer, chat/Talk.h): the console owns them
-// and closes channel buffers with CloseChannelBuffer.
-// Removes the console's entry for a channel text buffer and deletes it; the
-// default and server-log buffers stay. Until the console's routing exists,
-// the buffer is only deleted.
-void CloseChannelBuffer(CTextBuffer* Buffer);
-
-// MSG_OPEN_CHANNEL (57) and MSG_OPEN_OWN_CHANNEL (58), Data2.
-struct TChannelData {
-  TChannelData(int ChannelId, std::string ChannelName, CTextBuffer* TextBuffer);
-  virtual ~TChannelData() = default;
-  int ChannelId;
-  std::string ChannelName;
-  CTextBuffer* TextBuffer;  // not owned
-  std::vector<std::string> m_Participants;
-  std::vector<std::string> m_Invited;
-};
+// MSG_OPEN_CHANNEL (57) and MSG_OPEN_OWN_CHANNEL (58), Data2: TChannelData
+// (chat/Talk.h).
 
 // MSG_NPC_TRADE_OPEN (64), Data2: an array (new[]) of wares.
 struct TNPCWare {

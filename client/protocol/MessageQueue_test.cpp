@@ -128,10 +128,8 @@ char* NewText(const char* Text) {
   return Copy;
 }
 
-class CountedBuffer : public CTextBuffer {};
-
 // A channel's text buffer belongs to the console, not to the message.
-CountedBuffer ConsoleBuffer;
+CTextBuffer ConsoleBuffer(TALK_CHANNEL_CALL);
 
 // One message of every owning type, with its payloads.
 std::vector<TMessage> EveryOwningMessage() {
@@ -169,7 +167,7 @@ std::vector<TMessage> EveryOwningMessage() {
       {MSG_OPEN_PRIVATE_CHANNEL, 0, MessageWord(NewText("partner"))},
       {MSG_OPEN_CHANNEL, 0, MessageWord(Channel)},
       {MSG_OPEN_OWN_CHANNEL, 0, MessageWord(OwnChannel)},
-      {MSG_SHOW_NPC_CHANNEL, MessageWord(new CountedBuffer), 0},
+      {MSG_SHOW_NPC_CHANNEL, MessageWord(OpenChannelBuffer(TALK_FROM_NPC, TALK_TO_NPC, nullptr, NPC_CHANNEL_ID)), 0},
       {MSG_SIMPLE_EDIT_TEXT_DIALOG, MessageWord(NewText("simple")), 255},
       {MSG_NPC_TRADE_OPEN, 2, MessageWord(new TNPCWare[2])},
       {MSG_NPC_TRADE_GOODS, MessageWord(new TNPCGoodsData), MessageWord(new TNPCGood[3])},
@@ -201,10 +199,10 @@ TEST(MessageQueue, HandledMessagesKeepWhatTheirHandlerTookOver) {
   // The pump's order: pop, handle, detach, free, delete the record.
   struct TKept {
     EMessageType Type;
-    int KeptAllocations;  // what a dialog or window now owns
+    int KeptAllocations;  // what a dialog or window now owns (a channel buffer comes with its filter)
   };
   const TKept Rows[] = {
-      {MSG_SET_AUTOMAP_MARK_DIALOG, 1},  {MSG_EDIT_AUTOMAP_MARK_DIALOG, 2}, {MSG_SHOW_NPC_CHANNEL, 1},
+      {MSG_SET_AUTOMAP_MARK_DIALOG, 1},  {MSG_EDIT_AUTOMAP_MARK_DIALOG, 2}, {MSG_SHOW_NPC_CHANNEL, 2},
       {MSG_NPC_TRADE_OPEN, 1},           {MSG_NPC_TRADE_GOODS, 1},          {MSG_REPORT_DIALOG, 3},
       {MSG_SERVER_MODAL_DIALOG, 2},      {MSG_AUTOMAP_CONTEXT_MENU, 1},     {MSG_LOGIN_WAIT, 0},
       {MSG_MESSAGE_BOX, 0},              {MSG_OPEN_CHANNEL, 0},

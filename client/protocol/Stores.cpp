@@ -214,4 +214,3 @@ std::string GetLoginGLRenderer() { return GetSystemInformation().m_GLRenderer; }
 
 std::string GetLoginGLVersion() { return GetSystemInformation().m_GLVersion; }
 
-void TMessageBlock::update() {}

@@ -1,6 +1,5 @@
-// Stores that server packets fill and dialogs read later: the prey slots, the
-// non-player character's statements, and the records that packets hand to
-// their windows. A store tells its dialogs
+// Stores that server packets fill and dialogs read later: the prey slots and
+// the records that packets hand to their windows. A store tells its dialogs
 // about every change through signals; a setter fires its signal only when
 // the stored value really changes, and the subscribers run inside it.
 #pragma once
@@ -145,34 +144,6 @@ class TPreyStorage : public TSingleton<TPreyStorage> {
   std::set<uint8_t> AwaitingSlots;
   int32_t ListRerollPrice = 0;
   int32_t BonusRerolls = 0;
-};
-
-// ---------------------------------------------------------------------------
-// Statements of a non-player character. The chat fills and uses the block.
-
-struct TMessageBlock {
-  std::vector<std::string> Lines;
-  std::string Speaker;
-  int x = 0, y = 0, z = 0;
-  int TalkBox = 0;
-  int NextLine = 0;
-  int64_t NextLineTime = 0;
-
-  // The GUI message MSG_NPC_MESSAGE_TICK: the next line in a talk box over
-  // the NPC when it is due. The talk boxes do not exist yet: nothing is
-  // shown and nothing is paced.
-  void update();
-};
-
-class TMessageStorage : public TSingleton<TMessageStorage> {
- public:
-  ~TMessageStorage() override = default;
-  // The current block, or null.
-  TMessageBlock* getCurrentBlock() const { return Block.get(); }
-  void setCurrentBlock(std::unique_ptr<TMessageBlock> NewBlock) { Block = std::move(NewBlock); }
-
- private:
-  std::unique_ptr<TMessageBlock> Block;
 };
 
 // ---------------------------------------------------------------------------

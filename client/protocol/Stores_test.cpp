@@ -119,14 +119,4 @@ TEST(Records, SurveyInvitationWidensTheDate) {
   EXPECT_EQ(Record->Link, "link");
 }
 
-TEST(MessageStorage, OwnsItsBlock) {
-  TMessageStorage* Storage = TMessageStorage::getInstance();
-  EXPECT_EQ(Storage->getCurrentBlock(), nullptr);
-  auto Block = std::make_unique<TMessageBlock>();
-  Block->Speaker = "Sam";
-  Storage->setCurrentBlock(std::move(Block));
-  EXPECT_EQ(Storage->getCurrentBlock()->Speaker, "Sam");
-  Storage->setCurrentBlock(nullptr);
-}
-
 }  // namespace

@@ -298,7 +298,7 @@ class ExportTest : public UserFolderTest {
     EXPECT_STREQ(reinterpret_cast<const char*>(Box->Data1), "Export Data");
     return reinterpret_cast<const char*>(Box->Data2);
   }
-  CTextBuffer Log;
+  CTextBuffer Log{TALK_SAY};
 };
 
 TEST_F(ExportTest, NothingToExportStillSucceeds) {

@@ -142,14 +142,14 @@ const TGamePacket GamePackets[] = {
     {166, "SMULTIUSEDELAY", nullptr, DISPATCH_NOT_BUILT},  // ReceiveMultiUseDelay
     {167, "SSETTACTICS", nullptr, DISPATCH_NOT_BUILT},  // ReceiveSetTactics
     {168, "SSETSTOREDEEPLINK", nullptr, DISPATCH_NOT_BUILT},  // ReceiveSetStoreDeepLink
-    {170, "STALK", nullptr, DISPATCH_NOT_BUILT},  // ReceiveTalk
-    {171, "SCHANNELS", nullptr, DISPATCH_NOT_BUILT},  // ReceiveChannels
-    {172, "SOPENCHANNEL", nullptr, DISPATCH_NOT_BUILT},  // ReceiveOpenChannel
-    {173, "SPRIVATECHANNEL", nullptr, DISPATCH_NOT_BUILT},  // ReceivePrivateChannel
+    {170, "STALK", ReceiveTalk, DISPATCH_TABLE},
+    {171, "SCHANNELS", ReceiveChannels, DISPATCH_TABLE},
+    {172, "SOPENCHANNEL", ReceiveOpenChannel, DISPATCH_TABLE},
+    {173, "SPRIVATECHANNEL", ReceivePrivateChannel, DISPATCH_TABLE},
     {174, nullptr, nullptr, DISPATCH_NOT_BUILT},  // ReceiveSimpleEditText
-    {178, "SOPENOWNCHANNEL", nullptr, DISPATCH_NOT_BUILT},  // ReceiveOpenOwnChannel
-    {179, "SCLOSECHANNEL", nullptr, DISPATCH_NOT_BUILT},  // ReceiveCloseChannel
-    {180, "SMESSAGE", nullptr, DISPATCH_NOT_BUILT},  // ReceiveMessage
+    {178, "SOPENOWNCHANNEL", ReceiveOpenOwnChannel, DISPATCH_TABLE},
+    {179, "SCLOSECHANNEL", ReceiveCloseChannel, DISPATCH_TABLE},
+    {180, "SMESSAGE", ReceiveMessage, DISPATCH_TABLE},
     {181, "SSNAPBACK", ReceiveSnapBack, DISPATCH_TABLE},
     {182, "SWAIT", ReceiveWait, DISPATCH_TABLE},
     {183, "SUNJUSTIFIEDPOINTS", nullptr, DISPATCH_NOT_BUILT},  // ReceiveUnjustifiedPoints
@@ -175,7 +175,7 @@ const TGamePacket GamePackets[] = {
     {240, "SQUESTLOG", nullptr, DISPATCH_NOT_BUILT},  // ReceiveQuestLog
     {241, "SQUESTLINE", nullptr, DISPATCH_NOT_BUILT},  // ReceiveQuestLine
     {242, "SUPDATINGBALANCE", ReceiveUpdatingBalance, DISPATCH_TABLE},
-    {243, "SCHANNELEVENT", nullptr, DISPATCH_NOT_BUILT},  // ReceiveChannelEvent
+    {243, "SCHANNELEVENT", ReceiveChannelEvent, DISPATCH_TABLE},
     {244, "SOBJECTINFO", nullptr, DISPATCH_NOT_BUILT},  // ReceiveObjectInfo
     {245, "SPLAYERINVENTORY", nullptr, DISPATCH_NOT_BUILT},  // ReceivePlayerInventory
     {246, "SMARKETENTER", nullptr, DISPATCH_NOT_BUILT},  // ReceiveMarketEnter

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "chat/Talk.h"
 #include "protocol/Connection.h"
 #include "protocol/MessageQueue.h"
 #include "protocol/Network.h"
@@ -59,6 +60,15 @@ void Setup() {
   InitGUILook();
   InitGuiImageRects();
   MainWindow = new CMainWindow(600, 500);
+  InitTalk();
+}
+
+// Talk as after start-up: no channel buffers, no NPC answer, empty buffers.
+void ResetTalkState() {
+  for (int i = ConsoleFilterList.low(); i <= ConsoleFilterList.high(); ++i)
+    if (TConsoleFilter* Entry = ConsoleFilterList.at(i)) CloseChannelBuffer(Entry->Target);
+  TMessageStorage::destroyInstance();
+  ResetTalk();
 }
 
 const int States[] = {GAME_RUNNING, CONNECTED_PENDING, CHARACTER_DEAD, GAME_RECEIVED};
@@ -90,5 +100,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
   ClearCreatureTable();
   ResetInventory();
   ResetAutomapCache();
+  ResetTalkState();
   return 0;
 }

@@ -19,6 +19,8 @@
 #include <memory>
 #include <random>
 
+#include "chat/Talk.h"
+#include "chat/Talkboxes.h"
 #include "graphics/Graphics.h"
 #include "graphics/GraphicsFixture.h"
 #include "graphics/ImageProvider.h"
@@ -42,6 +44,7 @@
 #include "shell/Preferences.h"
 #include "shell/Status.h"
 #include "store/DialogsIngameShop.h"
+#include "store/Market.h"
 #include "support/Utils.h"
 #include "support/tsysteminformation.h"
 #include "tools/datfile/ImageFiles.h"
@@ -351,6 +354,35 @@ class GameRoadTest : public ::testing::Test {
     ASSERT_EQ(GameServer->Failures(), std::vector<std::string>());
   }
 
+  // Plays Script on the loopback game server behind the loopback login
+  // server: the login, the character list, and the connection to the game
+  // server with the second character, as the dialogs post them.
+  void StartRoad(const game::TGameScript& Script) {
+    GameServer = std::make_unique<game::TLoopbackGameServer>(TestKey(), Script);
+    const login::TWorld World{3, "Orvania", "127.0.0.1", GameServer->Port(), 0};
+    LoginServer = std::make_unique<login::LoginServer>(
+        TestKey(), Expected,
+        std::vector<login::TScenario>{{{{login::SessionKey(SESSION_KEY),
+                                         login::CharacterList({World}, {{3, "Sir Test"}, {3, "Lady Test"}}, 0, 1, 0)}}}});
+    TInstallSettings Install;
+    Install.PublicModulus = TestKey().Modulus;
+    Install.LoginHosts.push_back({"127.0.0.1", LoginServer->Port()});
+    SetInstallSettings(Install);
+    InitNetwork(EventConnectionEstablished, EventPacketReceived, EventConnectionFailed);
+
+    // Login and character list: what the enter-game dialog posts, run by the
+    // pump.
+    Pump({{MSG_CONNECT_LOGIN_SERVER, 0, 0}, {MSG_CONNECTING_LOGIN, 0, 0}});
+    ASSERT_TRUE(Loop->RunUntil([&] { return LoginServer->FinishedCount() >= 1 && ConnectionState == OFFLINE; }));
+    EXPECT_EQ(LoginServer->Failures(), std::vector<std::string>());
+    EXPECT_EQ(Messages(), (std::vector<int>{MSG_SELECT_CHARACTER_DIALOG}));
+
+    // The character selection: the second character, whose world is the
+    // loopback game server; then what the dialog posts, run by the pump.
+    TAccountManager::getInstance().setActiveCharacter(1);
+    Pump({{MSG_CONNECT_GAME_SERVER, 0, 0}, {MSG_CONNECTING_GAME, 0, 0}});
+  }
+
   // The client's window against the server's world at the player position.
   static int CompareWindow(const game::TWorldMap& World, TPosition Player) {
     EXPECT_EQ(PlayerPositionX, Player.X);
@@ -391,29 +423,7 @@ class GameRoadTest : public ::testing::Test {
 
 TEST_F(GameRoadTest, FromTheLoginIntoTheWorldAndOut) {
   const TRoad Road = BuildRoad();
-  GameServer = std::make_unique<game::TLoopbackGameServer>(TestKey(), Road.Script);
-  const login::TWorld World{3, "Orvania", "127.0.0.1", GameServer->Port(), 0};
-  LoginServer = std::make_unique<login::LoginServer>(
-      TestKey(), Expected,
-      std::vector<login::TScenario>{{{{login::SessionKey(SESSION_KEY),
-                                       login::CharacterList({World}, {{3, "Sir Test"}, {3, "Lady Test"}}, 0, 1, 0)}}}});
-  TInstallSettings Install;
-  Install.PublicModulus = TestKey().Modulus;
-  Install.LoginHosts.push_back({"127.0.0.1", LoginServer->Port()});
-  SetInstallSettings(Install);
-  InitNetwork(EventConnectionEstablished, EventPacketReceived, EventConnectionFailed);
-
-  // Login and character list: what the enter-game dialog posts, run by the
-  // pump.
-  Pump({{MSG_CONNECT_LOGIN_SERVER, 0, 0}, {MSG_CONNECTING_LOGIN, 0, 0}});
-  ASSERT_TRUE(Loop->RunUntil([&] { return LoginServer->FinishedCount() >= 1 && ConnectionState == OFFLINE; }));
-  EXPECT_EQ(LoginServer->Failures(), std::vector<std::string>());
-  EXPECT_EQ(Messages(), (std::vector<int>{MSG_SELECT_CHARACTER_DIALOG}));
-
-  // The character selection: the second character, whose world is the
-  // loopback game server; then what the dialog posts, run by the pump.
-  TAccountManager::getInstance().setActiveCharacter(1);
-  Pump({{MSG_CONNECT_GAME_SERVER, 0, 0}, {MSG_CONNECTING_GAME, 0, 0}});
+  StartRoad(Road.Script);
 
   // Success and pending: the game login was checked by the server, enter
   // world and the channel joins came.
@@ -685,6 +695,186 @@ TEST_F(GameRoadTest, TheStoreRoad) {
   Demo.reset();
   TIngameShopManager::destroyInstance();
   FreeGraphics();
+}
+
+// ---------------------------------------------------------------------------
+// The road of talk: everything said and announced after entering the world
+// reaches its buffer, talk box, status line or NPC block through the real
+// dispatch, and a refused code ends the connection, not the program.
+
+enum ETalkStop { TALK_PENDING, TALK_ENTERED, TALK_EVERY_CODE, TALK_IGNORED, TALK_MARKET, TALK_CHANNEL, TALK_STOPS };
+
+game::TTalk Said(const char* Speaker, uint8_t Code, const std::string& Text, TPosition At = {32101, 32200, 7}) {
+  game::TTalk T;
+  T.Statement = 1000 + Code;
+  T.Speaker = Speaker;
+  T.Level = 20;
+  T.Code = Code;
+  T.Position = At;
+  T.Channel = 8;
+  T.Text = Text;
+  return T;
+}
+
+game::TMessage Announced(uint8_t Code, const std::string& Text, uint32_t Value = 0) {
+  game::TMessage M;
+  M.Code = Code;
+  M.Position = {32101, 32200, 7};
+  M.Value = Value;
+  M.Color = 180;
+  M.Channel = 8;
+  M.Text = Text;
+  return M;
+}
+
+game::TGameScript BuildTalkRoad() {
+  const game::TTypeTable Types = game::TTypeTable::TestWorld();
+  game::TGameScript Script;
+  Script.ChallengeValue = 0x61C8A4E1;
+  Script.ChallengeByte = 0x9D;
+  Script.Login.SessionKey = SESSION_KEY;
+  Script.Login.Character = "Lady Test";
+  Script.Login.Signature = uint16_t(w::Signature);
+  Script.Login.CheckSignature = true;
+  game::TWorldMap World;
+  const TPosition Player{32100, 32200, 7};
+  for (int dx = -9; dx <= 9; ++dx)
+    for (int dy = -7; dy <= 7; ++dy) World.At({uint16_t(Player.X + dx), uint16_t(Player.Y + dy), 7}).Things = {game::Object(w::Grass)};
+  World.At(Player).Things.push_back(game::NewCreature(PLAYER, "Lady Test", w::Human));
+  World.At({32102, 32200, 7}).Things.push_back(game::NewCreature(RAT, "Mira", w::Human));
+  auto Step = [&](const char* Name, std::vector<TBytes> Packets, std::vector<game::TCommand> Expected = {}) {
+    game::TStep S;
+    S.Name = Name;
+    S.Packets = std::move(Packets);
+    S.Expected = std::move(Expected);
+    S.Hold = !Script.Steps.empty();
+    Script.Steps.push_back(std::move(S));
+  };
+  game::TLoginSuccess Success;
+  Success.PlayerId = PLAYER;
+  Step("pending", {game::LoginSuccess(Success), game::PendingStateEntered()},
+       {game::Command(game::CMD_ENTER_WORLD), game::JoinChannel(7), game::JoinChannel(5)});
+  Step("entered", {game::WorldEntered(), game::FullMap(World, Player, Types)}, {game::SetTactics(2, 0, 1, 0)});
+  // Every code that a speaker's talk or a message may carry.
+  std::vector<TBytes> Every;
+  for (uint8_t Code : {1, 2, 3, 4, 9, 13, 15, 36, 37}) Every.push_back(game::Talk(Said("Bob", Code, "talk " + std::to_string(Code))));
+  Every.push_back(game::Talk(Said("Mira", 10, "Welcome, traveller.", {32102, 32200, 7})));
+  Every.push_back(game::Talk(Said("Mira", 11, "Ask me anything.")));
+  for (uint8_t Code = 0; Code < 44; ++Code) {
+    if (Code == 5 || Code == 12 || Code == 16 || Code == 40) continue;
+    Every.push_back(game::Message(Announced(Code, "message " + std::to_string(Code), Code >= 23 && Code <= 29 ? 7 : 0)));
+  }
+  Step("every code", Every);
+  // An ignored speaker, numbers of value 0, an ignored inviter.
+  game::TMessage Zero = Announced(23, "You are not hurt.");
+  Step("ignored", {game::Talk(Said("Eve", 1, "you cannot hear me")), game::Message(Zero),
+                   game::Message(Announced(6, "Eve invites you to her private chat channel.")),
+                   game::Message(Announced(6, "Bob invites you to his private chat channel."))});
+  Step("market", {game::Message(Announced(42, "Your offer was accepted."))});
+  Step("channel", {game::OpenChannel(game::OPEN_CHANNEL, 8, "Trade", {"Ann", "Bob"}, {"Cid"}),
+                   game::Talk(Said("Ann", 7, "selling a sword")), game::ChannelEvent(8, "Dan", 0),
+                   game::ChannelEvent(8, "Ann", 1), game::CloseChannel(8)});
+  // A channel record posted, then a refused talk code: the connection ends.
+  game::TStep Refused;
+  Refused.Name = "refused";
+  Refused.Hold = true;
+  Refused.Sync = false;
+  Refused.Packets = {game::OpenChannel(game::OPEN_CHANNEL, 9, "Quiet", {"Ann"}, {}), game::Talk(Said("Bob", 6, "no"))};
+  Script.Steps.push_back(Refused);
+  Script.WaitForClientClose = true;
+  return Script;
+}
+
+TEST_F(GameRoadTest, TalkReachesItsBufferBoxStatusLineAndNPCBlock) {
+  InitTalk();
+  AddToIgnoreList("Eve", false);
+  StartRoad(BuildTalkRoad());
+  RunUntilStep(TALK_PENDING + 1);
+  GameServer->Go();
+  RunUntilStep(TALK_ENTERED + 1);
+  EXPECT_EQ(ConnectionState, GAME_RUNNING);
+  Messages();
+  auto Texts = [](CTextBuffer* Buffer) {
+    std::vector<std::string> Result;
+    for (const TTalkLine* Line = Buffer->first; Line != nullptr; Line = Line->next) Result.emplace_back(Line->Text);
+    return Result;
+  };
+
+  GameServer->Go();
+  RunUntilStep(TALK_EVERY_CODE + 1);
+  EXPECT_EQ(ConnectionState, GAME_RUNNING);
+  EXPECT_EQ(Texts(DefaultTextBuffer),
+            (std::vector<std::string>{"talk 1", "talk 2", "talk 3", "talk 4", "talk 9", "message 1", "message 2",
+                                      "message 3", "message 4", "message 9", "message 10", "message 11",
+                                      "message 36", "message 37"}));
+  std::vector<std::string> Log = {"talk 13", "talk 15"};
+  for (int Code : {6, 13, 15, 17, 18, 19, 20, 22, 23, 24, 25, 26, 27, 28, 29, 30, 31, 32, 33, 34, 35, 38, 39, 41, 43})
+    Log.push_back("message " + std::to_string(Code));
+  EXPECT_EQ(Texts(ServerMessagesTextBuffer), Log);
+  CTextBuffer* NPCs = SelectConsoleBuffer(TALK_FROM_NPC, nullptr, NPC_CHANNEL_ID);
+  ASSERT_NE(NPCs, nullptr);
+  EXPECT_EQ(Texts(NPCs), (std::vector<std::string>{"Welcome, traveller.", "Ask me anything."}));
+  TMessageBlock* Block = TMessageStorage::getInstance()->findBlock("Mira");
+  ASSERT_NE(Block, nullptr);
+  EXPECT_EQ(Block->NextLine, 1);  // the second statement waits for its time
+  EXPECT_STREQ(GetStatusMessage(), "message 30");
+  // Boxes: say, whisper, yell and two creature sounds over Bob's field, the
+  // private and gamemaster boxes, the NPC's, the info and event messages.
+  std::vector<int> Modes;
+  for (int n = 1; n <= GetNumberOfTalkboxes(); ++n) Modes.push_back(GetTalkboxMode(n));
+  EXPECT_NE(std::find(Modes.begin(), Modes.end(), int(TALK_FROM_NPC)), Modes.end());
+  EXPECT_NE(std::find(Modes.begin(), Modes.end(), int(TALK_SAY)), Modes.end());
+  EXPECT_NE(std::find(Modes.begin(), Modes.end(), int(TALK_INFO_MESSAGE)), Modes.end());
+  const std::vector<int> Queued = Messages();
+  ASSERT_FALSE(Queued.empty());
+  EXPECT_EQ(Queued.front(), MSG_SHOW_NPC_CHANNEL);  // before anything else
+  EXPECT_NE(std::find(Queued.begin(), Queued.end(), int(MSG_NPC_MESSAGE_TICK)), Queued.end());
+  // Taking the messages closed the NPC buffer that no console took.
+  EXPECT_EQ(SelectConsoleBuffer(TALK_FROM_NPC, nullptr, NPC_CHANNEL_ID), nullptr);
+
+  GameServer->Go();
+  RunUntilStep(TALK_IGNORED + 1);
+  const std::vector<std::string> Local = Texts(DefaultTextBuffer);
+  EXPECT_EQ(std::find(Local.begin(), Local.end(), "you cannot hear me"), Local.end());
+  EXPECT_GT(IgnoreFlashUntil, 0);
+  EXPECT_EQ(Texts(ServerMessagesTextBuffer).back(), "Bob invites you to his private chat channel.");
+  EXPECT_EQ(Texts(ServerMessagesTextBuffer)[Log.size()], "You are not hurt.");
+  EXPECT_EQ(Texts(ServerMessagesTextBuffer).size(), Log.size() + 2);
+  Messages();
+
+  MarketDialog = MARKETDIALOG_OWN_OFFERS;
+  GameServer->Go();
+  RunUntilStep(TALK_MARKET + 1);
+  EXPECT_EQ(Messages(), (std::vector<int>{MSG_MESSAGE_BOX, MSG_MARKET_OWN_OFFERS_DIALOG}));
+  MarketDialog = MARKETDIALOG_NONE;
+
+  GameServer->Go();
+  RunUntilStep(TALK_CHANNEL + 1);
+  CTextBuffer* Trade = SelectConsoleBuffer(TALK_CHANNEL_CALL, nullptr, 8);
+  ASSERT_NE(Trade, nullptr);
+  EXPECT_EQ(Texts(Trade), (std::vector<std::string>{
+                              "selling a sword", "Dan has entered the channel.", "Ann has left the channel.",
+                              "The channel has been closed. You need to re-join the channel if you get invited."}));
+  ASSERT_FALSE(GUIMessageQueue.IsEmpty());
+  const auto* Channel = MessagePointer<const TChannelData>(GUIMessageQueue.GetFirstMessage()->Data2);
+  EXPECT_EQ(Channel->m_Participants, (std::vector<std::string>{"Ann", "Bob"}));
+  EXPECT_EQ(Messages(), (std::vector<int>{MSG_OPEN_CHANNEL}));
+
+  // The refused code: the connection ends with an error report; the record
+  // of the channel posted before it is freed with the queue.
+  const int Reports = GetNumberOfErrorReports();
+  GameServer->Go();
+  ASSERT_TRUE(Loop->RunUntil([&] { return ConnectionState == OFFLINE; }));
+  EXPECT_FALSE(MainWindow->GameMode);
+  EXPECT_EQ(GetNumberOfErrorReports(), Reports + 1);
+  EXPECT_NE(GetErrorReportText(Reports).find("unknown talk mode"), std::string::npos);
+  EXPECT_EQ(Messages(), (std::vector<int>{MSG_MESSAGE_BOX, MSG_SELECT_CHARACTER_DIALOG}));
+  CloseChannelBuffer(Trade);
+  CloseChannelBuffer(SelectConsoleBuffer(TALK_CHANNEL_CALL, nullptr, 9));
+  ClearIgnoreList();
+  TMessageStorage::destroyInstance();
+  ExitTalk();
+  ClearErrorReports();
 }
 
 }  // namespace

@@ -322,9 +322,9 @@ TEST_F(GameModeTest, EnteringResetsTalkAndKeepsAnOpenDialog) {
   EXPECT_TRUE(MainWindow->GameMode);
   EXPECT_EQ(GetActionState(), ACTIONSTATE_MODAL_DIALOG);
   EXPECT_FALSE(MainWindow->ConsoleWindow->getInputActive());
-  EXPECT_TRUE(DefaultTextBuffer->GetLines().empty());
-  ASSERT_EQ(ServerMessagesTextBuffer->GetLines().size(), 1u);
-  EXPECT_EQ(ServerMessagesTextBuffer->GetLines()[0].Text, "You are permanently ignoring players.");
+  EXPECT_EQ(DefaultTextBuffer->LineCount, 0);
+  ASSERT_EQ(ServerMessagesTextBuffer->LineCount, 1);
+  EXPECT_STREQ(ServerMessagesTextBuffer->first->Text, "You are permanently ignoring players.");
   // Without a dialog the input goes back to the console.
   CloseModalWindow();
   SetActionState(ACTIONSTATE_DRAG);
@@ -333,7 +333,7 @@ TEST_F(GameModeTest, EnteringResetsTalkAndKeepsAnOpenDialog) {
   EnterGame();
   EXPECT_EQ(GetActionState(), ACTIONSTATE_NONE);
   EXPECT_TRUE(MainWindow->ConsoleWindow->getInputActive());
-  EXPECT_TRUE(ServerMessagesTextBuffer->GetLines().empty());
+  EXPECT_EQ(ServerMessagesTextBuffer->LineCount, 0);
   MainWindow->setGameMode(false);
   ExitTalk();
 }

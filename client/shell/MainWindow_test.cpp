@@ -243,7 +243,7 @@ TEST_F(MainWindowTest, TheConsoleLeavesTalksBuffersToTalk) {
     EXPECT_EQ(Console.getTabs().size(), 2u);
   }
   AppendToTextBuffer(ServerLog, 1, "still there", 0, nullptr, 0);
-  EXPECT_EQ(ServerLog->GetLines().back().Text, "still there");
+  EXPECT_STREQ(ServerLog->last->Text, "still there");
 }
 
 // ---------------------------------------------------------------------------

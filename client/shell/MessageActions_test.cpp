@@ -89,7 +89,7 @@ class MessageActionsTest : public ShellFixture {
   void TearDown() override {
     FrameCallbacks = SavedCallbacks;
     ReconnectPending = false;
-    TMessageStorage::getInstance()->setCurrentBlock(nullptr);
+    TMessageStorage::destroyInstance();
     ShellFixture::TearDown();
     ExitTalk();
     ClearHostList();
@@ -157,10 +157,10 @@ TEST_F(MessageActionsTest, EveryActionWithAndWithoutItsWindows) {
        [](EWindows, const TMessage&) {}, {}, {}},
       {"add a VIP name", [] { return TMessage{MSG_ADD_VIP_NAME, MessageWord(Text("Ann")), 0}; },
        [] { AddVIPName("ann"); },
-       [](EWindows, const TMessage&) { EXPECT_TRUE(IsVIPName("Ann")); }, {}, {}},
+       [](EWindows, const TMessage&) { EXPECT_NE(FindConsoleFilter(TALK_NONE, "Ann", -1, VIPNameList), -1); }, {}, {}},
       {"remove a VIP name", [] { return TMessage{MSG_REMOVE_VIP_NAME, MessageWord(Text("ANN")), 0}; },
        [] { AddVIPName("Ann"); },
-       [](EWindows, const TMessage&) { EXPECT_FALSE(IsVIPName("Ann")); }, {}, {}},
+       [](EWindows, const TMessage&) { EXPECT_EQ(FindConsoleFilter(TALK_NONE, "Ann", -1, VIPNameList), -1); }, {}, {}},
       {"export", [] { return TMessage{MSG_EXPORT_DATA, 0, 0}; }, {},
        [this](EWindows, const TMessage&) { EXPECT_TRUE(UserFileExists("Orvek.exp")); },
        {"OpenExportSuccessfulDialog"}, {MSG_EXIT_DIALOG}},
@@ -169,7 +169,7 @@ TEST_F(MessageActionsTest, EveryActionWithAndWithoutItsWindows) {
       {"lens help", [] { return TMessage{MSG_START_LENS_HELP, 0, 0}; }, [] { SetHelpContext(7); },
        [](EWindows, const TMessage&) { EXPECT_EQ(HelpContext, 0); }, {}, {}},
       {"NPC message tick ends the pass", [] { return TMessage{MSG_NPC_MESSAGE_TICK, 0, 0}; },
-       [] { TMessageStorage::getInstance()->setCurrentBlock(std::make_unique<TMessageBlock>()); },
+       [] { TMessageStorage::getInstance()->startBlock("Sam", {0, 0, 0}, "Hello."); GUIMessageQueue.ClearMessages(); },
        [](EWindows, const TMessage&) {}, {}, {MSG_EXIT_DIALOG}},
       {"private channel", [] { return TMessage{MSG_OPEN_PRIVATE_CHANNEL, 0, MessageWord(Text("Bob"))}; }, {},
        [this](EWindows W, const TMessage&) {
@@ -182,7 +182,7 @@ TEST_F(MessageActionsTest, EveryActionWithAndWithoutItsWindows) {
        {}, {}},
       {"a channel",
        [&] {
-         ChannelBuffer = new CTextBuffer;
+         ChannelBuffer = OpenChannelBuffer(TALK_CHANNEL_CALL, TALK_CHANNEL_CALL, nullptr, 8);
          auto* Channel = new TChannelData(7, "Help", ChannelBuffer);
          Channel->m_Participants = {"Ann", "Bob"};
          return TMessage{MSG_OPEN_CHANNEL, 0, MessageWord(Channel)};
@@ -196,14 +196,14 @@ TEST_F(MessageActionsTest, EveryActionWithAndWithoutItsWindows) {
          }
          EXPECT_EQ(Console()->getCurrentBuffer(), ChannelBuffer);
          EXPECT_EQ(Console()->getTabs()[0].Caption, "Help");
-         ASSERT_EQ(ChannelBuffer->GetLines().size(), 1u);
-         EXPECT_EQ(ChannelBuffer->GetLines()[0].Text, "Channel participants: Ann, Bob.");
+         ASSERT_EQ(ChannelBuffer->LineCount, 1);
+         EXPECT_STREQ(ChannelBuffer->first->Text, "Channel participants: Ann, Bob.");
          EXPECT_FALSE(ChannelBuffer->isOwnChannel());
        },
        {}, {}},
       {"the own channel",
        [&] {
-         ChannelBuffer = new CTextBuffer;
+         ChannelBuffer = OpenChannelBuffer(TALK_CHANNEL_CALL, TALK_CHANNEL_CALL, nullptr, 10);
          return TMessage{MSG_OPEN_OWN_CHANNEL, 0, MessageWord(new TChannelData(10, "Ann's Channel", ChannelBuffer))};
        },
        {},
@@ -214,7 +214,7 @@ TEST_F(MessageActionsTest, EveryActionWithAndWithoutItsWindows) {
          }
          EXPECT_EQ(Console()->getCurrentBuffer(), ChannelBuffer);
          EXPECT_TRUE(ChannelBuffer->isOwnChannel());
-         EXPECT_TRUE(ChannelBuffer->GetLines().empty());
+         EXPECT_EQ(ChannelBuffer->LineCount, 0);
        },
        {}, {}},
       {"the NPC channel", [] { return TMessage{MSG_OPEN_NPC_CHANNEL, 0, 0}; }, {},
@@ -226,7 +226,7 @@ TEST_F(MessageActionsTest, EveryActionWithAndWithoutItsWindows) {
          EXPECT_EQ(Console()->getTabs()[0].ReceiveMode, TALK_FROM_NPC);
        },
        {}, {}},
-      {"show the NPC channel's buffer", [] { return TMessage{MSG_SHOW_NPC_CHANNEL, MessageWord(new CTextBuffer), 0}; },
+      {"show the NPC channel's buffer", [] { return TMessage{MSG_SHOW_NPC_CHANNEL, MessageWord(OpenChannelBuffer(TALK_FROM_NPC, TALK_TO_NPC, nullptr, NPC_CHANNEL_ID)), 0}; },
        {},
        [this](EWindows W, const TMessage& M) {
          // With the console the buffer is its tab's; without, the queue

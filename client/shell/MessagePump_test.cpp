@@ -102,7 +102,7 @@ std::vector<TPayloadCase> PayloadCases() {
       {MSG_ADD_VIP_NAME, [] { return CMessageQueue::TMessageData{28, MessageWord(Text("Ann")), 0}; }, {}},
       {MSG_REMOVE_VIP_NAME, [] { return CMessageQueue::TMessageData{29, MessageWord(Text("Ann")), 0}; }, {}},
       {MSG_OPEN_PRIVATE_CHANNEL, [] { return CMessageQueue::TMessageData{56, 0, MessageWord(Text("Ann"))}; }, {}},
-      {MSG_SHOW_NPC_CHANNEL, [] { return CMessageQueue::TMessageData{60, MessageWord(new CTextBuffer), 0}; }, {}},
+      {MSG_SHOW_NPC_CHANNEL, [] { return CMessageQueue::TMessageData{60, MessageWord(OpenChannelBuffer(TALK_FROM_NPC, TALK_TO_NPC, nullptr, NPC_CHANNEL_ID)), 0}; }, {}},
       {MSG_NPC_TRADE_OPEN, [] { return CMessageQueue::TMessageData{64, 2, MessageWord(new TNPCWare[2])}; }, {}},
       {MSG_NPC_TRADE_GOODS,
        [] { return CMessageQueue::TMessageData{65, MessageWord(new TNPCGoodsData), MessageWord(new TNPCGood[3])}; },

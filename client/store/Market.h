@@ -26,6 +26,17 @@ struct TMarketOfferID {
   bool isNull() const { return Timestamp == 0 && Counter == 0; }
 };
 
+// The market dialog that is open.
+enum EMarketDialog : int {
+  MARKETDIALOG_NONE = 0,
+  MARKETDIALOG_BROWSE = 1,
+  MARKETDIALOG_OWN_OFFERS = 2,
+};
+// Set by the market dialogs when they send a request, cleared by the
+// server's answer; and the open market dialog.
+extern bool MarketRequestPending;
+extern int MarketDialog;
+
 // Clears the market state (counters, depot items, offer lists, details) at
 // shut-down. There is no market model yet.
 void ResetMarket();

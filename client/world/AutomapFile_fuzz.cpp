@@ -27,7 +27,7 @@ struct TScratchFolder {
   TScratchFolder() { ServerMessagesTextBuffer = &Log; }
   ~TScratchFolder() { ServerMessagesTextBuffer = nullptr; }
   TScratchUserFolder User{"automap-fuzz"};
-  CTextBuffer Log;
+  CTextBuffer Log{TALK_SAY};
 };
 
 struct TLiveMarker {
@@ -60,14 +60,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
     }
     Out.write(reinterpret_cast<const char*>(Data + 1), static_cast<std::streamsize>(Size - 1));
   }
-  Scratch.Log.Clear();
+  Scratch.Log.clear();
   ResetAutomapCache();
   TAutomapBlock& Block = GetAutomapBlock(1, 2, 7);
   Require(Block.bx == 1 && Block.by == 2 && Block.bz == 7);
   Require(!Block.Dirty);
   Require(Block.MarkerCount >= 0 && static_cast<uint32_t>(Block.MarkerCount) <= AUTOMAP_MARKERS_LIMIT);
   const std::vector<TLiveMarker> Loaded = LiveMarkers(Block);
-  const bool Damaged = !Scratch.Log.GetLines().empty();
+  const bool Damaged = Scratch.Log.LineCount != 0;
   if (Damaged) {
     Require(Block.MarkerCount == 0 && Block.Colors[0] == 0 && Block.Waypoints[0] == AUTOMAP_COST_UNKNOWN);
     return 0;
@@ -79,7 +79,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
   Require(SaveAutomapBlock(AutomapCacheHead));
   ResetAutomapCache();
   TAutomapBlock& Again = GetAutomapBlock(1, 2, 7);
-  Require(Scratch.Log.GetLines().empty());
+  Require(Scratch.Log.LineCount == 0);
   Require(std::memcmp(Again.Colors, Colors.data(), AUTOMAP_LAYER_SIZE) == 0);
   Require(std::memcmp(Again.Waypoints, Costs.data(), AUTOMAP_LAYER_SIZE) == 0);
   Require(LiveMarkers(Again) == Loaded);

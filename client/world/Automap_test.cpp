@@ -56,8 +56,8 @@ class AutomapTest : public ::testing::Test {
     return std::vector<uint8_t>(std::istreambuf_iterator<char>(In), {});
   }
   bool LogSays(const std::string& Text) const {
-    for (const auto& Line : World.ServerLog.GetLines())
-      if (Line.Text == Text && Line.Mode == TALK_EVENT_NOTICE) return true;
+    for (const TTalkLine* Line = World.ServerLog.first; Line != nullptr; Line = Line->next)
+      if (Line->Text == Text && Line->Mode == TALK_EVENT_NOTICE) return true;
     return false;
   }
   static std::vector<int> RecencyOrder() {
@@ -117,7 +117,7 @@ TEST_F(AutomapTest, BlockRoundTripThroughItsFile) {
   EXPECT_EQ(Loaded.Markers.at(0).type, 3);
   EXPECT_STREQ(Loaded.Markers.at(0).description, "Depot");
   EXPECT_EQ(Loaded.Markers.at(1).type, 19);
-  EXPECT_TRUE(World.ServerLog.GetLines().empty());
+  EXPECT_EQ(World.ServerLog.LineCount, 0);
 }
 
 TEST_F(AutomapTest, FileOfExactlyTheTwoLayersHasNoMarkers) {
@@ -129,7 +129,7 @@ TEST_F(AutomapTest, FileOfExactlyTheTwoLayersHasNoMarkers) {
   EXPECT_EQ(std::memcmp(Block.Colors, File.Bytes.data(), AUTOMAP_LAYER_SIZE), 0);
   EXPECT_EQ(std::memcmp(Block.Waypoints, File.Bytes.data() + AUTOMAP_LAYER_SIZE, AUTOMAP_LAYER_SIZE), 0);
   EXPECT_FALSE(Block.Dirty);
-  EXPECT_TRUE(World.ServerLog.GetLines().empty());
+  EXPECT_EQ(World.ServerLog.LineCount, 0);
 }
 
 TEST_F(AutomapTest, DamagedFilesLoadAsEmptyBlocks) {
@@ -164,7 +164,7 @@ TEST_F(AutomapTest, DamagedFilesLoadAsEmptyBlocks) {
   }
   for (const Case& C : Cases) {
     ResetAutomapCache();
-    World.ServerLog.Clear();
+    World.ServerLog.clear();
     WriteBlock(2, 2, 7, C.Bytes);
     TAutomapBlock& Block = GetAutomapBlock(2, 2, 7);
     EXPECT_EQ(Block.MarkerCount, 0) << C.Name;
@@ -258,7 +258,7 @@ TEST_F(AutomapTest, WhenNoBlockCanBeSavedTheOldestLeaves) {
   TAutomapBlock& New = GetAutomapBlock(20, 0, 7);
   EXPECT_EQ(New.bx, 20);
   EXPECT_EQ(RecencyBlocks(), (std::vector<int>{20, 9, 8, 7, 6, 5, 4, 3, 2, 1}));
-  EXPECT_EQ(World.ServerLog.GetLines().size(), size_t(AUTOMAP_BLOCKS));
+  EXPECT_EQ(World.ServerLog.LineCount, AUTOMAP_BLOCKS);
 }
 
 TEST_F(AutomapTest, UpdateTakesTheWindowFieldOfThePlayersFloor) {

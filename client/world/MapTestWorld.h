@@ -116,7 +116,7 @@ class TTempWorld {
     LoadObjectTypes((Root / "Orvek.dat").c_str());
     AnimationClock = 1000;
     InitMap();
-    ServerLog.Clear();
+    ServerLog.clear();
     ServerMessagesTextBuffer = &ServerLog;
     ConsoleChanged = false;
   }
@@ -134,7 +134,7 @@ class TTempWorld {
   std::filesystem::path AutomapFolder() const { return Root / "user" / "Automap"; }
 
   std::filesystem::path Root;
-  CTextBuffer ServerLog;
+  CTextBuffer ServerLog{TALK_SAY};
 };
 
 }  // namespace maptest

@@ -173,7 +173,7 @@ TEST_F(MarkersTest, ExportTakesEveryBlockFileAndNothingElse) {
                                                ",\"x\":768,\"y\":1024,\"z\":5}"}));
   // The block that was only in memory was saved first.
   EXPECT_TRUE(std::filesystem::exists(GetAutomapFileName(3, 4, 5)));
-  EXPECT_TRUE(World.ServerLog.GetLines().empty());
+  EXPECT_EQ(World.ServerLog.LineCount, 0);
 }
 
 }  // namespace

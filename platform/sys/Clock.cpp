@@ -54,6 +54,19 @@ int64_t WallClockSeconds() {
   return Ns >= 0 ? Ns / 1000000000LL : -((-Ns + 999999999LL) / 1000000000LL);
 }
 
+bool LocalTimeOfDay(int64_t Seconds, int& Hour, int& Minute) {
+  return Current().localTimeOfDay(Seconds, Hour, Minute);
+}
+
+bool ClockSource::localTimeOfDay(int64_t Seconds, int& Hour, int& Minute) {
+  const time_t When = static_cast<time_t>(Seconds);
+  tm Local{};
+  if (localtime_r(&When, &Local) == nullptr) return false;
+  Hour = Local.tm_hour;
+  Minute = Local.tm_min;
+  return true;
+}
+
 void SleepMilliseconds(uint64_t Milliseconds) { Current().sleepNanoseconds(Milliseconds * 1000000ULL); }
 
 ClockSource* SetClockSource(ClockSource* Source) {
@@ -76,6 +89,16 @@ void FakeClock::sleepNanoseconds(uint64_t Duration) {
   ++Sleeps;
   Slept += Duration;
   advanceNanoseconds(Duration);
+}
+
+bool FakeClock::localTimeOfDay(int64_t Seconds, int& Hour, int& Minute) {
+  if (LocalTimeFails) return false;
+  const time_t When = static_cast<time_t>(Seconds);
+  tm Utc{};
+  if (gmtime_r(&When, &Utc) == nullptr) return false;
+  Hour = Utc.tm_hour;
+  Minute = Utc.tm_min;
+  return true;
 }
 
 }  // namespace platform::sys

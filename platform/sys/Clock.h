@@ -17,6 +17,10 @@ uint64_t MonotonicMilliseconds();  // nanoseconds / 1000000, truncated
 int64_t WallClockNanoseconds();
 int64_t WallClockSeconds();
 
+// The local hour and minute of a wall-clock time in seconds; false when the
+// time cannot be converted.
+bool LocalTimeOfDay(int64_t Seconds, int& Hour, int& Minute);
+
 // Sleeps the calling thread. 0 gives up the rest of its time slice. Under a
 // FakeClock nothing waits: the fake time moves on by the duration instead.
 void SleepMilliseconds(uint64_t Milliseconds);
@@ -29,6 +33,8 @@ class ClockSource {
   virtual uint64_t monotonicNanoseconds() = 0;
   virtual int64_t wallClockNanoseconds() = 0;
   virtual void sleepNanoseconds(uint64_t Duration) = 0;
+  // The system's local time zone.
+  virtual bool localTimeOfDay(int64_t Seconds, int& Hour, int& Minute);
 };
 
 // Installs Source in place of the system clocks; nullptr restores them.
@@ -64,6 +70,10 @@ class FakeClock : public ClockSource {
   int64_t wallClockNanoseconds() override { return Wall; }
   // Advances both clocks by the duration.
   void sleepNanoseconds(uint64_t Duration) override;
+  // The fake local time is UTC, so that tests read the same everywhere;
+  // with setLocalTimeFails no time converts.
+  bool localTimeOfDay(int64_t Seconds, int& Hour, int& Minute) override;
+  void setLocalTimeFails(bool Fails) { LocalTimeFails = Fails; }
 
  private:
   uint64_t Monotonic;
@@ -72,6 +82,7 @@ class FakeClock : public ClockSource {
   uint64_t Reads = 0;
   uint64_t Sleeps = 0;
   uint64_t Slept = 0;
+  bool LocalTimeFails = false;
   ClockSource* Previous;
 };
 

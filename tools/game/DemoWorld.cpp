@@ -28,7 +28,11 @@ constexpr uint8_t CMD_WALK_PATH = 0x64;
 }  // namespace
 
 TDemoWorld::TDemoWorld(const std::string& Character, std::string _ImageBase, uint32_t Now)
-    : ImageBase(std::move(_ImageBase)), Store(Now), Types(TTypeTable::TestWorld()), Position{32100, 32200, 7} {
+    : ImageBase(std::move(_ImageBase)),
+      Store(Now),
+      Types(TTypeTable::TestWorld()),
+      Position{32100, 32200, 7},
+      NpcPosition{32098, 32200, 7} {
   for (int DX = -30; DX <= 30; ++DX) {
     for (int DY = -25; DY <= 25; ++DY) {
       const TPosition Field{uint16_t(Position.X + DX), uint16_t(Position.Y + DY), 7};
@@ -42,6 +46,7 @@ TDemoWorld::TDemoWorld(const std::string& Character, std::string _ImageBase, uin
   }
   World.At({uint16_t(Position.X + 1), uint16_t(Position.Y + 1), 7}).Things.push_back(Object(w::Torch));
   World.At(Position).Things.push_back(NewCreature(PLAYER_ID, Character, w::Human));
+  World.At(NpcPosition).Things.push_back(NewCreature(NPC_ID, NPC_NAME, w::Human));
 }
 
 std::vector<TBytes> TDemoWorld::Login() const {
@@ -52,7 +57,17 @@ std::vector<TBytes> TDemoWorld::Login() const {
   return {LoginSuccess(Success), PendingStateEntered()};
 }
 
-std::vector<TBytes> TDemoWorld::Enter() const { return {WorldEntered(), FullMap(World, Position, Types)}; }
+std::vector<TBytes> TDemoWorld::Enter() const {
+  TMessage Greeting;
+  Greeting.Code = 17;  // an event notice: the status line and the server log
+  Greeting.Text = GREETING;
+  TTalk Npc;
+  Npc.Speaker = NPC_NAME;
+  Npc.Code = 10;  // the first statement of an NPC's answer
+  Npc.Position = NpcPosition;
+  Npc.Text = NPC_LINE;
+  return {WorldEntered(), FullMap(World, Position, Types), Message(Greeting), Talk(Npc)};
+}
 
 bool TDemoWorld::Free(TPosition Field) const {
   const TField* Found = World.Find(Field);

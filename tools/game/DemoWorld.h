@@ -1,6 +1,7 @@
 // The demo world's game server: a meadow with trees, a pond and a stone
-// square around the player, entered with the login success and the pending
-// state; steps of the player are answered with the move and the row that
+// square around the player, with an NPC two fields west of the player,
+// entered with the login success and the pending state; entering greets the
+// player (an event notice) and the NPC says a line; steps of the player are answered with the move and the row that
 // comes into view, or, into a tree, the water or diagonally, with a snap
 // back; the client's pings are answered. Its login names the store's image
 // base with a coin step of 25, and it answers the store's commands.
@@ -19,6 +20,10 @@ namespace tools::game {
 class TDemoWorld {
  public:
   static constexpr uint32_t PLAYER_ID = 0x10000001;
+  static constexpr uint32_t NPC_ID = 0x40000001;
+  static constexpr const char* NPC_NAME = "Mira";
+  static constexpr const char* GREETING = "Welcome to the demo world of Orvek!";
+  static constexpr const char* NPC_LINE = "Hello, traveller! Mind the pond.";
 
   // The player's creature carries the name of the character that logged in;
   // ImageBase: the store images' base address that the login names.
@@ -27,7 +32,8 @@ class TDemoWorld {
 
   // The login success and the pending state, sent after the game login.
   std::vector<TBytes> Login() const;
-  // The world entered and the full map, sent on the enter-world command.
+  // The world entered and the full map, the greeting and the NPC's line,
+  // sent on the enter-world command.
   std::vector<TBytes> Enter() const;
   // The answer to one step of the player (step codes 1 east to 8
   // south-east, counted counter-clockwise as the client's walk commands do).
@@ -36,6 +42,7 @@ class TDemoWorld {
   std::vector<TBytes> Answer(const TCommand& Command);
 
   TPosition Player() const { return Position; }
+  TPosition Npc() const { return NpcPosition; }
   const TWorldMap& Map() const { return World; }
 
  private:
@@ -46,6 +53,7 @@ class TDemoWorld {
   TTypeTable Types;
   TWorldMap World;
   TPosition Position;
+  TPosition NpcPosition;
   uint8_t Direction = 2;
 };
 

@@ -168,6 +168,27 @@ TEST(DemoWorld, StepsAndSnapBacks) {
   EXPECT_TRUE(World.Answer(Command(CMD_JOIN_CHANNEL, {7, 0})).empty());
 }
 
+// Entering greets the player with an event notice and the NPC beside the
+// player, whose field the player cannot enter, says its line.
+TEST(DemoWorld, TheGreetingAndTheNPCsLine) {
+  TDemoWorld World;
+  const std::vector<TBytes> Enter = World.Enter();
+  ASSERT_EQ(Enter.size(), 4u);
+  TMessage Greeting;
+  Greeting.Code = 17;
+  Greeting.Text = TDemoWorld::GREETING;
+  EXPECT_EQ(Enter[2], Message(Greeting));
+  TTalk Line;
+  Line.Speaker = TDemoWorld::NPC_NAME;
+  Line.Code = 10;
+  Line.Position = World.Npc();
+  Line.Text = TDemoWorld::NPC_LINE;
+  EXPECT_EQ(Enter[3], Talk(Line));
+  EXPECT_EQ(World.Npc().X + 2, World.Player().X);
+  World.Step(6);  // west, next to the NPC
+  EXPECT_EQ(World.Step(6), std::vector<TBytes>{SnapBack(3)});
+}
+
 // The demo world over a connection: the login, the world entered with its
 // map, a ping and a step.
 TEST(DemoWorld, ServesALoginAndAStep) {

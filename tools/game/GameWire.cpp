@@ -672,6 +672,77 @@ TBytes ShowModalDialog(const TServerDialog& Dialog) {
   return Out;
 }
 
+TBytes Talk(const TTalk& T) {
+  TBytes Out = Packet(TALK);
+  PutU32(Out, T.Statement);
+  PutString(Out, T.Speaker);
+  PutU16(Out, T.Level);
+  PutU8(Out, T.Code);
+  switch (T.Code) {
+    case 1: case 2: case 3: case 9: case 10: case 36: case 37: PutPosition(Out, T.Position); break;
+    case 7: case 8: case 14: PutU16(Out, T.Channel); break;
+    default: break;
+  }
+  PutString(Out, T.Text);
+  return Out;
+}
+
+TBytes Message(const TMessage& M) {
+  TBytes Out = Packet(MESSAGE);
+  PutU8(Out, M.Code);
+  if ((M.Code >= 23 && M.Code <= 29) || M.Code == 43) {
+    PutPosition(Out, M.Position);
+    PutU32(Out, M.Value);
+    PutU8(Out, M.Color);
+    if (M.Code == 23 || M.Code == 24 || M.Code == 27) {
+      PutU32(Out, M.SecondValue);
+      PutU8(Out, M.SecondColor);
+    }
+  } else if (M.Code == 6 || (M.Code >= 33 && M.Code <= 35)) {
+    PutU16(Out, M.Channel);
+  }
+  PutString(Out, M.Text);
+  return Out;
+}
+
+TBytes Channels(const std::vector<std::pair<uint16_t, std::string>>& List) {
+  TBytes Out = Packet(CHANNELS);
+  PutU8(Out, static_cast<uint8_t>(List.size()));
+  for (const auto& [Id, Name] : List) {
+    PutU16(Out, Id);
+    PutString(Out, Name);
+  }
+  return Out;
+}
+
+TBytes OpenChannel(uint8_t Type, uint16_t Id, const std::string& Name, const std::vector<std::string>& Participants,
+                   const std::vector<std::string>& Invited) {
+  TBytes Out = Packet(Type);
+  PutU16(Out, Id);
+  PutString(Out, Name);
+  for (const auto* List : {&Participants, &Invited}) {
+    PutU16(Out, static_cast<uint16_t>(List->size()));
+    for (const std::string& Player : *List) PutString(Out, Player);
+  }
+  return Out;
+}
+
+TBytes PrivateChannel(const std::string& Partner) { return TextPacket(PRIVATE_CHANNEL, Partner); }
+
+TBytes CloseChannel(uint16_t Id) {
+  TBytes Out = Packet(CLOSE_CHANNEL);
+  PutU16(Out, Id);
+  return Out;
+}
+
+TBytes ChannelEvent(uint16_t Id, const std::string& Player, uint8_t Event) {
+  TBytes Out = Packet(CHANNEL_EVENT);
+  PutU16(Out, Id);
+  PutString(Out, Player);
+  PutU8(Out, Event);
+  return Out;
+}
+
 namespace {
 
 void PutBalance(TBytes& Out, const std::optional<TShopBalance>& Balance) {

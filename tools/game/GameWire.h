@@ -356,6 +356,54 @@ struct TServerDialog {
 };
 TBytes ShowModalDialog(const TServerDialog& Dialog);
 
+// Talk, messages and channels.
+enum : uint8_t {
+  TALK = 0xAA,
+  CHANNELS = 0xAB,
+  OPEN_CHANNEL = 0xAC,
+  PRIVATE_CHANNEL = 0xAD,
+  OPEN_OWN_CHANNEL = 0xB2,
+  CLOSE_CHANNEL = 0xB3,
+  MESSAGE = 0xB4,
+  CHANNEL_EVENT = 0xF3,
+};
+// Spoken or channel talk. The chat-message code decides which of position
+// and channel go on the wire: a position for codes 1, 2, 3, 9, 10, 36 and 37,
+// the channel for 7, 8 and 14, neither for the others.
+struct TTalk {
+  uint32_t Statement = 0;
+  std::string Speaker;
+  uint16_t Level = 0;
+  uint8_t Code = 1;
+  TPosition Position;
+  uint16_t Channel = 0;
+  std::string Text;
+};
+TBytes Talk(const TTalk& Talk);
+// A message without speaker. Codes 23 to 29 and 43 carry a position and a
+// value with its colour, codes 23, 24 and 27 a second value and colour;
+// codes 6 and 33 to 35 carry the channel.
+struct TMessage {
+  uint8_t Code = 22;
+  TPosition Position;
+  uint32_t Value = 0;
+  uint8_t Color = 0;
+  uint32_t SecondValue = 0;
+  uint8_t SecondColor = 0;
+  uint16_t Channel = 0;
+  std::string Text;
+};
+TBytes Message(const TMessage& Message);
+// The channel list: (id, name) each.
+TBytes Channels(const std::vector<std::pair<uint16_t, std::string>>& List);
+// OPEN_CHANNEL or OPEN_OWN_CHANNEL.
+TBytes OpenChannel(uint8_t Type, uint16_t Id, const std::string& Name, const std::vector<std::string>& Participants,
+                   const std::vector<std::string>& Invited);
+TBytes PrivateChannel(const std::string& Partner);
+TBytes CloseChannel(uint16_t Id);
+// Event 0 entered, 1 left, 2 to 4 without effect.
+TBytes ChannelEvent(uint16_t Id, const std::string& Player, uint8_t Event);
+
 // The store (packets 0xFB to 0xFE, 0xDF, 0xE0, 0xE1 and 0xF2).
 constexpr uint8_t PREMIUM_SHOP = 0xFB;
 constexpr uint8_t PREMIUM_SHOP_OFFERS = 0xFC;
