@@ -15,9 +15,11 @@
 #
 # scripts/demo.sh --scripted logs in by itself under a private Xvfb with
 # xdotool, chooses "Demo Druid" and saves screenshots of the character list
-# and of the world (build/demo/characters.png, build/demo/world.png). It
-# exits 0 only when the character list was served, the game server saw the
-# character and the client still runs.
+# and of the world (build/demo/characters.png, build/demo/world.png), walks
+# with the arrow keys and a click on the map, sets a combat mode, and saves
+# build/demo/walked.png. It exits 0 only when the character list was served,
+# the game server saw the character and decoded the steps, the path and the
+# combat mode, and the client still runs.
 set -euo pipefail
 scripted=0
 if [ "${1:-}" = "--scripted" ]; then
@@ -30,6 +32,12 @@ password=loopback
 # "Enter Game" of the title screen in the 600 x 500 window.
 enter_x=90
 enter_y=306
+# On the game screen: the map field two west of the player, and the full
+# inventory area's offensive button.
+map_west_x=159
+map_west_y=148
+offensive_x=556
+offensive_y=161
 cd "$(dirname "$0")/.."
 scripts/setup.sh
 cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release -DORVEK_TESTS=OFF -DORVEK_BENCH=OFF
@@ -138,6 +146,30 @@ scripted_run() {
   fi
   sleep 3
   python3 "$top/scripts/screenshot.py" "$display" "$demo/world.png"
+  # The walk: the arrow keys, then a click on the map two fields west of the
+  # player; a combat mode from the inventory area's offensive button. The
+  # game server prints every walk and tactics command it decodes.
+  xdotool key Right
+  sleep 1
+  xdotool key Down
+  if ! wait_until 10 grep -q "^command step" "$demo/gameserver.log"; then
+    echo "demo: the game server decoded no step" >&2
+    return 1
+  fi
+  sleep 1
+  xdotool mousemove --window "$window" "$map_west_x" "$map_west_y" click 1
+  if ! wait_until 10 grep -q "^command path" "$demo/gameserver.log"; then
+    echo "demo: the game server decoded no path" >&2
+    return 1
+  fi
+  sleep 2
+  xdotool mousemove --window "$window" "$offensive_x" "$offensive_y" click 1
+  if ! wait_until 10 grep -q "^command tactics 1 " "$demo/gameserver.log"; then
+    echo "demo: the game server decoded no combat mode" >&2
+    return 1
+  fi
+  sleep 1
+  python3 "$top/scripts/screenshot.py" "$display" "$demo/walked.png"
   if ! kill -0 "$client_pid" 2> /dev/null; then
     echo "demo: the client ended" >&2
     return 1

@@ -164,6 +164,31 @@ class CCopyRecorder : public CRecordingSurface {
   }
 };
 
+// The fonts and skins of the standard picture file for tests that build GUI
+// windows without a fixture of their own: the file is written into a
+// temporary application folder and loaded while this lives.
+class TStandardPicturesLoaded {
+ public:
+  TStandardPicturesLoaded() {
+    Folder = std::filesystem::temp_directory_path() / ("orvek-pictures-" + std::to_string(std::random_device()()));
+    std::filesystem::create_directories(Folder);
+    OldFolder = ApplicationFolder;
+    FormatText(ApplicationFolder, PATH_BUFFER_SIZE, "%s", Folder.c_str());
+    tools::dat::SaveBytes(GetFilePath(PICTURE_FILE, false), tools::gfx::EncodePictures(GraphicsFixture::StandardPictures()));
+    LoadPictureFile();
+  }
+  ~TStandardPicturesLoaded() {
+    FreeGraphics();
+    FormatText(ApplicationFolder, PATH_BUFFER_SIZE, "%s", OldFolder.c_str());
+    std::error_code Error;
+    std::filesystem::remove_all(Folder, Error);
+  }
+
+ private:
+  std::filesystem::path Folder;
+  std::string OldFolder;
+};
+
 // The graphics module over a recording surface: the standard picture file
 // loaded, the skin table built and the video caches laid out on the
 // surface's pages.

@@ -56,6 +56,19 @@ enum EServerPacketType : int {
   SCREATUREMARKS = 0x93,
   SCREATUREPVPHELPERS = 0x94,
   SCREATURETYPE = 0x95,
+  SBLESSINGS = 0x9C,
+  SSWITCHPRESET = 0x9D,
+  SPREMIUMTRIGGER = 0x9E,
+  SPLAYERDATABASIC = 0x9F,
+  SPLAYERDATACURRENT = 0xA0,
+  SPLAYERSKILLS = 0xA1,
+  SPLAYERSTATE = 0xA2,
+  SCLEARTARGET = 0xA3,
+  SSPELLDELAY = 0xA4,
+  SSPELLGROUPDELAY = 0xA5,
+  SMULTIUSEDELAY = 0xA6,
+  SSETTACTICS = 0xA7,
+  SSETSTOREDEEPLINK = 0xA8,
   STALK = 0xAA,
   SCHANNELS = 0xAB,
   SOPENCHANNEL = 0xAC,
@@ -65,6 +78,8 @@ enum EServerPacketType : int {
   SMESSAGE = 0xB4,
   SSNAPBACK = 0xB5,
   SWAIT = 0xB6,
+  SUNJUSTIFIEDPOINTS = 0xB7,
+  SPVPSITUATIONS = 0xB8,
   STOPFLOOR = 0xBE,
   SBOTTOMFLOOR = 0xBF,
   SCHANNELEVENT = 0xF3,
@@ -223,6 +238,25 @@ void ReceiveCloseChannel();
 void ReceiveChannelEvent();
 // The inviter or the channel owner named in a channel notice, else "".
 std::string ParseChannelEventText(const std::string& Text);
+
+// ---------------------------------------------------------------------------
+// The own character's data packets.
+
+void ReceiveBlessings();
+void ReceiveSwitchPreset();
+void ReceivePremiumTrigger();
+void ReceivePlayerDataBasic();
+void ReceivePlayerDataCurrent();
+void ReceivePlayerSkills();
+void ReceivePlayerState();
+void ReceiveClearTarget();
+void ReceiveSpellDelay();
+void ReceiveSpellGroupDelay();
+void ReceiveMultiUseDelay();
+void ReceiveSetTactics();
+void ReceiveSetStoreDeepLink();
+void ReceiveUnjustifiedPoints();
+void ReceivePvpSituations();
 
 // ---------------------------------------------------------------------------
 // The store.

@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "graphics/Graphics.h"
+#include "graphics/GraphicsFixture.h"
 #include "protocol/GamePackets.h"
 #include "protocol/MessageQueue.h"
 #include "protocol/ProtocolFixture.h"
@@ -73,6 +75,7 @@ class TGameWorldTest : public TProtocolTest {
     delete MainWindow;
     MainWindow = nullptr;
     FreeGuiImageRects();
+    FreeGraphics();
     ClearMap();
     ResetInventory();
     ClearCreatureTable();
@@ -94,13 +97,22 @@ class TGameWorldTest : public TProtocolTest {
   }
   static void ShowGameScreen() {
     ShowTitleScreen();
+    LoadGameScreenGraphics();
     MainWindow->setGameMode(true);
+  }
+  // The standard picture file (fonts and skins) in the application folder,
+  // loaded: the game screen's windows measure their texts.
+  static void LoadGameScreenGraphics() {
+    if (Fonts != nullptr) return;
+    tools::dat::SaveBytes(GetFilePath(PICTURE_FILE, false),
+                          tools::gfx::EncodePictures(GraphicsFixture::StandardPictures()));
+    LoadPictureFile();
   }
   // The body of an open window of the side column, or null.
   template <typename Body>
   static Body* SideBody(int Identifier) {
     if (MainWindow == nullptr || MainWindow->DialogWindow == nullptr) return nullptr;
-    CContentWindow* Window = MainWindow->DialogWindow->FindContentWindow(Identifier);
+    CGenericContentWindow* Window = MainWindow->DialogWindow->FindContentWindow(Identifier);
     return Window != nullptr ? dynamic_cast<Body*>(Window->getBody()) : nullptr;
   }
 

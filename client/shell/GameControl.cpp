@@ -129,19 +129,19 @@ const TGamePacket GamePackets[] = {
     {149, "SCREATURETYPE", ReceiveCreatureType, DISPATCH_TABLE},
     {150, "SEDITTEXT", nullptr, DISPATCH_NOT_BUILT},  // ReceiveEditText
     {151, "SEDITLIST", nullptr, DISPATCH_NOT_BUILT},  // ReceiveEditList
-    {156, "SBLESSINGS", nullptr, DISPATCH_NOT_BUILT},  // ReceiveBlessings
-    {157, "SSWITCHPRESET", nullptr, DISPATCH_NOT_BUILT},  // ReceiveSwitchPreset
-    {158, "SPREMIUMTRIGGER", nullptr, DISPATCH_NOT_BUILT},  // ReceivePremiumTrigger
-    {159, "SPLAYERDATABASIC", nullptr, DISPATCH_NOT_BUILT},  // ReceivePlayerDataBasic
-    {160, "SPLAYERDATACURRENT", nullptr, DISPATCH_NOT_BUILT},  // ReceivePlayerDataCurrent
-    {161, "SPLAYERSKILLS", nullptr, DISPATCH_NOT_BUILT},  // ReceivePlayerSkills
-    {162, "SPLAYERSTATE", nullptr, DISPATCH_NOT_BUILT},  // ReceivePlayerState
-    {163, "SCLEARTARGET", nullptr, DISPATCH_NOT_BUILT},  // ReceiveClearTarget
-    {164, "SSPELLDELAY", nullptr, DISPATCH_NOT_BUILT},  // ReceiveSpellDelay
-    {165, "SSPELLGROUPDELAY", nullptr, DISPATCH_NOT_BUILT},  // ReceiveSpellGroupDelay
-    {166, "SMULTIUSEDELAY", nullptr, DISPATCH_NOT_BUILT},  // ReceiveMultiUseDelay
-    {167, "SSETTACTICS", nullptr, DISPATCH_NOT_BUILT},  // ReceiveSetTactics
-    {168, "SSETSTOREDEEPLINK", nullptr, DISPATCH_NOT_BUILT},  // ReceiveSetStoreDeepLink
+    {156, "SBLESSINGS", ReceiveBlessings, DISPATCH_TABLE},
+    {157, "SSWITCHPRESET", ReceiveSwitchPreset, DISPATCH_TABLE},
+    {158, "SPREMIUMTRIGGER", ReceivePremiumTrigger, DISPATCH_TABLE},
+    {159, "SPLAYERDATABASIC", ReceivePlayerDataBasic, DISPATCH_TABLE},
+    {160, "SPLAYERDATACURRENT", ReceivePlayerDataCurrent, DISPATCH_TABLE},
+    {161, "SPLAYERSKILLS", ReceivePlayerSkills, DISPATCH_TABLE},
+    {162, "SPLAYERSTATE", ReceivePlayerState, DISPATCH_TABLE},
+    {163, "SCLEARTARGET", ReceiveClearTarget, DISPATCH_TABLE},
+    {164, "SSPELLDELAY", ReceiveSpellDelay, DISPATCH_TABLE},
+    {165, "SSPELLGROUPDELAY", ReceiveSpellGroupDelay, DISPATCH_TABLE},
+    {166, "SMULTIUSEDELAY", ReceiveMultiUseDelay, DISPATCH_TABLE},
+    {167, "SSETTACTICS", ReceiveSetTactics, DISPATCH_TABLE},
+    {168, "SSETSTOREDEEPLINK", ReceiveSetStoreDeepLink, DISPATCH_TABLE},
     {170, "STALK", ReceiveTalk, DISPATCH_TABLE},
     {171, "SCHANNELS", ReceiveChannels, DISPATCH_TABLE},
     {172, "SOPENCHANNEL", ReceiveOpenChannel, DISPATCH_TABLE},
@@ -152,8 +152,8 @@ const TGamePacket GamePackets[] = {
     {180, "SMESSAGE", ReceiveMessage, DISPATCH_TABLE},
     {181, "SSNAPBACK", ReceiveSnapBack, DISPATCH_TABLE},
     {182, "SWAIT", ReceiveWait, DISPATCH_TABLE},
-    {183, "SUNJUSTIFIEDPOINTS", nullptr, DISPATCH_NOT_BUILT},  // ReceiveUnjustifiedPoints
-    {184, "SPVPSITUATIONS", nullptr, DISPATCH_NOT_BUILT},  // ReceivePvpSituations
+    {183, "SUNJUSTIFIEDPOINTS", ReceiveUnjustifiedPoints, DISPATCH_TABLE},
+    {184, "SPVPSITUATIONS", ReceivePvpSituations, DISPATCH_TABLE},
     {190, "STOPFLOOR", ReceiveTopFloor, DISPATCH_TABLE},
     {191, "SBOTTOMFLOOR", ReceiveBottomFloor, DISPATCH_TABLE},
     {200, "SOUTFIT", nullptr, DISPATCH_NOT_BUILT},  // ReceiveOutfit

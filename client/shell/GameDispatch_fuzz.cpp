@@ -20,8 +20,12 @@
 #include "shell/MainWindow.h"
 #include "shell/Control.h"
 #include "support/Paths.h"
+#include "support/Utils.h"
 #include "shell/Status.h"
 #include "tools/codec/FrameCodec.h"
+#include "graphics/Graphics.h"
+#include "tools/datfile/DatWriter.h"
+#include "tools/datfile/Pictures.h"
 #include "tools/datfile/TestWorld.h"
 #include "world/Automap.h"
 #include "world/Creatures.h"
@@ -59,6 +63,13 @@ void Setup() {
   SpritesReloaded = true;
   InitGUILook();
   InitGuiImageRects();
+  // The game screen's windows measure their texts with the fonts.
+  std::vector<tools::gfx::SkinRect> Rects;
+  for (int Skin = 0; Skin < NumberOfSkins; ++Skin)
+    Rects.push_back({Skins[Skin].x, Skins[Skin].y, Skins[Skin].width, Skins[Skin].height});
+  FormatText(ApplicationFolder, PATH_BUFFER_SIZE, "%s", Root.c_str());
+  tools::dat::SaveBytes(GetFilePath(PICTURE_FILE, false), tools::gfx::EncodePictures(tools::gfx::BuildPictureFile(Rects)));
+  LoadPictureFile();
   MainWindow = new CMainWindow(600, 500);
   InitTalk();
 }

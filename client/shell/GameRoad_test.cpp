@@ -248,7 +248,8 @@ class GameRoadTest : public ::testing::Test {
     InitPaths((Folder / "user").c_str());
     FormatText(ApplicationFolder, PATH_BUFFER_SIZE, "%s", (Folder / "app").c_str());
     SetDefaultSettings();
-    // The wait boxes that the pump opens on the way measure their texts.
+    // The wait boxes that the pump opens on the way, and the game screen's
+    // windows, measure their texts.
     tools::dat::SaveBytes(GetFilePath(PICTURE_FILE, false),
                           tools::gfx::EncodePictures(GraphicsFixture::StandardPictures()));
     LoadPictureFile();
@@ -315,6 +316,7 @@ class GameRoadTest : public ::testing::Test {
     delete MainWindow;
     MainWindow = nullptr;
     FreeGuiImageRects();
+    FreeGraphics();
     ClearMap();
     ResetInventory();
     ClearCreatureTable();
@@ -487,10 +489,12 @@ TEST_F(GameRoadTest, FromTheLoginIntoTheWorldAndOut) {
   EXPECT_EQ(Bag->getNumberOfTotalObjects(), 3);
   EXPECT_EQ(Bag->GetObject(0).Type, w::Vial);
   EXPECT_EQ(Bag->GetObject(2).Data, 12);
-  EXPECT_TRUE(MainWindow->DialogWindow->hasContentWindow(CONTAINER_WINDOW + 0));
+  // The trade window, opened after it, took the container window's room in
+  // the 500-high window's side column.
+  EXPECT_FALSE(MainWindow->DialogWindow->hasContentWindow(CONTAINER_WINDOW + 0));
   EXPECT_EQ(GetOwnOffer().Count, 1);
   EXPECT_EQ(GetCounterOffer().Count, 2);
-  CContentWindow* Trade = MainWindow->DialogWindow->FindContentWindow(TRADE_WINDOW);
+  CGenericContentWindow* Trade = MainWindow->DialogWindow->FindContentWindow(TRADE_WINDOW);
   ASSERT_NE(Trade, nullptr);
   EXPECT_EQ(dynamic_cast<CTradeWindow*>(Trade->getBody())->Rebuilds, 1);
 
@@ -545,7 +549,7 @@ TEST_F(GameRoadTest, TheStoreRoad) {
   const std::string ImageBase = Images.origin() + "/store/";
   std::unique_ptr<tools::net::LoopbackServer> Demo;
   Demo = std::make_unique<tools::net::LoopbackServer>([&](tools::net::TConnection& Connection, int) {
-    game::ServeDemoWorld(Connection, *Demo, TestKey(), {}, ImageBase);
+    game::ServeDemoWorld(Connection, *Demo, TestKey(), {}, {}, ImageBase);
   });
   const login::TWorld World{3, "Orvania", "127.0.0.1", Demo->Port(), 0};
   LoginServer = std::make_unique<login::LoginServer>(

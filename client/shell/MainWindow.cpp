@@ -77,7 +77,7 @@ template <typename Body>
 Body* OpenBody(int Identifier, const char* Check) {
   CDialogWindow* Column = SideColumn();
   if (Column == nullptr) return nullptr;
-  CContentWindow* Window = Column->FindContentWindow(Identifier);
+  CGenericContentWindow* Window = Column->FindContentWindow(Identifier);
   if (Window == nullptr) return nullptr;
   auto* Found = dynamic_cast<Body*>(Window->getBody());
   ORVEK_CHECK_TEXT(Found != nullptr, Check, "Identifier", Identifier, "", 0);
@@ -190,10 +190,20 @@ void CMainWindow::buildGameScreen() {
   const std::list<int> Saved = CopyOpenDialogs();
   bool Has[6] = {};
   for (auto Entry = Saved.rbegin(); Entry != Saved.rend(); ++Entry) {
+    // A repeated identifier builds one window, at its first place.
+    if (*Entry >= INVENTORY_WINDOW && *Entry <= BUTTON_WINDOW && Has[*Entry]) {
+      for (CGUIComponent* Built = NewFixed->getFirstChild(); Built != nullptr; Built = Built->getNext())
+        if (static_cast<CGenericContentWindow*>(Built)->Identifier == *Entry) {
+          NewFixed->removeChild(Built);
+          NewFixed->addChildFirst(Built);
+          break;
+        }
+      continue;
+    }
     CGUIComponent* Window = nullptr;
     switch (*Entry) {
-      case INVENTORY_WINDOW: Window = CreateInventoryArea(); break;
-      case SMALLINVENTORY_WINDOW: Window = CreateSmallInventoryArea(); break;
+      case INVENTORY_WINDOW: Window = CreateInventoryArea(this); break;
+      case SMALLINVENTORY_WINDOW: Window = CreateSmallInventoryArea(this); break;
       case AUTOMAP_WINDOW: Window = new CAutomapWindow; break;
       case STATUS_WINDOW: Window = new CStatusWindow; break;
       case BUTTON_WINDOW: Window = new CButtonWindow(NewSide, this); break;
@@ -203,7 +213,7 @@ void CMainWindow::buildGameScreen() {
     NewFixed->addChildFirst(Window);
   }
   if (!Has[BUTTON_WINDOW]) NewFixed->addChildFirst(new CButtonWindow(NewSide, this));
-  if (!Has[INVENTORY_WINDOW] && !Has[SMALLINVENTORY_WINDOW]) NewFixed->addChildFirst(CreateInventoryArea());
+  if (!Has[INVENTORY_WINDOW] && !Has[SMALLINVENTORY_WINDOW]) NewFixed->addChildFirst(CreateInventoryArea(this));
   if (!Has[STATUS_WINDOW]) NewFixed->addChildFirst(new CStatusWindow);
   if (!Has[AUTOMAP_WINDOW]) NewFixed->addChildFirst(new CAutomapWindow);
   NewFixed->arrange(ARRANGE_RESTACK, nullptr);
@@ -432,18 +442,7 @@ void CMainWindow::handleEvent(int Event) {
 void CMainWindow::openContentWindow(int Identifier) {
   ORVEK_TRY {
     if (DialogWindow == nullptr || DialogWindow->hasContentWindow(Identifier)) return;
-    CContentWindow* Window = nullptr;
-    switch (Identifier) {
-      case SKILLS_WINDOW: Window = CreateSkillsWindow(); break;
-      case BATTLE_WINDOW: Window = CreateBattleWindow(); break;
-      case TRADE_WINDOW: Window = CreateTradeWindow(); break;
-      case VIP_WINDOW: Window = CreateVIPWindow(); break;
-      case NPCTRADE_WINDOW: Window = CreateNPCTradeWindow(); break;
-      case UNJUSTPOINTS_WINDOW: Window = CreateUnjustPointsWindow(); break;
-      default:
-        throw TMyException(__FILE__, __LINE__, "unknown identifier", "Identifier", Identifier, "", 0, "");
-    }
-    DialogWindow->arrange(ARRANGE_INSERT, Window);
+    DialogWindow->arrange(ARRANGE_INSERT, CreateContentWindow(Identifier));
   }
   ORVEK_CATCH1(Identifier)
 }
@@ -451,7 +450,7 @@ void CMainWindow::openContentWindow(int Identifier) {
 void CMainWindow::closeContentWindow(int Identifier) {
   ORVEK_TRY {
     if (DialogWindow == nullptr) return;
-    CContentWindow* Window = DialogWindow->FindContentWindow(Identifier);
+    CGenericContentWindow* Window = DialogWindow->FindContentWindow(Identifier);
     if (Window != nullptr) DialogWindow->deleteChild(Window);
   }
   ORVEK_CATCH1(Identifier)
@@ -475,7 +474,7 @@ bool CMainWindow::isInventoryExpanded() {
   ORVEK_CATCH0()
 }
 
-void CMainWindow::swapInventoryArea(CContentWindow* Old, CBaseInventoryWidget* New) {
+void CMainWindow::swapInventoryArea(CGenericContentWindow* Old, CBaseInventoryWidget* New) {
   FixedDialogWindow->insertChildAfter(Old, New);
   FixedDialogWindow->deleteChild(Old);
   FixedDialogWindow->arrange(ARRANGE_RESTACK, nullptr);
@@ -486,10 +485,10 @@ void CMainWindow::swapInventoryArea(CContentWindow* Old, CBaseInventoryWidget* N
 void CMainWindow::minimizeInventory(bool Auto) {
   ORVEK_TRY {
     ORVEK_CHECK_TEXT(FixedDialogWindow != nullptr, "FixedDialogWindow != NULL", "", 0, "", 0);
-    CContentWindow* Full = FixedDialogWindow->FindContentWindow(INVENTORY_WINDOW);
+    CGenericContentWindow* Full = FixedDialogWindow->FindContentWindow(INVENTORY_WINDOW);
     if (Full == nullptr) return;
     InventoryAutoMinimized = Auto;
-    swapInventoryArea(Full, CreateSmallInventoryArea());
+    swapInventoryArea(Full, CreateSmallInventoryArea(this));
   }
   ORVEK_CATCH1(Auto)
 }
@@ -498,10 +497,10 @@ void CMainWindow::expandInventory(bool Auto) {
   ORVEK_TRY {
     ORVEK_CHECK_TEXT(FixedDialogWindow != nullptr, "FixedDialogWindow != NULL", "", 0, "", 0);
     if (Auto && !InventoryAutoMinimized) return;
-    CContentWindow* Small = FixedDialogWindow->FindContentWindow(SMALLINVENTORY_WINDOW);
+    CGenericContentWindow* Small = FixedDialogWindow->FindContentWindow(SMALLINVENTORY_WINDOW);
     if (Small == nullptr) return;
     InventoryAutoMinimized = false;
-    swapInventoryArea(Small, CreateInventoryArea());
+    swapInventoryArea(Small, CreateInventoryArea(this));
   }
   ORVEK_CATCH1(Auto)
 }
@@ -515,7 +514,7 @@ void CMainWindow::rearrangeSidePanel() {
 
 CBaseInventoryWidget* CMainWindow::findInventoryArea() {
   if (FixedDialogWindow == nullptr) return nullptr;
-  CContentWindow* Area = FixedDialogWindow->FindContentWindow(INVENTORY_WINDOW);
+  CGenericContentWindow* Area = FixedDialogWindow->FindContentWindow(INVENTORY_WINDOW);
   if (Area == nullptr) Area = FixedDialogWindow->FindContentWindow(SMALLINVENTORY_WINDOW);
   return dynamic_cast<CBaseInventoryWidget*>(Area);
 }
@@ -628,7 +627,7 @@ void OpenContainerWindow(int ContainerNumber) {
     if (Column == nullptr) return;
     const TContainerView* ContainerView = TContainerViewManager::getInstance()->FindView(ContainerNumber);
     ORVEK_CHECK(ContainerView != NULL);
-    CContentWindow* Window = Column->FindContentWindow(CONTAINER_WINDOW + ContainerNumber);
+    CGenericContentWindow* Window = Column->FindContentWindow(CONTAINER_WINDOW + ContainerNumber);
     if (Window == nullptr) {
       Column->arrange(ARRANGE_INSERT, CreateContainerWindow(ContainerNumber));
       return;
@@ -651,7 +650,7 @@ void CloseContainerWindow(int ContainerNumber) {
   ORVEK_TRY {
     CDialogWindow* Column = SideColumn();
     if (Column == nullptr) return;
-    if (CContentWindow* Window = Column->FindContentWindow(CONTAINER_WINDOW + ContainerNumber))
+    if (CGenericContentWindow* Window = Column->FindContentWindow(CONTAINER_WINDOW + ContainerNumber))
       Column->deleteChild(Window);
   }
   ORVEK_CATCH1(ID)
@@ -675,7 +674,7 @@ void UpdateTradeWindow() {
   ORVEK_TRY {
     CDialogWindow* Column = SideColumn();
     if (Column == nullptr) return;
-    CContentWindow* Window = Column->FindContentWindow(TRADE_WINDOW);
+    CGenericContentWindow* Window = Column->FindContentWindow(TRADE_WINDOW);
     if (Window == nullptr) return;
     ORVEK_CHECK(Window->getBody() != NULL);
     Window->getBody()->handleEvent(21);
@@ -696,7 +695,7 @@ void OpenNPCTradeWindow(int NumberOfWares, TNPCWare* Wares) {
     CDialogWindow& Column = CheckedSideColumn();
     const int Free = Column.getFreeHeight();
     if (!Column.hasContentWindow(NPCTRADE_WINDOW)) MainWindow->openContentWindow(NPCTRADE_WINDOW);
-    CContentWindow* Window = Column.FindContentWindow(NPCTRADE_WINDOW);
+    CGenericContentWindow* Window = Column.FindContentWindow(NPCTRADE_WINDOW);
     auto* NPCTradeWindow = Window != nullptr ? dynamic_cast<CNPCTradeWindow*>(Window->getBody()) : nullptr;
     ORVEK_CHECK(NPCTradeWindow != NULL);
     if (Free - NPCTradeWindow->getMinimumHeight() < 0 && MainWindow->FixedDialogWindow != nullptr &&
@@ -756,7 +755,7 @@ void ClosePremiumWindow() {
     ORVEK_CHECK_TEXT(MainWindow != nullptr && MainWindow->FixedDialogWindow != nullptr, "FixedDialogWindow != NULL",
                      "", 0, "", 0);
     CDialogWindow& Column = CheckedSideColumn();
-    if (CContentWindow* Window = Column.FindContentWindow(PREMIUM_WINDOW)) Column.deleteChild(Window);
+    if (CGenericContentWindow* Window = Column.FindContentWindow(PREMIUM_WINDOW)) Column.deleteChild(Window);
     MainWindow->setSize(MainWindow->getWidth(), MainWindow->getHeight());
   }
   ORVEK_CATCH0()
@@ -775,7 +774,7 @@ void StartPremiumWindowHighlight(int64_t Duration) {
   ORVEK_TRY {
     if (MainWindow == nullptr) return;
     CPremiumWindow* Window = FindPremiumWindow();
-    if (Window != nullptr && Window->IsMinimized()) Window->highlight();
+    if (Window != nullptr && Window->IsMinimized) Window->highlight();
     if (MainWindow->FixedDialogWindow != nullptr) MainWindow->startStoreButtonHighlight(Duration);
   }
   ORVEK_CATCH1(Duration)
@@ -784,7 +783,7 @@ void StartPremiumWindowHighlight(int64_t Duration) {
 void ClearPremiumWindowHighlight() {
   ORVEK_TRY {
     CPremiumWindow* Window = FindPremiumWindow();
-    if (Window == nullptr || !Window->Highlighted || !Window->IsMinimized()) return;
+    if (Window == nullptr || !Window->Highlighted || !Window->IsMinimized) return;
     Window->Highlighted = false;
     Window->MinimizeButton->setSkins(PREMIUM_MINIMIZE_SKIN_UP, PREMIUM_MINIMIZE_SKIN_DOWN);
   }

@@ -23,6 +23,7 @@ class CButtonWindow;
 class CCombatButtonWindow;
 class CConsoleWindow;
 class CContentWindow;
+class CGenericContentWindow;
 class CDialogWindow;
 class CGUIFrameWindow;
 class CMapFrame;
@@ -107,7 +108,7 @@ class CMainWindow : public CGUIComposite {
   // The inventory area of the fixed column (1, else 2), or null.
   CBaseInventoryWidget* findInventoryArea();
   // Puts a new inventory area behind Old, deletes Old and sizes the frame.
-  void swapInventoryArea(CContentWindow* Old, CBaseInventoryWidget* New);
+  void swapInventoryArea(CGenericContentWindow* Old, CBaseInventoryWidget* New);
 };
 
 // The one main window, or null before the frame's window exists and after

@@ -21,6 +21,7 @@
 #include "shell/InputRouting.h"
 #include "shell/PremiumManager.h"
 #include "shell/Preferences.h"
+#include "shell/SettingsFile.h"
 #include "shell/Status.h"
 #include "shell/TitleWindow.h"
 #include "sidepanel/ContentWindows.h"
@@ -40,7 +41,7 @@ namespace w = tools::dat::world;
 std::vector<int> Identifiers(CDialogWindow* Column) {
   std::vector<int> Found;
   for (CGUIComponent* Window = Column->getFirstChild(); Window != nullptr; Window = Window->getNext())
-    Found.push_back(dynamic_cast<CContentWindow*>(Window)->Identifier);
+    Found.push_back(dynamic_cast<CGenericContentWindow*>(Window)->Identifier);
   return Found;
 }
 
@@ -90,6 +91,7 @@ class MainWindowTest : public TGameWorldTest {
   }
   // The game screen at Width x Height.
   void Game(int Width = 600, int Height = 500) {
+    LoadGameScreenGraphics();
     MainWindow->setSize(Width, Height);
     MainWindow->setGameMode(true);
   }
@@ -260,7 +262,9 @@ TEST_F(MainWindowTest, TheOpenDialogsSettingRestoresBothColumns) {
       {{5, 2, 4, 3, 13, 7}, {5, 2, 4, 3}, {13, 7}},
       {{1, 2}, {3, 4, 5, 1, 2}, {}},  // what the list lacks goes first
       {{8, 10, 12, 64, 70, 6}, {3, 4, 1, 5}, {6}},  // never restored
+      {{4, 5, 4, 1, 5, 9, 9}, {3, 4, 5, 1}, {9}},   // a repeated identifier builds one window
   };
+  LoadGameScreenGraphics();
   for (const auto& Case : Cases) {
     Settings.OpenDialogs = Case.Saved;
     MainWindow->setGameMode(true);
@@ -271,10 +275,42 @@ TEST_F(MainWindowTest, TheOpenDialogsSettingRestoresBothColumns) {
                                                    0, 0);
     OpenContainerWindow(0);
     ASSERT_TRUE(MainWindow->DialogWindow->hasContentWindow(CONTAINER_WINDOW));
-    MainWindow->setGameMode(false);
+    // (The container may have taken the room of the lowest window.)
     std::list<int> Expected(Case.Fixed.begin(), Case.Fixed.end());
-    Expected.insert(Expected.end(), Case.Side.begin(), Case.Side.end());
+    for (int Id : Identifiers(MainWindow->DialogWindow))
+      if (Id < CONTAINER_WINDOW) Expected.push_back(Id);
+    MainWindow->setGameMode(false);
     EXPECT_EQ(Settings.OpenDialogs, Expected);
+  }
+}
+
+TEST_F(MainWindowTest, TheListWindowsHeightsSurviveARestartThroughTheSettingsFile) {
+  const int Heights[3][2] = {{SKILLS_WINDOW, 80}, {BATTLE_WINDOW, 120}, {VIP_WINDOW, 150}};
+  // A run saves what it loaded (here: no file yet, the defaults).
+  int Version = 0;
+  LoadSettings(Version);
+  Settings.OpenDialogs.clear();
+  Game(800, 900);
+  for (const auto& H : Heights) {
+    MainWindow->openContentWindow(H[0]);
+    CGenericContentWindow* Window = MainWindow->DialogWindow->FindContentWindow(H[0]);
+    ASSERT_NE(Window, nullptr);
+    Window->setSize(176, H[1] + GetContentWindowFrameHeight());
+    EXPECT_EQ(Window->getBody()->getHeight(), H[1]);
+  }
+  // Leaving the game closes the windows, which store their body heights.
+  MainWindow->setGameMode(false);
+  for (const auto& H : Heights) EXPECT_EQ(GetContentWindowHeight(H[0]), H[1]);
+  SaveSettings();
+  SetDefaultSettings();
+  ASSERT_EQ(Settings.ContentWindowCount, 0);
+  ASSERT_TRUE(LoadSettings(Version));
+  for (const auto& H : Heights) EXPECT_EQ(GetContentWindowHeight(H[0]), H[1]);
+  Game(800, 900);
+  for (const auto& H : Heights) {
+    CGenericContentWindow* Window = MainWindow->DialogWindow->FindContentWindow(H[0]);
+    ASSERT_NE(Window, nullptr) << H[0];
+    EXPECT_EQ(Window->getBody()->getHeight(), H[1]) << H[0];
   }
 }
 
@@ -556,7 +592,7 @@ TEST_F(MainWindowTest, AContainerWindowGrowsWithItsBodyAndNeverShrinks) {
     OpenContainerWindow(2);
   };
   Open(2);
-  CContentWindow* Window = MainWindow->DialogWindow->FindContentWindow(CONTAINER_WINDOW + 2);
+  CGenericContentWindow* Window = MainWindow->DialogWindow->FindContentWindow(CONTAINER_WINDOW + 2);
   ASSERT_NE(Window, nullptr);
   const int Small = Window->getHeight();
   Open(12);  // three rows
@@ -584,11 +620,14 @@ TEST_F(MainWindowTest, TheNPCTradeWindowMakesRoomWithTheSmallInventory) {
     if (UserMinimised) MainWindow->openContentWindow(BATTLE_WINDOW);
     ASSERT_LT(MainWindow->DialogWindow->getFreeHeight(), 100);
     OpenNPCTradeWindow(2, new TNPCWare[2]);
-    CContentWindow* Window = MainWindow->DialogWindow->FindContentWindow(NPCTRADE_WINDOW);
+    CGenericContentWindow* Window = MainWindow->DialogWindow->FindContentWindow(NPCTRADE_WINDOW);
     ASSERT_NE(Window, nullptr);
     auto* Body = dynamic_cast<CNPCTradeWindow*>(Window->getBody());
     EXPECT_EQ(Body->NumberOfWares, 2);
-    EXPECT_EQ(Window->getHeight(), Body->MaximumHeight + GetContentWindowFrameHeight());
+    // It asks for its maximum; the column gives what fits above its minimum.
+    EXPECT_GT(Window->getHeight(), Body->getMinimumHeight() + GetContentWindowFrameHeight());
+    EXPECT_LE(Window->getHeight(), Body->MaximumHeight + GetContentWindowFrameHeight());
+    EXPECT_GE(MainWindow->DialogWindow->getFreeHeight(), 0);
     EXPECT_FALSE(MainWindow->isInventoryExpanded());
     EXPECT_EQ(MainWindow->InventoryAutoMinimized, !UserMinimised);
     // More wares fill the open window.
@@ -620,7 +659,7 @@ TEST_F(MainWindowTest, TheNPCTradeWindowMakesRoomWithTheSmallInventory) {
 
 TEST_F(MainWindowTest, InventorySwapsAreLeftAloneWhenThereIsNothingToSwap) {
   Game();
-  CContentWindow* Full = MainWindow->FixedDialogWindow->FindContentWindow(INVENTORY_WINDOW);
+  CGenericContentWindow* Full = MainWindow->FixedDialogWindow->FindContentWindow(INVENTORY_WINDOW);
   MainWindow->expandInventory(false);  // already full
   EXPECT_EQ(MainWindow->FixedDialogWindow->FindContentWindow(INVENTORY_WINDOW), Full);
   MainWindow->minimizeInventory(false);
@@ -628,7 +667,7 @@ TEST_F(MainWindowTest, InventorySwapsAreLeftAloneWhenThereIsNothingToSwap) {
   EXPECT_EQ(FrameHeight, MainWindow->FixedDialogWindow->getMinimumHeight() +
                              MainWindow->FixedDialogFrame->getMinimumHeight());
   EXPECT_EQ(MainWindow->DialogWindow->getRect().y, FrameHeight);
-  CContentWindow* Small = MainWindow->FixedDialogWindow->FindContentWindow(SMALLINVENTORY_WINDOW);
+  CGenericContentWindow* Small = MainWindow->FixedDialogWindow->FindContentWindow(SMALLINVENTORY_WINDOW);
   MainWindow->minimizeInventory(true);  // already small
   EXPECT_EQ(MainWindow->FixedDialogWindow->FindContentWindow(SMALLINVENTORY_WINDOW), Small);
   EXPECT_FALSE(MainWindow->InventoryAutoMinimized);
@@ -644,8 +683,11 @@ TEST_F(MainWindowTest, TheUnjustifiedPointsWindowFollowsItsPackets) {
   UpdateUnjustPointsWindow();  // closed: nothing
   MainWindow->openContentWindow(UNJUSTPOINTS_WINDOW);
   UpdateUnjustPointsWindow();
-  CContentWindow* Window = MainWindow->DialogWindow->FindContentWindow(UNJUSTPOINTS_WINDOW);
-  EXPECT_EQ(dynamic_cast<CUnjustPointsWindowBody*>(Window->getBody())->Updates, 1);
+  CGenericContentWindow* Window = MainWindow->DialogWindow->FindContentWindow(UNJUSTPOINTS_WINDOW);
+  auto* Body = dynamic_cast<CUnjustPointsWindowBody*>(Window->getBody());
+  ASSERT_NE(Body, nullptr);
+  // Without the own creature the body keeps what it was built with.
+  EXPECT_EQ(Body->OpenText->getFullText(), "Open: 3");
 }
 
 TEST_F(MainWindowTest, HighlightsOfTheButtons) {
@@ -665,16 +707,19 @@ TEST_F(MainWindowTest, HighlightsOfTheButtons) {
   EXPECT_TRUE(Within(MainWindow->getCommandButtonWindow()->QuestLogButton->HighlightUntil, 30000, Before));
   // Without a Premium Features window the store button still blinks.
   StartPremiumWindowHighlight(5000);
-  EXPECT_TRUE(Within(MainWindow->getStoreButtonWindow()->StoreButton->HighlightUntil, 5000, Before));
+  EXPECT_TRUE(Within(MainWindow->getStoreButtonWindow()->HighlightUntil, 5000, Before));
+  EXPECT_TRUE(MainWindow->getStoreButtonWindow()->Highlighted);
   StopStoreButtonHighlight();
-  EXPECT_EQ(MainWindow->getStoreButtonWindow()->StoreButton->HighlightUntil, 0);
+  EXPECT_FALSE(MainWindow->getStoreButtonWindow()->Highlighted);
   // A minimised Premium Features window takes the highlight skins.
   ShowPremiumWindow();
   auto* Premium = dynamic_cast<CPremiumWindow*>(MainWindow->DialogWindow->FindContentWindow(PREMIUM_WINDOW));
   ASSERT_NE(Premium, nullptr);
+  EXPECT_TRUE(Premium->IsMinimized);  // it opens minimised
+  Premium->maximize();
   StartPremiumWindowHighlight(5000);
   EXPECT_FALSE(Premium->Highlighted);  // not minimised
-  Premium->setMinimized(true);
+  Premium->minimize();
   StartPremiumWindowHighlight(5000);
   EXPECT_TRUE(Premium->Highlighted);
   EXPECT_EQ(Premium->MinimizeButton->ButtonUp, PREMIUM_HIGHLIGHT_SKIN_UP);
@@ -806,7 +851,11 @@ TEST_F(MainWindowTest, PremiumTriggersSelectTheirHints) {
   Manager.SetTriggers({1, 2, 3});
   auto* Premium = dynamic_cast<CPremiumWindow*>(MainWindow->DialogWindow->FindContentWindow(PREMIUM_WINDOW));
   ASSERT_NE(Premium, nullptr);
-  EXPECT_EQ(Premium->Features, Manager.getTriggers());
+  // One icon a hint.
+  int Icons = 0;
+  for (CGUIComponent* Part = Premium->getBody()->FirstChild; Part != nullptr; Part = Part->Next)
+    Icons += dynamic_cast<CGUISkinDisplay*>(Part) != nullptr;
+  EXPECT_EQ(Icons, 3);
 }
 
 TEST_F(MainWindowTest, TheReminderRunsOnTheGameScreenOnly) {
@@ -825,7 +874,7 @@ TEST_F(MainWindowTest, TheReminderRunsOnTheGameScreenOnly) {
   EXPECT_EQ(Manager.getReminderDuration(), 600000);
   EXPECT_GE(Manager.getReminderStart(), Before);
   EXPECT_LE(Manager.getReminderStart(), After);
-  const int64_t Until = MainWindow->getStoreButtonWindow()->StoreButton->HighlightUntil;
+  const int64_t Until = MainWindow->getStoreButtonWindow()->HighlightUntil;
   EXPECT_GE(Until, Before + 600000);
   EXPECT_LE(Until, After + 600000);
 }

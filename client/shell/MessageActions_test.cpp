@@ -108,8 +108,11 @@ class MessageActionsTest : public ShellFixture {
       MainWindow->ConsoleWindow = nullptr;
       return;
     }
+    // The side windows measure their texts; the closable column has room.
+    if (!GraphicsLoaded) LoadGraphics();
     MainWindow->DialogWindow = new CDialogWindow;
     MainWindow->addChildLast(MainWindow->DialogWindow);
+    MainWindow->DialogWindow->setSize(SkinProperties.ContentWindowWidth, 400);
     MainWindow->FixedDialogWindow = new CDialogWindow;
     MainWindow->addChildLast(MainWindow->FixedDialogWindow);
   }
@@ -129,7 +132,7 @@ class MessageActionsTest : public ShellFixture {
   CConsoleWindow* Console() const { return MainWindow != nullptr ? MainWindow->ConsoleWindow : nullptr; }
   CNPCTradeWindow* NPCTrade() const {
     if (MainWindow == nullptr || MainWindow->DialogWindow == nullptr) return nullptr;
-    CContentWindow* Window = MainWindow->DialogWindow->FindContentWindow(NPCTRADE_WINDOW);
+    CGenericContentWindow* Window = MainWindow->DialogWindow->FindContentWindow(NPCTRADE_WINDOW);
     return Window != nullptr ? dynamic_cast<CNPCTradeWindow*>(Window->getBody()) : nullptr;
   }
 

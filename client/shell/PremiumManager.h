@@ -37,6 +37,8 @@ class TPremiumManager : public TSingleton<TPremiumManager> {
 
   const std::vector<const TPremiumTrigger*>& getTriggers() const { return Triggers; }
   int getStoreLink() const { return StoreLinkValue; }
+  // The store strip forgets the link when its highlight ends.
+  void setStoreLink(int StoreLink) { StoreLinkValue = StoreLink; }
   // The running highlight of the Premium Features window: its start
   // (GetElapsedMilliseconds; 0 when none runs) and its length.
   int64_t getReminderStart() const { return ReminderStart; }

@@ -2,46 +2,59 @@
 
 #include <algorithm>
 
+#include "protocol/GamePackets.h"
 #include "shell/Preferences.h"
 #include "support/MyException.h"
-#include "support/SysInc.h"
 #include "world/tcontainerview.h"
 
 namespace {
 
-// The body height of a list window: its saved height, else the default.
-int ListBodyHeight(int Identifier) {
-  const int Saved = GetContentWindowHeight(Identifier);
-  return Saved > 0 ? Saved : DEFAULT_LIST_BODY_HEIGHT;
-}
-
-// A list window stores its body height when it goes.
-class CListWindow : public CContentWindow {
- public:
-  explicit CListWindow(int Identifier)
-      : CContentWindow(Identifier, new CGUIContentBody(ListBodyHeight(Identifier) / 2), ListBodyHeight(Identifier)) {}
-  ~CListWindow() override {
-    if (getBody() != nullptr) SetContentWindowHeight(Identifier, getBody()->getHeight());
-  }
-};
-
 constexpr int TRADE_BODY_HEIGHT = 120;
 constexpr int NPCTRADE_MINIMUM_HEIGHT = 100;
 constexpr int NPCTRADE_MAXIMUM_HEIGHT = 300;
-constexpr int PREMIUM_BODY_HEIGHT = 60;
+
+constexpr int SKILLS_ICON_SKIN = 182;
+constexpr int VIP_ICON_SKIN = 183;
+constexpr int BATTLE_ICON_SKIN = 184;
+constexpr int TRADE_ICON_SKIN = 185;
+
+// A titled window around Body: close and minimise buttons, icon and title,
+// both resize handles, the body's default height.
+CContentWindow* AssembleWindow(int Identifier, CGUIContentBody* Body, const char* Title, CGUIComponent* Icon,
+                               CGUIButton* Extra = nullptr) {
+  auto* Window = new CContentWindow(Identifier, Body, true, false);
+  Window->setSize(SkinProperties.ContentWindowWidth, Body->getDefaultHeight() + GetContentWindowFrameHeight());
+  Window->setCloseButton(NewCloseButton(Window));
+  Window->setMinimizeButton(NewMinimizeButton(Window));
+  if (Extra != nullptr) Window->setExtraButton(Extra);
+  Window->setIcon(Icon);
+  Window->setTitle(NewWindowTitle(Title));
+  Window->updateDrawingList();
+  return Window;
+}
+
+CContentWindow* AssembleWindow(int Identifier, CGUIContentBody* Body, const char* Title, int IconSkin) {
+  return AssembleWindow(Identifier, Body, Title, new CGUISkinDisplay(IconSkin));
+}
 
 }  // namespace
 
 // ---------------------------------------------------------------------------
+// Bodies that are not built yet.
 
-CTradeWindow::CTradeWindow() : CGUIContentBody(TRADE_BODY_HEIGHT) {}
+int CListBody::getDefaultHeight() {
+  const int Stored = GetContentWindowHeight(Identifier);
+  return std::max(Stored > 0 ? Stored : getContentHeight(), getMinimumHeight());
+}
+
+CTradeWindow::CTradeWindow() : CFixedHeightBody(TRADE_BODY_HEIGHT) {}
 
 void CTradeWindow::handleEvent(int EventID) {
   if (EventID == 21) ++Rebuilds;
 }
 
 TContainerWindow::TContainerWindow(int ContainerNumber)
-    : CGUIContentBody(SkinProperties.ContainerWindow.MinimumHeight), ContainerNumber(ContainerNumber) {
+    : CFixedHeightBody(SkinProperties.ContainerWindow.MinimumHeight), ContainerNumber(ContainerNumber) {
   refresh();
 }
 
@@ -58,7 +71,7 @@ void TContainerWindow::refresh() {
   ORVEK_CATCH1(ContainerNumber)
 }
 
-CNPCTradeWindow::CNPCTradeWindow() : CGUIContentBody(NPCTRADE_MINIMUM_HEIGHT), MaximumHeight(NPCTRADE_MAXIMUM_HEIGHT) {}
+CNPCTradeWindow::CNPCTradeWindow() : CFixedHeightBody(NPCTRADE_MINIMUM_HEIGHT), MaximumHeight(NPCTRADE_MAXIMUM_HEIGHT) {}
 
 void CNPCTradeWindow::setWares(int Number, TNPCWare* NewWares) {
   ORVEK_TRY {
@@ -77,54 +90,16 @@ void CNPCTradeWindow::setPlayerGoods(uint64_t NewMoney, int Count, TNPCGood* New
 
 void CNPCTradeWindow::refreshWares() { ++WareRefreshes; }
 
-CUnjustPointsWindowBody::CUnjustPointsWindowBody() : CGUIContentBody(SkinProperties.UnjustPointsWindow.BodyHeight) {}
-
-void CUnjustPointsWindowBody::update() { ++Updates; }
-
-CPremiumWindow::CPremiumWindow()
-    : CContentWindow(PREMIUM_WINDOW, new CGUIContentBody(PREMIUM_BODY_HEIGHT), PREMIUM_BODY_HEIGHT),
-      MinimizeButton(new CGUIButton(PREMIUM_MINIMIZE_SKIN_UP, PREMIUM_MINIMIZE_SKIN_DOWN, "", false, 0, 0, nullptr, 0)) {
-  addChildLast(MinimizeButton);
-  setChildPosition(MinimizeButton, SkinProperties.ContentWindow.MinimizeButton.x,
-                   SkinProperties.ContentWindow.MinimizeButton.y);
-}
-
-void CPremiumWindow::setFeatures(const std::vector<const TPremiumTrigger*>& NewFeatures) {
-  ORVEK_TRY {
-    Features = NewFeatures;
-    setSize(Width, PREMIUM_BODY_HEIGHT + GetContentWindowFrameHeight());
-  }
-  ORVEK_CATCH0()
-}
-
-void CPremiumWindow::highlight() {
-  Highlighted = true;
-  MinimizeButton->setSkins(PREMIUM_HIGHLIGHT_SKIN_UP, PREMIUM_HIGHLIGHT_SKIN_DOWN);
+CInventoryWindow::CInventoryWindow(CGUIComponent* _Owner) : Owner(_Owner) {
+  CGUIComponent::setSize(SkinProperties.InventoryWindow.Size.width, SkinProperties.InventoryWindow.Size.height);
 }
 
 // ---------------------------------------------------------------------------
+// The fixed column.
 
-CCombatButtonWindow::CCombatButtonWindow() : ChaseButton(new CGUIButton(0, 0, "Chase opponent", false, 0, 0, nullptr, 0)) {
-  addChildFirst(ChaseButton);
-}
-
-void CCombatButtonWindow::updateExpertPvPButtons() { ++ExpertUpdates; }
-
-CStoreButtonWindow::CStoreButtonWindow() : StoreButton(new CGUIButton(0, 0, "Open store", false, 0, 0, nullptr, 0)) {
-  addChildFirst(StoreButton);
-}
-
-void CStoreButtonWindow::startHighlight(int64_t Duration) {
-  ORVEK_TRY { StoreButton->HighlightUntil = GetElapsedMilliseconds() + Duration; }
-  ORVEK_CATCH1(Duration)
-}
-
-void CStoreButtonWindow::stopHighlight() { StoreButton->HighlightUntil = 0; }
-
-CBaseInventoryWidget::CBaseInventoryWidget(int Identifier, int FixedHeight)
-    : CContentWindow(Identifier, FixedHeight), CombatButtons(new CCombatButtonWindow), StoreButtons(new CStoreButtonWindow) {
-  addChildLast(CombatButtons);
-  addChildLast(StoreButtons);
+CBaseInventoryWidget::CBaseInventoryWidget(int _Identifier, int FixedHeight)
+    : CSimpleContentWindow(_Identifier, true) {
+  CGUIComponent::setSize(SkinProperties.ContentWindowWidth, FixedHeight);
 }
 
 CBigInventoryWindow::CBigInventoryWindow() : CBaseInventoryWidget(INVENTORY_WINDOW, SkinProperties.InventoryArea.Layout[0]) {}
@@ -132,45 +107,100 @@ CBigInventoryWindow::CBigInventoryWindow() : CBaseInventoryWidget(INVENTORY_WIND
 CSmallInventoryWindow::CSmallInventoryWindow()
     : CBaseInventoryWidget(SMALLINVENTORY_WINDOW, SkinProperties.SmallInventoryWindow.Height) {}
 
-CAutomapWindow::CAutomapWindow() : CContentWindow(AUTOMAP_WINDOW, SkinProperties.AutomapWindow.Height) {}
+void CSmallInventoryWindow::draw(int Surface, int X, int Y) {
+  if (ExpertButton != nullptr) ExpertButton->Enabled = GameLoginValues.ExpertPvpAllowed;
+  CBaseInventoryWidget::draw(Surface, X, Y);
+}
 
-CStatusWindow::CStatusWindow() : CContentWindow(STATUS_WINDOW, SkinProperties.StatusWindow.Height) {}
+CAutomapWindow::CAutomapWindow() : CSimpleContentWindow(AUTOMAP_WINDOW, true) {
+  CGUIComponent::setSize(SkinProperties.ContentWindowWidth, SkinProperties.AutomapWindow.Height);
+}
 
-CButtonWindow::CButtonWindow(CDialogWindow* _CheckObject, CGUIComponent* Target)
-    : CContentWindow(BUTTON_WINDOW, SkinProperties.ButtonWindow.Height), CheckObject(_CheckObject) {
+// ---------------------------------------------------------------------------
+// Factories.
+
+CContentWindow* CreateSkillsWindow() { return AssembleWindow(SKILLS_WINDOW, new CSkillsWindow, "Skills", SKILLS_ICON_SKIN); }
+CContentWindow* CreateBattleWindow() { return AssembleWindow(BATTLE_WINDOW, new CAttackWindow, "Battle", BATTLE_ICON_SKIN); }
+CContentWindow* CreateVIPWindow() { return AssembleWindow(VIP_WINDOW, new CBuddylistWindow, "VIP", VIP_ICON_SKIN); }
+CContentWindow* CreateTradeWindow() { return AssembleWindow(TRADE_WINDOW, new CTradeWindow, "Trade", TRADE_ICON_SKIN); }
+
+CContentWindow* CreateNPCTradeWindow() {
+  return AssembleWindow(NPCTRADE_WINDOW, new CNPCTradeWindow, "NPC Trade", TRADE_ICON_SKIN);
+}
+
+CContentWindow* CreateUnjustPointsWindow() { return new CUnjustPointsWindow; }
+
+CContentWindow* CreateContainerWindow(int ContainerNumber) {
   ORVEK_TRY {
-    ORVEK_CHECK_TEXT(_CheckObject != nullptr, "_CheckObject!=NULL", "", 0, "", 0);
-    const int Events[7] = {14, 15, 22, 39, 603, 8, 507};
-    for (int i = 0; i < 7; ++i) {
-      auto* Button = new CGUIButton(0, 0, "", false, SkinProperties.ButtonWindow.ButtonX[i],
-                                    SkinProperties.ButtonWindow.ButtonY, Target, Events[i]);
-      addChildLast(Button);
-      if (Events[i] == 39) QuestLogButton = Button;
+    const TContainerView* ContainerView = TContainerViewManager::getInstance()->FindView(ContainerNumber);
+    ORVEK_CHECK_TEXT(ContainerView != nullptr, "ContainerView != NULL", "ContainerNumber", ContainerNumber, "", 0);
+    auto* Body = new TContainerWindow(ContainerNumber);
+    auto* Higher = new CGUIButton(EXTRA_SKIN_UP, EXTRA_SKIN_DOWN, "Show higher container", false, 0, 0, Body, 3);
+    auto* Icon = new CGUISpriteResizer(ContainerView->getIcon(), SkinProperties.ContentWindow.ContainerIconColor, false);
+    return AssembleWindow(CONTAINER_WINDOW + ContainerNumber, Body, ContainerView->getName().c_str(), Icon, Higher);
+  }
+  ORVEK_CATCH1(ContainerNumber)
+}
+
+CContentWindow* CreateContentWindow(int Identifier) {
+  ORVEK_TRY {
+    switch (Identifier) {
+      case SKILLS_WINDOW: return CreateSkillsWindow();
+      case BATTLE_WINDOW: return CreateBattleWindow();
+      case TRADE_WINDOW: return CreateTradeWindow();
+      case VIP_WINDOW: return CreateVIPWindow();
+      case NPCTRADE_WINDOW: return CreateNPCTradeWindow();
+      case UNJUSTPOINTS_WINDOW: return CreateUnjustPointsWindow();
+      default: throw TMyException(__FILE__, __LINE__, "unknown identifier", "Identifier", Identifier, "", 0, "");
     }
+  }
+  ORVEK_CATCH1(Identifier)
+}
+
+CBaseInventoryWidget* CreateInventoryArea(CGUIComponent* Owner) {
+  ORVEK_TRY {
+    auto* Area = new CBigInventoryWindow;
+    const int* Layout = SkinProperties.InventoryArea.Layout;  // height, combat x, y, inventory x, y, store x, y
+    Area->Inventory = new CInventoryWindow(Owner);
+    Area->addChildFirst(Area->Inventory);
+    Area->Inventory->setPosition(Layout[3], Layout[4]);
+    Area->CombatButtons = new CCombatButtonWindow(Owner, true);
+    Area->addChildFirst(Area->CombatButtons);
+    Area->CombatButtons->setPosition(Layout[1], Layout[2]);
+    Area->StoreButtons = new CStoreButtonWindow(Owner);
+    Area->addChildFirst(Area->StoreButtons);
+    Area->StoreButtons->setPosition(Layout[5], Layout[6]);
+    Area->updateDrawingList();
+    return Area;
   }
   ORVEK_CATCH0()
 }
 
-// ---------------------------------------------------------------------------
-
-CContentWindow* CreateSkillsWindow() { return new CListWindow(SKILLS_WINDOW); }
-CContentWindow* CreateBattleWindow() { return new CListWindow(BATTLE_WINDOW); }
-CContentWindow* CreateVIPWindow() { return new CListWindow(VIP_WINDOW); }
-CContentWindow* CreateTradeWindow() { return new CContentWindow(TRADE_WINDOW, new CTradeWindow, TRADE_BODY_HEIGHT); }
-
-CContentWindow* CreateNPCTradeWindow() {
-  return new CContentWindow(NPCTRADE_WINDOW, new CNPCTradeWindow, NPCTRADE_MINIMUM_HEIGHT);
+CBaseInventoryWidget* CreateSmallInventoryArea(CGUIComponent* Owner) {
+  ORVEK_TRY {
+    auto* Area = new CSmallInventoryWindow;
+    Area->CombatButtons = new CCombatButtonWindow(Owner, false);
+    Area->addChildFirst(Area->CombatButtons);
+    Area->CombatButtons->setPosition(56, 4);
+    Area->addChildFirst(new CGUIButton(MAXIMIZE_SKIN_UP, MAXIMIZE_SKIN_DOWN, "Maximise inventory", false, 8, 4, Owner, 24));
+    Area->ExpertButton =
+        new CGUITextButton("E", 27, 28, "Toggle expert pvp settings", 8, 35, Area->CombatButtons, 117);
+    Area->ExpertButton->Enabled = GameLoginValues.ExpertPvpAllowed;
+    Area->addChildFirst(Area->ExpertButton);
+    const struct {
+      CGUIComponent* Part;
+      TRect Place;
+    } Displays[] = {{new CCapacity, {22, 4, 32, 21}}, {new CSoulpoints, {22, 25, 32, 21}},
+                    {new CPlayerStates, {22, 48, 94, 13}}};
+    for (const auto& D : Displays) {
+      Area->addChildFirst(D.Part);
+      Area->setChildGeometry(D.Part, D.Place.x, D.Place.y, D.Place.width, D.Place.height);
+    }
+    Area->StoreButtons = new CStoreButtonWindow(Owner);
+    Area->addChildFirst(Area->StoreButtons);
+    Area->StoreButtons->setPosition(0, 61);
+    Area->updateDrawingList();
+    return Area;
+  }
+  ORVEK_CATCH0()
 }
-
-CContentWindow* CreateUnjustPointsWindow() {
-  return new CContentWindow(UNJUSTPOINTS_WINDOW, new CUnjustPointsWindowBody,
-                            SkinProperties.UnjustPointsWindow.BodyHeight);
-}
-
-CContentWindow* CreateContainerWindow(int ContainerNumber) {
-  auto* Body = new TContainerWindow(ContainerNumber);
-  return new CContentWindow(CONTAINER_WINDOW + ContainerNumber, Body, Body->getMinimumHeight());
-}
-
-CBaseInventoryWidget* CreateInventoryArea() { return new CBigInventoryWindow; }
-CBaseInventoryWidget* CreateSmallInventoryArea() { return new CSmallInventoryWindow; }

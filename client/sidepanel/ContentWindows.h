@@ -1,10 +1,13 @@
-// The windows of the side panel's two columns, as far as the main window
-// needs them: the factories of the titled content windows, the fixed
-// column's windows (the two inventory areas with their combat and store
-// buttons, the automap, the status bars and the button window) and the
-// operations of the bodies that the main window calls. Until the side panel
-// is built, each body is an area of its minimum height that only records
-// what it was told; the heights are those of the look where it has them.
+// The side windows that the main window opens by identifier, and the fixed
+// column's inventory areas: the factories that assemble a body inside its
+// titled frame, and the full and small inventory areas with their combat and
+// store controls.
+//
+// Some bodies are not built yet: the skills, battle and VIP lists, the
+// player and NPC trade windows, the container window, the inventory, the
+// capacity, soul-point and state displays and the automap. Until they are,
+// each is the least body of its name and size, which only records what it
+// was told.
 #pragma once
 
 #include <cstdint>
@@ -13,17 +16,55 @@
 
 #include "gui/DialogElements.h"
 #include "protocol/MessagePayloads.h"
+#include "sidepanel/ContentWindowsButtons.h"
+#include "sidepanel/ContentWindowsCombat.h"
+#include "sidepanel/ContentWindowsPremium.h"
+#include "sidepanel/ContentWindowsStatus.h"
+#include "sidepanel/ContentWindowsUnjust.h"
 #include "sidepanel/DialogWindow.h"
 
-struct TPremiumTrigger;
-
 // ---------------------------------------------------------------------------
-// Bodies of the titled windows.
+// Bodies of the titled windows that are not built yet.
 
-// The body height of the skills, battle and VIP windows without a saved one.
+// A body of a fixed minimum height.
+class CFixedHeightBody : public CGUIContentBody {
+ public:
+  explicit CFixedHeightBody(int MinimumBodyHeight) : MinimumHeight(MinimumBodyHeight) {}
+  int getMinimumHeight() override { return MinimumHeight; }
+  int MinimumHeight;
+};
+
+// The list bodies' minimum height and their content height without a stored
+// height.
+constexpr int LIST_BODY_MINIMUM_HEIGHT = 50;
 constexpr int DEFAULT_LIST_BODY_HEIGHT = 100;
 
-class CTradeWindow : public CGUIContentBody {
+// A list body whose height the player may change: a new window takes the
+// height stored for its identifier, else the content height.
+class CListBody : public CFixedHeightBody {
+ public:
+  explicit CListBody(int _Identifier) : CFixedHeightBody(LIST_BODY_MINIMUM_HEIGHT), Identifier(_Identifier) {}
+  int getDefaultHeight() override;
+  int getContentHeight() override { return DEFAULT_LIST_BODY_HEIGHT; }
+  const int Identifier;
+};
+
+class CSkillsWindow : public CListBody {
+ public:
+  CSkillsWindow() : CListBody(SKILLS_WINDOW) {}
+};
+
+class CAttackWindow : public CListBody {
+ public:
+  CAttackWindow() : CListBody(BATTLE_WINDOW) {}
+};
+
+class CBuddylistWindow : public CListBody {
+ public:
+  CBuddylistWindow() : CListBody(VIP_WINDOW) {}
+};
+
+class CTradeWindow : public CFixedHeightBody {
  public:
   CTradeWindow();
   // Event 21 rebuilds the display of the two offers.
@@ -31,7 +72,7 @@ class CTradeWindow : public CGUIContentBody {
   int Rebuilds = 0;
 };
 
-class TContainerWindow : public CGUIContentBody {
+class TContainerWindow : public CFixedHeightBody {
  public:
   explicit TContainerWindow(int ContainerNumber);
   // Re-reads the container view; the minimum height follows its rows.
@@ -40,7 +81,7 @@ class TContainerWindow : public CGUIContentBody {
   int Refreshes = 0;
 };
 
-class CNPCTradeWindow : public CGUIContentBody {
+class CNPCTradeWindow : public CFixedHeightBody {
  public:
   CNPCTradeWindow();
   // The body takes the array ("Wares != NULL"); the former wares go.
@@ -54,7 +95,8 @@ class CNPCTradeWindow : public CGUIContentBody {
   int getNumberOfGoods() const { return NumberOfGoods; }
   const TNPCGood* getGoods() const { return Goods.get(); }
   // The NPC trade body prefers its maximum height.
-  int getPreferredHeight() override { return MaximumHeight; }
+  int getMaximumHeight() override { return MaximumHeight; }
+  int getPreferredHeight() { return MaximumHeight; }
 
   int MaximumHeight;
   int NumberOfWares = 0;
@@ -65,98 +107,54 @@ class CNPCTradeWindow : public CGUIContentBody {
   int WareRefreshes = 0;
 };
 
-class CUnjustPointsWindowBody : public CGUIContentBody {
+// ---------------------------------------------------------------------------
+// The inner windows of the inventory areas that are not built yet: areas of
+// their size.
+
+class CInventoryWindow : public CGUIComposite {
  public:
-  CUnjustPointsWindowBody();
-  // Re-reads the unjustified points and bars from the player's data.
-  void update();
-  int Updates = 0;
+  explicit CInventoryWindow(CGUIComponent* Owner);
+  CGUIComponent* Owner;
 };
 
-// The "Premium Features" window (identifier 12): a titled window whose
-// minimise button takes the highlight skins while it is highlighted.
-class CPremiumWindow : public CContentWindow {
- public:
-  CPremiumWindow();
-  // Fills the window with the hints and resizes it.
-  void setFeatures(const std::vector<const TPremiumTrigger*>& Features);
-  // Marks the window and gives its minimise button the highlight skins.
-  void highlight();
-
-  std::vector<const TPremiumTrigger*> Features;
-  bool Highlighted = false;
-  CGUIButton* MinimizeButton;
-};
-
-// The skins of the Premium Features window's minimise button.
-constexpr int PREMIUM_MINIMIZE_SKIN_UP = 178;
-constexpr int PREMIUM_MINIMIZE_SKIN_DOWN = 179;
-constexpr int PREMIUM_HIGHLIGHT_SKIN_UP = 180;
-constexpr int PREMIUM_HIGHLIGHT_SKIN_DOWN = 181;
+class CCapacity : public CGUIComposite {};
+class CSoulpoints : public CGUIComposite {};
+class CPlayerStates : public CGUIComposite {};
 
 // ---------------------------------------------------------------------------
 // The fixed column.
 
-// The combat controls of an inventory area.
-class CCombatButtonWindow : public CGUIComposite {
+// Both inventory areas own their combat and store controls.
+class CBaseInventoryWidget : public CSimpleContentWindow {
  public:
-  CCombatButtonWindow();
-  // Shows or hides the expert PvP buttons by the current setting.
-  void updateExpertPvPButtons();
-  CGUIButton* ChaseButton;
-  int ExpertUpdates = 0;
-};
-
-// The store button of an inventory area.
-class CStoreButtonWindow : public CGUIComposite {
- public:
-  CStoreButtonWindow();
-  // Highlights the store button until now + Duration ms.
-  void startHighlight(int64_t Duration);
-  void stopHighlight();
-  CGUIButton* StoreButton;
-};
-
-// Both inventory areas own their combat and store buttons.
-class CBaseInventoryWidget : public CContentWindow {
- public:
-  CBaseInventoryWidget(int Identifier, int FixedHeight);
+  CBaseInventoryWidget(int _Identifier, int FixedHeight);
   CCombatButtonWindow* getCombatButtonWindow() const { return CombatButtons; }
   CStoreButtonWindow* getStoreButtonWindow() const { return StoreButtons; }
 
- private:
-  CCombatButtonWindow* CombatButtons;
-  CStoreButtonWindow* StoreButtons;
+ protected:
+  CCombatButtonWindow* CombatButtons = nullptr;
+  CStoreButtonWindow* StoreButtons = nullptr;
+  friend CBaseInventoryWidget* CreateInventoryArea(CGUIComponent* Owner);
+  friend CBaseInventoryWidget* CreateSmallInventoryArea(CGUIComponent* Owner);
 };
 
 class CBigInventoryWindow : public CBaseInventoryWidget {
  public:
   CBigInventoryWindow();
+  CInventoryWindow* Inventory = nullptr;
 };
 
 class CSmallInventoryWindow : public CBaseInventoryWidget {
  public:
   CSmallInventoryWindow();
+  // The "E" button follows the server's expert-mode flag.
+  void draw(int Surface, int X, int Y) override;
+  CGUITextButton* ExpertButton = nullptr;
 };
 
-class CAutomapWindow : public CContentWindow {
+class CAutomapWindow : public CSimpleContentWindow {
  public:
   CAutomapWindow();
-};
-
-class CStatusWindow : public CContentWindow {
- public:
-  CStatusWindow();
-};
-
-// The side buttons (skills, battle, VIP, quest log, unjustified points,
-// options, leave), reporting to Target with events 14, 15, 22, 39, 603, 8
-// and 507. CheckObject is the closable column ("_CheckObject!=NULL").
-class CButtonWindow : public CContentWindow {
- public:
-  CButtonWindow(CDialogWindow* _CheckObject, CGUIComponent* Target);
-  CDialogWindow* CheckObject;
-  CGUIButton* QuestLogButton = nullptr;
 };
 
 // ---------------------------------------------------------------------------
@@ -168,7 +166,13 @@ CContentWindow* CreateTradeWindow();
 CContentWindow* CreateVIPWindow();
 CContentWindow* CreateNPCTradeWindow();
 CContentWindow* CreateUnjustPointsWindow();
-// Identifier 64 + ContainerNumber.
+// Identifier 64 + ContainerNumber; the container view must exist
+// ("ContainerView != NULL").
 CContentWindow* CreateContainerWindow(int ContainerNumber);
-CBaseInventoryWidget* CreateInventoryArea();
-CBaseInventoryWidget* CreateSmallInventoryArea();
+// Owner (the main window) gets the events of the inner buttons that are not
+// the area's own business.
+CBaseInventoryWidget* CreateInventoryArea(CGUIComponent* Owner);
+CBaseInventoryWidget* CreateSmallInventoryArea(CGUIComponent* Owner);
+// The window of an identifier that the main window opens in the closable
+// column (6, 7, 8, 9, 10 and 13); any other throws "unknown identifier".
+CContentWindow* CreateContentWindow(int Identifier);

@@ -5,6 +5,7 @@
 #include <climits>
 #include <string>
 
+#include "graphics/GraphicsFixture.h"
 #include "platform/sys/Clock.h"
 #include "protocol/Connection.h"
 #include "shell/GameControl.h"
@@ -183,6 +184,7 @@ TEST_F(PlayerTest, PremiumAndTheFeaturesWindow) {
   EXPECT_TRUE(IsPremiumExpiring());
   InitGUILook();
   InitGuiImageRects();
+  TStandardPicturesLoaded Pictures;
   MainWindow = new CMainWindow(600, 500);
   SetConnectionState(CONNECTED_PENDING);
   SetPlayerPremium(true, 1700000040 + 3 * 86400);

@@ -1,10 +1,12 @@
 #include "tools/game/DemoWorld.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <ctime>
 #include <utility>
 
 #include "tools/datfile/TestWorld.h"
+#include "tools/game/OwnCharacter.h"
 
 namespace tools::game {
 
@@ -24,6 +26,10 @@ constexpr TStepOffset Steps[9] = {{0, 0, 2},  {1, 0, 1},  {1, -1, 1}, {0, -1, 0}
 // The single-step commands by step code.
 constexpr uint8_t STEP_COMMANDS[9] = {0, 0x66, 0x6A, 0x65, 0x6D, 0x68, 0x6C, 0x67, 0x6B};
 constexpr uint8_t CMD_WALK_PATH = 0x64;
+constexpr uint8_t CMD_STOP_WALK = 0x69;
+// Turn north, east, south, west.
+constexpr uint8_t CMD_TURN_NORTH = 0x6F;
+constexpr uint8_t CMD_TURN_WEST = 0x72;
 
 }  // namespace
 
@@ -57,6 +63,18 @@ std::vector<TBytes> TDemoWorld::Login() const {
   return {LoginSuccess(Success), PendingStateEntered()};
 }
 
+namespace {
+
+// A free account of a knight.
+TPlayerDataBasic DemoBasicData() {
+  TPlayerDataBasic Basic;
+  Basic.Vocation = 1;
+  Basic.PreyAllowed = 1;
+  return Basic;
+}
+
+}  // namespace
+
 std::vector<TBytes> TDemoWorld::Enter() const {
   TMessage Greeting;
   Greeting.Code = 17;  // an event notice: the status line and the server log
@@ -66,7 +84,42 @@ std::vector<TBytes> TDemoWorld::Enter() const {
   Npc.Code = 10;  // the first statement of an NPC's answer
   Npc.Position = NpcPosition;
   Npc.Text = NPC_LINE;
-  return {WorldEntered(), FullMap(World, Position, Types), Message(Greeting), Talk(Npc)};
+  return {WorldEntered(),      FullMap(World, Position, Types), PlayerDataBasic(DemoBasicData()),
+          CharacterData(),     PlayerSkills({}),                PlayerState(0),
+          Blessings(1),        SetTacticsPacket(2, 0, 1, 0),    UnjustifiedPoints({}),
+          PvpSituations(0),    PremiumTrigger({1, 2}),          Message(Greeting),
+          Talk(Npc)};
+}
+
+TBytes TDemoWorld::CharacterData() const {
+  TPlayerDataCurrent Data;
+  Data.HitPoints = HitPoints;
+  Data.MaxHitPoints = MAX_HIT_POINTS;
+  Data.Mana = Mana;
+  Data.MaxMana = MAX_MANA;
+  return PlayerDataCurrent(Data);
+}
+
+std::vector<TBytes> TDemoWorld::Turn(uint8_t Facing) {
+  Direction = Facing;
+  const TField& Here = World.At(Position);
+  auto& Own = std::get<TCreatureThing>(World.At(Position).Things.back());
+  Own.Direction = Facing;
+  return {ChangeOnMap(Position, uint8_t(Here.Things.size() - 1), KnownCreature(PLAYER_ID, Facing), Types)};
+}
+
+std::vector<TBytes> TDemoWorld::Path(const TCommand& Command) {
+  // Payload: the type, the number of steps, the step codes.
+  std::vector<TBytes> Packets;
+  if (Command.Payload.size() < 2) return Packets;
+  const size_t Count = std::min<size_t>(Command.Payload[1], Command.Payload.size() - 2);
+  for (size_t i = 0; i < Count; ++i) {
+    std::vector<TBytes> Moved = Step(Command.Payload[2 + i]);
+    const bool Refused = Moved.empty() || Moved[0][0] == SNAP_BACK;
+    Packets.insert(Packets.end(), Moved.begin(), Moved.end());
+    if (Refused) break;
+  }
+  return Packets;
 }
 
 bool TDemoWorld::Free(TPosition Field) const {
@@ -104,16 +157,39 @@ std::vector<TBytes> TDemoWorld::Answer(const TCommand& Command) {
   if (Command.Type == CMD_ENTER_WORLD) return Enter();
   for (int Code = 1; Code <= 8; ++Code)
     if (Command.Type == STEP_COMMANDS[Code]) return Step(Code);
-  if (Command.Type == CMD_WALK_PATH && Command.Payload.size() >= 3) {
-    // A path: the first step is answered; the client asks for the next.
-    return Step(Command.Payload[2]);
-  }
+  if (Command.Type == CMD_WALK_PATH) return Path(Command);
+  if (Command.Type >= CMD_TURN_NORTH && Command.Type <= CMD_TURN_WEST) return Turn(uint8_t(Command.Type - CMD_TURN_NORTH));
+  // A stop ends the walk where the player stands.
+  if (Command.Type == CMD_STOP_WALK) return {SnapBack(Direction)};
   return Store.Answer(Command);
+}
+
+std::string DescribeCommand(const TCommand& Command) {
+  TPayloadReader Read(Command.Payload, 1);
+  if (Command.Type == CMD_ENTER_WORLD) return "enter world";
+  for (int Code = 1; Code <= 8; ++Code)
+    if (Command.Type == STEP_COMMANDS[Code]) return "step " + std::to_string(Code);
+  if (Command.Type == CMD_WALK_PATH) {
+    std::string Text = "path";
+    const int Count = Read.U8();
+    for (int i = 0; i < Count && Read.Ok(); ++i) Text += " " + std::to_string(Read.U8());
+    return Read.AtEnd() ? Text : "path (damaged)";
+  }
+  if (Command.Type >= CMD_TURN_NORTH && Command.Type <= CMD_TURN_WEST)
+    return "turn " + std::to_string(Command.Type - CMD_TURN_NORTH);
+  if (Command.Type == CMD_STOP_WALK) return "stop";
+  if (Command.Type == CMD_SET_TACTICS) {
+    std::string Text = "tactics";
+    for (int i = 0; i < 4; ++i) Text += " " + std::to_string(Read.U8());
+    return Read.AtEnd() ? Text : "tactics (damaged)";
+  }
+  return "";
 }
 
 void ServeDemoWorld(tools::net::TConnection& Connection, tools::net::LoopbackServer& Server,
                     const tools::keys::TKeyPair& Key,
                     const std::function<void(const std::string& Character)>& Entered,
+                    const std::function<void(const std::string& Command)>& Decoded,
                     const std::string& ImageBase) {
   TGameSession Session(Connection, Server, Key);
   if (!Session.SendChallenge(0x5EED0001, 0x42)) return;
@@ -125,6 +201,10 @@ void ServeDemoWorld(tools::net::TConnection& Connection, tools::net::LoopbackSer
   TDemoWorld World(Login->Character, ImageBase, static_cast<uint32_t>(std::time(nullptr)));
   if (!Session.Send(World.Login())) return;
   while (auto Command = Session.ReadCommand()) {
+    if (Decoded) {
+      const std::string Text = DescribeCommand(*Command);
+      if (!Text.empty()) Decoded(Text);
+    }
     const std::vector<TBytes> Packets = World.Answer(*Command);
     if (!Packets.empty() && !Session.Send(Packets)) return;
   }

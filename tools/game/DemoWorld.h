@@ -1,10 +1,15 @@
 // The demo world's game server: a meadow with trees, a pond and a stone
 // square around the player, with an NPC two fields west of the player,
-// entered with the login success and the pending state; entering greets the
-// player (an event notice) and the NPC says a line; steps of the player are answered with the move and the row that
+// entered with the login success and the pending state, then the map and the
+// character's data (statistics, skills, state, blessing, combat settings,
+// unjustified points, premium hints); entering greets the player (an event
+// notice) and the NPC says a line. The walk is answered: each step, each step
+// of a path, with the move and the row that
 // comes into view, or, into a tree, the water or diagonally, with a snap
-// back; the client's pings are answered. Its login names the store's image
-// base with a coin step of 25, and it answers the store's commands.
+// back (a path ends there); a turn with the turned player; a stop with a snap
+// back where the player stands. The client's pings are answered. Its
+// login names the store's image base with a coin step of 25, and it answers
+// the store's commands.
 #pragma once
 
 #include <functional>
@@ -24,6 +29,8 @@ class TDemoWorld {
   static constexpr const char* NPC_NAME = "Mira";
   static constexpr const char* GREETING = "Welcome to the demo world of Orvek!";
   static constexpr const char* NPC_LINE = "Hello, traveller! Mind the pond.";
+  static constexpr uint16_t MAX_HIT_POINTS = 150;
+  static constexpr uint16_t MAX_MANA = 90;
 
   // The player's creature carries the name of the character that logged in;
   // ImageBase: the store images' base address that the login names.
@@ -32,9 +39,15 @@ class TDemoWorld {
 
   // The login success and the pending state, sent after the game login.
   std::vector<TBytes> Login() const;
-  // The world entered and the full map, the greeting and the NPC's line,
-  // sent on the enter-world command.
+  // The world entered, the full map, the character's data, the greeting and
+  // the NPC's line, sent on the enter-world command.
   std::vector<TBytes> Enter() const;
+  // The current statistics.
+  TBytes CharacterData() const;
+  // A path command's steps, up to the first refused one.
+  std::vector<TBytes> Path(const TCommand& Command);
+  // Facing 0 north, 1 east, 2 south, 3 west.
+  std::vector<TBytes> Turn(uint8_t Facing);
   // The answer to one step of the player (step codes 1 east to 8
   // south-east, counted counter-clockwise as the client's walk commands do).
   std::vector<TBytes> Step(int StepCode);
@@ -55,14 +68,24 @@ class TDemoWorld {
   TPosition Position;
   TPosition NpcPosition;
   uint8_t Direction = 2;
+
+ public:
+  uint16_t HitPoints = 120;
+  uint16_t Mana = 45;
 };
+
+// What the demo world decodes of a client command: "step N" (step code N),
+// "path N N ..." (the step codes), "turn N" (0 north to 3 west), "stop",
+// "tactics A C S P", "enter world"; "" for the commands it does not answer.
+std::string DescribeCommand(const TCommand& Command);
 
 // Plays the demo world on one connection until the client leaves (or stays
 // silent past the connection's limit). Entered hears the name of each
-// character that logged in.
+// character that logged in, Decoded each command that DescribeCommand names.
 void ServeDemoWorld(tools::net::TConnection& Connection, tools::net::LoopbackServer& Server,
                     const tools::keys::TKeyPair& Key,
                     const std::function<void(const std::string& Character)>& Entered = {},
+                    const std::function<void(const std::string& Command)>& Decoded = {},
                     const std::string& ImageBase = "");
 
 }  // namespace tools::game

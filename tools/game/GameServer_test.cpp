@@ -173,17 +173,20 @@ TEST(DemoWorld, StepsAndSnapBacks) {
 TEST(DemoWorld, TheGreetingAndTheNPCsLine) {
   TDemoWorld World;
   const std::vector<TBytes> Enter = World.Enter();
-  ASSERT_EQ(Enter.size(), 4u);
+  // The world, the map and the character's data come first, the greeting
+  // and the NPC's line last.
+  ASSERT_GE(Enter.size(), 4u);
+  const size_t Last = Enter.size() - 1;
   TMessage Greeting;
   Greeting.Code = 17;
   Greeting.Text = TDemoWorld::GREETING;
-  EXPECT_EQ(Enter[2], Message(Greeting));
+  EXPECT_EQ(Enter[Last - 1], Message(Greeting));
   TTalk Line;
   Line.Speaker = TDemoWorld::NPC_NAME;
   Line.Code = 10;
   Line.Position = World.Npc();
   Line.Text = TDemoWorld::NPC_LINE;
-  EXPECT_EQ(Enter[3], Talk(Line));
+  EXPECT_EQ(Enter[Last], Talk(Line));
   EXPECT_EQ(World.Npc().X + 2, World.Player().X);
   World.Step(6);  // west, next to the NPC
   EXPECT_EQ(World.Step(6), std::vector<TBytes>{SnapBack(3)});

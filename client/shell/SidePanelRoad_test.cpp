@@ -1,0 +1,268 @@
+// The side panel on the whole road under Xvfb: the application starts in a
+// folder of its own, the player clicks "Enter Game" and types the demo
+// account into the real login dialogs as window events, chooses the
+// character, and enters the demo world of the loopback game server, which
+// sends the character's data. The status window's bars show the server's
+// hit points and mana on the screen; the arrow key, a click on the map and a
+// click on a combat button send commands that the server decodes.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <mutex>
+#include <random>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "graphics/GraphicsFixture.h"
+#include "graphics/MapWindow.h"
+#include "gui/DialogsGeneric.h"
+#include "gui/DialogElements.h"
+#include "platform/sys/Clock.h"
+#include "platform/window/MainWindow.h"
+#include "platform/window/MessageBox.h"
+#include "protocol/AccountManager.h"
+#include "protocol/Connection.h"
+#include "protocol/HostManager.h"
+#include "protocol/Network.h"
+#include "shell/FrameTick.h"
+#include "shell/GameControl.h"
+#include "shell/InputRouting.h"
+#include "shell/MainFrm.h"
+#include "shell/MainWindow.h"
+#include "shell/PlayerApp.h"
+#include "shell/Preferences.h"
+#include "sidepanel/ContentWindows.h"
+#include "support/InstallSettings.h"
+#include "tools/datfile/DatWriter.h"
+#include "tools/datfile/ImageFiles.h"
+#include "tools/datfile/Pictures.h"
+#include "tools/datfile/TestWorld.h"
+#include "tools/game/DemoWorld.h"
+#include "tools/login/LoginServer.h"
+#include "world/Player.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+namespace game = tools::game;
+namespace login = tools::login;
+namespace w = tools::dat::world;
+using platform::window::MouseButton;
+using platform::window::WindowEvent;
+
+const tools::keys::TKeyPair& TestKey() {
+  static const tools::keys::TKeyPair Key = tools::keys::GenerateKeyPair(2718);
+  return Key;
+}
+
+// The fixture's read-back of the screen.
+struct TReadBack : GraphicsFixture {
+  using GraphicsFixture::ReadScreenRgb;
+};
+
+// The absolute position of Part on the screen.
+TPoint ScreenPosition(const CGUIComponent* Part) {
+  TPoint P{0, 0};
+  for (const CGUIComponent* C = Part; C != nullptr; C = C->Parent) {
+    P.x += C->OffsetX;
+    P.y += C->OffsetY;
+  }
+  return P;
+}
+
+// The first text button labelled Label under Root, or null.
+CGUIComponent* FindTextButton(CGUIComponent* Root, const std::string& Label) {
+  if (Root == nullptr) return nullptr;
+  if (auto* Button = dynamic_cast<CGUITextButton*>(Root); Button != nullptr && Label == Button->Text) return Button;
+  if (auto* Composite = dynamic_cast<CGUIComposite*>(Root))
+    for (CGUIComponent* Child = Composite->FirstChild; Child != nullptr; Child = Child->Next)
+      if (CGUIComponent* Found = FindTextButton(Child, Label)) return Found;
+  return nullptr;
+}
+
+std::string ModalCaption() {
+  auto* Dialog = dynamic_cast<CGUIModalDialog*>(ModalWindow);
+  return Dialog != nullptr ? Dialog->Caption : "";
+}
+
+class SidePanelRoadTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    Root = fs::temp_directory_path() / ("orvek-side-road-" + std::to_string(std::random_device()()));
+    fs::create_directories(Root / "app");
+    fs::create_directories(Root / "user");
+    ::setenv("XDG_CACHE_HOME", (Root / "cache").c_str(), 1);
+    ::unsetenv("ORVEK_INSTALL_CONFIG");
+    w::SaveTestWorld((Root / "app" / "Orvek.dat").string());
+    tools::dat::SaveBytes((Root / "app" / "Orvek.spr").string(),
+                          tools::gfx::EncodeSprites(tools::gfx::BuildLargeSpriteFile(400)));
+    tools::dat::SaveBytes((Root / "app" / "Orvek.pic").string(),
+                          tools::gfx::EncodePictures(tools::gfx::BuildDemoPictureFile(GraphicsFixture::SkinRects())));
+    std::ofstream(Root / "user" / "Orvek.cfg")
+        << "Version = 1100\nWindowsMousepointer = no\nConfineFramerate = 250\n";
+    Previous = fs::current_path();
+    fs::current_path(Root / "app");
+  }
+  void TearDown() override {
+    fs::current_path(Previous);
+    SetInstallSettings(GetDefaultInstallSettings());
+    TAccountManager::getInstance().clearCharacters();
+    std::error_code Ignored;
+    fs::remove_all(Root, Ignored);
+  }
+
+  void Send(CMainFrame& Frame, const WindowEvent& Event) { Frame.HandleWindowEvent(Event); }
+  void Click(CMainFrame& Frame, int X, int Y) {
+    WindowEvent E;
+    E.button = MouseButton::Left;
+    E.x = X;
+    E.y = Y;
+    E.type = WindowEvent::Type::ButtonDown;
+    Send(Frame, E);
+    E.type = WindowEvent::Type::ButtonUp;
+    Send(Frame, E);
+  }
+  void ClickOn(CMainFrame& Frame, const CGUIComponent* Part) {
+    const TPoint P = ScreenPosition(Part);
+    Click(Frame, P.x + Part->Width / 2, P.y + Part->Height / 2);
+  }
+  void Type(CMainFrame& Frame, const std::string& Text) {
+    for (char C : Text) {
+      WindowEvent E;
+      E.type = WindowEvent::Type::Character;
+      E.character = static_cast<unsigned char>(C);
+      Send(Frame, E);
+    }
+  }
+  void Key(CMainFrame& Frame, platform::window::Key Which) {
+    WindowEvent E;
+    E.type = WindowEvent::Type::KeyDown;
+    E.key = Which;
+    Send(Frame, E);
+    E.type = WindowEvent::Type::KeyUp;
+    Send(Frame, E);
+  }
+  // The commands that the game server decoded so far.
+  std::vector<std::string> Decoded() {
+    std::lock_guard<std::mutex> Hold(Lock);
+    return Commands;
+  }
+  bool HasDecoded(const std::string& Prefix) {
+    for (const std::string& C : Decoded())
+      if (C.rfind(Prefix, 0) == 0) return true;
+    return false;
+  }
+
+  fs::path Root;
+  fs::path Previous;
+  std::mutex Lock;
+  std::vector<std::string> Commands;
+};
+
+TEST_F(SidePanelRoadTest, TheDemoWorldsCharacterDataShowsAndTheWalkAndCombatCommandsReachTheServer) {
+  if (!platform::window::DisplayAvailable()) GTEST_SKIP() << "no display";
+  platform::sys::FakeClock Clock(platform::sys::MonotonicNanoseconds());
+  // The demo world, which tells what it decodes.
+  tools::net::LoopbackServer GameServer([&](tools::net::TConnection& Connection, int) {
+    game::ServeDemoWorld(Connection, GameServer, TestKey(), {}, [&](const std::string& Command) {
+      std::lock_guard<std::mutex> Hold(Lock);
+      Commands.push_back(Command);
+    });
+  });
+  const uint16_t GamePort = GameServer.Port();
+  login::LoginServer LoginServer(TestKey(), [GamePort](const login::TLoginRequest& Request, int) {
+    login::TScenario Answer;
+    if (Request.Account == "demo" && Request.Password == "loopback")
+      Answer.Frames = {{login::SessionKey("demo-session"),
+                        login::CharacterList({{0, "Loopback", "127.0.0.1", GamePort, 0}}, {{0, "Demo Knight"}}, 0, 0,
+                                             0)}};
+    else
+      Answer.Frames = {{login::LoginErrorMessage("Account name or password is not correct.")}};
+    return Answer;
+  });
+  TInstallSettings Install;
+  Install.PublicModulus = TestKey().Modulus;
+  Install.LoginHosts.push_back({"127.0.0.1", LoginServer.Port()});
+  SetInstallSettings(Install);
+
+  CPlayerApp App;
+  Clock.setStepPerRead(1000000);
+  ASSERT_TRUE(App.InitInstance("engine 0 path " + (Root / "user").string()));
+  Clock.setStepPerRead(0);
+  InitHostList();
+  platform::EventLoop& Loop = App.getLoop();
+  CMainFrame& Frame = *App.getFrame();
+  const auto WaitFor = [&](const std::function<bool()>& Done) { return Loop.RunUntil(Done, 60000); };
+
+  // The title screen's "Enter Game", the account and the password typed.
+  ASSERT_TRUE(WaitFor([] { return FindTextButton(MainWindow, "Enter Game") != nullptr; }));
+  ClickOn(Frame, FindTextButton(MainWindow, "Enter Game"));
+  ASSERT_TRUE(WaitFor([] { return ModalCaption() == "Enter Game"; }));
+  Type(Frame, "demo\tloopback\r");
+  ASSERT_TRUE(WaitFor([] { return ModalCaption() == "Select Character"; }));
+  Type(Frame, "\r");
+  ASSERT_TRUE(WaitFor([&] { return ConnectionState == GAME_RUNNING && MainWindow->InGame && GetPlayerMaxHitPoints() > 0; }))
+      << "state " << ConnectionState;
+  EXPECT_EQ(GetPlayerHitPoints(), 120);
+  EXPECT_EQ(GetPlayerMaxHitPoints(), game::TDemoWorld::MAX_HIT_POINTS);
+  EXPECT_EQ(GetPlayerMana(), 45);
+
+  // The status bars on the screen: 90 x 120 / 150 = 72 and 90 x 45 / 90 =
+  // 45 pixels of the bar skins.
+  auto* Status = MainWindow->FixedDialogWindow->FindContentWindow(STATUS_WINDOW);
+  ASSERT_NE(Status, nullptr);
+  RenderFrame(true);
+  CSurface* Screen = GetCurrentSurface();
+  const std::vector<uint8_t> Rgb = TReadBack::ReadScreenRgb(*Screen, MainWindowWidth, MainWindowHeight);
+  ASSERT_EQ(Rgb.size(), size_t(MainWindowWidth) * MainWindowHeight * 3);
+  const auto IsSkin = [&](int X, int Y, int Skin) {
+    const size_t At = (size_t(Y) * MainWindowWidth + X) * 3;
+    const tools::gfx::Rgb Fill = tools::gfx::SkinColor(Skin);
+    for (const tools::gfx::Rgb Want : {Fill, tools::gfx::Rgb{uint8_t(Fill.R / 2), uint8_t(Fill.G / 2), uint8_t(Fill.B / 2)}})
+      if (std::abs(Rgb[At] - Want.R) <= 8 && std::abs(Rgb[At + 1] - Want.G) <= 8 && std::abs(Rgb[At + 2] - Want.B) <= 8)
+        return true;
+    return false;
+  };
+  const auto Run = [&](int X, int Y, int Skin) {
+    int N = 0;
+    while (X + N < MainWindowWidth && IsSkin(X + N, Y, Skin)) ++N;
+    return N;
+  };
+  const TPoint S = ScreenPosition(Status);
+  EXPECT_EQ(Run(S.x + 26, S.y + 9, 156), 72);
+  EXPECT_EQ(Run(S.x + 26, S.y + 22, 159), 45);
+
+  // The arrow key: a step east.
+  Key(Frame, platform::window::Key::Right);
+  ASSERT_TRUE(WaitFor([&] { return HasDecoded("step 1"); }));
+  Clock.advanceMilliseconds(5000);
+  ASSERT_TRUE(WaitFor([] { return PlayerPositionX == 32101; }));
+
+  // A click on the map two fields west of the player: a path.
+  Clock.advanceMilliseconds(5000);
+  Loop.RunUntil([] { return false; }, 100);
+  CMapWindow* Map = MainWindow->MapFrame->getMapWindow();
+  const TPoint M = ScreenPosition(Map);
+  const int FieldWidth = Map->Width / MAP_WIDTH, FieldHeight = Map->Height / MAP_HEIGHT;
+  Click(Frame, M.x + FieldWidth * 5 + FieldWidth / 2, M.y + FieldHeight * 5 + FieldHeight / 2);
+  ASSERT_TRUE(WaitFor([&] { return HasDecoded("path"); })) << testing::PrintToString(Decoded());
+
+  // A combat button: one tactics command.
+  CCombatButtonWindow* Combat = MainWindow->getCombatButtonWindow();
+  ASSERT_NE(Combat, nullptr);
+  ClickOn(Frame, Combat->OffensiveButton);
+  ASSERT_TRUE(WaitFor([&] { return HasDecoded("tactics 1 "); })) << testing::PrintToString(Decoded());
+  EXPECT_EQ(Settings.AttackMode, 1);
+
+  // Out of the game, a close request ends the client.
+  Disconnect(false);
+  LeaveGame();
+  SetConnectionState(OFFLINE);
+  RequestClose();
+  EXPECT_EQ(App.Run(), 0);
+}
+
+}  // namespace
