@@ -565,6 +565,8 @@ TEST_F(GameRoadTest, TheStoreRoad) {
   InitNetwork(EventConnectionEstablished, EventPacketReceived, EventConnectionFailed);
   TIngameShopManager::destroyInstance();
   TIngameShopManager* Shop = TIngameShopManager::getInstance();
+  // The demo world greets the player on entry.
+  InitTalk();
 
   Pump({{MSG_CONNECT_LOGIN_SERVER, 0, 0}, {MSG_CONNECTING_LOGIN, 0, 0}});
   ASSERT_TRUE(Loop->RunUntil([&] { return LoginServer->FinishedCount() >= 1 && ConnectionState == OFFLINE; }));
@@ -698,6 +700,8 @@ TEST_F(GameRoadTest, TheStoreRoad) {
   ExitNetwork();
   Demo.reset();
   TIngameShopManager::destroyInstance();
+  TMessageStorage::destroyInstance();
+  ExitTalk();
   FreeGraphics();
 }
 
