@@ -249,6 +249,18 @@ TEST_F(StoreDialogTest, ABoxReplacedFromItsOwnHandlerGoesAfterTheHandler) {
   EXPECT_EQ(BoxCaption(), "Processing purchase");
 }
 
+TEST_F(StoreDialogTest, ClosingTheModalWindowUnderABoxTakesTheStoreAlong) {
+  ShowItems({MakeOffer(1, "Cape", 10)});
+  Shop->m_ErrorSignal("shown");
+  ASSERT_EQ(StoreUnderlyingModalWindow, Frame);
+  // The connection ends with the box open: the pump's close deletes both
+  // (the leak checker sees the store otherwise).
+  CloseModalWindow();
+  EXPECT_EQ(ModalWindow, nullptr);
+  EXPECT_EQ(StoreUnderlyingModalWindow, nullptr);
+  EXPECT_EQ(StoreStackedDialogOwner, nullptr);
+}
+
 TEST_F(StoreDialogTest, TheGiftSliderCountsInCoinSteps) {
   struct TCase {
     uint32_t Transferable;
