@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "graphics/FakeFonts.h"
 #include "graphics/Graphics.h"
 #include "graphics/GraphicsFixture.h"
 #include "protocol/GamePackets.h"
@@ -46,6 +47,9 @@ constexpr uint32_t PLAYER_ID = 0x10000001;
 
 class TGameWorldTest : public TProtocolTest {
  protected:
+  // The console and the dialogs measure their texts.
+  TFakeFonts FakeFonts;
+
   void SetUp() override {
     TProtocolTest::SetUp();
     std::random_device Random;
@@ -103,7 +107,7 @@ class TGameWorldTest : public TProtocolTest {
   // The standard picture file (fonts and skins) in the application folder,
   // loaded: the game screen's windows measure their texts.
   static void LoadGameScreenGraphics() {
-    if (Fonts != nullptr) return;
+    if (NumberOfPictures > 0) return;  // the fake fonts alone do not count
     tools::dat::SaveBytes(GetFilePath(PICTURE_FILE, false),
                           tools::gfx::EncodePictures(GraphicsFixture::StandardPictures()));
     LoadPictureFile();
