@@ -700,6 +700,9 @@ TEST_F(GameRoadTest, TheStoreRoad) {
   ExitNetwork();
   Demo.reset();
   TIngameShopManager::destroyInstance();
+  // The game screen's console goes before the talk it shows.
+  delete MainWindow;
+  MainWindow = nullptr;
   TMessageStorage::destroyInstance();
   ExitTalk();
   FreeGraphics();
