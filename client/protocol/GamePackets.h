@@ -257,3 +257,20 @@ void ReceiveCloseChannel();
 void ReceiveChannelEvent();
 // The inviter or the channel owner named in a channel notice, else "".
 std::string ParseChannelEventText(const std::string& Text);
+
+// ---------------------------------------------------------------------------
+// The store.
+
+// The balance and the category tree; then the store dialog is queued. A
+// subcategory of a parent that is no top-level category is an error, and
+// the old tree stays.
+void ReceivePremiumShop();
+// A category's offers; a packet without visible offers changes nothing.
+void ReceivePremiumShopOffers();
+void ReceiveTransactionHistory();
+void ReceiveShopSuccess();
+void ReceiveCreditBalance();
+void ReceiveShopError();
+// Service type 1 only.
+void ReceiveRequestPurchaseData();
+void ReceiveUpdatingBalance();
