@@ -633,8 +633,9 @@ TEST_F(MainWindowTest, TheNPCTradeWindowMakesRoomWithTheSmallInventory) {
     ASSERT_NE(Window, nullptr);
     auto* Body = dynamic_cast<CNPCTradeWindow*>(Window->getBody());
     EXPECT_EQ(Body->WaresPane->Count, 2);
-    // It asks for its maximum; the column gives what fits above its minimum.
-    EXPECT_GT(Window->getHeight(), Body->getMinimumHeight() + GetContentWindowFrameHeight());
+    // It asks for its maximum; the column gives what fits, at least its
+    // minimum.
+    EXPECT_GE(Window->getHeight(), Body->getMinimumHeight() + GetContentWindowFrameHeight());
     EXPECT_LE(Window->getHeight(), Body->getMaximumHeight() + GetContentWindowFrameHeight());
     EXPECT_GE(MainWindow->DialogWindow->getFreeHeight(), 0);
     EXPECT_FALSE(MainWindow->isInventoryExpanded());

@@ -327,7 +327,15 @@ TEST_F(MessageActionsTest, EveryActionWithAndWithoutItsWindows) {
        [this] {
          if (MainWindow != nullptr && MainWindow->DialogWindow != nullptr) OpenNPCTradeWindow(1, new TNPCWare[1]);
        },
-       [this](EWindows, const TMessage&) { EXPECT_EQ(NPCTrade(), nullptr); }, {}, {}},
+       [this](EWindows W, const TMessage&) {
+         EXPECT_EQ(NPCTrade(), nullptr);
+         // The closed window asks for the side panel to be arranged again.
+         if (W == WITH_WINDOWS) {
+           EXPECT_EQ(QueuedTypes(), std::vector<int>{MSG_REARRANGE_SIDE_PANEL});
+           GUIMessageQueue.ClearMessages();
+         }
+       },
+       {}, {}},
       {"rearrange the side panel", [] { return TMessage{MSG_REARRANGE_SIDE_PANEL, 0, 0}; }, {},
        [](EWindows, const TMessage&) {}, {}, {}},
       {"the battle list hint", [] { return TMessage{MSG_TUTORIAL_HINT, 7, 0}; }, {},
