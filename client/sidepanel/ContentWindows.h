@@ -3,7 +3,7 @@
 // titled frame, and the full and small inventory areas with their combat and
 // store controls.
 //
-// Some bodies are not built yet: the skills, battle and VIP lists, the
+// Some bodies are not built yet: the skills and battle lists, the
 // player and NPC trade windows, the container window, the inventory, the
 // capacity, soul-point and state displays and the automap. Until they are,
 // each is the least body of its name and size, which only records what it
@@ -21,6 +21,7 @@
 #include "sidepanel/ContentWindowsPremium.h"
 #include "sidepanel/ContentWindowsStatus.h"
 #include "sidepanel/ContentWindowsUnjust.h"
+#include "sidepanel/ContentWindowsVIP.h"
 #include "sidepanel/DialogWindow.h"
 
 // ---------------------------------------------------------------------------
@@ -57,11 +58,6 @@ class CSkillsWindow : public CListBody {
 class CAttackWindow : public CListBody {
  public:
   CAttackWindow() : CListBody(BATTLE_WINDOW) {}
-};
-
-class CBuddylistWindow : public CListBody {
- public:
-  CBuddylistWindow() : CListBody(VIP_WINDOW) {}
 };
 
 class CTradeWindow : public CFixedHeightBody {
