@@ -15,9 +15,12 @@
 # xdotool, chooses "Demo Druid" and saves screenshots of the character list
 # and of the world (build/demo/characters.png, build/demo/world.png), walks
 # with the arrow keys and a click on the map, sets a combat mode, and saves
-# build/demo/walked.png. It exits 0 only when the character list was served,
-# the game server saw the character and decoded the steps, the path and the
-# combat mode, and the client still runs.
+# build/demo/walked.png; then types a line into the console
+# (build/demo/chat.png), opens the console's line and tab menus
+# (line-menu.png, tab-menu.png) and saves "Local Chat" to its chat log. It
+# exits 0 only when the character list was served, the game server saw the
+# character and decoded the steps, the path, the combat mode and the typed
+# line, the chat log was written and the client still runs.
 set -euo pipefail
 scripted=0
 if [ "${1:-}" = "--scripted" ]; then
@@ -27,7 +30,8 @@ fi
 # The demo account, which the login server answers with its characters.
 account=demo
 password=loopback
-# "Enter Game" of the title screen in the 600 x 500 window.
+# "Enter Game" of the title screen in the 600 x 500 window; on the game
+# screen the newest console line and the "Local Chat" tab.
 enter_x=90
 enter_y=306
 # On the game screen: the map field two west of the player, and the full
@@ -36,6 +40,10 @@ map_west_x=159
 map_west_y=148
 offensive_x=556
 offensive_y=161
+line_x=100
+line_y=466
+tab_x=60
+tab_y=359
 cd "$(dirname "$0")/.."
 scripts/setup.sh
 cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release -DORVEK_TESTS=OFF -DORVEK_BENCH=OFF
@@ -163,6 +171,33 @@ scripted_run() {
   fi
   sleep 1
   python3 "$top/scripts/screenshot.py" "$display" "$demo/walked.png"
+  # A line typed into "Local Chat" (the NPC's answer brought the "NPCs" tab
+  # forward) goes to the server, which says it back.
+  xdotool mousemove --window "$window" "$tab_x" "$tab_y" click 1
+  sleep 1
+  xdotool type --delay 40 "hello there"
+  xdotool key Return
+  if ! wait_until 10 grep -q '^command talk say "hello there"' "$demo/gameserver.log"; then
+    echo "demo: the game server did not hear the typed line" >&2
+    return 1
+  fi
+  sleep 2
+  python3 "$top/scripts/screenshot.py" "$display" "$demo/chat.png"
+  # The line menu on the newest console line, closed with Escape; the tab
+  # menu on "Local Chat", whose first entry is "Save Window".
+  xdotool mousemove --window "$window" "$line_x" "$line_y" click 3
+  sleep 1
+  python3 "$top/scripts/screenshot.py" "$display" "$demo/line-menu.png"
+  xdotool key Escape
+  sleep 1
+  xdotool mousemove --window "$window" "$tab_x" "$tab_y" click 3
+  sleep 1
+  python3 "$top/scripts/screenshot.py" "$display" "$demo/tab-menu.png"
+  xdotool mousemove --window "$window" $((tab_x + 20)) $((tab_y + 10)) click 1
+  if ! wait_until 5 test -f "$demo/user/Local Chat.txt"; then
+    echo "demo: \"Save Window\" wrote no chat log" >&2
+    return 1
+  fi
   if ! kill -0 "$client_pid" 2> /dev/null; then
     echo "demo: the client ended" >&2
     return 1

@@ -11,7 +11,6 @@
 TTalkbox Talkboxes[TALKBOXES];
 int TalkboxSequence = 0;
 bool MapViewChanged = false;
-int64_t ConsoleTabActivationDeadline = 0;
 
 namespace {
 

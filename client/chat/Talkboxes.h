@@ -43,10 +43,6 @@ extern int TalkboxSequence;
 // and clears it.
 extern bool MapViewChanged;
 
-// Timer tick before which a channel tab that opens does not become the
-// active tab (0: none).
-extern int64_t ConsoleTabActivationDeadline;
-
 // Fills a box over the speaker at (X, Y, Z), or for a private or gamemaster
 // message at its place on the screen; returns its index, or -1 when the
 // PrivateMessages setting keeps NPC and private talk off the map. Modes:

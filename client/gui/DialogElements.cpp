@@ -119,26 +119,30 @@ void CGUIFrameWindow::fitToWindow() {
   ORVEK_CATCH0()
 }
 
+void SetFrameDrawingList(TDrawingListEntry* List, int Width, int Height, const int Skins[8], int Centre) {
+  const int TL = Skins[0], T = Skins[1], TR = Skins[2], L = Skins[3], R = Skins[4], BL = Skins[5], B = Skins[6],
+            BR = Skins[7];
+  List[0] = TDrawingListEntry(TL, 0, 0);
+  List[1] = TDrawingListEntry(T, SkinWidth(TL), 0, Width - SkinWidth(TR) - SkinWidth(TL), SkinHeight(T));
+  List[2] = TDrawingListEntry(TR, Width - SkinWidth(TR), 0);
+  List[3] = TDrawingListEntry(L, 0, SkinHeight(TL), SkinWidth(L), Height - SkinHeight(BL) - SkinHeight(TL));
+  List[4] = TDrawingListEntry(R, Width - SkinWidth(R), SkinHeight(TR), SkinWidth(R),
+                              Height - SkinHeight(BR) - SkinHeight(TR));
+  List[5] = TDrawingListEntry(BL, 0, Height - SkinHeight(BL));
+  List[6] = TDrawingListEntry(B, SkinWidth(BL), Height - SkinHeight(B), Width - SkinWidth(BR) - SkinWidth(BL),
+                              SkinHeight(B));
+  List[7] = TDrawingListEntry(BR, Width - SkinWidth(BR), Height - SkinHeight(BR));
+  List[8] = Centre != 0 ? TDrawingListEntry(Centre, SkinWidth(L), SkinHeight(T), Width - SkinWidth(R) - SkinWidth(L),
+                                            Height - SkinHeight(B) - SkinHeight(T))
+                        : TDrawingListEntry();
+}
+
 void CGUIFrameWindow::updateDrawingList() {
-  const int TL = FrameSkins[0], T = FrameSkins[1], TR = FrameSkins[2], L = FrameSkins[3], R = FrameSkins[4],
-            BL = FrameSkins[5], B = FrameSkins[6], BR = FrameSkins[7];
+  const int T = FrameSkins[1], L = FrameSkins[3], R = FrameSkins[4], B = FrameSkins[6];
   const int P = Margin;
   InnerRect = TRect{SkinWidth(L) + P, SkinHeight(T) + P, Width - 2 * P - SkinWidth(R) - SkinWidth(L),
                     Height - 2 * P - SkinHeight(B) - SkinHeight(T)};
-  DrawingList[0] = TDrawingListEntry(TL, 0, 0);
-  DrawingList[1] = TDrawingListEntry(T, SkinWidth(TL), 0, Width - SkinWidth(TR) - SkinWidth(TL), SkinHeight(T));
-  DrawingList[2] = TDrawingListEntry(TR, Width - SkinWidth(TR), 0);
-  DrawingList[3] = TDrawingListEntry(L, 0, SkinHeight(TL), SkinWidth(L), Height - SkinHeight(BL) - SkinHeight(TL));
-  DrawingList[4] = TDrawingListEntry(R, Width - SkinWidth(R), SkinHeight(TR), SkinWidth(R),
-                                     Height - SkinHeight(BR) - SkinHeight(TR));
-  DrawingList[5] = TDrawingListEntry(BL, 0, Height - SkinHeight(BL));
-  DrawingList[6] = TDrawingListEntry(B, SkinWidth(BL), Height - SkinHeight(B), Width - SkinWidth(BR) - SkinWidth(BL),
-                                     SkinHeight(B));
-  DrawingList[7] = TDrawingListEntry(BR, Width - SkinWidth(BR), Height - SkinHeight(BR));
-  DrawingList[8] = Background != 0 ? TDrawingListEntry(Background, SkinWidth(L), SkinHeight(T),
-                                                       Width - SkinWidth(R) - SkinWidth(L),
-                                                       Height - SkinHeight(B) - SkinHeight(T))
-                                   : TDrawingListEntry();
+  SetFrameDrawingList(DrawingList.get(), Width, Height, FrameSkins, Background);
 }
 
 // ---------------------------------------------------------------------------

@@ -32,6 +32,12 @@ class CGUIDecorateLine : public CGUIElement {
   bool Horizontal;
 };
 
+// The nine pieces of a frame of Width x Height into List[0] to List[8]: the
+// skins Skins (top-left, top, top-right, left, right, bottom-left, bottom,
+// bottom-right) on the border, the edges tiled, and Centre (0: none) tiled
+// inside them.
+void SetFrameDrawingList(TDrawingListEntry* List, int Width, int Height, const int Skins[8], int Centre);
+
 // A border of eight skin pieces (and an optional background) around one
 // inner component, which it keeps inside the border with a margin. The
 // owner sets the size (setSize or fitToWindow).

@@ -1,6 +1,7 @@
 // The game-login results and the packets of the connection phase.
 #include <gmock/gmock.h>
 
+#include "chat/ConsoleWindow.h"
 #include "chat/Talkboxes.h"
 #include "gui/ActionState.h"
 #include "protocol/AccountManager.h"
@@ -126,7 +127,7 @@ TEST_F(GameLoginPacketsTest, WorldEnteredEndsTheWaitBox) {
   TimerTicks = 400;
   ReceiveWorldEntered();
   EXPECT_EQ(GetActionState(), ACTIONSTATE_NONE);
-  EXPECT_EQ(ConsoleTabActivationDeadline, 450);
+  EXPECT_EQ(MainWindow->ConsoleWindow->QuietUntilTick, 450);
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "graphics/FakeFonts.h"
 #include "graphics/Graphics.h"
 #include "graphics/GraphicsFixture.h"
 #include "protocol/GamePackets.h"
@@ -46,6 +47,9 @@ constexpr uint32_t PLAYER_ID = 0x10000001;
 
 class TGameWorldTest : public TProtocolTest {
  protected:
+  // The console and the dialogs measure their texts.
+  TFakeFonts FakeFonts;
+
   void SetUp() override {
     TProtocolTest::SetUp();
     std::random_device Random;

@@ -6,7 +6,9 @@
 // server, enters the world (the window's title names the character) and
 // takes steps east: the first as the arrow key sends it, the second planned
 // while the first is still running and sent by the message pump when that
-// step ends. The game server decodes both. The game's clock is a fake one
+// step ends. The game server decodes both. Then the server's talk lands in
+// the console's tabs, and a line typed with the keys goes out as a say that
+// the server decodes. The game's clock is a fake one
 // that moves only when the test moves it (and by the renderer's unpaced
 // waits, a millisecond now and then).
 #include <gtest/gtest.h>
@@ -18,6 +20,7 @@
 #include <random>
 #include <thread>
 
+#include "chat/ConsoleWindow.h"
 #include "graphics/Graphics.h"
 #include "graphics/GraphicsFixture.h"
 #include "graphics/SpriteFile.h"
@@ -69,7 +72,7 @@ constexpr const char* SESSION_KEY = "e2e5e55";
 // The single-step command east.
 constexpr uint8_t STEP_EAST = 0x66;
 
-enum EStep { STEP_PENDING, STEP_ENTERED, STEP_FIRST_WALK, STEP_SECOND_WALK };
+enum EStep { STEP_PENDING, STEP_ENTERED, STEP_FIRST_WALK, STEP_SECOND_WALK, STEP_TALK, STEP_SAY };
 
 class EndToEndTest : public ::testing::Test {
  protected:
@@ -157,6 +160,27 @@ class EndToEndTest : public ::testing::Test {
       };
       Script.Steps.push_back(Walk);
     }
+    // Talk for the console: another player's say and an event notice; then
+    // the say the player types.
+    game::TStep Talk;
+    Talk.Name = "talk";
+    game::TTalk Say;
+    Say.Statement = 5;
+    Say.Speaker = "Bob";
+    Say.Level = 12;
+    Say.Code = 1;
+    Say.Position = Player;
+    Say.Text = "hi there";
+    game::TMessage Notice;
+    Notice.Code = 17;
+    Notice.Text = "The gates open at dawn.";
+    Talk.Packets = {game::Talk(Say), game::Message(Notice)};
+    Talk.Hold = true;
+    Script.Steps.push_back(Talk);
+    game::TStep Typed;
+    Typed.Name = "typed say";
+    Typed.Expected = {game::Command(game::CMD_TALK, {game::WIRE_TALK_SAY, 5, 0, 'h', 'e', 'l', 'l', 'o'})};
+    Script.Steps.push_back(Typed);
     return Script;
   }
 
@@ -273,6 +297,22 @@ TEST_F(EndToEndTest, LogsInEntersTheWorldAndThePumpSendsThePlannedStep) {
   ASSERT_TRUE(StepsDone(STEP_SECOND_WALK + 1)) << testing::PrintToString(GameServer->Failures());
   EXPECT_EQ(PlayerPositionX, 32102);
   EXPECT_EQ(Window->title(), "Orvek - Lady Test");
+
+  // The server's talk lands in the console's tabs: the say in "Local Chat",
+  // the notice in "Server Log".
+  GameServer->Go();
+  ASSERT_TRUE(StepsDone(STEP_TALK + 1)) << testing::PrintToString(GameServer->Failures());
+  ASSERT_NE(DefaultTextBuffer->last, nullptr);
+  EXPECT_STREQ(DefaultTextBuffer->last->Text, "hi there");
+  EXPECT_STREQ(DefaultTextBuffer->last->Speaker, "Bob");
+  ASSERT_NE(ServerMessagesTextBuffer->last, nullptr);
+  EXPECT_STREQ(ServerMessagesTextBuffer->last->Text, "The gates open at dawn.");
+  // Typed keys reach the console's input line; Enter sends a say, which
+  // the server decodes.
+  MainWindow->ConsoleWindow->showDefaultTab();
+  for (int Key : {int('h'), int('e'), int('l'), int('l'), int('o'), 13}) HandleKey(Key);
+  ASSERT_TRUE(StepsDone(STEP_SAY + 1)) << testing::PrintToString(GameServer->Failures());
+  EXPECT_STREQ(MainWindow->ConsoleWindow->Input->getText(), "");
 
   // Closed, the client ends the connection and writes its settings.
   RequestClose();

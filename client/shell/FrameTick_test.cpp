@@ -144,8 +144,11 @@ class FrameDrawingTest : public FrameTickTest {
 TEST_F(FrameDrawingTest, TheDrawnPointerOnlyWithoutTheSystemsAndInsideTheClientArea) {
   MouseX = 10, MouseY = 10;
   RenderFrame(false);
-  const int WithoutPointer = DrawCalls();
   EXPECT_EQ(Surface->Calls.front(), "InitDevice(1, 0)");
+  // The first frame also lays the console out.
+  Surface->clearCalls();
+  RenderFrame(false);
+  const int WithoutPointer = DrawCalls();
   EXPECT_EQ(Surface->Calls.back(), "Present()");
   Settings.WindowsMousepointer = false;
   Surface->clearCalls();

@@ -21,6 +21,7 @@
 #include "shell/Control.h"
 #include "shell/Hotkeys.h"
 #include "shell/InputRouting.h"
+#include "chat/ConsoleWindow.h"
 #include "shell/MainWindow.h"
 #include "shell/PremiumManager.h"
 #include "shell/Preferences.h"
@@ -381,7 +382,8 @@ void RegisterGamePhase() {
   TGameLoginHooks LoginHooks;
   LoginHooks.LoginSucceeded = [](const char* Name) { UpdateWindowTitle(Name != nullptr ? Name : ""); };
   LoginHooks.WorldEntered = [] {
-    if (MainWindow != nullptr && MainWindow->GameMode) ConsoleTabActivationDeadline = TimerTicks + 50;
+    if (MainWindow != nullptr && MainWindow->GameMode && MainWindow->ConsoleWindow != nullptr)
+      MainWindow->ConsoleWindow->QuietUntilTick = TimerTicks + 50;
   };
   SetGameLoginHooks(LoginHooks);
   SetPremiumWindowUpdater(UpdatePremiumWindowForPremiumData);

@@ -13,6 +13,7 @@
 #include "protocol/MessagePayloads.h"
 #include "shell/GameControl.h"
 #include "shell/ShellFixture.h"
+#include "sidepanel/ContextMenus.h"
 
 namespace {
 
@@ -205,11 +206,12 @@ TEST_F(InputRoutingTest, KeysGoToTheDialogOrThroughTheShortcutsToTheMainWindow) 
 }
 
 TEST_F(InputRoutingTest, LensHelpAsksForHelpAndAnyButtonOrKeyEndsIt) {
-  std::vector<std::string> PopUps;
-  SetContextMenuStandIn([&](const char* Name) -> CGUIComponent* {
-    PopUps.push_back(Name);
-    return new CRecordingWindow(PopUps, 120, 40);
-  });
+  LoadGraphics();  // the pop-up lays its text out
+  // The pop-ups made, by their addresses.
+  std::vector<const CGUIComponent*> PopUps;
+  auto Note = [&] {
+    if (ModalWindow != nullptr && (PopUps.empty() || PopUps.back() != ModalWindow)) PopUps.push_back(ModalWindow);
+  };
   Root->HelpHandle = HELP_SOUL_POINTS;
   SetActionState(ACTIONSTATE_LENS_HELP);
   SetHelpContext(0);
@@ -218,10 +220,11 @@ TEST_F(InputRoutingTest, LensHelpAsksForHelpAndAnyButtonOrKeyEndsIt) {
   EXPECT_EQ(Log, (std::vector<std::string>{"help(30,40,0)"}));
   EXPECT_EQ(HelpContext, HELP_SOUL_POINTS);
   EXPECT_FALSE(HelpContextChanged);  // read and cleared by the routing
-  ASSERT_NE(ModalWindow, nullptr);
-  EXPECT_EQ(PopUps, std::vector<std::string>{"NewLenshelpWindow"});
+  ASSERT_NE(dynamic_cast<CLenshelpWindow*>(ModalWindow), nullptr);
+  Note();
   // The same handle keeps the pop-up; a handle without a text has none.
   HandleMouseMove(31, 40);
+  Note();
   EXPECT_EQ(PopUps.size(), 1u);
   Root->HelpHandle = 999;
   HandleMouseMove(32, 40);

@@ -142,10 +142,11 @@ TEST_F(MainWindowTest, TheGameScreenAt600x500) {
   EXPECT_EQ(Identifiers(MainWindow->FixedDialogWindow),
             (std::vector<int>{AUTOMAP_WINDOW, STATUS_WINDOW, INVENTORY_WINDOW, BUTTON_WINDOW}));
   EXPECT_TRUE(Identifiers(MainWindow->DialogWindow).empty());
-  // The console has its two standing tabs.
-  ASSERT_EQ(MainWindow->ConsoleWindow->getTabs().size(), 2u);
-  EXPECT_EQ(MainWindow->ConsoleWindow->getTabs()[0].Caption, "Server Log");
-  EXPECT_EQ(MainWindow->ConsoleWindow->getTabs()[1].Caption, "Local Chat");
+  // The console has its two standing tabs, "Local Chat" first and current.
+  ASSERT_EQ(MainWindow->ConsoleWindow->TabWindow->getTabs().size(), 2u);
+  EXPECT_EQ(std::string(MainWindow->ConsoleWindow->TabWindow->getTabs()[0]->getCaption()), "Local Chat");
+  EXPECT_EQ(std::string(MainWindow->ConsoleWindow->TabWindow->getTabs()[1]->getCaption()), "Server Log");
+  EXPECT_EQ(MainWindow->ConsoleWindow->getCurrentTextBuffer(), DefaultTextBuffer);
 }
 
 // A window wide enough for the map frame to take about the height it is
@@ -242,7 +243,7 @@ TEST_F(MainWindowTest, TheConsoleLeavesTalksBuffersToTalk) {
     Console.addServerLogTab(ServerLog);
     Console.addLocalChatTab(DefaultTextBuffer);
     Console.addLocalChatTab(nullptr);  // talk not started: no tab
-    EXPECT_EQ(Console.getTabs().size(), 2u);
+    EXPECT_EQ(Console.TabWindow->getTabs().size(), 2u);
   }
   AppendToTextBuffer(ServerLog, 1, "still there", 0, nullptr, 0);
   EXPECT_STREQ(ServerLog->last->Text, "still there");
@@ -381,13 +382,13 @@ TEST_F(MainWindowTest, KeysWalkTurnOrGoToTheConsoleWhileTheGameRuns) {
   // Only while the game runs: otherwise nothing, not even the console.
   SetConnectionState(CONNECTED_PENDING);
   for (int Key : {int(GUIKEY_UP), int('a'), int(GUIKEY_HOME)}) MainWindow->handleKey(Key);
-  EXPECT_TRUE(Console->getKeys().empty());
+  EXPECT_STREQ(Console->Input->getText(), "");
   EXPECT_TRUE(Sent().empty());
   SetConnectionState(GAME_RUNNING);
   // The separate block's Home to Page Down, and letters, go to the console.
   for (int Key : {int(GUIKEY_HOME), int(GUIKEY_END), int(GUIKEY_PAGEUP), int(GUIKEY_PAGEDOWN), int('a')})
     MainWindow->handleKey(Key);
-  EXPECT_EQ(Console->getKeys(), (std::vector<int>{274, 275, 276, 277, 'a'}));
+  EXPECT_STREQ(Console->Input->getText(), "a");  // the input line took them
   EXPECT_TRUE(Sent().empty());
   // Turning.
   const struct {
@@ -404,7 +405,7 @@ TEST_F(MainWindowTest, KeysWalkTurnOrGoToTheConsoleWhileTheGameRuns) {
   // The keypad's Home walks diagonally: one step north-west.
   MainWindow->handleKey(GUIKEY_KEYPAD_HOME);
   EXPECT_EQ(Sent(), (std::vector<TBytes>{{0x6D}}));
-  EXPECT_EQ(Console->getKeys().size(), 5u);
+  EXPECT_STREQ(Console->Input->getText(), "a");
 }
 
 TEST_F(MainWindowTest, TheArrowKeyWalksOneStep) {

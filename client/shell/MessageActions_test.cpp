@@ -63,6 +63,7 @@ class MessageActionsTest : public ShellFixture {
     // The clock stands a second after the program's start.
     Clock.setMilliseconds(GetProgramStartTime() + 1000);
     GetCurrentSurface();
+    LoadGraphics();  // the frames draw the console's skins
     SavedCallbacks = FrameCallbacks;
     FrameCallbacks.Close = [] { Callbacks.push_back("close"); };
     FrameCallbacks.ExitForPatch = [] { Callbacks.push_back("exit for patch"); };
@@ -177,10 +178,10 @@ TEST_F(MessageActionsTest, EveryActionWithAndWithoutItsWindows) {
       {"private channel", [] { return TMessage{MSG_OPEN_PRIVATE_CHANNEL, 0, MessageWord(Text("Bob"))}; }, {},
        [this](EWindows W, const TMessage&) {
          if (W != WITH_WINDOWS) return;
-         ASSERT_EQ(Console()->getTabs().size(), 1u);
-         EXPECT_EQ(Console()->getTabs()[0].Caption, "Bob");
-         EXPECT_EQ(Console()->getTabs()[0].ReceiveMode, TALK_PRIVATE_MESSAGE);
-         EXPECT_EQ(Console()->getTabs()[0].ChannelId, -1);
+         ASSERT_EQ(Console()->TabWindow->getTabs().size(), 1u);
+         EXPECT_EQ(std::string(Console()->TabWindow->getTabs()[0]->getCaption()), "Bob");
+         EXPECT_EQ(Console()->TabWindow->getTabs()[0]->TextBuffer->getReceiveMode(), TALK_PRIVATE_MESSAGE);
+         EXPECT_EQ(Console()->TabWindow->getTabs()[0]->TextBuffer->getChannelID(), -1);
        },
        {}, {}},
       {"a channel",
@@ -197,8 +198,8 @@ TEST_F(MessageActionsTest, EveryActionWithAndWithoutItsWindows) {
            CloseChannelBuffer(ChannelBuffer);
            return;
          }
-         EXPECT_EQ(Console()->getCurrentBuffer(), ChannelBuffer);
-         EXPECT_EQ(Console()->getTabs()[0].Caption, "Help");
+         EXPECT_EQ(Console()->getCurrentTextBuffer(), ChannelBuffer);
+         EXPECT_EQ(std::string(Console()->TabWindow->getTabs()[0]->getCaption()), "Help");
          ASSERT_EQ(ChannelBuffer->LineCount, 1);
          EXPECT_STREQ(ChannelBuffer->first->Text, "Channel participants: Ann, Bob.");
          EXPECT_FALSE(ChannelBuffer->isOwnChannel());
@@ -215,7 +216,7 @@ TEST_F(MessageActionsTest, EveryActionWithAndWithoutItsWindows) {
            CloseChannelBuffer(ChannelBuffer);
            return;
          }
-         EXPECT_EQ(Console()->getCurrentBuffer(), ChannelBuffer);
+         EXPECT_EQ(Console()->getCurrentTextBuffer(), ChannelBuffer);
          EXPECT_TRUE(ChannelBuffer->isOwnChannel());
          EXPECT_EQ(ChannelBuffer->LineCount, 0);
        },
@@ -223,10 +224,10 @@ TEST_F(MessageActionsTest, EveryActionWithAndWithoutItsWindows) {
       {"the NPC channel", [] { return TMessage{MSG_OPEN_NPC_CHANNEL, 0, 0}; }, {},
        [this](EWindows W, const TMessage&) {
          if (W != WITH_WINDOWS) return;
-         ASSERT_EQ(Console()->getTabs().size(), 1u);
-         EXPECT_EQ(Console()->getTabs()[0].Caption, "NPCs");
-         EXPECT_EQ(Console()->getTabs()[0].ChannelId, NPC_CHANNEL_ID);
-         EXPECT_EQ(Console()->getTabs()[0].ReceiveMode, TALK_FROM_NPC);
+         ASSERT_EQ(Console()->TabWindow->getTabs().size(), 1u);
+         EXPECT_EQ(std::string(Console()->TabWindow->getTabs()[0]->getCaption()), "NPCs");
+         EXPECT_EQ(Console()->TabWindow->getTabs()[0]->TextBuffer->getChannelID(), NPC_CHANNEL_ID);
+         EXPECT_EQ(Console()->TabWindow->getTabs()[0]->TextBuffer->getReceiveMode(), TALK_FROM_NPC);
        },
        {}, {}},
       {"show the NPC channel's buffer", [] { return TMessage{MSG_SHOW_NPC_CHANNEL, MessageWord(OpenChannelBuffer(TALK_FROM_NPC, TALK_TO_NPC, nullptr, NPC_CHANNEL_ID)), 0}; },
@@ -235,9 +236,9 @@ TEST_F(MessageActionsTest, EveryActionWithAndWithoutItsWindows) {
          // With the console the buffer is its tab's; without, the queue
          // closed it.
          if (W != WITH_WINDOWS) return;
-         ASSERT_EQ(Console()->getTabs().size(), 1u);
-         EXPECT_EQ(Console()->getTabs()[0].Buffer, MessagePointer<CTextBuffer>(M.Data1));
-         EXPECT_EQ(Console()->getTabs()[0].Caption, "NPCs");
+         ASSERT_EQ(Console()->TabWindow->getTabs().size(), 1u);
+         EXPECT_EQ(Console()->TabWindow->getTabs()[0]->TextBuffer, MessagePointer<CTextBuffer>(M.Data1));
+         EXPECT_EQ(std::string(Console()->TabWindow->getTabs()[0]->getCaption()), "NPCs");
        },
        {}, {}},
       {"show the NPC tab",
@@ -250,8 +251,8 @@ TEST_F(MessageActionsTest, EveryActionWithAndWithoutItsWindows) {
        },
        [this](EWindows W, const TMessage&) {
          if (W != WITH_WINDOWS) return;
-         ASSERT_EQ(Console()->getTabs().size(), 2u);
-         EXPECT_EQ(Console()->getCurrentBuffer(), Console()->getTabs()[1].Buffer);
+         ASSERT_EQ(Console()->TabWindow->getTabs().size(), 2u);
+         EXPECT_EQ(Console()->getCurrentTextBuffer(), SelectConsoleBuffer(TALK_FROM_NPC, nullptr, NPC_CHANNEL_ID));
        },
        {}, {}},
       {"show the server log",
@@ -263,7 +264,7 @@ TEST_F(MessageActionsTest, EveryActionWithAndWithoutItsWindows) {
        },
        [this](EWindows W, const TMessage&) {
          if (W == WITH_WINDOWS) {
-           EXPECT_EQ(Console()->getCurrentBuffer(), GetServerMessagesTextBuffer());
+           EXPECT_EQ(Console()->getCurrentTextBuffer(), GetServerMessagesTextBuffer());
          }
        },
        {}, {}},
@@ -276,7 +277,7 @@ TEST_F(MessageActionsTest, EveryActionWithAndWithoutItsWindows) {
        },
        [this](EWindows W, const TMessage&) {
          if (W == WITH_WINDOWS) {
-           EXPECT_EQ(Console()->getCurrentBuffer(), DefaultTextBuffer);
+           EXPECT_EQ(Console()->getCurrentTextBuffer(), DefaultTextBuffer);
          }
        },
        {}, {}},

@@ -203,8 +203,10 @@ TEST_F(MessagePumpTest, OneWindowAtATimeCentredOrAtThePointer) {
 }
 
 TEST_F(MessagePumpTest, WithoutWindowsEveryMessageIsTakenInOnePassAndAFrameDrawn) {
-  GUIMessageQueue.PushMessage({MSG_MESSAGE_BOX, MessageWord("Sorry"), MessageWord(Text("first"))});
-  GUIMessageQueue.PushMessage({MSG_ENTER_GAME_DIALOG, 0, 0});
+  LoadGraphics();  // the frame draws the console's skins
+  // Dialogs that are not built open nothing.
+  GUIMessageQueue.PushMessage({MSG_IGNORE_LIST_DIALOG, 0, 0});
+  GUIMessageQueue.PushMessage({MSG_ADD_VIP_DIALOG, 0, 0});
   GUIMessageQueue.PushMessage({MSG_SERVER_MODAL_DIALOG_END, 0, 0});
   ProcessGUIMessage();
   EXPECT_TRUE(GUIMessageQueue.IsEmpty());
@@ -213,6 +215,7 @@ TEST_F(MessagePumpTest, WithoutWindowsEveryMessageIsTakenInOnePassAndAFrameDrawn
 }
 
 TEST_F(MessagePumpTest, ACapturedChildHoldsTheQueueButAFrameIsDrawn) {
+  LoadGraphics();  // the frame draws the console's skins
   auto* Child = new CRecordingWindow(Log);
   MainWindow->addChildLast(Child);
   MainWindow->captureMouse(Child);
@@ -226,6 +229,7 @@ TEST_F(MessagePumpTest, ACapturedChildHoldsTheQueueButAFrameIsDrawn) {
 }
 
 TEST_F(MessagePumpTest, TheNPCMessageTickEndsThePass) {
+  LoadGraphics();  // the frame draws the console's skins
   GUIMessageQueue.PushMessage({MSG_NPC_MESSAGE_TICK, 0, 0});
   GUIMessageQueue.PushMessage({MSG_ENTER_GAME_DIALOG, 0, 0});
   ProcessGUIMessage();
@@ -297,6 +301,7 @@ TEST_F(MessagePumpTest, LaterReportStepsOnlyRightAfterTheFormerStep) {
 }
 
 TEST_F(MessagePumpTest, AHeldArrowKeyRepeatsAfter250Milliseconds) {
+  LoadGraphics();  // the frame draws the console's skins
   delete MainWindow;
   MainWindow = new CKeyLoggingMainWindow(Log);
   for (int Key : {int{GUIKEY_LEFT}, int{'a'}, GUIKEY_LEFT | GUIKEY_SHIFT}) {
@@ -368,6 +373,7 @@ TEST_F(MessagePumpTest, TheTokenDialogRefusesTokensTheAccountCannotHold) {
 }
 
 TEST_F(MessagePumpTest, AnOutfitDialogClearsTheRequestMark) {
+  LoadGraphics();  // the frame draws the console's skins
   OutfitRequested = true;
   GUIMessageQueue.PushMessage({MSG_SELECT_OUTFIT_DIALOG, MessageWord(new TOutfitData), 0});
   ProcessGUIMessage();

@@ -18,6 +18,7 @@
 
 #include "chat/ConsoleWindow.h"
 #include "dialogs/Dialogs.h"
+#include "graphics/FakeFonts.h"
 #include "graphics/GraphicsFixture.h"
 #include "graphics/Graphics.h"
 #include "graphics/RecordingSurface.h"
@@ -99,6 +100,7 @@ class CEmptyMainWindow : public CMainWindow {
     while (FirstChild != nullptr) deleteChild(FirstChild);
     TitleWindow = nullptr;
     ConsoleWindow = new CConsoleWindow;
+    ConsoleWindow->QuietUntilTick = 0;  // past the quiet period
     addChildLast(ConsoleWindow);
   }
 };
@@ -163,6 +165,9 @@ class CScriptWindow : public CFrameWindow {
 
 class ShellFixture : public ::testing::Test {
  protected:
+  // The console measures its captions (LoadGraphics loads real fonts).
+  TFakeFonts FakeFonts;
+
   ShellFixture() : Loop([this] { return Now; }) {}
 
   void SetUp() override {
@@ -224,6 +229,7 @@ class ShellFixture : public ::testing::Test {
   // The data files loaded and the look set: the title and game screens draw
   // from them, and the dialogs measure their texts with the fonts.
   void LoadGraphics() {
+    if (GraphicsLoaded) return;
     WriteDataFiles();
     LoadSpriteFile();
     LoadPictureFile();

@@ -9,6 +9,7 @@
 #include <system_error>
 
 #include "platform/sys/Folders.h"
+#include "platform/window/Clipboard.h"
 #include "support/Container.h"
 #include "support/MyException.h"
 #include "support/Utils.h"
@@ -171,14 +172,26 @@ bool IsSafeFileName(const std::string& Name) {
   return true;
 }
 
-const char* GetChatLogFileName(const char* ChatName) {
+std::string GetChatLogName(const char* ChatName) {
   ORVEK_CHECK(ChatName != NULL);
-  const std::string Name(ChatName);
-  if (!IsSafeFileName(Name) ||
-      std::strlen(UserFolder) + 1 + Name.size() + 4 >= static_cast<size_t>(PATH_BUFFER_SIZE))
-    throw TMyException(__FILE__, __LINE__, "unsafe chat log name", "ChatName", Name, "", 0, "");
+  std::string Name(ChatName, strnlen(ChatName, CHAT_LOG_NAME_LENGTH));
+  bool OnlyDots = true;
+  for (char& C : Name) {
+    const auto Byte = static_cast<unsigned char>(C);
+    // Separators, the drive and device marker, what other file systems do
+    // not take in a name, and control bytes.
+    if (Byte < 32 || (Byte >= 127 && Byte < 160) || std::strchr("/\\:*?\"<>|", C) != nullptr) C = '_';
+    OnlyDots = OnlyDots && C == '.';
+  }
+  if (Name.empty()) return "_";
+  if (OnlyDots) Name.assign(Name.size(), '_');
+  return platform::window::Latin1ToUtf8(Name);
+}
+
+const char* GetChatLogFileName(const char* ChatName) {
+  const std::string Name = GetChatLogName(ChatName);
   char* Buffer = TakeBuffer();
-  FormatText(Buffer, PATH_BUFFER_SIZE, "%s%c%s.txt", UserFolder, PATH_SEPARATOR, ChatName);
+  FormatText(Buffer, PATH_BUFFER_SIZE, "%s%c%s.txt", UserFolder, PATH_SEPARATOR, Name.c_str());
   return Buffer;
 }
 

@@ -49,9 +49,14 @@ const char* GetFilePath(int File, bool Temporary);
 // "<user folder>/Automap/XXXYYYZZ.map".
 const char* GetAutomapFileName(int x, int y, int z);
 
-// "<user folder>/<name>.txt". The name comes from a tab caption and so from
-// outside: one that is not a single safe file name (IsSafeFileName), or that
-// would not fit whole, is refused with "unsafe chat log name".
+// The chat log of a tab: "<user folder>/<name>.txt". The caption comes from
+// outside (channel and partner names), so it is made one safe file name:
+// its first CHAT_LOG_NAME_LENGTH characters, every separator, drive or
+// device marker, character that other file systems refuse (* ? " < > |) and
+// control byte replaced by '_'; an empty caption becomes "_" and one of dots
+// only as many '_'; the Latin-1 name is written in UTF-8.
+constexpr size_t CHAT_LOG_NAME_LENGTH = 100;
+std::string GetChatLogName(const char* ChatName);
 const char* GetChatLogFileName(const char* ChatName);
 
 // True for a name that stays one file inside its folder: not empty, not "."

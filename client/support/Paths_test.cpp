@@ -142,14 +142,25 @@ TEST_F(PathsTest, SixPathsInARowReuseTheFirstBuffer) {
   }
 }
 
-TEST_F(PathsTest, ChatLogNamesMustBeSingleSafeFileNames) {
+TEST_F(PathsTest, ChatLogNamesAreMadeSingleSafeFileNames) {
   InitPaths("");
-  EXPECT_EQ(std::string(GetChatLogFileName("Game-Chat 1")), std::string(UserFolder) + "/Game-Chat 1.txt");
-  EXPECT_EQ(std::string(GetChatLogFileName("K\xF6nig..x")), std::string(UserFolder) + "/K\xF6nig..x.txt");
-  const std::vector<std::string> Bad = {"",    ".",       "..",      "../settings", "a/b", "a\\b",
-                                        "tab\there", "bell\x7F", "c1\x85", std::string(5000, 'a')};
-  for (const std::string& Name : Bad) {
-    EXPECT_THROW(GetChatLogFileName(Name.c_str()), TMyException) << Name;
+  const std::vector<std::pair<std::string, std::string>> Cases = {
+      {"Game-Chat 1", "Game-Chat 1"},
+      {"K\xF6nig..x", "K\xC3\xB6nig..x"},  // Latin-1 in, UTF-8 out
+      {"", "_"},
+      {".", "_"},
+      {"..", "__"},
+      {"../settings", ".._settings"},
+      {"a/b\\c:d", "a_b_c_d"},
+      {"tab\there", "tab_here"},
+      {"bell\x7F c1\x85", "bell_ c1_"},
+      {"<x>|*?\"", "_x_____"},
+      {std::string(5000, 'a'), std::string(CHAT_LOG_NAME_LENGTH, 'a')},
+  };
+  for (const auto& [Caption, Name] : Cases) {
+    EXPECT_EQ(GetChatLogName(Caption.c_str()), Name) << Caption;
+    EXPECT_TRUE(IsSafeFileName(Name)) << Caption;
+    EXPECT_EQ(std::string(GetChatLogFileName(Caption.c_str())), std::string(UserFolder) + "/" + Name + ".txt");
   }
   EXPECT_THROW(GetChatLogFileName(nullptr), TMyException);
 }

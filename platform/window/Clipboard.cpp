@@ -25,6 +25,7 @@ class SdlClipboard final : public ClipboardDevice {
     if (SDL_WasInit(SDL_INIT_VIDEO) == 0) return false;
     return SDL_SetClipboardText(Text.c_str()) == 0;
   }
+  bool hasText() override { return SDL_WasInit(SDL_INIT_VIDEO) != 0 && SDL_HasClipboardText() == SDL_TRUE; }
 };
 
 SdlClipboard SystemClipboard;
@@ -100,6 +101,13 @@ std::string Utf8ToLatin1(std::string_view Utf8) {
   }
   return Out;
 }
+
+bool ClipboardDevice::hasText() {
+  const std::optional<std::string> Text = readUtf8();
+  return Text && !Text->empty();
+}
+
+bool ClipboardHoldsText() { return Current().hasText(); }
 
 std::optional<std::string> ReadClipboardText() {
   std::optional<std::string> Text = Current().readUtf8();

@@ -19,6 +19,9 @@ class ClipboardDevice {
   virtual std::optional<std::string> readUtf8() = 0;
   // False when the text could not be put on the clipboard.
   virtual bool writeUtf8(const std::string& Text) = 0;
+  // Whether the clipboard holds text, without fetching it; by default a
+  // read that gives a text that is not empty.
+  virtual bool hasText();
 };
 
 // Installs Device in place of the desktop's clipboard (SDL's); nullptr
@@ -28,6 +31,8 @@ ClipboardDevice* SetClipboardDevice(ClipboardDevice* Device);
 // The clipboard's text in Latin-1; nothing when the clipboard cannot be
 // reached (no display, or SDL's video not started).
 std::optional<std::string> ReadClipboardText();
+// Whether the clipboard can be reached and holds text.
+bool ClipboardHoldsText();
 // Puts Latin-1 text on the clipboard; false when that failed.
 bool WriteClipboardText(std::string_view Latin1);
 

@@ -54,14 +54,19 @@ TEST(Clipboard, ThroughADevice) {
   EXPECT_EQ(Device.Text, "a\nb\xC3\xA4\r\nc\rd\r");
   Device.Text = "x\xC3\xB6y";
   EXPECT_EQ(ReadClipboardText(), std::optional<std::string>("x\xF6y"));
+  EXPECT_TRUE(ClipboardHoldsText());
+  Device.Text.clear();
+  EXPECT_FALSE(ClipboardHoldsText());
   Device.Reachable = false;
   EXPECT_EQ(ReadClipboardText(), std::nullopt);
   EXPECT_FALSE(WriteClipboardText("z"));
+  EXPECT_FALSE(ClipboardHoldsText());
 }
 
 TEST(Clipboard, WithoutVideoTheClipboardIsOutOfReach) {
   if (SDL_WasInit(SDL_INIT_VIDEO) != 0) GTEST_SKIP();
   EXPECT_EQ(ReadClipboardText(), std::nullopt);
+  EXPECT_FALSE(ClipboardHoldsText());
   EXPECT_FALSE(WriteClipboardText("z"));
 }
 

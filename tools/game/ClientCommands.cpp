@@ -94,4 +94,85 @@ std::optional<TModalDialogAnswer> DecodeModalDialogAnswer(const TBytes& Payload)
   return Answer;
 }
 
+namespace {
+
+bool IsChannelTalk(uint8_t Mode) {
+  return Mode == WIRE_TALK_CHANNEL_CALL || Mode == WIRE_TALK_GAMEMASTER_CHANNELCALL ||
+         Mode == WIRE_TALK_GUILD_CHANNEL || Mode == WIRE_TALK_CHANNEL;
+}
+
+bool IsPrivateTalk(uint8_t Mode) { return Mode == WIRE_TALK_PRIVATE || Mode == WIRE_TALK_GAMEMASTER_PRIVATE; }
+
+const char* TalkModeName(uint8_t Mode) {
+  switch (Mode) {
+    case WIRE_TALK_SAY: return "say";
+    case WIRE_TALK_WHISPER: return "whisper";
+    case WIRE_TALK_YELL: return "yell";
+    case WIRE_TALK_PRIVATE: return "private";
+    case WIRE_TALK_CHANNEL_CALL: return "channel call";
+    case WIRE_TALK_TO_NPC: return "to npc";
+    case WIRE_TALK_BROADCAST: return "broadcast";
+    case WIRE_TALK_GAMEMASTER_CHANNELCALL: return "gamemaster channel call";
+    case WIRE_TALK_GAMEMASTER_PRIVATE: return "gamemaster private";
+    case WIRE_TALK_GUILD_CHANNEL: return "guild channel";
+    case WIRE_TALK_CHANNEL: return "channel";
+    default: return nullptr;
+  }
+}
+
+}  // namespace
+
+std::optional<TChatCommand> DecodeChatCommand(const TBytes& Payload) {
+  TPayloadReader In(Payload);
+  TChatCommand Command;
+  Command.Type = In.U8();
+  switch (Command.Type) {
+    case CMD_TALK:
+      Command.Mode = In.U8();
+      if (TalkModeName(Command.Mode) == nullptr) return std::nullopt;
+      if (IsPrivateTalk(Command.Mode)) Command.Name = In.String();
+      if (IsChannelTalk(Command.Mode)) Command.Channel = In.U16();
+      Command.Text = In.String();
+      break;
+    case CMD_REQUEST_CHANNELS:
+    case CMD_EDIT_GUILD_MESSAGE:
+    case CMD_CLOSE_NPC_CHANNEL: break;
+    case CMD_LEAVE_CHANNEL: Command.Channel = In.U16(); break;
+    case CMD_OPEN_PRIVATE_CHANNEL:
+    case CMD_ADD_BUDDY: Command.Name = In.String(); break;
+    case CMD_INVITE_TO_CHANNEL:
+    case CMD_EXCLUDE_FROM_CHANNEL:
+      Command.Name = In.String();
+      Command.Channel = In.U16();
+      break;
+    case CMD_THANK_YOU: Command.Statement = In.U32(); break;
+    default: return std::nullopt;
+  }
+  if (!In.AtEnd()) return std::nullopt;
+  return Command;
+}
+
+std::string DescribeChatCommand(const TChatCommand& Command) {
+  const std::string Quoted = "\"" + Command.Text + "\"";
+  const std::string Channel = std::to_string(Command.Channel);
+  switch (Command.Type) {
+    case CMD_TALK: {
+      std::string Line = std::string("talk ") + TalkModeName(Command.Mode);
+      if (IsPrivateTalk(Command.Mode)) Line += " to " + Command.Name;
+      if (IsChannelTalk(Command.Mode)) Line += " in " + Channel;
+      return Line + " " + Quoted;
+    }
+    case CMD_REQUEST_CHANNELS: return "request channels";
+    case CMD_EDIT_GUILD_MESSAGE: return "edit guild message";
+    case CMD_CLOSE_NPC_CHANNEL: return "close npc channel";
+    case CMD_LEAVE_CHANNEL: return "leave channel " + Channel;
+    case CMD_OPEN_PRIVATE_CHANNEL: return "open private channel " + Command.Name;
+    case CMD_ADD_BUDDY: return "add buddy " + Command.Name;
+    case CMD_INVITE_TO_CHANNEL: return "invite " + Command.Name + " to " + Channel;
+    case CMD_EXCLUDE_FROM_CHANNEL: return "exclude " + Command.Name + " from " + Channel;
+    case CMD_THANK_YOU: return "thank you " + std::to_string(Command.Statement);
+    default: return "command " + std::to_string(Command.Type);
+  }
+}
+
 }  // namespace tools::game

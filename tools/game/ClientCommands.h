@@ -86,4 +86,50 @@ struct TModalDialogAnswer {
 };
 std::optional<TModalDialogAnswer> DecodeModalDialogAnswer(const TBytes& Payload);
 
+// The talk, channel and social commands that the console and its menus send.
+enum : uint8_t {
+  CMD_TALK = 0x96,
+  CMD_REQUEST_CHANNELS = 0x97,
+  CMD_LEAVE_CHANNEL = 0x99,
+  CMD_OPEN_PRIVATE_CHANNEL = 0x9A,
+  CMD_EDIT_GUILD_MESSAGE = 0x9B,
+  CMD_CLOSE_NPC_CHANNEL = 0x9E,
+  CMD_INVITE_TO_CHANNEL = 0xAB,
+  CMD_EXCLUDE_FROM_CHANNEL = 0xAC,
+  CMD_ADD_BUDDY = 0xDC,
+  CMD_THANK_YOU = 0xE7,
+};
+
+// The talk command's wire modes.
+enum : uint8_t {
+  WIRE_TALK_SAY = 1,
+  WIRE_TALK_WHISPER = 2,
+  WIRE_TALK_YELL = 3,
+  WIRE_TALK_PRIVATE = 5,
+  WIRE_TALK_CHANNEL_CALL = 7,
+  WIRE_TALK_TO_NPC = 12,
+  WIRE_TALK_BROADCAST = 13,
+  WIRE_TALK_GAMEMASTER_CHANNELCALL = 14,
+  WIRE_TALK_GAMEMASTER_PRIVATE = 16,
+  WIRE_TALK_GUILD_CHANNEL = 33,
+  WIRE_TALK_CHANNEL = 35,
+};
+
+// One of those commands with its fields (those it does not carry stay 0 or
+// empty).
+struct TChatCommand {
+  uint8_t Type = 0;
+  uint8_t Mode = 0;        // talk: the wire mode
+  uint16_t Channel = 0;    // talk to a channel, leave, invite, exclude
+  std::string Name;        // private talk's addressee, open private, invite, exclude, add buddy
+  std::string Text;        // talk
+  uint32_t Statement = 0;  // thank you
+};
+
+// Decodes a payload (type byte first) that must be exactly one such command;
+// none for another type or a payload that is short or too long.
+std::optional<TChatCommand> DecodeChatCommand(const TBytes& Payload);
+// One line for a log: "talk say \"hello\"", "leave channel 5" and so on.
+std::string DescribeChatCommand(const TChatCommand& Command);
+
 }  // namespace tools::game

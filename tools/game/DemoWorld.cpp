@@ -31,8 +31,8 @@ constexpr uint8_t CMD_TURN_WEST = 0x72;
 
 }  // namespace
 
-TDemoWorld::TDemoWorld(const std::string& Character)
-    : Types(TTypeTable::TestWorld()), Position{32100, 32200, 7}, NpcPosition{32098, 32200, 7} {
+TDemoWorld::TDemoWorld(const std::string& _Character)
+    : Types(TTypeTable::TestWorld()), Position{32100, 32200, 7}, NpcPosition{32098, 32200, 7}, Character(_Character) {
   for (int DX = -30; DX <= 30; ++DX) {
     for (int DY = -25; DY <= 25; ++DY) {
       const TPosition Field{uint16_t(Position.X + DX), uint16_t(Position.Y + DY), 7};
@@ -149,6 +149,16 @@ std::vector<TBytes> TDemoWorld::Answer(const TCommand& Command) {
   if (Command.Type == CMD_ENTER_WORLD) return Enter();
   for (int Code = 1; Code <= 8; ++Code)
     if (Command.Type == STEP_COMMANDS[Code]) return Step(Code);
+  if (const auto Chat = DecodeChatCommand(Command.Payload); Chat && Chat->Type == CMD_TALK && Chat->Mode == WIRE_TALK_SAY) {
+    TTalk Say;
+    Say.Statement = ++Statements;
+    Say.Speaker = Character;
+    Say.Level = 1;
+    Say.Code = WIRE_TALK_SAY;
+    Say.Position = Position;
+    Say.Text = Chat->Text;
+    return {Talk(Say)};
+  }
   if (Command.Type == CMD_WALK_PATH) return Path(Command);
   if (Command.Type >= CMD_TURN_NORTH && Command.Type <= CMD_TURN_WEST) return Turn(uint8_t(Command.Type - CMD_TURN_NORTH));
   // A stop ends the walk where the player stands.
@@ -170,6 +180,7 @@ std::string DescribeCommand(const TCommand& Command) {
   if (Command.Type >= CMD_TURN_NORTH && Command.Type <= CMD_TURN_WEST)
     return "turn " + std::to_string(Command.Type - CMD_TURN_NORTH);
   if (Command.Type == CMD_STOP_WALK) return "stop";
+  if (const auto Chat = DecodeChatCommand(Command.Payload)) return DescribeChatCommand(*Chat);
   if (Command.Type == CMD_SET_TACTICS) {
     std::string Text = "tactics";
     for (int i = 0; i < 4; ++i) Text += " " + std::to_string(Read.U8());

@@ -47,7 +47,8 @@ class TDemoWorld {
   // The answer to one step of the player (step codes 1 east to 8
   // south-east, counted counter-clockwise as the client's walk commands do).
   std::vector<TBytes> Step(int StepCode);
-  // The answer to one client command; none for commands it ignores.
+  // The answer to one client command; none for commands it ignores. A say
+  // comes back as the player's own say, as a server spreads it.
   std::vector<TBytes> Answer(const TCommand& Command);
 
   TPosition Player() const { return Position; }
@@ -61,6 +62,8 @@ class TDemoWorld {
   TWorldMap World;
   TPosition Position;
   TPosition NpcPosition;
+  std::string Character;
+  uint32_t Statements = 0;
   uint8_t Direction = 2;
 
  public:

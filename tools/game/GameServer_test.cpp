@@ -192,6 +192,21 @@ TEST(DemoWorld, TheGreetingAndTheNPCsLine) {
   EXPECT_EQ(World.Step(6), std::vector<TBytes>{SnapBack(3)});
 }
 
+TEST(DemoWorld, ASayComesBackAsThePlayersSay) {
+  TDemoWorld World("Ann");
+  TBytes Say = {CMD_TALK, WIRE_TALK_SAY, 2, 0, 'h', 'i'};
+  TTalk Echo;
+  Echo.Statement = 1;
+  Echo.Speaker = "Ann";
+  Echo.Level = 1;
+  Echo.Code = WIRE_TALK_SAY;
+  Echo.Position = World.Player();
+  Echo.Text = "hi";
+  EXPECT_EQ(World.Answer({CMD_TALK, Say}), std::vector<TBytes>{Talk(Echo)});
+  // Other talk is not answered.
+  EXPECT_TRUE(World.Answer({CMD_TALK, {CMD_TALK, WIRE_TALK_YELL, 2, 0, 'h', 'i'}}).empty());
+}
+
 // The demo world over a connection: the login, the world entered with its
 // map, a ping and a step.
 TEST(DemoWorld, ServesALoginAndAStep) {

@@ -1,0 +1,56 @@
+#include "tools/game/ClientCommands.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using tools::game::DecodeChatCommand;
+using tools::game::DescribeChatCommand;
+using tools::game::TBytes;
+
+// A string field: its length (two bytes) and its characters.
+TBytes Text(const std::string& S) {
+  TBytes Out = {uint8_t(S.size()), uint8_t(S.size() >> 8)};
+  Out.insert(Out.end(), S.begin(), S.end());
+  return Out;
+}
+
+TBytes Join(std::initializer_list<TBytes> Parts) {
+  TBytes Out;
+  for (const TBytes& Part : Parts) Out.insert(Out.end(), Part.begin(), Part.end());
+  return Out;
+}
+
+TEST(ChatCommands, DecodeEveryKindAndRefuseWhatIsNotExactlyOne) {
+  const std::vector<std::pair<TBytes, std::string>> Cases = {
+      {Join({{0x96, 1}, Text("hello")}), "talk say \"hello\""},
+      {Join({{0x96, 3}, Text("HEY")}), "talk yell \"HEY\""},
+      {Join({{0x96, 5}, Text("Anna"), Text("hi")}), "talk private to Anna \"hi\""},
+      {Join({{0x96, 35, 0x07, 0x00}, Text("help")}), "talk channel in 7 \"help\""},
+      {Join({{0x96, 33, 0x10, 0x27}, Text("g")}), "talk guild channel in 10000 \"g\""},
+      {Join({{0x96, 12}, Text("hi")}), "talk to npc \"hi\""},
+      {{0x97}, "request channels"},
+      {{0x99, 0x05, 0x00}, "leave channel 5"},
+      {{0x9E}, "close npc channel"},
+      {Join({{0x9A}, Text("Bo")}), "open private channel Bo"},
+      {Join({{0xAB}, Text("Bo"), {0x0A, 0x00}}), "invite Bo to 10"},
+      {Join({{0xAC}, Text("Bo"), {0x0A, 0x00}}), "exclude Bo from 10"},
+      {Join({{0xDC}, Text("Bo")}), "add buddy Bo"},
+      {{0xE7, 0x01, 0x02, 0x00, 0x00}, "thank you 513"},
+  };
+  for (const auto& [Payload, Line] : Cases) {
+    const auto Command = DecodeChatCommand(Payload);
+    ASSERT_TRUE(Command) << Line;
+    EXPECT_EQ(DescribeChatCommand(*Command), Line);
+    // Cut short or with a byte too many: refused.
+    EXPECT_FALSE(DecodeChatCommand(TBytes(Payload.begin(), Payload.end() - 1))) << Line;
+    TBytes Longer = Payload;
+    Longer.push_back(0);
+    EXPECT_FALSE(DecodeChatCommand(Longer)) << Line;
+  }
+  EXPECT_FALSE(DecodeChatCommand(Join({{0x96, 99}, Text("x")})));  // no such mode
+  EXPECT_FALSE(DecodeChatCommand({0x14}));                          // not a chat command
+  EXPECT_FALSE(DecodeChatCommand({}));
+}
+
+}  // namespace
