@@ -10,6 +10,7 @@
 #include "protocol/GameWorldFixture.h"
 #include "protocol/MessagePayloads.h"
 #include "shell/QuestLog.h"
+#include "support/SysInc.h"
 #include "world/Markers.h"
 
 namespace {
@@ -180,7 +181,7 @@ TEST_F(SocialPacketsTest, AnAutomapMarkHighlightsForTenSeconds) {
   AutomapHighlightUntil = 0;
   Receive(game::AutomapFlag({32100, 32200, 7}, 3, "Cave"));
   EXPECT_EQ(AutomapHighlightUntil, GetElapsedMilliseconds() + 10000);
-  TGrowableArray<TAutomapMarker> Markers;
+  TGrowableArray<TAutomapMarker> Markers(0, 0, 10);
   int Count = 0;
   GetAutomapFlags(32100 / 256, 32200 / 256, 7, Markers, Count);
   bool Found = false;

@@ -149,9 +149,10 @@ TEST_F(MessagePumpTest, EveryPayloadIsFreedUnlessAnOpenedWindowTookIt) {
   LoadGraphics();  // the built boxes measure their texts
   const std::set<int> Kept = {33, 34, 70, 73, 87};
   const std::set<int> Actions = {28, 29, 56, 60, 64, 65, 103};
-  // The dialogs that open without a stand-in; the server dialog deletes its
-  // record with itself.
-  const std::set<int> Built = {MSG_MESSAGE_BOX, MSG_FORMATTED_MESSAGE_BOX, MSG_LOGIN_WAIT, MSG_SERVER_MODAL_DIALOG};
+  // The dialogs and menus that open without a stand-in; the server dialog
+  // and the automap menu delete their records themselves.
+  const std::set<int> Built = {MSG_MESSAGE_BOX, MSG_FORMATTED_MESSAGE_BOX, MSG_LOGIN_WAIT, MSG_SERVER_MODAL_DIALOG,
+                               MSG_AUTOMAP_CONTEXT_MENU};
   for (bool WithWindow : {false, true}) {
     if (WithWindow) OpenWindows();
     for (const TPayloadCase& Case : PayloadCases()) {

@@ -112,10 +112,6 @@ void CSmallInventoryWindow::draw(int Surface, int X, int Y) {
   CBaseInventoryWidget::draw(Surface, X, Y);
 }
 
-CAutomapWindow::CAutomapWindow() : CSimpleContentWindow(AUTOMAP_WINDOW, true) {
-  CGUIComponent::setSize(SkinProperties.ContentWindowWidth, SkinProperties.AutomapWindow.Height);
-}
-
 // ---------------------------------------------------------------------------
 // Factories.
 

@@ -3,9 +3,9 @@
 // titled frame, and the full and small inventory areas with their combat and
 // store controls.
 //
-// Some bodies are not built yet: the skills and battle lists, the
-// player and NPC trade windows, the container window, the inventory, the
-// capacity, soul-point and state displays and the automap. Until they are,
+// Some bodies are not built yet: the battle list, the player and NPC trade
+// windows, the container window, the inventory, the capacity, soul-point
+// and state displays. Until they are,
 // each is the least body of its name and size, which only records what it
 // was told.
 #pragma once
@@ -21,6 +21,8 @@
 #include "sidepanel/ContentWindowsPremium.h"
 #include "sidepanel/ContentWindowsStatus.h"
 #include "sidepanel/ContentWindowsUnjust.h"
+#include "sidepanel/ContentWindowsAutomap.h"
+#include "sidepanel/ContentWindowsSkills.h"
 #include "sidepanel/ContentWindowsVIP.h"
 #include "sidepanel/DialogWindow.h"
 
@@ -48,11 +50,6 @@ class CListBody : public CFixedHeightBody {
   int getDefaultHeight() override;
   int getContentHeight() override { return DEFAULT_LIST_BODY_HEIGHT; }
   const int Identifier;
-};
-
-class CSkillsWindow : public CListBody {
- public:
-  CSkillsWindow() : CListBody(SKILLS_WINDOW) {}
 };
 
 class CAttackWindow : public CListBody {
@@ -146,11 +143,6 @@ class CSmallInventoryWindow : public CBaseInventoryWidget {
   // The "E" button follows the server's expert-mode flag.
   void draw(int Surface, int X, int Y) override;
   CGUITextButton* ExpertButton = nullptr;
-};
-
-class CAutomapWindow : public CSimpleContentWindow {
- public:
-  CAutomapWindow();
 };
 
 // ---------------------------------------------------------------------------

@@ -81,11 +81,13 @@ std::string HoursMinutes(int64_t Minutes) {
   return Text;
 }
 
-std::string Printf(const char* Format, long long A, long long B = 0, long long C = 0, long long D = 0) {
-  char Text[TOOLTIP_BUFFER];
-  FormatText(Text, sizeof Text, Format, A, B, C, D);
-  return Text;
-}
+// A fixed text formatted into the 512-byte buffer.
+#define SKILL_TEXT(...)                          \
+  [&] {                                          \
+    char Text_[TOOLTIP_BUFFER];                  \
+    FormatText(Text_, sizeof Text_, __VA_ARGS__); \
+    return std::string(Text_);                   \
+  }()
 
 std::string GainRateTooltip(int64_t Rate) {
   int BonusStamina = 0;
@@ -115,16 +117,18 @@ std::string StaminaTooltip(int Minutes) {
   switch (GetStaminaLevel()) {
     case -2: return "You have no stamina left and receive no more experience and no loot";
     case -1:
-      return Printf("You have %lld hours and %lld minutes left and receive 50%% less experience and no loot",
-                    Minutes / 60, Minutes % 60);
+      return SKILL_TEXT("You have %lld hours and %lld minutes left and receive 50%% less experience and no loot",
+                    (long long)(Minutes / 60), (long long)(Minutes % 60));
     case 1:
-      return Printf("You have %lld hours and %lld minutes left and receive 50%% more experience (premium only)",
-                    Minutes / 60, Minutes % 60);
-    default: return Printf("You have %lld hours and %lld minutes left", Minutes / 60, Minutes % 60);
+      return SKILL_TEXT("You have %lld hours and %lld minutes left and receive 50%% more experience (premium only)",
+                    (long long)(Minutes / 60), (long long)(Minutes % 60));
+    default: return SKILL_TEXT("You have %lld hours and %lld minutes left", (long long)(Minutes / 60), (long long)(Minutes % 60));
   }
 }
 
-std::string ValueText(int Line, int64_t Value) {
+}  // namespace
+
+std::string GetSkillValueText(int Line, int64_t Value) {
   std::string Text;
   if (Line == 10 || Line == 11)
     Text = HoursMinutes(Value);
@@ -135,6 +139,8 @@ std::string ValueText(int Line, int64_t Value) {
   if (Line == 2 || Line >= 22) Text += "%";
   return Text;
 }
+
+namespace {
 
 TRGBColor BarColor(int Line) {
   if (Line == 10) {
@@ -213,10 +219,10 @@ CSkillsWindow::LineInfo CSkillsWindow::getLineInfo(int Line, bool WithLabel, boo
           int Needed = 0;
           int64_t PerHour = 0, Minutes = 0;
           GetExperienceStatistics(Needed, PerHour, Minutes);
-          Tooltip = PerHour == 0 ? Printf("%lld XP for next level", Needed)
-                                 : Printf("%lld XP for next level, currently %lld XP per hour, next level in %lld "
+          Tooltip = PerHour == 0 ? SKILL_TEXT("%lld XP for next level", (long long)Needed)
+                                 : SKILL_TEXT("%lld XP for next level, currently %lld XP per hour, next level in %lld "
                                           "hours and %lld minutes",
-                                          Needed, PerHour, Minutes / 60, Minutes % 60);
+                                          (long long)Needed, (long long)PerHour, (long long)(Minutes / 60), (long long)(Minutes % 60));
         }
         break;
       }
@@ -260,8 +266,8 @@ CSkillsWindow::LineInfo CSkillsWindow::getLineInfo(int Line, bool WithLabel, boo
         Info.Value = PlayerData.FoodSeconds;
         if (WithTooltip)
           Tooltip = Info.Value == 0 ? HUNGRY_TEXT
-                                    : Printf("You are satiated for %lld minutes and %lld seconds", Info.Value / 60,
-                                             Info.Value % 60);
+                                    : SKILL_TEXT("You are satiated for %lld minutes and %lld seconds", (long long)(Info.Value / 60),
+                                             (long long)(Info.Value % 60));
         break;
       case 10:
         Label = "Stamina";
@@ -274,8 +280,8 @@ CSkillsWindow::LineInfo CSkillsWindow::getLineInfo(int Line, bool WithLabel, boo
         Info.Value = PlayerData.OfflineTrainingMinutes;
         Info.ProgressValue = static_cast<int>(std::min<int64_t>(Info.Value * 100 / 720, 100));
         if (WithTooltip)
-          Tooltip = Printf("You have %lld hours and %lld minutes of offline training time left", Info.Value / 60,
-                           Info.Value % 60);
+          Tooltip = SKILL_TEXT("You have %lld hours and %lld minutes of offline training time left", (long long)(Info.Value / 60),
+                           (long long)(Info.Value % 60));
         break;
       case 12:
         Label = "Magic Level";
@@ -296,11 +302,14 @@ CSkillsWindow::LineInfo CSkillsWindow::getLineInfo(int Line, bool WithLabel, boo
           if (NumberOfLine <= 20) {
             Tooltip = FormatSkillTooltip(Info.BaseValue, Info.Value, Info.ProgressValue);
           } else {
-            static const char* const Texts[3] = {"You have a %lld%% chance to cause %lld%% additional damage",
-                                                 "You have a %lld%% chance to get %lld%% of the damage as health gain",
-                                                 "You have a %lld%% chance to get %lld%% of the damage as mana gain"};
-            const int Pair = (Skill - 7) / 2;
-            Tooltip = Printf(Texts[Pair], GetPlayerSkillLevel(7 + 2 * Pair), GetPlayerSkillLevel(8 + 2 * Pair));
+            const long long A = GetPlayerSkillLevel(Skill & 1 ? Skill : Skill - 1);
+            const long long B = GetPlayerSkillLevel(Skill & 1 ? Skill + 1 : Skill);
+            if (Skill <= 8)
+              Tooltip = SKILL_TEXT("You have a %lld%% chance to cause %lld%% additional damage", A, B);
+            else if (Skill <= 10)
+              Tooltip = SKILL_TEXT("You have a %lld%% chance to get %lld%% of the damage as health gain", A, B);
+            else
+              Tooltip = SKILL_TEXT("You have a %lld%% chance to get %lld%% of the damage as mana gain", A, B);
           }
         }
         break;
@@ -420,7 +429,7 @@ void CSkillsWindow::draw(int Surface, int X, int Y) {
         const TTextStyle ValueStyle{FONT, Info.ValueColor.Red, Info.ValueColor.Green, Info.ValueColor.Blue,
                                     RIGHT_ALIGN};
         PrintTextClipped(Surface, X + MARGIN + TW - 1, Y + R + MARGIN, ValueStyle,
-                         ValueText(Line, Info.Value).c_str(), Clip);
+                         GetSkillValueText(Line, Info.Value).c_str(), Clip);
         if (Info.HasBar && Target != nullptr) {
           Target->DrawFrameClipped(Surface, TRect{X + MARGIN, Y + R + LH + 8, TW, 5}, 1, 0, 0, 0, Clip);
           const int Fill = (TW - 2) * std::max(Info.ProgressValue, 0) / 100;

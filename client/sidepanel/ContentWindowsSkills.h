@@ -68,5 +68,8 @@ extern std::map<int, TRect> SkillLineRects;
 // "55 = 50+5" when Value and Base differ, then "You have N percent to go"
 // unless Progress is -1.
 std::string FormatSkillTooltip(int64_t Base, int64_t Value, int Progress);
+// The value text of a line: hours and minutes for food (its seconds),
+// stamina and offline training, a sign on critical damage, "%" on the rates.
+std::string GetSkillValueText(int Line, int64_t Value);
 // The value colour of a line compared with its base.
 TRGBColor GetSkillValueColor(int64_t Value, int64_t Base);

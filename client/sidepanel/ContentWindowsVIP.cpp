@@ -21,7 +21,14 @@ constexpr int TOOLTIP_SIZE = 36;
 
 const auto& Look() { return SkinProperties.BuddylistWindow; }
 
-TRGBColor NameColor(const TBuddyData& Entry) {
+bool NameFits(const char* Name) {
+  const int Style = Look().NameStyle.FontNumber;
+  return GetTextIndexAtWidth(Style, Name, Look().NameWidth) >= static_cast<int>(std::strlen(Name));
+}
+
+}  // namespace
+
+TRGBColor GetBuddyNameColor(const TBuddyData& Entry) {
   if (Entry.hasJustLoggedIn()) return Look().JustLoggedInColor;
   switch (Entry.State) {
     case BUDDYSTATE_ONLINE: return Look().OnlineColor;
@@ -29,13 +36,6 @@ TRGBColor NameColor(const TBuddyData& Entry) {
     default: return Look().OfflineColor;
   }
 }
-
-bool NameFits(const char* Name) {
-  const int Style = Look().NameStyle.FontNumber;
-  return GetTextIndexAtWidth(Style, Name, Look().NameWidth) >= static_cast<int>(std::strlen(Name));
-}
-
-}  // namespace
 
 CBuddylistWindow::CBuddylistWindow()
     : Scrollbar(new CGUIButtonScrollbar(SkinProperties.BuddylistWindow.LineHeight / 2,
@@ -120,7 +120,7 @@ void CBuddylistWindow::draw(int Surface, int X, int Y) {
         DrawSkinClipped(Surface, X + Look().Logo.x, Y + Top + Look().Logo.y, Look().LogoSize.width,
                         Look().LogoSize.height, VIP_ICON_SKIN_BASE + Entry->Type, Clip);
       }
-      const TRGBColor Color = NameColor(*Entry);
+      const TRGBColor Color = GetBuddyNameColor(*Entry);
       std::string Name = Entry->Name;
       const int Fit = GetTextIndexAtWidth(Look().NameStyle.FontNumber, Name.c_str(), Look().NameWidth);
       if (Fit < static_cast<int>(Name.size())) {

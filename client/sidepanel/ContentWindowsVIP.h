@@ -12,6 +12,11 @@
 constexpr int VIP_ICON_SKIN_BASE = 263;
 constexpr int VIP_HIGHEST_ICON_TYPE = 10;
 
+class TBuddyData;
+// The colour of the entry's name: white for a second after its login, else
+// by its state.
+TRGBColor GetBuddyNameColor(const TBuddyData& Entry);
+
 class CBuddylistWindow : public CGUIContentBody {
  public:
   CBuddylistWindow();

@@ -1,4 +1,5 @@
 #include "sidepanel/ContextMenus.h"
+#include "sidepanel/SideMenus.h"
 
 #include <algorithm>
 #include <cstring>
@@ -536,7 +537,9 @@ void SetContextMenuStandIn(TMenuStandIn Maker) { StandIn = std::move(Maker); }
 
 CGUIComponent* NewObjectContextMenu(int, int, int, int) { return Made("NewObjectContextMenu"); }
 CGUIComponent* NewAttackContextMenu(intptr_t, int, int, int, int) { return Made("NewAttackContextMenu"); }
-CGUIComponent* NewBuddylistContextMenu(intptr_t, int, int, int, int) { return Made("NewBuddylistContextMenu"); }
+CGUIComponent* NewBuddylistContextMenu(intptr_t Entry, int MouseX, int MouseY, int Width, int Height) {
+  return new CBuddylistContextMenu(static_cast<uint32_t>(Entry), MouseX, MouseY, Width, Height);
+}
 CGUIComponent* NewConsoleContextMenu(intptr_t Line, int MouseX, int MouseY, int Width, int Height) {
   CConsoleWindow* Console = MainWindow != nullptr ? MainWindow->ConsoleWindow : nullptr;
   if (Console == nullptr) return nullptr;
@@ -552,8 +555,14 @@ CGUIComponent* NewConsoleTabContextMenu(int MouseX, int MouseY, int Width, int H
 CGUIComponent* NewEditContextMenu(intptr_t EditField, int MouseX, int MouseY, int Width, int Height) {
   return new CEditContextMenu(MessagePointer<CGUIEdit>(EditField), MouseX, MouseY, Width, Height);
 }
-CGUIComponent* NewAutomapContextMenu(TAutomapContextData*, int, int, int, int) { return Made("NewAutomapContextMenu"); }
-CGUIComponent* NewSkillsContextMenu(intptr_t, int, int, int, int) { return Made("NewSkillsContextMenu"); }
-CGUIComponent* NewWaresListContextMenu(bool, int, int, int, int) { return Made("NewWaresListContextMenu"); }
+CGUIComponent* NewAutomapContextMenu(TAutomapContextData* Data, int MouseX, int MouseY, int Width, int Height) {
+  return new CAutomapContextMenu(Data, MouseX, MouseY, Width, Height);
+}
+CGUIComponent* NewSkillsContextMenu(intptr_t SkillsWindow, int MouseX, int MouseY, int Width, int Height) {
+  return new CSkillsContextMenu(reinterpret_cast<CSkillsWindow*>(SkillsWindow), MouseX, MouseY, Width, Height);
+}
+CGUIComponent* NewWaresListContextMenu(bool Buy, int MouseX, int MouseY, int Width, int Height) {
+  return new CWaresListContextMenu(Buy, MouseX, MouseY, Width, Height);
+}
 
 CGUIComponent* NewLenshelpWindow(const char* Text) { return new CLenshelpWindow(Text); }

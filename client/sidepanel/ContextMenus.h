@@ -8,9 +8,8 @@
 // reaches the menu's handleEvent with its event id; the left release then
 // ends the menu (action state 0) and the pump deletes it.
 //
-// The menus of the side windows (object, attack, VIP, automap, skills and
-// NPC wares) are not built yet: their makers return null, and the pump then
-// opens nothing.
+// The object and attack menus are not built yet: their makers return null,
+// and the pump then opens nothing.
 #pragma once
 
 #include <cstdint>
@@ -145,8 +144,8 @@ CGUIComponent* NewEditContextMenu(intptr_t EditField, int MouseX, int MouseY, in
 // Takes the data only when it returns a menu.
 CGUIComponent* NewAutomapContextMenu(TAutomapContextData* Data, int MouseX, int MouseY, int Width, int Height);
 CGUIComponent* NewSkillsContextMenu(intptr_t SkillsWindow, int MouseX, int MouseY, int Width, int Height);
-// The buy list (false) or the sell list (true) of the NPC trade window.
-CGUIComponent* NewWaresListContextMenu(bool SellList, int MouseX, int MouseY, int Width, int Height);
+// The buy list (true) or the sell list (false) of the NPC trade window.
+CGUIComponent* NewWaresListContextMenu(bool Buy, int MouseX, int MouseY, int Width, int Height);
 
 // The lens-help pop-up showing Text.
 CGUIComponent* NewLenshelpWindow(const char* Text);
