@@ -107,7 +107,7 @@ class TGameWorldTest : public TProtocolTest {
   // The standard picture file (fonts and skins) in the application folder,
   // loaded: the game screen's windows measure their texts.
   static void LoadGameScreenGraphics() {
-    if (Fonts != nullptr) return;
+    if (NumberOfPictures > 0) return;  // the fake fonts alone do not count
     tools::dat::SaveBytes(GetFilePath(PICTURE_FILE, false),
                           tools::gfx::EncodePictures(GraphicsFixture::StandardPictures()));
     LoadPictureFile();
