@@ -176,8 +176,7 @@ TEST_F(SocialPacketsTest, BuddyDataAddsOnceThenUpdates) {
 }
 
 TEST_F(SocialPacketsTest, AnAutomapMarkHighlightsForTenSeconds) {
-  platform::sys::FakeClock Clock;
-  Clock.setMilliseconds(50000);
+  platform::sys::FakeClock Clock(platform::sys::MonotonicNanoseconds());
   AutomapHighlightUntil = 0;
   Receive(game::AutomapFlag({32100, 32200, 7}, 3, "Cave"));
   EXPECT_EQ(AutomapHighlightUntil, GetElapsedMilliseconds() + 10000);
@@ -203,10 +202,11 @@ TEST_F(SocialPacketsTest, QuestLogAndLines) {
   Receive(game::QuestLog({{1, "Rats", 0}, {9, "Bats", 1}}));
   EXPECT_FALSE(QuestLogRequestPending);
   ASSERT_EQ(GetNumberOfQuestLines(), 2);
-  EXPECT_EQ(GetQuestLineID(1), 9);
-  EXPECT_EQ(GetQuestLineName(1), "Bats");
-  EXPECT_TRUE(IsQuestLineCompleted(1));
-  EXPECT_FALSE(IsQuestLineCompleted(0));
+  // The quest log keeps its lines in name order.
+  EXPECT_EQ(GetQuestLineID(0), 9);
+  EXPECT_EQ(GetQuestLineName(0), "Bats");
+  EXPECT_TRUE(IsQuestLineCompleted(0));
+  EXPECT_FALSE(IsQuestLineCompleted(1));
   // Another quest's line stores nothing and ends the request.
   SendRequestQuestLine(9);
   Receive(game::QuestLine(7, {{"First", "Go"}}));

@@ -136,7 +136,8 @@ class SideWindowsTest : public protocol_test::TGameWorldTest {
       Settings.BuyWithBackpacks = Backpacks, Settings.IgnoreCapacity = Capacity, Settings.SellEquipped = Equipped;
     }
   } Saved;
-  platform::sys::FakeClock Clock;
+  // Started at the real time: the program's elapsed time counts from it.
+  platform::sys::FakeClock Clock{platform::sys::MonotonicNanoseconds()};
 };
 
 // ---------------------------------------------------------------------------
