@@ -1,6 +1,7 @@
 #include "tools/game/DemoWorld.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdlib>
 
 #include "tools/datfile/TestWorld.h"
@@ -76,11 +77,19 @@ std::vector<TBytes> TDemoWorld::Enter() const {
   Npc.Code = 10;  // the first statement of an NPC's answer
   Npc.Position = NpcPosition;
   Npc.Text = NPC_LINE;
+  std::array<TSkill, 13> Skills{};
+  Skills[2] = {32, 30, 45};  // sword fighting above its base
+  Skills[5] = {28, 28, 70};
+  TBuddy Friend{0x10000011, "Ilse", "from the guild", 1, 1, 1};
+  TBuddy Trader{0x10000012, "Bram", "sells vials", 4, 0, 1};
+  TBuddy Late{LATE_VIP_ID, LATE_VIP_NAME, "", 2, 1, 0};
+  const TPosition Mark{uint16_t(Position.X + MARK_DX), uint16_t(Position.Y + MARK_DY), Position.Z};
   return {WorldEntered(),      FullMap(World, Position, Types), PlayerDataBasic(DemoBasicData()),
-          CharacterData(),     PlayerSkills({}),                PlayerState(0),
+          CharacterData(),     PlayerSkills(Skills),            PlayerState(0),
           Blessings(1),        SetTacticsPacket(2, 0, 1, 0),    UnjustifiedPoints({}),
-          PvpSituations(0),    PremiumTrigger({1, 2}),          Message(Greeting),
-          Talk(Npc)};
+          PvpSituations(0),    PremiumTrigger({1, 2}),          BuddyData(Friend),
+          BuddyData(Trader),   BuddyData(Late),                 AutomapFlag(Mark, 4, MARK_TEXT),
+          Message(Greeting),   Talk(Npc)};
 }
 
 TBytes TDemoWorld::CharacterData() const {
@@ -147,8 +156,15 @@ std::vector<TBytes> TDemoWorld::Step(int StepCode) {
 
 std::vector<TBytes> TDemoWorld::Answer(const TCommand& Command) {
   if (Command.Type == CMD_ENTER_WORLD) return Enter();
-  for (int Code = 1; Code <= 8; ++Code)
-    if (Command.Type == STEP_COMMANDS[Code]) return Step(Code);
+  for (int Code = 1; Code <= 8; ++Code) {
+    if (Command.Type != STEP_COMMANDS[Code]) continue;
+    std::vector<TBytes> Packets = Step(Code);
+    if (!LateVipOnline) {
+      LateVipOnline = true;
+      Packets.push_back(BuddyStatusChange(LATE_VIP_ID, 1));
+    }
+    return Packets;
+  }
   if (const auto Chat = DecodeChatCommand(Command.Payload); Chat && Chat->Type == CMD_TALK && Chat->Mode == WIRE_TALK_SAY) {
     TTalk Say;
     Say.Statement = ++Statements;

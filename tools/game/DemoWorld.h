@@ -29,14 +29,23 @@ class TDemoWorld {
   static constexpr const char* NPC_LINE = "Hello, traveller! Mind the pond.";
   static constexpr uint16_t MAX_HIT_POINTS = 150;
   static constexpr uint16_t MAX_MANA = 90;
+  // The VIP list: two friends online, one offline who logs in with the
+  // answer to the player's first step.
+  static constexpr uint32_t LATE_VIP_ID = 0x10000013;
+  static constexpr const char* LATE_VIP_NAME = "Tamo";
+  // The mark the server puts on the automap: three fields east and two
+  // north of the start.
+  static constexpr int MARK_DX = 3, MARK_DY = -2;
+  static constexpr const char* MARK_TEXT = "Well";
 
   // The player's creature carries the name of the character that logged in.
   explicit TDemoWorld(const std::string& Character = "Demo Knight");
 
   // The login success and the pending state, sent after the game login.
   std::vector<TBytes> Login() const;
-  // The world entered, the full map, the character's data, the greeting and
-  // the NPC's line, sent on the enter-world command.
+  // The world entered, the full map, the character's data, the VIP list, the
+  // automap mark, the greeting and the NPC's line, sent on the enter-world
+  // command.
   std::vector<TBytes> Enter() const;
   // The current statistics.
   TBytes CharacterData() const;
@@ -65,6 +74,7 @@ class TDemoWorld {
   std::string Character;
   uint32_t Statements = 0;
   uint8_t Direction = 2;
+  bool LateVipOnline = false;
 
  public:
   uint16_t HitPoints = 120;
