@@ -28,6 +28,7 @@ void Prepare() {
   const auto Folder = std::filesystem::temp_directory_path() / ("orvek-automap-bench-" + std::to_string(std::random_device()()));
   std::filesystem::create_directories(Folder);
   InitPaths(Folder.c_str());
+  ResetAutomapCache();
   InitGuiImageRects();
   InitGUILook();
   SetSurfaceMaker([](int) { return new CRecordingSurface; });
