@@ -196,8 +196,7 @@ scripted_run() {
   fi
   sleep 1
   python3 "$top/scripts/screenshot.py" "$display" "$demo/walked.png"
-  # A line typed into "Local Chat" (the NPC's answer brought the "NPCs" tab
-  # forward) goes to the server, which says it back.
+  # A line typed into "Local Chat" goes to the server, which says it back.
   xdotool mousemove --window "$window" "$tab_x" "$tab_y" click 1
   sleep 1
   xdotool type --delay 40 "hello there"

@@ -191,19 +191,10 @@ void CMapWindow::handleTradeWith(int X, int Y) {
 
 void CMapWindow::handleDrop(int x, int y, int z, int Flags) {
   int sx = 0, sy = 0, sz = 0, StackPos = 0;
-  const TObjectInstance Object = GetDraggedObject(sx, sy, sz, StackPos);
+  GetDraggedObject(sx, sy, sz, StackPos);
   WindowToWorld(x, y, z);
   if (sx == x && sy == y && sz == z) return;
-  if (HasTypeFlag(Object, CUMULATIVE) && Object.Data > 1 && (Flags & GUIKEY_SHIFT) == 0) {
-    if ((Flags & GUIKEY_CTRL) != 0) {
-      SendMoveObject(sx, sy, sz, Object.Type, StackPos, x, y, z, Object.Data);
-    } else {
-      DropDestination = TDropDestination{x, y, z};
-      PostMessage(MSG_MOVE_OBJECTS_DIALOG);
-    }
-    return;
-  }
-  SendMoveObject(sx, sy, sz, Object.Type, StackPos, x, y, z, 1);
+  DropDraggedObject(x, y, z, Flags);
 }
 
 void CMapWindow::walkTo(int x, int y) {

@@ -8,7 +8,10 @@
 #include "gui/GUI.h"
 #include "shell/GameControl.h"
 #include "shell/MainWindow.h"
+#include "protocol/Commands.h"
+#include "protocol/MessageQueue.h"
 #include "support/MyException.h"
+#include "world/Objects.h"
 #include "support/Utils.h"
 
 namespace {
@@ -137,4 +140,20 @@ void DrawTooltip() {
                 TooltipLines[static_cast<size_t>(i)].c_str());
   }
   ORVEK_CATCH0()
+}
+
+void DropDraggedObject(int ToX, int ToY, int ToZ, int Modifiers) {
+  int sx = 0, sy = 0, sz = 0, StackPos = 0;
+  const TObjectInstance Object = GetDraggedObject(sx, sy, sz, StackPos);
+  if (Object.Type == 0) return;
+  int Count = 1;
+  if (GetObjectFlag(Object, CUMULATIVE) && Object.Data >= 2 && (Modifiers & GUIKEY_SHIFT) == 0) {
+    if ((Modifiers & GUIKEY_CTRL) == 0) {
+      DropDestination = TDropDestination{ToX, ToY, ToZ};
+      GUIMessageQueue.PushMessage({MSG_MOVE_OBJECTS_DIALOG, 0, 0});
+      return;
+    }
+    Count = Object.Data;
+  }
+  SendMoveObject(sx, sy, sz, Object.Type, StackPos, ToX, ToY, ToZ, Count);
 }

@@ -89,6 +89,10 @@ void SetDraggedObject(const TObjectInstance& Object, int X, int Y, int Z, int St
 // drag (state 6).
 void UpdateDragState(int X, int Y);
 const TObjectInstance& GetDraggedObject(int& X, int& Y, int& Z, int& StackPos);
+// The dragged object dropped on (ToX, ToY, ToZ): one object when it is not a
+// stack of two or more or Shift is held, the whole stack with Ctrl, else the
+// destination is stored for the "Move Objects" dialog, which is asked for.
+void DropDraggedObject(int ToX, int ToY, int ToZ, int Modifiers);
 void SetLookedObject(const TObjectInstance& Object, int X, int Y, int Z, int StackPos);
 const TObjectInstance& GetLookedObject(int& X, int& Y, int& Z, int& StackPos);
 void SetUsedObject(const TObjectInstance& Object, int X, int Y, int Z, int StackPos);

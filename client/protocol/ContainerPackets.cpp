@@ -170,12 +170,9 @@ void ReceiveCounterOffer() {
   ORVEK_TRY {
     char Name[NAME_BUFFER];
     GetString(Name, NAME_BUFFER);
-    const bool Accepted = InitCounterOffer(Name);
+    InitCounterOffer(Name);
     const int Count = GetByte();
-    for (int i = 0; i < Count; ++i) {
-      const TObjectInstance Object = ReadObject();
-      if (Accepted) AddCounterOfferObject(Object);
-    }
+    for (int i = 0; i < Count; ++i) AddCounterOfferObject(ReadObject());
   }
   ORVEK_CATCH0()
 }

@@ -46,10 +46,11 @@ TEST_F(ContainerPacketsTest, AContainerOpensItsPageAndItsWindow) {
   EXPECT_TRUE(V->isPaginationEnabled());
   EXPECT_EQ(V->getIcon().Type, w::Backpack);
   ASSERT_NE(SideBody<TContainerWindow>(CONTAINER_WINDOW + 3), nullptr);
-  EXPECT_EQ(SideBody<TContainerWindow>(CONTAINER_WINDOW + 3)->Refreshes, 1);
+  const auto PageText = [] { return SideBody<TContainerWindow>(CONTAINER_WINDOW + 3)->Footer->PageText->getFullText(); };
+  EXPECT_EQ(PageText(), "Page 2 of 2");
   Receive(game::Container(Backpack(3, 20, 2, 0, 2), Types));  // the same id again: replaced, refreshed
   EXPECT_EQ(View(3)->getNumberOfTotalObjects(), 2);
-  EXPECT_EQ(SideBody<TContainerWindow>(CONTAINER_WINDOW + 3)->Refreshes, 2);
+  EXPECT_EQ(PageText(), "Page 1 of 1");
   Receive(game::CloseContainer(3));
   EXPECT_EQ(View(3), nullptr);
   EXPECT_FALSE(MainWindow->DialogWindow->hasContentWindow(CONTAINER_WINDOW + 3));
@@ -176,11 +177,12 @@ TEST_F(ContainerPacketsTest, PlayerTradeOffersAndTheirWindow) {
   Receive(game::CounterOffer("Cid", {game::Object(w::Vial, 2)}, Types));
   EXPECT_EQ(GetCounterOffer().Count, 1);
   EXPECT_EQ(SideBody<CTradeWindow>(TRADE_WINDOW)->Rebuilds, 1);
-  // A second counter offer while one is shown is read and dropped.
+  // A second counter offer while one is shown replaces it.
   Receive({game::CounterOffer("Dan", {game::Object(w::Rope), game::Object(w::Rope)}, Types),
            game::CreatureHealth(PLAYER_ID, 50)});
-  EXPECT_EQ(GetCounterOffer().Count, 1);
-  EXPECT_STREQ(GetCounterOfferName(), "Cid");
+  EXPECT_EQ(GetCounterOffer().Count, 2);
+  EXPECT_STREQ(GetCounterOfferName(), "Dan");
+  EXPECT_EQ(GetCounterOfferObject(1).Type, w::Rope);
   // A second own offer while one is open is refused.
   EXPECT_THAT(ReceiveMessage(game::OwnOffer("Cid", {}, Types)), HasSubstr("OwnOffer.Count==0"));
   Receive(game::CloseTrade());

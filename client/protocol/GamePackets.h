@@ -210,6 +210,25 @@ void ReceiveBottomFloor();
 void ReceiveShowModalDialog();
 
 // ---------------------------------------------------------------------------
+// The own character's data packets.
+
+void ReceiveBlessings();
+void ReceiveSwitchPreset();
+void ReceivePremiumTrigger();
+void ReceivePlayerDataBasic();
+void ReceivePlayerDataCurrent();
+void ReceivePlayerSkills();
+void ReceivePlayerState();
+void ReceiveClearTarget();
+void ReceiveSpellDelay();
+void ReceiveSpellGroupDelay();
+void ReceiveMultiUseDelay();
+void ReceiveSetTactics();
+void ReceiveSetStoreDeepLink();
+void ReceiveUnjustifiedPoints();
+void ReceivePvpSituations();
+
+// ---------------------------------------------------------------------------
 // Talk, messages and channels.
 
 // Chat-message modes as the server sends them (0 to 43); the four named ones
@@ -238,25 +257,6 @@ void ReceiveCloseChannel();
 void ReceiveChannelEvent();
 // The inviter or the channel owner named in a channel notice, else "".
 std::string ParseChannelEventText(const std::string& Text);
-
-// ---------------------------------------------------------------------------
-// The own character's data packets.
-
-void ReceiveBlessings();
-void ReceiveSwitchPreset();
-void ReceivePremiumTrigger();
-void ReceivePlayerDataBasic();
-void ReceivePlayerDataCurrent();
-void ReceivePlayerSkills();
-void ReceivePlayerState();
-void ReceiveClearTarget();
-void ReceiveSpellDelay();
-void ReceiveSpellGroupDelay();
-void ReceiveMultiUseDelay();
-void ReceiveSetTactics();
-void ReceiveSetStoreDeepLink();
-void ReceiveUnjustifiedPoints();
-void ReceivePvpSituations();
 
 // ---------------------------------------------------------------------------
 // Texts, outfits, the VIP list, hints, automap marks and the quest log.

@@ -212,7 +212,10 @@ TRoad BuildRoad() {
          {game::SetInventory(3, game::Object(w::Backpack), Types), game::Container(Bag, Types),
           game::ContainerObject(game::CREATE_IN_CONTAINER, 0, 0, game::Object(w::Vial, 1), Types),
           game::OwnOffer("Sir Test", {game::Object(w::Arrow, 30)}, Types),
-          game::CounterOffer("Sir Test", {game::Object(w::GoldCoin, 100), game::Object(w::Rope)}, Types)});
+          game::CounterOffer("Sir Test", {game::Object(w::GoldCoin, 100), game::Object(w::Rope)}, Types)},
+         // The trade window takes the container window's room in the
+         // column; the closed window tells the server.
+         {game::Command(game::CMD_CLOSE_CONTAINER, {0})});
   }
   // The server pings; the client must answer at once.
   Step("pinged", {game::Ping(), game::Ping()}, {game::Command(game::CMD_PING_BACK), game::Command(game::CMD_PING_BACK)});

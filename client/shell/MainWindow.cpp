@@ -635,7 +635,7 @@ void OpenContainerWindow(int ContainerNumber) {
     auto* ContainerWindow = dynamic_cast<TContainerWindow*>(Window->getBody());
     ORVEK_CHECK(ContainerWindow != NULL);
     const int OldHeight = ContainerWindow->getHeight();
-    ContainerWindow->refresh();
+    ContainerWindow->scrollToTop();
     Window->updateDrawingList();
     if (OldHeight < ContainerWindow->getMinimumHeight()) {
       Window->setSize(Window->getWidth(), ContainerWindow->getMinimumHeight() + GetContentWindowFrameHeight());

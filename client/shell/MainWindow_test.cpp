@@ -585,24 +585,32 @@ TEST_F(MainWindowTest, ContentWindowsOpenOnceAndUnknownOnesAreRefused) {
 
 TEST_F(MainWindowTest, AContainerWindowGrowsWithItsBodyAndNeverShrinks) {
   Game(600, 900);
-  auto Open = [&](int Objects) {
-    std::vector<TObjectInstance> Content(size_t(Objects), TObjectInstance{w::Rope, 0});
-    TContainerViewManager::getInstance()->OpenView(2, TObjectInstance{w::Backpack, 0}, "bag", false, true, false,
-                                                   20, Objects, 0);
-    for (int i = 0; i < Objects; ++i) TContainerViewManager::getInstance()->FindView(2)->InsertObject(i, Content[i]);
+  auto Open = [&](int Objects, bool Paginated) {
+    TContainerViewManager::getInstance()->OpenView(2, TObjectInstance{w::Backpack, 0}, "bag", false, true, Paginated,
+                                                   20, 0, 0);
+    for (int i = 0; i < Objects; ++i)
+      TContainerViewManager::getInstance()->FindView(2)->InsertObject(i, TObjectInstance{w::Rope, 0});
     OpenContainerWindow(2);
   };
-  Open(2);
+  Open(2, false);
   CGenericContentWindow* Window = MainWindow->DialogWindow->FindContentWindow(CONTAINER_WINDOW + 2);
   ASSERT_NE(Window, nullptr);
   const int Small = Window->getHeight();
-  Open(12);  // three rows
+  EXPECT_EQ(Small, 37 + 7 + GetContentWindowFrameHeight());  // one row
+  // The same container again, fuller: kept as it is, scrolled to the top.
+  auto* Body = static_cast<TContainerWindow*>(Window->getBody());
+  Body->Content->Scrollbar->Bar->setValue(20);
+  Open(12, false);
   EXPECT_EQ(MainWindow->DialogWindow->FindContentWindow(CONTAINER_WINDOW + 2), Window);
   EXPECT_EQ(Window->getWidth(), 176);
-  EXPECT_EQ(Window->getHeight(), Window->getBody()->getMinimumHeight() + GetContentWindowFrameHeight());
+  EXPECT_EQ(Window->getHeight(), Small);
+  EXPECT_EQ(Body->Content->Scrollbar->Bar->Value, 0);
+  // Paged, its minimum takes the footer: the window grows to it.
+  Open(12, true);
+  EXPECT_EQ(Window->getHeight(), Body->getMinimumHeight() + GetContentWindowFrameHeight());
   EXPECT_GT(Window->getHeight(), Small);
   const int Grown = Window->getHeight();
-  Open(1);
+  Open(1, false);
   EXPECT_EQ(Window->getHeight(), Grown);
   CloseContainerWindow(2);
   EXPECT_FALSE(MainWindow->DialogWindow->hasContentWindow(CONTAINER_WINDOW + 2));
@@ -615,10 +623,10 @@ TEST_F(MainWindowTest, TheNPCTradeWindowMakesRoomWithTheSmallInventory) {
     SCOPED_TRACE(UserMinimised);
     Game(600, 500);
     if (UserMinimised) MainWindow->minimizeInventory(false);
-    // The skills and battle windows leave less free height than the trade
+    // The skills and VIP windows leave less free height than the trade
     // window needs.
     MainWindow->openContentWindow(SKILLS_WINDOW);
-    if (UserMinimised) MainWindow->openContentWindow(BATTLE_WINDOW);
+    if (UserMinimised) MainWindow->openContentWindow(VIP_WINDOW);
     ASSERT_LT(MainWindow->DialogWindow->getFreeHeight(), 100);
     OpenNPCTradeWindow(2, new TNPCWare[2]);
     CGenericContentWindow* Window = MainWindow->DialogWindow->FindContentWindow(NPCTRADE_WINDOW);

@@ -14,6 +14,7 @@
 
 #include "chat/Buddies.h"
 #include "chat/Talk.h"
+#include "sidepanel/SideMenus.h"
 #include "graphics/Graphics.h"
 #include "graphics/SpriteFile.h"
 #include "protocol/AccountManager.h"
@@ -137,7 +138,6 @@ class MessagePumpTest : public ShellFixture {
       return Window;
     };
     SetDialogStandIn(Make);
-    SetContextMenuStandIn(Make);
   }
   // The window the pump opened ends itself.
   void EndWindow() { SetActionState(ACTIONSTATE_NONE); }
@@ -153,6 +153,9 @@ TEST_F(MessagePumpTest, EveryPayloadIsFreedUnlessAnOpenedWindowTookIt) {
   // and the automap menu delete their records themselves.
   const std::set<int> Built = {MSG_MESSAGE_BOX, MSG_FORMATTED_MESSAGE_BOX, MSG_LOGIN_WAIT, MSG_SERVER_MODAL_DIALOG,
                                MSG_AUTOMAP_CONTEXT_MENU};
+  // The object and attack menus open only with an object or a creature to
+  // act on, which these messages come without.
+  const std::set<int> NothingToActOn = {MSG_OBJECT_CONTEXT_MENU, MSG_ATTACK_CONTEXT_MENU};
   for (bool WithWindow : {false, true}) {
     if (WithWindow) OpenWindows();
     for (const TPayloadCase& Case : PayloadCases()) {
@@ -160,7 +163,8 @@ TEST_F(MessagePumpTest, EveryPayloadIsFreedUnlessAnOpenedWindowTookIt) {
       GUIMessageQueue.PushMessage(Message);
       ProcessGUIMessage();
       EXPECT_TRUE(GUIMessageQueue.IsEmpty()) << Case.Type;
-      const bool Opens = (WithWindow || Built.count(Case.Type) != 0) && Actions.count(Case.Type) == 0;
+      const bool Opens = (WithWindow || Built.count(Case.Type) != 0) && Actions.count(Case.Type) == 0 &&
+                         NothingToActOn.count(Case.Type) == 0;
       EXPECT_EQ(ModalWindow != nullptr, Opens) << Case.Type << (WithWindow ? " with a window" : "");
       if (Opens && Kept.count(Case.Type) != 0 && Built.count(Case.Type) == 0) Case.FreeKept(Message);
       EXPECT_EQ(GetNumberOfErrorReports(), 0) << Case.Type << ": " << GetErrorReportText(0);
@@ -180,7 +184,7 @@ TEST_F(MessagePumpTest, OneWindowAtATimeCentredOrAtThePointer) {
   OpenWindows();
   GUIMessageQueue.PushMessage({MSG_MESSAGE_BOX, MessageWord("Sorry"), MessageWord(Text("first"))});
   GUIMessageQueue.PushMessage({MSG_EXIT_DIALOG, 0, 0});
-  GUIMessageQueue.PushMessage({MSG_OBJECT_CONTEXT_MENU, 0, 0});
+  GUIMessageQueue.PushMessage({MSG_VIP_CONTEXT_MENU, 0, 0});
   ProcessGUIMessage();
   EXPECT_EQ(ModalCaption(), "Sorry");
   EXPECT_EQ(GetActionState(), ACTIONSTATE_MODAL_DIALOG);
@@ -188,15 +192,15 @@ TEST_F(MessagePumpTest, OneWindowAtATimeCentredOrAtThePointer) {
   EXPECT_EQ(ModalWindow->getRect(), (TRect{300 - W / 2, 250 - H / 2, W, H}));
   EXPECT_FALSE(MainWindow->ConsoleWindow->getInputActive());
   ProcessGUIMessage();  // the box is open: nothing is taken
-  EXPECT_EQ(QueuedTypes(), (std::vector<int>{MSG_EXIT_DIALOG, MSG_OBJECT_CONTEXT_MENU}));
+  EXPECT_EQ(QueuedTypes(), (std::vector<int>{MSG_EXIT_DIALOG, MSG_VIP_CONTEXT_MENU}));
   EndWindow();
   ProcessGUIMessage();
   EXPECT_EQ(Opened.back(), "OpenExitDialog");
   EndWindow();
   ProcessGUIMessage();
-  EXPECT_EQ(Opened.back(), "NewObjectContextMenu");
+  // The VIP menu places itself at the pointer.
+  EXPECT_NE(dynamic_cast<CBuddylistContextMenu*>(ModalWindow), nullptr);
   EXPECT_EQ(GetActionState(), ACTIONSTATE_POPUP_MENU);
-  EXPECT_EQ(ModalWindow->getRect(), (TRect{7, 9, 200, 100}));  // placed by itself
   EndWindow();
   ProcessGUIMessage();
   EXPECT_EQ(ModalWindow, nullptr);

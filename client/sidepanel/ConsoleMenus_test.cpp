@@ -10,6 +10,8 @@
 #include "gui/DialogElements.h"
 #include "gui/GUIFixture.h"
 #include "protocol/GamePackets.h"
+#include "protocol/MessagePayloads.h"
+#include "protocol/MessageQueue.h"
 #include "sidepanel/ContextMenus.h"
 
 namespace {
@@ -108,6 +110,21 @@ TEST_F(ConsoleMenuTest, TheLineMenuActsOnTheLineItWasOpenedOn) {
   ClearCreatureTable();
   auto Plain = MenuOn(DefaultTextBuffer, Said("Anna", 30, 80, "again"));
   EXPECT_EQ(Entries(*Plain).front(), "Select all");
+}
+
+// "Report Name" queues the report dialog with the speaker; the queue frees
+// its payload as it frees every report (ASan checks the pair).
+TEST_F(ConsoleMenuTest, ReportNameQueuesTheReportDialogWithTheSpeaker) {
+  GameLoginValues.BugReportsAllowed = true;
+  GUIMessageQueue.ClearMessages();
+  auto Menu = MenuOn(DefaultTextBuffer, Said("Anna", 30, 77, "hello"));
+  Menu->handleEvent(10039);
+  CMessageQueue::TMessageData* Message = GUIMessageQueue.PopMessage();
+  ASSERT_NE(Message, nullptr);
+  EXPECT_EQ(Message->Type, MSG_REPORT_DIALOG);
+  EXPECT_EQ(MessagePointer<TReportData>(Message->Data2)->Name, "Anna");
+  Message->FreeMessageData();
+  delete Message;
 }
 
 TEST_F(ConsoleMenuTest, IgnoringAWhiteListedPermanentNameKeepsItPermanent) {

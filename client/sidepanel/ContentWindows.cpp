@@ -5,6 +5,7 @@
 #include "protocol/GamePackets.h"
 #include "shell/Preferences.h"
 #include "support/MyException.h"
+#include "world/Player.h"
 #include "world/tcontainerview.h"
 
 namespace {
@@ -53,24 +54,6 @@ void CTradeWindow::handleEvent(int EventID) {
   if (EventID == 21) ++Rebuilds;
 }
 
-TContainerWindow::TContainerWindow(int ContainerNumber)
-    : CFixedHeightBody(SkinProperties.ContainerWindow.MinimumHeight), ContainerNumber(ContainerNumber) {
-  refresh();
-}
-
-void TContainerWindow::refresh() {
-  ORVEK_TRY {
-    ++Refreshes;
-    const TContainerView* View = TContainerViewManager::getInstance()->FindView(ContainerNumber);
-    const int Slots = View != nullptr ? View->getNumberOfObjects() : 0;
-    const int PerRow = SkinProperties.ContainerWindow.SlotsPerRow > 0 ? SkinProperties.ContainerWindow.SlotsPerRow : 1;
-    const int Rows = (Slots + PerRow - 1) / PerRow;
-    const int Grid = SkinProperties.ContainerWindow.Grid.y + Rows * SkinProperties.ContainerWindow.SlotDistance;
-    MinimumHeight = std::max(SkinProperties.ContainerWindow.MinimumHeight, Grid);
-  }
-  ORVEK_CATCH1(ContainerNumber)
-}
-
 CNPCTradeWindow::CNPCTradeWindow() : CFixedHeightBody(NPCTRADE_MINIMUM_HEIGHT), MaximumHeight(NPCTRADE_MAXIMUM_HEIGHT) {}
 
 void CNPCTradeWindow::setWares(int Number, TNPCWare* NewWares) {
@@ -90,10 +73,6 @@ void CNPCTradeWindow::setPlayerGoods(uint64_t NewMoney, int Count, TNPCGood* New
 
 void CNPCTradeWindow::refreshWares() { ++WareRefreshes; }
 
-CInventoryWindow::CInventoryWindow(CGUIComponent* _Owner) : Owner(_Owner) {
-  CGUIComponent::setSize(SkinProperties.InventoryWindow.Size.width, SkinProperties.InventoryWindow.Size.height);
-}
-
 // ---------------------------------------------------------------------------
 // The fixed column.
 
@@ -107,9 +86,8 @@ CBigInventoryWindow::CBigInventoryWindow() : CBaseInventoryWidget(INVENTORY_WIND
 CSmallInventoryWindow::CSmallInventoryWindow()
     : CBaseInventoryWidget(SMALLINVENTORY_WINDOW, SkinProperties.SmallInventoryWindow.Height) {}
 
-void CSmallInventoryWindow::draw(int Surface, int X, int Y) {
-  if (ExpertButton != nullptr) ExpertButton->Enabled = GameLoginValues.ExpertPvpAllowed;
-  CBaseInventoryWidget::draw(Surface, X, Y);
+CSmallInventoryWindow::~CSmallInventoryWindow() {
+  if (BlessingIcon != nullptr && BlessingIcon->Parent != this) delete BlessingIcon;
 }
 
 // ---------------------------------------------------------------------------
@@ -186,12 +164,14 @@ CBaseInventoryWidget* CreateSmallInventoryArea(CGUIComponent* Owner) {
     const struct {
       CGUIComponent* Part;
       TRect Place;
-    } Displays[] = {{new CCapacity, {22, 4, 32, 21}}, {new CSoulpoints, {22, 25, 32, 21}},
-                    {new CPlayerStates, {22, 48, 94, 13}}};
+    } Displays[] = {{new CCapacity(false), {22, 4, 32, 21}}, {new CSoulpoints(false), {22, 25, 32, 21}},
+                    {new CPlayerStates(false), {22, 48, 94, 13}}};
     for (const auto& D : Displays) {
       Area->addChildFirst(D.Part);
       Area->setChildGeometry(D.Part, D.Place.x, D.Place.y, D.Place.width, D.Place.height);
     }
+    Area->BlessingIcon = new CBlessingIcon(TPoint{8, 48}, (PlayerData.Blessings & BLESSING_ADVENTURER) != 0);
+    if (Area->BlessingIcon->Blessed) Area->addChildLast(Area->BlessingIcon);
     Area->StoreButtons = new CStoreButtonWindow(Owner);
     Area->addChildFirst(Area->StoreButtons);
     Area->StoreButtons->setPosition(0, 61);

@@ -3,11 +3,9 @@
 // titled frame, and the full and small inventory areas with their combat and
 // store controls.
 //
-// Some bodies are not built yet: the battle list, the player and NPC trade
-// windows, the container window, the inventory, the capacity, soul-point
-// and state displays. Until they are,
-// each is the least body of its name and size, which only records what it
-// was told.
+// Some bodies are not built yet: the player and NPC trade windows. Until
+// they are, each is the least body of its name and size, which only records
+// what it was told.
 #pragma once
 
 #include <cstdint>
@@ -16,13 +14,16 @@
 
 #include "gui/DialogElements.h"
 #include "protocol/MessagePayloads.h"
+#include "sidepanel/ContentWindowsAttack.h"
+#include "sidepanel/ContentWindowsAutomap.h"
 #include "sidepanel/ContentWindowsButtons.h"
 #include "sidepanel/ContentWindowsCombat.h"
+#include "sidepanel/ContentWindowsContainer.h"
+#include "sidepanel/ContentWindowsInventory.h"
 #include "sidepanel/ContentWindowsPremium.h"
+#include "sidepanel/ContentWindowsSkills.h"
 #include "sidepanel/ContentWindowsStatus.h"
 #include "sidepanel/ContentWindowsUnjust.h"
-#include "sidepanel/ContentWindowsAutomap.h"
-#include "sidepanel/ContentWindowsSkills.h"
 #include "sidepanel/ContentWindowsVIP.h"
 #include "sidepanel/DialogWindow.h"
 
@@ -52,26 +53,12 @@ class CListBody : public CFixedHeightBody {
   const int Identifier;
 };
 
-class CAttackWindow : public CListBody {
- public:
-  CAttackWindow() : CListBody(BATTLE_WINDOW) {}
-};
-
 class CTradeWindow : public CFixedHeightBody {
  public:
   CTradeWindow();
   // Event 21 rebuilds the display of the two offers.
   void handleEvent(int EventID) override;
   int Rebuilds = 0;
-};
-
-class TContainerWindow : public CFixedHeightBody {
- public:
-  explicit TContainerWindow(int ContainerNumber);
-  // Re-reads the container view; the minimum height follows its rows.
-  void refresh();
-  const int ContainerNumber;
-  int Refreshes = 0;
 };
 
 class CNPCTradeWindow : public CFixedHeightBody {
@@ -101,20 +88,6 @@ class CNPCTradeWindow : public CFixedHeightBody {
 };
 
 // ---------------------------------------------------------------------------
-// The inner windows of the inventory areas that are not built yet: areas of
-// their size.
-
-class CInventoryWindow : public CGUIComposite {
- public:
-  explicit CInventoryWindow(CGUIComponent* Owner);
-  CGUIComponent* Owner;
-};
-
-class CCapacity : public CGUIComposite {};
-class CSoulpoints : public CGUIComposite {};
-class CPlayerStates : public CGUIComposite {};
-
-// ---------------------------------------------------------------------------
 // The fixed column.
 
 // Both inventory areas own their combat and store controls.
@@ -140,9 +113,18 @@ class CBigInventoryWindow : public CBaseInventoryWidget {
 class CSmallInventoryWindow : public CBaseInventoryWidget {
  public:
   CSmallInventoryWindow();
-  // The "E" button follows the server's expert-mode flag.
+  // The blessing icon when it is not a child.
+  ~CSmallInventoryWindow() override;
+  // The drop zone's skin.
+  void updateDrawingList() override;
+  // The "E" button follows the server's expert-mode flag, the blessing icon
+  // the blessing; a frame marks the drop zone under a dragged object.
   void draw(int Surface, int X, int Y) override;
+  // A drop on the drop zone moves the object to (0xFFFF, 0, 0).
+  bool handleLeftButtonUp(int X, int Y, int Modifiers) override;
+  bool handleHelpRequest(int X, int Y) override;
   CGUITextButton* ExpertButton = nullptr;
+  CBlessingIcon* BlessingIcon = nullptr;
 };
 
 // ---------------------------------------------------------------------------

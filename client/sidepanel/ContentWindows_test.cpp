@@ -6,92 +6,16 @@
 #include <string>
 #include <vector>
 
-#include "chat/Talk.h"
-#include "graphics/GraphicsFixture.h"
-#include "graphics/RecordingSurface.h"
-#include "graphics/Surface.h"
-#include "gui/Help.h"
-#include "platform/sys/Clock.h"
-#include "protocol/GameWorldFixture.h"
-#include "shell/PremiumManager.h"
-#include "shell/Preferences.h"
-#include "support/SysInc.h"
-#include "tools/game/OwnCharacter.h"
+#include "sidepanel/SidePanelFixture.h"
 
 namespace {
+
+using namespace sidepanel_test;
 
 using protocol_test::TBytes;
 using ::testing::HasSubstr;
 namespace game = tools::game;
 namespace w = tools::dat::world;
-
-// A click of the left button at (X, Y) of Root.
-void Click(CGUIComponent& Root, int X, int Y) {
-  Root.handleLeftButtonDown(X, Y, 0);
-  Root.handleLeftButtonUp(X, Y, 0);
-}
-// A click on Part, a descendant of Root.
-void ClickOn(CGUIComponent& Root, CGUIComponent* Part) {
-  int X = 2, Y = 2;
-  for (CGUIComponent* C = Part; C != &Root && C != nullptr; C = C->Parent) {
-    X += C->OffsetX;
-    Y += C->OffsetY;
-  }
-  Click(Root, X, Y);
-}
-
-std::string TitleOf(CContentWindow& Window) {
-  auto* Text = dynamic_cast<CGUITextRectangle*>(Window.Title);
-  return Text != nullptr ? Text->getFullText() : "";
-}
-
-int SkinOf(CGUIComponent* Icon) {
-  auto* Skin = dynamic_cast<CGUISkinDisplay*>(Icon);
-  return Skin != nullptr ? Skin->Skin : -1;
-}
-
-TBytes Tactics(int Attack, int Chase, int Secure, int Pvp) {
-  return TBytes{0xA0, uint8_t(Attack), uint8_t(Chase), uint8_t(Secure), uint8_t(Pvp)};
-}
-
-class SidePanelTest : public protocol_test::TGameWorldTest {
- protected:
-  void SetUp() override {
-    TGameWorldTest::SetUp();
-    Settings.AttackMode = 2;
-    Settings.ChaseMode = 0;
-    Settings.SecureMode = true;
-    Settings.PvPMode = 0;
-    Settings.ExpertMode = false;
-    GameLoginValues.ExpertPvpAllowed = true;
-    SetStatusMessage(nullptr);
-    // The windows draw on a recording surface with the standard pictures.
-    if (Skins == nullptr) InitGuiImageRects();
-    LoadGameScreenGraphics();
-    tools::gfx::SpriteFile Sprites;
-    Sprites.Sprites.emplace_back(tools::gfx::PlainSprite({255, 0, 255}, {10, 10, 10}, {1, 2, 3}));
-    tools::dat::SaveBytes(GetFilePath(SPRITE_FILE, false), tools::gfx::EncodeSprites(Sprites));
-    SetSurfaceMaker([](int) { return new CRecordingSurface; });
-    LoadSpriteFile();
-    InitVideoCaches();
-    ShowGameScreen();
-    Sent();
-  }
-  void TearDown() override {
-    GameLoginValues.ExpertPvpAllowed = false;
-    PlayerData = TPlayerData{};
-    TGameWorldTest::TearDown();
-    SurfaceExitInstance();
-    SetSurfaceMaker(nullptr);
-  }
-  static CCombatButtonWindow& Combat() { return *MainWindow->getCombatButtonWindow(); }
-  static CStoreButtonWindow& Store() { return *MainWindow->getStoreButtonWindow(); }
-  // A click on a combat button; the commands it sent.
-  std::vector<TBytes> Press(CGUIComponent* Button) {
-    ClickOn(Combat(), Button);
-    return Sent();
-  }
-};
 
 TEST_F(SidePanelTest, TheFactoriesBuildTheirTitledWindows) {
   struct TCase {
@@ -102,7 +26,7 @@ TEST_F(SidePanelTest, TheFactoriesBuildTheirTitledWindows) {
     int Height;
   };
   const TCase Cases[] = {
-      {SKILLS_WINDOW, "Skills", 182, true, -1},   {BATTLE_WINDOW, "Battle", 184, true, 119},
+      {SKILLS_WINDOW, "Skills", 182, true, -1},   {BATTLE_WINDOW, "Battle", 184, true, 57},
       {TRADE_WINDOW, "Trade", 185, true, 139},    {VIP_WINDOW, "VIP", 183, true, 19 + 38},
       {NPCTRADE_WINDOW, "NPC Trade", 185, true, 119}, {UNJUSTPOINTS_WINDOW, "Unjustified Points", 187, false, 71},
   };

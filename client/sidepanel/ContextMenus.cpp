@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string>
 
 #include "chat/Buddies.h"
 #include "chat/ConsoleWindow.h"
@@ -21,9 +22,20 @@
 #include "protocol/MessagePayloads.h"
 #include "shell/Status.h"
 #include "support/MyException.h"
-#include "support/Utils.h"
+#include "chat/Buddies.h"
+#include "chat/Talk.h"
+#include "chat/TalkModes.h"
+#include "protocol/Commands.h"
+#include "protocol/GamePackets.h"
+#include "protocol/MessagePayloads.h"
+#include "shell/Preferences.h"
+#include "shell/Status.h"
 #include "world/Creatures.h"
+#include "world/Map.h"
+#include "world/Objects.h"
 #include "world/Player.h"
+#include "world/tcontainerview.h"
+#include "support/Utils.h"
 
 namespace {
 
@@ -281,6 +293,21 @@ enum : int {
   ENTRY_THANK_YOU = 10207,
 };
 
+// "Ignore" and "Unignore" of the console's and the creatures' menus.
+void ToggleIgnoredPlayer(const char* Name) {
+  char Message[200];
+  if (IsIgnored(TALK_NONE, Name)) {
+    RemoveFromIgnoreList(Name);
+    FormatText(Message, sizeof Message, "You are no longer ignoring player %s.", Name);
+  } else {
+    // A name the ignore list holds (white-listed, so not ignored now) keeps
+    // its permanent mark.
+    AddToIgnoreList(Name, IsIgnoredPermanently(Name));
+    FormatText(Message, sizeof Message, "You are now ignoring player %s.", Name);
+  }
+  AddTextToConsole(0, Message, TALK_STATUS_MESSAGE, nullptr, 0, 0, false);
+}
+
 constexpr int HELP_CHANNEL_ID = 7;
 constexpr int WIRE_EVENT_MESSAGE = 41;
 constexpr const char* THANK_YOU_TEXT = "Thank you for your feedback!";
@@ -362,20 +389,7 @@ void CConsoleContextMenu::handleEvent(int EventID) {
     const char* Name = Speaker.c_str();
     switch (EventID) {
       case ENTRY_MESSAGE_TO: SendOpenPrivateChannel(Name); break;
-      case ENTRY_IGNORE: {
-        char Message[200];
-        if (IsIgnored(TALK_NONE, Name)) {
-          RemoveFromIgnoreList(Name);
-          FormatText(Message, sizeof Message, "You are no longer ignoring player %s.", Name);
-        } else {
-          // A name the ignore list holds (white-listed, so not ignored now)
-          // keeps its permanent mark.
-          AddToIgnoreList(Name, IsIgnoredPermanently(Name));
-          FormatText(Message, sizeof Message, "You are now ignoring player %s.", Name);
-        }
-        AddTextToConsole(0, Message, TALK_STATUS_MESSAGE, nullptr, 0, 0, false);
-        break;
-      }
+      case ENTRY_IGNORE: ToggleIgnoredPlayer(Name); break;
       case ENTRY_INVITE:
       case ENTRY_EXCLUDE: {
         int Channel = -1;
@@ -399,7 +413,8 @@ void CConsoleContextMenu::handleEvent(int EventID) {
       case ENTRY_REPORT_NAME:
       case ENTRY_REPORT_STATEMENT: {
         if (!(EventID == ENTRY_REPORT_NAME ? ReportName : ReportStatement)) break;
-        auto* Report = new TReportData;
+        // An array of one, as the queue frees the report dialog's payload.
+        auto* Report = new TReportData[1];
         Report->Name = Speaker;
         if (EventID == ENTRY_REPORT_STATEMENT) Report->StatementId = StatementID;
         GUIMessageQueue.PushMessage({MSG_REPORT_DIALOG, 0, MessageWord(Report)});
@@ -523,20 +538,356 @@ void CEditContextMenu::handleEvent(int EventID) {
 }
 
 // ---------------------------------------------------------------------------
-// Makers.
+// Object and attack menus.
 
 namespace {
 
-TMenuStandIn StandIn;
+enum : int {
+  EVENT_LOOK = 10001,
+  EVENT_USE = 10002,
+  EVENT_USE_WITH = 10003,
+  EVENT_ATTACK = 10004,
+  EVENT_STOP_ATTACK = 10005,
+  EVENT_FOLLOW = 10006,
+  EVENT_STOP_FOLLOW = 10007,
+  EVENT_SET_OUTFIT = 10008,
+  EVENT_MOUNT = 10009,
+  EVENT_MOVE_UP = 10011,
+  EVENT_OPEN = 10012,
+  EVENT_OPEN_NEW_WINDOW = 10013,
+  EVENT_TRADE_WITH = 10014,
+  EVENT_ROTATE = 10015,
+  EVENT_JOIN_AGGRESSION = 10016,
+  EVENT_BROWSE_FIELD = 10017,
+  EVENT_REPORT_COORDINATE = 10018,
+  EVENT_WRAP = 10019,
+  EVENT_UNWRAP = 10020,
+  EVENT_PREY_DIALOG = 10021,
+  EVENT_ADD_TO_VIP = 10030,
+  EVENT_INVITE_TO_CHANNEL = 10031,
+  EVENT_INVITE_TO_PARTY = 10033,
+  EVENT_JOIN_PARTY = 10034,
+  EVENT_LEAVE_PARTY = 10035,
+  EVENT_REVOKE_INVITATION = 10036,
+  EVENT_PASS_LEADERSHIP = 10037,
+  EVENT_SHARE_EXPERIENCE = 10038,
+  EVENT_REPORT_NAME = 10039,
+  EVENT_REPORT_BOT = 10041,
+  EVENT_MESSAGE_TO = 10100,
+  EVENT_IGNORE = 10101,
+  EVENT_COPY_NAME = 10203,
+};
 
-CGUIComponent* Made(const char* Menu) { return StandIn ? StandIn(Menu) : nullptr; }
+constexpr int IN_FIGHT = 0x80;
+constexpr int FIRST_CONTAINER_PLACE = 64;
+
+// The shortcut hints show only without "ClassicControl".
+const char* Hint(const char* Text) { return Settings.ClassicControl ? nullptr : Text; }
+
+bool InFight() { return (PlayerData.ConditionFlags & IN_FIGHT) != 0; }
+
+// A creature counts as no object here.
+bool IsObject(const TObjectInstance& Object) { return Object.Type != 0 && Object.Type != CREATURE; }
+bool HasFlag(const TObjectInstance& Object, int Flag) { return IsObject(Object) && GetObjectFlag(Object, Flag); }
+
+bool InContainer(int x, int y) { return x == PLACE_OFF_MAP && y >= FIRST_CONTAINER_PLACE; }
+
+// The record of a player character, or null.
+const TCreature* PlayerRecord(uint32_t CreatureID) {
+  return CreatureID < FIRST_NONPLAYER_ID ? GetCreature(CreatureID) : nullptr;
+}
+
+// Format's "%s" (if any) becomes Name; the entry is cut to 49 characters.
+void AddFormatted(CGUIContextMenu& Menu, int EventID, const char* Format, const char* Name) {
+  std::string Text = Format;
+  const size_t At = Text.find("%s");
+  if (At != std::string::npos) Text.replace(At, 2, Name);
+  Text.resize(std::min<size_t>(Text.size(), 49));
+  Menu.addEntry(EventID, Text.c_str(), nullptr);
+}
+
+// The party entries from the own shield and the creature's.
+void AddPartyEntries(CGUIContextMenu& Menu, const TCreature& C) {
+  const int Own = GetPlayerPartyFlag(), Other = C.PARTYFlag;
+  const char* Name = C.Name;
+  const auto Invite = [&] { AddFormatted(Menu, EVENT_INVITE_TO_PARTY, "Invite to Party", Name); };
+  const auto Aggression = [&] { Menu.addEntry(EVENT_JOIN_AGGRESSION, "Join Aggression", nullptr); };
+  switch (Own) {
+    case 0:
+    case 2:
+      if (Other == 1)
+        AddFormatted(Menu, EVENT_JOIN_PARTY, "Join %s's Party", Name);
+      else if (Other != 11)
+        Invite();
+      break;
+    case 1:
+      if (Other == 2) AddFormatted(Menu, EVENT_REVOKE_INVITATION, "Revoke %s's Invitation", Name);
+      break;
+    case 3: case 5: case 7: case 9:
+      if (Other >= 3) Aggression();
+      break;
+    case 4: case 6: case 8: case 10:
+      if (Other == 2) {
+        AddFormatted(Menu, EVENT_REVOKE_INVITATION, "Revoke %s's Invitation", Name);
+      } else if (Other == 3 || Other == 5 || Other == 7 || Other == 9) {
+        AddFormatted(Menu, EVENT_PASS_LEADERSHIP, "Pass Leadership to %s", Name);
+        Aggression();
+      } else if (Other == 11) {
+        Aggression();
+      } else if (Other == 0 || Other == 1) {
+        Invite();
+      } else {
+        Invite();
+        Aggression();
+      }
+      break;
+    default:
+      // A shield the server names beyond the known ones offers nothing.
+      break;
+  }
+}
+
+// The entries for a creature other than the player; AttackHint on the first.
+void AddCreatureEntries(CGUIContextMenu& Menu, uint32_t CreatureID, const char* AttackHint) {
+  if (CreatureID == AttackTarget)
+    Menu.addEntry(EVENT_STOP_ATTACK, "Stop Attack", AttackHint);
+  else
+    Menu.addEntry(EVENT_ATTACK, "Attack", AttackHint);
+  if (CreatureID == FollowTarget)
+    Menu.addEntry(EVENT_STOP_FOLLOW, "Stop Follow", nullptr);
+  else
+    Menu.addEntry(EVENT_FOLLOW, "Follow", nullptr);
+  Menu.SeparatorPending = true;
+  if (const TCreature* C = PlayerRecord(CreatureID)) {
+    AddFormatted(Menu, EVENT_MESSAGE_TO, "Message to %s", C->Name);
+    int Channel = -1;
+    if (FindOwnPrivateChannel(&Channel)) Menu.addEntry(EVENT_INVITE_TO_CHANNEL, "Invite to private chat", nullptr);
+    if (!TBuddyManager::getInstance().hasBuddyNamed(C->Name)) Menu.addEntry(EVENT_ADD_TO_VIP, "Add to VIP list", nullptr);
+    AddFormatted(Menu, EVENT_IGNORE, IsIgnored(0, C->Name) ? "Unignore %s" : "Ignore %s", C->Name);
+    AddPartyEntries(Menu, *C);
+    Menu.SeparatorPending = true;
+    Menu.addEntry(EVENT_REPORT_NAME, "Report Name", nullptr);
+    Menu.addEntry(EVENT_REPORT_BOT, "Report Bot/Macro", nullptr);
+    Menu.SeparatorPending = true;
+  }
+  Menu.addEntry(EVENT_COPY_NAME, "Copy Name", nullptr);
+}
+
+void Post(int Type, intptr_t Data1 = 0, intptr_t Data2 = 0) { GUIMessageQueue.PushMessage({Type, Data1, Data2}); }
+
+// The creature actions of both menus; false for another event.
+bool PerformCreatureAction(int EventID, uint32_t CreatureID) {
+  const TCreature* C = GetCreature(CreatureID);
+  const char* Name = C != nullptr ? C->Name : nullptr;
+  switch (EventID) {
+    case EVENT_ATTACK:
+      AttackTarget = CreatureID;
+      FollowTarget = 0;
+      SendAttack(CreatureID);
+      return true;
+    case EVENT_STOP_ATTACK:
+      AttackTarget = FollowTarget = 0;
+      SendAttack(0);
+      return true;
+    case EVENT_FOLLOW:
+      FollowTarget = CreatureID;
+      AttackTarget = 0;
+      SendFollow(CreatureID);
+      return true;
+    case EVENT_STOP_FOLLOW:
+      AttackTarget = FollowTarget = 0;
+      SendFollow(0);
+      return true;
+    case EVENT_JOIN_AGGRESSION: SendJoinAggression(CreatureID); return true;
+    case EVENT_INVITE_TO_PARTY: SendInviteToParty(CreatureID); return true;
+    case EVENT_JOIN_PARTY: SendJoinParty(CreatureID); return true;
+    case EVENT_REVOKE_INVITATION: SendRevokePartyInvitation(CreatureID); return true;
+    case EVENT_PASS_LEADERSHIP: SendPassPartyLeadership(CreatureID); return true;
+    case EVENT_LEAVE_PARTY: SendLeaveParty(); return true;
+    case EVENT_SHARE_EXPERIENCE: SendShareExperience(!IsSharedExperienceActive()); return true;
+    case EVENT_ADD_TO_VIP:
+    case EVENT_INVITE_TO_CHANNEL:
+    case EVENT_REPORT_NAME:
+    case EVENT_REPORT_BOT:
+    case EVENT_MESSAGE_TO:
+    case EVENT_IGNORE:
+    case EVENT_COPY_NAME:
+      break;
+    default: return false;
+  }
+  // The name-based actions; the creature may have gone meanwhile.
+  if (Name == nullptr) return true;
+  switch (EventID) {
+    case EVENT_ADD_TO_VIP: SendAddBuddy(Name); break;
+    case EVENT_INVITE_TO_CHANNEL: {
+      int Channel = -1;
+      if (FindOwnPrivateChannel(&Channel) && Channel >= 0) SendInviteToChannel(Name, Channel);
+      break;
+    }
+    case EVENT_REPORT_NAME:
+    case EVENT_REPORT_BOT: {
+      auto* Report = new TReportData[1];
+      Report[0].Name = Name;
+      Report[0].Report = new TReport(EventID == EVENT_REPORT_BOT ? TReport::BOT_REPORT : TReport::NAME_REPORT, Report);
+      Post(MSG_REPORT_DIALOG, 0, reinterpret_cast<intptr_t>(Report));
+      break;
+    }
+    case EVENT_MESSAGE_TO: SendOpenPrivateChannel(Name); break;
+    case EVENT_IGNORE: ToggleIgnoredPlayer(Name); break;
+    case EVENT_COPY_NAME: CopyStringToClipboard(Name); break;
+    default: break;
+  }
+  return true;
+}
 
 }  // namespace
 
-void SetContextMenuStandIn(TMenuStandIn Maker) { StandIn = std::move(Maker); }
+CObjectContextMenu::CObjectContextMenu(int X, int Y, int MainWidth, int MainHeight) {
+  ORVEK_TRY {
+    LookedObject = GetLookedObject(LookedObjectX, LookedObjectY, LookedObjectZ, LookedObjectRNum);
+    UsedObject = GetUsedObject(UsedObjectX, UsedObjectY, UsedObjectZ, UsedObjectRNum);
+    CreatureID = RightClickCreature;
+    MountOnClick = !IsPlayerMounted();
+    ORVEK_CHECK_TEXT(LookedObject.Type != 0, "LookedObject != 0", "x", X, "y", Y);
 
-CGUIComponent* NewObjectContextMenu(int, int, int, int) { return Made("NewObjectContextMenu"); }
-CGUIComponent* NewAttackContextMenu(intptr_t, int, int, int, int) { return Made("NewAttackContextMenu"); }
+    addEntry(EVENT_LOOK, "Look", Hint("(Shift)"));
+    const TObjectInstance& U = UsedObject;
+    if (HasFlag(U, CONTAINER)) {
+      if (InContainer(UsedObjectX, UsedObjectY)) {
+        addEntry(EVENT_OPEN, "Open", Hint("(Ctrl)"));
+        addEntry(EVENT_OPEN_NEW_WINDOW, "Open in new window", nullptr);
+      } else {
+        addEntry(EVENT_OPEN_NEW_WINDOW, "Open", Hint("(Ctrl)"));
+      }
+    } else if (HasFlag(U, USEWITH)) {
+      addEntry(EVENT_USE_WITH, "Use with ...", Hint("(Ctrl)"));
+    } else if (IsObject(U)) {
+      addEntry(EVENT_USE, "Use", Hint("(Ctrl)"));
+    }
+    if (HasFlag(U, WRAPPABLE))
+      addEntry(EVENT_WRAP, "Wrap", nullptr);
+    else if (HasFlag(U, UNWRAPPABLE))
+      addEntry(EVENT_UNWRAP, "Unwrap", nullptr);
+    if (HasFlag(U, ROTATABLE)) addEntry(EVENT_ROTATE, "Rotate", nullptr);
+    if (LookedObjectX != PLACE_OFF_MAP) {
+      int x = LookedObjectX, y = LookedObjectY, z = LookedObjectZ;
+      WorldToWindow(x, y, z);
+      if (IsInsideWindow(x, y, z) && HasFlag(GetFirstFieldObject(x, y, z), BANK))
+        addEntry(EVENT_BROWSE_FIELD, "Browse Field", nullptr);
+      if (GameLoginValues.BugReportsAllowed) addEntry(EVENT_REPORT_COORDINATE, "Report Coordinate", nullptr);
+    }
+    SeparatorPending = true;
+    const TObjectInstance& L = LookedObject;
+    if (L.Type != CREATURE && !HasFlag(L, UNMOVABLE) && HasFlag(L, TRADEABLE))
+      addEntry(EVENT_TRADE_WITH, "Trade with ...", nullptr);
+    // A container the server closed before the menu was built offers no
+    // "Move up".
+    if (InContainer(LookedObjectX, LookedObjectY)) {
+      const TContainerView* View =
+          TContainerViewManager::getInstance()->FindView(LookedObjectY - FIRST_CONTAINER_PLACE);
+      if (View != nullptr && View->hasParent()) addEntry(EVENT_MOVE_UP, "Move up", nullptr);
+    }
+
+    if (CreatureID != 0 && CreatureID == GetPlayerID()) {
+      addEntry(EVENT_SET_OUTFIT, "Set Outfit", nullptr);
+      addEntry(EVENT_MOUNT, MountOnClick ? "Mount" : "Dismount", nullptr);
+      addEntry(EVENT_PREY_DIALOG, "Open Prey Dialog", nullptr);
+      if (IsPlayerInParty() && !InFight()) {
+        if (IsPlayerPartyLeader())
+          addEntry(EVENT_SHARE_EXPERIENCE,
+                   IsSharedExperienceActive() ? "Disable Shared Experience" : "Enable Shared Experience", nullptr);
+        addEntry(EVENT_LEAVE_PARTY, "Leave Party", nullptr);
+      }
+      SeparatorPending = true;
+      addEntry(EVENT_COPY_NAME, "Copy Name", nullptr);
+    } else if (CreatureID != 0) {
+      AddCreatureEntries(*this, CreatureID, Hint("(Alt)"));
+    }
+    layoutEntries(X, Y, MainWidth, MainHeight);
+  }
+  ORVEK_CATCH2(X, Y)
+}
+
+void CObjectContextMenu::handleEvent(int EventID) {
+  ORVEK_TRY {
+    const TObjectInstance& U = UsedObject;
+    switch (EventID) {
+      case EVENT_LOOK:
+        SendLookAtObject(LookedObjectX, LookedObjectY, LookedObjectZ, LookedObject.Type, LookedObjectRNum);
+        break;
+      case EVENT_USE: SendUseObject(UsedObjectX, UsedObjectY, UsedObjectZ, U.Type, UsedObjectRNum, 0); break;
+      case EVENT_USE_WITH: Post(MSG_START_USE_WITH); break;
+      case EVENT_SET_OUTFIT: SendRequestOutfit(); break;
+      case EVENT_MOUNT: SendMount(MountOnClick); break;
+      case EVENT_MOVE_UP: {
+        ORVEK_CHECK_TEXT(LookedObjectX == PLACE_OFF_MAP, "LookedObjectX==0xFFFF", "Event", EventID, "", 0);
+        ORVEK_CHECK_TEXT(LookedObject.Type != CREATURE, "LookedObject.Type!=CREATURE", "Event", EventID, "", 0);
+        const int Count = HasFlag(LookedObject, CUMULATIVE) ? LookedObject.Data : 1;
+        SendMoveObject(LookedObjectX, LookedObjectY, LookedObjectZ, LookedObject.Type, LookedObjectRNum,
+                       PLACE_OFF_MAP, LookedObjectY, 254, Count);
+        break;
+      }
+      case EVENT_OPEN:
+        ORVEK_CHECK_TEXT(UsedObjectX == PLACE_OFF_MAP, "UsedObjectX==0xFFFF", "Event", EventID, "", 0);
+        ORVEK_CHECK_TEXT(UsedObjectY >= FIRST_CONTAINER_PLACE, "UsedObjectY>=64", "Event", EventID, "", 0);
+        SendUseObject(PLACE_OFF_MAP, UsedObjectY, UsedObjectZ, U.Type, UsedObjectRNum,
+                      UsedObjectY - FIRST_CONTAINER_PLACE);
+        break;
+      case EVENT_OPEN_NEW_WINDOW:
+        SendUseObject(UsedObjectX, UsedObjectY, UsedObjectZ, U.Type, UsedObjectRNum,
+                      TContainerViewManager::getInstance()->GetFreeID());
+        break;
+      case EVENT_TRADE_WITH: Post(MSG_START_TRADE_WITH); break;
+      case EVENT_ROTATE: SendRotateObject(UsedObjectX, UsedObjectY, UsedObjectZ, U.Type, UsedObjectRNum); break;
+      case EVENT_BROWSE_FIELD: SendBrowseField(LookedObjectX, LookedObjectY, LookedObjectZ); break;
+      case EVENT_REPORT_COORDINATE:
+        Post(MSG_BUG_REPORT_DIALOG, reinterpret_cast<intptr_t>(new TCoordinate{LookedObjectX, LookedObjectY, LookedObjectZ}));
+        break;
+      case EVENT_WRAP:
+      case EVENT_UNWRAP: SendWrapObject(UsedObjectX, UsedObjectY, UsedObjectZ, U.Type, UsedObjectRNum); break;
+      case EVENT_PREY_DIALOG: Post(MSG_PREY_DIALOG); break;
+      default:
+        if (!PerformCreatureAction(EventID, CreatureID))
+          throw TMyException(__FILE__, __LINE__, "unknown event", "Event", EventID, "", 0, "");
+        break;
+    }
+    CGUIContextMenu::handleEvent(EventID);
+  }
+  ORVEK_CATCH("Event", EventID, "", 0)
+}
+
+CAttackContextMenu::CAttackContextMenu(uint32_t _CreatureID, int X, int Y, int MainWidth, int MainHeight)
+    : CreatureID(_CreatureID) {
+  ORVEK_TRY {
+    AddCreatureEntries(*this, CreatureID, nullptr);
+    layoutEntries(X, Y, MainWidth, MainHeight);
+  }
+  ORVEK_CATCH1(CreatureID)
+}
+
+void CAttackContextMenu::handleEvent(int EventID) {
+  ORVEK_TRY {
+    if (!PerformCreatureAction(EventID, CreatureID))
+      throw TMyException(__FILE__, __LINE__, "unknown event", "Event", EventID, "", 0, "");
+    CGUIContextMenu::handleEvent(EventID);
+  }
+  ORVEK_CATCH("Event", EventID, "", 0)
+}
+
+// ---------------------------------------------------------------------------
+// Makers.
+
+CGUIComponent* NewObjectContextMenu(int MouseX, int MouseY, int Width, int Height) {
+  // Nothing stored to act on (the message came without a right click).
+  int x = 0, y = 0, z = 0, StackPos = 0;
+  if (GetLookedObject(x, y, z, StackPos).Type == 0) return nullptr;
+  return new CObjectContextMenu(MouseX, MouseY, Width, Height);
+}
+CGUIComponent* NewAttackContextMenu(intptr_t Creature, int MouseX, int MouseY, int Width, int Height) {
+  // The creature may have left in the meantime.
+  if (GetCreature(static_cast<uint32_t>(Creature)) == nullptr) return nullptr;
+  return new CAttackContextMenu(static_cast<uint32_t>(Creature), MouseX, MouseY, Width, Height);
+}
 CGUIComponent* NewBuddylistContextMenu(intptr_t Entry, int MouseX, int MouseY, int Width, int Height) {
   return new CBuddylistContextMenu(static_cast<uint32_t>(Entry), MouseX, MouseY, Width, Height);
 }

@@ -8,8 +8,6 @@
 // reaches the menu's handleEvent with its event id; the left release then
 // ends the menu (action state 0) and the pump deletes it.
 //
-// The object and attack menus are not built yet: their makers return null,
-// and the pump then opens nothing.
 #pragma once
 
 #include <cstdint>
@@ -17,6 +15,7 @@
 #include <string>
 
 #include "gui/GUI.h"
+#include "world/ObjectInstance.h"
 
 struct TAutomapContextData;
 
@@ -127,11 +126,30 @@ class CEditContextMenu : public CGUIContextMenu {
   CGUIEdit* Edit;
 };
 
-// Until the side windows' menus exist, tests let their makers make a window
-// of their own: the maker gets the menu's name and returns the window (or
-// null).
-using TMenuStandIn = std::function<CGUIComponent*(const char* Menu)>;
-void SetContextMenuStandIn(TMenuStandIn Maker);
+// The actions on the looked-at and used objects (as the right-click
+// handlers stored them) and on the context menu's creature.
+class CObjectContextMenu : public CGUIContextMenu {
+ public:
+  // Needs a looked-at object ("LookedObject != 0").
+  CObjectContextMenu(int X, int Y, int MainWidth, int MainHeight);
+  void handleEvent(int EventID) override;
+
+  TObjectInstance LookedObject;
+  int LookedObjectRNum = 0, LookedObjectX = 0, LookedObjectY = 0, LookedObjectZ = 0;
+  TObjectInstance UsedObject;
+  int UsedObjectRNum = 0, UsedObjectX = 0, UsedObjectY = 0, UsedObjectZ = 0;
+  uint32_t CreatureID = 0;
+  bool MountOnClick = false;
+};
+
+// The actions on a creature of the battle list.
+class CAttackContextMenu : public CGUIContextMenu {
+ public:
+  CAttackContextMenu(uint32_t _CreatureID, int X, int Y, int MainWidth, int MainHeight);
+  void handleEvent(int EventID) override;
+
+  uint32_t CreatureID;
+};
 
 // The looked-at object's menu.
 CGUIComponent* NewObjectContextMenu(int MouseX, int MouseY, int Width, int Height);

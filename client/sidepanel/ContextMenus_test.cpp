@@ -319,3 +319,190 @@ TEST_F(EditMenuTest, EntriesPerformTheFieldsOwnEvents) {
 }
 
 }  // namespace
+
+// ---------------------------------------------------------------------------
+// The object and attack menus.
+
+#include "chat/Buddies.h"
+#include "chat/Talk.h"
+#include "shell/Status.h"
+#include "sidepanel/SidePanelFixture.h"
+
+namespace {
+
+using TKinds = std::vector<std::string>;
+namespace w = tools::dat::world;
+
+class ObjectMenuTest : public sidepanel_test::SidePanelTest {
+ protected:
+  void SetUp() override {
+    SidePanelTest::SetUp();
+    InitTalk();  // the console's buffers
+    Own = AssignCreatureSlot(0, protocol_test::PLAYER_ID);
+    snprintf(Own->Name, sizeof Own->Name, "Me");
+    Cid = AssignCreatureSlot(0, 0x10);
+    snprintf(Cid->Name, sizeof Cid->Name, "Cid");
+    Rat = AssignCreatureSlot(0, 0x40000001);
+    snprintf(Rat->Name, sizeof Rat->Name, "Rat");
+  }
+  void TearDown() override {
+    Menu.reset();
+    SetActionState(ACTIONSTATE_NONE);
+    ClearPickedObjects();
+    RightClickCreature = 0;
+    AttackTarget = FollowTarget = 0;
+    Settings.ClassicControl = false;
+    ClearIgnoreList();
+    ClearWhiteList();
+    TContainerViewManager::getInstance()->CloseAllViews();
+    ExitTalk();
+    SidePanelTest::TearDown();
+  }
+  // The menu of a right click on Object at (x, y, z).
+  TKinds Open(const TObjectInstance& Object, int x, int y, int z, int StackPos, uint32_t Creature = 0) {
+    SetLookedObject(Object, x, y, z, StackPos);
+    SetUsedObject(Object, x, y, z, StackPos);
+    RightClickCreature = Creature;
+    Menu.reset(static_cast<CGUIContextMenu*>(NewObjectContextMenu(10, 10, 600, 500)));
+    return Kinds(*Menu);
+  }
+  static TKinds Kinds(CGUIComposite& Menu) {
+    TKinds Out;
+    for (CGUIComponent* Child = Menu.getFirstChild(); Child != nullptr; Child = Child->getNext())
+      if (auto* Entry = dynamic_cast<CGUIContextMenuAction*>(Child))
+        Out.push_back(std::string(Entry->Text) + (Entry->Shortcut[0] != 0 ? std::string(" ") + Entry->Shortcut : ""));
+      else
+        Out.push_back("-");
+    return Out;
+  }
+  // The event of the entry with that text.
+  int EventOf(const std::string& Text) {
+    for (CGUIComponent* Child = Menu->getFirstChild(); Child != nullptr; Child = Child->getNext())
+      if (auto* Entry = dynamic_cast<CGUIContextMenuAction*>(Child))
+        if (Text == Entry->Text) return Entry->Target.EventID;
+    return -1;
+  }
+  void Choose(const std::string& Text) { Menu->handleEvent(EventOf(Text)); }
+
+  std::unique_ptr<CGUIContextMenu> Menu;
+  TCreature* Own = nullptr;
+  TCreature* Cid = nullptr;
+  TCreature* Rat = nullptr;
+};
+
+TEST_F(ObjectMenuTest, ABackpackOpensInItsWindowOrANewOne) {
+  EXPECT_EQ(Open(TObjectInstance(w::Backpack, 0), 100, 100, 7, 1), (TKinds{"Look (Shift)", "Open (Ctrl)"}));
+  Choose("Open");
+  EXPECT_EQ(Commands(), (std::vector<std::string>{"use (100,100,7) 111/1 in window 0"}));
+  Settings.ClassicControl = true;
+  EXPECT_EQ(Open(TObjectInstance(w::Backpack, 0), 100, 100, 7, 1), (TKinds{"Look", "Open"}));
+  Settings.ClassicControl = false;
+  // Inside container 3, which has a parent.
+  sidepanel_test::SidePanelTest::OpenBag(3, 8, 4, 0, 4, false, true, true);
+  EXPECT_EQ(Open(TObjectInstance(w::Backpack, 0), 0xFFFF, 67, 2, 2),
+            (TKinds{"Look (Shift)", "Open (Ctrl)", "Open in new window", "-", "Move up"}));
+  Choose("Open");
+  Choose("Open in new window");
+  Choose("Move up");
+  Choose("Look");
+  EXPECT_EQ(Commands(), (std::vector<std::string>{"use (65535,67,2) 111/2 in window 3",
+                                                  "use (65535,67,2) 111/2 in window 0",
+                                                  "move (65535,67,2) 111/2 to (65535,67,254) x1",
+                                                  "look (65535,67,2) 111/2"}));
+  // The server closed the container before the menu was built: no "Move up".
+  TContainerViewManager::getInstance()->CloseView(3);
+  EXPECT_EQ(Open(TObjectInstance(w::Backpack, 0), 0xFFFF, 67, 2, 2),
+            (TKinds{"Look (Shift)", "Open (Ctrl)", "Open in new window"}));
+  // A rope is used with something; nothing to act on opens no menu.
+  EXPECT_EQ(Open(TObjectInstance(w::Rope, 0), 0xFFFF, 3, 0, 0), (TKinds{"Look (Shift)", "Use with ... (Ctrl)"}));
+  ClearPickedObjects();
+  EXPECT_EQ(NewObjectContextMenu(10, 10, 600, 500), nullptr);
+}
+
+TEST_F(ObjectMenuTest, CreaturesGetTheirEntriesByKind) {
+  const TObjectInstance Player(CREATURE, 0x10), Monster(CREATURE, 0x40000001), Me(CREATURE, protocol_test::PLAYER_ID);
+  EXPECT_EQ(Open(Player, 100, 100, 7, 1, 0x10),
+            (TKinds{"Look (Shift)", "-", "Attack (Alt)", "Follow", "-", "Message to Cid", "Add to VIP list",
+                    "Ignore Cid", "Invite to Party", "-", "Report Name", "Report Bot/Macro", "-", "Copy Name"}));
+  EXPECT_EQ(Open(Monster, 100, 100, 7, 1, 0x40000001),
+            (TKinds{"Look (Shift)", "-", "Attack (Alt)", "Follow", "-", "Copy Name"}));
+  Own->PARTYFlag = 0;
+  EXPECT_EQ(Open(Me, 100, 100, 7, 1, protocol_test::PLAYER_ID),
+            (TKinds{"Look (Shift)", "-", "Set Outfit", "Mount", "Open Prey Dialog", "-", "Copy Name"}));
+  // A party leader outside a fight.
+  Own->PARTYFlag = 4;
+  Open(Me, 100, 100, 7, 1, protocol_test::PLAYER_ID);
+  EXPECT_NE(EventOf("Enable Shared Experience"), -1);
+  EXPECT_NE(EventOf("Leave Party"), -1);
+  PlayerData.ConditionFlags = 0x80;
+  Open(Me, 100, 100, 7, 1, protocol_test::PLAYER_ID);
+  EXPECT_EQ(EventOf("Leave Party"), -1);
+  PlayerData.ConditionFlags = 0;
+
+  // The party table, from the own shield and the other's.
+  struct TCase {
+    int Own, Other;
+    TKinds Entries;
+  };
+  const TCase Party[] = {
+      {0, 1, {"Join Cid's Party"}},      {2, 11, {}},
+      {0, 0, {"Invite to Party"}},       {1, 2, {"Revoke Cid's Invitation"}},
+      {1, 3, {}},                        {3, 4, {"Join Aggression"}},
+      {5, 2, {}},                        {4, 2, {"Revoke Cid's Invitation"}},
+      {6, 3, {"Pass Leadership to Cid", "Join Aggression"}},
+      {8, 11, {"Join Aggression"}},      {10, 1, {"Invite to Party"}},
+      {4, 6, {"Invite to Party", "Join Aggression"}},
+      {11, 0, {}},  // an own shield beyond the known ones offers nothing
+  };
+  for (const TCase& C : Party) {
+    SCOPED_TRACE(std::to_string(C.Own) + "/" + std::to_string(C.Other));
+    Own->PARTYFlag = C.Own;
+    Cid->PARTYFlag = C.Other;
+    const TKinds All = Open(Player, 100, 100, 7, 1, 0x10);
+    const auto From = std::find(All.begin(), All.end(), "Ignore Cid") + 1;
+    const auto To = std::find(From, All.end(), "-");
+    EXPECT_EQ(TKinds(From, To), C.Entries);
+  }
+}
+
+TEST_F(ObjectMenuTest, CreatureActionsAndTheIgnoreListsPermanence) {
+  const TObjectInstance Player(CREATURE, 0x10);
+  Open(Player, 100, 100, 7, 1, 0x10);
+  Choose("Attack");
+  EXPECT_EQ(AttackTarget, 0x10u);
+  Open(Player, 100, 100, 7, 1, 0x10);
+  EXPECT_NE(EventOf("Stop Attack"), -1);
+  Choose("Follow");
+  EXPECT_EQ(FollowTarget, 0x10u);
+  EXPECT_EQ(AttackTarget, 0u);
+  EXPECT_EQ(Commands(), (std::vector<std::string>{"attack 16", "follow 16"}));
+  // A name that the white list exempts from its permanent ignore entry.
+  AddToIgnoreList("Cid", true);
+  AddToWhiteList("Cid", false);
+  ASSERT_FALSE(IsIgnored(0, "Cid"));
+  Open(Player, 100, 100, 7, 1, 0x10);
+  Choose("Ignore Cid");
+  EXPECT_TRUE(IsIgnoredPermanently("Cid"));
+  ClearWhiteList();
+  Open(Player, 100, 100, 7, 1, 0x10);
+  Choose("Unignore Cid");
+  EXPECT_FALSE(IsIgnored(0, "Cid"));
+  // Reports go to the dialog with the name.
+  Open(Player, 100, 100, 7, 1, 0x10);
+  Choose("Report Bot/Macro");
+  CMessageQueue::TMessageData* Message = GUIMessageQueue.PopMessage();
+  ASSERT_NE(Message, nullptr);
+  EXPECT_EQ(Message->Type, MSG_REPORT_DIALOG);
+  const auto* Report = MessagePointer<TReportData>(Message->Data2);
+  EXPECT_EQ(Report->Name, "Cid");
+  EXPECT_EQ(Report->Report->getKind(), TReport::BOT_REPORT);
+  Message->FreeMessageData();
+  delete Message;
+  // The attack menu: the same entries without hints; a creature gone opens
+  // none.
+  Menu.reset(static_cast<CGUIContextMenu*>(NewAttackContextMenu(0x40000001, 10, 10, 600, 500)));
+  EXPECT_EQ(Kinds(*Menu), (TKinds{"Attack", "Follow", "-", "Copy Name"}));
+  EXPECT_EQ(NewAttackContextMenu(0x40000099, 10, 10, 600, 500), nullptr);
+}
+
+}  // namespace

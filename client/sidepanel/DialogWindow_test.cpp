@@ -117,9 +117,9 @@ TEST_F(ColumnTest, TheColumnsResizeWalkSkipsWindowsThatANestedArrangeDeleted) {
   // Real titled windows: the first one's resize fits the column, which
   // deletes the windows below it while the column's walk goes on.
   Column.setSize(176, 500);
-  // Bodies of the stored height 100 each.
-  for (int Id : {SKILLS_WINDOW, BATTLE_WINDOW, VIP_WINDOW}) SetContentWindowHeight(Id, 100);
-  for (int Id : {SKILLS_WINDOW, BATTLE_WINDOW, VIP_WINDOW}) Column.arrange(ARRANGE_INSERT, CreateContentWindow(Id));
+  // Skills and VIP bodies of the stored height 100.
+  for (int Id : {SKILLS_WINDOW, VIP_WINDOW}) SetContentWindowHeight(Id, 100);
+  for (int Id : {SKILLS_WINDOW, NPCTRADE_WINDOW, VIP_WINDOW}) Column.arrange(ARRANGE_INSERT, CreateContentWindow(Id));
   ASSERT_EQ(Column.getMinimumHeight(), 3 * (100 + 19));
   Column.setSize(176, 140);
   EXPECT_EQ(Slots(Column), (std::vector<TSlot>{{SKILLS_WINDOW, 0, 119}}));
@@ -143,16 +143,17 @@ TEST_F(ColumnTest, AWindowMadeLowerGivesItsHeightToTheWindowsBelowOnly) {
 
 TEST_F(ColumnTest, TheCloseButtonDeletesItsWindowAfterTheClickAndTheWindowsBelowMoveUp) {
   Column.setSize(176, 400);
-  for (int Id : {SKILLS_WINDOW, BATTLE_WINDOW, VIP_WINDOW}) SetContentWindowHeight(Id, 100);
-  for (int Id : {SKILLS_WINDOW, BATTLE_WINDOW, VIP_WINDOW}) Column.arrange(ARRANGE_INSERT, CreateContentWindow(Id));
-  CGenericContentWindow* Battle = Column.FindContentWindow(BATTLE_WINDOW);
-  auto* Close = static_cast<CContentWindow*>(Battle)->CloseButton;
+  // Skills and VIP bodies of the stored height 100.
+  for (int Id : {SKILLS_WINDOW, VIP_WINDOW}) SetContentWindowHeight(Id, 100);
+  for (int Id : {SKILLS_WINDOW, NPCTRADE_WINDOW, VIP_WINDOW}) Column.arrange(ARRANGE_INSERT, CreateContentWindow(Id));
+  CGenericContentWindow* Lower = Column.FindContentWindow(NPCTRADE_WINDOW);
+  auto* Close = static_cast<CContentWindow*>(Lower)->CloseButton;
   // A click on the close button, routed from the column: the window goes
   // with the event (ASan watches the button and window after their handler).
-  const int X = Battle->OffsetX + Close->OffsetX + 2, Y = Battle->OffsetY + Close->OffsetY + 2;
+  const int X = Lower->OffsetX + Close->OffsetX + 2, Y = Lower->OffsetY + Close->OffsetY + 2;
   Column.handleLeftButtonDown(X, Y, 0);
   Column.handleLeftButtonUp(X, Y, 0);
-  EXPECT_EQ(Column.FindContentWindow(BATTLE_WINDOW), nullptr);
+  EXPECT_EQ(Column.FindContentWindow(NPCTRADE_WINDOW), nullptr);
   EXPECT_EQ(GetNumberOfDeferredDeletions(), 0);
   EXPECT_EQ(Slots(Column), (std::vector<TSlot>{{SKILLS_WINDOW, 0, 119}, {VIP_WINDOW, 119, 119}}));
   EXPECT_EQ(Column.getFreeHeight(), 400 - 2 * 119);
@@ -215,22 +216,22 @@ TEST_F(ColumnTest, TheFreeAreaIsFramedBelowTheWindows) {
 
 TEST_F(ColumnTest, MinimisingKeepsTheReleasedHeightFreeAndADoubleClickOnTheBarRestoresIt) {
   Column.setSize(176, 400);
-  for (int Id : {SKILLS_WINDOW, BATTLE_WINDOW}) SetContentWindowHeight(Id, 100);
+  SetContentWindowHeight(SKILLS_WINDOW, 100);
   Column.arrange(ARRANGE_INSERT, CreateContentWindow(SKILLS_WINDOW));
-  Column.arrange(ARRANGE_INSERT, CreateContentWindow(BATTLE_WINDOW));
+  Column.arrange(ARRANGE_INSERT, CreateContentWindow(NPCTRADE_WINDOW));
   auto* Skills = static_cast<CContentWindow*>(Column.FindContentWindow(SKILLS_WINDOW));
-  auto* Battle = Column.FindContentWindow(BATTLE_WINDOW);
+  auto* Lower = Column.FindContentWindow(NPCTRADE_WINDOW);
   Skills->handleEvent(9);
   EXPECT_TRUE(Skills->IsMinimized);
   EXPECT_EQ(Skills->getHeight(), 19);
   EXPECT_EQ(Skills->MinimizeButton->ButtonUp, MAXIMIZE_SKIN_UP);
-  EXPECT_EQ(Battle->OffsetY, 19);
-  EXPECT_EQ(Battle->getHeight(), 119);  // nothing grows
+  EXPECT_EQ(Lower->OffsetY, 19);
+  EXPECT_EQ(Lower->getHeight(), 119);  // nothing grows
   EXPECT_FALSE(Skills->isChild(Skills->Body));
   Column.handleLeftButtonDoubleClick(60, 5, 0);
   EXPECT_FALSE(Skills->IsMinimized);
   EXPECT_EQ(Skills->getHeight(), 119);
-  EXPECT_EQ(Battle->OffsetY, 119);
+  EXPECT_EQ(Lower->OffsetY, 119);
   EXPECT_THAT(ErrorOf([&] { Skills->maximize(); }), HasSubstr("IsMinimized==true"));
 }
 

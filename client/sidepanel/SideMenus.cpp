@@ -133,8 +133,9 @@ void CBuddylistContextMenu::handleEvent(int EventID) {
         break;
       case VIP_REPORT_NAME:
         if (Listed) {
-          auto Report = std::make_unique<TReportData>();
-          Report->Name = Name;
+          // Report payloads are arrays: the queue frees them so.
+          std::unique_ptr<TReportData[]> Report(new TReportData[1]);
+          Report[0].Name = Name;
           GUIMessageQueue.PushMessage({MSG_REPORT_DIALOG, 0, MessageWord(Report.get())});
           Report.release();
         }

@@ -65,11 +65,12 @@ bool InitOwnOffer(const char* Name) {
   return true;
 }
 
-bool InitCounterOffer(const char* Name) {
+void InitCounterOffer(const char* Name) {
   TTradeOffer& CounterOffer = GetCounterOffer();
-  if (CounterOffer.Count != 0) return false;
   CopyOfferName(CounterOffer, Name);
-  return true;
+  // A new counter offer replaces the one shown, so that what the player
+  // accepts is what the window shows.
+  CounterOffer.Count = 0;
 }
 
 void AddOwnOfferObject(const TObjectInstance& Obj) {

@@ -31,8 +31,8 @@ TObjectInstance& GetInventoryObject(int Position);
 
 // Starts the own offer; the previous one must have been closed.
 bool InitOwnOffer(const char* Name);
-// False, changing nothing, while a counter offer is shown.
-bool InitCounterOffer(const char* Name);
+// Replaces the counter offer shown, if any.
+void InitCounterOffer(const char* Name);
 void AddOwnOfferObject(const TObjectInstance& Obj);
 void AddCounterOfferObject(const TObjectInstance& Obj);
 const char* GetOwnOfferName();

@@ -62,15 +62,17 @@ TEST_F(InventoryTest, CounterOffer) {
   EXPECT_TRUE(Reason(+[] { InitCounterOffer(std::string(30, 'n').c_str()); },
                      "strlen(Name)<CHARACTER_NAME_LENGTH"));
   EXPECT_TRUE(Reason(+[] { InitCounterOffer(nullptr); }, "Name!=NULL"));
-  EXPECT_TRUE(InitCounterOffer("Partner"));
+  InitCounterOffer("Partner");
   AddCounterOfferObject(TObjectInstance(201, 0));
-  // A second counter offer while one is shown is ignored.
-  EXPECT_FALSE(InitCounterOffer("Other"));
-  EXPECT_STREQ(GetCounterOfferName(), "Partner");
-  EXPECT_EQ(GetCounterOfferObject(0).Type, 201);
+  AddCounterOfferObject(TObjectInstance(202, 0));
+  // A second counter offer while one is shown replaces it.
+  InitCounterOffer("Other");
+  AddCounterOfferObject(TObjectInstance(203, 0));
+  EXPECT_STREQ(GetCounterOfferName(), "Other");
+  EXPECT_EQ(GetCounterOffer().Count, 1);
+  EXPECT_EQ(GetCounterOfferObject(0).Type, 203);
   EXPECT_TRUE(Reason(+[] { GetCounterOfferObject(-1); }, "In(Position,0,CounterOffer.Count-1)"));
-  CloseTradeOffers();
-  EXPECT_TRUE(InitCounterOffer("Other"));
+  EXPECT_TRUE(Reason(+[] { GetCounterOfferObject(1); }, "In(Position,0,CounterOffer.Count-1)"));
 }
 
 TEST_F(InventoryTest, CountsAreFoundWhateverTheOrderTheyCameIn) {

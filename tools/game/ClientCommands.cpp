@@ -176,3 +176,107 @@ std::string DescribeChatCommand(const TChatCommand& Command) {
 }
 
 }  // namespace tools::game
+
+namespace tools::game {
+
+namespace {
+
+TWirePlace ReadPlace(TPayloadReader& In) {
+  TWirePlace P;
+  P.X = In.U16();
+  P.Y = In.U16();
+  P.Z = In.U8();
+  return P;
+}
+
+std::string PlaceText(const TWirePlace& P) {
+  return "(" + std::to_string(P.X) + "," + std::to_string(P.Y) + "," + std::to_string(P.Z) + ")";
+}
+
+}  // namespace
+
+std::optional<TObjectCommand> DecodeObjectCommand(const TBytes& Payload) {
+  TPayloadReader In(Payload);
+  TObjectCommand C;
+  C.Type = In.U8();
+  const auto Object = [&] {
+    C.From = ReadPlace(In);
+    C.ObjectType = In.U16();
+    C.StackPos = In.U8();
+  };
+  switch (C.Type) {
+    case CMD_MOVE_OBJECT:
+      Object();
+      C.To = ReadPlace(In);
+      C.Count = In.U8();
+      break;
+    case CMD_TRADE_REQUEST:
+      Object();
+      C.Creature = In.U32();
+      break;
+    case CMD_LOOK_IN_TRADE:
+      C.Container = In.U8();
+      C.Count = In.U8();
+      break;
+    case CMD_ACCEPT_TRADE:
+    case CMD_CLOSE_TRADE: break;
+    case CMD_USE_OBJECT:
+      Object();
+      C.Count = In.U8();
+      break;
+    case CMD_USE_WITH_OBJECT:
+      Object();
+      C.To = ReadPlace(In);
+      C.TargetType = In.U16();
+      C.TargetStackPos = In.U8();
+      break;
+    case CMD_USE_ON_CREATURE:
+      Object();
+      C.Creature = In.U32();
+      break;
+    case CMD_TURN_OBJECT:
+    case CMD_LOOK_AT_OBJECT: Object(); break;
+    case CMD_CLOSE_CONTAINER:
+    case CMD_CONTAINER_UP: C.Container = In.U8(); break;
+    case CMD_LOOK_AT_CREATURE: C.Creature = In.U32(); break;
+    case CMD_ATTACK:
+    case CMD_FOLLOW:
+      C.Creature = In.U32();
+      In.U32();  // the target sequence number
+      break;
+    case CMD_CONTAINER_PAGE:
+      C.Container = In.U8();
+      C.Index = In.U16();
+      break;
+    default: return std::nullopt;
+  }
+  if (!In.AtEnd()) return std::nullopt;
+  return C;
+}
+
+std::string DescribeObjectCommand(const TObjectCommand& C) {
+  const std::string Object = PlaceText(C.From) + " " + std::to_string(C.ObjectType) + "/" + std::to_string(C.StackPos);
+  switch (C.Type) {
+    case CMD_MOVE_OBJECT: return "move " + Object + " to " + PlaceText(C.To) + " x" + std::to_string(C.Count);
+    case CMD_TRADE_REQUEST: return "trade " + Object + " with " + std::to_string(C.Creature);
+    case CMD_LOOK_IN_TRADE: return "look in trade " + std::to_string(C.Container) + " " + std::to_string(C.Count);
+    case CMD_ACCEPT_TRADE: return "accept trade";
+    case CMD_CLOSE_TRADE: return "close trade";
+    case CMD_USE_OBJECT: return "use " + Object + " in window " + std::to_string(C.Count);
+    case CMD_USE_WITH_OBJECT:
+      return "use " + Object + " with " + PlaceText(C.To) + " " + std::to_string(C.TargetType) + "/" +
+             std::to_string(C.TargetStackPos);
+    case CMD_USE_ON_CREATURE: return "use " + Object + " on " + std::to_string(C.Creature);
+    case CMD_TURN_OBJECT: return "turn " + Object;
+    case CMD_LOOK_AT_OBJECT: return "look " + Object;
+    case CMD_CLOSE_CONTAINER: return "close container " + std::to_string(C.Container);
+    case CMD_CONTAINER_UP: return "container up " + std::to_string(C.Container);
+    case CMD_LOOK_AT_CREATURE: return "look at creature " + std::to_string(C.Creature);
+    case CMD_ATTACK: return "attack " + std::to_string(C.Creature);
+    case CMD_FOLLOW: return "follow " + std::to_string(C.Creature);
+    case CMD_CONTAINER_PAGE: return "container page " + std::to_string(C.Container) + " " + std::to_string(C.Index);
+    default: return "command " + std::to_string(C.Type);
+  }
+}
+
+}  // namespace tools::game

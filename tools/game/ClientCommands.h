@@ -133,3 +133,58 @@ std::optional<TChatCommand> DecodeChatCommand(const TBytes& Payload);
 std::string DescribeChatCommand(const TChatCommand& Command);
 
 }  // namespace tools::game
+
+namespace tools::game {
+
+// The commands that the side windows and their menus send about objects,
+// containers, creatures and trades.
+enum : uint8_t {
+  CMD_MOVE_OBJECT = 0x78,
+  CMD_TRADE_REQUEST = 0x7D,
+  CMD_LOOK_IN_TRADE = 0x7E,
+  CMD_ACCEPT_TRADE = 0x7F,
+  CMD_CLOSE_TRADE = 0x80,
+  CMD_USE_OBJECT = 0x82,
+  CMD_USE_WITH_OBJECT = 0x83,
+  CMD_USE_ON_CREATURE = 0x84,
+  CMD_TURN_OBJECT = 0x85,
+  CMD_CLOSE_CONTAINER = 0x87,
+  CMD_CONTAINER_UP = 0x88,
+  CMD_LOOK_AT_OBJECT = 0x8C,
+  CMD_LOOK_AT_CREATURE = 0x8D,
+  CMD_ATTACK = 0xA1,
+  CMD_FOLLOW = 0xA2,
+  CMD_CONTAINER_PAGE = 0xCC,
+};
+
+// A place as the commands name it: a map field, or x 0xFFFF for the
+// inventory and the containers.
+struct TWirePlace {
+  uint16_t X = 0;
+  uint16_t Y = 0;
+  uint8_t Z = 0;
+  bool operator==(const TWirePlace&) const = default;
+};
+
+// One of those commands with its fields (those it does not carry stay 0).
+struct TObjectCommand {
+  uint8_t Type = 0;
+  TWirePlace From;       // move, use, use with, look, turn, trade request
+  uint16_t ObjectType = 0;
+  uint8_t StackPos = 0;
+  TWirePlace To;         // move, use with
+  uint16_t TargetType = 0;
+  uint8_t TargetStackPos = 0;
+  uint8_t Count = 0;     // move: the count; use: the window index; look in trade: the index
+  uint8_t Container = 0; // close, up, page; look in trade: the side
+  uint16_t Index = 0;    // page: the first index
+  uint32_t Creature = 0; // use on creature, look at creature, attack, follow, trade request
+};
+
+// Decodes a payload (type byte first) that must be exactly one such
+// command; none for another type or a payload that is short or too long.
+std::optional<TObjectCommand> DecodeObjectCommand(const TBytes& Payload);
+// One line for a log: "move (65535,64,2) 111/2 to (100,100,7) x1" and so on.
+std::string DescribeObjectCommand(const TObjectCommand& Command);
+
+}  // namespace tools::game

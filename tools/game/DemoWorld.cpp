@@ -48,6 +48,16 @@ TDemoWorld::TDemoWorld(const std::string& _Character)
   World.At({uint16_t(Position.X + 1), uint16_t(Position.Y + 1), 7}).Things.push_back(Object(w::Torch));
   World.At(Position).Things.push_back(NewCreature(PLAYER_ID, Character, w::Human));
   World.At(NpcPosition).Things.push_back(NewCreature(NPC_ID, NPC_NAME, w::Human));
+  const int Rats[3][2] = {{3, -2}, {-3, 2}, {4, 3}};
+  for (uint32_t i = 0; i < 3; ++i) {
+    const TPosition Field{uint16_t(Position.X + Rats[i][0]), uint16_t(Position.Y + Rats[i][1]), 7};
+    World.At(Field).Things = {Object(w::Grass), NewCreature(RAT_ID + i, "Rat", w::Rat)};
+  }
+  World.At({uint16_t(Position.X - 2), uint16_t(Position.Y - 2), 7}).Things.push_back(Object(w::Vial, 2));
+  Equipment[BACKPACK_POSITION] = Object(w::Backpack);
+  Equipment[6] = Object(w::Rope);
+  Equipment[10] = Object(w::Arrow, 30);
+  Backpack = {Object(w::GoldCoin, 25), Object(w::Candle), Object(w::Parcel)};
 }
 
 std::vector<TBytes> TDemoWorld::Login() const {
@@ -69,27 +79,133 @@ TPlayerDataBasic DemoBasicData() {
 }  // namespace
 
 std::vector<TBytes> TDemoWorld::Enter() const {
+  std::vector<TBytes> Packets = {WorldEntered(), FullMap(World, Position, Types), PlayerDataBasic(DemoBasicData()),
+                                 CharacterData(), PlayerSkills({}), PlayerState(0), Blessings(1),
+                                 SetTacticsPacket(2, 0, 1, 0), UnjustifiedPoints({}), PvpSituations(0),
+                                 PremiumTrigger({1, 2})};
+  for (uint8_t Body = 1; Body <= 10; ++Body)
+    if (Equipment[Body]) Packets.push_back(SetInventory(Body, *Equipment[Body], Types));
   TMessage Greeting;
   Greeting.Code = 17;  // an event notice: the status line and the server log
   Greeting.Text = GREETING;
   TTalk Npc;
   Npc.Speaker = NPC_NAME;
-  Npc.Code = 10;  // the first statement of an NPC's answer
+  Npc.Code = 1;  // a say: the talk box over the NPC and "Local Chat"
   Npc.Position = NpcPosition;
   Npc.Text = NPC_LINE;
   std::array<TSkill, 13> Skills{};
   Skills[2] = {32, 30, 45};  // sword fighting above its base
   Skills[5] = {28, 28, 70};
-  TBuddy Friend{0x10000011, "Ilse", "from the guild", 1, 1, 1};
-  TBuddy Trader{0x10000012, "Bram", "sells vials", 4, 0, 1};
-  TBuddy Late{LATE_VIP_ID, LATE_VIP_NAME, "", 2, 1, 0};
+  Packets[4] = PlayerSkills(Skills);
+  const TBuddy Friend{0x10000011, "Ilse", "from the guild", 1, 1, 1};
+  const TBuddy Trader{0x10000012, "Bram", "sells vials", 4, 0, 1};
+  const TBuddy Late{LATE_VIP_ID, LATE_VIP_NAME, "", 2, 1, 0};
   const TPosition Mark{uint16_t(Position.X + MARK_DX), uint16_t(Position.Y + MARK_DY), Position.Z};
-  return {WorldEntered(),      FullMap(World, Position, Types), PlayerDataBasic(DemoBasicData()),
-          CharacterData(),     PlayerSkills(Skills),            PlayerState(0),
-          Blessings(1),        SetTacticsPacket(2, 0, 1, 0),    UnjustifiedPoints({}),
-          PvpSituations(0),    PremiumTrigger({1, 2}),          BuddyData(Friend),
-          BuddyData(Trader),   BuddyData(Late),                 AutomapFlag(Mark, 4, MARK_TEXT),
-          Message(Greeting),   Talk(Npc)};
+  for (const TBuddy* Buddy : {&Friend, &Trader, &Late}) Packets.push_back(BuddyData(*Buddy));
+  Packets.push_back(AutomapFlag(Mark, 4, MARK_TEXT));
+  Packets.push_back(Message(Greeting));
+  Packets.push_back(Talk(Npc));
+  return Packets;
+}
+
+TBytes TDemoWorld::BackpackContainer() const {
+  TContainerPacket Packet;
+  Packet.Id = uint8_t(BackpackWindow);
+  Packet.Icon = Object(w::Backpack);
+  Packet.Name = "Backpack";
+  Packet.SlotsPerPage = 20;
+  Packet.Total = uint16_t(Backpack.size());
+  Packet.Objects = Backpack;
+  return Container(Packet, Types);
+}
+
+std::vector<TBytes> TDemoWorld::Use(const TCommand& Command) {
+  const auto Use = DecodeObjectCommand(Command.Payload);
+  if (!Use || Use->From != TWirePlace{0xFFFF, BACKPACK_POSITION, 0} || !Equipment[BACKPACK_POSITION]) return {};
+  if (Use->Count >= 16) return {};
+  BackpackWindow = Use->Count;
+  return {BackpackContainer()};
+}
+
+std::vector<TBytes> TDemoWorld::CloseContainerWindow(const TCommand& Command) {
+  const auto Close = DecodeObjectCommand(Command.Payload);
+  if (!Close || Close->Container != BackpackWindow) return {};
+  BackpackWindow = -1;
+  return {CloseContainer(Close->Container)};
+}
+
+std::vector<TBytes> TDemoWorld::Move(const TCommand& Command) {
+  const auto Move = DecodeObjectCommand(Command.Payload);
+  if (!Move) return {};
+  const TWirePlace From = Move->From, To = Move->To;
+  const int Window = BackpackWindow >= 0 ? 64 + BackpackWindow : -1;
+  // Where the object comes from.
+  enum { MAP, BODY, BAG } Source, Target;
+  TObjectThing Moved;
+  const TPosition FromField{From.X, From.Y, From.Z};
+  if (From.X != 0xFFFF) {
+    const TField* Field = World.Find(FromField);
+    if (Field == nullptr || Move->StackPos == 0 || Move->StackPos >= Field->Things.size()) return {};
+    const auto* Thing = std::get_if<TObjectThing>(&Field->Things[Move->StackPos]);
+    if (Thing == nullptr) return {};
+    Moved = *Thing;
+    Source = MAP;
+  } else if (From.Y >= 1 && From.Y <= 10 && Equipment[From.Y]) {
+    Moved = *Equipment[From.Y];
+    Source = BODY;
+  } else if (From.Y == Window && From.Z < Backpack.size()) {
+    Moved = Backpack[From.Z];
+    Source = BAG;
+  } else {
+    return {};
+  }
+  // Where it goes: a free field, an empty body position, or the backpack
+  // (its window, the body position that holds it, or the whole inventory).
+  const TPosition ToField{To.X, To.Y, To.Z};
+  if (To.X != 0xFFFF) {
+    if (!Free(ToField)) return {};
+    Target = MAP;
+  } else if (To.Y == Window || To.Y == 0 || (To.Y == BACKPACK_POSITION && Equipment[BACKPACK_POSITION])) {
+    if (Moved.Type == w::Backpack || Backpack.size() >= 20) return {};
+    Target = BAG;
+  } else if (To.Y >= 1 && To.Y <= 10 && !Equipment[To.Y]) {
+    Target = BODY;
+  } else {
+    return {};
+  }
+  if (Source == Target && Source == BAG) return {};
+  std::vector<TBytes> Packets;
+  switch (Source) {
+    case MAP:
+      World.At(FromField).Things.erase(World.At(FromField).Things.begin() + Move->StackPos);
+      Packets.push_back(DeleteOnMap(FromField, Move->StackPos));
+      break;
+    case BODY:
+      Equipment[From.Y].reset();
+      Packets.push_back(DeleteInventory(uint8_t(From.Y)));
+      break;
+    case BAG:
+      Backpack.erase(Backpack.begin() + From.Z);
+      Packets.push_back(ContainerObject(DELETE_IN_CONTAINER, uint8_t(BackpackWindow), From.Z, std::nullopt, Types));
+      break;
+  }
+  switch (Target) {
+    case MAP: {
+      const size_t At = AddThing(World.At(ToField), Moved, Types);
+      Packets.push_back(CreateOnMap(ToField, uint8_t(At), Moved, Types));
+      break;
+    }
+    case BODY:
+      Equipment[To.Y] = Moved;
+      Packets.push_back(SetInventory(uint8_t(To.Y), Moved, Types));
+      break;
+    case BAG:
+      Backpack.insert(Backpack.begin(), Moved);
+      if (BackpackWindow >= 0)
+        Packets.push_back(ContainerObject(CREATE_IN_CONTAINER, uint8_t(BackpackWindow), 0, Moved, Types));
+      break;
+  }
+  return Packets;
 }
 
 TBytes TDemoWorld::CharacterData() const {
@@ -165,6 +281,13 @@ std::vector<TBytes> TDemoWorld::Answer(const TCommand& Command) {
     }
     return Packets;
   }
+  if (Command.Type == CMD_WALK_PATH) return Path(Command);
+  if (Command.Type >= CMD_TURN_NORTH && Command.Type <= CMD_TURN_WEST) return Turn(uint8_t(Command.Type - CMD_TURN_NORTH));
+  // A stop ends the walk where the player stands.
+  if (Command.Type == CMD_STOP_WALK) return {SnapBack(Direction)};
+  if (Command.Type == CMD_USE_OBJECT) return Use(Command);
+  if (Command.Type == CMD_CLOSE_CONTAINER) return CloseContainerWindow(Command);
+  if (Command.Type == CMD_MOVE_OBJECT) return Move(Command);
   if (const auto Chat = DecodeChatCommand(Command.Payload); Chat && Chat->Type == CMD_TALK && Chat->Mode == WIRE_TALK_SAY) {
     TTalk Say;
     Say.Statement = ++Statements;
@@ -175,10 +298,6 @@ std::vector<TBytes> TDemoWorld::Answer(const TCommand& Command) {
     Say.Text = Chat->Text;
     return {Talk(Say)};
   }
-  if (Command.Type == CMD_WALK_PATH) return Path(Command);
-  if (Command.Type >= CMD_TURN_NORTH && Command.Type <= CMD_TURN_WEST) return Turn(uint8_t(Command.Type - CMD_TURN_NORTH));
-  // A stop ends the walk where the player stands.
-  if (Command.Type == CMD_STOP_WALK) return {SnapBack(Direction)};
   return {};
 }
 
@@ -202,6 +321,8 @@ std::string DescribeCommand(const TCommand& Command) {
     for (int i = 0; i < 4; ++i) Text += " " + std::to_string(Read.U8());
     return Read.AtEnd() ? Text : "tactics (damaged)";
   }
+  if (const auto Chat = DecodeChatCommand(Command.Payload)) return DescribeChatCommand(*Chat);
+  if (const auto Object = DecodeObjectCommand(Command.Payload)) return DescribeObjectCommand(*Object);
   return "";
 }
 

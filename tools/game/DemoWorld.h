@@ -1,18 +1,24 @@
 // The demo world's game server: a meadow with trees, a pond and a stone
 // square around the player, with an NPC two fields west of the player,
-// entered with the login success and the pending state, then the map and the
+// entered with the login success and the pending state, then the map, the
 // character's data (statistics, skills, state, blessing, combat settings,
-// unjustified points, premium hints); entering greets the player (an event
-// notice) and the NPC says a line. The walk is answered: each step, each step
-// of a path, with the move and the row that
+// unjustified points, premium hints, equipment), a greeting (an event
+// notice) and the NPC's line. A say comes back as the player's own say. The
+// walk is answered: each step, each step of a path, with the move and the row that
 // comes into view, or, into a tree, the water or diagonally, with a snap
 // back (a path ends there); a turn with the turned player; a stop with a snap
 // back where the player stands. The client's pings are answered.
+//
+// The character wears a backpack (body position 3) that holds a few
+// objects, and rats stand nearby. Using the backpack opens its container;
+// whole objects move between the map, the backpack and the equipment with
+// the packets that show the move.
 #pragma once
 
+#include <array>
 #include <functional>
+#include <optional>
 #include <string>
-
 #include <vector>
 
 #include "tools/game/GameServer.h"
@@ -23,12 +29,13 @@ namespace tools::game {
 class TDemoWorld {
  public:
   static constexpr uint32_t PLAYER_ID = 0x10000001;
+  static constexpr uint16_t MAX_HIT_POINTS = 150;
+  static constexpr uint16_t MAX_MANA = 90;
   static constexpr uint32_t NPC_ID = 0x40000001;
   static constexpr const char* NPC_NAME = "Mira";
   static constexpr const char* GREETING = "Welcome to the demo world of Orvek!";
   static constexpr const char* NPC_LINE = "Hello, traveller! Mind the pond.";
-  static constexpr uint16_t MAX_HIT_POINTS = 150;
-  static constexpr uint16_t MAX_MANA = 90;
+  static constexpr uint32_t RAT_ID = 0x40000011;
   // The VIP list: two friends online, one offline who logs in with the
   // answer to the player's first step.
   static constexpr uint32_t LATE_VIP_ID = 0x10000013;
@@ -56,6 +63,12 @@ class TDemoWorld {
   // The answer to one step of the player (step codes 1 east to 8
   // south-east, counted counter-clockwise as the client's walk commands do).
   std::vector<TBytes> Step(int StepCode);
+  // A use of the backpack opens it in the window the client names.
+  std::vector<TBytes> Use(const TCommand& Command);
+  std::vector<TBytes> CloseContainerWindow(const TCommand& Command);
+  // A whole object moved between the map, the backpack and the equipment;
+  // none when the source or the destination does not fit.
+  std::vector<TBytes> Move(const TCommand& Command);
   // The answer to one client command; none for commands it ignores. A say
   // comes back as the player's own say, as a server spreads it.
   std::vector<TBytes> Answer(const TCommand& Command);
@@ -66,7 +79,17 @@ class TDemoWorld {
 
  private:
   bool Free(TPosition Field) const;
+  TBytes BackpackContainer() const;
 
+ public:
+  static constexpr int BACKPACK_POSITION = 3;
+  // Body positions 1 to 10; the backpack's objects, first shown first.
+  std::array<std::optional<TObjectThing>, 11> Equipment;
+  std::vector<TObjectThing> Backpack;
+  // The container window the backpack is open in, -1 when closed.
+  int BackpackWindow = -1;
+
+ private:
   TTypeTable Types;
   TWorldMap World;
   TPosition Position;

@@ -2,6 +2,7 @@
 // codec: the challenge, the checks of the game login, steps with expected
 // commands and syncs, and the answers to client pings.
 #include "tools/game/GameServer.h"
+#include "tools/datfile/TestWorld.h"
 #include "tools/game/DemoWorld.h"
 
 #include <gtest/gtest.h>
@@ -157,7 +158,13 @@ TEST(DemoWorld, StepsAndSnapBacks) {
   ASSERT_EQ(North.size(), 2u);
   EXPECT_EQ(North[0], MoveCreature(Start, 1, {Start.X, uint16_t(Start.Y - 1), 7}));
   EXPECT_EQ(North[1], TopRow(World.Map(), World.Player(), Types));
-  EXPECT_EQ(World.Answer(Command(0x66)).size(), 2u);  // east: move and the right row
+  // East: the move and the right row, and with this first stepping command
+  // the late VIP's login.
+  const std::vector<TBytes> East = World.Answer(Command(0x66));
+  ASSERT_EQ(East.size(), 3u);
+  EXPECT_EQ(East[2], BuddyStatusChange(TDemoWorld::LATE_VIP_ID, 1));
+  EXPECT_EQ(World.Answer(Command(0x68)).size(), 2u);  // back west: no second login
+  EXPECT_EQ(World.Answer(Command(0x66)).size(), 2u);
   EXPECT_EQ(World.Player(), (TPosition{uint16_t(Start.X + 1), uint16_t(Start.Y - 1), 7}));
   EXPECT_EQ(World.Step(2), std::vector<TBytes>{SnapBack(1)});  // diagonal
   // East until the pond stops the player.
@@ -166,6 +173,62 @@ TEST(DemoWorld, StepsAndSnapBacks) {
   EXPECT_LT(Moves, 10);
   EXPECT_EQ(World.Step(1), std::vector<TBytes>{SnapBack(1)});
   EXPECT_TRUE(World.Answer(Command(CMD_JOIN_CHANNEL, {7, 0})).empty());
+}
+
+// The demo world's backpack opens in the window the client names, and whole
+// objects move between the map, the backpack and the equipment.
+TEST(DemoWorld, TheBackpackOpensAndObjectsMove) {
+  TDemoWorld World;
+  const TPosition P = World.Player();
+  const TTypeTable Types = TTypeTable::TestWorld();
+  const auto U16 = [](TBytes& Out, int V) {
+    Out.push_back(uint8_t(V));
+    Out.push_back(uint8_t(V >> 8));
+  };
+  const auto Place = [&](TBytes& Out, int X, int Y, int Z) {
+    U16(Out, X);
+    U16(Out, Y);
+    Out.push_back(uint8_t(Z));
+  };
+  const auto Move = [&](int X, int Y, int Z, int Type, int Stack, int ToX, int ToY, int ToZ) {
+    TBytes F;
+    Place(F, X, Y, Z);
+    U16(F, Type);
+    F.push_back(uint8_t(Stack));
+    Place(F, ToX, ToY, ToZ);
+    F.push_back(1);
+    return World.Answer(Command(CMD_MOVE_OBJECT, F));
+  };
+  TBytes Use;
+  Place(Use, 0xFFFF, 3, 0);
+  U16(Use, tools::dat::world::Backpack);
+  Use.push_back(0);
+  Use.push_back(2);  // window 2
+  const std::vector<TBytes> Opened = World.Answer(Command(CMD_USE_OBJECT, Use));
+  ASSERT_EQ(Opened.size(), 1u);
+  EXPECT_EQ(Opened[0][0], 0x6E);
+  EXPECT_EQ(World.BackpackWindow, 2);
+  // The coins from the backpack onto the square, and back.
+  const int Coin = tools::dat::world::GoldCoin;
+  EXPECT_EQ(Move(0xFFFF, 66, 0, Coin, 0, P.X + 1, P.Y, 7),
+            (std::vector<TBytes>{ContainerObject(DELETE_IN_CONTAINER, 2, 0, std::nullopt, Types),
+                                 CreateOnMap({uint16_t(P.X + 1), P.Y, 7}, 1, Object(Coin, 25), Types)}));
+  EXPECT_EQ(World.Backpack.size(), 2u);
+  EXPECT_EQ(Move(P.X + 1, P.Y, 7, Coin, 1, 0xFFFF, 66, 255),
+            (std::vector<TBytes>{DeleteOnMap({uint16_t(P.X + 1), P.Y, 7}, 1),
+                                 ContainerObject(CREATE_IN_CONTAINER, 2, 0, Object(Coin, 25), Types)}));
+  // The rope from the hand to the head, then into the inventory as a whole.
+  EXPECT_EQ(Move(0xFFFF, 6, 0, tools::dat::world::Rope, 0, 0xFFFF, 1, 0).size(), 2u);
+  EXPECT_TRUE(World.Equipment[1].has_value());
+  EXPECT_EQ(Move(0xFFFF, 1, 0, tools::dat::world::Rope, 0, 0xFFFF, 0, 0).size(), 2u);
+  EXPECT_EQ(World.Backpack.size(), 4u);
+  // Onto the worn backpack: into it.
+  EXPECT_EQ(Move(0xFFFF, 10, 0, tools::dat::world::Arrow, 0, 0xFFFF, 3, 0).size(), 2u);
+  // From an empty slot, or within the backpack: nothing.
+  EXPECT_TRUE(Move(0xFFFF, 9, 0, Coin, 0, 0xFFFF, 66, 0).empty());
+  EXPECT_TRUE(Move(0xFFFF, 66, 0, Coin, 0, 0xFFFF, 3, 0).empty());
+  TBytes Close = {2};
+  EXPECT_EQ(World.Answer(Command(CMD_CLOSE_CONTAINER, Close)), std::vector<TBytes>{CloseContainer(2)});
 }
 
 // Entering greets the player with an event notice and the NPC beside the
@@ -183,7 +246,7 @@ TEST(DemoWorld, TheGreetingAndTheNPCsLine) {
   EXPECT_EQ(Enter[Last - 1], Message(Greeting));
   TTalk Line;
   Line.Speaker = TDemoWorld::NPC_NAME;
-  Line.Code = 10;
+  Line.Code = 1;
   Line.Position = World.Npc();
   Line.Text = TDemoWorld::NPC_LINE;
   EXPECT_EQ(Enter[Last], Talk(Line));
@@ -230,7 +293,9 @@ TEST(DemoWorld, ServesALoginAndAStep) {
   Client.SendCommand({CMD_PING});
   EXPECT_EQ(Client.ReadPayload(true), PingBack());
   Client.SendCommand({0x65});
-  EXPECT_EQ(Client.ReadPayload(true), Joined(World.Step(3)));
+  std::vector<TBytes> North = World.Step(3);
+  North.push_back(BuddyStatusChange(TDemoWorld::LATE_VIP_ID, 1));
+  EXPECT_EQ(Client.ReadPayload(true), Joined(North));
   Client.Socket.Close();
 }
 
