@@ -42,10 +42,10 @@ map_west_x=159
 map_west_y=148
 offensive_x=556
 offensive_y=161
-# The server's mark in the automap: three fields east and two north of the
-# player at zoom 2.
-mark_x=489
-mark_y=56
+# The server's mark in the automap: two fields north of the player at zoom
+# 2.
+mark_x=487
+mark_y=57
 line_x=100
 line_y=466
 tab_x=60

@@ -40,9 +40,9 @@ class TDemoWorld {
   // answer to the player's first step.
   static constexpr uint32_t LATE_VIP_ID = 0x10000013;
   static constexpr const char* LATE_VIP_NAME = "Tamo";
-  // The mark the server puts on the automap: three fields east and two
-  // north of the start.
-  static constexpr int MARK_DX = 3, MARK_DY = -2;
+  // The mark the server puts on the automap: two fields north of the start,
+  // on the free floor.
+  static constexpr int MARK_DX = 0, MARK_DY = -2;
   static constexpr const char* MARK_TEXT = "Well";
 
   // The player's creature carries the name of the character that logged in.
