@@ -153,11 +153,11 @@ scripted_run() {
   fi
   sleep 3
   python3 "$top/scripts/screenshot.py" "$display" "$demo/world.png"
-  # The skills and VIP windows (Ctrl+S, Ctrl+P) open in the side column;
+  # The VIP and skills windows (Ctrl+P, Ctrl+S) open in the side column;
   # "Tamo" is offline until the first step.
-  xdotool key ctrl+s
-  sleep 1
   xdotool key ctrl+p
+  sleep 1
+  xdotool key ctrl+s
   sleep 2
   python3 "$top/scripts/screenshot.py" "$display" "$demo/side.png"
   # A click on the server's mark in the automap walks there.
