@@ -2,12 +2,14 @@
 # Runs the client against the loopback demo world: builds the project, writes
 # the demo world's data files ("Orvek.dat", "Orvek.spr", "Orvek.pic") into
 # build/demo, makes the demo key pair (the private key for the servers, the
-# public modulus in build/demo/install.cfg), starts the loopback game server
-# and the loopback login server (which knows only the demo account, names the
-# game server's port in its character list and puts its own address into
-# install.cfg), and starts the client there with its own user folder
-# (build/demo/user) until its window is closed. Both servers end with the
-# script. Without a display the client runs under Xvfb. Arguments are passed
+# public modulus in build/demo/install.cfg), starts the loopback image server
+# of the store's pictures (its certificate authority goes into install.cfg),
+# the loopback game server (whose login names the image server as the store's
+# image base, and which answers the store's commands) and the loopback login
+# server (which knows only the demo account, names the game server's port in
+# its character list and puts its own address into install.cfg), and starts
+# the client there with its own user folder (build/demo/user) until its window
+# is closed. The servers end with the script. Without a display the client runs under Xvfb. Arguments are passed
 # on to the client (for example "engine 1" for OpenGL, "engine 2" for
 # Direct3D 9).
 #
@@ -82,10 +84,15 @@ wait_for_port() {
 
 # The servers read their standard input from pipes this script holds open:
 # when the script ends, the pipes close and the servers end.
-exec 3> >(exec "$tools/orvek-gameserver" "$demo/login.key" > "$demo/gameserver.log" 2>&1)
+mkdir -p "$demo/images"
+exec 5> >(exec "$tools/orvek-imageserver" "$demo/images" > "$demo/imageserver.log" 2>&1)
+wait_for_port "$demo/imageserver.log" "image base" > /dev/null
+image_base="$(sed -n 's/^image base //p' "$demo/imageserver.log" | head -n 1)"
+printf 'cafile = %s\n' "$(sed -n 's/^cafile //p' "$demo/imageserver.log" | head -n 1)" >> "$demo/install.cfg"
+exec 3> >(exec "$tools/orvek-gameserver" "$demo/login.key" "$image_base" 5>&- > "$demo/gameserver.log" 2>&1)
 game_port="$(wait_for_port "$demo/gameserver.log" "game server on")"
 exec 4> >(exec "$tools/orvek-loginserver" "$demo/login.key" "$demo/install.cfg" "$game_port" \
-  --account "$account" --password "$password" 3>&- > "$demo/loginserver.log" 2>&1)
+  --account "$account" --password "$password" 3>&- 5>&- > "$demo/loginserver.log" 2>&1)
 wait_for_port "$demo/loginserver.log" "login server on" > /dev/null
 
 # On a first run the client draws its own pointer.
@@ -119,12 +126,12 @@ scripted_run() {
     [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ] || break
   done
   display=":$n"
-  Xvfb "$display" -screen 0 1024x768x24 3>&- 4>&- > "$demo/xvfb.log" 2>&1 &
+  Xvfb "$display" -screen 0 1024x768x24 3>&- 4>&- 5>&- > "$demo/xvfb.log" 2>&1 &
   xvfb_pid=$!
   trap 'kill ${client_pid:-} ${xvfb_pid:-} 2> /dev/null || true' EXIT
   export DISPLAY="$display"
   wait_until 10 xdotool getmouselocation || { echo "demo: Xvfb did not start" >&2; return 1; }
-  "${client[@]}" 3>&- 4>&- > "$demo/client.log" 2>&1 &
+  "${client[@]}" 3>&- 4>&- 5>&- > "$demo/client.log" 2>&1 &
   client_pid=$!
   wait_until 30 xdotool search --name '^Orvek$' || { echo "demo: no client window" >&2; return 1; }
   window="$(xdotool search --name '^Orvek$' | head -n 1)"
@@ -239,8 +246,8 @@ if [ "$scripted" = 1 ]; then
 fi
 status=0
 if [ -n "${DISPLAY:-}" ] || [ -n "${WAYLAND_DISPLAY:-}" ]; then
-  "${client[@]}" 3>&- 4>&- || status=$?
+  "${client[@]}" 3>&- 4>&- 5>&- || status=$?
 else
-  xvfb-run -a -s "-screen 0 1280x1024x24" "${client[@]}" 3>&- 4>&- || status=$?
+  xvfb-run -a -s "-screen 0 1280x1024x24" "${client[@]}" 3>&- 4>&- 5>&- || status=$?
 fi
 exit "$status"

@@ -17,7 +17,7 @@
 #include "platform/sys/Folders.h"
 #include "platform/sys/RawFiles.h"
 #include "protocol/HttpDownload.h"
-#include "protocol/Stores.h"
+#include "store/IngameShop.h"
 #include "shell/Preferences.h"
 #include "support/InstallSettings.h"
 #include "support/MyException.h"

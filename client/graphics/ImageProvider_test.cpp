@@ -16,7 +16,7 @@
 #include "graphics/GraphicsFixture.h"
 #include "platform/sys/Clock.h"
 #include "platform/sys/TaskPool.h"
-#include "protocol/Stores.h"
+#include "store/IngameShop.h"
 #include "shell/Preferences.h"
 #include "support/InstallSettings.h"
 #include "tools/image/PngWriter.h"
@@ -27,6 +27,8 @@ namespace fs = std::filesystem;
 using tools::HttpsTestServer;
 
 namespace {
+
+void SetImageBase(const std::string& Address) { TIngameShopManager::getInstance()->m_ImageBaseUrl = Address; }
 
 constexpr int64_t MS = 10000;  // ticks
 constexpr int64_t SECOND = 1000 * MS;
@@ -81,7 +83,7 @@ class ImageProviderTest : public GraphicsFixture {
   void TearDown() override {
     EXPECT_TRUE(AwaitIdle());
     TImageProvider::destroyInstance();
-    TIngameShopManager::getInstance()->setImageBaseUrl("");
+    SetImageBase("");
     SetInstallSettings(GetDefaultInstallSettings());
     Settings.ShopImagesProxy = TShopImagesProxy();
     GraphicsFixture::TearDown();
@@ -119,7 +121,7 @@ TEST_F(ImageProviderTest, StatusOverTimeOnAFakeClock) {
     R.before = [&] { Hold.wait(); };
     return R;
   });
-  TIngameShopManager::getInstance()->setImageBaseUrl(Server.origin() + "/store");
+  SetImageBase(Server.origin() + "/store");
 
   // A new folder: created, the image missing, nothing fetched yet.
   const int64_t Start = Now();
@@ -204,7 +206,7 @@ TEST_F(ImageProviderTest, OnlyAWholeImageOfTheRightSizeIsKept) {
   HttpsTestServer Secure(Pki, Handler);
   HttpsTestServer Plain(Handler);
   for (HttpsTestServer* Server : {&Secure, &Plain}) {
-    TIngameShopManager::getInstance()->setImageBaseUrl(Server->origin() + "/store/");
+    SetImageBase(Server->origin() + "/store/");
     for (const auto& [Name, Answer] : Answers) {
       TImageProvider::destroyInstance();
       fs::remove_all(FolderOf(Name));
@@ -227,7 +229,7 @@ TEST_F(ImageProviderTest, OnlyAWholeImageOfTheRightSizeIsKept) {
 
 TEST_F(ImageProviderTest, HttpsNeedsATrustedCertificateAndTls12) {
   HttpsTestServer Server(Pki, [&](const HttpsTestServer::Request&) { return HttpsTestServer::Response{200, Png(64, 64)}; });
-  TIngameShopManager::getInstance()->setImageBaseUrl(Server.origin());
+  SetImageBase(Server.origin());
   TInstallSettings Install = GetDefaultInstallSettings();  // the system's roots only
   SetInstallSettings(Install);
   EXPECT_EQ(Fetch("untrusted").State, TImageProvider::IMAGESTATE_FAILED);
@@ -240,7 +242,7 @@ TEST_F(ImageProviderTest, HttpsNeedsATrustedCertificateAndTls12) {
 
 TEST_F(ImageProviderTest, NamesAreOneSafeFolderAndOneEncodedSegment) {
   HttpsTestServer Server([&](const HttpsTestServer::Request&) { return HttpsTestServer::Response{200, Png(64, 64)}; });
-  TIngameShopManager::getInstance()->setImageBaseUrl(Server.origin() + "/a/");
+  SetImageBase(Server.origin() + "/a/");
   EXPECT_EQ(Fetch("Coins 1+1%?#").State, TImageProvider::IMAGESTATE_READY);
   EXPECT_EQ(FilesOf("Coins 1+1%?#").size(), 1u);
   ASSERT_EQ(Server.requests().size(), 1u);
@@ -257,7 +259,7 @@ TEST_F(ImageProviderTest, NamesAreOneSafeFolderAndOneEncodedSegment) {
 
   // Only http and https base addresses are used.
   for (const char* Base : {"ftp://127.0.0.1/", "file:///etc/", "", "127.0.0.1/x"}) {
-    TIngameShopManager::getInstance()->setImageBaseUrl(Base);
+    SetImageBase(Base);
     Provider().requestImage("other");
     EXPECT_FALSE(Provider().isDownloadPending("other")) << Base;
   }
@@ -265,7 +267,7 @@ TEST_F(ImageProviderTest, NamesAreOneSafeFolderAndOneEncodedSegment) {
 
 TEST_F(ImageProviderTest, TheProxySettingIsHandedToTheTask) {
   HttpsTestServer Proxy([&](const HttpsTestServer::Request&) { return HttpsTestServer::Response{200, Png(64, 64)}; });
-  TIngameShopManager::getInstance()->setImageBaseUrl("http://images.invalid/store");
+  SetImageBase("http://images.invalid/store");
   Settings.ShopImagesProxy = TShopImagesProxy{"127.0.0.1:" + std::to_string(Proxy.port()), true};
   EXPECT_EQ(Fetch("through-proxy").State, TImageProvider::IMAGESTATE_READY);
   ASSERT_EQ(Proxy.requests().size(), 1u);
@@ -278,7 +280,7 @@ TEST_F(ImageProviderTest, TheProxySettingIsHandedToTheTask) {
 
 TEST_F(ImageProviderTest, AFailedImageIsRetriedWithABackOff) {
   HttpsTestServer Server([&](const HttpsTestServer::Request&) { return HttpsTestServer::Response{404, "none"}; });
-  TIngameShopManager::getInstance()->setImageBaseUrl(Server.origin());
+  SetImageBase(Server.origin());
   EXPECT_EQ(Fetch("absent").State, TImageProvider::IMAGESTATE_FAILED);
   // The store asks every frame; nothing is fetched for 5 s.
   for (int Frame = 0; Frame < 40; ++Frame) {

@@ -345,6 +345,31 @@ class CGUIStackedComponent : public CGUIComponent {
   int CurrentMember = -1;
 };
 
+// A stacked component around one widget (member 0) that can be shown and
+// hidden in place. Built shown, with the widget's geometry; placing or
+// sizing it moves and sizes the widget along.
+template <typename TWidget>
+class CGUISwitchableComponent : public CGUIStackedComponent {
+ public:
+  explicit CGUISwitchableComponent(TWidget* _Widget) : Widget(_Widget) {
+    addMember(Widget);
+    selectMember(0, true);
+  }
+  void setPosition(int NewOffsetX, int NewOffsetY) override {
+    CGUIStackedComponent::setPosition(NewOffsetX, NewOffsetY);
+    syncMembers();
+  }
+  void setSize(int NewWidth, int NewHeight) override {
+    CGUIStackedComponent::setSize(NewWidth, NewHeight);
+    if (Widget->Width != NewWidth || Widget->Height != NewHeight) Widget->setSize(NewWidth, NewHeight);
+  }
+  // Member 0 or none.
+  void setShown(bool Shown) { selectMember(Shown ? 0 : -1, false); }
+  bool isShown() const { return CurrentMember == 0; }
+
+  TWidget* Widget;
+};
+
 // ---------------------------------------------------------------------------
 // Object timers: count a duration down on every timer tick and fire their
 // event on each tick until they run out. The owner deletes the timer; that

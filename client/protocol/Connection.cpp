@@ -1,6 +1,7 @@
 #include "protocol/Connection.h"
 
 #include "protocol/MessageQueue.h"
+#include "store/IngameShop.h"
 
 int ConnectionState = OFFLINE;
 int ReconnectAttempts = 0;
@@ -25,7 +26,11 @@ const char* GetConnectionStateName(int State) {
 }
 
 void SetConnectionState(int State) {
+  const bool Ended = State == OFFLINE && ConnectionState != OFFLINE;
   ConnectionState = State;
+  // An answer to a running purchase cannot arrive any more: without this, the
+  // next connection's buys and gifts would all be dropped.
+  if (Ended) TIngameShopManager::getInstance()->connectionEnded();
   // The trace point "Verbindungszustand %s" has no output in this program.
 }
 

@@ -12,6 +12,7 @@
 #include "protocol/MessageQueue.h"
 #include "protocol/Network.h"
 #include "protocol/Stores.h"
+#include "store/IngameShop.h"
 #include "support/MyException.h"
 #include "world/Player.h"
 #include "world/Walking.h"
@@ -98,8 +99,8 @@ void ReceiveLoginSuccess() {
     const std::string ImageBase = ReadText();
     const uint16_t CoinStep = GetU16();
     TIngameShopManager* Shop = TIngameShopManager::getInstance();
-    Shop->setImageBaseUrl(ImageBase);
-    Shop->setCoinTransferStep(CoinStep);
+    Shop->m_ImageBaseUrl = ImageBase;
+    Shop->m_CoinStep = CoinStep;
     GameLoginValues.BugReportsAllowed = BugReports;
     GameLoginValues.PvpFramesAllowed = PvpFrames;
     GameLoginValues.ExpertPvpAllowed = ExpertPvp;

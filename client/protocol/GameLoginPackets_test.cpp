@@ -9,6 +9,7 @@
 #include "protocol/GameWorldFixture.h"
 #include "shell/MainWindow.h"
 #include "protocol/Stores.h"
+#include "store/IngameShop.h"
 #include "world/Walking.h"
 
 namespace {
@@ -79,8 +80,7 @@ TEST_F(GameLoginPacketsTest, LoginSuccessStoresTheConnectionsValues) {
   EXPECT_FALSE(GameLoginValues.PvpFramesAllowed);
   EXPECT_TRUE(GameLoginValues.ExpertPvpAllowed);
   EXPECT_EQ(TIngameShopManager::getInstance()->getImageBaseUrl(), "https://store.example/images/");
-  EXPECT_FALSE(TIngameShopManager::getInstance()->isTransferAllowed(24));
-  EXPECT_TRUE(TIngameShopManager::getInstance()->isTransferAllowed(25));
+  EXPECT_EQ(TIngameShopManager::getInstance()->m_CoinStep, 25);
   EXPECT_EQ(GetWindowTitle(), "Orvek - Ann");
   EXPECT_EQ(Unread(), 0);
   TAccountManager::getInstance().clearCharacters();

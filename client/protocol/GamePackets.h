@@ -297,3 +297,20 @@ void ReceiveQuestLine();
 // The object names (read and dropped) and the item counts of the character.
 void ReceiveObjectInfo();
 void ReceivePlayerInventory();
+
+// ---------------------------------------------------------------------------
+// The store.
+
+// The balance and the category tree; then the store dialog is queued. A
+// subcategory of a parent that is no top-level category is an error, and
+// the old tree stays.
+void ReceivePremiumShop();
+// A category's offers; a packet without visible offers changes nothing.
+void ReceivePremiumShopOffers();
+void ReceiveTransactionHistory();
+void ReceiveShopSuccess();
+void ReceiveCreditBalance();
+void ReceiveShopError();
+// Service type 1 only.
+void ReceiveRequestPurchaseData();
+void ReceiveUpdatingBalance();

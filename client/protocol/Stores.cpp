@@ -199,26 +199,6 @@ void TPreyStorage::setBonusRerolls(int32_t Count) {
 int32_t TPreyStorage::getBonusRerolls() const { return BonusRerolls; }
 
 // ---------------------------------------------------------------------------
-// TIngameShopManager
-
-void TIngameShopManager::setCoinBalance(uint32_t First, uint32_t Second) {
-  FirstBalance = First;
-  SecondBalance = Second;
-  BalanceKnown = true;
-  notify();
-}
-
-void TIngameShopManager::clearCoinBalance() {
-  BalanceKnown = false;
-  notify();
-}
-
-void TIngameShopManager::setBalanceUpdating(bool Flag) {
-  BalanceUpdating = Flag;
-  notify();
-}
-
-// ---------------------------------------------------------------------------
 
 TSurveyInvitationData* InitSurveyInvitation(uint32_t Id, const std::string& Text,
                                             const std::string& Link, uint32_t EndDate) {

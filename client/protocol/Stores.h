@@ -1,6 +1,5 @@
-// Stores that server packets fill and dialogs read later: the prey slots, the
-// non-player character's statements, the store's coin balance, and the
-// records that packets hand to their windows. A store tells its dialogs
+// Stores that server packets fill and dialogs read later: the prey slots and
+// the records that packets hand to their windows. A store tells its dialogs
 // about every change through signals; a setter fires its signal only when
 // the stored value really changes, and the subscribers run inside it.
 #pragma once
@@ -145,46 +144,6 @@ class TPreyStorage : public TSingleton<TPreyStorage> {
   std::set<uint8_t> AwaitingSlots;
   int32_t ListRerollPrice = 0;
   int32_t BonusRerolls = 0;
-};
-
-// ---------------------------------------------------------------------------
-// The store's coin balance.
-
-class TIngameShopManager : public TSingleton<TIngameShopManager> {
- public:
-  ~TIngameShopManager() override = default;
-
-  // Known, updating, first balance, second balance.
-  boost::signals2::signal<void(bool, bool, uint32_t, uint32_t)> BalanceChanged;
-
-  void setCoinBalance(uint32_t First, uint32_t Second);
-  void clearCoinBalance();
-  void setBalanceUpdating(bool Flag);
-
-  bool isBalanceKnown() const { return BalanceKnown; }
-  bool isBalanceUpdating() const { return BalanceUpdating; }
-  uint32_t getFirstBalance() const { return FirstBalance; }
-  uint32_t getSecondBalance() const { return SecondBalance; }
-
-  // From the game login: the base address of the store's image downloads and
-  // the smallest number of coins a transfer may move (below it the store says
-  // "You don't have enough coins to transfer.").
-  void setImageBaseUrl(const std::string& Address) { ImageBaseUrl = Address; }
-  // A copy: the text as the server sent it (it may lack a trailing "/").
-  std::string getImageBaseUrl() const { return ImageBaseUrl; }
-  void setCoinTransferStep(uint16_t Step) { CoinTransferStep = Step; }
-  uint16_t getCoinTransferStep() const { return CoinTransferStep; }
-  bool isTransferAllowed(uint32_t Coins) const { return Coins >= CoinTransferStep; }
-
- private:
-  void notify() { BalanceChanged(BalanceKnown, BalanceUpdating, FirstBalance, SecondBalance); }
-
-  uint32_t FirstBalance = 0;
-  uint32_t SecondBalance = 0;
-  bool BalanceKnown = false;
-  bool BalanceUpdating = false;
-  std::string ImageBaseUrl;
-  uint16_t CoinTransferStep = 0;
 };
 
 // ---------------------------------------------------------------------------

@@ -113,18 +113,6 @@ TEST(PreyStorage, CompleteAfterEverySlotSentAState) {
   EXPECT_EQ(Storage->getListRerollPrice(), 100);
 }
 
-TEST(IngameShop, CoinBalance) {
-  TIngameShopManager* Shop = TIngameShopManager::getInstance();
-  std::vector<std::tuple<bool, bool, uint32_t, uint32_t>> Seen;
-  boost::signals2::scoped_connection C = Shop->BalanceChanged.connect(
-      [&](bool Known, bool Updating, uint32_t A, uint32_t B) { Seen.emplace_back(Known, Updating, A, B); });
-  Shop->setCoinBalance(10, 20);
-  Shop->setBalanceUpdating(true);
-  Shop->clearCoinBalance();
-  EXPECT_EQ(Seen, (std::vector<std::tuple<bool, bool, uint32_t, uint32_t>>{
-                      {true, false, 10, 20}, {true, true, 10, 20}, {false, true, 10, 20}}));
-}
-
 TEST(Records, SurveyInvitationWidensTheDate) {
   std::unique_ptr<TSurveyInvitationData> Record(InitSurveyInvitation(3, "text", "link", 0xFFFFFFFFu));
   EXPECT_EQ(Record->EndDate, int64_t{0xFFFFFFFF});

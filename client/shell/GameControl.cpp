@@ -162,9 +162,9 @@ const TGamePacket GamePackets[] = {
     {211, "SBUDDYSTATUSCHANGE", ReceiveBuddyStatusChange, DISPATCH_TABLE},
     {220, "STUTORIALHINT", ReceiveTutorialHint, DISPATCH_TABLE},
     {221, "SAUTOMAPFLAG", ReceiveAutomapFlag, DISPATCH_TABLE},
-    {223, "SCREDITBALANCE", nullptr, DISPATCH_NOT_BUILT},  // ReceiveCreditBalance
-    {224, "SSHOPERROR", nullptr, DISPATCH_NOT_BUILT},  // ReceiveShopError
-    {225, "SREQUESTPURCHASEDATA", nullptr, DISPATCH_NOT_BUILT},  // ReceiveRequestPurchaseData
+    {223, "SCREDITBALANCE", ReceiveCreditBalance, DISPATCH_TABLE},
+    {224, "SSHOPERROR", ReceiveShopError, DISPATCH_TABLE},
+    {225, "SREQUESTPURCHASEDATA", ReceiveRequestPurchaseData, DISPATCH_TABLE},
     {230, nullptr, nullptr, DISPATCH_NOT_BUILT},  // ReceivePreyFreeRerollTime
     {231, nullptr, nullptr, DISPATCH_NOT_BUILT},  // ReceivePreyTimeLeft
     {232, nullptr, nullptr, DISPATCH_NOT_BUILT},  // ReceivePreyData
@@ -175,7 +175,7 @@ const TGamePacket GamePackets[] = {
     {238, nullptr, nullptr, DISPATCH_NOT_BUILT},  // ReceiveResourceBalance
     {240, "SQUESTLOG", ReceiveQuestLog, DISPATCH_TABLE},
     {241, "SQUESTLINE", ReceiveQuestLine, DISPATCH_TABLE},
-    {242, "SUPDATINGBALANCE", nullptr, DISPATCH_NOT_BUILT},  // ReceiveUpdatingBalance
+    {242, "SUPDATINGBALANCE", ReceiveUpdatingBalance, DISPATCH_TABLE},
     {243, "SCHANNELEVENT", ReceiveChannelEvent, DISPATCH_TABLE},
     {244, "SOBJECTINFO", ReceiveObjectInfo, DISPATCH_TABLE},
     {245, "SPLAYERINVENTORY", ReceivePlayerInventory, DISPATCH_TABLE},
@@ -184,10 +184,10 @@ const TGamePacket GamePackets[] = {
     {248, "SMARKETDETAIL", nullptr, DISPATCH_NOT_BUILT},  // ReceiveMarketDetail
     {249, "SMARKETBROWSE", nullptr, DISPATCH_NOT_BUILT},  // ReceiveMarketBrowse
     {250, "SSHOWMODALDIALOG", ReceiveShowModalDialog, DISPATCH_TABLE},
-    {251, "SPREMIUMSHOP", nullptr, DISPATCH_NOT_BUILT},  // ReceivePremiumShop
-    {252, "SPREMIUMSHOPOFFERS", nullptr, DISPATCH_NOT_BUILT},  // ReceivePremiumShopOffers
-    {253, "STRANSACTIONHISTORY", nullptr, DISPATCH_NOT_BUILT},  // ReceiveTransactionHistory
-    {254, "SSHOPSUCCESS", nullptr, DISPATCH_NOT_BUILT},  // ReceiveShopSuccess
+    {251, "SPREMIUMSHOP", ReceivePremiumShop, DISPATCH_TABLE},
+    {252, "SPREMIUMSHOPOFFERS", ReceivePremiumShopOffers, DISPATCH_TABLE},
+    {253, "STRANSACTIONHISTORY", ReceiveTransactionHistory, DISPATCH_TABLE},
+    {254, "SSHOPSUCCESS", ReceiveShopSuccess, DISPATCH_TABLE},
 };
 
 const TGamePacket* FindGamePacket(int Type) {

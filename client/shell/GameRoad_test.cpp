@@ -8,7 +8,11 @@
 // what the server sent. Real sockets, host lookup and event loop throughout.
 // The test queues what the login and character dialogs post and lets the
 // message pump run it; the GUI messages the road posts then wait in the
-// queue and the test reads them.
+// queue and the test reads them. The store's road runs against the demo
+// world's server and a loopback image server: the store opens, offers are
+// bought (with the confirmation, a failed one, a name change), the history
+// is paged and coins are gifted.
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -19,6 +23,7 @@
 #include "chat/Talkboxes.h"
 #include "graphics/Graphics.h"
 #include "graphics/GraphicsFixture.h"
+#include "graphics/ImageProvider.h"
 #include "gui/ActionState.h"
 #include "shell/InputRouting.h"
 #include "platform/events/EventLoop.h"
@@ -38,12 +43,16 @@
 #include "support/Paths.h"
 #include "shell/Preferences.h"
 #include "shell/Status.h"
+#include "store/DialogsIngameShop.h"
 #include "store/Market.h"
 #include "support/Utils.h"
 #include "support/tsysteminformation.h"
 #include "tools/datfile/ImageFiles.h"
 #include "tools/datfile/TestWorld.h"
+#include "tools/game/DemoWorld.h"
 #include "tools/game/GameServer.h"
+#include "tools/image/StoreImages.h"
+#include "tools/net/HttpsTestServer.h"
 #include "tools/login/LoginServer.h"
 #include "world/Automap.h"
 #include "world/Light.h"
@@ -512,6 +521,194 @@ TEST_F(GameRoadTest, FromTheLoginIntoTheWorldAndOut) {
   EXPECT_EQ(GetWindowTitle(), "Orvek");
   EXPECT_EQ(GameServer->Failures(), std::vector<std::string>());
   EXPECT_EQ(GetNumberOfErrorReports(), 0);
+}
+
+// The box over the store and its content.
+CGUIModalDialog* StoreBox() {
+  return StoreStackedDialogOwner != nullptr ? dynamic_cast<CGUIModalDialog*>(ModalWindow) : nullptr;
+}
+std::string StoreBoxCaption() { return StoreBox() != nullptr ? StoreBox()->Caption : ""; }
+void StoreEvent(CGUIComponent* Target, int EventID) {
+  TGUIEventScope Scope;
+  Target->handleEvent(EventID);
+}
+void StoreChoose(CGUIListbox* List, int Line) {
+  List->select(Line);
+  TGUIEventScope Scope;
+  List->SelectTarget.fire();
+}
+void StoreType(const std::string& Text) {
+  for (char Key : Text) StoreBox()->handleKey(Key);
+}
+
+TEST_F(GameRoadTest, TheStoreRoad) {
+  const tools::TestPki Pki = tools::MakeTestPki(Folder.string(), {"127.0.0.1"});
+  tools::HttpsTestServer Images(Pki, [](const tools::HttpsTestServer::Request& Request) {
+    const auto Name = tools::image::StoreImageName(Request.target, "/store/");
+    if (!Name) return tools::HttpsTestServer::Response{404, "not found"};
+    const std::vector<uint8_t> Png = tools::image::StoreImagePng(*Name);
+    return tools::HttpsTestServer::Response{200, std::string(Png.begin(), Png.end())};
+  });
+  const std::string ImageBase = Images.origin() + "/store/";
+  std::unique_ptr<tools::net::LoopbackServer> Demo;
+  Demo = std::make_unique<tools::net::LoopbackServer>([&](tools::net::TConnection& Connection, int) {
+    game::ServeDemoWorld(Connection, *Demo, TestKey(), {}, {}, ImageBase);
+  });
+  const login::TWorld World{3, "Orvania", "127.0.0.1", Demo->Port(), 0};
+  LoginServer = std::make_unique<login::LoginServer>(
+      TestKey(), Expected,
+      std::vector<login::TScenario>{{{{login::SessionKey("demo-session"),
+                                       login::CharacterList({World}, {{3, "Demo Knight"}}, 0, 1, 0)}}}});
+  TInstallSettings Install;
+  Install.PublicModulus = TestKey().Modulus;
+  Install.LoginHosts.push_back({"127.0.0.1", LoginServer->Port()});
+  Install.CaFile = Pki.caFile;
+  Install.WebHost = "web.example";
+  SetInstallSettings(Install);
+  InitNetwork(EventConnectionEstablished, EventPacketReceived, EventConnectionFailed);
+  TIngameShopManager::destroyInstance();
+  TIngameShopManager* Shop = TIngameShopManager::getInstance();
+  // The demo world greets the player on entry.
+  InitTalk();
+
+  Pump({{MSG_CONNECT_LOGIN_SERVER, 0, 0}, {MSG_CONNECTING_LOGIN, 0, 0}});
+  ASSERT_TRUE(Loop->RunUntil([&] { return LoginServer->FinishedCount() >= 1 && ConnectionState == OFFLINE; }));
+  Messages();
+  TAccountManager::getInstance().setActiveCharacter(0);
+  Pump({{MSG_CONNECT_GAME_SERVER, 0, 0}, {MSG_CONNECTING_GAME, 0, 0}});
+  ASSERT_TRUE(Loop->RunUntil([&] { return ConnectionState == GAME_RUNNING; }));
+  EXPECT_EQ(Shop->getImageBaseUrl(), ImageBase);
+  EXPECT_EQ(Shop->m_CoinStep, 25);
+  Messages();
+
+  // The wait box of the way in is gone with the game screen; the store
+  // button's call: the tree arrives and the store opens on it.
+  CloseModalWindow();
+  SetActionState(ACTIONSTATE_NONE);
+  OpenStore(true, 0, nullptr);
+  ASSERT_TRUE(Loop->RunUntil([&] {
+    if (!GUIMessageQueue.IsEmpty()) ProcessGUIMessage();
+    return ModalWindow != nullptr;
+  }));
+  auto* Frame = dynamic_cast<CGUIModalDialog*>(ModalWindow);
+  ASSERT_NE(Frame, nullptr);
+  auto* Store = dynamic_cast<CIngameShopDialog*>(Frame->Dialog);
+  ASSERT_NE(Store, nullptr);
+  EXPECT_EQ(Store->m_Sidebar->m_BalanceText->getFullText(), "Your current balance:\n1,000 Coins");
+  ASSERT_EQ(Store->m_Sidebar->m_CategoryList->LineList.size(), 3u);
+  EXPECT_EQ(Store->m_Sidebar->m_CategoryList->getLineText(1), "Items");
+
+  // Offers packets that have arrived: closing a result box asks for them
+  // again, and their arrival shows the offer list.
+  int OffersArrived = 0;
+  boost::signals2::scoped_connection Arrivals =
+      Shop->m_CategorySignal.connect([&](const TIngameShopCategory&) { ++OffersArrived; });
+  auto CloseAndRefresh = [&] {
+    const int Before = OffersArrived;
+    StoreEvent(StoreBox()->Dialog, 0);
+    ASSERT_TRUE(Loop->RunUntil([&] { return OffersArrived > Before; }));
+  };
+
+  // "Items": its offers, its subcategory, and the pictures of its offers
+  // from the image server.
+  StoreChoose(Store->m_Sidebar->m_CategoryList, 1);
+  COfferListPage* Page = Store->m_OfferListPage;
+  ASSERT_TRUE(Loop->RunUntil([&] { return Page->m_List->LineList.size() == 6; }));
+  EXPECT_TRUE(Store->m_Sidebar->m_SubcategoryList->isShown());
+  EXPECT_EQ(Page->m_List->getLineText(0), "New Golden Cape | 250 Coins");
+  TImageProvider* Provider = TImageProvider::getInstance();
+  ASSERT_TRUE(Loop->RunUntil([&] {
+    if (Provider->getImageState("cape.png").State == TImageProvider::IMAGESTATE_READY) return true;
+    Provider->requestImage("cape.png");
+    return false;
+  }));
+
+  bool Asked = false;
+  for (const auto& Request : Images.requests()) Asked = Asked || Request.target == "/store/64/cape.png";
+  EXPECT_TRUE(Asked);
+
+  // A buy with the confirmation, whose box is ticked off; the balance falls.
+  StoreChoose(Page->m_List, 0);
+  StoreEvent(Page, 0);
+  auto* Confirm = StoreBox() != nullptr ? dynamic_cast<CIngameShopConfirmationDialog*>(StoreBox()->Dialog) : nullptr;
+  ASSERT_NE(Confirm, nullptr);
+  Confirm->m_CheckBox->setChecked(true);
+  StoreEvent(Confirm, 1);
+  EXPECT_EQ(StoreBoxCaption(), "Processing purchase");
+  ASSERT_TRUE(Loop->RunUntil([&] { return StoreBoxCaption() == "Purchase completed successfully"; }));
+  EXPECT_EQ(Store->m_Sidebar->m_BalanceText->getFullText(), "Your current balance:\n750 Coins");
+  CloseAndRefresh();
+  ASSERT_EQ(Page->m_List->LineList.size(), 6u);
+
+  // A buy the server refuses.
+  StoreChoose(Page->m_List, 5);
+  StoreEvent(Page, 0);
+  ASSERT_TRUE(Loop->RunUntil([&] { return StoreBoxCaption() == "Purchase failed"; }));
+  CloseAndRefresh();
+  EXPECT_EQ(ModalWindow, Frame);
+
+  // The name change asks for the new name.
+  StoreChoose(Store->m_Sidebar->m_CategoryList, 2);
+  ASSERT_TRUE(Loop->RunUntil([&] { return Page->getShownCategory().m_Name == "Extras"; }));
+  StoreChoose(Page->m_List, 0);
+  StoreEvent(Page, 0);
+  ASSERT_TRUE(Loop->RunUntil([&] { return StoreBoxCaption() == "Enter New Character Name"; }));
+  StoreType("Sir Renamed");
+  StoreEvent(StoreBox()->Dialog, 1);
+  ASSERT_TRUE(Loop->RunUntil([&] { return StoreBoxCaption() == "Purchase completed successfully"; }));
+  EXPECT_EQ(dynamic_cast<CIngameShopMessageDialog*>(StoreBox()->Dialog)->m_Text->getFullText(),
+            "Your character is now called Sir Renamed.");
+  CloseAndRefresh();
+  EXPECT_EQ(Shop->m_TotalCoins, 500u);
+
+  // The history in two pages.
+  StoreEvent(Store->m_Sidebar, 3);
+  CTransactionHistoryPage* History = Store->m_HistoryPage;
+  ASSERT_TRUE(Loop->RunUntil([&] { return History->m_PageLabel->getFullText() == "Page 1/2"; }));
+  EXPECT_EQ(History->m_List->LineList.size(), 16u);
+  EXPECT_THAT(History->m_List->getLineText(0), ::testing::EndsWith("-250 Character Name Change bought"));
+  StoreEvent(History, 0);
+  ASSERT_TRUE(Loop->RunUntil([&] { return History->m_PageLabel->getFullText() == "Page 2/2"; }));
+  EXPECT_FALSE(History->m_NextButton->isShown());
+  EXPECT_TRUE(History->m_PreviousButton->isShown());
+
+  // A gift; its "Success!" box ended with Escape asks for the history again
+  // and ends the store.
+  StoreEvent(Store->m_Sidebar, 4);
+  ASSERT_EQ(StoreBoxCaption(), "Gift Orvek Coins");
+  StoreType("Friend");
+  StoreEvent(StoreBox()->Dialog, 1);
+  ASSERT_TRUE(Loop->RunUntil([&] { return StoreBoxCaption() == "Success!"; }));
+  EXPECT_EQ(Shop->m_TransferableCoins, 475u);
+  std::vector<std::string> Pages;
+  boost::signals2::scoped_connection Watch = Shop->m_HistorySignal.connect(
+      [&](uint32_t P, uint32_t, bool, const std::vector<TIngameShopHistoryEntry>& Entries) {
+        Pages.push_back(std::to_string(P) + " " + Entries.at(0).m_Description);
+      });
+  StoreBox()->handleKey(27);
+  EXPECT_EQ(GetActionState(), ACTIONSTATE_NONE);
+  // The pump's next pass deletes the store; the history page still comes.
+  ASSERT_TRUE(Loop->RunUntil([&] {
+    ProcessGUIMessage();
+    return ModalWindow == nullptr && !Pages.empty();
+  }));
+  EXPECT_THAT(Pages, ::testing::ElementsAre("0 Gift to Friend"));
+  EXPECT_EQ(StoreUnderlyingModalWindow, nullptr);
+  EXPECT_EQ(GetNumberOfErrorReports(), 0);
+  // The demo world takes any character; it only notes the name.
+  for (const std::string& Failure : Demo->Failures()) EXPECT_EQ(Failure.rfind("game login: character", 0), 0u) << Failure;
+  // The client leaves, so the demo world's connection ends at once.
+  Disconnect(true);
+  SetConnectionState(OFFLINE);
+  ExitNetwork();
+  Demo.reset();
+  TIngameShopManager::destroyInstance();
+  // The game screen's console goes before the talk it shows.
+  delete MainWindow;
+  MainWindow = nullptr;
+  TMessageStorage::destroyInstance();
+  ExitTalk();
+  FreeGraphics();
 }
 
 // ---------------------------------------------------------------------------

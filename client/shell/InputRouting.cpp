@@ -12,6 +12,7 @@
 #include "shell/Preferences.h"
 #include "shell/Status.h"
 #include "sidepanel/ContextMenus.h"
+#include "store/DialogsIngameShop.h"
 #include "support/MyException.h"
 
 CGUIComponent* ModalWindow = nullptr;
@@ -77,6 +78,7 @@ void RouteHelpRequest(int X, int Y) {
 
 void CloseModalWindow() {
   DiscardStackedModalDialogs();
+  DiscardStoreStackedDialogs();
   if (ModalWindow != nullptr) DeleteComponent(ModalWindow);
   ModalWindow = nullptr;
   if (MainWindow != nullptr) MainWindow->setConsoleInputActive(true);

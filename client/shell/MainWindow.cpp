@@ -22,7 +22,7 @@
 #include "shell/Status.h"
 #include "shell/TitleWindow.h"
 #include "sidepanel/ContentWindows.h"
-#include "store/Market.h"
+#include "store/IngameShop.h"
 #include "support/MyException.h"
 #include "support/SysInc.h"
 #include "world/Map.h"

@@ -35,6 +35,7 @@
 #include "shell/Status.h"
 #include "sidepanel/ContextMenus.h"
 #include "sidepanel/DialogWindow.h"
+#include "store/DialogsIngameShop.h"
 #include "store/Market.h"
 #include "support/MyException.h"
 #include "support/Paths.h"

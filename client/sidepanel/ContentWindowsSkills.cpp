@@ -15,6 +15,7 @@
 #include "shell/MainWindow.h"
 #include "shell/Preferences.h"
 #include "sidepanel/SideMenus.h"
+#include "store/IngameShop.h"
 #include "support/MyException.h"
 #include "support/Utils.h"
 #include "world/Player.h"
@@ -494,6 +495,7 @@ bool CSkillsWindow::handleHelpRequest(int X, int Y) {
 void CSkillsWindow::handleEvent(int EventID) {
   ORVEK_TRY {
     if (EventID != SKILLS_BOOST_EVENT) return;
+    TIngameShopManager::getInstance();
     SendOpenPremiumShop(STORE_REASON_XP_BOOST, "");
     StopStoreButtonHighlight();
   }

@@ -4,6 +4,9 @@
 
 #include <cstdint>
 
+// The store's OpenStore, which the callers of this header also use.
+#include "store/IngameShop.h"
+
 // The lists of the market: the player's own offer history, the player's own
 // current offers, the offers of one object type.
 enum EMarketOfferType : int {
@@ -37,12 +40,3 @@ extern int MarketDialog;
 // Clears the market state (counters, depot items, offer lists, details) at
 // shut-down. There is no market model yet.
 void ResetMarket();
-
-class CGUIComponent;
-// The in-game store's dialog; none until the store is built.
-CGUIComponent* OpenStoreDialog();
-
-// Opens the store: with Flag true the open-store command goes out with Reason
-// and CategoryName (null: none) and the store button stops blinking; with
-// Flag false the store dialog is queued.
-void OpenStore(bool Flag, int Reason, const char* CategoryName);

@@ -86,7 +86,8 @@ std::vector<uint8_t> EncodeBlock(const Image& Source, int OriginX, int OriginY, 
     while (Index < 1024 && Coloured(Index)) ++Index;
     Put16(Out, static_cast<unsigned>(Transparent));
     Put16(Out, static_cast<unsigned>(Index - First));
-    Out.insert(Out.end(), Block[First], Block[First] + 3 * (Index - First));
+    const uint8_t* Run = &Block[0][0] + 3 * First;  // the run spans several pixels
+    Out.insert(Out.end(), Run, Run + 3 * (Index - First));
   }
   const size_t DataSize = Out.size() - 2;
   Out[0] = static_cast<uint8_t>(DataSize);

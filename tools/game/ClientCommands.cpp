@@ -94,6 +94,42 @@ std::optional<TModalDialogAnswer> DecodeModalDialogAnswer(const TBytes& Payload)
   return Answer;
 }
 
+std::optional<TStoreCommand> DecodeStoreCommand(const TBytes& Payload) {
+  if (Payload.empty()) return std::nullopt;
+  TPayloadReader Reader(Payload, 1);
+  TStoreCommand Command;
+  Command.Type = Payload[0];
+  switch (Command.Type) {
+    case CMD_OPEN_SHOP:
+    case CMD_SHOP_OFFERS:
+      Command.Byte = Reader.U8();
+      Command.Text = Reader.String();
+      break;
+    case CMD_BUY_SHOP_OFFER:
+      Command.Number = Reader.U32();
+      Command.Byte = Reader.U8();
+      if (Command.Byte == 1) Command.Text = Reader.String();
+      break;
+    case CMD_OPEN_HISTORY: Command.Byte = Reader.U8(); break;
+    case CMD_HISTORY_PAGE:
+      Command.Number = Reader.U32();
+      Command.Byte = Reader.U8();
+      break;
+    case CMD_TRANSFER_COINS:
+      Command.Text = Reader.String();
+      Command.Number = Reader.U32();
+      break;
+    case CMD_SELECT_SHOP_OFFER:
+      Command.Byte = Reader.U8();
+      Command.Number = Reader.U32();
+      break;
+    default: return std::nullopt;
+  }
+  if (!Reader.AtEnd()) return std::nullopt;
+  return Command;
+}
+
+
 namespace {
 
 bool IsChannelTalk(uint8_t Mode) {

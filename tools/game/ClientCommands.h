@@ -86,6 +86,28 @@ struct TModalDialogAnswer {
 };
 std::optional<TModalDialogAnswer> DecodeModalDialogAnswer(const TBytes& Payload);
 
+// The store's commands: open (0xFA: reason, category), offers (0xFB: 0,
+// category), buy (0xFC: offer, 0; or offer, 1, name), history (0xFD: page
+// size), history page (0xFE: page, page size), gift (0xEF: recipient,
+// amount) and offer selection (0xE9: 0, offer). Fields a command lacks stay
+// empty; none when the payload is not exactly one such command.
+enum : uint8_t {
+  CMD_SELECT_SHOP_OFFER = 0xE9,
+  CMD_TRANSFER_COINS = 0xEF,
+  CMD_OPEN_SHOP = 0xFA,
+  CMD_SHOP_OFFERS = 0xFB,
+  CMD_BUY_SHOP_OFFER = 0xFC,
+  CMD_OPEN_HISTORY = 0xFD,
+  CMD_HISTORY_PAGE = 0xFE,
+};
+struct TStoreCommand {
+  uint8_t Type = 0;
+  uint8_t Byte = 0;      // reason, 0, the buy's kind, or the page size
+  uint32_t Number = 0;   // offer, page or amount
+  std::string Text;      // category, new name or recipient
+};
+std::optional<TStoreCommand> DecodeStoreCommand(const TBytes& Payload);
+
 // The talk, channel and social commands that the console and its menus send.
 enum : uint8_t {
   CMD_TALK = 0x96,

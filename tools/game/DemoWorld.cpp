@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <array>
 #include <cstdlib>
+#include <ctime>
+#include <utility>
 
 #include "tools/datfile/TestWorld.h"
 #include "tools/game/OwnCharacter.h"
@@ -32,8 +34,13 @@ constexpr uint8_t CMD_TURN_WEST = 0x72;
 
 }  // namespace
 
-TDemoWorld::TDemoWorld(const std::string& _Character)
-    : Types(TTypeTable::TestWorld()), Position{32100, 32200, 7}, NpcPosition{32098, 32200, 7}, Character(_Character) {
+TDemoWorld::TDemoWorld(const std::string& _Character, std::string _ImageBase, uint32_t Now)
+    : ImageBase(std::move(_ImageBase)),
+      Store(Now),
+      Types(TTypeTable::TestWorld()),
+      Position{32100, 32200, 7},
+      NpcPosition{32098, 32200, 7},
+      Character(_Character) {
   for (int DX = -30; DX <= 30; ++DX) {
     for (int DY = -25; DY <= 25; ++DY) {
       const TPosition Field{uint16_t(Position.X + DX), uint16_t(Position.Y + DY), 7};
@@ -63,6 +70,8 @@ TDemoWorld::TDemoWorld(const std::string& _Character)
 std::vector<TBytes> TDemoWorld::Login() const {
   TLoginSuccess Success;
   Success.PlayerId = PLAYER_ID;
+  if (!ImageBase.empty()) Success.StoreImageBase = ImageBase;
+  Success.CoinStep = 25;
   return {LoginSuccess(Success), PendingStateEntered()};
 }
 
@@ -298,7 +307,7 @@ std::vector<TBytes> TDemoWorld::Answer(const TCommand& Command) {
     Say.Text = Chat->Text;
     return {Talk(Say)};
   }
-  return {};
+  return Store.Answer(Command);
 }
 
 std::string DescribeCommand(const TCommand& Command) {
@@ -329,7 +338,8 @@ std::string DescribeCommand(const TCommand& Command) {
 void ServeDemoWorld(tools::net::TConnection& Connection, tools::net::LoopbackServer& Server,
                     const tools::keys::TKeyPair& Key,
                     const std::function<void(const std::string& Character)>& Entered,
-                    const std::function<void(const std::string& Command)>& Decoded) {
+                    const std::function<void(const std::string& Command)>& Decoded,
+                    const std::string& ImageBase) {
   TGameSession Session(Connection, Server, Key);
   if (!Session.SendChallenge(0x5EED0001, 0x42)) return;
   TExpectedLogin Expected;
@@ -337,7 +347,7 @@ void ServeDemoWorld(tools::net::TConnection& Connection, tools::net::LoopbackSer
   const auto Login = Session.ReadGameLogin(Expected);
   if (!Login) return;
   if (Entered) Entered(Login->Character);
-  TDemoWorld World(Login->Character);
+  TDemoWorld World(Login->Character, ImageBase, static_cast<uint32_t>(std::time(nullptr)));
   if (!Session.Send(World.Login())) return;
   while (auto Command = Session.ReadCommand()) {
     if (Decoded) {

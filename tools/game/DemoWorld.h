@@ -7,7 +7,9 @@
 // walk is answered: each step, each step of a path, with the move and the row that
 // comes into view, or, into a tree, the water or diagonally, with a snap
 // back (a path ends there); a turn with the turned player; a stop with a snap
-// back where the player stands. The client's pings are answered.
+// back where the player stands. The client's pings are answered. Its login
+// names the store's image base with a coin step of 25, and it answers the
+// store's commands.
 //
 // The character wears a backpack (body position 3) that holds a few
 // objects, and rats stand nearby. Using the backpack opens its container;
@@ -21,6 +23,7 @@
 #include <string>
 #include <vector>
 
+#include "tools/game/DemoStore.h"
 #include "tools/game/GameServer.h"
 #include "tools/game/GameWire.h"
 
@@ -45,8 +48,10 @@ class TDemoWorld {
   static constexpr int MARK_DX = 0, MARK_DY = -2;
   static constexpr const char* MARK_TEXT = "Well";
 
-  // The player's creature carries the name of the character that logged in.
-  explicit TDemoWorld(const std::string& Character = "Demo Knight");
+  // The player's creature carries the name of the character that logged in;
+  // ImageBase: the store images' base address that the login names.
+  explicit TDemoWorld(const std::string& Character = "Demo Knight", std::string ImageBase = "",
+                      uint32_t Now = 1700000000);
 
   // The login success and the pending state, sent after the game login.
   std::vector<TBytes> Login() const;
@@ -90,6 +95,8 @@ class TDemoWorld {
   int BackpackWindow = -1;
 
  private:
+  std::string ImageBase;
+  TDemoStore Store;
   TTypeTable Types;
   TWorldMap World;
   TPosition Position;
@@ -115,6 +122,7 @@ std::string DescribeCommand(const TCommand& Command);
 void ServeDemoWorld(tools::net::TConnection& Connection, tools::net::LoopbackServer& Server,
                     const tools::keys::TKeyPair& Key,
                     const std::function<void(const std::string& Character)>& Entered = {},
-                    const std::function<void(const std::string& Command)>& Decoded = {});
+                    const std::function<void(const std::string& Command)>& Decoded = {},
+                    const std::string& ImageBase = "");
 
 }  // namespace tools::game

@@ -743,6 +743,113 @@ TBytes ChannelEvent(uint16_t Id, const std::string& Player, uint8_t Event) {
   return Out;
 }
 
+namespace {
+
+void PutBalance(TBytes& Out, const std::optional<TShopBalance>& Balance) {
+  PutU8(Out, Balance ? 1 : 0);
+  if (!Balance) return;
+  PutU32(Out, Balance->Total);
+  PutU32(Out, Balance->Transferable);
+}
+
+void PutNames(TBytes& Out, const std::vector<std::string>& Names) {
+  PutU8(Out, static_cast<uint8_t>(Names.size()));
+  for (const std::string& Name : Names) PutString(Out, Name);
+}
+
+}  // namespace
+
+TBytes PremiumShop(const std::optional<TShopBalance>& Balance, const std::vector<TShopCategory>& Categories) {
+  TBytes Out = Packet(PREMIUM_SHOP);
+  PutBalance(Out, Balance);
+  PutU16(Out, static_cast<uint16_t>(Categories.size()));
+  for (const TShopCategory& Category : Categories) {
+    PutString(Out, Category.Name);
+    PutString(Out, Category.Description);
+    PutU8(Out, Category.State);
+    PutNames(Out, Category.Icons);
+    PutString(Out, Category.Parent);
+  }
+  return Out;
+}
+
+TBytes PremiumShopOffers(const std::string& Category, const std::vector<TShopOffer>& Offers) {
+  TBytes Out = Packet(PREMIUM_SHOP_OFFERS);
+  PutString(Out, Category);
+  PutU16(Out, static_cast<uint16_t>(Offers.size()));
+  for (const TShopOffer& Offer : Offers) {
+    PutU32(Out, Offer.Id);
+    PutString(Out, Offer.Name);
+    PutString(Out, Offer.Description);
+    PutU32(Out, Offer.Price);
+    PutU8(Out, Offer.Badge);
+    if (Offer.Badge == 2) {
+      PutU32(Out, Offer.SaleEnd);
+      PutU32(Out, Offer.OriginalPrice);
+    }
+    PutU8(Out, Offer.Availability);
+    if (Offer.Availability == 1) PutString(Out, Offer.Reason);
+    PutNames(Out, Offer.Icons);
+    PutU16(Out, static_cast<uint16_t>(Offer.Products.size()));
+    for (const TShopProduct& Product : Offer.Products) {
+      PutString(Out, Product.Name);
+      PutString(Out, Product.Description);
+      PutNames(Out, Product.Icons);
+      PutString(Out, Product.Extra);
+    }
+  }
+  return Out;
+}
+
+TBytes TransactionHistory(uint32_t Page, uint32_t PageCount, const std::vector<TShopHistoryEntry>& Entries) {
+  TBytes Out = Packet(TRANSACTION_HISTORY);
+  PutU32(Out, Page);
+  PutU32(Out, PageCount);
+  PutU8(Out, static_cast<uint8_t>(Entries.size()));
+  for (const TShopHistoryEntry& Entry : Entries) {
+    PutU32(Out, Entry.Time);
+    PutU8(Out, Entry.Kind);
+    PutU32(Out, Entry.Amount);
+    PutString(Out, Entry.Description);
+  }
+  return Out;
+}
+
+TBytes ShopSuccess(uint8_t Kind, const std::string& Message, TShopBalance Balance) {
+  TBytes Out = Packet(SHOP_SUCCESS);
+  PutU8(Out, Kind);
+  PutString(Out, Message);
+  PutU32(Out, Balance.Total);
+  PutU32(Out, Balance.Transferable);
+  return Out;
+}
+
+TBytes CreditBalance(const std::optional<TShopBalance>& Balance) {
+  TBytes Out = Packet(CREDIT_BALANCE);
+  PutBalance(Out, Balance);
+  return Out;
+}
+
+TBytes ShopError(uint8_t Kind, const std::string& Message) {
+  TBytes Out = Packet(SHOP_ERROR);
+  PutU8(Out, Kind);
+  PutString(Out, Message);
+  return Out;
+}
+
+TBytes RequestPurchaseData(uint32_t OfferId, uint8_t ServiceType) {
+  TBytes Out = Packet(REQUEST_PURCHASE_DATA);
+  PutU32(Out, OfferId);
+  PutU8(Out, ServiceType);
+  return Out;
+}
+
+TBytes UpdatingBalance(uint8_t State) {
+  TBytes Out = Packet(UPDATING_BALANCE);
+  PutU8(Out, State);
+  return Out;
+}
+
 TBytes EditText(uint32_t TextId, const TObjectThing& Object, uint16_t MaxLength, const std::string& Text,
                 const std::string& Author, const std::string& Date, const TTypeTable& Types) {
   TBytes Out = Packet(EDIT_TEXT);

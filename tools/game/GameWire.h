@@ -404,6 +404,62 @@ TBytes CloseChannel(uint16_t Id);
 // Event 0 entered, 1 left, 2 to 4 without effect.
 TBytes ChannelEvent(uint16_t Id, const std::string& Player, uint8_t Event);
 
+// The store (packets 0xFB to 0xFE, 0xDF, 0xE0, 0xE1 and 0xF2).
+constexpr uint8_t PREMIUM_SHOP = 0xFB;
+constexpr uint8_t PREMIUM_SHOP_OFFERS = 0xFC;
+constexpr uint8_t TRANSACTION_HISTORY = 0xFD;
+constexpr uint8_t SHOP_SUCCESS = 0xFE;
+constexpr uint8_t CREDIT_BALANCE = 0xDF;
+constexpr uint8_t SHOP_ERROR = 0xE0;
+constexpr uint8_t REQUEST_PURCHASE_DATA = 0xE1;
+constexpr uint8_t UPDATING_BALANCE = 0xF2;
+
+// Both balances; none: the balance flag 0.
+struct TShopBalance {
+  uint32_t Total = 0;
+  uint32_t Transferable = 0;
+};
+struct TShopCategory {
+  std::string Name;
+  std::string Description;
+  uint8_t State = 0;
+  std::vector<std::string> Icons;
+  std::string Parent;  // empty: top level
+};
+struct TShopProduct {
+  std::string Name;
+  std::string Description;
+  std::vector<std::string> Icons;
+  std::string Extra;
+};
+struct TShopOffer {
+  uint32_t Id = 0;
+  std::string Name;
+  std::string Description;
+  uint32_t Price = 0;
+  uint8_t Badge = 0;          // 2: the sale fields follow
+  uint32_t SaleEnd = 0;
+  uint32_t OriginalPrice = 0;
+  uint8_t Availability = 0;   // 0 available, 1 not (a reason follows), 2 hidden
+  std::string Reason;
+  std::vector<std::string> Icons;
+  std::vector<TShopProduct> Products;
+};
+struct TShopHistoryEntry {
+  uint32_t Time = 0;
+  uint8_t Kind = 0;
+  uint32_t Amount = 0;
+  std::string Description;
+};
+TBytes PremiumShop(const std::optional<TShopBalance>& Balance, const std::vector<TShopCategory>& Categories);
+TBytes PremiumShopOffers(const std::string& Category, const std::vector<TShopOffer>& Offers);
+TBytes TransactionHistory(uint32_t Page, uint32_t PageCount, const std::vector<TShopHistoryEntry>& Entries);
+TBytes ShopSuccess(uint8_t Kind, const std::string& Message, TShopBalance Balance);
+TBytes CreditBalance(const std::optional<TShopBalance>& Balance);
+TBytes ShopError(uint8_t Kind, const std::string& Message);
+TBytes RequestPurchaseData(uint32_t OfferId, uint8_t ServiceType);
+TBytes UpdatingBalance(uint8_t State);
+
 // Texts, outfits, the VIP list, hints, automap marks, the quest log and the
 // item lists.
 enum : uint8_t {
