@@ -90,10 +90,6 @@ CSmallInventoryWindow::~CSmallInventoryWindow() {
   if (BlessingIcon != nullptr && BlessingIcon->Parent != this) delete BlessingIcon;
 }
 
-CAutomapWindow::CAutomapWindow() : CSimpleContentWindow(AUTOMAP_WINDOW, true) {
-  CGUIComponent::setSize(SkinProperties.ContentWindowWidth, SkinProperties.AutomapWindow.Height);
-}
-
 // ---------------------------------------------------------------------------
 // Factories.
 

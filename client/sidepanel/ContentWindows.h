@@ -3,9 +3,9 @@
 // titled frame, and the full and small inventory areas with their combat and
 // store controls.
 //
-// Some bodies are not built yet: the skills and VIP lists, the player and
-// NPC trade windows and the automap. Until they are, each is the
-// least body of its name and size, which only records what it was told.
+// Some bodies are not built yet: the player and NPC trade windows. Until
+// they are, each is the least body of its name and size, which only records
+// what it was told.
 #pragma once
 
 #include <cstdint>
@@ -15,13 +15,16 @@
 #include "gui/DialogElements.h"
 #include "protocol/MessagePayloads.h"
 #include "sidepanel/ContentWindowsAttack.h"
+#include "sidepanel/ContentWindowsAutomap.h"
 #include "sidepanel/ContentWindowsButtons.h"
 #include "sidepanel/ContentWindowsCombat.h"
 #include "sidepanel/ContentWindowsContainer.h"
 #include "sidepanel/ContentWindowsInventory.h"
 #include "sidepanel/ContentWindowsPremium.h"
+#include "sidepanel/ContentWindowsSkills.h"
 #include "sidepanel/ContentWindowsStatus.h"
 #include "sidepanel/ContentWindowsUnjust.h"
+#include "sidepanel/ContentWindowsVIP.h"
 #include "sidepanel/DialogWindow.h"
 
 // ---------------------------------------------------------------------------
@@ -48,16 +51,6 @@ class CListBody : public CFixedHeightBody {
   int getDefaultHeight() override;
   int getContentHeight() override { return DEFAULT_LIST_BODY_HEIGHT; }
   const int Identifier;
-};
-
-class CSkillsWindow : public CListBody {
- public:
-  CSkillsWindow() : CListBody(SKILLS_WINDOW) {}
-};
-
-class CBuddylistWindow : public CListBody {
- public:
-  CBuddylistWindow() : CListBody(VIP_WINDOW) {}
 };
 
 class CTradeWindow : public CFixedHeightBody {
@@ -132,11 +125,6 @@ class CSmallInventoryWindow : public CBaseInventoryWidget {
   bool handleHelpRequest(int X, int Y) override;
   CGUITextButton* ExpertButton = nullptr;
   CBlessingIcon* BlessingIcon = nullptr;
-};
-
-class CAutomapWindow : public CSimpleContentWindow {
- public:
-  CAutomapWindow();
 };
 
 // ---------------------------------------------------------------------------
