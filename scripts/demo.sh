@@ -15,9 +15,11 @@
 #
 # scripts/demo.sh --scripted logs in by itself under a private Xvfb with
 # xdotool, chooses "Demo Druid" and saves screenshots of the character list
-# and of the world (build/demo/characters.png, build/demo/world.png), walks
-# with the arrow keys and a click on the map, sets a combat mode, and saves
-# build/demo/walked.png; then types a line into the console
+# and of the world (build/demo/characters.png, build/demo/world.png), opens
+# the skills and VIP windows (side.png), walks to the server's automap mark
+# with a click on the automap (automap.png), walks with the arrow keys (a
+# VIP logs in: vip-login.png, vip-online.png) and a click on the map, sets a
+# combat mode, and saves build/demo/walked.png; then types a line into the console
 # (build/demo/chat.png), opens the console's line and tab menus
 # (line-menu.png, tab-menu.png) and saves "Local Chat" to its chat log. It
 # exits 0 only when the character list was served, the game server saw the
@@ -42,6 +44,10 @@ map_west_x=159
 map_west_y=148
 offensive_x=556
 offensive_y=161
+# The server's mark in the automap: two fields north of the player at zoom
+# 2.
+mark_x=487
+mark_y=57
 line_x=100
 line_y=466
 tab_x=60
@@ -154,10 +160,28 @@ scripted_run() {
   fi
   sleep 3
   python3 "$top/scripts/screenshot.py" "$display" "$demo/world.png"
+  # The VIP and skills windows (Ctrl+P, Ctrl+S) open in the side column;
+  # "Tamo" is offline until the first step.
+  xdotool key ctrl+p
+  sleep 1
+  xdotool key ctrl+s
+  sleep 2
+  python3 "$top/scripts/screenshot.py" "$display" "$demo/side.png"
+  # A click on the server's mark in the automap walks there.
+  xdotool mousemove --window "$window" "$mark_x" "$mark_y" click 1
+  if ! wait_until 10 grep -q "^command path" "$demo/gameserver.log"; then
+    echo "demo: the automap click sent no path" >&2
+    return 1
+  fi
+  sleep 3
+  python3 "$top/scripts/screenshot.py" "$display" "$demo/automap.png"
   # The walk: the arrow keys, then a click on the map two fields west of the
   # player; a combat mode from the inventory area's offensive button. The
   # game server prints every walk and tactics command it decodes.
   xdotool key Right
+  # The first step brings Tamo's login: white for a second, then green.
+  sleep 0.3
+  python3 "$top/scripts/screenshot.py" "$display" "$demo/vip-login.png"
   sleep 1
   xdotool key Down
   if ! wait_until 10 grep -q "^command step" "$demo/gameserver.log"; then
@@ -165,8 +189,9 @@ scripted_run() {
     return 1
   fi
   sleep 1
+  python3 "$top/scripts/screenshot.py" "$display" "$demo/vip-online.png"
   xdotool mousemove --window "$window" "$map_west_x" "$map_west_y" click 1
-  if ! wait_until 10 grep -q "^command path" "$demo/gameserver.log"; then
+  if ! wait_until 10 bash -c "[ \$(grep -c '^command path' '$demo/gameserver.log') -ge 2 ]"; then
     echo "demo: the game server decoded no path" >&2
     return 1
   fi

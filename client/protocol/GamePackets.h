@@ -259,6 +259,46 @@ void ReceiveChannelEvent();
 std::string ParseChannelEventText(const std::string& Text);
 
 // ---------------------------------------------------------------------------
+// Texts, outfits, the VIP list, hints, automap marks and the quest log.
+
+enum : int {
+  SEDITTEXT = 0x96,
+  SEDITLIST = 0x97,
+  SSIMPLEEDITTEXT = 0xAE,
+  SOUTFIT = 0xC8,
+  SBUDDYDATA = 0xD2,
+  SBUDDYSTATUSCHANGE = 0xD3,
+  STUTORIALHINT = 0xDC,
+  SAUTOMAPFLAG = 0xDD,
+  SQUESTLOG = 0xF0,
+  SQUESTLINE = 0xF1,
+  SOBJECTINFO = 0xF4,
+  SPLAYERINVENTORY = 0xF5,
+};
+
+// A marker the server adds makes the automap window highlight its markers
+// this long.
+constexpr int64_t AUTOMAP_HIGHLIGHT_MS = 10000;
+
+void ReceiveEditText();
+void ReceiveEditList();
+void ReceiveSimpleEditText();
+void ReceiveOutfit();
+void ReceiveBuddyData();
+void ReceiveBuddyStatusChange();
+void ReceiveTutorialHint();
+void ReceiveAutomapFlag();
+// Both end the pending request whether or not the packet could be read: a
+// failure ends the connection, and a request left pending would block every
+// later one.
+void ReceiveQuestLog();
+void ReceiveQuestLine();
+
+// The object names (read and dropped) and the item counts of the character.
+void ReceiveObjectInfo();
+void ReceivePlayerInventory();
+
+// ---------------------------------------------------------------------------
 // The store.
 
 // The balance and the category tree; then the store dialog is queued. A

@@ -128,8 +128,8 @@ const TGamePacket GamePackets[] = {
     {147, "SCREATUREMARKS", ReceiveCreatureMarks, DISPATCH_TABLE},
     {148, "SCREATUREPVPHELPERS", ReceiveCreaturePvpHelpers, DISPATCH_TABLE},
     {149, "SCREATURETYPE", ReceiveCreatureType, DISPATCH_TABLE},
-    {150, "SEDITTEXT", nullptr, DISPATCH_NOT_BUILT},  // ReceiveEditText
-    {151, "SEDITLIST", nullptr, DISPATCH_NOT_BUILT},  // ReceiveEditList
+    {150, "SEDITTEXT", ReceiveEditText, DISPATCH_TABLE},
+    {151, "SEDITLIST", ReceiveEditList, DISPATCH_TABLE},
     {156, "SBLESSINGS", ReceiveBlessings, DISPATCH_TABLE},
     {157, "SSWITCHPRESET", ReceiveSwitchPreset, DISPATCH_TABLE},
     {158, "SPREMIUMTRIGGER", ReceivePremiumTrigger, DISPATCH_TABLE},
@@ -147,7 +147,7 @@ const TGamePacket GamePackets[] = {
     {171, "SCHANNELS", ReceiveChannels, DISPATCH_TABLE},
     {172, "SOPENCHANNEL", ReceiveOpenChannel, DISPATCH_TABLE},
     {173, "SPRIVATECHANNEL", ReceivePrivateChannel, DISPATCH_TABLE},
-    {174, nullptr, nullptr, DISPATCH_NOT_BUILT},  // ReceiveSimpleEditText
+    {174, nullptr, ReceiveSimpleEditText, DISPATCH_TABLE},  // no name of its own
     {178, "SOPENOWNCHANNEL", ReceiveOpenOwnChannel, DISPATCH_TABLE},
     {179, "SCLOSECHANNEL", ReceiveCloseChannel, DISPATCH_TABLE},
     {180, "SMESSAGE", ReceiveMessage, DISPATCH_TABLE},
@@ -157,11 +157,11 @@ const TGamePacket GamePackets[] = {
     {184, "SPVPSITUATIONS", ReceivePvpSituations, DISPATCH_TABLE},
     {190, "STOPFLOOR", ReceiveTopFloor, DISPATCH_TABLE},
     {191, "SBOTTOMFLOOR", ReceiveBottomFloor, DISPATCH_TABLE},
-    {200, "SOUTFIT", nullptr, DISPATCH_NOT_BUILT},  // ReceiveOutfit
-    {210, "SBUDDYDATA", nullptr, DISPATCH_NOT_BUILT},  // ReceiveBuddyData
-    {211, "SBUDDYSTATUSCHANGE", nullptr, DISPATCH_NOT_BUILT},  // ReceiveBuddyStatusChange
-    {220, "STUTORIALHINT", nullptr, DISPATCH_NOT_BUILT},  // ReceiveTutorialHint
-    {221, "SAUTOMAPFLAG", nullptr, DISPATCH_NOT_BUILT},  // ReceiveAutomapFlag
+    {200, "SOUTFIT", ReceiveOutfit, DISPATCH_TABLE},
+    {210, "SBUDDYDATA", ReceiveBuddyData, DISPATCH_TABLE},
+    {211, "SBUDDYSTATUSCHANGE", ReceiveBuddyStatusChange, DISPATCH_TABLE},
+    {220, "STUTORIALHINT", ReceiveTutorialHint, DISPATCH_TABLE},
+    {221, "SAUTOMAPFLAG", ReceiveAutomapFlag, DISPATCH_TABLE},
     {223, "SCREDITBALANCE", ReceiveCreditBalance, DISPATCH_TABLE},
     {224, "SSHOPERROR", ReceiveShopError, DISPATCH_TABLE},
     {225, "SREQUESTPURCHASEDATA", ReceiveRequestPurchaseData, DISPATCH_TABLE},
@@ -173,12 +173,12 @@ const TGamePacket GamePackets[] = {
     {236, nullptr, nullptr, DISPATCH_NOT_BUILT},  // ReceiveCloseImbuingWindow
     {237, nullptr, nullptr, DISPATCH_NOT_BUILT},  // ReceiveImbuingOrPreyMessage
     {238, nullptr, nullptr, DISPATCH_NOT_BUILT},  // ReceiveResourceBalance
-    {240, "SQUESTLOG", nullptr, DISPATCH_NOT_BUILT},  // ReceiveQuestLog
-    {241, "SQUESTLINE", nullptr, DISPATCH_NOT_BUILT},  // ReceiveQuestLine
+    {240, "SQUESTLOG", ReceiveQuestLog, DISPATCH_TABLE},
+    {241, "SQUESTLINE", ReceiveQuestLine, DISPATCH_TABLE},
     {242, "SUPDATINGBALANCE", ReceiveUpdatingBalance, DISPATCH_TABLE},
     {243, "SCHANNELEVENT", ReceiveChannelEvent, DISPATCH_TABLE},
-    {244, "SOBJECTINFO", nullptr, DISPATCH_NOT_BUILT},  // ReceiveObjectInfo
-    {245, "SPLAYERINVENTORY", nullptr, DISPATCH_NOT_BUILT},  // ReceivePlayerInventory
+    {244, "SOBJECTINFO", ReceiveObjectInfo, DISPATCH_TABLE},
+    {245, "SPLAYERINVENTORY", ReceivePlayerInventory, DISPATCH_TABLE},
     {246, "SMARKETENTER", nullptr, DISPATCH_NOT_BUILT},  // ReceiveMarketEnter
     {247, "SMARKETLEAVE", nullptr, DISPATCH_NOT_BUILT},  // ReceiveMarketLeave
     {248, "SMARKETDETAIL", nullptr, DISPATCH_NOT_BUILT},  // ReceiveMarketDetail

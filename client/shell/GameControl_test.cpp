@@ -84,7 +84,7 @@ TEST_F(GameControlTest, PacketTypeNamesAndTheTable) {
   EXPECT_EQ(Named, 97);
   // A type outside the table, and one whose receive function is not part of
   // the program yet, are unknown.
-  for (int Type : {26, 1, 210, 25}) {
+  for (int Type : {26, 1, 246, 25}) {
     EXPECT_FALSE(IsGamePacketType(Type));
     EXPECT_THAT(FailureOf([&] { DispatchGamePacket(Type); }),
                 HasSubstr("unknown packet type during game (Type = " + std::to_string(Type) + ")"));

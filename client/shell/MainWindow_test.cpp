@@ -623,8 +623,10 @@ TEST_F(MainWindowTest, TheNPCTradeWindowMakesRoomWithTheSmallInventory) {
     SCOPED_TRACE(UserMinimised);
     Game(600, 500);
     if (UserMinimised) MainWindow->minimizeInventory(false);
-    // The skills and VIP windows leave less free height than the trade
-    // window needs.
+    // The skills and VIP windows (of the stored body height 100) leave less
+    // free height than the trade window needs.
+    SetContentWindowHeight(SKILLS_WINDOW, 100);
+    SetContentWindowHeight(VIP_WINDOW, 100);
     MainWindow->openContentWindow(SKILLS_WINDOW);
     if (UserMinimised) MainWindow->openContentWindow(VIP_WINDOW);
     ASSERT_LT(MainWindow->DialogWindow->getFreeHeight(), 100);

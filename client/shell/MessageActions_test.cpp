@@ -85,7 +85,6 @@ class MessageActionsTest : public ShellFixture {
       return new CRecordingWindow(Log);
     };
     SetDialogStandIn(Make);
-    SetContextMenuStandIn(Make);
   }
   void TearDown() override {
     FrameCallbacks = SavedCallbacks;

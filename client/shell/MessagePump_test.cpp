@@ -14,6 +14,7 @@
 
 #include "chat/Buddies.h"
 #include "chat/Talk.h"
+#include "sidepanel/SideMenus.h"
 #include "graphics/Graphics.h"
 #include "graphics/SpriteFile.h"
 #include "protocol/AccountManager.h"
@@ -137,7 +138,6 @@ class MessagePumpTest : public ShellFixture {
       return Window;
     };
     SetDialogStandIn(Make);
-    SetContextMenuStandIn(Make);
   }
   // The window the pump opened ends itself.
   void EndWindow() { SetActionState(ACTIONSTATE_NONE); }
@@ -149,9 +149,10 @@ TEST_F(MessagePumpTest, EveryPayloadIsFreedUnlessAnOpenedWindowTookIt) {
   LoadGraphics();  // the built boxes measure their texts
   const std::set<int> Kept = {33, 34, 70, 73, 87};
   const std::set<int> Actions = {28, 29, 56, 60, 64, 65, 103};
-  // The dialogs that open without a stand-in; the server dialog deletes its
-  // record with itself.
-  const std::set<int> Built = {MSG_MESSAGE_BOX, MSG_FORMATTED_MESSAGE_BOX, MSG_LOGIN_WAIT, MSG_SERVER_MODAL_DIALOG};
+  // The dialogs and menus that open without a stand-in; the server dialog
+  // and the automap menu delete their records themselves.
+  const std::set<int> Built = {MSG_MESSAGE_BOX, MSG_FORMATTED_MESSAGE_BOX, MSG_LOGIN_WAIT, MSG_SERVER_MODAL_DIALOG,
+                               MSG_AUTOMAP_CONTEXT_MENU};
   // The object and attack menus open only with an object or a creature to
   // act on, which these messages come without.
   const std::set<int> NothingToActOn = {MSG_OBJECT_CONTEXT_MENU, MSG_ATTACK_CONTEXT_MENU};
@@ -197,9 +198,9 @@ TEST_F(MessagePumpTest, OneWindowAtATimeCentredOrAtThePointer) {
   EXPECT_EQ(Opened.back(), "OpenExitDialog");
   EndWindow();
   ProcessGUIMessage();
-  EXPECT_EQ(Opened.back(), "NewBuddylistContextMenu");
+  // The VIP menu places itself at the pointer.
+  EXPECT_NE(dynamic_cast<CBuddylistContextMenu*>(ModalWindow), nullptr);
   EXPECT_EQ(GetActionState(), ACTIONSTATE_POPUP_MENU);
-  EXPECT_EQ(ModalWindow->getRect(), (TRect{7, 9, 200, 100}));  // placed by itself
   EndWindow();
   ProcessGUIMessage();
   EXPECT_EQ(ModalWindow, nullptr);

@@ -199,7 +199,6 @@ class ShellFixture : public ::testing::Test {
     if (GraphicsLoaded) FreeGraphics();
     GraphicsLoaded = false;
     SetDialogStandIn({});
-    SetContextMenuStandIn({});
     CloseModalWindow();
     delete MainWindow;
     MainWindow = nullptr;

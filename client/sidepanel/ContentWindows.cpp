@@ -38,14 +38,6 @@ CContentWindow* AssembleWindow(int Identifier, CGUIContentBody* Body, const char
 }  // namespace
 
 // ---------------------------------------------------------------------------
-// Bodies that are not built yet.
-
-int CListBody::getDefaultHeight() {
-  const int Stored = GetContentWindowHeight(Identifier);
-  return std::max(Stored > 0 ? Stored : getContentHeight(), getMinimumHeight());
-}
-
-// ---------------------------------------------------------------------------
 // The fixed column.
 
 CBaseInventoryWidget::CBaseInventoryWidget(int _Identifier, int FixedHeight)
@@ -60,10 +52,6 @@ CSmallInventoryWindow::CSmallInventoryWindow()
 
 CSmallInventoryWindow::~CSmallInventoryWindow() {
   if (BlessingIcon != nullptr && BlessingIcon->Parent != this) delete BlessingIcon;
-}
-
-CAutomapWindow::CAutomapWindow() : CSimpleContentWindow(AUTOMAP_WINDOW, true) {
-  CGUIComponent::setSize(SkinProperties.ContentWindowWidth, SkinProperties.AutomapWindow.Height);
 }
 
 // ---------------------------------------------------------------------------

@@ -2,10 +2,6 @@
 // column's inventory areas: the factories that assemble a body inside its
 // titled frame, and the full and small inventory areas with their combat and
 // store controls.
-//
-// Some bodies are not built yet: the skills and VIP lists and the automap.
-// Until they are, each is the least body of its name and size, which only
-// records what it was told.
 #pragma once
 
 #include <cstdint>
@@ -15,51 +11,18 @@
 #include "gui/DialogElements.h"
 #include "protocol/MessagePayloads.h"
 #include "sidepanel/ContentWindowsAttack.h"
+#include "sidepanel/ContentWindowsAutomap.h"
 #include "sidepanel/ContentWindowsButtons.h"
 #include "sidepanel/ContentWindowsCombat.h"
 #include "sidepanel/ContentWindowsContainer.h"
 #include "sidepanel/ContentWindowsInventory.h"
 #include "sidepanel/ContentWindowsPremium.h"
+#include "sidepanel/ContentWindowsSkills.h"
 #include "sidepanel/ContentWindowsStatus.h"
 #include "sidepanel/ContentWindowsTrade.h"
 #include "sidepanel/ContentWindowsUnjust.h"
+#include "sidepanel/ContentWindowsVIP.h"
 #include "sidepanel/DialogWindow.h"
-
-// ---------------------------------------------------------------------------
-// Bodies of the titled windows that are not built yet.
-
-// A body of a fixed minimum height.
-class CFixedHeightBody : public CGUIContentBody {
- public:
-  explicit CFixedHeightBody(int MinimumBodyHeight) : MinimumHeight(MinimumBodyHeight) {}
-  int getMinimumHeight() override { return MinimumHeight; }
-  int MinimumHeight;
-};
-
-// The list bodies' minimum height and their content height without a stored
-// height.
-constexpr int LIST_BODY_MINIMUM_HEIGHT = 50;
-constexpr int DEFAULT_LIST_BODY_HEIGHT = 100;
-
-// A list body whose height the player may change: a new window takes the
-// height stored for its identifier, else the content height.
-class CListBody : public CFixedHeightBody {
- public:
-  explicit CListBody(int _Identifier) : CFixedHeightBody(LIST_BODY_MINIMUM_HEIGHT), Identifier(_Identifier) {}
-  int getDefaultHeight() override;
-  int getContentHeight() override { return DEFAULT_LIST_BODY_HEIGHT; }
-  const int Identifier;
-};
-
-class CSkillsWindow : public CListBody {
- public:
-  CSkillsWindow() : CListBody(SKILLS_WINDOW) {}
-};
-
-class CBuddylistWindow : public CListBody {
- public:
-  CBuddylistWindow() : CListBody(VIP_WINDOW) {}
-};
 
 // ---------------------------------------------------------------------------
 // The fixed column.
@@ -99,11 +62,6 @@ class CSmallInventoryWindow : public CBaseInventoryWidget {
   bool handleHelpRequest(int X, int Y) override;
   CGUITextButton* ExpertButton = nullptr;
   CBlessingIcon* BlessingIcon = nullptr;
-};
-
-class CAutomapWindow : public CSimpleContentWindow {
- public:
-  CAutomapWindow();
 };
 
 // ---------------------------------------------------------------------------

@@ -26,8 +26,8 @@ TEST_F(SidePanelTest, TheFactoriesBuildTheirTitledWindows) {
     int Height;
   };
   const TCase Cases[] = {
-      {SKILLS_WINDOW, "Skills", 182, true, 119},  {BATTLE_WINDOW, "Battle", 184, true, 57},
-      {TRADE_WINDOW, "Trade", 185, true, 97},    {VIP_WINDOW, "VIP", 183, true, 119},
+      {SKILLS_WINDOW, "Skills", 182, true, -1},   {BATTLE_WINDOW, "Battle", 184, true, 57},
+      {TRADE_WINDOW, "Trade", 185, true, 97},    {VIP_WINDOW, "VIP", 183, true, 19 + 38},
       {NPCTRADE_WINDOW, "NPC Trade", 185, true, 161}, {UNJUSTPOINTS_WINDOW, "Unjustified Points", 187, false, 71},
   };
   for (const TCase& Case : Cases) {
@@ -38,7 +38,9 @@ TEST_F(SidePanelTest, TheFactoriesBuildTheirTitledWindows) {
     EXPECT_EQ(SkinOf(W->Icon), Case.Icon);
     EXPECT_EQ(W->GripResizer != nullptr, Case.Resizable);
     EXPECT_EQ(W->getWidth(), 176);
-    EXPECT_EQ(W->getHeight(), Case.Height);
+    // The skills window opens showing all of its lines.
+    const int Height = Case.Height >= 0 ? Case.Height : 19 + W->getBody()->getMaximumHeight();
+    EXPECT_EQ(W->getHeight(), Height);
     // Close and minimise talk to the frame.
     EXPECT_EQ(W->CloseButton->EventTarget.Target, W.get());
     EXPECT_EQ(W->CloseButton->EventTarget.EventID, 10);

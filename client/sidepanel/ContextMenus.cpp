@@ -1,4 +1,5 @@
 #include "sidepanel/ContextMenus.h"
+#include "sidepanel/SideMenus.h"
 
 #include <algorithm>
 #include <cstring>
@@ -876,16 +877,6 @@ void CAttackContextMenu::handleEvent(int EventID) {
 // ---------------------------------------------------------------------------
 // Makers.
 
-namespace {
-
-TMenuStandIn StandIn;
-
-CGUIComponent* Made(const char* Menu) { return StandIn ? StandIn(Menu) : nullptr; }
-
-}  // namespace
-
-void SetContextMenuStandIn(TMenuStandIn Maker) { StandIn = std::move(Maker); }
-
 CGUIComponent* NewObjectContextMenu(int MouseX, int MouseY, int Width, int Height) {
   // Nothing stored to act on (the message came without a right click).
   int x = 0, y = 0, z = 0, StackPos = 0;
@@ -897,7 +888,9 @@ CGUIComponent* NewAttackContextMenu(intptr_t Creature, int MouseX, int MouseY, i
   if (GetCreature(static_cast<uint32_t>(Creature)) == nullptr) return nullptr;
   return new CAttackContextMenu(static_cast<uint32_t>(Creature), MouseX, MouseY, Width, Height);
 }
-CGUIComponent* NewBuddylistContextMenu(intptr_t, int, int, int, int) { return Made("NewBuddylistContextMenu"); }
+CGUIComponent* NewBuddylistContextMenu(intptr_t Entry, int MouseX, int MouseY, int Width, int Height) {
+  return new CBuddylistContextMenu(static_cast<uint32_t>(Entry), MouseX, MouseY, Width, Height);
+}
 CGUIComponent* NewConsoleContextMenu(intptr_t Line, int MouseX, int MouseY, int Width, int Height) {
   CConsoleWindow* Console = MainWindow != nullptr ? MainWindow->ConsoleWindow : nullptr;
   if (Console == nullptr) return nullptr;
@@ -913,8 +906,14 @@ CGUIComponent* NewConsoleTabContextMenu(int MouseX, int MouseY, int Width, int H
 CGUIComponent* NewEditContextMenu(intptr_t EditField, int MouseX, int MouseY, int Width, int Height) {
   return new CEditContextMenu(MessagePointer<CGUIEdit>(EditField), MouseX, MouseY, Width, Height);
 }
-CGUIComponent* NewAutomapContextMenu(TAutomapContextData*, int, int, int, int) { return Made("NewAutomapContextMenu"); }
-CGUIComponent* NewSkillsContextMenu(intptr_t, int, int, int, int) { return Made("NewSkillsContextMenu"); }
-CGUIComponent* NewWaresListContextMenu(bool, int, int, int, int) { return Made("NewWaresListContextMenu"); }
+CGUIComponent* NewAutomapContextMenu(TAutomapContextData* Data, int MouseX, int MouseY, int Width, int Height) {
+  return new CAutomapContextMenu(Data, MouseX, MouseY, Width, Height);
+}
+CGUIComponent* NewSkillsContextMenu(intptr_t SkillsWindow, int MouseX, int MouseY, int Width, int Height) {
+  return new CSkillsContextMenu(reinterpret_cast<CSkillsWindow*>(SkillsWindow), MouseX, MouseY, Width, Height);
+}
+CGUIComponent* NewWaresListContextMenu(bool Buy, int MouseX, int MouseY, int Width, int Height) {
+  return new CWaresListContextMenu(Buy, MouseX, MouseY, Width, Height);
+}
 
 CGUIComponent* NewLenshelpWindow(const char* Text) { return new CLenshelpWindow(Text); }

@@ -8,8 +8,6 @@
 // reaches the menu's handleEvent with its event id; the left release then
 // ends the menu (action state 0) and the pump deletes it.
 //
-// The menus of the VIP list, the automap, the skills and the NPC wares are
-// not built yet: their makers return null, and the pump then opens nothing.
 #pragma once
 
 #include <cstdint>
@@ -153,12 +151,6 @@ class CAttackContextMenu : public CGUIContextMenu {
   uint32_t CreatureID;
 };
 
-// Until the side windows' menus exist, tests let their makers make a window
-// of their own: the maker gets the menu's name and returns the window (or
-// null).
-using TMenuStandIn = std::function<CGUIComponent*(const char* Menu)>;
-void SetContextMenuStandIn(TMenuStandIn Maker);
-
 // The looked-at object's menu.
 CGUIComponent* NewObjectContextMenu(int MouseX, int MouseY, int Width, int Height);
 CGUIComponent* NewAttackContextMenu(intptr_t Creature, int MouseX, int MouseY, int Width, int Height);
@@ -170,8 +162,8 @@ CGUIComponent* NewEditContextMenu(intptr_t EditField, int MouseX, int MouseY, in
 // Takes the data only when it returns a menu.
 CGUIComponent* NewAutomapContextMenu(TAutomapContextData* Data, int MouseX, int MouseY, int Width, int Height);
 CGUIComponent* NewSkillsContextMenu(intptr_t SkillsWindow, int MouseX, int MouseY, int Width, int Height);
-// The buy list (false) or the sell list (true) of the NPC trade window.
-CGUIComponent* NewWaresListContextMenu(bool SellList, int MouseX, int MouseY, int Width, int Height);
+// The buy list (true) or the sell list (false) of the NPC trade window.
+CGUIComponent* NewWaresListContextMenu(bool Buy, int MouseX, int MouseY, int Width, int Height);
 
 // The lens-help pop-up showing Text.
 CGUIComponent* NewLenshelpWindow(const char* Text);

@@ -117,6 +117,8 @@ TEST_F(ColumnTest, TheColumnsResizeWalkSkipsWindowsThatANestedArrangeDeleted) {
   // Real titled windows: the first one's resize fits the column, which
   // deletes the windows below it while the column's walk goes on.
   Column.setSize(176, 500);
+  // Skills and VIP bodies of the stored height 100.
+  for (int Id : {SKILLS_WINDOW, VIP_WINDOW}) SetContentWindowHeight(Id, 100);
   for (int Id : {SKILLS_WINDOW, NPCTRADE_WINDOW, VIP_WINDOW}) Column.arrange(ARRANGE_INSERT, CreateContentWindow(Id));
   ASSERT_EQ(Column.getMinimumHeight(), (100 + 19) + (142 + 19) + (100 + 19));
   Column.setSize(176, 140);
@@ -141,6 +143,8 @@ TEST_F(ColumnTest, AWindowMadeLowerGivesItsHeightToTheWindowsBelowOnly) {
 
 TEST_F(ColumnTest, TheCloseButtonDeletesItsWindowAfterTheClickAndTheWindowsBelowMoveUp) {
   Column.setSize(176, 400);
+  // Skills and VIP bodies of the stored height 100.
+  for (int Id : {SKILLS_WINDOW, VIP_WINDOW}) SetContentWindowHeight(Id, 100);
   for (int Id : {SKILLS_WINDOW, NPCTRADE_WINDOW, VIP_WINDOW}) Column.arrange(ARRANGE_INSERT, CreateContentWindow(Id));
   CGenericContentWindow* Lower = Column.FindContentWindow(NPCTRADE_WINDOW);
   auto* Close = static_cast<CContentWindow*>(Lower)->CloseButton;
@@ -212,6 +216,7 @@ TEST_F(ColumnTest, TheFreeAreaIsFramedBelowTheWindows) {
 
 TEST_F(ColumnTest, MinimisingKeepsTheReleasedHeightFreeAndADoubleClickOnTheBarRestoresIt) {
   Column.setSize(176, 400);
+  SetContentWindowHeight(SKILLS_WINDOW, 100);
   Column.arrange(ARRANGE_INSERT, CreateContentWindow(SKILLS_WINDOW));
   Column.arrange(ARRANGE_INSERT, CreateContentWindow(NPCTRADE_WINDOW));
   auto* Skills = static_cast<CContentWindow*>(Column.FindContentWindow(SKILLS_WINDOW));
@@ -244,7 +249,7 @@ TEST_F(ColumnTest, TheListWindowsKeepTheirBodyHeightInTheSettings) {
   // Below the minimum a stored height counts as the minimum.
   SetContentWindowHeight(SKILLS_WINDOW, 10);
   CContentWindow* Skills = CreateContentWindow(SKILLS_WINDOW);
-  EXPECT_EQ(Skills->getHeight(), LIST_BODY_MINIMUM_HEIGHT + 19);
+  EXPECT_EQ(Skills->getHeight(), Skills->Body->getMinimumHeight() + 19);
   delete Skills;
 }
 

@@ -161,21 +161,25 @@ void ClearExperienceHistory() {
   ExperiencePerHour = 0;
 }
 
+// Gains near the 63-bit limit saturate instead of overflowing.
+int64_t SaturatedSum(int64_t A, int64_t B) { return A > INT64_MAX - B ? INT64_MAX : A + B; }
+int64_t GainPerHour(int64_t Gain) { return Gain > INT64_MAX / 60 ? INT64_MAX / HISTORY_SLOTS : Gain * 60 / HISTORY_SLOTS; }
+
 void UpdateExperienceRate(int64_t Minute) {
   LastUpdateMinute = Minute;
   int64_t Sum = 0;
   for (const TExperienceSlot& Slot : History) {
-    if (Slot.Minute + HISTORY_SLOTS >= Minute) Sum += Slot.Gain;
+    if (Slot.Minute + HISTORY_SLOTS >= Minute) Sum = SaturatedSum(Sum, Slot.Gain);
   }
-  ExperiencePerHour = Sum * 60 / HISTORY_SLOTS;
+  ExperiencePerHour = GainPerHour(Sum);
 }
 
 void AddExperienceGain(int64_t Gain) {
   const int64_t Minute = CalendarMinute();
   TExperienceSlot& Slot = History[Minute % HISTORY_SLOTS];
   if (Minute == LastUpdateMinute && Slot.Minute == Minute) {
-    Slot.Gain += Gain;
-    ExperiencePerHour += Gain * 60 / HISTORY_SLOTS;
+    Slot.Gain = SaturatedSum(Slot.Gain, Gain);
+    ExperiencePerHour = SaturatedSum(ExperiencePerHour, GainPerHour(Gain));
   } else {
     Slot.Minute = Minute;
     Slot.Gain = Gain;

@@ -1,6 +1,7 @@
 #include "tools/game/DemoWorld.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdlib>
 #include <ctime>
 #include <utility>
@@ -101,6 +102,16 @@ std::vector<TBytes> TDemoWorld::Enter() const {
   Npc.Code = 1;  // a say: the talk box over the NPC and "Local Chat"
   Npc.Position = NpcPosition;
   Npc.Text = NPC_LINE;
+  std::array<TSkill, 13> Skills{};
+  Skills[2] = {32, 30, 45};  // sword fighting above its base
+  Skills[5] = {28, 28, 70};
+  Packets[4] = PlayerSkills(Skills);
+  const TBuddy Friend{0x10000011, "Ilse", "from the guild", 1, 1, 1};
+  const TBuddy Trader{0x10000012, "Bram", "sells vials", 4, 0, 1};
+  const TBuddy Late{LATE_VIP_ID, LATE_VIP_NAME, "", 2, 1, 0};
+  const TPosition Mark{uint16_t(Position.X + MARK_DX), uint16_t(Position.Y + MARK_DY), Position.Z};
+  for (const TBuddy* Buddy : {&Friend, &Trader, &Late}) Packets.push_back(BuddyData(*Buddy));
+  Packets.push_back(AutomapFlag(Mark, 4, MARK_TEXT));
   Packets.push_back(Message(Greeting));
   Packets.push_back(Talk(Npc));
   return Packets;
@@ -270,8 +281,15 @@ std::vector<TBytes> TDemoWorld::Step(int StepCode) {
 
 std::vector<TBytes> TDemoWorld::Answer(const TCommand& Command) {
   if (Command.Type == CMD_ENTER_WORLD) return Enter();
-  for (int Code = 1; Code <= 8; ++Code)
-    if (Command.Type == STEP_COMMANDS[Code]) return Step(Code);
+  for (int Code = 1; Code <= 8; ++Code) {
+    if (Command.Type != STEP_COMMANDS[Code]) continue;
+    std::vector<TBytes> Packets = Step(Code);
+    if (!LateVipOnline) {
+      LateVipOnline = true;
+      Packets.push_back(BuddyStatusChange(LATE_VIP_ID, 1));
+    }
+    return Packets;
+  }
   if (Command.Type == CMD_WALK_PATH) return Path(Command);
   if (Command.Type >= CMD_TURN_NORTH && Command.Type <= CMD_TURN_WEST) return Turn(uint8_t(Command.Type - CMD_TURN_NORTH));
   // A stop ends the walk where the player stands.

@@ -39,6 +39,14 @@ class TDemoWorld {
   static constexpr const char* GREETING = "Welcome to the demo world of Orvek!";
   static constexpr const char* NPC_LINE = "Hello, traveller! Mind the pond.";
   static constexpr uint32_t RAT_ID = 0x40000011;
+  // The VIP list: two friends online, one offline who logs in with the
+  // answer to the player's first step.
+  static constexpr uint32_t LATE_VIP_ID = 0x10000013;
+  static constexpr const char* LATE_VIP_NAME = "Tamo";
+  // The mark the server puts on the automap: two fields north of the start,
+  // on the free floor.
+  static constexpr int MARK_DX = 0, MARK_DY = -2;
+  static constexpr const char* MARK_TEXT = "Well";
 
   // The player's creature carries the name of the character that logged in;
   // ImageBase: the store images' base address that the login names.
@@ -47,8 +55,9 @@ class TDemoWorld {
 
   // The login success and the pending state, sent after the game login.
   std::vector<TBytes> Login() const;
-  // The world entered, the full map, the character's data, the greeting and
-  // the NPC's line, sent on the enter-world command.
+  // The world entered, the full map, the character's data, the VIP list, the
+  // automap mark, the greeting and the NPC's line, sent on the enter-world
+  // command.
   std::vector<TBytes> Enter() const;
   // The current statistics.
   TBytes CharacterData() const;
@@ -95,6 +104,7 @@ class TDemoWorld {
   std::string Character;
   uint32_t Statements = 0;
   uint8_t Direction = 2;
+  bool LateVipOnline = false;
 
  public:
   uint16_t HitPoints = 120;

@@ -158,7 +158,13 @@ TEST(DemoWorld, StepsAndSnapBacks) {
   ASSERT_EQ(North.size(), 2u);
   EXPECT_EQ(North[0], MoveCreature(Start, 1, {Start.X, uint16_t(Start.Y - 1), 7}));
   EXPECT_EQ(North[1], TopRow(World.Map(), World.Player(), Types));
-  EXPECT_EQ(World.Answer(Command(0x66)).size(), 2u);  // east: move and the right row
+  // East: the move and the right row, and with this first stepping command
+  // the late VIP's login.
+  const std::vector<TBytes> East = World.Answer(Command(0x66));
+  ASSERT_EQ(East.size(), 3u);
+  EXPECT_EQ(East[2], BuddyStatusChange(TDemoWorld::LATE_VIP_ID, 1));
+  EXPECT_EQ(World.Answer(Command(0x68)).size(), 2u);  // back west: no second login
+  EXPECT_EQ(World.Answer(Command(0x66)).size(), 2u);
   EXPECT_EQ(World.Player(), (TPosition{uint16_t(Start.X + 1), uint16_t(Start.Y - 1), 7}));
   EXPECT_EQ(World.Step(2), std::vector<TBytes>{SnapBack(1)});  // diagonal
   // East until the pond stops the player.
@@ -287,7 +293,9 @@ TEST(DemoWorld, ServesALoginAndAStep) {
   Client.SendCommand({CMD_PING});
   EXPECT_EQ(Client.ReadPayload(true), PingBack());
   Client.SendCommand({0x65});
-  EXPECT_EQ(Client.ReadPayload(true), Joined(World.Step(3)));
+  std::vector<TBytes> North = World.Step(3);
+  North.push_back(BuddyStatusChange(TDemoWorld::LATE_VIP_ID, 1));
+  EXPECT_EQ(Client.ReadPayload(true), Joined(North));
   Client.Socket.Close();
 }
 

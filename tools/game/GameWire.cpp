@@ -850,4 +850,125 @@ TBytes UpdatingBalance(uint8_t State) {
   return Out;
 }
 
+TBytes EditText(uint32_t TextId, const TObjectThing& Object, uint16_t MaxLength, const std::string& Text,
+                const std::string& Author, const std::string& Date, const TTypeTable& Types) {
+  TBytes Out = Packet(EDIT_TEXT);
+  PutU32(Out, TextId);
+  PutObject(Out, Object, Types);
+  PutU16(Out, MaxLength);
+  PutString(Out, Text);
+  PutString(Out, Author);
+  PutString(Out, Date);
+  return Out;
+}
+
+TBytes EditList(uint8_t ListType, uint32_t Id, const std::string& Text) {
+  TBytes Out = Packet(EDIT_LIST);
+  PutU8(Out, ListType);
+  PutU32(Out, Id);
+  PutString(Out, Text);
+  return Out;
+}
+
+TBytes SimpleEditText(const std::string& Text) {
+  TBytes Out = Packet(SIMPLE_EDIT_TEXT);
+  PutString(Out, Text);
+  return Out;
+}
+
+TBytes OutfitChoice(const TOutfitChoice& C) {
+  TBytes Out = Packet(OUTFIT_CHOICE);
+  PutU16(Out, C.Type);
+  for (uint8_t Value : {C.Head, C.Primary, C.Secondary, C.Detail, C.Addons}) PutU8(Out, Value);
+  PutU16(Out, C.Mount);
+  PutU8(Out, static_cast<uint8_t>(C.Outfits.size()));
+  for (const auto& Offer : C.Outfits) {
+    PutU16(Out, Offer.Type);
+    PutString(Out, Offer.Name);
+    PutU8(Out, Offer.Addons);
+  }
+  PutU8(Out, static_cast<uint8_t>(C.Mounts.size()));
+  for (const auto& Offer : C.Mounts) {
+    PutU16(Out, Offer.Type);
+    PutString(Out, Offer.Name);
+  }
+  return Out;
+}
+
+TBytes BuddyData(const TBuddy& B) {
+  TBytes Out = Packet(BUDDY_DATA);
+  PutU32(Out, B.Id);
+  PutString(Out, B.Name);
+  PutString(Out, B.Description);
+  PutU32(Out, B.Icon);
+  PutU8(Out, B.Notify);
+  PutU8(Out, B.State);
+  return Out;
+}
+
+TBytes BuddyStatusChange(uint32_t Id, uint8_t State) {
+  TBytes Out = Packet(BUDDY_STATUS_CHANGE);
+  PutU32(Out, Id);
+  PutU8(Out, State);
+  return Out;
+}
+
+TBytes TutorialHint(uint8_t Hint) {
+  TBytes Out = Packet(TUTORIAL_HINT);
+  PutU8(Out, Hint);
+  return Out;
+}
+
+TBytes AutomapFlag(TPosition Position, uint8_t Icon, const std::string& Text) {
+  TBytes Out = Packet(AUTOMAP_FLAG);
+  PutPosition(Out, Position);
+  PutU8(Out, Icon);
+  PutString(Out, Text);
+  return Out;
+}
+
+TBytes QuestLog(const std::vector<TQuest>& Quests) {
+  TBytes Out = Packet(QUEST_LOG);
+  PutU16(Out, static_cast<uint16_t>(Quests.size()));
+  for (const auto& Q : Quests) {
+    PutU16(Out, Q.Id);
+    PutString(Out, Q.Name);
+    PutU8(Out, Q.Completed);
+  }
+  return Out;
+}
+
+TBytes QuestLine(uint16_t Id, const std::vector<std::pair<std::string, std::string>>& Missions) {
+  TBytes Out = Packet(QUEST_LINE);
+  PutU16(Out, Id);
+  PutU8(Out, static_cast<uint8_t>(Missions.size()));
+  for (const auto& [Name, Description] : Missions) {
+    PutString(Out, Name);
+    PutString(Out, Description);
+  }
+  return Out;
+}
+
+TBytes ObjectInfo(const std::vector<TObjectName>& Names) {
+  TBytes Out = Packet(OBJECT_INFO);
+  PutU8(Out, static_cast<uint8_t>(Names.size()));
+  for (const auto& N : Names) {
+    PutU16(Out, N.Type);
+    PutU8(Out, N.Data);
+    PutString(Out, N.Name);
+  }
+  return Out;
+}
+
+TBytes PlayerInventory(const std::vector<TItemCount>& Items) {
+  TBytes Out = Packet(PLAYER_INVENTORY);
+  PutU16(Out, static_cast<uint16_t>(Items.size()));
+  for (const auto& I : Items) {
+    PutU16(Out, I.Type);
+    PutU8(Out, I.Data);
+    PutU16(Out, I.Amount);
+  }
+  return Out;
+}
+
 }  // namespace tools::game

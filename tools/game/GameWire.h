@@ -460,4 +460,71 @@ TBytes ShopError(uint8_t Kind, const std::string& Message);
 TBytes RequestPurchaseData(uint32_t OfferId, uint8_t ServiceType);
 TBytes UpdatingBalance(uint8_t State);
 
+// Texts, outfits, the VIP list, hints, automap marks, the quest log and the
+// item lists.
+enum : uint8_t {
+  EDIT_TEXT = 0x96,
+  EDIT_LIST = 0x97,
+  SIMPLE_EDIT_TEXT = 0xAE,
+  OUTFIT_CHOICE = 0xC8,
+  BUDDY_DATA = 0xD2,
+  BUDDY_STATUS_CHANGE = 0xD3,
+  TUTORIAL_HINT = 0xDC,
+  AUTOMAP_FLAG = 0xDD,
+  QUEST_LOG = 0xF0,
+  QUEST_LINE = 0xF1,
+  OBJECT_INFO = 0xF4,
+  PLAYER_INVENTORY = 0xF5,
+};
+// The readable object's type and details come from Object.
+TBytes EditText(uint32_t TextId, const TObjectThing& Object, uint16_t MaxLength, const std::string& Text,
+                const std::string& Author, const std::string& Date, const TTypeTable& Types);
+TBytes EditList(uint8_t ListType, uint32_t Id, const std::string& Text);
+TBytes SimpleEditText(const std::string& Text);
+struct TOutfitChoice {
+  uint16_t Type = 0;
+  uint8_t Head = 0, Primary = 0, Secondary = 0, Detail = 0, Addons = 0;
+  uint16_t Mount = 0;
+  struct TOffer {
+    uint16_t Type = 0;
+    std::string Name;
+    uint8_t Addons = 0;  // outfits only
+  };
+  std::vector<TOffer> Outfits;
+  std::vector<TOffer> Mounts;
+};
+TBytes OutfitChoice(const TOutfitChoice& Choice);
+struct TBuddy {
+  uint32_t Id = 0;
+  std::string Name;
+  std::string Description;
+  uint32_t Icon = 0;
+  uint8_t Notify = 0;
+  uint8_t State = 0;
+};
+TBytes BuddyData(const TBuddy& Buddy);
+TBytes BuddyStatusChange(uint32_t Id, uint8_t State);
+TBytes TutorialHint(uint8_t Hint);
+TBytes AutomapFlag(TPosition Position, uint8_t Icon, const std::string& Text);
+struct TQuest {
+  uint16_t Id = 0;
+  std::string Name;
+  uint8_t Completed = 0;
+};
+TBytes QuestLog(const std::vector<TQuest>& Quests);
+// (mission name, description) each.
+TBytes QuestLine(uint16_t Id, const std::vector<std::pair<std::string, std::string>>& Missions);
+struct TObjectName {
+  uint16_t Type = 0;
+  uint8_t Data = 0;
+  std::string Name;
+};
+TBytes ObjectInfo(const std::vector<TObjectName>& Names);
+struct TItemCount {
+  uint16_t Type = 0;
+  uint8_t Data = 0;
+  uint16_t Amount = 0;
+};
+TBytes PlayerInventory(const std::vector<TItemCount>& Items);
+
 }  // namespace tools::game
