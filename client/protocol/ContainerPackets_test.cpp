@@ -173,10 +173,10 @@ TEST_F(ContainerPacketsTest, PlayerTradeOffersAndTheirWindow) {
   EXPECT_EQ(GetOwnOffer().Count, 2);
   EXPECT_STREQ(GetOwnOfferName(), "Cid");
   ASSERT_NE(SideBody<CTradeWindow>(TRADE_WINDOW), nullptr);
-  EXPECT_EQ(SideBody<CTradeWindow>(TRADE_WINDOW)->Rebuilds, 0);
+  EXPECT_EQ(SideBody<CTradeWindow>(TRADE_WINDOW)->AcceptPane->AcceptButton, nullptr);
   Receive(game::CounterOffer("Cid", {game::Object(w::Vial, 2)}, Types));
   EXPECT_EQ(GetCounterOffer().Count, 1);
-  EXPECT_EQ(SideBody<CTradeWindow>(TRADE_WINDOW)->Rebuilds, 1);
+  EXPECT_NE(SideBody<CTradeWindow>(TRADE_WINDOW)->AcceptPane->AcceptButton, nullptr);
   // A second counter offer while one is shown replaces it.
   Receive({game::CounterOffer("Dan", {game::Object(w::Rope), game::Object(w::Rope)}, Types),
            game::CreatureHealth(PLAYER_ID, 50)});
@@ -197,7 +197,7 @@ TEST_F(ContainerPacketsTest, PlayerTradeOffersAndTheirWindow) {
   Receive(game::OwnOffer("Eve", {}, Types));
   Receive(game::OwnOffer("Eve", {game::Object(w::Rope)}, Types));
   ASSERT_NE(SideBody<CTradeWindow>(TRADE_WINDOW), nullptr);
-  EXPECT_EQ(SideBody<CTradeWindow>(TRADE_WINDOW)->Rebuilds, 1);
+  EXPECT_EQ(SideBody<CTradeWindow>(TRADE_WINDOW)->NamesPane->OwnName->getFullText(), "Eve");
 }
 
 }  // namespace

@@ -499,7 +499,7 @@ TEST_F(GameRoadTest, FromTheLoginIntoTheWorldAndOut) {
   EXPECT_EQ(GetCounterOffer().Count, 2);
   CGenericContentWindow* Trade = MainWindow->DialogWindow->FindContentWindow(TRADE_WINDOW);
   ASSERT_NE(Trade, nullptr);
-  EXPECT_EQ(dynamic_cast<CTradeWindow*>(Trade->getBody())->Rebuilds, 1);
+  EXPECT_NE(dynamic_cast<CTradeWindow*>(Trade->getBody())->AcceptPane->AcceptButton, nullptr);
 
   // Pings answered.
   GameServer->Go();

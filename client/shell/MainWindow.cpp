@@ -691,6 +691,7 @@ void CloseTradeWindow() {
 
 void OpenNPCTradeWindow(int NumberOfWares, TNPCWare* Wares) {
   ORVEK_TRY {
+    std::unique_ptr<TNPCWare[]> Taken(Wares);
     ORVEK_CHECK_TEXT(Wares != nullptr, "Wares != NULL", "NumberOfWares", NumberOfWares, "", 0);
     CDialogWindow& Column = CheckedSideColumn();
     const int Free = Column.getFreeHeight();
@@ -701,9 +702,9 @@ void OpenNPCTradeWindow(int NumberOfWares, TNPCWare* Wares) {
     if (Free - NPCTradeWindow->getMinimumHeight() < 0 && MainWindow->FixedDialogWindow != nullptr &&
         MainWindow->FixedDialogWindow->hasContentWindow(INVENTORY_WINDOW))
       MainWindow->minimizeInventory(true);
-    Window->setSize(ColumnWidth(), NPCTradeWindow->getPreferredHeight() + GetContentWindowFrameHeight());
-    // Last, so that the wares stay the caller's while anything can fail.
-    NPCTradeWindow->setWares(NumberOfWares, Wares);
+    // The window takes the height of its whole list.
+    NPCTradeWindow->setWares(NumberOfWares, Taken.release());
+    Window->setSize(ColumnWidth(), NPCTradeWindow->getDefaultHeight() + GetContentWindowFrameHeight());
   }
   ORVEK_CATCH1(NumberOfWares)
 }

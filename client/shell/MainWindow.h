@@ -156,8 +156,7 @@ void UpdateTradeWindow();
 void CloseTradeWindow();
 // The NPC trade functions and ShowBattleWindow assert a side column
 // ("DialogWindow != NULL"); the GUI messages reach them only when there is
-// one. The window takes the wares (not null) once it shows them; on a
-// failure they stay the caller's.
+// one. Takes the wares (not null), also on a failure.
 void OpenNPCTradeWindow(int NumberOfWares, TNPCWare* Wares);
 // The open NPC trade window takes the money and the goods: true. Without
 // the window nothing is taken: false.

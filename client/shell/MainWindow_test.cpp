@@ -634,21 +634,21 @@ TEST_F(MainWindowTest, TheNPCTradeWindowMakesRoomWithTheSmallInventory) {
     CGenericContentWindow* Window = MainWindow->DialogWindow->FindContentWindow(NPCTRADE_WINDOW);
     ASSERT_NE(Window, nullptr);
     auto* Body = dynamic_cast<CNPCTradeWindow*>(Window->getBody());
-    EXPECT_EQ(Body->NumberOfWares, 2);
-    // It asks for its maximum; the column gives what fits above its minimum.
-    EXPECT_GT(Window->getHeight(), Body->getMinimumHeight() + GetContentWindowFrameHeight());
-    EXPECT_LE(Window->getHeight(), Body->MaximumHeight + GetContentWindowFrameHeight());
+    EXPECT_EQ(Body->WaresPane->Count, 2);
+    // It asks for its maximum; the column gives what fits, at least its
+    // minimum.
+    EXPECT_GE(Window->getHeight(), Body->getMinimumHeight() + GetContentWindowFrameHeight());
+    EXPECT_LE(Window->getHeight(), Body->getMaximumHeight() + GetContentWindowFrameHeight());
     EXPECT_GE(MainWindow->DialogWindow->getFreeHeight(), 0);
     EXPECT_FALSE(MainWindow->isInventoryExpanded());
     EXPECT_EQ(MainWindow->InventoryAutoMinimized, !UserMinimised);
     // More wares fill the open window.
     OpenNPCTradeWindow(1, new TNPCWare[1]);
     EXPECT_EQ(MainWindow->DialogWindow->FindContentWindow(NPCTRADE_WINDOW), Window);
-    EXPECT_EQ(Body->NumberOfWares, 1);
+    EXPECT_EQ(Body->WaresPane->Count, 1);
     EXPECT_TRUE(SetNPCTradePlayerGoods(1234, 3, new TNPCGood[3]));
-    EXPECT_EQ(Body->getMoney(), 1234u);
+    EXPECT_EQ(Body->DealPane->Money, 1234u);
     RefreshNPCTradeWares();
-    EXPECT_EQ(Body->WareRefreshes, 1);
     CloseNPCTradeWindow();
     EXPECT_FALSE(MainWindow->DialogWindow->hasContentWindow(NPCTRADE_WINDOW));
     // Only what the trade window minimised comes back.
@@ -659,11 +659,9 @@ TEST_F(MainWindowTest, TheNPCTradeWindowMakesRoomWithTheSmallInventory) {
     RefreshNPCTradeWares();
     MainWindow->setGameMode(false);
   }
-  // The NPC trade functions need the side column; on a failure the wares
-  // stay the caller's.
-  TNPCWare* Wares = new TNPCWare[1];
-  EXPECT_THAT(FailureOf([&] { OpenNPCTradeWindow(1, Wares); }), HasSubstr("DialogWindow != NULL"));
-  delete[] Wares;
+  // The NPC trade functions need the side column; the wares go also on a
+  // failure (the leak check sees it).
+  EXPECT_THAT(FailureOf([] { OpenNPCTradeWindow(1, new TNPCWare[1]); }), HasSubstr("DialogWindow != NULL"));
   EXPECT_THAT(FailureOf([] { OpenNPCTradeWindow(1, nullptr); }), HasSubstr("Wares != NULL"));
   EXPECT_THAT(FailureOf([] { ShowBattleWindow(); }), HasSubstr("DialogWindow != NULL"));
 }

@@ -284,8 +284,8 @@ TEST_F(MessageActionsTest, EveryActionWithAndWithoutItsWindows) {
        [this](EWindows W, const TMessage& M) {
          if (W != WITH_WINDOWS) return;
          ASSERT_NE(NPCTrade(), nullptr);
-         EXPECT_EQ(NPCTrade()->getNumberOfWares(), 2);
-         EXPECT_EQ(NPCTrade()->getWares(), MessagePointer<TNPCWare>(M.Data2));
+         EXPECT_EQ(NPCTrade()->WaresPane->Count, 2);
+         EXPECT_EQ(NPCTrade()->WaresPane->Wares.get(), MessagePointer<TNPCWare>(M.Data2));
        },
        {}, {}},
       {"no wares", [] { return TMessage{MSG_NPC_TRADE_OPEN, 0, 0}; }, {},
@@ -302,9 +302,8 @@ TEST_F(MessageActionsTest, EveryActionWithAndWithoutItsWindows) {
        },
        [this](EWindows W, const TMessage& M) {
          if (W != WITH_WINDOWS) return;
-         EXPECT_EQ(NPCTrade()->getMoney(), 5000000000ULL);
-         EXPECT_EQ(NPCTrade()->getNumberOfGoods(), 3);
-         EXPECT_EQ(NPCTrade()->getGoods(), MessagePointer<TNPCGood>(M.Data2));
+         EXPECT_EQ(NPCTrade()->DealPane->Money, 5000000000ULL);
+         EXPECT_EQ(NPCTrade()->WaresPane->Money, 5000000000ULL);
        },
        {}, {}},
       {"the player's goods without the trade window",
@@ -316,7 +315,7 @@ TEST_F(MessageActionsTest, EveryActionWithAndWithoutItsWindows) {
        },
        [this](EWindows W, const TMessage&) {
          if (W == WITH_WINDOWS) {
-           EXPECT_EQ(NPCTrade()->getGoods(), nullptr);
+           EXPECT_EQ(NPCTrade()->DealPane->Money, 0u);
          }
        },
        {}, {}},
@@ -327,7 +326,15 @@ TEST_F(MessageActionsTest, EveryActionWithAndWithoutItsWindows) {
        [this] {
          if (MainWindow != nullptr && MainWindow->DialogWindow != nullptr) OpenNPCTradeWindow(1, new TNPCWare[1]);
        },
-       [this](EWindows, const TMessage&) { EXPECT_EQ(NPCTrade(), nullptr); }, {}, {}},
+       [this](EWindows W, const TMessage&) {
+         EXPECT_EQ(NPCTrade(), nullptr);
+         // The closed window asks for the side panel to be arranged again.
+         if (W == WITH_WINDOWS) {
+           EXPECT_EQ(QueuedTypes(), std::vector<int>{MSG_REARRANGE_SIDE_PANEL});
+           GUIMessageQueue.ClearMessages();
+         }
+       },
+       {}, {}},
       {"rearrange the side panel", [] { return TMessage{MSG_REARRANGE_SIDE_PANEL, 0, 0}; }, {},
        [](EWindows, const TMessage&) {}, {}, {}},
       {"the battle list hint", [] { return TMessage{MSG_TUTORIAL_HINT, 7, 0}; }, {},

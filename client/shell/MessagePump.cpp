@@ -196,8 +196,9 @@ bool HandleAction(CMessageQueue::TMessageData& Message, TOutcome& Outcome) {
       return true;
     case MSG_NPC_TRADE_OPEN:
       if (HasSideColumn() && Data2 != 0) {
-        OpenNPCTradeWindow(static_cast<int>(Data1), MessagePointer<TNPCWare>(Data2));
+        // The wares are the window function's from here, also on a failure.
         Outcome.Kept = true;
+        OpenNPCTradeWindow(static_cast<int>(Data1), MessagePointer<TNPCWare>(Data2));
       }
       return true;
     case MSG_NPC_TRADE_GOODS:

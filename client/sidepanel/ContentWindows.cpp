@@ -10,9 +10,6 @@
 
 namespace {
 
-constexpr int TRADE_BODY_HEIGHT = 120;
-constexpr int NPCTRADE_MINIMUM_HEIGHT = 100;
-constexpr int NPCTRADE_MAXIMUM_HEIGHT = 300;
 
 constexpr int SKILLS_ICON_SKIN = 182;
 constexpr int VIP_ICON_SKIN = 183;
@@ -41,39 +38,6 @@ CContentWindow* AssembleWindow(int Identifier, CGUIContentBody* Body, const char
 }  // namespace
 
 // ---------------------------------------------------------------------------
-// Bodies that are not built yet.
-
-int CListBody::getDefaultHeight() {
-  const int Stored = GetContentWindowHeight(Identifier);
-  return std::max(Stored > 0 ? Stored : getContentHeight(), getMinimumHeight());
-}
-
-CTradeWindow::CTradeWindow() : CFixedHeightBody(TRADE_BODY_HEIGHT) {}
-
-void CTradeWindow::handleEvent(int EventID) {
-  if (EventID == 21) ++Rebuilds;
-}
-
-CNPCTradeWindow::CNPCTradeWindow() : CFixedHeightBody(NPCTRADE_MINIMUM_HEIGHT), MaximumHeight(NPCTRADE_MAXIMUM_HEIGHT) {}
-
-void CNPCTradeWindow::setWares(int Number, TNPCWare* NewWares) {
-  ORVEK_TRY {
-    ORVEK_CHECK_TEXT(NewWares != nullptr, "Wares != NULL", "NumberOfWares", Number, "", 0);
-    Wares.reset(NewWares);
-    NumberOfWares = Number;
-  }
-  ORVEK_CATCH1(Number)
-}
-
-void CNPCTradeWindow::setPlayerGoods(uint64_t NewMoney, int Count, TNPCGood* NewGoods) {
-  Goods.reset(NewGoods);
-  NumberOfGoods = Count;
-  Money = NewMoney;
-}
-
-void CNPCTradeWindow::refreshWares() { ++WareRefreshes; }
-
-// ---------------------------------------------------------------------------
 // The fixed column.
 
 CBaseInventoryWidget::CBaseInventoryWidget(int _Identifier, int FixedHeight)
@@ -96,7 +60,14 @@ CSmallInventoryWindow::~CSmallInventoryWindow() {
 CContentWindow* CreateSkillsWindow() { return AssembleWindow(SKILLS_WINDOW, new CSkillsWindow, "Skills", SKILLS_ICON_SKIN); }
 CContentWindow* CreateBattleWindow() { return AssembleWindow(BATTLE_WINDOW, new CAttackWindow, "Battle", BATTLE_ICON_SKIN); }
 CContentWindow* CreateVIPWindow() { return AssembleWindow(VIP_WINDOW, new CBuddylistWindow, "VIP", VIP_ICON_SKIN); }
-CContentWindow* CreateTradeWindow() { return AssembleWindow(TRADE_WINDOW, new CTradeWindow, "Trade", TRADE_ICON_SKIN); }
+CContentWindow* CreateTradeWindow() {
+  auto* Body = new CTradeWindow;
+  CContentWindow* Window = AssembleWindow(TRADE_WINDOW, Body, "Trade", TRADE_ICON_SKIN);
+  // "Cancel" and "Reject" close the window as its close button does.
+  Body->AcceptPane->CloseTarget = TGUIEventTarget{Window, 10};
+  Body->AcceptPane->setCancelMode(true);
+  return Window;
+}
 
 CContentWindow* CreateNPCTradeWindow() {
   return AssembleWindow(NPCTRADE_WINDOW, new CNPCTradeWindow, "NPC Trade", TRADE_ICON_SKIN);

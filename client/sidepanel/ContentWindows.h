@@ -2,10 +2,6 @@
 // column's inventory areas: the factories that assemble a body inside its
 // titled frame, and the full and small inventory areas with their combat and
 // store controls.
-//
-// Some bodies are not built yet: the player and NPC trade windows. Until
-// they are, each is the least body of its name and size, which only records
-// what it was told.
 #pragma once
 
 #include <cstdint>
@@ -23,69 +19,10 @@
 #include "sidepanel/ContentWindowsPremium.h"
 #include "sidepanel/ContentWindowsSkills.h"
 #include "sidepanel/ContentWindowsStatus.h"
+#include "sidepanel/ContentWindowsTrade.h"
 #include "sidepanel/ContentWindowsUnjust.h"
 #include "sidepanel/ContentWindowsVIP.h"
 #include "sidepanel/DialogWindow.h"
-
-// ---------------------------------------------------------------------------
-// Bodies of the titled windows that are not built yet.
-
-// A body of a fixed minimum height.
-class CFixedHeightBody : public CGUIContentBody {
- public:
-  explicit CFixedHeightBody(int MinimumBodyHeight) : MinimumHeight(MinimumBodyHeight) {}
-  int getMinimumHeight() override { return MinimumHeight; }
-  int MinimumHeight;
-};
-
-// The list bodies' minimum height and their content height without a stored
-// height.
-constexpr int LIST_BODY_MINIMUM_HEIGHT = 50;
-constexpr int DEFAULT_LIST_BODY_HEIGHT = 100;
-
-// A list body whose height the player may change: a new window takes the
-// height stored for its identifier, else the content height.
-class CListBody : public CFixedHeightBody {
- public:
-  explicit CListBody(int _Identifier) : CFixedHeightBody(LIST_BODY_MINIMUM_HEIGHT), Identifier(_Identifier) {}
-  int getDefaultHeight() override;
-  int getContentHeight() override { return DEFAULT_LIST_BODY_HEIGHT; }
-  const int Identifier;
-};
-
-class CTradeWindow : public CFixedHeightBody {
- public:
-  CTradeWindow();
-  // Event 21 rebuilds the display of the two offers.
-  void handleEvent(int EventID) override;
-  int Rebuilds = 0;
-};
-
-class CNPCTradeWindow : public CFixedHeightBody {
- public:
-  CNPCTradeWindow();
-  // The body takes the array ("Wares != NULL"); the former wares go.
-  void setWares(int NumberOfWares, TNPCWare* Wares);
-  // The body takes the array (which may be null); the former goods go.
-  void setPlayerGoods(uint64_t Money, int Count, TNPCGood* Goods);
-  void refreshWares();
-  int getNumberOfWares() const { return NumberOfWares; }
-  const TNPCWare* getWares() const { return Wares.get(); }
-  uint64_t getMoney() const { return Money; }
-  int getNumberOfGoods() const { return NumberOfGoods; }
-  const TNPCGood* getGoods() const { return Goods.get(); }
-  // The NPC trade body prefers its maximum height.
-  int getMaximumHeight() override { return MaximumHeight; }
-  int getPreferredHeight() { return MaximumHeight; }
-
-  int MaximumHeight;
-  int NumberOfWares = 0;
-  std::unique_ptr<TNPCWare[]> Wares;
-  uint64_t Money = 0;
-  int NumberOfGoods = 0;
-  std::unique_ptr<TNPCGood[]> Goods;
-  int WareRefreshes = 0;
-};
 
 // ---------------------------------------------------------------------------
 // The fixed column.

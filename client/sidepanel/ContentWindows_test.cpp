@@ -27,8 +27,8 @@ TEST_F(SidePanelTest, TheFactoriesBuildTheirTitledWindows) {
   };
   const TCase Cases[] = {
       {SKILLS_WINDOW, "Skills", 182, true, -1},   {BATTLE_WINDOW, "Battle", 184, true, 57},
-      {TRADE_WINDOW, "Trade", 185, true, 139},    {VIP_WINDOW, "VIP", 183, true, 19 + 38},
-      {NPCTRADE_WINDOW, "NPC Trade", 185, true, 119}, {UNJUSTPOINTS_WINDOW, "Unjustified Points", 187, false, 71},
+      {TRADE_WINDOW, "Trade", 185, true, 97},    {VIP_WINDOW, "VIP", 183, true, 19 + 38},
+      {NPCTRADE_WINDOW, "NPC Trade", 185, true, 161}, {UNJUSTPOINTS_WINDOW, "Unjustified Points", 187, false, 71},
   };
   for (const TCase& Case : Cases) {
     SCOPED_TRACE(Case.Title);

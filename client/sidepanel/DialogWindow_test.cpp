@@ -120,7 +120,7 @@ TEST_F(ColumnTest, TheColumnsResizeWalkSkipsWindowsThatANestedArrangeDeleted) {
   // Skills and VIP bodies of the stored height 100.
   for (int Id : {SKILLS_WINDOW, VIP_WINDOW}) SetContentWindowHeight(Id, 100);
   for (int Id : {SKILLS_WINDOW, NPCTRADE_WINDOW, VIP_WINDOW}) Column.arrange(ARRANGE_INSERT, CreateContentWindow(Id));
-  ASSERT_EQ(Column.getMinimumHeight(), 3 * (100 + 19));
+  ASSERT_EQ(Column.getMinimumHeight(), (100 + 19) + (142 + 19) + (100 + 19));
   Column.setSize(176, 140);
   EXPECT_EQ(Slots(Column), (std::vector<TSlot>{{SKILLS_WINDOW, 0, 119}}));
 }
@@ -226,7 +226,7 @@ TEST_F(ColumnTest, MinimisingKeepsTheReleasedHeightFreeAndADoubleClickOnTheBarRe
   EXPECT_EQ(Skills->getHeight(), 19);
   EXPECT_EQ(Skills->MinimizeButton->ButtonUp, MAXIMIZE_SKIN_UP);
   EXPECT_EQ(Lower->OffsetY, 19);
-  EXPECT_EQ(Lower->getHeight(), 119);  // nothing grows
+  EXPECT_EQ(Lower->getHeight(), 161);  // nothing grows
   EXPECT_FALSE(Skills->isChild(Skills->Body));
   Column.handleLeftButtonDoubleClick(60, 5, 0);
   EXPECT_FALSE(Skills->IsMinimized);

@@ -250,6 +250,17 @@ std::optional<TObjectCommand> DecodeObjectCommand(const TBytes& Payload) {
       Object();
       C.Creature = In.U32();
       break;
+    case CMD_LOOK_AT_NPC_WARE:
+    case CMD_BUY_FROM_NPC:
+    case CMD_SELL_TO_NPC:
+      C.ObjectType = In.U16();
+      C.Data = In.U8();
+      if (C.Type == CMD_LOOK_AT_NPC_WARE) break;
+      C.Count = In.U8();
+      C.Flags[0] = In.U8();
+      if (C.Type == CMD_BUY_FROM_NPC) C.Flags[1] = In.U8();
+      break;
+    case CMD_CLOSE_NPC_TRADE: break;
     case CMD_LOOK_IN_TRADE:
       C.Container = In.U8();
       C.Count = In.U8();
@@ -292,9 +303,17 @@ std::optional<TObjectCommand> DecodeObjectCommand(const TBytes& Payload) {
 
 std::string DescribeObjectCommand(const TObjectCommand& C) {
   const std::string Object = PlaceText(C.From) + " " + std::to_string(C.ObjectType) + "/" + std::to_string(C.StackPos);
+  const std::string Ware = std::to_string(C.ObjectType) + "/" + std::to_string(C.Data);
   switch (C.Type) {
     case CMD_MOVE_OBJECT: return "move " + Object + " to " + PlaceText(C.To) + " x" + std::to_string(C.Count);
     case CMD_TRADE_REQUEST: return "trade " + Object + " with " + std::to_string(C.Creature);
+    case CMD_LOOK_AT_NPC_WARE: return "look at ware " + Ware;
+    case CMD_BUY_FROM_NPC:
+      return "buy " + Ware + " x" + std::to_string(C.Count) + " ignore capacity " + std::to_string(C.Flags[0]) +
+             " backpacks " + std::to_string(C.Flags[1]);
+    case CMD_SELL_TO_NPC:
+      return "sell " + Ware + " x" + std::to_string(C.Count) + " keep equipped " + std::to_string(C.Flags[0]);
+    case CMD_CLOSE_NPC_TRADE: return "close npc trade";
     case CMD_LOOK_IN_TRADE: return "look in trade " + std::to_string(C.Container) + " " + std::to_string(C.Count);
     case CMD_ACCEPT_TRADE: return "accept trade";
     case CMD_CLOSE_TRADE: return "close trade";

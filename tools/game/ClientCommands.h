@@ -159,9 +159,13 @@ std::string DescribeChatCommand(const TChatCommand& Command);
 namespace tools::game {
 
 // The commands that the side windows and their menus send about objects,
-// containers, creatures and trades.
+// containers, creatures and trades, with players and NPCs.
 enum : uint8_t {
   CMD_MOVE_OBJECT = 0x78,
+  CMD_LOOK_AT_NPC_WARE = 0x79,
+  CMD_BUY_FROM_NPC = 0x7A,
+  CMD_SELL_TO_NPC = 0x7B,
+  CMD_CLOSE_NPC_TRADE = 0x7C,
   CMD_TRADE_REQUEST = 0x7D,
   CMD_LOOK_IN_TRADE = 0x7E,
   CMD_ACCEPT_TRADE = 0x7F,
@@ -201,6 +205,8 @@ struct TObjectCommand {
   uint8_t Container = 0; // close, up, page; look in trade: the side
   uint16_t Index = 0;    // page: the first index
   uint32_t Creature = 0; // use on creature, look at creature, attack, follow, trade request
+  uint8_t Data = 0;      // NPC ware look, buy, sell: the ware's data
+  uint8_t Flags[2] = {}; // buy: ignore capacity, with backpacks; sell: keep equipped
 };
 
 // Decodes a payload (type byte first) that must be exactly one such
