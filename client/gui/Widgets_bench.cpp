@@ -11,6 +11,7 @@
 
 #include "graphics/Graphics.h"
 #include "gui/DialogElements.h"
+#include "gui/BenchLook.h"
 #include "gui/GUI.h"
 #include "support/Paths.h"
 #include "support/Utils.h"
@@ -20,32 +21,7 @@
 
 namespace {
 
-// The fonts of the standard picture file and the look record, once.
-struct TLook {
-  TLook() {
-    Root = std::filesystem::temp_directory_path() / "orvek-widgets-bench";
-    std::filesystem::create_directories(Root / "user");
-    InitPaths((Root / "user").c_str());
-    FormatText(ApplicationFolder, PATH_BUFFER_SIZE, "%s", Root.c_str());
-    InitGuiImageRects();
-    std::vector<tools::gfx::SkinRect> Rects;
-    for (int Skin = 0; Skin < LASTSKIN; ++Skin)
-      Rects.push_back({Skins[Skin].x, Skins[Skin].y, Skins[Skin].width, Skins[Skin].height});
-    tools::dat::SaveBytes(GetFilePath(PICTURE_FILE, false),
-                          tools::gfx::EncodePictures(tools::gfx::BuildPictureFile(Rects)));
-    LoadPictureFile();
-    InitGUILook();
-  }
-  ~TLook() {
-    FreeGraphics();
-    FreeGuiImageRects();
-    std::error_code Ignored;
-    std::filesystem::remove_all(Root, Ignored);
-  }
-  std::filesystem::path Root;
-};
-
-void UseLook() { static const TLook Look; }
+void UseLook() { static const bench::TLook Look("orvek-widgets-bench"); }
 
 // Words of three to eight letters and blanks, with a line feed now and then.
 std::string ReportText(int Length) {
