@@ -960,6 +960,8 @@ TEST_F(GameRoadTest, HotkeysSayAndUseAndTheServerSwitchesThePreset) {
   EXPECT_STREQ(GetStatusMessage(), "Switched to hotkey preset 'Knight'.");
   Messages();
   ClearHotkeyPresets();
+  // The console goes before the buffers it shows.
+  MainWindow->setGameMode(false);
   ExitTalk();
 }
 
