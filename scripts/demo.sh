@@ -48,6 +48,16 @@ offensive_y=161
 # 2.
 mark_x=487
 mark_y=57
+# The backpack in the full inventory area, the field east of the player,
+# the backpack window's second slot and the window's empty part.
+backpack_x=526
+backpack_y=189
+map_east_x=242
+map_east_y=147
+candle_x=0
+candle_y=0
+backpack_window_x=0
+backpack_window_y=0
 line_x=100
 line_y=466
 tab_x=60
@@ -117,6 +127,21 @@ wait_until() {
     sleep 0.1
   done
   return 1
+}
+
+# Presses the left button at X1,Y1 in the client's window, moves the
+# pointer to X2,Y2 in steps and releases it there.
+drag() {
+  local step
+  xdotool mousemove --window "$window" "$1" "$2"
+  sleep 0.3
+  xdotool mousedown 1
+  for step in 1 2 3 4 5 6 7 8; do
+    sleep 0.05
+    xdotool mousemove --window "$window" $(($1 + ($3 - $1) * step / 8)) $(($2 + ($4 - $2) * step / 8))
+  done
+  sleep 0.3
+  xdotool mouseup 1
 }
 
 # The scripted run: a private display, the keys and clicks of a new player.
@@ -229,6 +254,27 @@ scripted_run() {
     echo "demo: \"Save Window\" wrote no chat log" >&2
     return 1
   fi
+  # Drag and drop with the real mouse: a right click on the backpack in the
+  # inventory opens its window; the candle (its second object) is dragged
+  # onto the field east of the player, then back into the backpack. The game
+  # server prints every move it decodes.
+  xdotool mousemove --window "$window" "$backpack_x" "$backpack_y" click 3
+  sleep 2
+  python3 "$top/scripts/screenshot.py" "$display" "$demo/backpack.png"
+  drag "$candle_x" "$candle_y" "$map_east_x" "$map_east_y"
+  if ! wait_until 10 grep -q '^command move (65535,64,1) .* to ([0-9]*,[0-9]*,7)' "$demo/gameserver.log"; then
+    echo "demo: the game server decoded no move from the backpack to the map" >&2
+    return 1
+  fi
+  sleep 1
+  python3 "$top/scripts/screenshot.py" "$display" "$demo/dragged-to-map.png"
+  drag "$map_east_x" "$map_east_y" "$backpack_window_x" "$backpack_window_y"
+  if ! wait_until 10 grep -q '^command move ([0-9]*,[0-9]*,7) .* to (65535,64,' "$demo/gameserver.log"; then
+    echo "demo: the game server decoded no move from the map into the backpack" >&2
+    return 1
+  fi
+  sleep 1
+  python3 "$top/scripts/screenshot.py" "$display" "$demo/dragged-to-backpack.png"
   if ! kill -0 "$client_pid" 2> /dev/null; then
     echo "demo: the client ended" >&2
     return 1
