@@ -62,6 +62,8 @@ class SidePanelTest : public protocol_test::TGameWorldTest {
  protected:
   void SetUp() override {
     TGameWorldTest::SetUp();
+    // Every test starts from the default settings, whatever ran before.
+    SetDefaultSettings();
     Settings.AttackMode = 2;
     Settings.ChaseMode = 0;
     Settings.SecureMode = true;

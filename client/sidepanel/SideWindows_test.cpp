@@ -48,6 +48,8 @@ class SideWindowsTest : public protocol_test::TGameWorldTest {
  protected:
   void SetUp() override {
     TGameWorldTest::SetUp();
+    // Every test starts from the default settings, whatever ran before.
+    SetDefaultSettings();
     if (Skins == nullptr) InitGuiImageRects();
     // The standard pictures, loaded anew: the windows draw their skins.
     tools::dat::SaveBytes(GetFilePath(PICTURE_FILE, false),
