@@ -4,6 +4,7 @@
 #include <climits>
 #include <cstring>
 #include <ctime>
+#include <unordered_set>
 #include <utility>
 
 #include "platform/sys/Clock.h"
@@ -23,7 +24,14 @@ constexpr size_t LINE_SIZE = 256;
 int ActiveOfferCount = 0;
 std::vector<TMarketDepotItem> DepotItems;
 bool DepotItemsChanged = false;
-std::vector<TMarketOffer> OfferLists[LIST_COUNT][2];
+// One side of an offer list, with the ids it holds so that a new offer
+// needs no search; the ids are taken again after a change from outside.
+struct TOfferList {
+  std::vector<TMarketOffer> Offers;
+  std::unordered_set<uint64_t> Ids;
+  bool IdsValid = true;
+};
+TOfferList OfferLists[LIST_COUNT][2];
 bool ListChanged[LIST_COUNT] = {};
 int DetailObjectType = 0;
 std::vector<std::string> DetailLines;
@@ -31,9 +39,18 @@ std::vector<std::string> StatisticsLines;
 uint32_t ReferencePrice = 0;
 bool DetailsChanged = false;
 
-std::vector<TMarketOffer>& ListOf(int List, bool Side) {
+TOfferList& ListOf(int List, bool Side) {
   ORVEK_CHECK1(List >= 0 && List < LIST_COUNT, List);
   return OfferLists[List][Side ? 1 : 0];
+}
+
+uint64_t KeyOf(uint32_t Timestamp, uint16_t Counter) { return (static_cast<uint64_t>(Timestamp) << 16) | Counter; }
+
+void TakeIds(TOfferList& List) {
+  if (List.IdsValid) return;
+  List.Ids.clear();
+  for (const TMarketOffer& O : List.Offers) List.Ids.insert(KeyOf(O.OfferID.Timestamp, O.OfferID.Counter));
+  List.IdsValid = true;
 }
 
 std::string Grouped(uint64_t Value) {
@@ -128,15 +145,21 @@ int GetMarketMaxOfferAmount(int ObjectType) {
 // ---------------------------------------------------------------------------
 // Offer lists.
 
-const std::vector<TMarketOffer>& GetMarketOfferList(int List, bool Side) { return ListOf(List, Side); }
+const std::vector<TMarketOffer>& GetMarketOfferList(int List, bool Side) { return ListOf(List, Side).Offers; }
 
 std::vector<TMarketOffer>& GetMarketOfferListForUpdate(int List, bool Side) {
-  std::vector<TMarketOffer>& Offers = ListOf(List, Side);
+  TOfferList& Offers = ListOf(List, Side);
   ListChanged[List] = true;
-  return Offers;
+  Offers.IdsValid = false;
+  return Offers.Offers;
 }
 
-void ClearMarketOfferList(int List, bool Side) { GetMarketOfferListForUpdate(List, Side).clear(); }
+void ClearMarketOfferList(int List, bool Side) {
+  GetMarketOfferListForUpdate(List, Side).clear();
+  TOfferList& Offers = ListOf(List, Side);
+  Offers.Ids.clear();
+  Offers.IdsValid = true;
+}
 
 void ClearMarketOffers() {
   for (int List = 0; List < LIST_COUNT; ++List) {
@@ -154,12 +177,20 @@ void AddMarketOffer(int List, bool Side, uint32_t Timestamp, uint16_t Counter, i
     // The new offer is made first, so that a failure leaves the list as it was.
     TMarketOffer Offer;
     if (Amount != 0) Offer = MakeOffer(List, Side, Timestamp, Counter, ObjectType, Amount, PricePerObject, State, CharacterName);
-    std::vector<TMarketOffer>& Offers = GetMarketOfferListForUpdate(List, Side);
-    const auto Same = std::find_if(Offers.begin(), Offers.end(), [&](const TMarketOffer& O) {
-      return O.OfferID.Timestamp == Timestamp && O.OfferID.Counter == Counter;
-    });
-    if (Same != Offers.end()) Offers.erase(Same);
-    if (Amount != 0) Offers.push_back(Offer);
+    TOfferList& Offers = ListOf(List, Side);
+    TakeIds(Offers);
+    const uint64_t Key = KeyOf(Timestamp, Counter);
+    if (Offers.Ids.erase(Key) != 0) {
+      const auto Same = std::find_if(Offers.Offers.begin(), Offers.Offers.end(), [&](const TMarketOffer& O) {
+        return O.OfferID.Timestamp == Timestamp && O.OfferID.Counter == Counter;
+      });
+      if (Same != Offers.Offers.end()) Offers.Offers.erase(Same);
+    }
+    if (Amount != 0) {
+      Offers.Offers.push_back(Offer);
+      Offers.Ids.insert(Key);
+    }
+    ListChanged[List] = true;
   }
   ORVEK_CATCH2(List, ObjectType)
 }
@@ -172,8 +203,9 @@ bool MarketOfferLess::operator()(const TMarketOffer& A, const TMarketOffer& B) c
 }
 
 void SortMarketOffers(int List, bool Side) {
-  std::vector<TMarketOffer>& Offers = GetMarketOfferListForUpdate(List, Side);
-  std::sort(Offers.begin(), Offers.end(), MarketOfferLess(Side));
+  TOfferList& Offers = ListOf(List, Side);
+  std::sort(Offers.Offers.begin(), Offers.Offers.end(), MarketOfferLess(Side));
+  ListChanged[List] = true;
 }
 
 bool TakeMarketListChanged(int List) {
@@ -181,10 +213,10 @@ bool TakeMarketListChanged(int List) {
   return std::exchange(ListChanged[List], false);
 }
 
-int GetMarketOfferCount(int List, bool Side) { return static_cast<int>(ListOf(List, Side).size()); }
+int GetMarketOfferCount(int List, bool Side) { return static_cast<int>(ListOf(List, Side).Offers.size()); }
 
 const TMarketOffer* GetMarketOffer(int List, bool Side, int n) {
-  const std::vector<TMarketOffer>& Offers = ListOf(List, Side);
+  const std::vector<TMarketOffer>& Offers = ListOf(List, Side).Offers;
   return n >= 0 && static_cast<size_t>(n) < Offers.size() ? &Offers[static_cast<size_t>(n)] : nullptr;
 }
 
@@ -210,7 +242,7 @@ uint32_t GetBrowsedOfferPrice(bool Side, int n) {
 
 int GetBrowsedObjectType() {
   for (bool Side : {MARKET_BUY, MARKET_SELL}) {
-    const std::vector<TMarketOffer>& Offers = ListOf(MARKETOFFERTYPE_BROWSEOFFER, Side);
+    const std::vector<TMarketOffer>& Offers = ListOf(MARKETOFFERTYPE_BROWSEOFFER, Side).Offers;
     if (!Offers.empty()) return Offers.front().ObjectType;
   }
   return 0;
