@@ -22,6 +22,7 @@
 #include "support/Paths.h"
 #include "support/Utils.h"
 #include "shell/Status.h"
+#include "store/Market.h"
 #include "tools/codec/FrameCodec.h"
 #include "graphics/Graphics.h"
 #include "tools/datfile/DatWriter.h"
@@ -112,5 +113,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
   ResetInventory();
   ResetAutomapCache();
   ResetTalkState();
+  ResetMarket();
   return 0;
 }
