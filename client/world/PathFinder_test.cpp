@@ -7,6 +7,7 @@
 
 #include <cstdlib>
 #include <random>
+#include <set>
 #include <vector>
 
 using namespace maptest;
@@ -194,6 +195,7 @@ TEST_F(PathFinderTest, SameResultsAndStepsAsTheOldSearchOnRandomMaps) {
       {7, 800, 900, 30, false},   {8, 0, 0, 20, true},
   };
   int Searched = 0;
+  std::set<int> Codes;
   for (const auto& Map : Maps) {
     SCOPED_TRACE(Map.Seed);
     std::mt19937 Random(Map.Seed);
@@ -222,9 +224,12 @@ TEST_F(PathFinderTest, SameResultsAndStepsAsTheOldSearchOnRandomMaps) {
       if (New > 0 || (New == 0 && (DestX != Map.StartX || DestY != Map.StartY)))
         EXPECT_EQ(Steps(), OldSteps) << "to " << DestX << "," << DestY;
       Searched += New != -3;
+      Codes.insert(New);
     }
   }
   EXPECT_GT(Searched, 150);
+  // Whole paths, cut paths and no path all occur.
+  EXPECT_EQ(Codes.count(1) + Codes.count(2) + Codes.count(-4), 3u);
 }
 
 }  // namespace
