@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "support/ScratchUserFolder.h"
 #include "chat/Talk.h"
 #include "protocol/Connection.h"
 #include "protocol/MessageQueue.h"
@@ -43,7 +44,7 @@ void Setup() {
   // The folder goes when the program ends.
   static struct TFolder {
     std::filesystem::path Path =
-        std::filesystem::temp_directory_path() / ("orvek-dispatch-fuzz-" + std::to_string(getpid()));
+        GetScratchBase() / ("orvek-dispatch-fuzz-" + std::to_string(getpid()));
     ~TFolder() {
       std::error_code Ignored;
       std::filesystem::remove_all(Path, Ignored);
