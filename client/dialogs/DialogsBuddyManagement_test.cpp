@@ -75,6 +75,7 @@ TEST_F(BuddyDialogsTest, EditStartsOnTheEntryAndChangesItAndTheServersRecord) {
   EXPECT_FALSE(Entry.NotifyLogin);
   EXPECT_EQ(SentCommands(), (std::vector<std::string>{"edit buddy 268435473 \"from the guild\nsells\" icon 0"}));
   Pass();
+  Frames.clear();
   // Escape sends nothing.
   ASSERT_NE(Open({MSG_EDIT_VIP_DIALOG, ID, 0}), nullptr);
   Key(27);

@@ -44,7 +44,7 @@ CChannelDialog::CChannelDialog(int _NumberOfChannels, const int* _ChannelIDs, co
     const auto& Look = SkinProperties.ChannelDialog;
     setSize(Look.Size.width, Look.Size.height);
     AddLabel(this, "Select a channel:", Look.Prompt);
-    Channels = new CGUIListbox(true, 0, 0, 1, 1, nullptr, 0, this, 301);
+    Channels = new CGUIListbox(nullptr, 0, this, 301);
     addChildLast(Channels);
     setChildGeometry(Channels, Look.List.x, Look.List.y, Look.List.width, Look.List.height);
     const TTextStyle Style = GetDefaultListboxLineStyle();

@@ -72,8 +72,9 @@ TEST_F(ChannelDialogsTest, OpeningAChannel) {
   for (const auto& Case : Cases) {
     SCOPED_TRACE(Case.Name);
     SetStatusMessage("");
+    Frames.clear();
     CChannelDialog* C = OpenList();
-    ASSERT_NE(C, nullptr);
+    ASSERT_NE(C, nullptr) << ErrorReports();
     ASSERT_EQ(C->Channels->Lines, 4);
     EXPECT_EQ(C->Channels->getLineText(1), "Private Chat Channel");
     EXPECT_EQ(C->Channels->getLineText(3), "NPCs");
@@ -112,12 +113,14 @@ TEST_F(ChannelDialogsTest, InviteAndExcludeSendTheNameWithTheChannel) {
   };
   for (const auto& Case : Cases) {
     SCOPED_TRACE(Case.Caption);
+    Frames.clear();
     ExpectFrame(Open({Case.Type, 513, 0}), {Case.Caption, {{"Ok", CONTENT, 1}, {"Cancel", FRAME, 2}, {}, {}},
                                             {nullptr, CONTENT, 1}, {nullptr, FRAME, 2}});
     Keys("Bram");
     Key(13);
     EXPECT_EQ(SentCommands(), (std::vector<std::string>{Case.Sent}));
     Pass();
+    Frames.clear();
     // An empty name or Escape sends nothing.
     ASSERT_NE(Open({Case.Type, 513, 0}), nullptr);
     Key(13);

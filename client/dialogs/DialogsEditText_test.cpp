@@ -83,7 +83,7 @@ TEST_F(EditTextTest, TheObjectTextsCaptionButtonsAndHeader) {
     Pass();
   }
   EXPECT_TRUE(Sent().empty());
-  EXPECT_EQ(GetNumberOfErrorReports(), 0);
+  EXPECT_EQ(GetNumberOfErrorReports(), 0) << ErrorReports();
 }
 
 TEST_F(EditTextTest, AServersLongAuthorIsCutToTheHeader) {
@@ -120,6 +120,7 @@ TEST_F(EditTextTest, OkOfEditTextSendsTheTextAndOkOfShowTextNothing) {
   EXPECT_EQ(GetActionState(), ACTIONSTATE_NONE);
   EXPECT_EQ(SentCommands(), (std::vector<std::string>{"text 16909060 \"Hello\nWorld\""}));
   Pass();
+  Frames.clear();
 
   ASSERT_NE(OpenText(w::Parcel, "Read me"), nullptr);
   C = Content<CEditTextDialog>();
@@ -168,9 +169,12 @@ TEST_F(EditTextTest, AListOf1999CharactersOpensAnd2000FailUnderTheBoundary) {
   Pass();
 
   // One more character: an error report, the message dropped, the next one opens.
+  auto* R = new TEditListData;
+  R->Text = NewText(std::string(2000, 'n'));
+  GUIMessageQueue.PushMessage({MSG_EDIT_LIST_DIALOG, MessageWord(R), 0});
   GUIMessageQueue.PushMessage({MSG_ACCOUNT_DATA_WARNING, 0, 0});
-  OpenList(std::string(2000, 'n'));
-  EXPECT_EQ(GetNumberOfErrorReports(), 1);
+  ProcessGUIMessage();
+  EXPECT_EQ(GetNumberOfErrorReports(), 1) << ErrorReports();
   EXPECT_EQ(ModalCaption(), "Account Data Warning");
 }
 

@@ -69,7 +69,8 @@ TEST_F(IgnoreListTest, OpeningSortsWithoutCaseCutsTheRecordsAndColoursByPermanen
   ASSERT_NE(C, nullptr);
   ExpectFrame(Frame(), {"Edit Ignore List and White List", {{"Ok", CONTENT, 602}, {"Cancel", CONTENT, 2}, {}, {}},
                         {nullptr, NONE, 0}, {nullptr, CONTENT, 2}});
-  EXPECT_EQ(Lines(C->Ignore.List), (std::vector<std::string>{"Anna", "bob", Long, "zed"}));
+  // The list keeps 29 characters of a name, as the records do.
+  EXPECT_EQ(Lines(C->Ignore.List), (std::vector<std::string>{"Anna", "bob", std::string(29, 'x'), "zed"}));
   EXPECT_EQ(std::string(C->Ignore.Records.at(2).Name), std::string(29, 'x'));
   EXPECT_TRUE(C->Ignore.Records.at(0).Permanent);
   EXPECT_EQ(ColourOf(C->Ignore.List, 0), "248,96,96");

@@ -82,6 +82,7 @@ TEST_F(MoveObjectsTest, ACountOfOneIsFixedAndNoStackOpensNothing) {
   Key(13);
   EXPECT_EQ(SentCommands(), (std::vector<std::string>{"move (65535,64,0) 106/0 to (32101,32200,7) x1"}));
   Pass();
+  Frames.clear();
 
   // No dragged object, or more than 100: nothing opens, the state is reset.
   for (int Count : {0, 101}) {

@@ -27,7 +27,7 @@ CQuestLogDialog::CQuestLogDialog(int _SelectedLine) : SelectedLine(_SelectedLine
   ORVEK_TRY {
     const TSize& Size = SkinProperties.QuestLogDialog.Size;
     setSize(Size.width, Size.height);
-    QuestLinesList = new CGUIListbox(true, 0, 0, 1, 1, this, 11, nullptr, 0);
+    QuestLinesList = new CGUIListbox(this, 11, nullptr, 0);
     addChildLast(QuestLinesList);
     setChildGeometry(QuestLinesList, 0, 0, 0, 273);
     fill();
@@ -117,7 +117,7 @@ CQuestLineDialog::CQuestLineDialog(int _QuestLine) : QuestLine(_QuestLine) {
     Title = new CGUITextRectangle(SkinProperties.MessageText, Name.c_str(), false, 0, 0, 1, 14);
     addChildLast(Title);
     setChildGeometry(Title, 0, 0, 0, 14);
-    QuestFlagsList = new CGUIListbox(true, 0, 0, 1, 1, this, 11, nullptr, 0);
+    QuestFlagsList = new CGUIListbox(this, 11, nullptr, 0);
     addChildLast(QuestFlagsList);
     setChildGeometry(QuestFlagsList, 0, 18, 0, 123);
     Description = new CGUIEditArea(DESCRIPTION_LENGTH, true);

@@ -50,7 +50,7 @@ TEST_F(QuestLogTest, TheQuestLinesWithTheirStateAndTheLineToSelect) {
     SCOPED_TRACE(Case.Selected);
     ExpectFrame(Open({MSG_QUEST_LOG_DIALOG, Case.Selected, 0}), LOG_ROW);
     auto* C = Content<CQuestLogDialog>();
-    ASSERT_NE(C, nullptr);
+    ASSERT_NE(C, nullptr) << ErrorReports();
     EXPECT_EQ(Lines(C->QuestLinesList),
               (std::vector<std::string>{"Ferry Tickets (completed)", Long + " (completed)", "The Rat Plague"}));
     EXPECT_EQ(C->QuestLinesList->getSelection(), Case.Shown);

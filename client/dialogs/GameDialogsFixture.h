@@ -18,6 +18,7 @@
 #include "shell/MessagePump.h"
 #include "shell/ShellFixture.h"
 #include "shell/Status.h"
+#include "support/StaticObjects.h"
 #include "tools/game/ClientCommands.h"
 #include "world/Objects.h"
 
@@ -41,7 +42,12 @@ class GameDialogsTest : public TCommandCapture<ShellFixture> {
  protected:
   void SetUp() override {
     TCommandCapture<ShellFixture>::SetUp();
+    // Built before the look is set: building them resets it.
+    ConstructStaticObjects();
     LoadGraphics();
+    // Sprites enough for every object type's picture.
+    tools::dat::SaveBytes(GetFilePath(SPRITE_FILE, false), tools::gfx::EncodeSprites(tools::gfx::BuildLargeSpriteFile(400)));
+    ReloadSpriteFile();
     InitObjects();
     MainWindow = new CEmptyMainWindow;
   }
@@ -60,11 +66,17 @@ class GameDialogsTest : public TCommandCapture<ShellFixture> {
   }
 
   // Posts the message and runs one pump pass; the frame that opened, or null.
+  // The frames sent so far stay.
   CGUIModalDialog* Open(const CMessageQueue::TMessageData& Message) {
-    Frames.clear();
     GUIMessageQueue.PushMessage(Message);
     ProcessGUIMessage();
     return Frame();
+  }
+  // The lines of every error report, for a failure's message.
+  static std::string ErrorReports() {
+    std::string Text;
+    for (int i = 0; i < GetNumberOfErrorReports(); ++i) Text += std::string(GetErrorReport(i).Lines) + "\n";
+    return Text;
   }
   // The pump deletes the ended dialog.
   void Pass() { ProcessGUIMessage(); }
@@ -74,7 +86,7 @@ class GameDialogsTest : public TCommandCapture<ShellFixture> {
   static void Key(int Code) { ModalWindow->handleKey(Code); }
 
   static void ExpectFrame(CGUIModalDialog* F, const TFrameRow& Row) {
-    ASSERT_NE(F, nullptr);
+    ASSERT_NE(F, nullptr) << ErrorReports();
     EXPECT_STREQ(F->Caption, Row.Caption);
     const auto Kind = [F](CGUIComponent* Target) {
       return Target == nullptr ? NONE : Target == F ? FRAME : Target == F->Dialog ? CONTENT : NONE;
