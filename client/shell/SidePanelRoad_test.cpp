@@ -52,6 +52,7 @@
 #include "dialogs/DialogsQuestLog.h"
 #include "gui/ActionState.h"
 #include "shell/QuestLog.h"
+#include "shell/Status.h"
 #include "world/Inventory.h"
 #include "world/Player.h"
 
@@ -109,7 +110,7 @@ class SidePanelRoadTest : public ::testing::Test {
     ::unsetenv("ORVEK_INSTALL_CONFIG");
     w::SaveTestWorld((Root / "app" / "Orvek.dat").string());
     tools::dat::SaveBytes((Root / "app" / "Orvek.spr").string(),
-                          tools::gfx::EncodeSprites(tools::gfx::BuildLargeSpriteFile(400)));
+                          tools::gfx::EncodeSprites(tools::gfx::BuildLargeSpriteFile(1000)));
     tools::dat::SaveBytes((Root / "app" / "Orvek.pic").string(),
                           tools::gfx::EncodePictures(tools::gfx::BuildDemoPictureFile(GraphicsFixture::SkinRects())));
     std::ofstream(Root / "user" / "Orvek.cfg")
@@ -212,6 +213,8 @@ class SidePanelRoadTest : public ::testing::Test {
     ASSERT_TRUE(WaitFor([&] { return ConnectionState == GAME_RUNNING && MainWindow->InGame && GetPlayerMaxHitPoints() > 0; }))
         << "state " << ConnectionState;
   }
+  // Until the dialogs of the way in have closed.
+  static bool NoDialog() { return ModalWindow == nullptr && GUIMessageQueue.IsEmpty(); }
 
   fs::path Root;
   fs::path Previous;
@@ -304,6 +307,7 @@ TEST_F(SidePanelRoadTest, TheGameDialogsTalkToTheDemoWorld) {
   CMainFrame& Frame = *App.getFrame();
   const auto WaitFor = [&](const std::function<bool()>& Done) { return Loop.RunUntil(Done, 60000); };
   const auto Closed = [] { return ModalWindow == nullptr; };
+  ASSERT_TRUE(WaitFor(NoDialog)) << ModalCaption();
   const auto Content = [] {
     auto* Dialog = dynamic_cast<CGUIModalDialog*>(ModalWindow);
     return Dialog != nullptr ? Dialog->Dialog : nullptr;
@@ -314,7 +318,8 @@ TEST_F(SidePanelRoadTest, TheGameDialogsTalkToTheDemoWorld) {
   ASSERT_TRUE(WaitFor([&] {
     auto* Log = dynamic_cast<CQuestLogDialog*>(Content());
     return Log != nullptr && Log->QuestLinesList->Lines == 3;
-  }));
+  })) << ModalCaption() << " " << GetNumberOfQuestLines() << " " << testing::PrintToString(Decoded()) << " "
+      << ConnectionState << " " << (GetNumberOfErrorReports() > 1 ? GetErrorReport(GetNumberOfErrorReports() - 1).Lines : "");
   auto* Log = dynamic_cast<CQuestLogDialog*>(Content());
   EXPECT_EQ(Log->QuestLinesList->getLineText(1), "Ferry Tickets (completed)");
   Key(Frame, platform::window::Key::Down);
@@ -322,7 +327,8 @@ TEST_F(SidePanelRoadTest, TheGameDialogsTalkToTheDemoWorld) {
   ASSERT_TRUE(WaitFor([&] {
     auto* Line = dynamic_cast<CQuestLineDialog*>(Content());
     return Line != nullptr && Line->QuestFlagsList->Lines == 1;
-  }));
+  })) << ModalCaption() << " " << GetNumberOfQuestFlags() << " " << testing::PrintToString(Decoded()) << " "
+      << (GetNumberOfErrorReports() > 0 ? GetErrorReport(0).Lines : "");
   EXPECT_TRUE(HasDecoded("quest line 3"));
   auto* Line = dynamic_cast<CQuestLineDialog*>(Content());
   EXPECT_EQ(Line->Title->getFullText(), "A Letter for Mira");
@@ -388,6 +394,7 @@ TEST_F(SidePanelRoadTest, TheGameDialogsTalkToTheDemoWorld) {
   ASSERT_TRUE(WaitFor([&] { return HasDecoded("move (65535,10,0) 107/0 to (32101,32200,7) x7"); }))
       << testing::PrintToString(Decoded());
   ASSERT_TRUE(WaitFor([] { return GetInventoryObject(10).Data == 23; }));
+  EXPECT_EQ(GetNumberOfErrorReports(), 0) << GetErrorReport(0).Lines;
 
   Disconnect(false);
   LeaveGame();
