@@ -21,10 +21,13 @@
 # VIP logs in: vip-login.png, vip-online.png) and a click on the map, sets a
 # combat mode, and saves build/demo/walked.png; then types a line into the console
 # (build/demo/chat.png), opens the console's line and tab menus
-# (line-menu.png, tab-menu.png) and saves "Local Chat" to its chat log. It
-# exits 0 only when the character list was served, the game server saw the
-# character and decoded the steps, the path, the combat mode and the typed
-# line, the chat log was written and the client still runs.
+# (line-menu.png, tab-menu.png) and saves "Local Chat" to its chat log; last
+# it opens the ignore and white lists with Ctrl+I (ignore-list.png), the
+# channel list with Ctrl+O (channels.png) and from it a private channel
+# (private-channel.png). It exits 0 only when the character list was served,
+# the game server saw the character and decoded the steps, the path, the
+# combat mode, the typed line, the channel request and the private channel,
+# the chat log was written and the client still runs.
 set -euo pipefail
 scripted=0
 if [ "${1:-}" = "--scripted" ]; then
@@ -229,6 +232,28 @@ scripted_run() {
     echo "demo: \"Save Window\" wrote no chat log" >&2
     return 1
   fi
+  # The game dialogs. Ctrl+I: the ignore and white lists, left with Escape.
+  xdotool key ctrl+i
+  sleep 1
+  python3 "$top/scripts/screenshot.py" "$display" "$demo/ignore-list.png"
+  xdotool key Escape
+  sleep 1
+  # Ctrl+O: the server's channels; a typed name opens a private channel.
+  xdotool key ctrl+o
+  if ! wait_until 10 grep -q "^command request channels" "$demo/gameserver.log"; then
+    echo "demo: Ctrl+O asked for no channels" >&2
+    return 1
+  fi
+  sleep 1
+  python3 "$top/scripts/screenshot.py" "$display" "$demo/channels.png"
+  xdotool type --delay 40 "Mira"
+  xdotool key Return
+  if ! wait_until 10 grep -q "^command open private channel Mira" "$demo/gameserver.log"; then
+    echo "demo: the channel dialog opened no private channel" >&2
+    return 1
+  fi
+  sleep 1
+  python3 "$top/scripts/screenshot.py" "$display" "$demo/private-channel.png"
   if ! kill -0 "$client_pid" 2> /dev/null; then
     echo "demo: the client ended" >&2
     return 1
