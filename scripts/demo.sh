@@ -22,11 +22,15 @@
 # combat mode, and saves build/demo/walked.png; then types a line into the console
 # (build/demo/chat.png), opens the console's line and tab menus
 # (line-menu.png, tab-menu.png) and saves "Local Chat" to its chat log; last
-# it opens the ignore and white lists with Ctrl+I (ignore-list.png), the
-# channel list with Ctrl+O (channels.png) and from it a private channel
-# (private-channel.png). It exits 0 only when the character list was served,
-# the game server saw the character and decoded the steps, the path, the
-# combat mode, the typed line, the channel request and the private channel,
+# it reads the quest log and a quest line (quest-log.png, quest-line.png),
+# writes and reads the book (book-write.png, book-read.png), adds a name to
+# the guest list (guest-list.png), joins "Trade" from the channel list
+# (channel-joined.png), opens the ignore and white lists with Ctrl+I
+# (ignore-list.png), and the channel list again (channels.png) for a private
+# channel (private-channel.png). It exits 0 only when the character list was
+# served, the game server saw the character and decoded the steps, the path,
+# the combat mode, the typed line, the quest log and line requests, the
+# book's text, the guest list, the joined channel and the private channel,
 # the chat log was written and the client still runs.
 set -euo pipefail
 scripted=0
@@ -55,6 +59,21 @@ line_x=100
 line_y=466
 tab_x=60
 tab_y=359
+# After the walk, west of the start: the side column's quest log button,
+# the book and the guest list on the map, the "Ok" of the text and the list
+# dialogs and the channel list's first line.
+quest_x=505
+quest_y=340
+book_x=185
+book_y=211
+list_x=295
+list_y=156
+text_ok_x=352
+text_ok_y=372
+list_ok_x=352
+list_ok_y=365
+channel_x=260
+channel_y=179
 cd "$(dirname "$0")/.."
 scripts/setup.sh
 cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release -DORVEK_TESTS=OFF -DORVEK_BENCH=OFF
@@ -232,7 +251,79 @@ scripted_run() {
     echo "demo: \"Save Window\" wrote no chat log" >&2
     return 1
   fi
-  # The game dialogs. Ctrl+I: the ignore and white lists, left with Escape.
+  # The game dialogs. The quest log from the side column's button; Down and
+  # Enter show the missions of its first quest line.
+  xdotool mousemove --window "$window" "$quest_x" "$quest_y" click 1
+  if ! wait_until 10 grep -q "^command quest log" "$demo/gameserver.log"; then
+    echo "demo: the quest log button asked for no quest log" >&2
+    return 1
+  fi
+  sleep 1
+  xdotool key Down
+  sleep 1
+  python3 "$top/scripts/screenshot.py" "$display" "$demo/quest-log.png"
+  xdotool key Return
+  if ! wait_until 10 grep -q "^command quest line" "$demo/gameserver.log"; then
+    echo "demo: the quest log asked for no quest line" >&2
+    return 1
+  fi
+  sleep 1
+  xdotool key Down
+  sleep 1
+  python3 "$top/scripts/screenshot.py" "$display" "$demo/quest-line.png"
+  xdotool key Escape
+  sleep 1
+  # The book south-west of the player, used with Ctrl and a right click:
+  # written once, then read.
+  xdotool mousemove --window "$window" "$book_x" "$book_y"
+  xdotool keydown ctrl click 3 keyup ctrl
+  sleep 1
+  xdotool type --delay 40 "Dear diary,"
+  xdotool key Return
+  xdotool type --delay 40 "the rats are gone."
+  sleep 1
+  python3 "$top/scripts/screenshot.py" "$display" "$demo/book-write.png"
+  xdotool mousemove --window "$window" "$text_ok_x" "$text_ok_y" click 1
+  if ! wait_until 10 grep -q "^command edit text" "$demo/gameserver.log"; then
+    echo "demo: the book's text did not reach the server" >&2
+    return 1
+  fi
+  sleep 1
+  xdotool mousemove --window "$window" "$book_x" "$book_y"
+  xdotool keydown ctrl click 3 keyup ctrl
+  sleep 1
+  python3 "$top/scripts/screenshot.py" "$display" "$demo/book-read.png"
+  xdotool key Escape
+  sleep 1
+  # The guest list east of the player: one more name.
+  xdotool mousemove --window "$window" "$list_x" "$list_y"
+  xdotool keydown ctrl click 3 keyup ctrl
+  sleep 1
+  xdotool key Return
+  xdotool type --delay 40 "Mira"
+  sleep 1
+  python3 "$top/scripts/screenshot.py" "$display" "$demo/guest-list.png"
+  xdotool mousemove --window "$window" "$list_ok_x" "$list_ok_y" click 1
+  if ! wait_until 10 grep -q "^command edit list" "$demo/gameserver.log"; then
+    echo "demo: the guest list did not reach the server" >&2
+    return 1
+  fi
+  sleep 1
+  # Ctrl+O lists the channels; a double click on "Trade" joins it.
+  xdotool key ctrl+o
+  if ! wait_until 10 grep -q "^command request channels" "$demo/gameserver.log"; then
+    echo "demo: Ctrl+O asked for no channels" >&2
+    return 1
+  fi
+  sleep 1
+  xdotool mousemove --window "$window" "$channel_x" "$channel_y" click --repeat 2 --delay 100 1
+  if ! wait_until 10 grep -q "^command join channel 1" "$demo/gameserver.log"; then
+    echo "demo: the channel dialog joined no channel" >&2
+    return 1
+  fi
+  sleep 1
+  python3 "$top/scripts/screenshot.py" "$display" "$demo/channel-joined.png"
+  # Ctrl+I: the ignore and white lists, left with Escape.
   xdotool key ctrl+i
   sleep 1
   python3 "$top/scripts/screenshot.py" "$display" "$demo/ignore-list.png"
