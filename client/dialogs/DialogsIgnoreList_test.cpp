@@ -149,6 +149,29 @@ TEST_F(IgnoreListTest, AddDeleteAndOk) {
   EXPECT_EQ(GetWhiteListNames(), nullptr);
 }
 
+TEST_F(IgnoreListTest, ADeleteKeepsEachNameWithItsOwnPermanence) {
+  AddToIgnoreList("Anna", false);
+  AddToIgnoreList("Bob", false);
+  AddToIgnoreList("Carl", true);
+  CIgnoreListDialog* C = OpenDialog();
+  ASSERT_NE(C, nullptr);
+  // A line emptied in place and stored by "Add", then "Bob" deleted: the
+  // lines after the empty one keep their own records.
+  C->Ignore.List->select(0);
+  C->handleEvent(11);
+  C->Ignore.List->startLineEdit();
+  C->Ignore.List->LineEdit->setText("");
+  C->handleEvent(709);
+  C->Ignore.List->select(1);
+  C->handleEvent(11);
+  C->handleEvent(710);
+  EXPECT_EQ(Lines(C->Ignore.List), (std::vector<std::string>{"Carl", "new entry"}));
+  EXPECT_EQ(ColourOf(C->Ignore.List, 0), "248,96,96");
+  C->handleEvent(602);
+  EXPECT_EQ(Names(GetIgnoreListNames()), "Carl\n");
+  EXPECT_TRUE(IsIgnoredPermanently("Carl"));
+}
+
 TEST_F(IgnoreListTest, CancelAndEscapeChangeNothing) {
   AddToIgnoreList("Anna", false);
   for (bool Escape : {false, true}) {
