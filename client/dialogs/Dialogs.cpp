@@ -266,8 +266,6 @@ CGUIComponent* OpenDownloadDialog(int) { return Opened("OpenDownloadDialog"); }
 CGUIComponent* OpenErrorReportDialog() { return Opened("OpenErrorReportDialog"); }
 CGUIComponent* OpenTutorialHintDialog(int) { return Opened("OpenTutorialHintDialog"); }
 CGUIComponent* OpenReportDialog(int, TReportData*) { return Opened("OpenReportDialog"); }
-CGUIComponent* OpenMarketDialog() { return Opened("OpenMarketDialog"); }
-CGUIComponent* OpenMarketOwnOffersDialog() { return Opened("OpenMarketOwnOffersDialog"); }
 CGUIComponent* OpenServerModalDialog(TServerModalDialogData* Record) {
   ORVEK_TRY {
     ORVEK_CHECK(Record!=NULL);

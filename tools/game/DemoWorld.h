@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "tools/game/DemoSocial.h"
+#include "tools/game/DemoMarket.h"
 #include "tools/game/DemoStore.h"
 #include "tools/game/GameServer.h"
 #include "tools/game/GameWire.h"
@@ -50,12 +51,14 @@ class TDemoWorld {
   static constexpr const char* MARK_TEXT = "Well";
   // The book and the guest list on the stone square, from the start.
   static constexpr int BOOK_DX = -2, BOOK_DY = 1;
-  static constexpr int GUEST_LIST_DX = 2, GUEST_LIST_DY = -1;
+  static constexpr int GUEST_LIST_DX = 2, GUEST_LIST_DY = 2;
 
   // The player's creature carries the name of the character that logged in;
   // ImageBase: the store images' base address that the login names.
+  // WithMarket: the depot and the market stand stand east of the player
+  // (the client then needs the market's object types).
   explicit TDemoWorld(const std::string& Character = "Demo Knight", std::string ImageBase = "",
-                      uint32_t Now = 1700000000);
+                      uint32_t Now = 1700000000, bool WithMarket = false);
 
   // The login success and the pending state, sent after the game login.
   std::vector<TBytes> Login() const;
@@ -106,6 +109,7 @@ class TDemoWorld {
   TDemoSocial Social;
 
  private:
+  TDemoMarket Market;
   TTypeTable Types;
   TWorldMap World;
   TPosition Position;
@@ -132,6 +136,6 @@ void ServeDemoWorld(tools::net::TConnection& Connection, tools::net::LoopbackSer
                     const tools::keys::TKeyPair& Key,
                     const std::function<void(const std::string& Character)>& Entered = {},
                     const std::function<void(const std::string& Command)>& Decoded = {},
-                    const std::string& ImageBase = "");
+                    const std::string& ImageBase = "", bool WithMarket = false);
 
 }  // namespace tools::game
