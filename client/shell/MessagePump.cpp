@@ -428,8 +428,10 @@ TOutcome HandleMessage(CMessageQueue::TMessageData& Message) {
     }
     case MSG_REPORT_DIALOG:
       if (Data1 == 0 || LastMessageType == MSG_REPORT_DIALOG) {
-        ModalWindow = OpenReportDialog(static_cast<int>(Data1), MessagePointer<TReportData>(Data2));
-        Outcome.Kept = ModalWindow != nullptr;
+        TReportData* Report = MessagePointer<TReportData>(Data2);
+        ModalWindow = OpenReportDialog(static_cast<int>(Data1), Report);
+        // Step 0 makes its report data the current one, dialog or not.
+        Outcome.Kept = Report != nullptr && Report == CurrentReportData;
       }
       break;
     case MSG_MARKET_DIALOG: ModalWindow = OpenMarketDialog(); break;

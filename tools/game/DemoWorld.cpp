@@ -1,4 +1,5 @@
 #include "tools/game/DemoWorld.h"
+#include "tools/game/ReportCommands.h"
 
 #include <algorithm>
 #include <array>
@@ -332,7 +333,7 @@ std::string DescribeCommand(const TCommand& Command) {
   }
   if (const auto Chat = DecodeChatCommand(Command.Payload)) return DescribeChatCommand(*Chat);
   if (const auto Object = DecodeObjectCommand(Command.Payload)) return DescribeObjectCommand(*Object);
-  return "";
+  return DescribeReportCommand(Command.Payload);
 }
 
 void ServeDemoWorld(tools::net::TConnection& Connection, tools::net::LoopbackServer& Server,

@@ -4,10 +4,11 @@
 //
 // Listens on 127.0.0.1 (a free port), puts "loginhost = 127.0.0.1:PORT" into
 // INSTALLCFG in place of its earlier loginhost lines, and answers a login
-// with a message of the day, a session key and a character list whose world
+// with a message of the day, a survey invitation, a session key and a character list whose world
 // is 127.0.0.1:WORLDPORT (7172 by default). With an account and password it
 // answers only that pair so and every other with a login error; without, any
 // account is welcome. It runs until its standard input closes.
+#include <ctime>
 #include <fstream>
 #include <iostream>
 #include <optional>
@@ -39,7 +40,11 @@ int main(int argc, char** argv) {
   const char* const InstallConfig = Positional[1].c_str();
   namespace login = tools::login;
   login::TScenario Answer;
+  // The survey's end date: thirty days from now.
+  const auto SurveyEnd = static_cast<uint32_t>(std::time(nullptr) + 30 * 86400);
   Answer.Frames = {{login::MessageOfTheDay("1\nWelcome to the loopback world."),
+                    login::SurveyInvitation(1, "Help us make the loopback world better!", "demo token & more/1",
+                                            SurveyEnd),
                     login::SessionKey("demo-session"),
                     login::CharacterList({{0, "Loopback", "127.0.0.1", uint16_t(WorldPort), 0}},
                                          {{0, "Demo Knight"}, {0, "Demo Druid"}}, 0, 1, 0)}};
