@@ -17,6 +17,7 @@ const char* const REPORT_WAIT_TEXT =
 
 namespace {
 
+constexpr int KEY_TAB = 9;
 constexpr int TITLE_HEIGHT = 28;
 constexpr int LINE_Y = 31;
 constexpr int BODY_Y = 36;
@@ -190,7 +191,8 @@ void CReportStep2Dialog::handleKey(int Key) {
   ORVEK_TRY {
     CGUIEdit* Focused = FocusGroup.Active;
     if (Focused == nullptr) return;
-    const bool Blank = Key > 0 && Key < 256 && IsWhiteSpace(static_cast<char>(Key));
+    // Tab moves the focus; other blanks cannot start a text.
+    const bool Blank = Key > 0 && Key < 256 && Key != KEY_TAB && IsWhiteSpace(static_cast<char>(Key));
     if (!(Blank && Focused->getTextLength() == 0)) Focused->handleKey(Key);
     if (Comment->getTextLength() <= TReport::COMMENT_LENGTH) {
       char Trimmed[TReport::COMMENT_LENGTH + 1];
