@@ -52,6 +52,18 @@ line_x=100
 line_y=466
 tab_x=60
 tab_y=359
+# The bug report's "Send"; in "Local Chat" the line of "Bad Name", its
+# menu's "Report Name", the first reason of step 1 and the steps' "Next"
+# and "Send".
+bug_send_x=330
+bug_send_y=372
+reported_line_y=438
+report_name_x=150
+report_name_y=400
+reason_x=150
+reason_y=110
+report_next_x=470
+report_next_y=440
 cd "$(dirname "$0")/.."
 scripts/setup.sh
 cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release -DORVEK_TESTS=OFF -DORVEK_BENCH=OFF
@@ -144,8 +156,12 @@ scripted_run() {
   xdotool key Tab
   xdotool type --delay 40 "$password"
   xdotool key Return
-  # The message of the day, then the character list.
+  # The message of the day, the survey invitation (Enter answers "No" the
+  # first time), then the character list.
   sleep 3
+  xdotool key Return
+  sleep 1
+  python3 "$top/scripts/screenshot.py" "$display" "$demo/survey.png"
   xdotool key Return
   sleep 1
   python3 "$top/scripts/screenshot.py" "$display" "$demo/characters.png"
@@ -229,13 +245,56 @@ scripted_run() {
     echo "demo: \"Save Window\" wrote no chat log" >&2
     return 1
   fi
+  # The bug report (Ctrl+Z): a comment and "Send"; the game server prints it.
+  xdotool key ctrl+z
+  sleep 1
+  xdotool type --delay 40 "The pond has no fish."
+  python3 "$top/scripts/screenshot.py" "$display" "$demo/bugreport.png"
+  xdotool mousemove --window "$window" "$bug_send_x" "$bug_send_y" click 1
+  if ! wait_until 10 grep -q '^command bug report category 3 "The pond has no fish."' "$demo/gameserver.log"; then
+    echo "demo: the game server got no bug report" >&2
+    return 1
+  fi
+  # The name report: the menu of "Bad Name"'s console line, "Report Name",
+  # then the three steps: a reason, a comment, "Send".
+  xdotool mousemove --window "$window" "$line_x" "$reported_line_y" click 3
+  sleep 1
+  python3 "$top/scripts/screenshot.py" "$display" "$demo/report-menu.png"
+  xdotool mousemove --window "$window" "$report_name_x" "$report_name_y" click 1
+  sleep 1
+  xdotool mousemove --window "$window" "$reason_x" "$reason_y" click 1
+  sleep 1
+  python3 "$top/scripts/screenshot.py" "$display" "$demo/report-step1.png"
+  xdotool mousemove --window "$window" "$report_next_x" "$report_next_y" click 1
+  sleep 1
+  xdotool key Tab
+  xdotool type --delay 40 "An offensive name."
+  python3 "$top/scripts/screenshot.py" "$display" "$demo/report-step2.png"
+  xdotool mousemove --window "$window" "$report_next_x" "$report_next_y" click 1
+  sleep 1
+  python3 "$top/scripts/screenshot.py" "$display" "$demo/report-step3.png"
+  xdotool mousemove --window "$window" "$report_next_x" "$report_next_y" click 1
+  if ! wait_until 10 grep -q '^command rule violation report kind 0 reason 0 on Bad Name "An offensive name."' \
+      "$demo/gameserver.log"; then
+    echo "demo: the game server got no name report" >&2
+    return 1
+  fi
   if ! kill -0 "$client_pid" 2> /dev/null; then
     echo "demo: the client ended" >&2
     return 1
   fi
   echo "demo: logged in as Demo Druid; screenshots in $demo"
-  # In the game a close request asks first: the client is ended.
+  # Closing in the game asks "Logout", "Exit" or "Cancel": "E" exits.
   kill -TERM "$client_pid"
+  sleep 1
+  python3 "$top/scripts/screenshot.py" "$display" "$demo/exit.png"
+  xdotool key e
+  if ! wait_until 5 bash -c "! kill -0 $client_pid"; then
+    echo "demo: \"Exit\" did not end the client" >&2
+    return 1
+  fi
+  # In the game a close request asks first: the client is ended.
+  kill -TERM "$client_pid" 2> /dev/null || true
   wait_until 5 bash -c "! kill -0 $client_pid" || kill -KILL "$client_pid"
   wait "$client_pid" 2> /dev/null || true
   client_pid=""

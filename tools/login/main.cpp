@@ -40,10 +40,12 @@ int main(int argc, char** argv) {
   const char* const InstallConfig = Positional[1].c_str();
   namespace login = tools::login;
   login::TScenario Answer;
-  // The survey's end date: thirty days from now.
-  const auto SurveyEnd = static_cast<uint32_t>(std::time(nullptr) + 30 * 86400);
+  // A new survey every run (its id is the start time), ending thirty days
+  // from now.
+  const auto Now = static_cast<uint32_t>(std::time(nullptr));
+  const uint32_t SurveyEnd = Now + 30 * 86400;
   Answer.Frames = {{login::MessageOfTheDay("1\nWelcome to the loopback world."),
-                    login::SurveyInvitation(1, "Help us make the loopback world better!", "demo token & more/1",
+                    login::SurveyInvitation(Now & 0x7FFFFFFF, "Help us make the loopback world better!", "demo token & more/1",
                                             SurveyEnd),
                     login::SessionKey("demo-session"),
                     login::CharacterList({{0, "Loopback", "127.0.0.1", uint16_t(WorldPort), 0}},
