@@ -21,10 +21,15 @@
 # VIP logs in: vip-login.png, vip-online.png) and a click on the map, sets a
 # combat mode, and saves build/demo/walked.png; then types a line into the console
 # (build/demo/chat.png), opens the console's line and tab menus
-# (line-menu.png, tab-menu.png) and saves "Local Chat" to its chat log. It
-# exits 0 only when the character list was served, the game server saw the
-# character and decoded the steps, the path, the combat mode and the typed
-# line, the chat log was written and the client still runs.
+# (line-menu.png, tab-menu.png) and saves "Local Chat" to its chat log; it
+# answers the survey invitation on the way in (survey.png), sends a bug
+# report with Ctrl+Z (bugreport.png) and reports the name of "Bad Name" from
+# the menu of its console line in three steps (report-menu.png,
+# report-step1.png to report-step3.png), and last asks to close and chooses
+# "Exit" (exit.png). It exits 0 only when the character list was served, the
+# game server saw the character and decoded the steps, the path, the combat
+# mode, the typed line and both reports, the chat log was written and the
+# client still ran until "Exit" ended it.
 set -euo pipefail
 scripted=0
 if [ "${1:-}" = "--scripted" ]; then

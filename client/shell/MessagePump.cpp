@@ -428,10 +428,11 @@ TOutcome HandleMessage(CMessageQueue::TMessageData& Message) {
     }
     case MSG_REPORT_DIALOG:
       if (Data1 == 0 || LastMessageType == MSG_REPORT_DIALOG) {
+        // Step 0 hands its report data to the opener, which makes it the
+        // current one (the client status frees it), dialog or not.
         TReportData* Report = MessagePointer<TReportData>(Data2);
+        if (Data1 == 0) Message.Data2 = 0;
         ModalWindow = OpenReportDialog(static_cast<int>(Data1), Report);
-        // Step 0 makes its report data the current one, dialog or not.
-        Outcome.Kept = Report != nullptr && Report == CurrentReportData;
       }
       break;
     case MSG_MARKET_DIALOG: ModalWindow = OpenMarketDialog(); break;
