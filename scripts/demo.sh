@@ -60,15 +60,15 @@ tab_y=359
 # The bug report's "Send"; in "Local Chat" the line of "Bad Name", its
 # menu's "Report Name", the first reason of step 1 and the steps' "Next"
 # and "Send".
-bug_send_x=330
-bug_send_y=372
-reported_line_y=438
-report_name_x=150
-report_name_y=400
+bug_send_x=351
+bug_send_y=381
+reported_line_y=440
+report_name_x=145
+report_name_y=399
 reason_x=150
 reason_y=110
-report_next_x=470
-report_next_y=440
+report_next_x=482
+report_next_y=453
 cd "$(dirname "$0")/.."
 scripts/setup.sh
 cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release -DORVEK_TESTS=OFF -DORVEK_BENCH=OFF
