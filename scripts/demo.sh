@@ -180,6 +180,8 @@ scripted_run() {
   trap 'kill ${client_pid:-} ${xvfb_pid:-} 2> /dev/null || true' EXIT
   export DISPLAY="$display"
   wait_until 10 xdotool getmouselocation || { echo "demo: Xvfb did not start" >&2; return 1; }
+  # A new player: no settings from an earlier run ("Exit" saves them).
+  rm -f "$demo/user/Orvek.cfg"
   "${client[@]}" 3>&- 4>&- 5>&- > "$demo/client.log" 2>&1 &
   client_pid=$!
   wait_until 30 xdotool search --name '^Orvek$' || { echo "demo: no client window" >&2; return 1; }

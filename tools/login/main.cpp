@@ -40,11 +40,11 @@ int main(int argc, char** argv) {
   const char* const InstallConfig = Positional[1].c_str();
   namespace login = tools::login;
   login::TScenario Answer;
-  // A new survey every run (its id is the start time), ending thirty days
-  // from now.
+  // A new message of the day and a new survey every run (their numbers are
+  // the start time), the survey ending thirty days from now.
   const auto Now = static_cast<uint32_t>(std::time(nullptr));
   const uint32_t SurveyEnd = Now + 30 * 86400;
-  Answer.Frames = {{login::MessageOfTheDay("1\nWelcome to the loopback world."),
+  Answer.Frames = {{login::MessageOfTheDay(std::to_string(Now) + "\nWelcome to the loopback world."),
                     login::SurveyInvitation(Now & 0x7FFFFFFF, "Help us make the loopback world better!", "demo token & more/1",
                                             SurveyEnd),
                     login::SessionKey("demo-session"),
