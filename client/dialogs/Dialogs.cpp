@@ -413,8 +413,6 @@ CGUIComponent* OpenReportDialog(int Step, TReportData* Report) {
   }
   ORVEK_CATCH1(Step)
 }
-CGUIComponent* OpenMarketDialog() { return Opened("OpenMarketDialog"); }
-CGUIComponent* OpenMarketOwnOffersDialog() { return Opened("OpenMarketOwnOffersDialog"); }
 CGUIComponent* OpenServerModalDialog(TServerModalDialogData* Record) {
   ORVEK_TRY {
     ORVEK_CHECK(Record!=NULL);
