@@ -318,14 +318,6 @@ CGUIComponent* OpenTutorialHintMenuDialog(int Selected) {
   }
   ORVEK_CATCH1(Selected)
 }
-CGUIComponent* OpenOptionsMenu() { return Opened("OpenOptionsMenu"); }
-CGUIComponent* OpenGraphicsOptionsDialog() { return Opened("OpenGraphicsOptionsDialog"); }
-CGUIComponent* OpenAdvancedGraphicsOptionsDialog() { return Opened("OpenAdvancedGraphicsOptionsDialog"); }
-CGUIComponent* OpenConsoleOptionsDialog() { return Opened("OpenConsoleOptionsDialog"); }
-CGUIComponent* OpenGeneralOptionsDialog() { return Opened("OpenGeneralOptionsDialog"); }
-CGUIComponent* OpenHotkeyOptionsDialog(const TObjectInstance&) { return Opened("OpenHotkeyOptionsDialog"); }
-CGUIComponent* OpenCloneHotkeyPresetDialog(intptr_t) { return Opened("OpenCloneHotkeyPresetDialog"); }
-CGUIComponent* OpenRemoveHotkeyPresetDialog(intptr_t) { return Opened("OpenRemoveHotkeyPresetDialog"); }
 CGUIComponent* OpenSurveyInvitationDialog(TSurveyInvitationData* Invitation, void (*OpenUrlCallback)(const char* Address)) {
   ORVEK_TRY {
     ORVEK_CHECK(Invitation!=NULL);
