@@ -30,19 +30,23 @@
 # off, the Premium Features window on), binds F1 to a text said at once and
 # F2 to the rope picked with "Select Object", used on yourself (hotkeys.png,
 # hotkeys-used.png), and switches to OpenGL in the advanced graphics options
-# (graphics-options.png, advanced-options.png); last it reads the quest log
-# and a quest line (quest-log.png, quest-line.png), writes and reads the book
-# (book-write.png, book-read.png), adds a name to the guest list
-# (guest-list.png), joins "Trade" from the channel list
-# (channel-joined.png), opens the ignore and white lists with Ctrl+I
-# (ignore-list.png), and the channel list again (channels.png) for a private
-# channel (private-channel.png). It exits 0 only when the character list was
-# served, the game server saw the character and decoded the steps, the path,
-# the combat mode, the typed line, both moves, the market's commands, the
-# hotkeys' say and use, the quest log and line requests, the book's text,
+# (graphics-options.png, advanced-options.png). It answers the survey
+# invitation on the way in (survey.png), sends a bug report with Ctrl+Z
+# (bugreport.png) and reports the name of "Bad Name" from the menu of its
+# console line in three steps (report-menu.png, report-step1.png to
+# report-step3.png); it reads the quest log and a quest line (quest-log.png,
+# quest-line.png), writes and reads the book (book-write.png, book-read.png),
+# adds a name to the guest list (guest-list.png), joins "Trade" from the
+# channel list (channel-joined.png), opens the ignore and white lists with
+# Ctrl+I (ignore-list.png), and the channel list again (channels.png) for a
+# private channel (private-channel.png); last it asks to close and chooses
+# "Exit" (exit.png). It exits 0 only when the character list was served, the
+# game server saw the character and decoded the steps, the path, the combat
+# mode, the typed line, both moves, the market's commands, the hotkeys' say
+# and use, both reports, the quest log and line requests, the book's text,
 # the guest list, the joined channel and the private channel, the chat log
-# was written, the settings file holds the options and the client still
-# runs.
+# was written, the settings file holds the options and the client still ran
+# until "Exit" ended it.
 set -euo pipefail
 scripted=0
 if [ "${1:-}" = "--scripted" ]; then
@@ -143,6 +147,18 @@ list_ok_x=352
 list_ok_y=365
 channel_x=260
 channel_y=179
+# The bug report's "Send"; in "Local Chat" the line of "Bad Name", its
+# menu's "Report Name", the first reason of step 1 and the steps' "Next"
+# and "Send".
+bug_send_x=351
+bug_send_y=381
+reported_line_y=440
+report_name_x=145
+report_name_y=399
+reason_x=150
+reason_y=110
+report_next_x=482
+report_next_y=453
 cd "$(dirname "$0")/.."
 scripts/setup.sh
 cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release -DORVEK_TESTS=OFF -DORVEK_BENCH=OFF
@@ -342,6 +358,8 @@ scripted_run() {
   trap 'kill ${client_pid:-} ${xvfb_pid:-} 2> /dev/null || true' EXIT
   export DISPLAY="$display"
   wait_until 10 xdotool getmouselocation || { echo "demo: Xvfb did not start" >&2; return 1; }
+  # A new player: no settings from an earlier run ("Exit" saves them).
+  rm -f "$demo/user/Orvek.cfg"
   "${client[@]}" 3>&- 4>&- 5>&- > "$demo/client.log" 2>&1 &
   client_pid=$!
   wait_until 30 xdotool search --name '^Orvek$' || { echo "demo: no client window" >&2; return 1; }
@@ -355,8 +373,12 @@ scripted_run() {
   xdotool key Tab
   xdotool type --delay 40 "$password"
   xdotool key Return
-  # The message of the day, then the character list.
+  # The message of the day, the survey invitation (Enter answers "No" the
+  # first time), then the character list.
   sleep 3
+  xdotool key Return
+  sleep 1
+  python3 "$top/scripts/screenshot.py" "$display" "$demo/survey.png"
   xdotool key Return
   sleep 1
   python3 "$top/scripts/screenshot.py" "$display" "$demo/characters.png"
@@ -545,6 +567,40 @@ scripted_run() {
   done
   sleep 1
   python3 "$top/scripts/screenshot.py" "$display" "$demo/options-set.png"
+  # The bug report (Ctrl+Z): a comment and "Send"; the game server prints it.
+  xdotool key ctrl+z
+  sleep 1
+  xdotool type --delay 40 "The pond has no fish."
+  python3 "$top/scripts/screenshot.py" "$display" "$demo/bugreport.png"
+  xdotool mousemove --window "$window" "$bug_send_x" "$bug_send_y" click 1
+  if ! wait_until 10 grep -q '^command bug report category 3 "The pond has no fish."' "$demo/gameserver.log"; then
+    echo "demo: the game server got no bug report" >&2
+    return 1
+  fi
+  # The name report: the menu of "Bad Name"'s console line, "Report Name",
+  # then the three steps: a reason, a comment, "Send".
+  xdotool mousemove --window "$window" "$line_x" "$reported_line_y" click 3
+  sleep 1
+  python3 "$top/scripts/screenshot.py" "$display" "$demo/report-menu.png"
+  xdotool mousemove --window "$window" "$report_name_x" "$report_name_y" click 1
+  sleep 1
+  xdotool mousemove --window "$window" "$reason_x" "$reason_y" click 1
+  sleep 1
+  python3 "$top/scripts/screenshot.py" "$display" "$demo/report-step1.png"
+  xdotool mousemove --window "$window" "$report_next_x" "$report_next_y" click 1
+  sleep 1
+  xdotool key Tab
+  xdotool type --delay 40 "An offensive name."
+  python3 "$top/scripts/screenshot.py" "$display" "$demo/report-step2.png"
+  xdotool mousemove --window "$window" "$report_next_x" "$report_next_y" click 1
+  sleep 1
+  python3 "$top/scripts/screenshot.py" "$display" "$demo/report-step3.png"
+  xdotool mousemove --window "$window" "$report_next_x" "$report_next_y" click 1
+  if ! wait_until 10 grep -q '^command rule violation report kind 0 reason 0 on Bad Name "An offensive name."' \
+      "$demo/gameserver.log"; then
+    echo "demo: the game server got no name report" >&2
+    return 1
+  fi
   # The game dialogs. The quest log from the side column's button; Down and
   # Enter show the missions of its first quest line.
   xdotool mousemove --window "$window" "$quest_x" "$quest_y" click 1
@@ -644,8 +700,17 @@ scripted_run() {
     return 1
   fi
   echo "demo: logged in as Demo Druid; screenshots in $demo"
-  # In the game a close request asks first: the client is ended.
+  # Closing in the game asks "Logout", "Exit" or "Cancel": "E" exits.
   kill -TERM "$client_pid"
+  sleep 1
+  python3 "$top/scripts/screenshot.py" "$display" "$demo/exit.png"
+  xdotool key e
+  if ! wait_until 5 bash -c "! kill -0 $client_pid"; then
+    echo "demo: \"Exit\" did not end the client" >&2
+    return 1
+  fi
+  # In the game a close request asks first: the client is ended.
+  kill -TERM "$client_pid" 2> /dev/null || true
   wait_until 5 bash -c "! kill -0 $client_pid" || kill -KILL "$client_pid"
   wait "$client_pid" 2> /dev/null || true
   client_pid=""

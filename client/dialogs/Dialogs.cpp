@@ -5,7 +5,15 @@
 #include <string>
 #include <vector>
 
+#include "chat/Talk.h"
+#include "chat/TalkModes.h"
+#include "chat/Talkboxes.h"
+#include "dialogs/DialogsBugreport.h"
 #include "dialogs/DialogsEnterExitGame.h"
+#include "dialogs/DialogsErrorReport.h"
+#include "dialogs/DialogsHelp.h"
+#include "dialogs/DialogsReportPlayer.h"
+#include "dialogs/DialogsTutorialHint.h"
 #include "dialogs/DialogsWait.h"
 #include "dialogs/EnterTextDialog.h"
 #include "dialogs/ServerModalDialog.h"
@@ -14,12 +22,15 @@
 #include "gui/DialogsGeneric.h"
 #include "gui/GUI.h"
 #include "gui/Help.h"
+#include "platform/sys/Clock.h"
+#include "protocol/MessagePayloads.h"
 #include "protocol/Connection.h"
 #include "shell/InstallerDownload.h"
 #include "shell/MainWindow.h"
 #include "shell/Modules.h"
 #include "shell/Preferences.h"
 #include "shell/PremiumManager.h"
+#include "shell/Status.h"
 #include "support/InstallSettings.h"
 #include "support/MyException.h"
 #include "support/Utils.h"
@@ -61,18 +72,21 @@ CGUIComponent* OpenMessageBox(const char* Caption, const char* Text) {
   ORVEK_CATCH0()
 }
 
+void FitFormattedText(CGUIFormatTextRectangle* Content, int Width, int Height) {
+  Content->setSize(Width, Height);
+  int Right = 1, Bottom = 1;
+  for (CGUIComponent* Part = Content->getFirstChild(); Part != nullptr; Part = Part->Next) {
+    const TRect Rect = Part->getRect();
+    Right = std::max(Right, Rect.x + Rect.width);
+    Bottom = std::max(Bottom, Rect.y + Rect.height);
+  }
+  Content->setSize(std::min(Right, Width), std::min(Bottom, Height));
+}
+
 CGUIComponent* OpenFormattedMessageBox(const char* Caption, const char* Text) {
   ORVEK_TRY {
     auto* Content = new CGUIFormatTextRectangle(Text != nullptr ? Text : "");
-    // Laid out at 400 x 340 first, then fitted around its parts.
-    Content->setSize(400, 340);
-    int Right = 1, Bottom = 1;
-    for (CGUIComponent* Part = Content->getFirstChild(); Part != nullptr; Part = Part->Next) {
-      const TRect Rect = Part->getRect();
-      Right = std::max(Right, Rect.x + Rect.width);
-      Bottom = std::max(Bottom, Rect.y + Rect.height);
-    }
-    Content->setSize(std::min(Right, 400), std::min(Bottom, 340));
+    FitFormattedText(Content, 400, 340);
     auto* Frame = new CGUIModalDialog(Caption, Content);
     Frame->setOkButton("Ok", 13, 14, Frame, 1);
     Frame->setCancelButton(nullptr, nullptr, 0);
@@ -127,7 +141,17 @@ CGUIComponent* OpenYesNoDialog(const char* Caption, const char* Text, CGUICompon
   }
   ORVEK_CATCH2(YesEvent, NoEvent)
 }
-CGUIComponent* OpenExitDialog() { return Opened("OpenExitDialog"); }
+CGUIComponent* OpenExitDialog() {
+  ORVEK_TRY {
+    auto* Content = new CExitDialog(SkinProperties.MessageText, MainWindow, 506, MainWindow, 7);
+    auto* Frame = new CGUIModalDialog("Warning", Content);
+    Frame->setOkButton("Logout", 13, 14, MainWindow, 506);
+    Frame->setCancelButton("Cancel", MainWindow, 2);
+    Frame->setThirdButton("Exit", 13, 14, MainWindow, 7);
+    return Frame;
+  }
+  ORVEK_CATCH0()
+}
 CGUIComponent* OpenEnterGameDialog() {
   ORVEK_TRY {
     const bool Token = Settings.LinkedAuthenticator;
@@ -216,7 +240,20 @@ CGUIComponent* OpenDeathDialog(int Kind, int Value) {
   ORVEK_CATCH2(Kind, Value)
 }
 CGUIComponent* OpenSelectOutfitDialog(TOutfitData*) { return Opened("OpenSelectOutfitDialog"); }
-CGUIComponent* OpenBugreportDialog(const TCoordinate&, const TBugReportText&) { return Opened("OpenBugreportDialog"); }
+CGUIComponent* OpenBugreportDialog(const TCoordinate& Position, const TBugReportText& Texts) {
+  ORVEK_TRY {
+    auto* Content = new CBugreportDialog;
+    auto* Frame = new CGUIModalDialog("Reporting", Content);
+    if (Position.x > 0)
+      Content->presetPosition(Position.x, Position.y, Position.z);
+    else if (!Texts.Text.empty())
+      Content->presetMessage(Texts.Speaker, Texts.Text);
+    Frame->setOkButton("Send", 13, 14, Content, 1);
+    Frame->OkTarget = TGUIEventTarget();
+    return Frame;
+  }
+  ORVEK_CATCH0()
+}
 CGUIComponent* OpenInfoDialog() {
   ORVEK_TRY {
     const TSize& Size = SkinProperties.InfoDialog.Size;
@@ -250,14 +287,111 @@ CGUIComponent* OpenInfoDialog() {
   }
   ORVEK_CATCH0()
 }
-CGUIComponent* OpenHelpMenu() { return Opened("OpenHelpMenu"); }
-CGUIComponent* OpenTutorialHintMenuDialog(int) { return Opened("OpenTutorialHintMenuDialog"); }
-CGUIComponent* OpenSurveyInvitationDialog(TSurveyInvitationData*, void (*)(const char* Address)) { return Opened("OpenSurveyInvitationDialog"); }
-CGUIComponent* OpenExportSuccessfulDialog() { return Opened("OpenExportSuccessfulDialog"); }
-CGUIComponent* OpenDownloadDialog(int) { return Opened("OpenDownloadDialog"); }
-CGUIComponent* OpenErrorReportDialog() { return Opened("OpenErrorReportDialog"); }
-CGUIComponent* OpenTutorialHintDialog(int) { return Opened("OpenTutorialHintDialog"); }
-CGUIComponent* OpenReportDialog(int, TReportData*) { return Opened("OpenReportDialog"); }
+CGUIComponent* OpenHelpMenu() {
+  ORVEK_TRY {
+    auto* Frame = new CGUIModalDialog("Help", new CHelpMenu(FrameCallbacks.OpenURL));
+    Frame->setOkButton("Ok", 13, 14, Frame, 1);
+    Frame->setCancelButton(nullptr, nullptr, 0);
+    return Frame;
+  }
+  ORVEK_CATCH0()
+}
+CGUIComponent* OpenTutorialHintMenuDialog(int Selected) {
+  ORVEK_TRY {
+    auto* Content = new CTutorialHintMenuDialog(Selected);
+    auto* Frame = new CGUIModalDialog("Tutorial Hints", Content);
+    Frame->setOkButton("Ok", 13, 14, Content, 1);
+    Frame->setCancelButton("Cancel", Frame, 2);
+    return Frame;
+  }
+  ORVEK_CATCH1(Selected)
+}
+CGUIComponent* OpenSurveyInvitationDialog(TSurveyInvitationData* Invitation, void (*OpenUrlCallback)(const char* Address)) {
+  ORVEK_TRY {
+    ORVEK_CHECK(Invitation!=NULL);
+    auto* Content = new CSurveyInvitationDialog(*Invitation, OpenUrlCallback);
+    auto* Frame = new CGUIModalDialog("Survey Invitation", Content);
+    if (Settings.Survey.State == SURVEY_NOT_ANSWERED) {
+      Frame->setThirdButton("Yes", 23, 24, Content, 12);
+      Frame->setOkButton("No", 13, 14, Content, 13);
+      Frame->setCancelButton("Ask later", Content, 1000);
+    } else {
+      Frame->setOkButton("Yes", 23, 24, Content, 12);
+      Frame->setCancelButton("No", Content, 13);
+    }
+    return Frame;
+  }
+  ORVEK_CATCH0()
+}
+CGUIComponent* OpenExportSuccessfulDialog() {
+  ORVEK_TRY {
+    auto* Frame = new CGUIModalDialog("Export successful", new TExportDataSuccessfulDialog(FrameCallbacks.OpenURL));
+    Frame->setOkButton("Ok", 13, 14, Frame, 1);
+    Frame->setCancelButton(nullptr, nullptr, 0);
+    return Frame;
+  }
+  ORVEK_CATCH0()
+}
+CGUIComponent* OpenDownloadDialog(int Kind) {
+  ORVEK_TRY {
+    auto* Content = new CDownloadDialog(Kind);
+    auto* Frame = new CGUIModalDialog("Updating ... Please wait", Content);
+    Frame->setOkButton("Abort", 13, 14, Content, 2);
+    // Escape closes the box only; the download goes on.
+    Frame->setCancelButton(nullptr, nullptr, 0);
+    return Frame;
+  }
+  ORVEK_CATCH1(Kind)
+}
+CGUIComponent* OpenErrorReportDialog() {
+  ORVEK_TRY {
+    auto* Content = new CErrorFileEntryDialog;
+    auto* Frame = new CGUIModalDialog("Error Report", Content);
+    Frame->setOkButton("Send", 13, 14, Content, 1);
+    Frame->setCancelButton("Cancel", Content, 2);
+    return Frame;
+  }
+  ORVEK_CATCH0()
+}
+CGUIComponent* OpenTutorialHintDialog(int Hint) {
+  ORVEK_TRY {
+    auto* Content = new CTutorialHintDialog(Hint);
+    auto* Frame = new CGUIModalDialog("Tutorial Hint", Content);
+    Frame->setOkButton(nullptr, 0, 0, nullptr, 0);
+    Frame->setCancelButton("Close", Content, 2);
+    return Frame;
+  }
+  ORVEK_CATCH1(Hint)
+}
+CGUIComponent* OpenReportDialog(int Step, TReportData* Report) {
+  ORVEK_TRY {
+    if (Step == 0 && Report != nullptr) {
+      Report->makeCurrent();
+      Step = 1;
+    }
+    const int64_t Since = platform::sys::WallClockSeconds() - LastReportTime;
+    if (Since < REPORT_WAIT_SECONDS && Since > -REPORT_WAIT_SECONDS) {
+      SetMessageTalkbox(TALK_INFO_MESSAGE, REPORT_WAIT_TEXT);
+      AddTextToConsole(0, REPORT_WAIT_TEXT, TALK_INFO_MESSAGE, nullptr, 0, -1, false);
+      return nullptr;
+    }
+    if (CurrentReportData == nullptr || Step < 1 || Step > 3) return nullptr;
+    TReport* Current = CurrentReportData->Report != nullptr ? CurrentReportData->Report : CurrentReportData->createReport();
+    if (Current == nullptr) return nullptr;
+    CGUIComponent* Content = nullptr;
+    if (Step == 1) Content = new CReportStep1Dialog(Current);
+    if (Step == 2) Content = new CReportStep2Dialog(Current);
+    if (Step == 3) Content = new CReportStep3Dialog(Current);
+    auto* Frame = new CGUIModalDialog(ReportCaption(Current->getKind()), Content);
+    if (Step > 1) Frame->setThirdButton("Previous", 13, 14, Content, 804);
+    Frame->setOkButton(Step == 3 ? "Send" : "Next", 13, 14, Content, 405);
+    Frame->OkTarget = TGUIEventTarget();
+    Frame->setCancelButton("Cancel", Content, 2);
+    Frame->CancelTarget = TGUIEventTarget{Content, 2};
+    return Frame;
+  }
+  ORVEK_CATCH1(Step)
+}
 CGUIComponent* OpenServerModalDialog(TServerModalDialogData* Record) {
   ORVEK_TRY {
     ORVEK_CHECK(Record!=NULL);

@@ -30,6 +30,11 @@ TRGBColor MakeOutfitColor(int Index);
 using TDialogStandIn = std::function<CGUIComponent*(const char* Opener)>;
 void SetDialogStandIn(TDialogStandIn Maker);
 
+// Lays a formatted text out at Width x Height, then fits it around its
+// parts (at least 1 x 1).
+class CGUIFormatTextRectangle;
+void FitFormattedText(CGUIFormatTextRectangle* Content, int Width, int Height);
+
 CGUIComponent* OpenMessageBox(const char* Caption, const char* Text);
 // The message box whose "Ok" fires (Target, EventID); Escape only closes it.
 CGUIComponent* OpenMessageBoxWithEvent(const char* Caption, const char* Text, CGUIComponent* Target, int EventID);

@@ -280,3 +280,32 @@ bool CSelectCharacterDialog::handleMouseAction(int X, int Y, int Action) {
 }
 
 void CSelectCharacterDialog::handleParentMoved() { setTimeout(Timeout); }
+
+const char* const EXIT_DIALOG_TEXT =
+    "If you shut down the program, your character might stay in the game.\nClick on \"Logout\" to ensure that your "
+    "character leaves the game properly.\nClick on \"Exit\" if you want to exit the program without logging out "
+    "your character.";
+
+CExitDialog::CExitDialog(const TTextStyle& Style, CGUIComponent* Logout, int LogoutEvent, CGUIComponent* Exit,
+                         int ExitEvent)
+    : CGUITextRectangle(Style, EXIT_DIALOG_TEXT, 0, 0), LogoutTarget{Logout, LogoutEvent}, ExitTarget{Exit, ExitEvent} {}
+
+void CExitDialog::handleKey(int Key) {
+  ORVEK_TRY {
+    switch (Key) {
+      case KEY_ENTER:
+      case 'L':
+      case 'l':
+        LogoutTarget.fire();
+        SetActionState(ACTIONSTATE_NONE);
+        break;
+      case 'E':
+      case 'e': ExitTarget.fire(); break;
+      case KEY_ESCAPE:
+      case 'C':
+      case 'c': SetActionState(ACTIONSTATE_NONE); break;
+      default: break;
+    }
+  }
+  ORVEK_CATCH1(Key)
+}

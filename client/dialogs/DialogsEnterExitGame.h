@@ -51,3 +51,16 @@ class CSelectCharacterDialog : public CGUIComposite {
   std::unique_ptr<CObjectTimer> Inactivity;
   int Timeout = 0;
 };
+
+// The question on closing the window in the game: "L" or Enter logs out,
+// "E" exits without logging out, "C" or Escape only closes.
+class CExitDialog : public CGUITextRectangle {
+ public:
+  CExitDialog(const TTextStyle& Style, CGUIComponent* LogoutTarget, int LogoutEvent, CGUIComponent* ExitTarget,
+              int ExitEvent);
+  void handleKey(int Key) override;
+
+  TGUIEventTarget LogoutTarget;
+  TGUIEventTarget ExitTarget;
+};
+extern const char* const EXIT_DIALOG_TEXT;

@@ -5,6 +5,9 @@
 #include "graphics/Graphics.h"
 #include "gui/ActionState.h"
 #include "protocol/Connection.h"
+#include "protocol/LoginPackets.h"
+#include "protocol/Network.h"
+#include "support/Paths.h"
 #include "protocol/MessageQueue.h"
 #include "support/MyException.h"
 #include "support/Utils.h"
@@ -131,6 +134,63 @@ void CLoginQueueWaitDialog::handleEvent(int EventID) {
         GUIMessageQueue.PushMessage({MSG_WAIT_CHARACTER_LIST, 20, 0});
         GUIMessageQueue.PushMessage({MSG_SELECT_CHARACTER_DIALOG, 300, 0});
       }
+    }
+    SetActionState(ACTIONSTATE_NONE);
+  }
+  ORVEK_CATCH1(EventID)
+}
+
+std::string DownloadText(int FileNumber) {
+  static const char* const TEXTS[] = {
+      "Downloading new program version", "Downloading new patcher",         "Downloading new error dialog",
+      "Downloading new object data",     "Downloading new object graphics", "Downloading new pictures",
+  };
+  if (FileNumber >= 0 && FileNumber < 6) return TEXTS[FileNumber];
+  char Text[251];
+  FormatText(Text, sizeof Text, "Downloading %s", GetFilePath(FileNumber, false));
+  return Text;
+}
+
+CDownloadDialog::CDownloadDialog(int FileNumber) {
+  ORVEK_TRY {
+    const TSize& Size = SkinProperties.DownloadDialog.Size;
+    setSize(Size.width, Size.height);
+    const std::string Caption = DownloadText(FileNumber);
+    Text = new CGUITextRectangle(SkinProperties.MessageText, Caption.c_str(), false, 0, 0, Size.width, 14);
+    addChildLast(Text);
+    setChildGeometry(Text, 0, 0, 0, 14);
+    Progress = new CGUIProgressbar;
+    addChildLast(Progress);
+    setChildGeometry(Progress, 0, 18, 0, 11);
+    Progress->setMaximum(100);
+    Progress->setCurrent(0);
+  }
+  ORVEK_CATCH1(FileNumber)
+}
+
+void CDownloadDialog::draw(int Surface, int X, int Y) {
+  ORVEK_TRY {
+    const int Value = PatchProgress;
+    if (Value == -1) {
+      SetActionState(ACTIONSTATE_NONE);
+    } else if (Value != ShownProgress) {
+      ShownProgress = std::clamp(Value, 0, 100);
+      Progress->setCurrent(ShownProgress);
+    }
+    CGUIComposite::draw(Surface, X, Y);
+  }
+  ORVEK_CATCH2(X, Y)
+}
+
+void CDownloadDialog::handleEvent(int EventID) {
+  ORVEK_TRY {
+    if (EventID != 2) return;
+    // Going offline: the patch buffer, the connection and the queue go.
+    CancelPatchDownload();
+    if (ConnectionState != OFFLINE) {
+      SetConnectionState(OFFLINE);
+      Disconnect(false);
+      GUIMessageQueue.ClearMessages();
     }
     SetActionState(ACTIONSTATE_NONE);
   }

@@ -53,3 +53,19 @@ class CLoginQueueWaitDialog : public CGUIComposite {
  private:
   bool Posted = false;
 };
+
+// The progress of a data file that the login server sends as a patch; it
+// ends itself when the file is written or the download dropped, and
+// "Abort" (event 2) ends the connection.
+class CDownloadDialog : public CGUIComposite {
+ public:
+  explicit CDownloadDialog(int FileNumber);
+  void draw(int Surface, int X, int Y) override;
+  void handleEvent(int EventID) override;
+
+  CGUITextRectangle* Text = nullptr;
+  CGUIProgressbar* Progress = nullptr;
+  int ShownProgress = 0;
+};
+// The download box's text for a program file number.
+std::string DownloadText(int FileNumber);

@@ -254,10 +254,10 @@ TEST_F(DialogsTest, BackToBackDialogsAndFrontPostsOpenInOrder) {
 }
 
 TEST_F(DialogsTest, ANullOpenerLetsThePumpTakeTheNextMessage) {
-  // The exit dialog has no content yet: nothing opens and the box behind it
+  // A report step without report data opens nothing: the box behind it
   // opens in the same pass.
   SetActionState(ACTIONSTATE_NONE);
-  GUIMessageQueue.PushMessage({MSG_EXIT_DIALOG, 0, 0});
+  GUIMessageQueue.PushMessage({MSG_REPORT_DIALOG, 0, 0});
   GUIMessageQueue.PushMessage({MSG_MESSAGE_BOX, MessageWord("After"), MessageWord(Copy("x"))});
   ProcessGUIMessage();
   EXPECT_EQ(CaptionOf(ModalWindow), "After");

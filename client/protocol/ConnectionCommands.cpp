@@ -128,25 +128,25 @@ void SendRequestQuestLine(int QuestID) {
   ORVEK_CATCH0()
 }
 
-void TReport::sendReport() const {
+bool TReport::sendReport() const {
   ORVEK_TRY {
     const int ReportKind = getKind();
-    if (ReportKind < NAME_REPORT || ReportKind > BOT_REPORT) return;
-    if (Data == nullptr || Data->Name.empty()) return;
-    if (ChosenReason < 0 || ChosenReason >= static_cast<int>(Reasons.size())) return;
-    if (Comment[0] == 0) return;
+    if (ReportKind < NAME_REPORT || ReportKind > BOT_REPORT) return false;
+    const TReportReason* Reason = getSelectedReason();
+    if (!hasName() || Reason == nullptr || !hasComment()) return false;
     BeginCommand(CRULEVIOLATIONREPORT);
     AddByte(ReportKind);
-    AddByte(Reasons[static_cast<size_t>(ChosenReason)].Id);
-    AddString(Data->Name.c_str());
+    AddByte(static_cast<int>(Reason->Code));
+    AddString(Data->Name);
     AddString(Comment);
     if (ReportKind == NAME_REPORT) {
-      AddString(Translation);
+      AddString(Translation != nullptr ? Translation : "");
     } else if (ReportKind == STATEMENT_REPORT) {
-      AddString(Translation);
+      AddString(Translation != nullptr ? Translation : "");
       AddU32(Data->StatementId);
     }
     FinishCommand(true);
+    return true;
   }
   ORVEK_CATCH0()
 }

@@ -85,48 +85,59 @@ TEST_F(ConnectionCommandsTest, QuestLineRequestIsSentOncePerQuest) {
   PendingQuestLine = -1;
 }
 
+// A report of a kind the command does not know.
+class TStrangeReport : public TNameReport {
+ public:
+  using TNameReport::TNameReport;
+  int getKind() const override { return 3; }
+};
+
 TEST_F(ConnectionCommandsTest, RuleViolationReportIsSentOnlyWhenComplete) {
-  TReportData Data;
-  Data.Name = "Bob";
-  Data.StatementId = 0x01020304;
-  TReport Report(TReport::STATEMENT_REPORT, &Data);
-  Report.Reasons = {{3, "spam"}, {9, "insult"}};
-  Report.ChosenReason = 1;
-  std::strcpy(Report.Comment, "c");
-  std::strcpy(Report.Translation, "t");
-  Report.sendReport();
-  EXPECT_EQ(Sent(), (std::vector<TBytes>{{0xF2, 1, 9, 3, 0, 'B', 'o', 'b', 1, 0, 'c', 1, 0, 't', 4, 3, 2, 1}}));
+  TReportData Data(0x01020304, "Bob", "you fool");
+  TReport* Report = Data.createReport();
+  ASSERT_NE(Report, nullptr);
+  Report->ReasonIndex = 1;  // "racist": code 5 for statements
+  std::strcpy(Report->Comment, "c");
+  Report->setTranslation("t");
+  EXPECT_TRUE(Report->sendReport());
+  EXPECT_EQ(Sent(), (std::vector<TBytes>{{0xF2, 1, 5, 3, 0, 'B', 'o', 'b', 1, 0, 'c', 1, 0, 't', 4, 3, 2, 1}}));
 
-  TReport Name(TReport::NAME_REPORT, &Data);
-  Name.Reasons = {{5, "bad"}};
-  Name.ChosenReason = 0;
-  std::strcpy(Name.Comment, "c");
-  Name.sendReport();
-  EXPECT_EQ(Sent(), (std::vector<TBytes>{{0xF2, 0, 5, 3, 0, 'B', 'o', 'b', 1, 0, 'c', 0, 0}}));
+  Frames.clear();
+  TReportData NameData("Bob", false);
+  TReport* Name = NameData.createReport();
+  Name->ReasonIndex = 1;  // "racist": code 0 for names
+  std::strcpy(Name->Comment, "c");
+  EXPECT_TRUE(Name->sendReport());
+  EXPECT_EQ(Sent(), (std::vector<TBytes>{{0xF2, 0, 0, 3, 0, 'B', 'o', 'b', 1, 0, 'c', 0, 0}}));
 
-  TReport Bot(TReport::BOT_REPORT, &Data);
-  Bot.Reasons = {{7, "macro"}};
-  Bot.ChosenReason = 0;
-  std::strcpy(Bot.Comment, "c");
-  Bot.sendReport();
-  EXPECT_EQ(Sent(), (std::vector<TBytes>{{0xF2, 2, 7, 3, 0, 'B', 'o', 'b', 1, 0, 'c'}}));
+  Frames.clear();
+  TReportData BotData("Bob", true);
+  TReport* Bot = BotData.createReport();
+  Bot->ReasonIndex = 0;
+  std::strcpy(Bot->Comment, "c");
+  EXPECT_TRUE(Bot->sendReport());
+  EXPECT_EQ(Sent(), (std::vector<TBytes>{{0xF2, 2, 13, 3, 0, 'B', 'o', 'b', 1, 0, 'c'}}));
 
   // Incomplete reports send nothing and raise nothing.
-  TReport NoComment = Report;
-  NoComment.Comment[0] = 0;
-  TReport NoReason = Report;
-  NoReason.ChosenReason = -1;
-  TReport BadReason = Report;
-  BadReason.ChosenReason = 2;
-  TReport BadKind(3, &Data);
-  BadKind.Reasons = Report.Reasons;
-  BadKind.ChosenReason = 0;
+  Frames.clear();
+  TStatementReport NoComment(&Data);
+  NoComment.ReasonIndex = 0;
+  TStatementReport NoReason(&Data);
+  std::strcpy(NoReason.Comment, "c");
+  TStatementReport BadReason(&Data);
+  BadReason.ReasonIndex = 28;
+  std::strcpy(BadReason.Comment, "c");
+  TStrangeReport BadKind(&Data);
+  BadKind.ReasonIndex = 0;
   std::strcpy(BadKind.Comment, "c");
-  TReportData Nameless;
-  TReport NoName = Report;
-  NoName.Data = &Nameless;
-  for (const TReport* R : {&NoComment, &NoReason, &BadReason, &BadKind, &NoName}) {
-    EXPECT_NO_THROW(R->sendReport());
+  TReportData Nameless("", false);
+  TNameReport NoName(&Nameless);
+  NoName.ReasonIndex = 0;
+  std::strcpy(NoName.Comment, "c");
+  for (const TReport* R : std::initializer_list<const TReport*>{&NoComment, &NoReason, &BadReason, &BadKind, &NoName}) {
+    bool SentIt = true;
+    EXPECT_NO_THROW(SentIt = R->sendReport());
+    EXPECT_FALSE(SentIt);
     EXPECT_TRUE(Sent().empty());
   }
 }

@@ -10,4 +10,4 @@ TEditTextData::~TEditTextData() {
 
 TEditListData::~TEditListData() { delete[] Text; }
 
-TReportData::~TReportData() { delete Report; }
+

@@ -91,40 +91,107 @@ struct TNPCGood {
   uint32_t Amount = 0;
 };
 
-// MSG_REPORT_DIALOG (70), Data2: an array (new[]) of report records; each
-// element deletes its report when it is destroyed.
+// MSG_REPORT_DIALOG (70), Data2: a report record (new) for step 0; the
+// report dialog's opener makes it the current one.
 struct TReportData;
-// A rule-violation report: its kind (0 name, 1 statement, 2 bot or macro),
-// the reasons of that kind with the chosen one, the reported data, the
-// comment and, for name and statement reports, a translation.
+
+// One rule that a report can name: the list line, the explanation shown
+// beside the list, and the code the report sends.
+struct TReportReason {
+  const char* Title;
+  const char* Explanation;
+  uint32_t Code;
+};
+
+// A rule-violation report of one kind: the reasons of that kind with the
+// chosen one, the player's comment and, for name and statement reports, a
+// translation. It belongs to its TReportData.
 class TReport {
  public:
   enum : int { NAME_REPORT = 0, STATEMENT_REPORT = 1, BOT_REPORT = 2 };
-  struct TReason {
-    uint8_t Id = 0;
-    std::string Text;
-  };
-  TReport() = default;
-  TReport(int Kind, const TReportData* Data) : Kind(Kind), Data(Data) {}
-  virtual ~TReport() = default;
-  virtual int getKind() const { return Kind; }
-  // Sends the report (command 0xF2) when it is complete; otherwise nothing.
-  void sendReport() const;
+  static constexpr int COMMENT_LENGTH = 300;
 
-  int Kind = NAME_REPORT;
-  std::vector<TReason> Reasons;
-  int ChosenReason = -1;
-  const TReportData* Data = nullptr;  // not owned
-  char Comment[301] = {};
-  char Translation[301] = {};
+  TReport(const TReportData* Data, int TranslationLimit);
+  TReport(const TReport&) = delete;
+  TReport& operator=(const TReport&) = delete;
+  virtual ~TReport();
+  virtual int getKind() const = 0;
+  virtual const TReportReason* getReasons() const = 0;
+  virtual int getNumberOfReasons() const = 0;
+  virtual bool hasName() const;
+  virtual bool hasValidReason() const;
+  virtual bool isComplete() const;
+  virtual bool hasComment() const;
+
+  // Null when no valid reason is chosen.
+  const TReportReason* getSelectedReason() const;
+  // Text without leading and trailing white space, when the report has a
+  // translation and Text has at most TranslationLimit characters.
+  void setTranslation(const char* Text);
+  // Command 0xF2, only for a report with a name, a chosen reason and a
+  // comment; true when it went out.
+  bool sendReport() const;
+
+  const TReportData* Data;  // not owned
+  char Comment[COMMENT_LENGTH + 1] = {};
+  int TranslationLimit;
+  char* Translation = nullptr;  // TranslationLimit + 1 bytes; null without
+  int ReasonIndex = -1;
 };
+
+class TNameReport : public TReport {
+ public:
+  explicit TNameReport(const TReportData* Data) : TReport(Data, 300) {}
+  int getKind() const override { return NAME_REPORT; }
+  const TReportReason* getReasons() const override;
+  int getNumberOfReasons() const override;
+};
+
+class TStatementReport : public TReport {
+ public:
+  explicit TStatementReport(const TReportData* Data) : TReport(Data, 300) {}
+  int getKind() const override { return STATEMENT_REPORT; }
+  const TReportReason* getReasons() const override;
+  int getNumberOfReasons() const override;
+};
+
+class TBotReport : public TReport {
+ public:
+  explicit TBotReport(const TReportData* Data) : TReport(Data, 0) {}
+  int getKind() const override { return BOT_REPORT; }
+  const TReportReason* getReasons() const override;
+  int getNumberOfReasons() const override;
+};
+
+// What a context menu reports: a character's name (with the bot flag for a
+// bot or macro report) or a console statement with its speaker and id.
 struct TReportData {
-  TReportData() = default;
+  static constexpr int NAME_LENGTH = 30;
+  static constexpr int TEXT_LENGTH = 256;
+
+  // Name without leading and trailing white space; a name of 30 characters
+  // or more leaves the name empty.
+  TReportData(const char* Name, bool BotFlag);
+  // A console line: at most 29 characters of the speaker, 255 of the text.
+  TReportData(uint32_t StatementId, const char* Speaker, const char* Text);
   TReportData(const TReportData&) = delete;
   TReportData& operator=(const TReportData&) = delete;
   virtual ~TReportData();
-  std::string Name;
+
+  // 1 statement (id and text given), 2 bot (name and bot flag), 0 name, -1
+  // nothing to report.
+  int getReportKind() const;
+  // A new report of the data's kind in place of the old; null for kind -1.
+  TReport* createReport();
+  // Replaces (and frees) the client's current report data.
+  void makeCurrent();
+  void deleteReport();
+
+  char Name[NAME_LENGTH] = {};
+  bool NoNameGiven = true;
+  char Text[TEXT_LENGTH] = {};
   uint32_t StatementId = 0;
+  bool BotFlag = false;
   TReport* Report = nullptr;  // owned
 };
 

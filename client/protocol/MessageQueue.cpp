@@ -101,7 +101,7 @@ void CMessageQueue::TMessageData::FreeMessageData() {
         DeleteArray<TNPCGood>(Data2);
         break;
       case MSG_REPORT_DIALOG:
-        DeleteArray<TReportData>(Data2);
+        DeleteRecord<TReportData>(Data2);
         break;
       case MSG_SERVER_MODAL_DIALOG:
         DeleteRecord<TServerModalDialogData>(Data1);

@@ -146,9 +146,8 @@ std::vector<TMessage> EveryOwningMessage() {
   auto* Channel = new TChannelData(7, "Trade", &ConsoleBuffer);
   Channel->m_Participants.push_back("a participant name longer than short strings");
   auto* OwnChannel = new TChannelData(8, "Own", &ConsoleBuffer);
-  auto* Reports = new TReportData[2];
-  Reports[0].Report = new TReport;
-  Reports[1].Report = new TReport;
+  auto* Reports = new TReportData("Bob", false);
+  Reports->createReport();
   auto* Dialog = new TServerModalDialogData;
   Dialog->Buttons.push_back({"Ok", 1});
   return {

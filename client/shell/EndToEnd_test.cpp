@@ -25,6 +25,8 @@
 #include "graphics/GraphicsFixture.h"
 #include "graphics/SpriteFile.h"
 #include "platform/sys/Clock.h"
+#include "dialogs/DialogsReportPlayer.h"
+#include "gui/DialogElements.h"
 #include "gui/DialogsGeneric.h"
 #include "gui/GUI.h"
 #include "platform/window/MainWindow.h"
@@ -33,6 +35,7 @@
 #include "protocol/AccountManager.h"
 #include "protocol/Connection.h"
 #include "protocol/HostManager.h"
+#include "protocol/MessagePayloads.h"
 #include "protocol/MessageQueue.h"
 #include "shell/InputRouting.h"
 #include "shell/MainFrm.h"
@@ -324,6 +327,164 @@ TEST_F(EndToEndTest, LogsInEntersTheWorldAndThePumpSendsThePlannedStep) {
   EXPECT_TRUE(GameServer->Finished());
   EXPECT_EQ(GameServer->Failures(), std::vector<std::string>());
   EXPECT_TRUE(fs::exists(Root / "user" / "Orvek.cfg"));
+}
+
+// The login server first sends a data-file patch: its download box stands
+// until the file is written, and the client logs in again; then a survey
+// invitation, answered "Ask later". In the game a bug report (Ctrl+Z) and a
+// name report in three steps reach the game server.
+TEST_F(EndToEndTest, PatchBoxSurveyAndReportsOnTheWholeRoad) {
+  if (!platform::window::DisplayAvailable()) GTEST_SKIP() << "no display";
+  platform::sys::FakeClock Clock(platform::sys::MonotonicNanoseconds());
+  CPlayerApp App;
+  Clock.setStepPerRead(1000000);
+  ASSERT_TRUE(App.InitInstance("engine 0 path " + (Root / "user").string()));
+  Clock.setStepPerRead(0);
+  platform::EventLoop& Loop = App.getLoop();
+
+  game::TGameScript Script;
+  Script.Login.SessionKey = SESSION_KEY;
+  Script.Login.Character = "Lady Test";
+  Script.WaitForClientClose = true;
+  const game::TTypeTable Types = game::TTypeTable::TestWorld();
+  auto World = std::make_shared<game::TWorldMap>();
+  const game::TPosition Player{32100, 32200, 7};
+  for (int dx = -9; dx <= 10; ++dx)
+    for (int dy = -7; dy <= 8; ++dy)
+      World->At({uint16_t(Player.X + dx), uint16_t(Player.Y + dy), 7}).Things = {game::Object(w::Grass)};
+  World->At(Player).Things.push_back(game::NewCreature(PLAYER, "Lady Test", w::Human));
+  game::TLoginSuccess Success;
+  Success.PlayerId = PLAYER;
+  game::TStep Pending{"pending", {game::LoginSuccess(Success), game::PendingStateEntered()},
+                      {game::Command(game::CMD_ENTER_WORLD)}};
+  for (size_t i = 0; i < Settings.OpenChannel.size(); ++i) Pending.Expected.push_back({game::CMD_JOIN_CHANNEL, {}});
+  Script.Steps.push_back(Pending);
+  game::TStep Entered{"entered", {game::WorldEntered(), game::FullMap(*World, Player, Types)},
+                      {game::SetTactics(2, 0, 1, 0)}};
+  Script.Steps.push_back(Entered);
+  auto Str = [](const std::string& Text) {
+    game::TBytes Out = {uint8_t(Text.size()), uint8_t(Text.size() >> 8)};
+    Out.insert(Out.end(), Text.begin(), Text.end());
+    return Out;
+  };
+  game::TBytes Bug = {3};
+  for (uint8_t b : Str("stuck")) Bug.push_back(b);
+  game::TStep BugReport{"bug report", {}, {game::Command(game::CMD_BUG_REPORT, Bug)}};
+  Script.Steps.push_back(BugReport);
+  game::TBytes Rule = {0, 0};  // a name report, "insulting" (code 0)
+  for (const std::string& Part : {std::string("Bob"), std::string("rude"), std::string()})
+    for (uint8_t b : Str(Part)) Rule.push_back(b);
+  game::TStep NameReport{"name report", {}, {game::Command(game::CMD_RULE_VIOLATION, Rule)}};
+  Script.Steps.push_back(NameReport);
+  game::TLoopbackGameServer GameServer(TestKey(), Script);
+
+  // The sprite file again, as a patch; then the road.
+  const std::string SpritePath = (Root / "app" / "Orvek.spr").string();
+  std::ifstream In(SpritePath, std::ios::binary);
+  const login::TBytes Sprites((std::istreambuf_iterator<char>(In)), std::istreambuf_iterator<char>());
+  login::TScenario Patch;
+  // A delta that copies the file over in pieces, sent in small blocks.
+  login::TBytes Delta;
+  for (size_t Done = 0; Done < Sprites.size(); Done += 1000) {
+    const login::TBytes Copy = login::PatchCopy(uint32_t(std::min<size_t>(1000, Sprites.size() - Done)));
+    Delta.insert(Delta.end(), Copy.begin(), Copy.end());
+  }
+  for (const login::TBytes& P : login::PatchPackets(login::PATCH_SPRITES_NUMBER, Delta, false, 20))
+    Patch.Frames.push_back({P});
+  login::TScenario Road;
+  const login::TWorld Orvania{3, "Orvania", "127.0.0.1", GameServer.Port(), 0};
+  Road.Frames = {{login::SurveyInvitation(7, "Tell us!", "a&b c", 1900000000), login::SessionKey(SESSION_KEY),
+                  login::CharacterList({Orvania}, {{3, "Lady Test"}}, 0, 1, 0)}};
+  login::LoginServer LoginServer(TestKey(), [&](const login::TLoginRequest&, int Index) {
+    return Index == 0 ? Patch : Road;
+  });
+  TInstallSettings Install = GetInstallSettings();
+  Install.LoginHosts = {{"127.0.0.1", LoginServer.Port()}};
+  SetInstallSettings(Install);
+  InitHostList();
+
+  auto Target = Loop.GetPostTarget();
+  ASSERT_TRUE(Target->Post([] {
+    TAccountManager& Account = TAccountManager::getInstance();
+    Account.setLogin("orvek");
+    Account.setPassword("correct horse");
+    Account.setToken("");
+    GUIMessageQueue.PushMessage({MSG_CONNECT_LOGIN_SERVER, 0, 0});
+    GUIMessageQueue.PushMessage({MSG_CONNECTING_LOGIN, 0, 0});
+  }));
+  auto Caption = [] {
+    auto* Dialog = dynamic_cast<CGUIModalDialog*>(ModalWindow);
+    return Dialog != nullptr ? std::string(Dialog->Caption) : std::string();
+  };
+  // The download box shows while the file arrives and gives way when it is
+  // written; the client then logs in again and the survey shows.
+  bool BoxSeen = false;
+  bool BoxAfterWrite = false;
+  ASSERT_TRUE(Loop.RunUntil(
+      [&] {
+        const bool Box = Caption() == "Updating ... Please wait";
+        BoxSeen = BoxSeen || Box;
+        BoxAfterWrite = BoxAfterWrite || (Box && LoginServer.AcceptedCount() >= 2);
+        return Caption() == "Survey Invitation";
+      },
+      60000))
+      << Caption() << ": " << [] {
+           auto* Dialog = dynamic_cast<CGUIModalDialog*>(ModalWindow);
+           auto* Text = Dialog != nullptr ? dynamic_cast<CGUIWrappingTextRectangle*>(Dialog->Dialog) : nullptr;
+           std::string All;
+           if (Text != nullptr)
+             for (const std::string& Line : Text->Lines) All += Line + " ";
+           return All;
+         }();
+  EXPECT_TRUE(BoxSeen);
+  EXPECT_FALSE(BoxAfterWrite);
+  EXPECT_EQ(Settings.Survey.Id, 7);
+  HandleKey(27);  // "Ask later"
+  ASSERT_TRUE(Loop.RunUntil([&] { return Caption() == "Select Character"; }, 60000)) << Caption();
+  EXPECT_EQ(Settings.Survey.State, SURVEY_ASK_LATER);
+  HandleKey(13);
+  auto StepsDone = [&](int Steps) {
+    return Loop.RunUntil([&] { return GameServer.StepsDone() >= Steps || !GameServer.Failures().empty(); }, 60000) &&
+           GameServer.Failures().empty();
+  };
+  ASSERT_TRUE(StepsDone(2)) << testing::PrintToString(GameServer.Failures());
+  ASSERT_TRUE(Loop.RunUntil([] { return ConnectionState == GAME_RUNNING && ModalWindow == nullptr; }, 60000));
+
+  // Ctrl+Z, a comment, "Send".
+  HandleKey('z' | GUIKEY_CTRL);
+  ASSERT_TRUE(Loop.RunUntil([&] { return Caption() == "Reporting"; }, 60000)) << Caption();
+  for (int Key : {int('s'), int('t'), int('u'), int('c'), int('k')}) HandleKey(Key);
+  static_cast<CGUIModalDialog*>(ModalWindow)->OkButton->EventTarget.fire();
+  ASSERT_TRUE(StepsDone(3)) << testing::PrintToString(GameServer.Failures());
+
+  // What "Report Name" posts, then the three steps.
+  ASSERT_TRUE(Target->Post(
+      [] { GUIMessageQueue.PushMessage({MSG_REPORT_DIALOG, 0, MessageWord(new TReportData("Bob", false))}); }));
+  ASSERT_TRUE(Loop.RunUntil([&] { return Caption() == "Report Name"; }, 60000)) << Caption();
+  auto Content = [] { return static_cast<CGUIModalDialog*>(ModalWindow)->Dialog; };
+  auto* Step1 = dynamic_cast<CReportStep1Dialog*>(Content());
+  ASSERT_NE(Step1, nullptr);
+  Step1->Reasons->select(0);  // "insulting"
+  Step1->handleEvent(11);
+  static_cast<CGUIModalDialog*>(ModalWindow)->OkButton->EventTarget.fire();
+  ASSERT_TRUE(Loop.RunUntil([&] { return ModalWindow && dynamic_cast<CReportStep2Dialog*>(Content()); }, 60000));
+  HandleKey(9);  // from the translation to the comment
+  for (int Key : {int('r'), int('u'), int('d'), int('e')}) HandleKey(Key);
+  static_cast<CGUIModalDialog*>(ModalWindow)->OkButton->EventTarget.fire();
+  ASSERT_TRUE(Loop.RunUntil([&] { return ModalWindow && dynamic_cast<CReportStep3Dialog*>(Content()); }, 60000));
+  static_cast<CGUIModalDialog*>(ModalWindow)->OkButton->EventTarget.fire();
+  ASSERT_TRUE(StepsDone(4)) << testing::PrintToString(GameServer.Failures());
+
+  // In the game, closing the window asks first: "Exit" leaves without
+  // logging out.
+  ASSERT_TRUE(Target->Post([] { MainFrame->OnClose(); }));
+  ASSERT_TRUE(Loop.RunUntil([&] { return Caption() == "Warning"; }, 60000)) << Caption();
+  HandleKey('e');
+  EXPECT_EQ(App.Run(), 0);
+  const auto GiveUp = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  while (!GameServer.Finished() && std::chrono::steady_clock::now() < GiveUp)
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  EXPECT_EQ(GameServer.Failures(), std::vector<std::string>());
 }
 
 }  // namespace

@@ -166,7 +166,7 @@ TEST_F(MessageActionsTest, EveryActionWithAndWithoutItsWindows) {
        [](EWindows, const TMessage&) { EXPECT_EQ(FindConsoleFilter(TALK_NONE, "Ann", -1, VIPNameList), -1); }, {}, {}},
       {"export", [] { return TMessage{MSG_EXPORT_DATA, 0, 0}; }, {},
        [this](EWindows, const TMessage&) { EXPECT_TRUE(UserFileExists("Orvek.exp")); },
-       {"OpenExportSuccessfulDialog"}, {MSG_EXIT_DIALOG}},
+       {"Export successful"}, {MSG_EXIT_DIALOG}},
       {"use with", [] { return TMessage{MSG_START_USE_WITH, 0, 0}; }, {},
        [](EWindows, const TMessage&) {}, {}, {}},
       {"lens help", [] { return TMessage{MSG_START_LENS_HELP, 0, 0}; }, [] { SetHelpContext(7); },
@@ -379,9 +379,13 @@ TEST_F(MessageActionsTest, EveryActionWithAndWithoutItsWindows) {
       GUIMessageQueue.PushMessage({MSG_EXIT_DIALOG, 0, 0});
       ProcessGUIMessage();
       EXPECT_EQ(GetNumberOfErrorReports(), 0) << GetErrorReportText(0);
+      // The dialogs that opened, by stand-in name or, for a built one, by its
+      // caption; the trailing exit dialog is "Warning".
       std::vector<std::string> WantOpened = Row.Opened;
-      if (Row.Queue.empty() || Row.Queue.front() != MSG_EXIT_DIALOG) WantOpened.push_back("OpenExitDialog");
-      EXPECT_EQ(Opened, WantOpened);
+      if (Row.Queue.empty() || Row.Queue.front() != MSG_EXIT_DIALOG) WantOpened.push_back("Warning");
+      std::vector<std::string> Seen = Opened;
+      if (!ModalCaption().empty()) Seen.push_back(ModalCaption());
+      EXPECT_EQ(Seen, WantOpened);
       Row.After(Windows, Message);
       EXPECT_EQ(QueuedTypes(), Row.Queue);
       GUIMessageQueue.ClearMessages();

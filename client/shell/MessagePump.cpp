@@ -430,8 +430,11 @@ void HandleMessage(CMessageQueue::TMessageData& Message, TOutcome& Outcome) {
     }
     case MSG_REPORT_DIALOG:
       if (Data1 == 0 || LastMessageType == MSG_REPORT_DIALOG) {
-        ModalWindow = OpenReportDialog(static_cast<int>(Data1), MessagePointer<TReportData>(Data2));
-        Outcome.Kept = ModalWindow != nullptr;
+        // Step 0 hands its report data to the opener, which makes it the
+        // current one (the client status frees it), dialog or not.
+        TReportData* Report = MessagePointer<TReportData>(Data2);
+        if (Data1 == 0) Message.Data2 = 0;
+        ModalWindow = OpenReportDialog(static_cast<int>(Data1), Report);
       }
       break;
     case MSG_MARKET_DIALOG: ModalWindow = OpenMarketDialog(); break;

@@ -17,6 +17,7 @@
 #include "sidepanel/SideMenus.h"
 #include "graphics/Graphics.h"
 #include "graphics/SpriteFile.h"
+#include "dialogs/DialogsReportPlayer.h"
 #include "protocol/AccountManager.h"
 #include "protocol/Commands.h"
 #include "protocol/Liveness.h"
@@ -98,8 +99,11 @@ std::vector<TPayloadCase> PayloadCases() {
        [] { return CMessageQueue::TMessageData{46, MessageWord(new TSurveyInvitationData), 0}; }, {}},
       {MSG_SIMPLE_EDIT_TEXT_DIALOG, [] { return CMessageQueue::TMessageData{63, MessageWord(Text("guild news")), 255}; },
        {}},
-      {MSG_REPORT_DIALOG, [] { return CMessageQueue::TMessageData{70, 0, MessageWord(new TReportData[1])}; },
-       [](const CMessageQueue::TMessageData& M) { delete[] MessagePointer<TReportData>(M.Data2); }},
+      {MSG_REPORT_DIALOG, [] { return CMessageQueue::TMessageData{70, 0, MessageWord(new TReportData("Bob", false))}; },
+       [](const CMessageQueue::TMessageData& M) {
+         if (MessagePointer<TReportData>(M.Data2) == CurrentReportData) CurrentReportData = nullptr;
+         delete MessagePointer<TReportData>(M.Data2);
+       }},
       {MSG_SERVER_MODAL_DIALOG,
        [] { return CMessageQueue::TMessageData{73, MessageWord(new TServerModalDialogData), 0}; },
        [](const CMessageQueue::TMessageData& M) { delete MessagePointer<TServerModalDialogData>(M.Data1); }},
@@ -163,7 +167,8 @@ TEST_F(MessagePumpTest, EveryPayloadIsFreedUnlessAnOpenedWindowTookIt) {
   const std::set<int> Built = {MSG_MESSAGE_BOX,         MSG_FORMATTED_MESSAGE_BOX,   MSG_LOGIN_WAIT,
                                MSG_SERVER_MODAL_DIALOG, MSG_AUTOMAP_CONTEXT_MENU,    MSG_EDIT_TEXT_DIALOG,
                                MSG_EDIT_LIST_DIALOG,    MSG_CHANNEL_DIALOG,          MSG_SET_AUTOMAP_MARK_DIALOG,
-                               MSG_EDIT_AUTOMAP_MARK_DIALOG, MSG_SIMPLE_EDIT_TEXT_DIALOG};
+                               MSG_EDIT_AUTOMAP_MARK_DIALOG, MSG_SIMPLE_EDIT_TEXT_DIALOG, MSG_BUG_REPORT_DIALOG,
+                               MSG_SURVEY_INVITATION_DIALOG, MSG_REPORT_DIALOG};
   // The object and attack menus open only with an object or a creature to
   // act on, which these messages come without.
   const std::set<int> NothingToActOn = {MSG_OBJECT_CONTEXT_MENU, MSG_ATTACK_CONTEXT_MENU};
@@ -207,7 +212,7 @@ TEST_F(MessagePumpTest, OneWindowAtATimeCentredOrAtThePointer) {
   EXPECT_EQ(QueuedTypes(), (std::vector<int>{MSG_EXIT_DIALOG, MSG_VIP_CONTEXT_MENU}));
   EndWindow();
   ProcessGUIMessage();
-  EXPECT_EQ(Opened.back(), "OpenExitDialog");
+  EXPECT_EQ(ModalCaption(), "Warning");
   EndWindow();
   ProcessGUIMessage();
   // The VIP menu places itself at the pointer.
@@ -273,11 +278,11 @@ TEST_F(MessagePumpTest, ConditionsOfSomeWindows) {
          SetErrorReportTitle("Debug Assertion 1100 Control.cpp 10");
          SetErrorReportDate("Thu Jan  1 00:00:00 1970");
        },
-       {MSG_ERROR_REPORT_DIALOG, 0, 0}, "OpenErrorReportDialog"},
+       {MSG_ERROR_REPORT_DIALOG, 0, 0}, "Error Report"},
       {"a character off the VIP list", [] { TBuddyManager::getInstance().clear(); }, {MSG_EDIT_VIP_DIALOG, 77, 0}, nullptr},
       {"prey not allowed", [] { PlayerData.PreyAllowed = false; }, {MSG_PREY_DIALOG, 0, 0}, "Prey not available"},
       {"a tutorial hint that only highlights", [] {}, {MSG_TUTORIAL_HINT, 19, 0}, nullptr},
-      {"a tutorial hint with a dialog", [] {}, {MSG_TUTORIAL_HINT, 1, 0}, "OpenTutorialHintDialog"},
+      {"a tutorial hint with a dialog", [] {}, {MSG_TUTORIAL_HINT, 1, 0}, "Tutorial Hint"},
   };
   for (const auto& Case : Cases) {
     Opened.clear();
@@ -299,23 +304,35 @@ TEST_F(MessagePumpTest, ConditionsOfSomeWindows) {
 TEST_F(MessagePumpTest, LaterReportStepsOnlyRightAfterTheFormerStep) {
   LoadGraphics();
   OpenWindows();
+  (new TReportData("Bob", false))->makeCurrent();
+  auto Step = [] {
+    auto* Frame = dynamic_cast<CGUIModalDialog*>(ModalWindow);
+    if (Frame == nullptr) return 0;
+    if (dynamic_cast<CReportStep1Dialog*>(Frame->Dialog) != nullptr) return 1;
+    if (dynamic_cast<CReportStep2Dialog*>(Frame->Dialog) != nullptr) return 2;
+    return dynamic_cast<CReportStep3Dialog*>(Frame->Dialog) != nullptr ? 3 : -1;
+  };
   GUIMessageQueue.PushMessage({MSG_REPORT_DIALOG, 1, 0});
   LastMessageType = MSG_REPORT_DIALOG;
   ProcessGUIMessage();
-  EXPECT_EQ(Opened, std::vector<std::string>{"OpenReportDialog"});
+  EXPECT_EQ(Step(), 1);
+  EXPECT_EQ(ModalCaption(), "Report Name");
   EndWindow();
   GUIMessageQueue.PushMessage({MSG_REPORT_DIALOG, 2, 0});
   ProcessGUIMessage();  // the step-1 dialog is closed, then step 2 opens
-  EXPECT_EQ(Opened.size(), 2u);
+  EXPECT_EQ(Step(), 2);
   EndWindow();
   GUIMessageQueue.PushMessage({MSG_MESSAGE_BOX, MessageWord("Info"), MessageWord(Text("between"))});
-  GUIMessageQueue.PushMessage({MSG_REPORT_DIALOG, 3, MessageWord(new TReportData[1])});
+  GUIMessageQueue.PushMessage({MSG_REPORT_DIALOG, 3, MessageWord(new TReportData("Ann", false))});
   ProcessGUIMessage();
   EXPECT_EQ(ModalCaption(), "Info");
   EndWindow();
   ProcessGUIMessage();  // dropped after the box, its payload freed
-  EXPECT_EQ(Opened, (std::vector<std::string>{"OpenReportDialog", "OpenReportDialog"}));
+  EXPECT_EQ(ModalWindow, nullptr);
+  EXPECT_STREQ(CurrentReportData->Name, "Bob");
+  EXPECT_TRUE(Opened.empty());
   EXPECT_TRUE(GUIMessageQueue.IsEmpty());
+  ExitStatus();
 }
 
 TEST_F(MessagePumpTest, AHeldArrowKeyRepeatsAfter250Milliseconds) {
@@ -347,13 +364,10 @@ TEST_F(MessagePumpTest, AHeldArrowKeyRepeatsAfter250Milliseconds) {
 
 TEST_F(MessagePumpTest, ErrorsNameTheTypeAndBothWindowsInFullAndThePumpGoesOn) {
   LoadGraphics();
-  SetDialogStandIn([](const char* Opener) -> CGUIComponent* {
-    if (std::strcmp(Opener, "OpenExitDialog") == 0) throw std::runtime_error("no exit today");
-    return nullptr;
-  });
   GUIMessageQueue.PushMessage({104, 0, 0});
   GUIMessageQueue.PushMessage({0, 0, 0});
-  GUIMessageQueue.PushMessage({MSG_EXIT_DIALOG, 0, 0});
+  // A wait box without its record: the opener refuses it.
+  GUIMessageQueue.PushMessage({MSG_LOGIN_WAIT, 0, 0});
   GUIMessageQueue.PushMessage({MSG_MESSAGE_BOX, MessageWord("Sorry"), MessageWord(Text("still shown"))});
   ProcessGUIMessage();
   EXPECT_TRUE(GUIMessageQueue.IsEmpty());
@@ -367,7 +381,7 @@ TEST_F(MessagePumpTest, ErrorsNameTheTypeAndBothWindowsInFullAndThePumpGoesOn) {
       << Unknown;
   EXPECT_NE(Unknown.find("unknown message type (Type = 104)"), std::string::npos);
   EXPECT_NE(GetErrorReportText(1).find("(MessageType: 0 MaW: "), std::string::npos);
-  EXPECT_NE(GetErrorReportText(2).find("no exit today"), std::string::npos);
+  EXPECT_NE(GetErrorReportText(2).find("Data1!=NULL"), std::string::npos) << GetErrorReportText(2);
 }
 
 TEST_F(MessagePumpTest, TheTokenDialogRefusesTokensTheAccountCannotHold) {

@@ -299,8 +299,8 @@ TEST_F(ClientStatusTest, InitStatusSetsEveryValueWhereItLives) {
   AutoRepeatAction = 6;
   AutoRepeatStartTick = 70;
   LastReportTime = 1700000000;
-  CurrentReportData = new TReportData;
-  CurrentReportData->Report = new TReport;
+  CurrentReportData = new TReportData("Bob", false);
+  CurrentReportData->createReport();
   linkwarningeventhandler = nullptr;
   CopyStringToClipboard("kept");
   InitStatus(true);
@@ -318,7 +318,7 @@ TEST_F(ClientStatusTest, InitStatusSetsEveryValueWhereItLives) {
   EXPECT_EQ(linkwarningeventhandler, ShowLinkCopyWarning);
   EXPECT_EQ(GetTaintedClipboardText(), nullptr);
 
-  CurrentReportData = new TReportData;
+  CurrentReportData = new TReportData("Bob", false);
   SetErrorReportTitle("a report");
   CopyStringToClipboard("kept");
   ExitStatus();

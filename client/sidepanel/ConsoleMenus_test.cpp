@@ -122,7 +122,8 @@ TEST_F(ConsoleMenuTest, ReportNameQueuesTheReportDialogWithTheSpeaker) {
   CMessageQueue::TMessageData* Message = GUIMessageQueue.PopMessage();
   ASSERT_NE(Message, nullptr);
   EXPECT_EQ(Message->Type, MSG_REPORT_DIALOG);
-  EXPECT_EQ(MessagePointer<TReportData>(Message->Data2)->Name, "Anna");
+  EXPECT_STREQ(MessagePointer<TReportData>(Message->Data2)->Name, "Anna");
+  EXPECT_EQ(MessagePointer<TReportData>(Message->Data2)->getReportKind(), TReport::NAME_REPORT);
   Message->FreeMessageData();
   delete Message;
 }

@@ -413,10 +413,8 @@ void CConsoleContextMenu::handleEvent(int EventID) {
       case ENTRY_REPORT_NAME:
       case ENTRY_REPORT_STATEMENT: {
         if (!(EventID == ENTRY_REPORT_NAME ? ReportName : ReportStatement)) break;
-        // An array of one, as the queue frees the report dialog's payload.
-        auto* Report = new TReportData[1];
-        Report->Name = Speaker;
-        if (EventID == ENTRY_REPORT_STATEMENT) Report->StatementId = StatementID;
+        auto* Report = EventID == ENTRY_REPORT_STATEMENT ? new TReportData(StatementID, Name, Text.c_str())
+                                                         : new TReportData(Name, false);
         GUIMessageQueue.PushMessage({MSG_REPORT_DIALOG, 0, MessageWord(Report)});
         break;
       }
@@ -726,9 +724,7 @@ bool PerformCreatureAction(int EventID, uint32_t CreatureID) {
     }
     case EVENT_REPORT_NAME:
     case EVENT_REPORT_BOT: {
-      auto* Report = new TReportData[1];
-      Report[0].Name = Name;
-      Report[0].Report = new TReport(EventID == EVENT_REPORT_BOT ? TReport::BOT_REPORT : TReport::NAME_REPORT, Report);
+      auto* Report = new TReportData(Name, EventID == EVENT_REPORT_BOT);
       Post(MSG_REPORT_DIALOG, 0, reinterpret_cast<intptr_t>(Report));
       break;
     }

@@ -494,8 +494,8 @@ TEST_F(ObjectMenuTest, CreatureActionsAndTheIgnoreListsPermanence) {
   ASSERT_NE(Message, nullptr);
   EXPECT_EQ(Message->Type, MSG_REPORT_DIALOG);
   const auto* Report = MessagePointer<TReportData>(Message->Data2);
-  EXPECT_EQ(Report->Name, "Cid");
-  EXPECT_EQ(Report->Report->getKind(), TReport::BOT_REPORT);
+  EXPECT_STREQ(Report->Name, "Cid");
+  EXPECT_EQ(Report->getReportKind(), TReport::BOT_REPORT);
   Message->FreeMessageData();
   delete Message;
   // The attack menu: the same entries without hints; a creature gone opens

@@ -133,9 +133,7 @@ void CBuddylistContextMenu::handleEvent(int EventID) {
         break;
       case VIP_REPORT_NAME:
         if (Listed) {
-          // Report payloads are arrays: the queue frees them so.
-          std::unique_ptr<TReportData[]> Report(new TReportData[1]);
-          Report[0].Name = Name;
+          std::unique_ptr<TReportData> Report(new TReportData(Name.c_str(), false));
           GUIMessageQueue.PushMessage({MSG_REPORT_DIALOG, 0, MessageWord(Report.get())});
           Report.release();
         }

@@ -1,4 +1,5 @@
 #include "tools/game/DemoWorld.h"
+#include "tools/game/ReportCommands.h"
 
 #include <algorithm>
 #include <array>
@@ -58,6 +59,8 @@ TDemoWorld::TDemoWorld(const std::string& _Character, std::string _ImageBase, ui
   World.At({uint16_t(Position.X + 1), uint16_t(Position.Y + 1), 7}).Things.push_back(Object(w::Torch));
   World.At(Position).Things.push_back(NewCreature(PLAYER_ID, Character, w::Human));
   World.At(NpcPosition).Things.push_back(NewCreature(NPC_ID, NPC_NAME, w::Human));
+  World.At({uint16_t(Position.X + 2), uint16_t(Position.Y - 2), 7}).Things.push_back(
+      NewCreature(REPORTED_PLAYER_ID, REPORTED_PLAYER_NAME, w::Human));
   const int Rats[3][2] = {{3, -2}, {-3, 2}, {4, 3}};
   for (uint32_t i = 0; i < 3; ++i) {
     const TPosition Field{uint16_t(Position.X + Rats[i][0]), uint16_t(Position.Y + Rats[i][1]), 7};
@@ -120,6 +123,15 @@ std::vector<TBytes> TDemoWorld::Enter() const {
   const TPosition Mark{uint16_t(Position.X + MARK_DX), uint16_t(Position.Y + MARK_DY), Position.Z};
   for (const TBuddy* Buddy : {&Friend, &Trader, &Late}) Packets.push_back(BuddyData(*Buddy));
   Packets.push_back(AutomapFlag(Mark, 4, MARK_TEXT));
+  // The player on the square says a line that the console can report.
+  TTalk Reported;
+  Reported.Statement = 0x5EED;
+  Reported.Speaker = REPORTED_PLAYER_NAME;
+  Reported.Level = 8;
+  Reported.Code = 1;
+  Reported.Position = {uint16_t(Position.X + 2), uint16_t(Position.Y - 2), Position.Z};
+  Reported.Text = "Give me your gold!";
+  Packets.push_back(Talk(Reported));
   Packets.push_back(Message(Greeting));
   Packets.push_back(Talk(Npc));
   return Packets;
@@ -381,7 +393,7 @@ std::string DescribeCommand(const TCommand& Command) {
   if (const auto Quest = DecodeQuestLineRequest(Command.Payload)) return "quest line " + std::to_string(*Quest);
   if (Command.Type == CMD_REQUEST_QUEST_LOG) return "quest log";
   if (std::string Market = TDemoMarket::Describe(Command); !Market.empty()) return Market;
-  return "";
+  return DescribeReportCommand(Command.Payload);
 }
 
 void ServeDemoWorld(tools::net::TConnection& Connection, tools::net::LoopbackServer& Server,

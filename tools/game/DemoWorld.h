@@ -41,6 +41,9 @@ class TDemoWorld {
   static constexpr const char* GREETING = "Welcome to the demo world of Orvek!";
   static constexpr const char* NPC_LINE = "Hello, traveller! Mind the pond.";
   static constexpr uint32_t RAT_ID = 0x40000011;
+  // A player on the square whose name the demo reports.
+  static constexpr uint32_t REPORTED_PLAYER_ID = 0x10000021;
+  static constexpr const char* REPORTED_PLAYER_NAME = "Bad Name";
   // The VIP list: two friends online, one offline who logs in with the
   // answer to the player's first step.
   static constexpr uint32_t LATE_VIP_ID = 0x10000013;

@@ -4,10 +4,11 @@
 //
 // Listens on 127.0.0.1 (a free port), puts "loginhost = 127.0.0.1:PORT" into
 // INSTALLCFG in place of its earlier loginhost lines, and answers a login
-// with a message of the day, a session key and a character list whose world
+// with a message of the day, a survey invitation, a session key and a character list whose world
 // is 127.0.0.1:WORLDPORT (7172 by default). With an account and password it
 // answers only that pair so and every other with a login error; without, any
 // account is welcome. It runs until its standard input closes.
+#include <ctime>
 #include <fstream>
 #include <iostream>
 #include <optional>
@@ -39,7 +40,13 @@ int main(int argc, char** argv) {
   const char* const InstallConfig = Positional[1].c_str();
   namespace login = tools::login;
   login::TScenario Answer;
-  Answer.Frames = {{login::MessageOfTheDay("1\nWelcome to the loopback world."),
+  // A new message of the day and a new survey every run (their numbers are
+  // the start time), the survey ending thirty days from now.
+  const auto Now = static_cast<uint32_t>(std::time(nullptr));
+  const uint32_t SurveyEnd = Now + 30 * 86400;
+  Answer.Frames = {{login::MessageOfTheDay(std::to_string(Now) + "\nWelcome to the loopback world."),
+                    login::SurveyInvitation(Now & 0x7FFFFFFF, "Help us make the loopback world better!", "demo token & more/1",
+                                            SurveyEnd),
                     login::SessionKey("demo-session"),
                     login::CharacterList({{0, "Loopback", "127.0.0.1", uint16_t(WorldPort), 0}},
                                          {{0, "Demo Knight"}, {0, "Demo Druid"}}, 0, 1, 0)}};
