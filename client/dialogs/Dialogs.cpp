@@ -6,6 +6,9 @@
 #include <vector>
 
 #include "dialogs/DialogsEnterExitGame.h"
+#include "dialogs/DialogsImbuing.h"
+#include "dialogs/DialogsPrey.h"
+#include "dialogs/DialogsSelectOutfit.h"
 #include "dialogs/DialogsWait.h"
 #include "dialogs/EnterTextDialog.h"
 #include "dialogs/ServerModalDialog.h"
@@ -218,7 +221,18 @@ CGUIComponent* OpenDeathDialog(int Kind, int Value) {
 CGUIComponent* OpenMoveObjectsDialog() { return Opened("OpenMoveObjectsDialog"); }
 CGUIComponent* OpenTextDialog(uint32_t, uint16_t, uint16_t, const char*, const char*, const char*) { return Opened("OpenTextDialog"); }
 CGUIComponent* OpenEditListDialog(uint8_t, uint32_t, const char*) { return Opened("OpenEditListDialog"); }
-CGUIComponent* OpenSelectOutfitDialog(TOutfitData*) { return Opened("OpenSelectOutfitDialog"); }
+CGUIComponent* OpenSelectOutfitDialog(TOutfitData* Outfits) {
+  ORVEK_TRY {
+    ORVEK_CHECK_TEXT(Outfits != nullptr, "Data!=NULL", "", 0, "", 0);
+    // An offer without outfits has nothing to choose from: nothing opens.
+    if (Outfits->Outfits.empty()) return nullptr;
+    auto* Content = new CSelectOutfitDialog(Outfits);
+    auto* Frame = new CGUIModalDialog("Select Outfit", Content);
+    Frame->setOkButton("Ok", 13, 14, Content, 1);
+    return Frame;
+  }
+  ORVEK_CATCH0()
+}
 CGUIComponent* OpenBugreportDialog(const TCoordinate&, const TBugReportText&) { return Opened("OpenBugreportDialog"); }
 CGUIComponent* OpenNewChannelDialog(int, const int*, const char*) { return Opened("OpenNewChannelDialog"); }
 CGUIComponent* OpenChannelInviteDialog(int) { return Opened("OpenChannelInviteDialog"); }
@@ -348,8 +362,28 @@ CGUIComponent* OpenClientDownloadDialog() {
   }
   ORVEK_CATCH0()
 }
-CGUIComponent* OpenPreyDialog() { return Opened("OpenPreyDialog"); }
-CGUIComponent* OpenImbuingDialog() { return Opened("OpenImbuingDialog"); }
+CGUIComponent* OpenPreyDialog() {
+  ORVEK_TRY {
+    auto* Content = new CPreyDialog;
+    auto* Frame = new CGUIModalDialog("Prey", Content);
+    Frame->setOkButton("Close", 13, 14, Content, 1);
+    Frame->EnterEnabled = false;
+    Frame->setCancelButton(nullptr, nullptr, 0);
+    return Frame;
+  }
+  ORVEK_CATCH0()
+}
+CGUIComponent* OpenImbuingDialog() {
+  ORVEK_TRY {
+    auto* Content = new CImbueDialog;
+    auto* Frame = new CGUIModalDialog("Imbuing", Content);
+    Frame->setOkButton("Close", 13, 14, Content, 10);
+    Frame->EnterEnabled = false;
+    Frame->setCancelButton(nullptr, nullptr, 0);
+    return Frame;
+  }
+  ORVEK_CATCH0()
+}
 CGUIComponent* OpenEnterTextDialog(const char* Caption, const char* Message, const TTextStyle& Style,
                                    const char* Label, TEnterTextCallback Ok, TEnterTextCallback Cancel) {
   ORVEK_TRY {

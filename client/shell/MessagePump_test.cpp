@@ -69,7 +69,13 @@ std::vector<TPayloadCase> PayloadCases() {
          return CMessageQueue::TMessageData{17, MessageWord(List), 0};
        },
        {}},
-      {MSG_SELECT_OUTFIT_DIALOG, [] { return CMessageQueue::TMessageData{18, MessageWord(new TOutfitData), 0}; }, {}},
+      {MSG_SELECT_OUTFIT_DIALOG,
+       [] {
+         auto* Outfits = new TOutfitData;
+         Outfits->Outfits.push_back({128, "Citizen", 0});
+         return CMessageQueue::TMessageData{18, MessageWord(Outfits), 0};
+       },
+       {}},
       {MSG_BUG_REPORT_DIALOG,
        [] {
          return CMessageQueue::TMessageData{21, Coordinate(), MessageWord(new TBugReportText{"Ann", "a bug"})};
@@ -151,8 +157,8 @@ TEST_F(MessagePumpTest, EveryPayloadIsFreedUnlessAnOpenedWindowTookIt) {
   const std::set<int> Actions = {28, 29, 56, 60, 64, 65, 103};
   // The dialogs and menus that open without a stand-in; the server dialog
   // and the automap menu delete their records themselves.
-  const std::set<int> Built = {MSG_MESSAGE_BOX, MSG_FORMATTED_MESSAGE_BOX, MSG_LOGIN_WAIT, MSG_SERVER_MODAL_DIALOG,
-                               MSG_AUTOMAP_CONTEXT_MENU};
+  const std::set<int> Built = {MSG_MESSAGE_BOX,          MSG_FORMATTED_MESSAGE_BOX, MSG_LOGIN_WAIT,
+                               MSG_SERVER_MODAL_DIALOG, MSG_AUTOMAP_CONTEXT_MENU,  MSG_SELECT_OUTFIT_DIALOG};
   // The object and attack menus open only with an object or a creature to
   // act on, which these messages come without.
   const std::set<int> NothingToActOn = {MSG_OBJECT_CONTEXT_MENU, MSG_ATTACK_CONTEXT_MENU};
