@@ -31,6 +31,9 @@ class GameDialogFixture : public TCommandCapture<ShellFixture> {
  protected:
   void SetUp() override {
     TCommandCapture<ShellFixture>::SetUp();
+    // The player data first: its first use builds the program's static
+    // objects, the look among them, which the graphics then fill.
+    InitPlayerData();
     LoadGraphics();
     LoadObjectTypes(GetFilePath(OBJECTDATA_FILE, false));
     // Enough sprites for every object of the test world.
@@ -40,7 +43,6 @@ class GameDialogFixture : public TCommandCapture<ShellFixture> {
     MainWindow = new CEmptyMainWindow;
     TPreyStorage::destroyInstance();
     TImbuingStorage::destroyInstance();
-    InitPlayerData();
     PlayerData.Gold = PlayerData.BankBalance = 0;
     LastImbuingMoney = 0;
   }

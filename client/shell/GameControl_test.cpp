@@ -84,13 +84,14 @@ TEST_F(GameControlTest, PacketTypeNamesAndTheTable) {
   EXPECT_EQ(Named, 97);
   // A type outside the table, and one whose receive function is not part of
   // the program yet, are unknown.
-  for (int Type : {26, 1, 246, 25}) {
+  for (int Type : {26, 1, 246}) {
     EXPECT_FALSE(IsGamePacketType(Type));
     EXPECT_THAT(FailureOf([&] { DispatchGamePacket(Type); }),
                 HasSubstr("unknown packet type during game (Type = " + std::to_string(Type) + ")"));
   }
   EXPECT_TRUE(IsGamePacketType(SFULLMAP));
   EXPECT_TRUE(IsGamePacketType(SPINGBACK));
+  EXPECT_TRUE(IsGamePacketType(SIGNOREDFLAGS));
 }
 
 TEST_F(GameControlTest, TheChallengeIsAnsweredWithTheGameLogin) {

@@ -23,6 +23,7 @@
 #include "protocol/MessagePayloads.h"
 #include "shell/Modules.h"
 #include "shell/ShellFixture.h"
+#include "world/Objects.h"
 
 namespace {
 
@@ -72,7 +73,7 @@ std::vector<TPayloadCase> PayloadCases() {
       {MSG_SELECT_OUTFIT_DIALOG,
        [] {
          auto* Outfits = new TOutfitData;
-         Outfits->Outfits.push_back({128, "Citizen", 0});
+         Outfits->Outfits.push_back({1, "Citizen", 0});
          return CMessageQueue::TMessageData{18, MessageWord(Outfits), 0};
        },
        {}},
@@ -153,6 +154,11 @@ class MessagePumpTest : public ShellFixture {
 
 TEST_F(MessagePumpTest, EveryPayloadIsFreedUnlessAnOpenedWindowTookIt) {
   LoadGraphics();  // the built boxes measure their texts
+  // The outfit dialog reads the outfits' add-ons and draws the outfit.
+  LoadObjectTypes(GetFilePath(OBJECTDATA_FILE, false));
+  tools::dat::SaveBytes(GetFilePath(SPRITE_FILE, false),
+                        tools::gfx::EncodeSprites(tools::gfx::BuildLargeSpriteFile(400)));
+  LoadSpriteFile();
   const std::set<int> Kept = {33, 34, 70, 73, 87};
   const std::set<int> Actions = {28, 29, 56, 60, 64, 65, 103};
   // The dialogs and menus that open without a stand-in; the server dialog
@@ -178,6 +184,7 @@ TEST_F(MessagePumpTest, EveryPayloadIsFreedUnlessAnOpenedWindowTookIt) {
       SetActionState(ACTIONSTATE_NONE);
     }
   }
+  FreeObjectTypes();
 }
 
 TEST_F(MessagePumpTest, AQueueThatIsClearedFreesEveryPayload) {

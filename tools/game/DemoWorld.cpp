@@ -37,6 +37,7 @@ constexpr uint8_t CMD_TURN_WEST = 0x72;
 TDemoWorld::TDemoWorld(const std::string& _Character, std::string _ImageBase, uint32_t Now)
     : ImageBase(std::move(_ImageBase)),
       Store(Now),
+      Prey({32100 + SHRINE_DX, 32200 + SHRINE_DY, 7}, PLAYER_ID),
       Types(TTypeTable::TestWorld()),
       Position{32100, 32200, 7},
       NpcPosition{32098, 32200, 7},
@@ -61,6 +62,9 @@ TDemoWorld::TDemoWorld(const std::string& _Character, std::string _ImageBase, ui
     World.At(Field).Things = {Object(w::Grass), NewCreature(RAT_ID + i, "Rat", w::Rat)};
   }
   World.At({uint16_t(Position.X - 2), uint16_t(Position.Y - 2), 7}).Things.push_back(Object(w::Vial, 2));
+  // The shrine has the chest's look: the test world's object list stays as
+  // the tests know it.
+  World.At({uint16_t(Position.X + SHRINE_DX), uint16_t(Position.Y + SHRINE_DY), 7}).Things.push_back(Object(w::Chest));
   Equipment[BACKPACK_POSITION] = Object(w::Backpack);
   Equipment[6] = Object(w::Rope);
   Equipment[10] = Object(w::Arrow, 30);
@@ -114,6 +118,7 @@ std::vector<TBytes> TDemoWorld::Enter() const {
   Packets.push_back(AutomapFlag(Mark, 4, MARK_TEXT));
   Packets.push_back(Message(Greeting));
   Packets.push_back(Talk(Npc));
+  for (TBytes& Packet : Prey.Enter()) Packets.push_back(std::move(Packet));
   return Packets;
 }
 
@@ -294,7 +299,16 @@ std::vector<TBytes> TDemoWorld::Answer(const TCommand& Command) {
   if (Command.Type >= CMD_TURN_NORTH && Command.Type <= CMD_TURN_WEST) return Turn(uint8_t(Command.Type - CMD_TURN_NORTH));
   // A stop ends the walk where the player stands.
   if (Command.Type == CMD_STOP_WALK) return {SnapBack(Direction)};
-  if (Command.Type == CMD_USE_OBJECT) return Use(Command);
+  if (Command.Type == CMD_USE_OBJECT) {
+    std::vector<TBytes> Packets = Use(Command);
+    if (!Packets.empty()) return Packets;
+  }
+  {
+    bool Handled = false;
+    auto& Own = std::get<TCreatureThing>(World.At(Position).Things.back());
+    std::vector<TBytes> Packets = Prey.Answer(Command, Own, Handled);
+    if (Handled) return Packets;
+  }
   if (Command.Type == CMD_CLOSE_CONTAINER) return CloseContainerWindow(Command);
   if (Command.Type == CMD_MOVE_OBJECT) return Move(Command);
   if (const auto Chat = DecodeChatCommand(Command.Payload); Chat && Chat->Type == CMD_TALK && Chat->Mode == WIRE_TALK_SAY) {
@@ -332,6 +346,7 @@ std::string DescribeCommand(const TCommand& Command) {
   }
   if (const auto Chat = DecodeChatCommand(Command.Payload)) return DescribeChatCommand(*Chat);
   if (const auto Object = DecodeObjectCommand(Command.Payload)) return DescribeObjectCommand(*Object);
+  if (const std::string Text = DescribePreyCommand(Command); !Text.empty()) return Text;
   return "";
 }
 

@@ -23,6 +23,7 @@
 #include <string>
 #include <vector>
 
+#include "tools/game/DemoPrey.h"
 #include "tools/game/DemoStore.h"
 #include "tools/game/GameServer.h"
 #include "tools/game/GameWire.h"
@@ -47,6 +48,9 @@ class TDemoWorld {
   // on the free floor.
   static constexpr int MARK_DX = 0, MARK_DY = -2;
   static constexpr const char* MARK_TEXT = "Well";
+  // The imbuing shrine: on the stone square, two fields east and two north
+  // of the start.
+  static constexpr int SHRINE_DX = 2, SHRINE_DY = -2;
 
   // The player's creature carries the name of the character that logged in;
   // ImageBase: the store images' base address that the login names.
@@ -97,6 +101,7 @@ class TDemoWorld {
  private:
   std::string ImageBase;
   TDemoStore Store;
+  TDemoPrey Prey;
   TTypeTable Types;
   TWorldMap World;
   TPosition Position;
