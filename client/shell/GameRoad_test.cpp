@@ -43,6 +43,11 @@
 #include "support/Paths.h"
 #include "shell/Preferences.h"
 #include "shell/Status.h"
+#include "dialogs/DialogStack.h"
+#include "dialogs/DialogsImbuing.h"
+#include "dialogs/DialogsPrey.h"
+#include "dialogs/DialogsSelectOutfit.h"
+#include "protocol/Stores.h"
 #include "store/DialogsIngameShop.h"
 #include "store/Market.h"
 #include "support/Utils.h"
@@ -889,6 +894,167 @@ TEST_F(GameRoadTest, TalkReachesItsBufferBoxStatusLineAndNPCBlock) {
   TMessageStorage::destroyInstance();
   ExitTalk();
   ClearErrorReports();
+}
+
+// ---------------------------------------------------------------------------
+// The road of prey, imbuing and outfits against the demo world's server: the
+// prey slots arrive on entry, a list reroll bought in the prey dialog brings
+// the dialog back with the new monster list, the shrine's imbuing data opens
+// the imbuing dialog, a slot is imbued and another cleared with their result
+// boxes, the outfit offer becomes the dialog whose choice changes the
+// player's outfit, and the prey dialog's store button opens the store.
+
+template <typename T>
+T* OpenContent() {
+  auto* Frame = dynamic_cast<CGUIModalDialog*>(ModalWindow);
+  return Frame != nullptr ? dynamic_cast<T*>(Frame->Dialog) : nullptr;
+}
+
+TEST_F(GameRoadTest, ThePreyImbuingAndOutfitRoad) {
+  std::unique_ptr<tools::net::LoopbackServer> Demo;
+  std::vector<std::string> Decoded;
+  std::mutex DecodedLock;
+  Demo = std::make_unique<tools::net::LoopbackServer>([&](tools::net::TConnection& Connection, int) {
+    game::ServeDemoWorld(Connection, *Demo, TestKey(), {}, [&](const std::string& Command) {
+      std::lock_guard<std::mutex> Hold(DecodedLock);
+      Decoded.push_back(Command);
+    });
+  });
+  auto Heard = [&](const std::string& Command) {
+    std::lock_guard<std::mutex> Hold(DecodedLock);
+    return std::find(Decoded.begin(), Decoded.end(), Command) != Decoded.end();
+  };
+  const login::TWorld World{3, "Orvania", "127.0.0.1", Demo->Port(), 0};
+  LoginServer = std::make_unique<login::LoginServer>(
+      TestKey(), Expected,
+      std::vector<login::TScenario>{{{{login::SessionKey("demo-session"),
+                                       login::CharacterList({World}, {{3, "Demo Knight"}}, 0, 1, 0)}}}});
+  TInstallSettings Install;
+  Install.PublicModulus = TestKey().Modulus;
+  Install.LoginHosts.push_back({"127.0.0.1", LoginServer->Port()});
+  SetInstallSettings(Install);
+  InitNetwork(EventConnectionEstablished, EventPacketReceived, EventConnectionFailed);
+  TPreyStorage::destroyInstance();
+  TImbuingStorage::destroyInstance();
+  InitTalk();
+  Pump({{MSG_CONNECT_LOGIN_SERVER, 0, 0}, {MSG_CONNECTING_LOGIN, 0, 0}});
+  ASSERT_TRUE(Loop->RunUntil([&] { return LoginServer->FinishedCount() >= 1 && ConnectionState == OFFLINE; }));
+  Messages();
+  TAccountManager::getInstance().setActiveCharacter(0);
+  Pump({{MSG_CONNECT_GAME_SERVER, 0, 0}, {MSG_CONNECTING_GAME, 0, 0}});
+  ASSERT_TRUE(Loop->RunUntil([&] { return ConnectionState == GAME_RUNNING && TPreyStorage::getInstance()->isComplete(); }));
+  ASSERT_TRUE(Loop->RunUntil([&] { return GetPlayerMoneyTotal() == 32500; }));
+  Messages();
+  CloseModalWindow();
+  SetActionState(ACTIONSTATE_NONE);
+  auto RunPump = [&](const std::function<bool()>& Done) {
+    return Loop->RunUntil([&] {
+      ProcessGUIMessage();
+      return Done();
+    });
+  };
+
+  // Prey: the active, the selecting and the locked slot; a bought list
+  // reroll of the active slot brings the dialog back with its new list.
+  GUIMessageQueue.PushMessage({MSG_PREY_DIALOG, 0, 0});
+  ASSERT_TRUE(RunPump([] { return OpenContent<CPreyDialog>() != nullptr; }));
+  CPreyDialog* Prey = OpenContent<CPreyDialog>();
+  EXPECT_NE(dynamic_cast<CActivePreyButtonPane*>(Prey->m_Widgets[0]->m_Lower), nullptr);
+  EXPECT_NE(dynamic_cast<CMonsterSelectionPane*>(Prey->m_Widgets[1]->m_Upper), nullptr);
+  EXPECT_NE(dynamic_cast<CLockedPreyButtonPane*>(Prey->m_Widgets[2]->m_Lower), nullptr);
+  EXPECT_EQ(static_cast<CMonsterAndBonusPane*>(Prey->m_Widgets[0]->m_Upper)->m_Title->getFullText(), "Bandit");
+  EXPECT_EQ(Prey->m_BalanceBox->Text->getFullText(), "32,500 gold");
+  StoreEvent(Prey->m_Widgets[0]->m_Lower, 0);
+  ASSERT_NE(dynamic_cast<CGUIModalDialog*>(ModalWindow), nullptr);
+  EXPECT_EQ(dynamic_cast<CGUIModalDialog*>(ModalWindow)->Caption, std::string("Prey"));
+  StoreEvent(&GetPreyEventHandler(), 0);  // "Yes"
+  ASSERT_TRUE(RunPump([&] {
+    CPreyDialog* Again = OpenContent<CPreyDialog>();
+    return Again != nullptr && dynamic_cast<CMonsterSelectionPane*>(Again->m_Widgets[0]->m_Upper) != nullptr;
+  }));
+  EXPECT_TRUE(Heard("prey action 0 0 0"));
+  ASSERT_TRUE(Loop->RunUntil([&] { return GetPlayerMoneyTotal() == 31000; }));
+  // A monster of the new list is chosen.
+  Prey = OpenContent<CPreyDialog>();
+  StoreChoose(static_cast<CMonsterSelectionPane*>(Prey->m_Widgets[0]->m_Upper)->m_List, 1);
+  StoreEvent(Prey->m_Widgets[0]->m_Lower, 0);
+  ASSERT_TRUE(Loop->RunUntil([&] { return dynamic_cast<CActivePreyButtonPane*>(Prey->m_Widgets[0]->m_Lower) != nullptr; }));
+  EXPECT_TRUE(Heard("prey action 0 2 1"));
+  StoreEvent(Prey, 1);
+  ProcessGUIMessage();
+  ASSERT_EQ(ModalWindow, nullptr);
+
+  // The shrine: its imbuing data opens the imbuing dialog.
+  SendUseObject(32102, 32198, 7, w::Chest, 1, 0);
+  ASSERT_TRUE(RunPump([] { return OpenContent<CImbueDialog>() != nullptr; }));
+  CImbueDialog* Imbuing = OpenContent<CImbueDialog>();
+  CGUIListbox* Slots = Imbuing->m_ItemDetails->m_SlotList;
+  EXPECT_EQ(Slots->getLineText(0), "(empty)");
+  EXPECT_EQ(Slots->getLineText(1), "Basic Strike");
+  CImbueDetails* Page = Imbuing->m_Details;
+  ASSERT_TRUE(Page->m_ImbueMode);
+  EXPECT_EQ(Page->m_Imbuement.Name, "Basic Vampirism");
+  ASSERT_TRUE(Page->m_ActionButton->m_Button->Enabled);
+  StoreEvent(Page, 4000);
+  ASSERT_TRUE(IsModalDialogStacked());
+  StoreEvent(Page, 924);
+  ASSERT_TRUE(Loop->RunUntil([&] { return IsModalDialogStacked(); }));
+  EXPECT_TRUE(Heard("imbue 0 1 0"));
+  EXPECT_EQ(Slots->getLineText(0), "Basic Vampirism");
+  EXPECT_EQ(GetPlayerMoneyTotal(), 23500u);
+  StoreEvent(Imbuing, 923);
+  EXPECT_FALSE(IsModalDialogStacked());
+  // The occupied slot is cleared.
+  StoreChoose(Slots, 1);
+  ASSERT_FALSE(Page->m_ImbueMode);
+  StoreEvent(Page, 4000);
+  StoreEvent(Page, 925);
+  ASSERT_TRUE(Loop->RunUntil([&] { return IsModalDialogStacked(); }));
+  EXPECT_TRUE(Heard("clear imbuement 1"));
+  EXPECT_EQ(Slots->getLineText(1), "(empty)");
+  EXPECT_EQ(GetPlayerMoneyTotal(), 8500u);
+  StoreEvent(Imbuing, 10);
+  ProcessGUIMessage();
+  ASSERT_EQ(ModalWindow, nullptr);
+  EXPECT_EQ(TImbuingStorage::getInstance()->m_OpenDialog, nullptr);
+
+  // The outfit: the offer opens the dialog, the choice changes the outfit.
+  SendRequestOutfit();
+  ASSERT_TRUE(RunPump([] { return OpenContent<CSelectOutfitDialog>() != nullptr; }));
+  CSelectOutfitDialog* Outfit = OpenContent<CSelectOutfitDialog>();
+  StoreEvent(Outfit, 6);
+  StoreEvent(Outfit, 4);
+  StoreEvent(Outfit, 1);
+  ASSERT_TRUE(Loop->RunUntil([] {
+    const TCreature* Own = GetCreature(game::TDemoWorld::PLAYER_ID);
+    return Own != nullptr && Own->OutfitType == w::WalkerOnly;
+  }));
+  EXPECT_EQ(GetCreature(game::TDemoWorld::PLAYER_ID)->Mount, w::WalkerOnly);
+  ProcessGUIMessage();
+
+  // The prey dialog's store button: the open-store command with reason 7,
+  // then the store.
+  GUIMessageQueue.PushMessage({MSG_PREY_DIALOG, 0, 0});
+  ASSERT_TRUE(RunPump([] { return OpenContent<CPreyDialog>() != nullptr; }));
+  StoreEvent(OpenContent<CPreyDialog>(), 0);
+  ASSERT_TRUE(RunPump([] { return OpenContent<CIngameShopDialog>() != nullptr; }));
+  EXPECT_TRUE(Heard("store open 7"));
+  EXPECT_EQ(GetNumberOfErrorReports(), 0) << GetErrorReportText(0);
+  for (const std::string& Failure : Demo->Failures()) EXPECT_EQ(Failure.rfind("game login: character", 0), 0u) << Failure;
+  CloseModalWindow();
+  SetActionState(ACTIONSTATE_NONE);
+  Disconnect(true);
+  SetConnectionState(OFFLINE);
+  ExitNetwork();
+  Demo.reset();
+  TIngameShopManager::destroyInstance();
+  TPreyStorage::destroyInstance();
+  TImbuingStorage::destroyInstance();
+  delete MainWindow;
+  MainWindow = nullptr;
+  TMessageStorage::destroyInstance();
+  ExitTalk();
+  FreeGraphics();
 }
 
 }  // namespace

@@ -242,7 +242,7 @@ std::vector<TBytes> TDemoPrey::Answer(const TCommand& Command, TCreatureThing& O
   return {};
 }
 
-std::string DescribePreyCommand(const TCommand& Command) {
+std::string DescribeDialogCommand(const TCommand& Command) {
   const auto N = [](int Value) { return " " + std::to_string(Value); };
   if (const auto Apply = DecodeApplyImbuement(Command.Payload))
     return "imbue" + N(Apply->Slot) + N(static_cast<int>(Apply->Id)) + N(Apply->Protection);
@@ -250,6 +250,7 @@ std::string DescribePreyCommand(const TCommand& Command) {
   if (const auto Action = DecodePreyAction(Command.Payload))
     return "prey action" + N(Action->Slot) + N(Action->Action) + N(Action->Index);
   if (Command.Type == CMD_OPEN_PREY_DIALOG) return "prey open";
+  if (Command.Type == CMD_OPEN_SHOP && Command.Payload.size() >= 2) return "store open" + N(Command.Payload[1]);
   if (Command.Type == CMD_REQUEST_OUTFIT && Command.Payload.size() == 1) return "request outfit";
   if (const auto Outfit = DecodeSetOutfit(Command.Payload)) {
     std::string Text = "set outfit" + N(Outfit->Type);

@@ -30,7 +30,7 @@ class TDemoPrey {
   // creature on the map, whose outfit a set-outfit command changes.
   std::vector<TBytes> Answer(const TCommand& Command, TCreatureThing& Own, bool& Handled);
 
-  uint64_t Bank = 20000;
+  uint64_t Bank = 30000;
   uint64_t Gold = 2500;
   uint32_t BonusRerolls = 2;
   uint32_t ListRerollPrice = 1500;
@@ -55,7 +55,8 @@ class TDemoPrey {
 };
 
 // "imbue S ID P", "clear imbuement S", "prey action S A I", "prey open",
-// "request outfit", "set outfit T H P S D A M"; "" for other commands.
-std::string DescribePreyCommand(const TCommand& Command);
+// "request outfit", "set outfit T H P S D A M", and the dialogs' way into
+// the store, "store open R"; "" for other commands.
+std::string DescribeDialogCommand(const TCommand& Command);
 
 }  // namespace tools::game

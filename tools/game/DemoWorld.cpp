@@ -346,7 +346,7 @@ std::string DescribeCommand(const TCommand& Command) {
   }
   if (const auto Chat = DecodeChatCommand(Command.Payload)) return DescribeChatCommand(*Chat);
   if (const auto Object = DecodeObjectCommand(Command.Payload)) return DescribeObjectCommand(*Object);
-  if (const std::string Text = DescribePreyCommand(Command); !Text.empty()) return Text;
+  if (const std::string Text = DescribeDialogCommand(Command); !Text.empty()) return Text;
   return "";
 }
 
