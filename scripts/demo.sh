@@ -229,6 +229,95 @@ scripted_run() {
     echo "demo: \"Save Window\" wrote no chat log" >&2
     return 1
   fi
+  # Prey, imbuing and the outfit (window coordinates of the dialogs as they
+  # open centred over the game screen). Ctrl+Y opens prey: "Rat" is chosen
+  # from the second slot's list; the first slot's list reroll is bought
+  # ("Yes" with Enter) and the dialog comes back with a new list.
+  local game_log="$demo/gameserver.log"
+  xdotool key ctrl+y
+  sleep 2
+  python3 "$top/scripts/screenshot.py" "$display" "$demo/prey.png"
+  xdotool mousemove --window "$window" 241 88 click 1
+  sleep 0.5
+  xdotool mousemove --window "$window" 301 232 click 1
+  xdotool mousemove --window "$window" 129 330 click 1
+  sleep 1
+  python3 "$top/scripts/screenshot.py" "$display" "$demo/prey-reroll.png"
+  xdotool key Return
+  if ! wait_until 10 grep -q "^command prey action 0 0 0" "$game_log" ||
+    ! grep -q "^command prey action 1 2 0" "$game_log"; then
+    echo "demo: the game server decoded no prey choice or reroll" >&2
+    return 1
+  fi
+  sleep 1.5
+  python3 "$top/scripts/screenshot.py" "$display" "$demo/prey-rerolled.png"
+  xdotool mousemove --window "$window" 521 450 click 1
+  sleep 1
+  # The shrine (the chest two fields east and one north of the player):
+  # "Open" uses it and the imbuing dialog opens; the empty first slot is
+  # imbued, the second slot's imbuement cleared, each with its result box.
+  xdotool mousemove --window "$window" 295 131 click 3
+  sleep 1
+  xdotool mousemove --window "$window" 316 163 click 1
+  sleep 1.5
+  python3 "$top/scripts/screenshot.py" "$display" "$demo/imbuing.png"
+  xdotool mousemove --window "$window" 514 322 click 1
+  sleep 1
+  xdotool key Return
+  if ! wait_until 10 grep -q "^command imbue 0 1 0" "$game_log"; then
+    echo "demo: the game server decoded no imbuing" >&2
+    return 1
+  fi
+  sleep 1.5
+  python3 "$top/scripts/screenshot.py" "$display" "$demo/imbuing-result.png"
+  xdotool key Return
+  sleep 1
+  xdotool mousemove --window "$window" 332 77 click 1
+  sleep 1
+  xdotool mousemove --window "$window" 514 322 click 1
+  sleep 1
+  xdotool key Return
+  if ! wait_until 10 grep -q "^command clear imbuement 1" "$game_log"; then
+    echo "demo: the game server decoded no clearing" >&2
+    return 1
+  fi
+  sleep 1.5
+  xdotool key Return
+  sleep 1
+  python3 "$top/scripts/screenshot.py" "$display" "$demo/imbuing-cleared.png"
+  xdotool mousemove --window "$window" 537 460 click 1
+  sleep 1
+  # "Set Outfit" in the player's menu: the primary colour 57, the first
+  # add-on and the next mount; "Ok" and the player wears them on the map.
+  xdotool mousemove --window "$window" 212 156 click 3
+  sleep 1
+  xdotool mousemove --window "$window" 248 253 click 1
+  sleep 1.5
+  xdotool mousemove --window "$window" 226 133 click 1
+  xdotool mousemove --window "$window" 288 148 click 1
+  xdotool mousemove --window "$window" 231 216 click 1
+  xdotool mousemove --window "$window" 514 356 click 1
+  sleep 1
+  python3 "$top/scripts/screenshot.py" "$display" "$demo/outfit.png"
+  xdotool mousemove --window "$window" 458 409 click 1
+  if ! wait_until 10 grep -q "^command set outfit 1 0 57 0 0 1 2" "$game_log"; then
+    echo "demo: the game server decoded no outfit" >&2
+    return 1
+  fi
+  sleep 1.5
+  python3 "$top/scripts/screenshot.py" "$display" "$demo/outfit-set.png"
+  # The prey dialog's store button opens the store.
+  xdotool key ctrl+y
+  sleep 1.5
+  xdotool mousemove --window "$window" 521 401 click 1
+  if ! wait_until 10 grep -q "^command store open 7" "$game_log"; then
+    echo "demo: the prey dialog's store button sent no store request" >&2
+    return 1
+  fi
+  sleep 2
+  python3 "$top/scripts/screenshot.py" "$display" "$demo/prey-store.png"
+  xdotool mousemove --window "$window" 537 462 click 1
+  sleep 1
   if ! kill -0 "$client_pid" 2> /dev/null; then
     echo "demo: the client ended" >&2
     return 1
