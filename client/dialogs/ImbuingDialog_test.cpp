@@ -338,6 +338,18 @@ TEST_F(ImbuingDialogTest, AChangedBalanceRefreshesThePageAtTheNextFrame) {
   EXPECT_EQ(Page->m_Balance->Text->Tooltip, "Cash: 10 gold\nBank: 990 gold");
 }
 
+TEST_F(ImbuingDialogTest, CashAndBankBeyondSixtyFourBitsCountAsTheLargestAmount) {
+  PlayerData.Gold = UINT64_MAX;
+  PlayerData.BankBalance = 5;
+  SetData({TImbuementSlot()}, {Imbuement(1, "Strike", "Critical", 0xFFFFFFFFu)});
+  Open();
+  CImbueDetails* Page = Details();
+  ModalWindow->draw(0, 0, 0);
+  EXPECT_TRUE(Page->m_ActionButton->m_Button->Enabled);
+  EXPECT_EQ(TextOf(Page->m_Balance), "9,223,372,036,854,775,807 gold ");
+  EXPECT_EQ(GetShownMoney(), INT64_MAX);
+}
+
 TEST_F(ImbuingDialogTest, ThePremiumButtonOpensTheStoreAndEndsTheDialog) {
   TImbuement I = Imbuement(1, "Strike", "Critical");
   I.PremiumOnly = true;

@@ -116,9 +116,9 @@ std::vector<TBytes> TDemoWorld::Enter() const {
   const TPosition Mark{uint16_t(Position.X + MARK_DX), uint16_t(Position.Y + MARK_DY), Position.Z};
   for (const TBuddy* Buddy : {&Friend, &Trader, &Late}) Packets.push_back(BuddyData(*Buddy));
   Packets.push_back(AutomapFlag(Mark, 4, MARK_TEXT));
+  for (TBytes& Packet : Prey.Enter()) Packets.push_back(std::move(Packet));
   Packets.push_back(Message(Greeting));
   Packets.push_back(Talk(Npc));
-  for (TBytes& Packet : Prey.Enter()) Packets.push_back(std::move(Packet));
   return Packets;
 }
 
