@@ -21,10 +21,13 @@
 # VIP logs in: vip-login.png, vip-online.png) and a click on the map, sets a
 # combat mode, and saves build/demo/walked.png; then types a line into the console
 # (build/demo/chat.png), opens the console's line and tab menus
-# (line-menu.png, tab-menu.png) and saves "Local Chat" to its chat log. It
-# exits 0 only when the character list was served, the game server saw the
-# character and decoded the steps, the path, the combat mode and the typed
-# line, the chat log was written and the client still runs.
+# (line-menu.png, tab-menu.png) and saves "Local Chat" to its chat log;
+# then opens the backpack (backpack.png) and drags its candle with the mouse
+# onto the map (dragging.png, dragged-to-map.png) and back into the
+# backpack (dragging-back.png, dragged-to-backpack.png). It exits 0 only
+# when the character list was served, the game server saw the character and
+# decoded the steps, the path, the combat mode, the typed line and both
+# moves, the chat log was written and the client still runs.
 set -euo pipefail
 scripted=0
 if [ "${1:-}" = "--scripted" ]; then
@@ -48,6 +51,16 @@ offensive_y=161
 # 2.
 mark_x=487
 mark_y=57
+# The backpack in the full inventory area, the field east of the player,
+# the backpack window's second slot and the window's empty part.
+backpack_x=526
+backpack_y=189
+map_east_x=242
+map_east_y=156
+candle_x=489
+candle_y=476
+backpack_window_x=563
+backpack_window_y=476
 line_x=100
 line_y=466
 tab_x=60
@@ -117,6 +130,25 @@ wait_until() {
     sleep 0.1
   done
   return 1
+}
+
+# Presses the left button at X1,Y1 in the client's window, moves the
+# pointer to X2,Y2 in steps, saves a screenshot in File while the object is
+# dragged and releases the button there. The client polls the pointer once
+# per frame: the release waits for frames to see the pointer's moves.
+drag() {
+  local step
+  xdotool mousemove --window "$window" "$1" "$2"
+  sleep 0.3
+  xdotool mousedown 1
+  for step in 1 2 3 4 5 6 7 8; do
+    sleep 0.05
+    xdotool mousemove --window "$window" $(($1 + ($3 - $1) * step / 8)) $(($2 + ($4 - $2) * step / 8))
+  done
+  sleep 0.3
+  python3 "$top/scripts/screenshot.py" "$display" "$5"
+  sleep 0.5
+  xdotool mouseup 1
 }
 
 # The scripted run: a private display, the keys and clicks of a new player.
@@ -229,6 +261,28 @@ scripted_run() {
     echo "demo: \"Save Window\" wrote no chat log" >&2
     return 1
   fi
+  # Drag and drop with the real mouse: Ctrl and a right click on the backpack
+  # in the inventory open its window; the candle (its second object) is
+  # dragged onto the field east of the player, then back into the backpack.
+  # The game server prints every move it decodes.
+  xdotool mousemove --window "$window" "$backpack_x" "$backpack_y"
+  xdotool keydown ctrl click 3 keyup ctrl
+  sleep 2
+  python3 "$top/scripts/screenshot.py" "$display" "$demo/backpack.png"
+  drag "$candle_x" "$candle_y" "$map_east_x" "$map_east_y" "$demo/dragging.png"
+  if ! wait_until 10 grep -q '^command move (65535,64,1) .* to ([0-9]*,[0-9]*,7)' "$demo/gameserver.log"; then
+    echo "demo: the game server decoded no move from the backpack to the map" >&2
+    return 1
+  fi
+  sleep 1
+  python3 "$top/scripts/screenshot.py" "$display" "$demo/dragged-to-map.png"
+  drag "$map_east_x" "$map_east_y" "$backpack_window_x" "$backpack_window_y" "$demo/dragging-back.png"
+  if ! wait_until 10 grep -q '^command move ([0-9]*,[0-9]*,7) .* to (65535,64,' "$demo/gameserver.log"; then
+    echo "demo: the game server decoded no move from the map into the backpack" >&2
+    return 1
+  fi
+  sleep 1
+  python3 "$top/scripts/screenshot.py" "$display" "$demo/dragged-to-backpack.png"
   # Prey, imbuing and the outfit (window coordinates of the dialogs as they
   # open centred over the game screen). Ctrl+Y opens prey: "Rat" is chosen
   # from the second slot's list; the first slot's list reroll is bought

@@ -711,10 +711,11 @@ void OpenNPCTradeWindow(int NumberOfWares, TNPCWare* Wares) {
 
 bool SetNPCTradePlayerGoods(uint64_t Money, int Count, TNPCGood* Goods) {
   ORVEK_TRY {
+    std::unique_ptr<TNPCGood[]> Taken(Goods);
     CheckedSideColumn();
     auto* NPCTradeWindow = OpenBody<CNPCTradeWindow>(NPCTRADE_WINDOW, "NPCTradeWindow != NULL");
     if (NPCTradeWindow == nullptr) return false;
-    NPCTradeWindow->setPlayerGoods(Money, Count, Goods);
+    NPCTradeWindow->setPlayerGoods(Money, Count, Taken.release());
     return true;
   }
   ORVEK_CATCH1(Count)

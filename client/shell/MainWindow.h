@@ -158,8 +158,9 @@ void CloseTradeWindow();
 // ("DialogWindow != NULL"); the GUI messages reach them only when there is
 // one. Takes the wares (not null), also on a failure.
 void OpenNPCTradeWindow(int NumberOfWares, TNPCWare* Wares);
-// The open NPC trade window takes the money and the goods: true. Without
-// the window nothing is taken: false.
+// The open NPC trade window takes the money and the goods: true; false
+// without the window. The goods are taken (freed) in every case, also on a
+// failure.
 bool SetNPCTradePlayerGoods(uint64_t Money, int Count, TNPCGood* Goods);
 void RefreshNPCTradeWares();
 void CloseNPCTradeWindow();

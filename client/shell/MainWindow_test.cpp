@@ -653,9 +653,9 @@ TEST_F(MainWindowTest, TheNPCTradeWindowMakesRoomWithTheSmallInventory) {
     EXPECT_FALSE(MainWindow->DialogWindow->hasContentWindow(NPCTRADE_WINDOW));
     // Only what the trade window minimised comes back.
     EXPECT_EQ(MainWindow->isInventoryExpanded(), !UserMinimised);
-    // Without the window nothing is taken.
-    TNPCGood Goods[1];
-    EXPECT_FALSE(SetNPCTradePlayerGoods(1, 1, Goods));
+    // Without the window the goods are freed all the same (the leak check
+    // sees it).
+    EXPECT_FALSE(SetNPCTradePlayerGoods(1, 1, new TNPCGood[1]));
     RefreshNPCTradeWares();
     MainWindow->setGameMode(false);
   }

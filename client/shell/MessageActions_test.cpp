@@ -391,6 +391,40 @@ TEST_F(MessageActionsTest, EveryActionWithAndWithoutItsWindows) {
   }
 }
 
+// Wares and goods that the NPC trade window took stay its own when filling
+// its list fails after that (a ware of a type that the object table lacks,
+// bought with backpacks): the pump does not free them a second time (ASan).
+TEST_F(MessageActionsTest, WaresAndGoodsTheTradeWindowTookAreFreedOnceWhenItsListFails) {
+  MakeWindows(WITH_WINDOWS);
+  SetDialogStandIn({});
+  struct TRestore {
+    bool Saved = Settings.BuyWithBackpacks;
+    ~TRestore() { Settings.BuyWithBackpacks = Saved; }
+  } Restore;
+  Settings.BuyWithBackpacks = true;
+  auto* Wares = new TNPCWare[1];
+  Wares[0].ObjectType = 0xFFF0;
+  Wares[0].BuyPrice = 10;
+  std::strcpy(Wares[0].Name, "ghost");
+  auto* Record = new TNPCGoodsData;
+  Record->Money = 100;
+  Record->Count = 1;
+  for (const TMessage& Message : {TMessage{MSG_NPC_TRADE_OPEN, 1, MessageWord(Wares)},
+                                  TMessage{MSG_NPC_TRADE_GOODS, MessageWord(Record), MessageWord(new TNPCGood[1])}}) {
+    SCOPED_TRACE(Message.Type);
+    GUIMessageQueue.PushMessage(Message);
+    ProcessGUIMessage();
+    ASSERT_NE(NPCTrade(), nullptr);
+    ASSERT_EQ(GetNumberOfErrorReports(), 1);
+    EXPECT_NE(GetErrorReportText(0).find("ObjectQueries.cpp"), std::string::npos) << GetErrorReportText(0);
+    ClearErrorReports();
+    ResetGUIBoundary();
+  }
+  EXPECT_EQ(NPCTrade()->WaresPane->Wares.get(), Wares);
+  EXPECT_EQ(NPCTrade()->WaresPane->Money, 100u);
+  MakeWindows(NO_ROOT);
+}
+
 TEST_F(MessageActionsTest, ThePickModesSetTheirActionStates) {
   SetDialogStandIn({});
   for (const auto& [Type, State] : {std::pair{MSG_START_USE_WITH, ACTIONSTATE_USE_WITH},

@@ -204,7 +204,9 @@ bool HandleAction(CMessageQueue::TMessageData& Message, TOutcome& Outcome) {
     case MSG_NPC_TRADE_GOODS:
       if (HasSideColumn() && Data1 != 0 && Data2 != 0) {
         const TNPCGoodsData& Goods = *MessagePointer<TNPCGoodsData>(Data1);
-        Outcome.Kept = SetNPCTradePlayerGoods(Goods.Money, Goods.Count, MessagePointer<TNPCGood>(Data2));
+        // The goods are the window function's from here, also on a failure.
+        Outcome.Kept = true;
+        SetNPCTradePlayerGoods(Goods.Money, Goods.Count, MessagePointer<TNPCGood>(Data2));
       }
       return true;
     case MSG_NPC_TRADE_REFRESH:
@@ -280,9 +282,9 @@ bool HandleAction(CMessageQueue::TMessageData& Message, TOutcome& Outcome) {
 }
 
 // The message's action. Every case that may open a window sets ModalWindow
-// to what its opener returned.
-TOutcome HandleMessage(CMessageQueue::TMessageData& Message) {
-  TOutcome Outcome;
+// to what its opener returned. Outcome is the caller's, so that a payload
+// handed over stays handed over when the action then fails.
+void HandleMessage(CMessageQueue::TMessageData& Message, TOutcome& Outcome) {
   const intptr_t Data1 = Message.Data1;
   const intptr_t Data2 = Message.Data2;
   switch (Message.Type) {
@@ -481,7 +483,6 @@ TOutcome HandleMessage(CMessageQueue::TMessageData& Message) {
         throw TMyException(__FILE__, __LINE__, "unknown message type", "Type", Message.Type, "", 0, "");
       break;
   }
-  return Outcome;
 }
 
 // The pump's error text, with both windows' addresses in full.
@@ -585,7 +586,7 @@ void ProcessGUIMessage() {
       std::unique_ptr<CMessageQueue::TMessageData> Message(GUIMessageQueue.PopMessage());
       const int Type = Message->Type;
       TOutcome Outcome;
-      RunAtGUIBoundary(BOUNDARY_EVENT, [&] { WithPumpWrapper(Type, true, [&] { Outcome = HandleMessage(*Message); }); });
+      RunAtGUIBoundary(BOUNDARY_EVENT, [&] { WithPumpWrapper(Type, true, [&] { HandleMessage(*Message, Outcome); }); });
       LastMessageType = Type;
       RunAtGUIBoundary(BOUNDARY_EVENT, [&] {
         if (Outcome.Kept) Message->DetachMessageData();

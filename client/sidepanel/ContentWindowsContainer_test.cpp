@@ -181,6 +181,21 @@ TEST_F(ContainerWindowTest, DropsMoveByTheCountRule) {
   EXPECT_THAT(Surface->Calls, ::testing::Contains(HasSubstr("DrawFrameClipped(1, {107,54,34,34}, 1, 255, 0, 0,")));
 }
 
+// A stack dropped onto the slot it came from moves nothing and asks for no
+// count, whatever the keys.
+TEST_F(ContainerWindowTest, AStackOnItsOwnSlotMovesNothingWhateverTheKeys) {
+  OpenBag(1, 8, 3, 0, 3);
+  auto& Content = *Open(1).Content;
+  for (int Modifiers : {0, int(GUIKEY_SHIFT), int(GUIKEY_CTRL), GUIKEY_SHIFT | GUIKEY_CTRL}) {
+    SCOPED_TRACE(Modifiers);
+    SetDraggedObject(TObjectInstance(w::GoldCoin, 2), 0xFFFF, 65, 1, 1);
+    SetActionState(ACTIONSTATE_DRAG);
+    Content.handleLeftButtonUp(7 + 37 + 2, 6, Modifiers);
+    EXPECT_EQ(Commands(), TStrings{});
+    EXPECT_EQ(Posted(), TPosts{});
+  }
+}
+
 TEST_F(ContainerWindowTest, RightClicksFollowClassicControl) {
   TContainerView* View = OpenBag(6, 8, 0, 0, 0);
   View->InsertObject(0, TObjectInstance(w::Backpack, 0));

@@ -176,6 +176,45 @@ TEST_F(InventoryWindowTest, SlotsMoveUseAndLookAsContainersDo) {
   EXPECT_EQ(Commands(), TStrings{});
 }
 
+// A stack: on its own slot nothing, whatever the keys; onto the small
+// form's drop zone by the count rule, the whole inventory (0xFFFF, 0, 0) as
+// the destination.
+TEST_F(InventoryWindowTest, StacksOnTheirOwnSlotAndOnTheDropZone) {
+  CInventoryWindow Inventory(MainWindow);
+  SetInventoryObject(TObjectInstance(w::GoldCoin, 5), 3);
+  for (int Modifiers : {0, int(GUIKEY_SHIFT), int(GUIKEY_CTRL)}) {
+    SCOPED_TRACE(Modifiers);
+    SetDraggedObject(TObjectInstance(w::GoldCoin, 5), 0xFFFF, 3, 0, 0);
+    SetActionState(ACTIONSTATE_DRAG);
+    Inventory.handleLeftButtonUp(80, 20, Modifiers);
+    EXPECT_EQ(Commands(), TStrings{});
+    EXPECT_EQ(Posted(), TPosts{});
+  }
+  std::unique_ptr<CBaseInventoryWidget> Area(CreateSmallInventoryArea(MainWindow));
+  auto& Small = static_cast<CSmallInventoryWindow&>(*Area);
+  const struct {
+    int Modifiers;
+    TStrings Sent;
+    bool Dialog;
+  } Cases[] = {{0, {}, true},
+               {GUIKEY_SHIFT, {"move (100,100,7) 106/1 to (65535,0,0) x1"}, false},
+               {GUIKEY_CTRL, {"move (100,100,7) 106/1 to (65535,0,0) x7"}, false}};
+  for (const auto& C : Cases) {
+    SCOPED_TRACE(C.Modifiers);
+    SetDraggedObject(TObjectInstance(w::GoldCoin, 7), 100, 100, 7, 1);
+    SetActionState(ACTIONSTATE_DRAG);
+    EXPECT_TRUE(Small.handleLeftButtonUp(22 + 16, 4 + 20, C.Modifiers));
+    EXPECT_EQ(Commands(), C.Sent);
+    const TPosts Want = C.Dialog ? TPosts{{MSG_MOVE_OBJECTS_DIALOG, 0, 0}} : TPosts{};
+    EXPECT_EQ(Posted(), Want);
+    if (C.Dialog) {
+      EXPECT_EQ(DropDestination.X, 0xFFFF);
+      EXPECT_EQ(DropDestination.Y, 0);
+      EXPECT_EQ(DropDestination.Z, 0);
+    }
+  }
+}
+
 TEST_F(InventoryWindowTest, TheSmallFormsDropZoneSendsToTheWholeInventory) {
   std::unique_ptr<CBaseInventoryWidget> Area(CreateSmallInventoryArea(MainWindow));
   auto& Small = static_cast<CSmallInventoryWindow&>(*Area);

@@ -5,6 +5,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -60,6 +62,8 @@ class SidePanelTest : public protocol_test::TGameWorldTest {
  protected:
   void SetUp() override {
     TGameWorldTest::SetUp();
+    // Every test starts from the default settings, whatever ran before.
+    SetDefaultSettings();
     Settings.AttackMode = 2;
     Settings.ChaseMode = 0;
     Settings.SecureMode = true;
@@ -125,6 +129,13 @@ class SidePanelTest : public protocol_test::TGameWorldTest {
     ClickOn(Combat(), Button);
     return Sent();
   }
+
+  // Started at the real time, and never before the program's start: a
+  // process takes that once, on whatever clock stands in at its first use
+  // (the console fixture's runs at 1000 days), and the elapsed time counts
+  // from it.
+  platform::sys::FakeClock Clock{
+      std::max<uint64_t>(platform::sys::MonotonicNanoseconds(), (GetProgramStartTime() + 1000) * 1000000ULL)};
 };
 
 }  // namespace sidepanel_test

@@ -197,9 +197,20 @@ bool MainWindow::screenSize(int* Width, int* Height) {
 void MainWindow::cursorPosition(int* X, int* Y) const {
   int GX = 0, GY = 0;
   SDL_GetGlobalMouseState(&GX, &GY);
+  if (!GlobalRead || GX != GlobalX || GY != GlobalY) {
+    GlobalX = GX, GlobalY = GY;
+    GlobalRead = true;
+    PointerX = GX, PointerY = GY;
+  }
   int CX = 0, CY = 0;
   clientOrigin(&CX, &CY);
-  *X = GX - CX, *Y = GY - CY;
+  *X = PointerX - CX, *Y = PointerY - CY;
+}
+
+void MainWindow::notePointer(int ClientX, int ClientY) {
+  int CX = 0, CY = 0;
+  clientOrigin(&CX, &CY);
+  PointerX = ClientX + CX, PointerY = ClientY + CY;
 }
 
 void MainWindow::captureMouse(bool Capture) {
@@ -386,9 +397,13 @@ void MainWindow::translate(const SDL_Event& Event, std::vector<WindowEvent>& Eve
         default: return;
       }
       break;
+    case SDL_MOUSEMOTION:
+      if (Event.motion.which != SDL_TOUCH_MOUSEID) notePointer(Event.motion.x, Event.motion.y);
+      return;
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP:
       if (Event.button.which == SDL_TOUCH_MOUSEID) return;
+      notePointer(Event.button.x, Event.button.y);
       Out.type = Event.type == SDL_MOUSEBUTTONDOWN ? Type::ButtonDown : Type::ButtonUp;
       Out.x = Event.button.x;
       Out.y = Event.button.y;

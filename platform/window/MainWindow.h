@@ -89,7 +89,9 @@ class MainWindow {
   static bool screenSize(int* Width, int* Height);
 
   // The pointer in client coordinates (negative, or beyond the size, when it
-  // is outside the client area), wherever it is on the screen.
+  // is outside the client area), wherever it is on the screen: the latest of
+  // SDL's global pointer state and the positions this window's mouse events
+  // carried (see translate).
   void cursorPosition(int* X, int* Y) const;
   // Mouse events go to this window also while the pointer is outside it,
   // until released. Needs the window to have the focus.
@@ -103,7 +105,9 @@ class MainWindow {
   void setIcon();
 
   // Appends to Events what the SDL event means to the owner (nothing for an
-  // event that is not this window's or means nothing to it). Key presses
+  // event that is not this window's or means nothing to it). Motion events
+  // mean nothing to the owner, which polls cursorPosition, but their
+  // positions are noted for it. Key presses
   // also give the characters that the system of the original types for
   // them: Enter 13 (Ctrl: 10), Backspace 8 (Ctrl: 127), Tab 9, Escape 27,
   // and Ctrl with a letter 1 to 26.
@@ -122,6 +126,7 @@ class MainWindow {
   MainWindow() = default;
 
   void noteNormalRect();
+  void notePointer(int ClientX, int ClientY);
 
   SDL_Window* Window = nullptr;
   bool OpenGL = false;
@@ -129,6 +134,15 @@ class MainWindow {
   // The rectangle of the last normal placement (see normalRect).
   int NormalX = 0, NormalY = 0, NormalWidth = 0, NormalHeight = 0;
   SDL_Cursor* Cursors[5] = {};
+  // The pointer on the screen as last known, and SDL's global pointer state
+  // as last read. On X11 SDL refreshes that state only on input from a
+  // device (XInput2 raw events): a pointer moved otherwise (warped, as by a
+  // test driver or a remote-control program) shows only in the window's
+  // motion events, which SDL delivers also outside the window while the
+  // mouse is captured. Whichever of the two changed last holds.
+  mutable int PointerX = 0, PointerY = 0;
+  mutable int GlobalX = 0, GlobalY = 0;
+  mutable bool GlobalRead = false;
 };
 
 }  // namespace platform::window

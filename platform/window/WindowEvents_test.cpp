@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <utility>
 
 #include "platform/window/Cursors.h"
 #include "platform/window/MainWindow.h"
@@ -155,6 +156,62 @@ TEST_F(WindowEventsTest, MouseButtonsWheelAndOtherWindows) {
   Out = Translate(Wheel);
   ASSERT_EQ(Out.size(), 1u);
   EXPECT_EQ(Out[0].wheelDelta, -240);
+}
+
+// The pointer follows the window's motion events while a button is held, as
+// a drag needs, and a pointer that X moved without a device (a warp, as test
+// drivers move it) shows too; a later move by SDL's global state holds again.
+TEST_F(WindowEventsTest, ThePointerFollowsMotionEventsAndWarps) {
+  Window->show();
+  int X = 0, Y = 0;
+  Window->cursorPosition(&X, &Y);
+  SDL_Event Down{};
+  Down.type = SDL_MOUSEBUTTONDOWN;
+  Down.button.windowID = Window->id();
+  Down.button.button = SDL_BUTTON_LEFT;
+  Down.button.x = 40;
+  Down.button.y = 50;
+  EXPECT_EQ(Translate(Down).size(), 1u);
+  Window->cursorPosition(&X, &Y);
+  EXPECT_EQ(X, 40);
+  EXPECT_EQ(Y, 50);
+  SDL_Event Motion{};
+  Motion.type = SDL_MOUSEMOTION;
+  Motion.motion.windowID = Window->id();
+  Motion.motion.state = SDL_BUTTON_LMASK;
+  for (const auto& [MX, MY] : {std::pair{47, 58}, std::pair{-20, 610}}) {
+    Motion.motion.x = MX;
+    Motion.motion.y = MY;
+    EXPECT_TRUE(Translate(Motion).empty());
+    Window->cursorPosition(&X, &Y);
+    EXPECT_EQ(X, MX);
+    EXPECT_EQ(Y, MY);
+  }
+  // Another window's motion and a touch's are not this window's pointer.
+  Motion.motion.x = 300;
+  Motion.motion.windowID = Window->id() + 1;
+  Translate(Motion);
+  Motion.motion.windowID = Window->id();
+  Motion.motion.which = SDL_TOUCH_MOUSEID;
+  Translate(Motion);
+  Window->cursorPosition(&X, &Y);
+  EXPECT_EQ(X, -20);
+
+  // A warp: X sends the window a motion event and no device event.
+  SDL_PumpEvents();
+  SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+  SDL_WarpMouseInWindow(Window->sdlWindow(), 123, 145);
+  bool Moved = false;
+  for (int Pass = 0; Pass < 200 && !Moved; ++Pass) {
+    SDL_Event Event;
+    if (SDL_WaitEventTimeout(&Event, 10) == 0) continue;
+    Translate(Event);
+    Moved = Event.type == SDL_MOUSEMOTION && Event.motion.x == 123 && Event.motion.y == 145;
+  }
+  if (!Moved) GTEST_SKIP() << "the window system sends no motion for a warp";
+  Window->cursorPosition(&X, &Y);
+  EXPECT_EQ(X, 123);
+  EXPECT_EQ(Y, 145);
 }
 
 TEST_F(WindowEventsTest, LosingTheFocusEndsTheCapture) {
