@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <random>
 
@@ -424,6 +425,30 @@ class GameRoadTest : public ::testing::Test {
     return Mismatches;
   }
 
+  // The character list names the demo world at Port; the client logs in,
+  // connects and enters it. BeforeConnect runs once the installation
+  // settings are set, before the login.
+  void EnterDemoWorld(uint16_t Port, TInstallSettings Install, const std::function<void()>& BeforeConnect = {}) {
+    const login::TWorld World{3, "Orvania", "127.0.0.1", Port, 0};
+    LoginServer = std::make_unique<login::LoginServer>(
+        TestKey(), Expected,
+        std::vector<login::TScenario>{{{{login::SessionKey("demo-session"),
+                                         login::CharacterList({World}, {{3, "Demo Knight"}}, 0, 1, 0)}}}});
+    Install.PublicModulus = TestKey().Modulus;
+    Install.LoginHosts.push_back({"127.0.0.1", LoginServer->Port()});
+    SetInstallSettings(Install);
+    InitNetwork(EventConnectionEstablished, EventPacketReceived, EventConnectionFailed);
+    if (BeforeConnect) BeforeConnect();
+    // The demo world greets the player on entry.
+    InitTalk();
+    Pump({{MSG_CONNECT_LOGIN_SERVER, 0, 0}, {MSG_CONNECTING_LOGIN, 0, 0}});
+    ASSERT_TRUE(Loop->RunUntil([&] { return LoginServer->FinishedCount() >= 1 && ConnectionState == OFFLINE; }));
+    Messages();
+    TAccountManager::getInstance().setActiveCharacter(0);
+    Pump({{MSG_CONNECT_GAME_SERVER, 0, 0}, {MSG_CONNECTING_GAME, 0, 0}});
+    ASSERT_TRUE(Loop->RunUntil([&] { return ConnectionState == GAME_RUNNING; }));
+  }
+
   std::filesystem::path Folder;
   login::TExpectedLogin Expected;
   std::unique_ptr<platform::EventLoop> Loop;
@@ -559,29 +584,15 @@ TEST_F(GameRoadTest, TheStoreRoad) {
   Demo = std::make_unique<tools::net::LoopbackServer>([&](tools::net::TConnection& Connection, int) {
     game::ServeDemoWorld(Connection, *Demo, TestKey(), {}, {}, ImageBase);
   });
-  const login::TWorld World{3, "Orvania", "127.0.0.1", Demo->Port(), 0};
-  LoginServer = std::make_unique<login::LoginServer>(
-      TestKey(), Expected,
-      std::vector<login::TScenario>{{{{login::SessionKey("demo-session"),
-                                       login::CharacterList({World}, {{3, "Demo Knight"}}, 0, 1, 0)}}}});
   TInstallSettings Install;
-  Install.PublicModulus = TestKey().Modulus;
-  Install.LoginHosts.push_back({"127.0.0.1", LoginServer->Port()});
   Install.CaFile = Pki.caFile;
   Install.WebHost = "web.example";
-  SetInstallSettings(Install);
-  InitNetwork(EventConnectionEstablished, EventPacketReceived, EventConnectionFailed);
-  TIngameShopManager::destroyInstance();
-  TIngameShopManager* Shop = TIngameShopManager::getInstance();
-  // The demo world greets the player on entry.
-  InitTalk();
-
-  Pump({{MSG_CONNECT_LOGIN_SERVER, 0, 0}, {MSG_CONNECTING_LOGIN, 0, 0}});
-  ASSERT_TRUE(Loop->RunUntil([&] { return LoginServer->FinishedCount() >= 1 && ConnectionState == OFFLINE; }));
-  Messages();
-  TAccountManager::getInstance().setActiveCharacter(0);
-  Pump({{MSG_CONNECT_GAME_SERVER, 0, 0}, {MSG_CONNECTING_GAME, 0, 0}});
-  ASSERT_TRUE(Loop->RunUntil([&] { return ConnectionState == GAME_RUNNING; }));
+  TIngameShopManager* Shop = nullptr;
+  EnterDemoWorld(Demo->Port(), Install, [&] {
+    TIngameShopManager::destroyInstance();
+    Shop = TIngameShopManager::getInstance();
+  });
+  if (HasFatalFailure()) return;
   EXPECT_EQ(Shop->getImageBaseUrl(), ImageBase);
   EXPECT_EQ(Shop->m_CoinStep, 25);
   Messages();
@@ -924,25 +935,12 @@ TEST_F(GameRoadTest, ThePreyImbuingAndOutfitRoad) {
     std::lock_guard<std::mutex> Hold(DecodedLock);
     return std::find(Decoded.begin(), Decoded.end(), Command) != Decoded.end();
   };
-  const login::TWorld World{3, "Orvania", "127.0.0.1", Demo->Port(), 0};
-  LoginServer = std::make_unique<login::LoginServer>(
-      TestKey(), Expected,
-      std::vector<login::TScenario>{{{{login::SessionKey("demo-session"),
-                                       login::CharacterList({World}, {{3, "Demo Knight"}}, 0, 1, 0)}}}});
-  TInstallSettings Install;
-  Install.PublicModulus = TestKey().Modulus;
-  Install.LoginHosts.push_back({"127.0.0.1", LoginServer->Port()});
-  SetInstallSettings(Install);
-  InitNetwork(EventConnectionEstablished, EventPacketReceived, EventConnectionFailed);
-  TPreyStorage::destroyInstance();
-  TImbuingStorage::destroyInstance();
-  InitTalk();
-  Pump({{MSG_CONNECT_LOGIN_SERVER, 0, 0}, {MSG_CONNECTING_LOGIN, 0, 0}});
-  ASSERT_TRUE(Loop->RunUntil([&] { return LoginServer->FinishedCount() >= 1 && ConnectionState == OFFLINE; }));
-  Messages();
-  TAccountManager::getInstance().setActiveCharacter(0);
-  Pump({{MSG_CONNECT_GAME_SERVER, 0, 0}, {MSG_CONNECTING_GAME, 0, 0}});
-  ASSERT_TRUE(Loop->RunUntil([&] { return ConnectionState == GAME_RUNNING && TPreyStorage::getInstance()->isComplete(); }));
+  EnterDemoWorld(Demo->Port(), TInstallSettings(), [] {
+    TPreyStorage::destroyInstance();
+    TImbuingStorage::destroyInstance();
+  });
+  if (HasFatalFailure()) return;
+  ASSERT_TRUE(Loop->RunUntil([&] { return TPreyStorage::getInstance()->isComplete(); }));
   ASSERT_TRUE(Loop->RunUntil([&] { return GetPlayerMoneyTotal() == 32500; }));
   Messages();
   CloseModalWindow();
