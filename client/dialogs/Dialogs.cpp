@@ -362,26 +362,26 @@ CGUIComponent* OpenClientDownloadDialog() {
   }
   ORVEK_CATCH0()
 }
+namespace {
+
+// A frame whose only button is "Close", aimed at the content with EventID;
+// Enter goes to the content, Escape closes the frame.
+CGUIComponent* CloseOnlyFrame(const char* Caption, CGUIComponent* Content, int EventID) {
+  auto* Frame = new CGUIModalDialog(Caption, Content);
+  Frame->setOkButton("Close", 13, 14, Content, EventID);
+  Frame->EnterEnabled = false;
+  Frame->setCancelButton(nullptr, nullptr, 0);
+  return Frame;
+}
+
+}  // namespace
+
 CGUIComponent* OpenPreyDialog() {
-  ORVEK_TRY {
-    auto* Content = new CPreyDialog;
-    auto* Frame = new CGUIModalDialog("Prey", Content);
-    Frame->setOkButton("Close", 13, 14, Content, 1);
-    Frame->EnterEnabled = false;
-    Frame->setCancelButton(nullptr, nullptr, 0);
-    return Frame;
-  }
+  ORVEK_TRY { return CloseOnlyFrame("Prey", new CPreyDialog, 1); }
   ORVEK_CATCH0()
 }
 CGUIComponent* OpenImbuingDialog() {
-  ORVEK_TRY {
-    auto* Content = new CImbueDialog;
-    auto* Frame = new CGUIModalDialog("Imbuing", Content);
-    Frame->setOkButton("Close", 13, 14, Content, 10);
-    Frame->EnterEnabled = false;
-    Frame->setCancelButton(nullptr, nullptr, 0);
-    return Frame;
-  }
+  ORVEK_TRY { return CloseOnlyFrame("Imbuing", new CImbueDialog, 10); }
   ORVEK_CATCH0()
 }
 CGUIComponent* OpenEnterTextDialog(const char* Caption, const char* Message, const TTextStyle& Style,
