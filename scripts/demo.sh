@@ -24,10 +24,11 @@
 # (line-menu.png, tab-menu.png) and saves "Local Chat" to its chat log;
 # then opens the backpack (backpack.png) and drags its candle with the mouse
 # onto the map (dragging.png, dragged-to-map.png) and back into the
-# backpack (dragging-back.png, dragged-to-backpack.png). It exits 0 only
-# when the character list was served, the game server saw the character and
-# decoded the steps, the path, the combat mode, the typed line and both
-# moves, the chat log was written and the client still runs.
+# backpack (dragging-back.png, dragged-to-backpack.png); last it uses the
+# market (market*.png, my-offers.png). It exits 0 only when the character
+# list was served, the game server saw the character and decoded the steps,
+# the path, the combat mode, the typed line, both moves and the market's
+# commands, the chat log was written and the client still runs.
 set -euo pipefail
 scripted=0
 if [ "${1:-}" = "--scripted" ]; then
@@ -63,6 +64,19 @@ backpack_window_x=563
 backpack_window_y=476
 line_x=100
 line_y=466
+# The market stand two fields east of the start, after the walk.
+stand_x=295
+stand_y=184
+stand_field=32102,32200,7
+# The market dialogs' content, and their frames' buttons from the content:
+# the fourth, third, OK and Cancel buttons.
+market_x=43
+market_y=65
+market_buttons_y=389
+market_offers_x=226
+market_details_x=322
+market_ok_x=418
+market_cancel_x=493
 tab_x=60
 tab_y=359
 cd "$(dirname "$0")/.."
@@ -130,6 +144,107 @@ wait_until() {
     sleep 0.1
   done
   return 1
+}
+
+# The market: Ctrl and the right button on the stand by the depot open
+# "Market Offers" (market.png); a search finds the knight sword, whose
+# offers (market-offers.png) and details (market-details.png) arrive; the
+# cheapest offer is bought and a sell offer created, each answered by a
+# "Market Message" box (market-message.png); "My Offers" lists the new offer
+# (my-offers.png) and the history (market-history.png), cancels the offer,
+# and "Close" leaves the market.
+market_steps() {
+  local log="$demo/gameserver.log"
+  xdotool keydown ctrl
+  xdotool mousemove --window "$window" "$stand_x" "$stand_y" click 3
+  xdotool keyup ctrl
+  if ! wait_until 10 grep -q "^command use (${stand_field}) 120/" "$log"; then
+    echo "demo: the market stand was not used" >&2
+    return 1
+  fi
+  sleep 2
+  python3 "$top/scripts/screenshot.py" "$display" "$demo/market.png"
+  # The search edit has the keys; the one type found is chosen, and its
+  # offers and details are asked for.
+  xdotool type --delay 60 "knight"
+  sleep 1
+  market_click 60 170
+  if ! wait_until 10 grep -q "^command browse market 121" "$log"; then
+    echo "demo: the market was not browsed" >&2
+    return 1
+  fi
+  sleep 2
+  python3 "$top/scripts/screenshot.py" "$display" "$demo/market-offers.png"
+  market_click "$market_details_x" "$market_buttons_y"
+  sleep 1
+  python3 "$top/scripts/screenshot.py" "$display" "$demo/market-details.png"
+  market_click "$market_offers_x" "$market_buttons_y"
+  sleep 1
+  # The cheapest sell offer, bought.
+  market_click 260 36
+  market_click 489 10
+  if ! wait_until 10 grep -q "^command accept offer" "$log"; then
+    echo "demo: no offer was accepted" >&2
+    return 1
+  fi
+  sleep 2
+  python3 "$top/scripts/screenshot.py" "$display" "$demo/market-message.png"
+  xdotool key Return
+  sleep 2
+  # A sell offer of one sword at 6,000 gold; the fee shows beside the price.
+  market_click 362 348
+  xdotool type --delay 60 "6000"
+  sleep 1
+  python3 "$top/scripts/screenshot.py" "$display" "$demo/market-create.png"
+  market_click 489 320
+  if ! wait_until 10 grep -q "^command create sell offer 121 x1 at 6000" "$log"; then
+    echo "demo: no offer was created" >&2
+    return 1
+  fi
+  sleep 2
+  xdotool key Return
+  sleep 2
+  # "My Offers", its history, and the new offer cancelled.
+  market_click "$market_ok_x" "$market_buttons_y"
+  if ! wait_until 10 grep -q "^command browse market 65534" "$log"; then
+    echo "demo: \"My Offers\" asked for no offers" >&2
+    return 1
+  fi
+  sleep 2
+  python3 "$top/scripts/screenshot.py" "$display" "$demo/my-offers.png"
+  market_click "$market_ok_x" "$market_buttons_y"
+  if ! wait_until 10 grep -q "^command browse market 65535" "$log"; then
+    echo "demo: the offer history was not asked for" >&2
+    return 1
+  fi
+  sleep 2
+  python3 "$top/scripts/screenshot.py" "$display" "$demo/market-history.png"
+  market_click "$market_details_x" "$market_buttons_y"
+  sleep 2
+  market_click 200 36
+  market_click 489 10
+  if ! wait_until 10 grep -q "^command cancel offer" "$log"; then
+    echo "demo: the offer was not cancelled" >&2
+    return 1
+  fi
+  sleep 2
+  xdotool key Return
+  sleep 2
+  # "Market" goes back, "Close" leaves the market.
+  market_click "$market_cancel_x" "$market_buttons_y"
+  sleep 2
+  market_click "$market_cancel_x" "$market_buttons_y"
+  if ! wait_until 10 grep -q "^command leave market" "$log"; then
+    echo "demo: the market was not left" >&2
+    return 1
+  fi
+  sleep 1
+}
+
+# A click at (X, Y) of the market dialogs' content.
+market_click() {
+  xdotool mousemove --window "$window" $((market_x + $1)) $((market_y + $2)) click 1
+  sleep 0.5
 }
 
 # Presses the left button at X1,Y1 in the client's window, moves the
@@ -283,6 +398,7 @@ scripted_run() {
   fi
   sleep 1
   python3 "$top/scripts/screenshot.py" "$display" "$demo/dragged-to-backpack.png"
+  market_steps || return 1
   # Prey, imbuing and the outfit (window coordinates of the dialogs as they
   # open centred over the game screen). Ctrl+Y opens prey: "Rat" is chosen
   # from the second slot's list; the first slot's list reroll is bought

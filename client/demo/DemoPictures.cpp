@@ -1,7 +1,7 @@
 // orvek-demopictures FOLDER: writes the demo world's three data files into
-// FOLDER: "Orvek.dat" (the test world's object types), "Orvek.spr" (pictures
-// drawn for those types) and "Orvek.pic", whose skin sheet is drawn from the
-// client's own skin table.
+// FOLDER: "Orvek.dat" (the test world's object types and the market's),
+// "Orvek.spr" (pictures drawn for those types) and "Orvek.pic", whose skin
+// sheet is drawn from the client's own skin table.
 #include <cstdio>
 #include <exception>
 #include <string>
@@ -13,6 +13,7 @@
 #include "tools/datfile/ImageFiles.h"
 #include "tools/datfile/Pictures.h"
 #include "tools/datfile/TestWorld.h"
+#include "tools/game/DemoMarket.h"
 
 int main(int argc, char** argv) {
   if (argc != 2) {
@@ -26,9 +27,9 @@ int main(int argc, char** argv) {
     for (int Skin = 0; Skin < NumberOfSkins; ++Skin)
       Rects.push_back({Skins[Skin].x, Skins[Skin].y, Skins[Skin].width, Skins[Skin].height});
     FreeGuiImageRects();
-    tools::dat::world::SaveTestWorld(Folder + "/Orvek.dat");
-    tools::dat::SaveBytes(Folder + "/Orvek.spr",
-                          tools::gfx::EncodeSprites(tools::gfx::BuildDemoSprites(tools::dat::world::BuildTestWorld())));
+    const tools::dat::File Types = tools::game::DemoWorldTypes();
+    tools::dat::Save(Folder + "/Orvek.dat", Types);
+    tools::dat::SaveBytes(Folder + "/Orvek.spr", tools::gfx::EncodeSprites(tools::gfx::BuildDemoSprites(Types)));
     tools::dat::SaveBytes(Folder + "/Orvek.pic", tools::gfx::EncodePictures(tools::gfx::BuildDemoPictureFile(Rects)));
   } catch (const std::exception& Error) {
     std::fprintf(stderr, "orvek-demopictures: %s\n", Error.what());

@@ -293,8 +293,6 @@ CGUIComponent* OpenErrorReportDialog() { return Opened("OpenErrorReportDialog");
 CGUIComponent* OpenSimpleEditTextDialog(const char*, int, std::function<void(const char* Text)>) { return Opened("OpenSimpleEditTextDialog"); }
 CGUIComponent* OpenTutorialHintDialog(int) { return Opened("OpenTutorialHintDialog"); }
 CGUIComponent* OpenReportDialog(int, TReportData*) { return Opened("OpenReportDialog"); }
-CGUIComponent* OpenMarketDialog() { return Opened("OpenMarketDialog"); }
-CGUIComponent* OpenMarketOwnOffersDialog() { return Opened("OpenMarketOwnOffersDialog"); }
 CGUIComponent* OpenServerModalDialog(TServerModalDialogData* Record) {
   ORVEK_TRY {
     ORVEK_CHECK(Record!=NULL);

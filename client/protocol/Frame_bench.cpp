@@ -1,5 +1,6 @@
-// Frames per second for 2 KiB frames, against the raw cipher and checksum
-// over the same bytes in the same run.
+// Frames per second for 2 KiB frames, against the raw cipher (one block at a
+// time and in each lane width) and checksum over the same bytes in the same
+// run.
 #include <benchmark/benchmark.h>
 
 #include <cstring>
@@ -84,6 +85,24 @@ void BM_RawXteaDecrypt(benchmark::State& State) {
   State.SetBytesProcessed(State.iterations() * static_cast<int64_t>(Bytes.size()));
 }
 BENCHMARK(BM_RawXteaDecrypt);
+
+// The same bytes as one run in each lane width (1: the single-block code).
+void BM_RawXteaDecryptLanes(benchmark::State& State) {
+  const auto Lanes = static_cast<TXTEALanes>(State.range(0));
+  if (!HasXTEALanes(Lanes)) {
+    State.SkipWithError("lane width not supported here");
+    return;
+  }
+  TXTEASymmetricKey Key;
+  Key.setKey(KEY);
+  std::vector<uint8_t> Bytes(FRAME - 6, 0x5A);
+  for (auto _ : State) {
+    Key.decryptBlocks(Bytes.data(), Bytes.size() / 8, Lanes);
+    benchmark::ClobberMemory();
+  }
+  State.SetBytesProcessed(State.iterations() * static_cast<int64_t>(Bytes.size()));
+}
+BENCHMARK(BM_RawXteaDecryptLanes)->Arg(1)->Arg(4)->Arg(8);
 
 void BM_RawAdler32(benchmark::State& State) {
   std::vector<uint8_t> Bytes(FRAME - 6, 0x5A);

@@ -299,6 +299,27 @@ void ReceiveObjectInfo();
 void ReceivePlayerInventory();
 
 // ---------------------------------------------------------------------------
+// The market.
+
+enum : int {
+  SMARKETENTER = 0xF6,
+  SMARKETLEAVE = 0xF7,
+  SMARKETDETAIL = 0xF8,
+  SMARKETBROWSE = 0xF9,
+};
+
+// The balance, the active offers and the depot items; the browse dialog is
+// queued when no market dialog is open.
+void ReceiveMarketEnter();
+// Empties the offer lists and ends an open market dialog.
+void ReceiveMarketLeave();
+// The detail lines and both sides' statistics of one object type.
+void ReceiveMarketDetail();
+// Offers of the history (request 0xFFFF), of the own offers (0xFFFE) or of
+// an object type.
+void ReceiveMarketBrowse();
+
+// ---------------------------------------------------------------------------
 // The store.
 
 // The balance and the category tree; then the store dialog is queued. A

@@ -1,5 +1,6 @@
 // The shared encoding of things and map fields, and the map packets built on
 // it: the full map, the four rows and one field.
+#include <bitset>
 #include <cstring>
 #include <string>
 
@@ -30,6 +31,18 @@ constexpr int FIELD_END = 0xFF00;
 void TObjectInstance::ReadDetails() {
   ORVEK_TRY {
     SetMark(GetByte());
+    // A type of the table answers its questions from one lookup; any other
+    // takes the checked queries below, which fail with their errors.
+    if (const TObjectType* Known = Type != CREATURE ? FindObjectType(Type) : nullptr) {
+      const std::bitset<256>& Flags = Known->Flags;
+      if (Flags.test(LIQUIDCONTAINER) || Flags.test(LIQUIDPOOL) || Flags.test(CUMULATIVE)) Data = GetByte();
+      if (Known->GetPhases() > 1) {
+        SetAnimation(GetObjectTypeAnimation(Type), false);
+        const uint8_t Phase = GetByte();
+        if (Animation) Animation->SetPhase(Phase);
+      }
+      return;
+    }
     if (GetTypeFlag(Type, LIQUIDCONTAINER) || GetTypeFlag(Type, LIQUIDPOOL) || GetTypeFlag(Type, CUMULATIVE))
       Data = GetByte();
     if (GetObjectPhases(Type) > 1) {

@@ -128,9 +128,7 @@ int FinishCommand(bool Encrypt) {
       SendBuffer.writeU32(0);
       SendBuffer.writeU16(PayloadLength);
       try {
-        for (int Offset = 6; Offset < Length; Offset += 8) {
-          SymmetricKey.encryptBlock(SendBufferData + Offset);
-        }
+        SymmetricKey.encryptBlocks(SendBufferData + 6, static_cast<size_t>(Length - 6) / 8);
       } catch (const TMyException& Error) {
         throw TMyException(__FILE__, __LINE__, "Symmetric encryption failed", "", 0, "", 0, Error);
       } catch (const std::exception& Error) {
@@ -204,9 +202,7 @@ bool DecryptFrame() {
     }
     if (ConnectionState != CONNECTED_GAME) {
       try {
-        for (int Offset = 6; Offset < PacketSize + 2; Offset += 8) {
-          SymmetricKey.decryptBlock(ReceiveBuffer + Offset);
-        }
+        SymmetricKey.decryptBlocks(ReceiveBuffer + 6, static_cast<size_t>(PacketSize - 4) / 8);
       } catch (const TMyException& Error) {
         throw TMyException(__FILE__, __LINE__, "Symmetric decryption failed", "", 0, "", 0, Error);
       } catch (const std::exception& Error) {

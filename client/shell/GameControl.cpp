@@ -179,10 +179,10 @@ const TGamePacket GamePackets[] = {
     {243, "SCHANNELEVENT", ReceiveChannelEvent, DISPATCH_TABLE},
     {244, "SOBJECTINFO", ReceiveObjectInfo, DISPATCH_TABLE},
     {245, "SPLAYERINVENTORY", ReceivePlayerInventory, DISPATCH_TABLE},
-    {246, "SMARKETENTER", nullptr, DISPATCH_NOT_BUILT},  // ReceiveMarketEnter
-    {247, "SMARKETLEAVE", nullptr, DISPATCH_NOT_BUILT},  // ReceiveMarketLeave
-    {248, "SMARKETDETAIL", nullptr, DISPATCH_NOT_BUILT},  // ReceiveMarketDetail
-    {249, "SMARKETBROWSE", nullptr, DISPATCH_NOT_BUILT},  // ReceiveMarketBrowse
+    {246, "SMARKETENTER", ReceiveMarketEnter, DISPATCH_TABLE},
+    {247, "SMARKETLEAVE", ReceiveMarketLeave, DISPATCH_TABLE},
+    {248, "SMARKETDETAIL", ReceiveMarketDetail, DISPATCH_TABLE},
+    {249, "SMARKETBROWSE", ReceiveMarketBrowse, DISPATCH_TABLE},
     {250, "SSHOWMODALDIALOG", ReceiveShowModalDialog, DISPATCH_TABLE},
     {251, "SPREMIUMSHOP", ReceivePremiumShop, DISPATCH_TABLE},
     {252, "SPREMIUMSHOPOFFERS", ReceivePremiumShopOffers, DISPATCH_TABLE},

@@ -22,6 +22,7 @@
 #include "shell/Preferences.h"
 #include "shell/SettingsFile.h"
 #include "shell/Status.h"
+#include "store/Market.h"
 #include "support/Paths.h"
 
 namespace {
@@ -82,9 +83,8 @@ TEST_F(GameControlTest, PacketTypeNamesAndTheTable) {
   for (int Type = 0; Type < 256; ++Type)
     Named += std::strcmp(GetPacketTypeName(Type), "unknown packet type during game") != 0;
   EXPECT_EQ(Named, 97);
-  // A type outside the table, and one whose receive function is not part of
-  // the program yet, are unknown.
-  for (int Type : {26, 1, 246}) {
+  // Types outside the table are unknown.
+  for (int Type : {26, 1}) {
     EXPECT_FALSE(IsGamePacketType(Type));
     EXPECT_THAT(FailureOf([&] { DispatchGamePacket(Type); }),
                 HasSubstr("unknown packet type during game (Type = " + std::to_string(Type) + ")"));
@@ -359,6 +359,24 @@ TEST(TimerList, HoldsTheStatisticsTimer) {
   EXPECT_EQ(Statistics.Period, 3000);
   EXPECT_FALSE(Statistics.OneShot);
   EXPECT_TRUE(static_cast<bool>(Statistics.Callback));
+}
+
+TEST_F(GameControlTest, TooManyActiveMarketOffersEndTheConnectionAndKeepTheMarket) {
+  ResetMarket();
+  SetConnectionState(GAME_RUNNING);
+  MainWindow->setGameMode(true);
+  EXPECT_NO_THROW(Arrive({game::MarketEnter(500, 2, {{w::Arrow, 3}})}));
+  EXPECT_EQ(QueuedTypes(), (std::vector<int>{MSG_MARKET_DIALOG}));
+  const int Reports = GetNumberOfErrorReports();
+  EXPECT_NO_THROW(Arrive({game::MarketEnter(900, 101, {{w::Rope, 1}})}));
+  EXPECT_EQ(ConnectionState, OFFLINE);
+  EXPECT_EQ(GetNumberOfErrorReports(), Reports + 1);
+  EXPECT_THAT(GetErrorReportText(Reports), HasSubstr("In(ActiveOffers, 0, MARKET_MAX_ACTIVE_OFFERS)"));
+  EXPECT_EQ(MarketAccountBalance, 500u);
+  EXPECT_EQ(GetMarketActiveOfferCount(), 2);
+  EXPECT_EQ(GetMarketAvailableAmount(w::Arrow), 3u);
+  EXPECT_EQ(QueuedTypes().front(), MSG_MESSAGE_BOX);
+  ResetMarket();
 }
 
 }  // namespace

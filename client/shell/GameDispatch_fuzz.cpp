@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "support/ScratchUserFolder.h"
 #include "chat/Talk.h"
 #include "protocol/Connection.h"
 #include "protocol/MessageQueue.h"
@@ -22,6 +23,7 @@
 #include "support/Paths.h"
 #include "support/Utils.h"
 #include "shell/Status.h"
+#include "store/Market.h"
 #include "tools/codec/FrameCodec.h"
 #include "graphics/Graphics.h"
 #include "tools/datfile/DatWriter.h"
@@ -42,7 +44,7 @@ void Setup() {
   // The folder goes when the program ends.
   static struct TFolder {
     std::filesystem::path Path =
-        std::filesystem::temp_directory_path() / ("orvek-dispatch-fuzz-" + std::to_string(getpid()));
+        GetScratchBase() / ("orvek-dispatch-fuzz-" + std::to_string(getpid()));
     ~TFolder() {
       std::error_code Ignored;
       std::filesystem::remove_all(Path, Ignored);
@@ -112,5 +114,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
   ResetInventory();
   ResetAutomapCache();
   ResetTalkState();
+  ResetMarket();
   return 0;
 }

@@ -17,6 +17,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <mutex>
 #include <memory>
 #include <random>
 
@@ -50,11 +51,13 @@
 #include "dialogs/DialogsSelectOutfit.h"
 #include "protocol/Stores.h"
 #include "store/DialogsIngameShop.h"
+#include "store/DialogsMarket.h"
 #include "store/Market.h"
 #include "support/Utils.h"
 #include "support/tsysteminformation.h"
 #include "tools/datfile/ImageFiles.h"
 #include "tools/datfile/TestWorld.h"
+#include "tools/game/DemoMarket.h"
 #include "tools/game/DemoWorld.h"
 #include "tools/game/GameServer.h"
 #include "tools/image/StoreImages.h"
@@ -425,28 +428,58 @@ class GameRoadTest : public ::testing::Test {
     return Mismatches;
   }
 
-  // The character list names the demo world at Port; the client logs in,
-  // connects and enters it. BeforeConnect runs once the installation
-  // settings are set, before the login.
-  void EnterDemoWorld(uint16_t Port, TInstallSettings Install, const std::function<void()>& BeforeConnect = {}) {
-    const login::TWorld World{3, "Orvania", "127.0.0.1", Port, 0};
+  // Starts the demo world's game server (its login naming ImageBase; with
+  // or without the market stand; Decoded hears the commands it names) and a
+  // login server for it, logs in with the certificate authority CaFile and
+  // enters the game.
+  void EnterDemoWorld(std::unique_ptr<tools::net::LoopbackServer>& Demo, const std::string& ImageBase,
+                      const std::string& CaFile, bool WithMarket,
+                      std::function<void(const std::string& Command)> Decoded = {}) {
+    Demo = std::make_unique<tools::net::LoopbackServer>(
+        [&Demo, ImageBase, WithMarket, Decoded](tools::net::TConnection& Connection, int) {
+          game::ServeDemoWorld(Connection, *Demo, TestKey(), {}, Decoded, ImageBase, WithMarket);
+        });
+    const login::TWorld World{3, "Orvania", "127.0.0.1", Demo->Port(), 0};
     LoginServer = std::make_unique<login::LoginServer>(
         TestKey(), Expected,
         std::vector<login::TScenario>{{{{login::SessionKey("demo-session"),
                                          login::CharacterList({World}, {{3, "Demo Knight"}}, 0, 1, 0)}}}});
+    TInstallSettings Install;
     Install.PublicModulus = TestKey().Modulus;
     Install.LoginHosts.push_back({"127.0.0.1", LoginServer->Port()});
+    Install.CaFile = CaFile;
+    Install.WebHost = "web.example";
     SetInstallSettings(Install);
     InitNetwork(EventConnectionEstablished, EventPacketReceived, EventConnectionFailed);
-    if (BeforeConnect) BeforeConnect();
+    TIngameShopManager::destroyInstance();
     // The demo world greets the player on entry.
     InitTalk();
+
     Pump({{MSG_CONNECT_LOGIN_SERVER, 0, 0}, {MSG_CONNECTING_LOGIN, 0, 0}});
     ASSERT_TRUE(Loop->RunUntil([&] { return LoginServer->FinishedCount() >= 1 && ConnectionState == OFFLINE; }));
     Messages();
     TAccountManager::getInstance().setActiveCharacter(0);
     Pump({{MSG_CONNECT_GAME_SERVER, 0, 0}, {MSG_CONNECTING_GAME, 0, 0}});
     ASSERT_TRUE(Loop->RunUntil([&] { return ConnectionState == GAME_RUNNING; }));
+  }
+  // No error on the way; the client leaves and everything of the game goes.
+  void LeaveDemoWorld(std::unique_ptr<tools::net::LoopbackServer>& Demo) {
+    EXPECT_EQ(GetNumberOfErrorReports(), 0);
+    for (int i = 0; i < GetNumberOfErrorReports(); ++i) ADD_FAILURE() << GetErrorReportText(i);
+    // The demo world takes any character; it only notes the name.
+    for (const std::string& Failure : Demo->Failures()) EXPECT_EQ(Failure.rfind("game login: character", 0), 0u) << Failure;
+    // The client leaves, so the demo world's connection ends at once.
+    Disconnect(true);
+    SetConnectionState(OFFLINE);
+    ExitNetwork();
+    Demo.reset();
+    TIngameShopManager::destroyInstance();
+    // The game screen's console goes before the talk it shows.
+    delete MainWindow;
+    MainWindow = nullptr;
+    TMessageStorage::destroyInstance();
+    ExitTalk();
+    FreeGraphics();
   }
 
   std::filesystem::path Folder;
@@ -581,18 +614,8 @@ TEST_F(GameRoadTest, TheStoreRoad) {
   });
   const std::string ImageBase = Images.origin() + "/store/";
   std::unique_ptr<tools::net::LoopbackServer> Demo;
-  Demo = std::make_unique<tools::net::LoopbackServer>([&](tools::net::TConnection& Connection, int) {
-    game::ServeDemoWorld(Connection, *Demo, TestKey(), {}, {}, ImageBase);
-  });
-  TInstallSettings Install;
-  Install.CaFile = Pki.caFile;
-  Install.WebHost = "web.example";
-  TIngameShopManager* Shop = nullptr;
-  EnterDemoWorld(Demo->Port(), Install, [&] {
-    TIngameShopManager::destroyInstance();
-    Shop = TIngameShopManager::getInstance();
-  });
-  if (HasFatalFailure()) return;
+  ASSERT_NO_FATAL_FAILURE(EnterDemoWorld(Demo, ImageBase, Pki.caFile, false));
+  TIngameShopManager* Shop = TIngameShopManager::getInstance();
   EXPECT_EQ(Shop->getImageBaseUrl(), ImageBase);
   EXPECT_EQ(Shop->m_CoinStep, 25);
   Messages();
@@ -710,21 +733,148 @@ TEST_F(GameRoadTest, TheStoreRoad) {
   }));
   EXPECT_THAT(Pages, ::testing::ElementsAre("0 Gift to Friend"));
   EXPECT_EQ(StoreUnderlyingModalWindow, nullptr);
-  EXPECT_EQ(GetNumberOfErrorReports(), 0);
-  // The demo world takes any character; it only notes the name.
-  for (const std::string& Failure : Demo->Failures()) EXPECT_EQ(Failure.rfind("game login: character", 0), 0u) << Failure;
-  // The client leaves, so the demo world's connection ends at once.
-  Disconnect(true);
-  SetConnectionState(OFFLINE);
-  ExitNetwork();
-  Demo.reset();
-  TIngameShopManager::destroyInstance();
-  // The game screen's console goes before the talk it shows.
-  delete MainWindow;
-  MainWindow = nullptr;
-  TMessageStorage::destroyInstance();
-  ExitTalk();
-  FreeGraphics();
+  LeaveDemoWorld(Demo);
+}
+
+// The market's road against the demo world: the stand by the depot opens
+// "Market Offers"; browsing a type brings its offers, details and
+// statistics; an accept and a new offer come back as a "Market Message"
+// box that reopens the browse dialog; "My Offers" lists the new offer and
+// the history and cancels the offer; "Close" leaves the market.
+CMarketBrowseOffersDialog* BrowseDialog() {
+  auto* Frame = dynamic_cast<CGUIModalDialog*>(ModalWindow);
+  return Frame != nullptr ? dynamic_cast<CMarketBrowseOffersDialog*>(Frame->Dialog) : nullptr;
+}
+CMarketOwnOffersDialog* OwnOffersDialog() {
+  auto* Frame = dynamic_cast<CGUIModalDialog*>(ModalWindow);
+  return Frame != nullptr ? dynamic_cast<CMarketOwnOffersDialog*>(Frame->Dialog) : nullptr;
+}
+std::string ModalCaption() {
+  auto* Frame = dynamic_cast<CGUIModalDialog*>(ModalWindow);
+  return Frame != nullptr ? Frame->Caption : "";
+}
+void MarketEvent(CGUIComponent* Target, int EventID) {
+  TGUIEventScope Scope;
+  Target->handleEvent(EventID);
+}
+void MarketChoose(CGUIListbox* List, int Line) {
+  List->select(Line);
+  TGUIEventScope Scope;
+  List->SelectTarget.fire();
+}
+// Runs the pump until the predicate holds.
+bool PumpUntil(platform::EventLoop& Loop, const std::function<bool()>& Done) {
+  return Loop.RunUntil([&] {
+    ProcessGUIMessage();
+    return Done();
+  });
+}
+
+TEST_F(GameRoadTest, TheMarketRoad) {
+  namespace m = game::demo_market;
+  // The client knows the market's object types.
+  tools::dat::Save(GetFilePath(OBJECTDATA_FILE, false), game::DemoWorldTypes());
+  ExitObjects();
+  InitObjects();
+  ResetMarket();
+  std::unique_ptr<tools::net::LoopbackServer> Demo;
+  ASSERT_NO_FATAL_FAILURE(EnterDemoWorld(Demo, "", "", true));
+  Messages();
+  CloseModalWindow();
+  SetActionState(ACTIONSTATE_NONE);
+
+  // The stand two fields east of the player, above the stone floor.
+  SendUseObject(32102, 32200, 7, m::Stand, 1, 0);
+  ASSERT_TRUE(PumpUntil(*Loop, [] { return BrowseDialog() != nullptr; }));
+  CMarketBrowseOffersDialog* Browse = BrowseDialog();
+  EXPECT_EQ(ModalCaption(), "Market Offers");
+  EXPECT_EQ(MarketAccountBalance, 250000u);
+  MarketChoose(Browse->CategoryList, 20);  // "Weapons: Swords"
+  ASSERT_EQ(Browse->ObjectList->Lines, 1);
+  EXPECT_EQ(Browse->ObjectList->getLineText(0), "Knight Sword (2)");
+  MarketChoose(Browse->ObjectList, 0);
+  ASSERT_TRUE(Loop->RunUntil([&] {
+    Browse->updateFrame();
+    return Browse->SideList[0]->Lines == 3 && Browse->SideList[1]->Lines == 2;
+  }));
+  EXPECT_THAT(Browse->SideList[0]->getLineText(0), ::testing::StartsWith("amount 1 / 4,500 gold each"));
+  EXPECT_THAT(Browse->SideList[1]->getLineText(0), ::testing::StartsWith("amount 3 / 3,800 gold each"));
+  // The details came with the offers.
+  MarketEvent(Browse, CMarketBrowseOffersDialog::EVENT_DETAILS);
+  EXPECT_THAT(Browse->SideList[0]->getLineText(0), "Attack: 24");
+  EXPECT_EQ(Browse->SideList[1]->getLineText(0), "Buy Offers:");
+  MarketEvent(Browse, CMarketBrowseOffersDialog::EVENT_OFFERS);
+
+  // Buying the cheapest sword: the market message, then the dialog again
+  // with the new balance and depot.
+  MarketChoose(Browse->SideList[0], 0);
+  MarketEvent(Browse, CMarketBrowseOffersDialog::EVENT_ACCEPT_SELL);
+  ASSERT_TRUE(PumpUntil(*Loop, [] { return ModalCaption() == "Market Message"; }));
+  EXPECT_EQ(MarketAccountBalance, 245500u);
+  EXPECT_EQ(GetMarketAvailableAmount(m::Sword), 3u);
+  SetActionState(ACTIONSTATE_NONE);
+  ASSERT_TRUE(PumpUntil(*Loop, [] { return BrowseDialog() != nullptr; }));
+  Browse = BrowseDialog();
+  EXPECT_EQ(Browse->getSelectedObjectType(), m::Sword);
+  EXPECT_EQ(Browse->ObjectList->getLineText(0), "Knight Sword (3)");
+  ASSERT_TRUE(Loop->RunUntil([&] {
+    Browse->updateFrame();
+    return Browse->SideList[0]->Lines == 2;
+  }));
+
+  // A sell offer of two swords at 6,000 each.
+  Browse->PriceEdit->setText("6000");
+  MarketEvent(Browse, CMarketBrowseOffersDialog::EVENT_CREATE_SELL);
+  Browse->CreateSlider->Slider->setValue(2);
+  EXPECT_EQ(Browse->FeeLine->getFullText(), "Fee: 120");
+  ASSERT_TRUE(Browse->CreateButton->Enabled);
+  MarketEvent(Browse, CMarketBrowseOffersDialog::EVENT_CREATE);
+  ASSERT_TRUE(PumpUntil(*Loop, [] { return ModalCaption() == "Market Message"; }));
+  EXPECT_EQ(GetMarketActiveOfferCount(), 1);
+  EXPECT_EQ(GetMarketAvailableAmount(m::Sword), 1u);
+  EXPECT_FALSE(MarketRequestPending);
+  SetActionState(ACTIONSTATE_NONE);
+  ASSERT_TRUE(PumpUntil(*Loop, [] { return BrowseDialog() != nullptr; }));
+
+  // "My Offers": the new offer, then the history, then back and cancel.
+  MarketEvent(BrowseDialog(), CMarketBrowseOffersDialog::EVENT_OWN_OFFERS);
+  ASSERT_TRUE(PumpUntil(*Loop, [] { return OwnOffersDialog() != nullptr; }));
+  CMarketOwnOffersDialog* Own = OwnOffersDialog();
+  ASSERT_TRUE(Loop->RunUntil([&] {
+    Own->updateFrame();
+    return Own->List[0]->Lines == 1;
+  }));
+  EXPECT_THAT(Own->List[0]->getLineText(0), ::testing::StartsWith("Knight Sword: amount 2 / 6,000 gold each / 12,000 gold total"));
+  MarketEvent(Own, CMarketOwnOffersDialog::EVENT_HISTORY);
+  ASSERT_TRUE(Loop->RunUntil([&] {
+    Own->updateFrame();
+    return Own->Caption[0]->getFullText() == "Sell Offers (1):" && Own->Caption[1]->getFullText() == "Buy Offers (1):";
+  }));
+  EXPECT_THAT(Own->List[0]->getLineText(0), ::testing::EndsWith(" / sold"));
+  EXPECT_THAT(Own->List[1]->getLineText(0), ::testing::EndsWith(" / expired"));
+  MarketEvent(Own, CMarketOwnOffersDialog::EVENT_CURRENT_OFFERS);
+  ASSERT_TRUE(Loop->RunUntil([&] {
+    Own->updateFrame();
+    return Own->List[0]->Lines == 1;
+  }));
+  Own->List[0]->select(0);
+  MarketEvent(Own, CMarketOwnOffersDialog::EVENT_CANCEL_SELL);
+  ASSERT_TRUE(PumpUntil(*Loop, [] { return ModalCaption() == "Market Message"; }));
+  EXPECT_EQ(GetMarketOfferCount(MARKETOFFERTYPE_OWNOFFER, MARKET_SELL), 0);
+  EXPECT_EQ(GetMarketAvailableAmount(m::Sword), 3u);
+  // The box gives way to "My Offers" again; "Market" goes back.
+  SetActionState(ACTIONSTATE_NONE);
+  ASSERT_TRUE(PumpUntil(*Loop, [] { return OwnOffersDialog() != nullptr; }));
+  MarketEvent(OwnOffersDialog(), CMarketOwnOffersDialog::EVENT_MARKET);
+  ASSERT_TRUE(PumpUntil(*Loop, [] { return BrowseDialog() != nullptr; }));
+
+  // "Close" leaves the market; the server's answer empties the lists.
+  AddMarketOffer(MARKETOFFERTYPE_BROWSEOFFER, MARKET_BUY, 1, 1, m::Sword, 1, 1, 4, "");
+  MarketEvent(BrowseDialog(), CMarketBrowseOffersDialog::EVENT_CLOSE);
+  ASSERT_TRUE(PumpUntil(*Loop, [] { return ModalWindow == nullptr && GetBrowsedObjectType() == 0; }));
+  EXPECT_EQ(MarketDialog, MARKETDIALOG_NONE);
+  LeaveDemoWorld(Demo);
+  ResetMarket();
 }
 
 // ---------------------------------------------------------------------------
@@ -925,21 +1075,16 @@ TEST_F(GameRoadTest, ThePreyImbuingAndOutfitRoad) {
   std::unique_ptr<tools::net::LoopbackServer> Demo;
   std::vector<std::string> Decoded;
   std::mutex DecodedLock;
-  Demo = std::make_unique<tools::net::LoopbackServer>([&](tools::net::TConnection& Connection, int) {
-    game::ServeDemoWorld(Connection, *Demo, TestKey(), {}, [&](const std::string& Command) {
-      std::lock_guard<std::mutex> Hold(DecodedLock);
-      Decoded.push_back(Command);
-    });
-  });
   auto Heard = [&](const std::string& Command) {
     std::lock_guard<std::mutex> Hold(DecodedLock);
     return std::find(Decoded.begin(), Decoded.end(), Command) != Decoded.end();
   };
-  EnterDemoWorld(Demo->Port(), TInstallSettings(), [] {
-    TPreyStorage::destroyInstance();
-    TImbuingStorage::destroyInstance();
-  });
-  if (HasFatalFailure()) return;
+  TPreyStorage::destroyInstance();
+  TImbuingStorage::destroyInstance();
+  ASSERT_NO_FATAL_FAILURE(EnterDemoWorld(Demo, "", "", false, [&](const std::string& Command) {
+    std::lock_guard<std::mutex> Hold(DecodedLock);
+    Decoded.push_back(Command);
+  }));
   ASSERT_TRUE(Loop->RunUntil([&] { return TPreyStorage::getInstance()->isComplete(); }));
   ASSERT_TRUE(Loop->RunUntil([&] { return GetPlayerMoneyTotal() == 32500; }));
   Messages();
@@ -1037,22 +1182,11 @@ TEST_F(GameRoadTest, ThePreyImbuingAndOutfitRoad) {
   StoreEvent(OpenContent<CPreyDialog>(), 0);
   ASSERT_TRUE(RunPump([] { return OpenContent<CIngameShopDialog>() != nullptr; }));
   EXPECT_TRUE(Heard("store open 7"));
-  EXPECT_EQ(GetNumberOfErrorReports(), 0) << GetErrorReportText(0);
-  for (const std::string& Failure : Demo->Failures()) EXPECT_EQ(Failure.rfind("game login: character", 0), 0u) << Failure;
   CloseModalWindow();
   SetActionState(ACTIONSTATE_NONE);
-  Disconnect(true);
-  SetConnectionState(OFFLINE);
-  ExitNetwork();
-  Demo.reset();
-  TIngameShopManager::destroyInstance();
+  LeaveDemoWorld(Demo);
   TPreyStorage::destroyInstance();
   TImbuingStorage::destroyInstance();
-  delete MainWindow;
-  MainWindow = nullptr;
-  TMessageStorage::destroyInstance();
-  ExitTalk();
-  FreeGraphics();
 }
 
 }  // namespace

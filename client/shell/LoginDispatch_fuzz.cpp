@@ -12,6 +12,7 @@
 
 #include <unistd.h>
 
+#include "support/ScratchUserFolder.h"
 #include "protocol/AccountManager.h"
 #include "protocol/Connection.h"
 #include "protocol/LoginPackets.h"
@@ -31,7 +32,15 @@ const uint8_t KEY_BYTES[16] = {0x21, 0x43, 0x65, 0x87, 0xA9, 0xCB, 0xED, 0x0F,
 
 void Setup() {
   // A folder of this process's own: fuzzers of other builds may run at once.
-  const auto Folder = std::filesystem::temp_directory_path() / ("orvek-login-fuzz-" + std::to_string(getpid()));
+  // The folder goes when the program ends.
+  static struct TFolder {
+    std::filesystem::path Path = GetScratchBase() / ("orvek-login-fuzz-" + std::to_string(getpid()));
+    ~TFolder() {
+      std::error_code Ignored;
+      std::filesystem::remove_all(Path, Ignored);
+    }
+  } Scratch;
+  const std::filesystem::path& Folder = Scratch.Path;
   std::filesystem::create_directories(Folder / "user");
   std::filesystem::create_directories(Folder / "app");
   ::setenv("XDG_CACHE_HOME", (Folder / "cache").c_str(), 1);

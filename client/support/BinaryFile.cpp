@@ -1,5 +1,6 @@
 #include "support/BinaryFile.h"
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 
@@ -22,21 +23,63 @@ TBinaryReader::TBinaryReader() : File(nullptr), FileName{} {}
 
 TBinaryReader::~TBinaryReader() {
   if (File != nullptr) std::fclose(File);
+  ReleaseMemory();
+}
+
+void TBinaryReader::ReleaseMemory() {
+  delete[] Bytes;
+  Bytes = nullptr;
+  Length = Position = 0;
+  Memory = false;
 }
 
 void TBinaryReader::RequireFile() {
-  if (File == nullptr) throw TMyException(__FILE__, __LINE__, "no file open");
+  if (File == nullptr && !Memory) throw TMyException(__FILE__, __LINE__, "no file open");
 }
 
 void TBinaryReader::Open(const char* Name) {
-  if (File != nullptr) throw TMyException(__FILE__, __LINE__, "file still open", "", 0, "", 0, FileName);
+  if (File != nullptr || Memory)
+    throw TMyException(__FILE__, __LINE__, "file still open", "", 0, "", 0, FileName);
   if (Name == nullptr) throw TMyException(__FILE__, __LINE__, "failed to open file", "", 0, "", 0, "");
   File = std::fopen(Name, "rb");
   if (File == nullptr) throw TMyException(__FILE__, __LINE__, "failed to open file", "", 0, "", 0, Name);
   StoreName(FileName, Name);
 }
 
+void TBinaryReader::OpenWhole(const char* Name) {
+  Open(Name);
+  // What the file holds up to its end (or up to a read error, where reading
+  // byte by byte would have stopped as well). The room starts at the file's
+  // size, one byte more, so that a regular file is read without growing.
+  size_t Room = 1 << 16;
+  if (std::fseek(File, 0, SEEK_END) == 0) {
+    const long Size = std::ftell(File);
+    if (Size >= 0) Room = static_cast<size_t>(Size) + 1;
+  }
+  std::rewind(File);
+  std::unique_ptr<uint8_t[]> Buffer(new uint8_t[Room]);
+  size_t Held = 0;
+  for (;;) {
+    if (Held == Room) {
+      std::unique_ptr<uint8_t[]> Larger(new uint8_t[Room * 2]);
+      std::memcpy(Larger.get(), Buffer.get(), Held);
+      Buffer = std::move(Larger);
+      Room *= 2;
+    }
+    const size_t Got = std::fread(Buffer.get() + Held, 1, Room - Held, File);
+    Held += Got;
+    if (Got == 0) break;
+  }
+  std::fclose(File);
+  File = nullptr;
+  Bytes = Buffer.release();
+  Length = Held;
+  Position = 0;
+  Memory = true;
+}
+
 void TBinaryReader::Close() {
+  ReleaseMemory();
   if (File == nullptr) return;
   std::fclose(File);
   File = nullptr;
@@ -46,6 +89,10 @@ void TBinaryReader::Seek(int Offset) {
   RequireFile();
   if (Offset < 0)
     throw TMyException(__FILE__, __LINE__, "negative offset", "Offset", Offset, "", 0, FileName);
+  if (Memory) {
+    Position = static_cast<size_t>(Offset);
+    return;
+  }
   // A regular file accepts any offset; a failure here would leave the reads at
   // the old place.
   if (std::fseek(File, Offset, SEEK_SET) != 0)
@@ -54,25 +101,27 @@ void TBinaryReader::Seek(int Offset) {
 
 int TBinaryReader::Tell() {
   RequireFile();
+  if (Memory) return static_cast<int>(Position);
   return static_cast<int>(std::ftell(File));
 }
 
 bool TBinaryReader::Eof() {
   RequireFile();
+  if (Memory) return Position >= Length;
   int c = std::fgetc(File);
   if (c == EOF) return true;
   std::ungetc(c, File);
   return false;
 }
 
-uint8_t TBinaryReader::ReadByte() {
+uint8_t TBinaryReader::ReadByteSlowly() {
   RequireFile();
-  int c = std::fgetc(File);
+  int c = Memory ? EOF : std::fgetc(File);
   if (c == EOF) throw TMyException(__FILE__, __LINE__, "out of data", "", 0, "", 0, FileName);
   return static_cast<uint8_t>(c);
 }
 
-uint16_t TBinaryReader::ReadWord() {
+uint16_t TBinaryReader::ReadWordSlowly() {
   ORVEK_TRY {
     uint16_t Low = ReadByte();
     uint16_t High = ReadByte();
@@ -81,7 +130,7 @@ uint16_t TBinaryReader::ReadWord() {
   ORVEK_CATCH0()
 }
 
-uint32_t TBinaryReader::ReadQuad() {
+uint32_t TBinaryReader::ReadQuadSlowly() {
   ORVEK_TRY {
     uint32_t Value = 0;
     for (int i = 0; i < 4; ++i) Value |= uint32_t{ReadByte()} << (8 * i);
@@ -92,10 +141,10 @@ uint32_t TBinaryReader::ReadQuad() {
 
 char* TBinaryReader::ReadString() {
   ORVEK_TRY {
-    int Length = ReadWord();
-    std::unique_ptr<char[]> Text(new char[static_cast<size_t>(Length) + 1]);
-    if (Length > 0) ReadBytes(Text.get(), Length);
-    Text[Length] = 0;
+    const int TextLength = ReadWord();
+    std::unique_ptr<char[]> Text(new char[static_cast<size_t>(TextLength) + 1]);
+    if (TextLength > 0) ReadBytes(Text.get(), TextLength);
+    Text[TextLength] = 0;
     return Text.release();
   }
   ORVEK_CATCH0()
@@ -105,8 +154,17 @@ void TBinaryReader::ReadBytes(void* Buffer, int Count) {
   ORVEK_CHECK1(Count>=0, Count);
   RequireFile();
   if (Buffer == nullptr) throw TMyException(__FILE__, __LINE__, "Buffer==NULL");
-  if (std::fread(Buffer, 1, static_cast<size_t>(Count), File) != static_cast<size_t>(Count))
-    throw TMyException(__FILE__, __LINE__, "out of data", "Count", Count, "", 0, FileName);
+  if (Memory) {
+    // What is left is consumed, as a short read of the file leaves it read.
+    const size_t Left = Position < Length ? Length - Position : 0;
+    const size_t Taken = std::min(Left, static_cast<size_t>(Count));
+    if (Taken > 0) std::memcpy(Buffer, Bytes + Position, Taken);
+    Position += Taken;
+    if (Taken == static_cast<size_t>(Count)) return;
+  } else if (std::fread(Buffer, 1, static_cast<size_t>(Count), File) == static_cast<size_t>(Count)) {
+    return;
+  }
+  throw TMyException(__FILE__, __LINE__, "out of data", "Count", Count, "", 0, FileName);
 }
 
 // ---------------------------------------------------------------------------

@@ -3,6 +3,7 @@
 // problem is a TMyException that names the file.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <cstdio>
 
@@ -15,6 +16,10 @@ class TBinaryReader {
   TBinaryReader& operator=(const TBinaryReader&) = delete;
 
   void Open(const char* FileName);
+  // Opens the file and reads it whole into memory at once; the reads then
+  // come from the memory, with the same values and the same errors as from
+  // the file. For files that are read from start to end.
+  void OpenWhole(const char* FileName);
   void Close();
 
   // Moves to an absolute offset; an offset past the end is accepted and only
@@ -24,9 +29,26 @@ class TBinaryReader {
   // True when no byte is left at the current position.
   bool Eof();
 
-  uint8_t ReadByte();
-  uint16_t ReadWord();
-  uint32_t ReadQuad();
+  uint8_t ReadByte() {
+    if (Position < Length) return Bytes[Position++];
+    return ReadByteSlowly();
+  }
+  uint16_t ReadWord() {
+    if (Position + 2 <= Length) {
+      const uint16_t Value = static_cast<uint16_t>(Bytes[Position] | Bytes[Position + 1] << 8);
+      Position += 2;
+      return Value;
+    }
+    return ReadWordSlowly();
+  }
+  uint32_t ReadQuad() {
+    if (Position + 4 <= Length) {
+      const uint8_t* B = Bytes + Position;
+      Position += 4;
+      return uint32_t{B[0]} | uint32_t{B[1]} << 8 | uint32_t{B[2]} << 16 | uint32_t{B[3]} << 24;
+    }
+    return ReadQuadSlowly();
+  }
   // A new array of length + 1 bytes with a terminating zero; the caller frees
   // it with delete[].
   char* ReadString();
@@ -34,9 +56,19 @@ class TBinaryReader {
 
  private:
   void RequireFile();
+  // From the file, or the end of the memory reached: the error.
+  uint8_t ReadByteSlowly();
+  uint16_t ReadWordSlowly();
+  uint32_t ReadQuadSlowly();
+  void ReleaseMemory();
 
   std::FILE* File;
   char FileName[260];
+  // The whole file after OpenWhole (Memory set), else nothing (Length 0).
+  bool Memory = false;
+  uint8_t* Bytes = nullptr;
+  size_t Length = 0;
+  size_t Position = 0;  // may lie past Length after a Seek
 };
 
 class TBinaryWriter {

@@ -63,6 +63,15 @@ class BinaryFile : public ::testing::Test {
   fs::path Folder;
 };
 
+// The reader tests run over both ways of opening: reads from the file, and
+// reads from the whole file held in memory, which must not differ.
+void OpenIn(TBinaryReader& R, const std::string& P, bool Whole) {
+  if (Whole)
+    R.OpenWhole(P.c_str());
+  else
+    R.Open(P.c_str());
+}
+
 TEST_F(BinaryFile, ReaderNumbersAndStrings) {
   struct Case {
     Bytes Content;
@@ -82,11 +91,12 @@ TEST_F(BinaryFile, ReaderNumbersAndStrings) {
        [](TBinaryReader& R) { return std::string(std::unique_ptr<char[]>(R.ReadString()).get()); },
        "a\xE4" "c"},
   };
-  for (const auto& C : Cases) {
+  for (const bool Whole : {false, true}) for (const auto& C : Cases) {
+    SCOPED_TRACE(Whole ? "whole" : "file");
     SCOPED_TRACE(C.Expected);
     std::string P = WriteFile("numbers", C.Content);
     TBinaryReader R;
-    R.Open(P.c_str());
+    OpenIn(R, P, Whole);
     EXPECT_EQ(C.Read(R), C.Expected);
     EXPECT_TRUE(R.Eof());
     EXPECT_EQ(R.Tell(), static_cast<int>(C.Content.size()));
@@ -112,56 +122,84 @@ TEST_F(BinaryFile, ReaderRunsOutOfData) {
       {{1, 2, 3, 4}, [](TBinaryReader& R) { uint8_t B[5]; R.ReadBytes(B, 5); },
        ": out of data (Count = 5), reason:\n"},
   };
-  for (const auto& C : Cases) {
+  for (const bool Whole : {false, true}) for (const auto& C : Cases) {
+    SCOPED_TRACE(Whole ? "whole" : "file");
     SCOPED_TRACE(C.Tail);
     std::string P = WriteFile("short", C.Content);
     TBinaryReader R;
-    R.Open(P.c_str());
+    OpenIn(R, P, Whole);
     EXPECT_EQ(Failure([&] { C.Read(R); }), "@" + C.Tail + P);
     R.Close();
   }
 }
 
 TEST_F(BinaryFile, ReaderSeekTellEof) {
-  std::string P = WriteFile("seek", {10, 11, 12, 13});
-  TBinaryReader R;
-  R.Open(P.c_str());
-  EXPECT_FALSE(R.Eof());
-  R.Seek(2);
-  EXPECT_EQ(R.Tell(), 2);
-  EXPECT_EQ(R.ReadByte(), 12);
-  EXPECT_EQ(R.ReadByte(), 13);
-  EXPECT_TRUE(R.Eof());
-  R.Seek(0);
-  EXPECT_FALSE(R.Eof());
-  EXPECT_EQ(R.ReadByte(), 10);
-  EXPECT_EQ(Failure([&] { R.Seek(-1); }), "@: negative offset (Offset = -1), reason:\n" + P);
-  EXPECT_EQ(R.Tell(), 1);
-  R.Seek(100);  // past the end: only the next read fails
-  EXPECT_TRUE(R.Eof());
-  EXPECT_EQ(Failure([&] { R.ReadByte(); }), "@: out of data, reason:\n" + P);
-  R.Close();
+  for (const bool Whole : {false, true}) {
+    SCOPED_TRACE(Whole ? "whole" : "file");
+    std::string P = WriteFile("seek", {10, 11, 12, 13});
+    TBinaryReader R;
+    OpenIn(R, P, Whole);
+    EXPECT_FALSE(R.Eof());
+    R.Seek(2);
+    EXPECT_EQ(R.Tell(), 2);
+    EXPECT_EQ(R.ReadByte(), 12);
+    EXPECT_EQ(R.ReadByte(), 13);
+    EXPECT_TRUE(R.Eof());
+    R.Seek(0);
+    EXPECT_FALSE(R.Eof());
+    EXPECT_EQ(R.ReadByte(), 10);
+    EXPECT_EQ(Failure([&] { R.Seek(-1); }), "@: negative offset (Offset = -1), reason:\n" + P);
+    EXPECT_EQ(R.Tell(), 1);
+    R.Seek(100);  // past the end: only the next read fails
+    EXPECT_TRUE(R.Eof());
+    EXPECT_EQ(Failure([&] { R.ReadByte(); }), "@: out of data, reason:\n" + P);
+    R.Close();
 
-  std::string Empty = WriteFile("empty", {});
-  R.Open(Empty.c_str());
+    std::string Empty = WriteFile("empty", {});
+    OpenIn(R, Empty, Whole);
+    EXPECT_TRUE(R.Eof());
+    R.Close();
+    R.Close();  // allowed without a file
+  }
+}
+
+// A file larger than the first room of the memory; opening twice and a
+// missing file fail as with Open.
+TEST_F(BinaryFile, ReaderWholeFileLargeAndErrors) {
+  Bytes Content(200003);
+  for (size_t I = 0; I < Content.size(); ++I) Content[I] = uint8_t(I * 31 + I / 256);
+  const std::string P = WriteFile("large", Content);
+  TBinaryReader R;
+  R.OpenWhole(P.c_str());
+  Bytes Read(Content.size() - 3);
+  R.ReadBytes(Read.data(), static_cast<int>(Read.size()));
+  EXPECT_EQ(Read, Bytes(Content.begin(), Content.end() - 3));
+  EXPECT_EQ(R.ReadWord(), Content[200000] | Content[200001] << 8);
+  EXPECT_EQ(Failure([&] { R.ReadWord(); }), "@: exception occurred, reason:\n@: out of data, reason:\n" + P);
   EXPECT_TRUE(R.Eof());
+  EXPECT_EQ(Failure([&] { R.Open(P.c_str()); }), "@: file still open, reason:\n" + P);
   R.Close();
-  R.Close();  // allowed without a file
+  const std::string Missing = Path("missing");
+  EXPECT_EQ(Failure([&] { R.OpenWhole(Missing.c_str()); }), "@: failed to open file, reason:\n" + Missing);
+  EXPECT_EQ(Failure([&] { R.ReadByte(); }), "@: no file open");
 }
 
 TEST_F(BinaryFile, ReaderReadBytesChecksInOrder) {
-  std::string P = WriteFile("bytes", {1, 2, 3});
-  TBinaryReader R;
-  uint8_t Out[3] = {};
-  // Without a file the count is still tested first.
-  EXPECT_EQ(Failure([&] { R.ReadBytes(Out, -1); }), "@: assertion failed (Count = -1), reason:\nCount>=0");
-  EXPECT_EQ(Failure([&] { R.ReadBytes(nullptr, 1); }), "@: no file open");
-  R.Open(P.c_str());
-  EXPECT_EQ(Failure([&] { R.ReadBytes(nullptr, 1); }), "@: Buffer==NULL");
-  R.ReadBytes(Out, 0);
-  R.ReadBytes(Out, 3);
-  EXPECT_EQ(Bytes(Out, Out + 3), (Bytes{1, 2, 3}));
-  R.Close();
+  for (const bool Whole : {false, true}) {
+    SCOPED_TRACE(Whole ? "whole" : "file");
+    std::string P = WriteFile("bytes", {1, 2, 3});
+    TBinaryReader R;
+    uint8_t Out[3] = {};
+    // Without a file the count is still tested first.
+    EXPECT_EQ(Failure([&] { R.ReadBytes(Out, -1); }), "@: assertion failed (Count = -1), reason:\nCount>=0");
+    EXPECT_EQ(Failure([&] { R.ReadBytes(nullptr, 1); }), "@: no file open");
+    OpenIn(R, P, Whole);
+    EXPECT_EQ(Failure([&] { R.ReadBytes(nullptr, 1); }), "@: Buffer==NULL");
+    R.ReadBytes(Out, 0);
+    R.ReadBytes(Out, 3);
+    EXPECT_EQ(Bytes(Out, Out + 3), (Bytes{1, 2, 3}));
+    R.Close();
+  }
 }
 
 TEST_F(BinaryFile, NoFileOpen) {

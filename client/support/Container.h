@@ -65,7 +65,12 @@ class TBoundedVector {
  private:
   size_t Offset(int i) const {
     const int64_t Relative = int64_t{i} - min;
-    if (Relative < 0 || Relative >= d) {
+    if (Relative < 0 || Relative >= d) [[unlikely]] OutOfRange(i, Relative);
+    return static_cast<size_t>(Relative);
+  }
+  // Kept out of line, so that the index test inlines into every access.
+  [[noreturn]] __attribute__((noinline, cold)) void OutOfRange(int i, int64_t Relative) const {
+    {
       std::string Text = "index out of range (";
       container_detail::AppendField(Text, "original i: ", i);
       container_detail::AppendField(Text, ", i: ", Relative);
@@ -74,7 +79,6 @@ class TBoundedVector {
       Text += ')';
       throw TMyException(__FILE__, __LINE__, Text);
     }
-    return static_cast<size_t>(Relative);
   }
 
   int min;
@@ -119,7 +123,12 @@ class TBoundedMatrix {
   size_t Offset(int x, int y) const {
     const int64_t RX = int64_t{x} - xmin;
     const int64_t RY = int64_t{y} - ymin;
-    if (RX < 0 || RX >= dx || RY < 0 || RY >= dy) {
+    if (RX < 0 || RX >= dx || RY < 0 || RY >= dy) [[unlikely]] OutOfRange(x, y, RX, RY);
+    return static_cast<size_t>(RX + int64_t{dx} * RY);
+  }
+  [[noreturn]] __attribute__((noinline, cold)) void OutOfRange(int x, int y, int64_t RX,
+                                                               int64_t RY) const {
+    {
       std::string Text = "index out of range (";
       container_detail::AppendField(Text, "original x: ", x);
       container_detail::AppendField(Text, ", original y: ", y);
@@ -132,7 +141,6 @@ class TBoundedMatrix {
       Text += ')';
       throw TMyException(__FILE__, __LINE__, Text);
     }
-    return static_cast<size_t>(RX + int64_t{dx} * RY);
   }
 
   int xmin, ymin;
@@ -188,7 +196,13 @@ class TBoundedMatrix3D {
     const int64_t RX = int64_t{x} - xmin;
     const int64_t RY = int64_t{y} - ymin;
     const int64_t RZ = int64_t{z} - zmin;
-    if (RX < 0 || RX >= dx || RY < 0 || RY >= dy || RZ < 0 || RZ >= dz) {
+    if (RX < 0 || RX >= dx || RY < 0 || RY >= dy || RZ < 0 || RZ >= dz) [[unlikely]]
+      OutOfRange(x, y, z, RX, RY, RZ);
+    return static_cast<size_t>(RX + int64_t{dx} * (RY + int64_t{dy} * RZ));
+  }
+  [[noreturn]] __attribute__((noinline, cold)) void OutOfRange(int x, int y, int z, int64_t RX,
+                                                               int64_t RY, int64_t RZ) const {
+    {
       std::string Text = "index out of range (";
       container_detail::AppendField(Text, "original x: ", x);
       container_detail::AppendField(Text, ", original y: ", y);
@@ -205,7 +219,6 @@ class TBoundedMatrix3D {
       Text += ')';
       throw TMyException(__FILE__, __LINE__, Text, "", 0, "", 0, "[bug0000013]");
     }
-    return static_cast<size_t>(RX + int64_t{dx} * (RY + int64_t{dy} * RZ));
   }
 
   int xmin, ymin, zmin;

@@ -10,6 +10,15 @@
 
 #include "support/Paths.h"
 
+// Where the fuzz targets keep their scratch files: the memory-backed
+// /dev/shm where it exists, so that the files every input writes, truncates
+// and removes cost no disk work; else the temporary folder.
+inline std::filesystem::path GetScratchBase() {
+  std::error_code Error;
+  if (std::filesystem::is_directory("/dev/shm", Error)) return "/dev/shm";
+  return std::filesystem::temp_directory_path();
+}
+
 struct TScratchUserFolder {
   explicit TScratchUserFolder(const std::string& Name) {
     std::random_device Random;

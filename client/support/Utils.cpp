@@ -340,13 +340,24 @@ std::ostringstream NumberStream() {
 }  // namespace
 
 std::string FormatNumber(bool showSign, int64_t value) {
-  ORVEK_TRY {
-    std::ostringstream Stream = NumberStream();
-    if (showSign) Stream << std::showpos;
-    Stream << value;
-    return Stream.str();
-  }
-  ORVEK_CATCH0()
+  // Grouped by hand: a stream with a grouping locale costs about a
+  // microsecond a number, and market lists format thousands at once.
+  uint64_t Magnitude = value < 0 ? 0 - static_cast<uint64_t>(value) : static_cast<uint64_t>(value);
+  char Buffer[32];
+  char* const End = Buffer + sizeof(Buffer);
+  char* Digit = End;
+  int Digits = 0;
+  do {
+    if (Digits > 0 && Digits % 3 == 0) *--Digit = ',';
+    *--Digit = static_cast<char>('0' + Magnitude % 10);
+    Magnitude /= 10;
+    ++Digits;
+  } while (Magnitude != 0);
+  if (value < 0)
+    *--Digit = '-';
+  else if (showSign)
+    *--Digit = '+';
+  return std::string(Digit, End);
 }
 
 std::string FormatFixed2(float value) {

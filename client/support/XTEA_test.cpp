@@ -110,4 +110,88 @@ TEST(XTEA, BlocksAreIndependentAndRoundTrip) {
   }
 }
 
+// Every lane width against the single-block code, over runs of 1 to 300
+// blocks (every remainder of the groups of 4, 8 and 16), each at an odd
+// offset as the frames put them (the blocks start behind six header bytes).
+TEST(XTEA, EveryLaneWidthMatchesSingleBlocks) {
+  const TXTEALanes Widths[] = {TXTEALanes::Single, TXTEALanes::SSE2, TXTEALanes::AVX2};
+  std::mt19937 Random(39);
+  for (const TXTEALanes Lanes : Widths) {
+    SCOPED_TRACE(static_cast<int>(Lanes));
+    if (!HasXTEALanes(Lanes)) {
+      // A processor without the width runs the narrower one in its place.
+      ::testing::Test::RecordProperty("skipped_lane_width", static_cast<int>(Lanes));
+      continue;
+    }
+    for (size_t Count = 1; Count <= 300; ++Count) {
+      SCOPED_TRACE(Count);
+      uint8_t KeyBytes[16];
+      for (auto& B : KeyBytes) B = uint8_t(Random());
+      TXTEASymmetricKey Key;
+      Key.setKey(KeyBytes);
+      std::vector<uint8_t> Frame(6 + 8 * Count + 3);
+      for (auto& B : Frame) B = uint8_t(Random());
+      std::vector<uint8_t> Expected = Frame;
+      for (size_t I = 0; I < Count; ++I) Key.encryptBlock(Expected.data() + 6 + 8 * I);
+      std::vector<uint8_t> Run = Frame;
+      Key.encryptBlocks(Run.data() + 6, Count, Lanes);
+      ASSERT_EQ(Run, Expected) << "encrypt";  // the bytes around the run stay as they were
+      Key.decryptBlocks(Run.data() + 6, Count, Lanes);
+      ASSERT_EQ(Run, Frame) << "decrypt";
+    }
+  }
+}
+
+// The published vectors in every lane position: a run repeats the vectors of
+// one key, so that each vector sits in every lane of every width.
+TEST(XTEA, EveryLaneWidthGivesThePublishedVectors) {
+  const TXTEALanes Widths[] = {TXTEALanes::Single, TXTEALanes::SSE2, TXTEALanes::AVX2};
+  for (const TXTEALanes Lanes : Widths) {
+    if (!HasXTEALanes(Lanes)) continue;  // recorded by the test above
+    SCOPED_TRACE(static_cast<int>(Lanes));
+    for (const char* KeyHex : {"000102030405060708090a0b0c0d0e0f", "00000000000000000000000000000000"}) {
+      std::vector<std::vector<uint8_t>> Plain, Cipher;
+      for (const auto& V : PublishedVectors) {
+        if (std::string(V.Key) != KeyHex) continue;
+        Plain.push_back(SwapWords(FromHex(V.Plain)));
+        Cipher.push_back(SwapWords(FromHex(V.Cipher)));
+      }
+      TXTEASymmetricKey Key;
+      Key.setKey(SwapWords(FromHex(KeyHex)).data());
+      for (size_t Count = 1; Count <= 300; ++Count) {
+        SCOPED_TRACE(Count);
+        std::vector<uint8_t> Run, Expected;
+        for (size_t I = 0; I < Count; ++I) {
+          Run.insert(Run.end(), Plain[I % Plain.size()].begin(), Plain[I % Plain.size()].end());
+          Expected.insert(Expected.end(), Cipher[I % Cipher.size()].begin(), Cipher[I % Cipher.size()].end());
+        }
+        const std::vector<uint8_t> Original = Run;
+        Key.encryptBlocks(Run.data(), Count, Lanes);
+        ASSERT_EQ(Run, Expected);
+        Key.decryptBlocks(Run.data(), Count, Lanes);
+        ASSERT_EQ(Run, Original);
+      }
+    }
+  }
+}
+
+TEST(XTEA, FastestLanesAreRunnableAndTheDefault) {
+  EXPECT_TRUE(HasXTEALanes(TXTEALanes::Single));
+  EXPECT_TRUE(HasXTEALanes(GetFastestXTEALanes()));
+#if defined(__x86_64__)
+  EXPECT_TRUE(HasXTEALanes(TXTEALanes::SSE2));
+#endif
+  TXTEASymmetricKey Key;
+  Key.setKeyWords(1, 2, 3, 4);
+  std::vector<uint8_t> A(8 * 37), B;
+  for (size_t I = 0; I < A.size(); ++I) A[I] = uint8_t(I * 13);
+  B = A;
+  Key.encryptBlocks(A.data(), 37);
+  Key.encryptBlocks(B.data(), 37, GetFastestXTEALanes());
+  EXPECT_EQ(A, B);
+  Key.decryptBlocks(A.data(), 37);
+  Key.decryptBlocks(B.data(), 37, TXTEALanes::Single);
+  EXPECT_EQ(A, B);
+}
+
 }  // namespace

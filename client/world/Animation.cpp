@@ -175,8 +175,7 @@ void TAnimation::Synchronize(int64_t Time) {
   LastUpdate = Time;
 }
 
-void TAnimationRef::Release() noexcept {
-  if (Pointer == nullptr) return;
+void TAnimationRef::ReleaseHeld() noexcept {
   TAnimation* Animation = Pointer;
   Pointer = nullptr;
   --Animation->ReferenceCount;

@@ -170,7 +170,10 @@ class TAnimationRef {
   void Acquire() {
     if (Pointer != nullptr) ++Pointer->ReferenceCount;
   }
-  void Release() noexcept;
+  void Release() noexcept {
+    if (Pointer != nullptr) ReleaseHeld();
+  }
+  void ReleaseHeld() noexcept;
   TAnimation* Checked() const;
 
   TAnimation* Pointer = nullptr;

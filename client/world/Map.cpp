@@ -4,6 +4,8 @@
 #include "world/Effects.h"
 #include "world/Objects.h"
 
+#include <bitset>
+#include <cstdlib>
 #include <string>
 
 namespace {
@@ -31,15 +33,39 @@ void ReportCreatureLeft(const TObjectInstance& Object) {
 }
 
 // Window coordinates are compared as unsigned, so that a negative one fails
-// like one that is too large.
-void CheckWindowCoordinates(int rx, int ry, int rz) {
+// like one that is too large. The failure is kept out of line, so that the
+// test inlines into the field operations.
+[[noreturn]] __attribute__((noinline, cold)) void FailWindowCoordinates(int rx, int ry, int rz) {
   ORVEK_CHECK_TEXT(unsigned(rx) <= unsigned(MAPSIZE_X - 1), "In(rx,0,MAPSIZE_X-1) [bug0000013]",
                    "rx", rx, "", 0);
   ORVEK_CHECK_TEXT(unsigned(ry) <= unsigned(MAPSIZE_Y - 1), "In(ry,0,MAPSIZE_Y-1) [bug0000013]",
                    "ry", ry, "", 0);
   ORVEK_CHECK_TEXT(unsigned(rz) <= unsigned(MAPSIZE_Z - 1), "In(rz,0,MAPSIZE_Z-1) [bug0000013]",
                    "rz", rz, "", 0);
+  std::abort();  // not reached: one of the tests above failed
 }
+
+inline void CheckWindowCoordinates(int rx, int ry, int rz) {
+  if (unsigned(rx) > unsigned(MAPSIZE_X - 1) || unsigned(ry) > unsigned(MAPSIZE_Y - 1) ||
+      unsigned(rz) > unsigned(MAPSIZE_Z - 1)) [[unlikely]]
+    FailWindowCoordinates(rx, ry, rz);
+}
+
+// The point-number tests of TMapPointRef, out of line in the same way.
+// Name is the expression the texts give for the value ("*pValue", ...).
+[[noreturn]] __attribute__((noinline, cold)) void FailPointNumber(int Value, const char* Name,
+                                                                  const char* LowText,
+                                                                  const char* HighText) {
+  ORVEK_CHECK_TEXT(Value >= MapPoint_Low, LowText, Name, Value, "MapPoint_Low", MapPoint_Low);
+  ORVEK_CHECK_TEXT(Value <= MapPoint_High, HighText, Name, Value, "MapPoint_High", MapPoint_High);
+  std::abort();  // not reached
+}
+
+#define ORVEK_CHECK_POINT_NUMBER(Value)                                                    \
+  do {                                                                                     \
+    if ((Value) < MapPoint_Low || (Value) > MapPoint_High) [[unlikely]]                    \
+      FailPointNumber((Value), #Value, #Value " >= MapPoint_Low", #Value " <= MapPoint_High"); \
+  } while (0)
 
 }  // namespace
 
@@ -105,21 +131,18 @@ TMapPointRef::TMapPointRef(int rx, int ry, int rz)
     : TMapPointRef(&MapPointNumbers->at(rx, ry, rz)) {}
 
 TMapPointRef::operator int() const {
-  ORVEK_CHECK2(*pValue >= MapPoint_Low, *pValue, MapPoint_Low);
-  ORVEK_CHECK2(*pValue <= MapPoint_High, *pValue, MapPoint_High);
+  ORVEK_CHECK_POINT_NUMBER(*pValue);
   return *pValue;
 }
 
 TMapPointRef& TMapPointRef::operator=(int NewValue) {
-  ORVEK_CHECK2(NewValue >= MapPoint_Low, NewValue, MapPoint_Low);
-  ORVEK_CHECK2(NewValue <= MapPoint_High, NewValue, MapPoint_High);
+  ORVEK_CHECK_POINT_NUMBER(NewValue);
   *pValue = NewValue;
   return *this;
 }
 
 TMapPointRef& TMapPointRef::operator=(const TMapPointRef& Other) {
-  ORVEK_CHECK2(*Other.pValue >= MapPoint_Low, *Other.pValue, MapPoint_Low);
-  ORVEK_CHECK2(*Other.pValue <= MapPoint_High, *Other.pValue, MapPoint_High);
+  ORVEK_CHECK_POINT_NUMBER(*Other.pValue);
   *pValue = *Other.pValue;
   return *this;
 }
@@ -203,10 +226,15 @@ void ClearField(int rx, int ry, int rz, bool ClearEffects) {
 
 void ClearMap() {
   ORVEK_TRY {
+    // The slots from a field's count up never hold an animation (the count
+    // drops them when it falls, and only the slot that the count then takes
+    // in is written beyond it), so an empty field has nothing to drop and its
+    // slots are left untouched.
     TBoundedVector<TMapPoint>& Points = *MapPoints;
     for (int i = Points.low(); i <= Points.high(); ++i) {
-      Points.at(i).setObjectCount(0);
-      Points.at(i).setEffectNumber(-1);
+      TMapPoint& Point = Points.at(i);
+      if (Point.getObjectCount() != 0) Point.setObjectCount(0);
+      Point.setEffectNumber(-1);
     }
     TEffect* Effects = GetEffects();
     for (int i = 0; i < EFFECTS; ++i) {
@@ -228,7 +256,14 @@ void ClearMap() {
 // point goes to the first field.
 static void RotateMapLine(int rx, int ry, int rz, int sx, int sy, int sz, int Count,
                           bool TowardsStart) {
-  const auto At = [&](int i) { return TMapPointRef(rx + i * sx, ry + i * sy, rz + i * sz); };
+  // The line's entries of the point-number matrix, looked up once.
+  constexpr int LongestLine = MAPSIZE_X > MAPSIZE_Y ? (MAPSIZE_X > MAPSIZE_Z ? MAPSIZE_X : MAPSIZE_Z)
+                                                    : (MAPSIZE_Y > MAPSIZE_Z ? MAPSIZE_Y : MAPSIZE_Z);
+  ORVEK_CHECK1(In(Count, 1, LongestLine), Count);
+  TBoundedMatrix3D<int>& Numbers = *MapPointNumbers;
+  int* Cells[LongestLine];
+  for (int i = 0; i < Count; ++i) Cells[i] = &Numbers.at(rx + i * sx, ry + i * sy, rz + i * sz);
+  const auto At = [&](int i) { return TMapPointRef(Cells[i]); };
   int Cleared = 0;
   if (TowardsStart) {
     const int First = At(0);
@@ -469,6 +504,38 @@ void DeleteFieldObject(int rx, int ry, int rz, int Position) {
   ORVEK_CATCH1(Position)
 }
 
+namespace {
+
+// The flags that order a field's objects and hang its wall objects.
+enum : uint8_t {
+  SORT_LEAD = 1,   // BANK, STACKCLASS1 or STACKCLASS2
+  SORT_HANG = 2,   // HANG
+  SORT_HOOK1 = 4,  // HOOK1
+  SORT_HOOK2 = 8,  // HOOK2
+};
+
+// The sorting flags of every object of a field from one type lookup each;
+// false when a type is not in the table (creatures have none of the flags),
+// where the checked queries must run to give their errors.
+bool GetSortFlags(TMapPoint& Point, int Count, uint8_t* Flags) {
+  for (int i = 0; i < Count; ++i) {
+    const int Type = Point.getObject(i).Type;
+    if (Type == CREATURE) {
+      Flags[i] = 0;
+      continue;
+    }
+    const TObjectType* Known = FindObjectType(Type);
+    if (Known == nullptr) return false;
+    const std::bitset<256>& Bits = Known->Flags;
+    Flags[i] = uint8_t((Bits.test(BANK) || Bits.test(STACKCLASS1) || Bits.test(STACKCLASS2) ? SORT_LEAD : 0) |
+                       (Bits.test(HANG) ? SORT_HANG : 0) | (Bits.test(HOOK1) ? SORT_HOOK1 : 0) |
+                       (Bits.test(HOOK2) ? SORT_HOOK2 : 0));
+  }
+  return true;
+}
+
+}  // namespace
+
 void SortFieldObjects(int rx, int ry, int rz) {
   ORVEK_TRY {
     CheckWindowCoordinates(rx, ry, rz);
@@ -476,6 +543,25 @@ void SortFieldObjects(int rx, int ry, int rz) {
     const int Count = Point.getObjectCount();
     ORVEK_CHECK_TEXT(In(Count, 0, OBJECTS_PER_POINT), "In(Point.getObjectCount(),0,OBJECTS_PER_POINT)",
                      "Point.getObjectCount()", Count, "", 0);
+    static_assert(BLOCKPATH != BANK && BLOCKPATH != STACKCLASS1 && BLOCKPATH != STACKCLASS2 &&
+                  BLOCKPATH != HANG && BLOCKPATH != HOOK1 && BLOCKPATH != HOOK2);
+    uint8_t Flags[OBJECTS_PER_POINT];
+    if (GetSortFlags(Point, Count, Flags)) {
+      int Lead = 0;
+      while (Lead < Count && (Flags[Lead] & SORT_LEAD) != 0) {
+        Point.setOrder(Lead, Lead);
+        ++Lead;
+      }
+      for (int p = Lead, Slot = Count - 1; p < Count; ++p, --Slot) Point.setOrder(p, Slot);
+      int Hanging = -1, Hook = -1;
+      for (int i = 0; i < Count; ++i) {
+        if (Hanging < 0 && (Flags[i] & SORT_HANG) != 0) Hanging = i;
+        if (Hook < 0 && (Flags[i] & (SORT_HOOK1 | SORT_HOOK2)) != 0) Hook = i;
+      }
+      if (Hanging >= 0 && Hook >= 0)
+        Point.getObject(Hanging).HangDirection = (Flags[Hook] & SORT_HOOK1) != 0 ? HOOK1 : HOOK2;
+      return;
+    }
     int Lead = 0;
     while (Lead < Count) {
       const TObjectInstance& Object = Point.getObject(Lead);

@@ -11,6 +11,7 @@
 #include "world/Light.h"
 #include "world/MapTestWorld.h"
 #include "world/PathFinder.h"
+#include "world/PathFinderReference.h"
 
 #pragma GCC diagnostic ignored "-Wmismatched-new-delete"
 
@@ -104,10 +105,10 @@ void BM_DrawFrameQueries(benchmark::State& State) {
 }
 BENCHMARK(BM_DrawFrameQueries)->Unit(benchmark::kMicrosecond);
 
+constexpr int SX = 1000, SY = 1000, SZ = 7;
+
 // An open area of 221 x 221 fields of one cost and the farthest destination.
-void BM_FindPathOpenArea(benchmark::State& State) {
-  TTempWorld World;
-  constexpr int SX = 1000, SY = 1000, SZ = 7;
+void SetUpOpenArea() {
   for (int x = SX - 110; x <= SX + 110; ++x)
     for (int y = SY - 110; y <= SY + 110; ++y)
       GetAutomapBlock(x / 256, y / 256, SZ).Waypoints[GetAutomapLayerIndex(x, y)] = 100;
@@ -116,6 +117,11 @@ void BM_FindPathOpenArea(benchmark::State& State) {
   DestZ = SZ;
   MustReach = true;
   ForceDiagonal = false;
+}
+
+void BM_FindPathOpenArea(benchmark::State& State) {
+  TTempWorld World;
+  SetUpOpenArea();
   // The first search of the program allocates the node matrix and the heap;
   // the benchmark may run this function more than once.
   static long long FirstSearchAllocations = -1;
@@ -135,5 +141,20 @@ void BM_FindPathOpenArea(benchmark::State& State) {
   State.counters["steps"] = WalkStepCount;
 }
 BENCHMARK(BM_FindPathOpenArea)->Unit(benchmark::kMillisecond);
+
+// The same search in the path finder's former form, kept as the reference.
+void BM_FindPathOpenAreaFormer(benchmark::State& State) {
+  TTempWorld World;
+  SetUpOpenArea();
+  std::vector<int> Steps;
+  int Result = 0;
+  for (auto _ : State) {
+    Result = pathreference::FindPath(SX, SY, SZ, Steps);
+    benchmark::DoNotOptimize(Result);
+  }
+  State.counters["result"] = Result;
+  State.counters["steps"] = double(Steps.size());
+}
+BENCHMARK(BM_FindPathOpenAreaFormer)->Unit(benchmark::kMillisecond);
 
 }  // namespace

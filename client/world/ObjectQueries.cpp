@@ -88,6 +88,10 @@ bool GetEntryFlag(const TObjectType& Entry, int Flag) {
 }
 
 bool GetTypeFlag(int Type, int Flag) {
+  // The common case in one test each; anything else takes the checked way
+  // below, with its errors.
+  if (Type != CREATURE && unsigned(Flag) <= 255u)
+    if (const TObjectType* Known = FindObjectType(Type)) return Known->Flags.test(static_cast<size_t>(Flag));
   ORVEK_TRY {
     if (Type == CREATURE) return Flag == BLOCKPATH;
     const TBoundedVector<TObjectType>& Objects = Table(ObjectProperties);

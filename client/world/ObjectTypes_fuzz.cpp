@@ -8,6 +8,7 @@
 #include <random>
 #include <string>
 
+#include "support/ScratchUserFolder.h"
 #include "support/MyException.h"
 #include "world/Objects.h"
 
@@ -17,7 +18,7 @@ namespace {
 struct TScratchFile {
   TScratchFile() {
     std::random_device Random;
-    Path = (std::filesystem::temp_directory_path() /
+    Path = (GetScratchBase() /
             ("orvek-objecttypes-fuzz-" + std::to_string(Random()) + std::to_string(Random())))
                .string();
   }

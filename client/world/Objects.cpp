@@ -161,7 +161,7 @@ void LoadObjectTypes(const char* FileName) {
     ORVEK_CHECK(FileName!=NULL);
     FreeObjectTypes();
     TBinaryReader Reader;
-    Reader.Open(FileName);
+    Reader.OpenWhole(FileName);
     ObjectTypeSignature = Reader.ReadQuad();
     const int HighestObject = Reader.ReadWord();
     const int Outfits = Reader.ReadWord();

@@ -166,6 +166,13 @@ bool GetMissileLightFlag(int Number);
 // Values by id. A missing id is the table's range error.
 
 const TObjectType& GetObjectType(int Type);
+// The record of an object type id of the loaded table; nullptr when no table
+// is loaded or the id is not in it (never throws, for the fast paths).
+inline const TObjectType* FindObjectType(int Type) {
+  const TBoundedVector<TObjectType>* Objects = ObjectProperties;
+  if (Objects == nullptr || Type < Objects->low() || Type > Objects->high()) return nullptr;
+  return &Objects->at(Type);
+}
 uint32_t GetGroundSpeed(int Type);
 uint32_t GetObjectLightBrightness(int Type);
 uint32_t GetObjectLightColor(int Type);

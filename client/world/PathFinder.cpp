@@ -2,7 +2,9 @@
 
 #include "world/Automap.h"
 
+#include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <utility>
 #include <memory>
 #include <string>
@@ -67,11 +69,18 @@ TPathHeap::TPathHeap()
 ORVEK_TRY : Heap(size_t{PATH_HEAP_BLOCK} + 1) {}
 ORVEK_CATCH("Block", PATH_HEAP_BLOCK, "Size", PATH_HEAP_BLOCK)
 
+// The entry moves up past every parent with a larger key: the same places as
+// swapping it with each in turn, with one write per step.
 void TPathHeap::Rise(int Pos) {
-  while (Pos != 1 && Heap[size_t(Pos)].Key < Heap[size_t(Pos / 2)].Key) {
-    Swap(Pos, Pos / 2);
+  TEntry* const Entries1 = Heap.data();
+  const TEntry Moving = Entries1[Pos];
+  while (Pos != 1 && Moving.Key < Entries1[Pos / 2].Key) {
+    Entries1[Pos] = Entries1[Pos / 2];
+    Entries1[Pos].Node->PosInHeap = Pos;
     Pos /= 2;
   }
+  Entries1[Pos] = Moving;
+  Moving.Node->PosInHeap = Pos;
 }
 
 void TPathHeap::Insert(int Key, TPathNode* Node) {
@@ -82,7 +91,6 @@ void TPathHeap::Insert(int Key, TPathNode* Node) {
     TEntry& Entry = Heap[size_t(Position)];
     Entry.Key = Key;
     Entry.Node = Node;
-    Node->PosInHeap = Position;
     Rise(Position);
   }
   ORVEK_CATCH2(Position, Entries)
@@ -138,24 +146,64 @@ TPathNode* TPathHeap::PopMin() {
 // ---------------------------------------------------------------------------
 // Search.
 
+namespace {
+
+constexpr int PATH_MATRIX_SIDE = 2 * PATH_MATRIX_RADIUS + 1;
+constexpr int PATH_AREA_SIDE = 2 * PATH_SEARCH_RADIUS + 1;
+
+}  // namespace
+
 int InitPathNodes(TPathNodeMatrix& Matrix, int StartX, int StartY, int StartZ, int DestX,
                   int DestY) {
   int x = 0, y = 0;
   ORVEK_TRY {
+    // The costs of the area, column by column. The automap is asked in the
+    // order of a field-by-field walk, columns west to east and each from north
+    // to south, once per run of fields in one block, and the run's cells are
+    // copied at once: the cache ends in the same state and a bad floor or
+    // block fails at the same field as when every field is asked.
+    static uint8_t Costs[PATH_AREA_SIDE * PATH_AREA_SIDE];
+    for (x = -PATH_SEARCH_RADIUS; x <= PATH_SEARCH_RADIUS; ++x) {
+      const int FieldX = StartX + x;
+      uint8_t* Column = Costs + (x + PATH_SEARCH_RADIUS) * PATH_AREA_SIDE;
+      for (y = -PATH_SEARCH_RADIUS; y <= PATH_SEARCH_RADIUS;) {
+        const int FieldY = StartY + y;
+        // The run: the fields up to the end of the area or of the block.
+        int RunEnd = PATH_SEARCH_RADIUS;
+        if (FieldX >= 0 && FieldY < 0) RunEnd = std::min(RunEnd, y - FieldY - 1);
+        if (FieldX >= 0 && FieldY >= 0)
+          RunEnd = std::min(RunEnd, y + (AUTOMAP_BLOCK_SIZE - 1 - FieldY % AUTOMAP_BLOCK_SIZE));
+        const int Length = RunEnd - y + 1;
+        uint8_t* Cells = Column + (y + PATH_SEARCH_RADIUS);
+        const int First = GetAutomapFieldCost(FieldX, FieldY, StartZ);
+        if (FieldX < 0 || FieldY < 0) {
+          std::memset(Cells, First, size_t(Length));  // 1 west or north of the world's edge
+        } else {
+          const TAutomapBlock& Block =
+              GetAutomapBlock(FieldX / AUTOMAP_BLOCK_SIZE, FieldY / AUTOMAP_BLOCK_SIZE, StartZ);
+          std::memcpy(Cells, Block.Waypoints + GetAutomapLayerIndex(FieldX, FieldY), size_t(Length));
+        }
+        y = RunEnd + 1;
+      }
+    }
+
+    // The nodes in memory order, row by row.
     int SmallestCost = INT_MAX;
-    for (x = -PATH_MATRIX_RADIUS; x <= PATH_MATRIX_RADIUS; ++x) {
-      for (y = -PATH_MATRIX_RADIUS; y <= PATH_MATRIX_RADIUS; ++y) {
-        TPathNode& Node = Matrix.at(x, y);
-        Node = TPathNode();
-        Node.x = x;
-        Node.y = y;
-        if (std::abs(x) > PATH_SEARCH_RADIUS || std::abs(y) > PATH_SEARCH_RADIUS) continue;
-        // One automap read answers both: the field is blocked when its cost
-        // is 255, and always west or north of the world's edge.
-        const int FieldX = StartX + x, FieldY = StartY + y;
-        Node.Cost = GetAutomapFieldCost(FieldX, FieldY, StartZ);
-        Node.Blocked = FieldX < 0 || FieldY < 0 || Node.Cost == AUTOMAP_COST_BLOCKED;
-        if (Node.Cost < SmallestCost) SmallestCost = Node.Cost;
+    TPathNode* Node = &Matrix.at(-PATH_MATRIX_RADIUS, -PATH_MATRIX_RADIUS);
+    for (y = -PATH_MATRIX_RADIUS; y <= PATH_MATRIX_RADIUS; ++y) {
+      const int FieldY = StartY + y;
+      const bool InRow = std::abs(y) <= PATH_SEARCH_RADIUS;
+      for (x = -PATH_MATRIX_RADIUS; x <= PATH_MATRIX_RADIUS; ++x, ++Node) {
+        *Node = TPathNode();
+        Node->x = static_cast<int16_t>(x);
+        Node->y = static_cast<int16_t>(y);
+        if (!InRow || std::abs(x) > PATH_SEARCH_RADIUS) continue;
+        const int FieldX = StartX + x;
+        const int Cost =
+            Costs[(x + PATH_SEARCH_RADIUS) * PATH_AREA_SIDE + (y + PATH_SEARCH_RADIUS)];
+        Node->Cost = static_cast<int16_t>(Cost);
+        Node->Blocked = FieldX < 0 || FieldY < 0 || Cost == AUTOMAP_COST_BLOCKED;
+        if (Cost < SmallestCost) SmallestCost = Cost;
       }
     }
     const int dx = DestX - StartX;
@@ -169,37 +217,54 @@ int InitPathNodes(TPathNodeMatrix& Matrix, int StartX, int StartY, int StartZ, i
   ORVEK_CATCH2(x, y)
 }
 
-void RelaxPathNode(TPathHeap& Heap, TPathNode* Src, TPathNode* Dest, int SmallestCost, int L,
-                   bool Diagonal) {
-  bool Lowering = false;
-  ORVEK_TRY {
-    ORVEK_CHECK(Src != NULL);
-    const int Len = Diagonal ? L + 2 * Src->Cost : L;
-    if (Dest->Length <= Len) return;
-    Dest->Length = Len;
-    Dest->Successor = Src;
-    if ((Dest->x == 0 && Dest->y == 0) || Dest->Blocked) return;
-    if (Dest->Estimate == INT_MAX)
-      Dest->Estimate = SmallestCost * (std::abs(Dest->x) + std::abs(Dest->y) - 1) + Dest->Cost;
-    Dest->Sumlength = Dest->Estimate + Len;
-    if (Dest->PosInHeap != 0) {
-      Lowering = true;
-      Heap.DecreaseKey(Dest->PosInHeap, Dest->Sumlength);
-    } else {
-      Heap.Insert(Dest->Sumlength, Dest);
-    }
-  }
-  catch (PROGRAM_ERROR) {
-    throw;
-  }
-  catch (const TMyException& Error) {
-    if (Lowering)
-      throw TMyException(__FILE__, __LINE__, "exception occurred", "Dest->PosInHeap",
-                         Dest->PosInHeap, "Dest->Sumlength", Dest->Sumlength, Error);
-    throw TMyException(__FILE__, __LINE__, "exception occurred", "", 0, "", 0, Error);
+namespace {
+
+// One relaxation; Lowering tells the failure text whether the heap was asked
+// to lower a key.
+inline void Relax(TPathHeap& Heap, TPathNode* Src, TPathNode* Dest, int SmallestCost, int L,
+                  bool Diagonal, bool& Lowering) {
+  const int Len = Diagonal ? L + 2 * Src->Cost : L;
+  if (Dest->Length <= Len) return;
+  Dest->Length = Len;
+  Dest->Successor = Src;
+  if ((Dest->x == 0 && Dest->y == 0) || Dest->Blocked) return;
+  if (Dest->Estimate == INT_MAX)
+    Dest->Estimate = SmallestCost * (std::abs(Dest->x) + std::abs(Dest->y) - 1) + Dest->Cost;
+  Dest->Sumlength = Dest->Estimate + Len;
+  if (Dest->PosInHeap != 0) {
+    Lowering = true;
+    Heap.DecreaseKey(Dest->PosInHeap, Dest->Sumlength);
+  } else {
+    Heap.Insert(Dest->Sumlength, Dest);
   }
 }
 
+[[noreturn]] void ThrowRelaxFailure(const TMyException& Error, const TPathNode* Dest, bool Lowering) {
+  if (Lowering)
+    throw TMyException(__FILE__, __LINE__, "exception occurred", "Dest->PosInHeap", Dest->PosInHeap,
+                       "Dest->Sumlength", Dest->Sumlength, Error);
+  throw TMyException(__FILE__, __LINE__, "exception occurred", "", 0, "", 0, Error);
+}
+
+}  // namespace
+
+void RelaxPathNode(TPathHeap& Heap, TPathNode* Src, TPathNode* Dest, int SmallestCost, int L,
+                   bool Diagonal) {
+  bool Lowering = false;
+  try {
+    ORVEK_CHECK(Src != NULL);
+    Relax(Heap, Src, Dest, SmallestCost, L, Diagonal, Lowering);
+  } catch (PROGRAM_ERROR) {
+    throw;
+  } catch (const TMyException& Error) {
+    ThrowRelaxFailure(Error, Dest, Lowering);
+  }
+}
+
+// Heap nodes lie within the search radius, so every neighbour is inside the
+// matrix and is found by its distance in memory; the neighbours are offered in
+// the order i west to east, j north to south within each i, each as
+// RelaxPathNode offers it (the source is never null here).
 void ExpandPathNode(TPathHeap& Heap, int SmallestCost, TPathNodeMatrix& Matrix) {
   ORVEK_TRY {
     TPathNode* CurNode = Heap.PopMin();
@@ -207,13 +272,24 @@ void ExpandPathNode(TPathHeap& Heap, int SmallestCost, TPathNodeMatrix& Matrix) 
     CurNode->PosInHeap = 0;
     const int L = CurNode->Cost + CurNode->Length;
     if (L >= Matrix.at(0, 0).Length) return;
-    for (int i = -1; i <= 1; ++i) {
-      for (int j = -1; j <= 1; ++j) {
-        if (i == 0 && j == 0) continue;
-        if (CurNode->x + i > PATH_SEARCH_RADIUS || CurNode->y + j > PATH_SEARCH_RADIUS) continue;
-        RelaxPathNode(Heap, CurNode, &Matrix.at(CurNode->x + i, CurNode->y + j), SmallestCost, L,
-                      std::abs(i) + std::abs(j) != 1);
+    const bool EastInside = CurNode->x + 1 <= PATH_SEARCH_RADIUS;
+    const bool SouthInside = CurNode->y + 1 <= PATH_SEARCH_RADIUS;
+    TPathNode* Dest = nullptr;
+    bool Lowering = false;
+    try {
+      for (int i = -1; i <= 1; ++i) {
+        if (i == 1 && !EastInside) continue;
+        for (int j = -1; j <= 1; ++j) {
+          if ((i == 0 && j == 0) || (j == 1 && !SouthInside)) continue;
+          Dest = CurNode + i + j * PATH_MATRIX_SIDE;
+          Lowering = false;
+          Relax(Heap, CurNode, Dest, SmallestCost, L, i != 0 && j != 0, Lowering);
+        }
       }
+    } catch (PROGRAM_ERROR) {
+      throw;
+    } catch (const TMyException& Error) {
+      ThrowRelaxFailure(Error, Dest, Lowering);
     }
   }
   ORVEK_CATCH0()

@@ -7,6 +7,7 @@
 #include "support/Container.h"
 
 #include <climits>
+#include <cstdint>
 #include <vector>
 
 // Directions of a step; y grows towards the south.
@@ -37,16 +38,18 @@ extern bool ForceDiagonal;
 extern int WalkSteps[MAX_WALK_STEPS];
 extern int WalkStepCount;
 
+// 32 bytes: the matrix of 223 x 223 nodes is walked in full by every search.
 struct TPathNode {
-  int x = INT_MAX, y = INT_MAX;  // position relative to the start
+  int16_t x = INT16_MAX, y = INT16_MAX;  // position relative to the start
+  int16_t Cost = -1;        // automap walking cost; -1 outside the area
   bool Blocked = true;
   int Length = INT_MAX;     // best cost found from here to the destination
-  int Cost = -1;            // automap walking cost; -1 outside the area
   int Estimate = INT_MAX;   // estimated cost from the start to here
   int Sumlength = INT_MAX;  // Length + Estimate, the key in the open heap
-  TPathNode* Successor = nullptr;  // one step nearer to the destination
   int PosInHeap = 0;               // 1-based; 0 = not in the heap
+  TPathNode* Successor = nullptr;  // one step nearer to the destination
 };
+static_assert(sizeof(TPathNode) <= 32);
 
 using TPathNodeMatrix = TBoundedMatrix<TPathNode>;
 

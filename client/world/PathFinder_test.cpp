@@ -1,10 +1,13 @@
 #include "world/PathFinder.h"
 
 #include "world/MapTestWorld.h"
+#include "world/PathFinderReference.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <random>
+#include <set>
 #include <vector>
 
 using namespace maptest;
@@ -174,6 +177,59 @@ TEST_F(PathFinderTest, HeapKeepsTheSmallestFirst) {
   EXPECT_EQ(Heap.PopMin(), nullptr);
   EXPECT_THROW(Heap.DecreaseKey(1, 0), TMyException);
   EXPECT_THROW(Heap.Swap(0, 1), TMyException);
+}
+
+// The search against the old one over random cost maps: open ground of
+// mixed costs, walls of blocked fields, unknown fields, starts near block
+// borders and near the world's north-west edge, every option. Result codes
+// and steps must be the same.
+TEST_F(PathFinderTest, SameResultsAndStepsAsTheOldSearchOnRandomMaps) {
+  const struct {
+    unsigned Seed;
+    int StartX, StartY;
+    int BlockedPercent;
+    bool MixedCosts;
+  } Maps[] = {
+      {1, 1000, 1000, 0, false},  {2, 1000, 1000, 10, true}, {3, 1020, 770, 25, true},
+      {4, 60, 1000, 15, true},    {5, 40, 30, 5, false},     {6, 1100, 1100, 40, true},
+      {7, 800, 900, 30, false},   {8, 0, 0, 20, true},
+  };
+  int Searched = 0;
+  std::set<int> Codes;
+  for (const auto& Map : Maps) {
+    SCOPED_TRACE(Map.Seed);
+    std::mt19937 Random(Map.Seed);
+    for (int dx = -PATH_SEARCH_RADIUS; dx <= PATH_SEARCH_RADIUS; ++dx)
+      for (int dy = -PATH_SEARCH_RADIUS; dy <= PATH_SEARCH_RADIUS; ++dy) {
+        const int x = Map.StartX + dx, y = Map.StartY + dy;
+        if (x < 0 || y < 0) continue;
+        uint8_t Cost = Map.MixedCosts ? uint8_t(90 + Random() % 120) : 100;
+        if (int(Random() % 100) < Map.BlockedPercent) Cost = AUTOMAP_COST_BLOCKED;
+        if (Random() % 50 == 0) Cost = AUTOMAP_COST_UNKNOWN;
+        GetAutomapBlock(x / 256, y / 256, SZ).Waypoints[GetAutomapLayerIndex(x, y)] = Cost;
+      }
+    for (int Case = 0; Case < 24; ++Case) {
+      SCOPED_TRACE(Case);
+      const int Reach = Case % 3 == 0 ? 12 : PATH_SEARCH_RADIUS;
+      DestX = Map.StartX + int(Random() % (2 * Reach + 1)) - Reach;
+      DestY = Map.StartY + int(Random() % (2 * Reach + 1)) - Reach;
+      DestZ = SZ;
+      MustReach = Case % 2 == 0;
+      ForceDiagonal = Case % 4 == 1;
+      std::vector<int> OldSteps;
+      const int Old = pathreference::FindPath(Map.StartX, Map.StartY, SZ, OldSteps);
+      WalkStepCount = 0;
+      const int New = FindPath(Map.StartX, Map.StartY, SZ);
+      ASSERT_EQ(New, Old) << "to " << DestX << "," << DestY;
+      if (New > 0 || (New == 0 && (DestX != Map.StartX || DestY != Map.StartY)))
+        EXPECT_EQ(Steps(), OldSteps) << "to " << DestX << "," << DestY;
+      Searched += New != -3;
+      Codes.insert(New);
+    }
+  }
+  EXPECT_GT(Searched, 150);
+  // Whole paths, cut paths and no path all occur.
+  EXPECT_EQ(Codes.count(1) + Codes.count(2) + Codes.count(-4), 3u);
 }
 
 }  // namespace

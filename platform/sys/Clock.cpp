@@ -58,10 +58,16 @@ bool LocalTimeOfDay(int64_t Seconds, int& Hour, int& Minute) {
   return Current().localTimeOfDay(Seconds, Hour, Minute);
 }
 
-bool ClockSource::localTimeOfDay(int64_t Seconds, int& Hour, int& Minute) {
+bool LocalDateTime(int64_t Seconds, std::tm& Result) { return Current().localDateTime(Seconds, Result); }
+
+bool ClockSource::localDateTime(int64_t Seconds, std::tm& Result) {
   const time_t When = static_cast<time_t>(Seconds);
+  return localtime_r(&When, &Result) != nullptr;
+}
+
+bool ClockSource::localTimeOfDay(int64_t Seconds, int& Hour, int& Minute) {
   tm Local{};
-  if (localtime_r(&When, &Local) == nullptr) return false;
+  if (!localDateTime(Seconds, Local)) return false;
   Hour = Local.tm_hour;
   Minute = Local.tm_min;
   return true;
@@ -91,14 +97,10 @@ void FakeClock::sleepNanoseconds(uint64_t Duration) {
   advanceNanoseconds(Duration);
 }
 
-bool FakeClock::localTimeOfDay(int64_t Seconds, int& Hour, int& Minute) {
+bool FakeClock::localDateTime(int64_t Seconds, std::tm& Result) {
   if (LocalTimeFails) return false;
   const time_t When = static_cast<time_t>(Seconds);
-  tm Utc{};
-  if (gmtime_r(&When, &Utc) == nullptr) return false;
-  Hour = Utc.tm_hour;
-  Minute = Utc.tm_min;
-  return true;
+  return gmtime_r(&When, &Result) != nullptr;
 }
 
 }  // namespace platform::sys

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <ctime>
 
 namespace platform::sys {
 
@@ -17,9 +18,10 @@ uint64_t MonotonicMilliseconds();  // nanoseconds / 1000000, truncated
 int64_t WallClockNanoseconds();
 int64_t WallClockSeconds();
 
-// The local hour and minute of a wall-clock time in seconds; false when the
-// time cannot be converted.
+// The local hour and minute, and the whole local date and time, of a
+// wall-clock time in seconds; false when the time cannot be converted.
 bool LocalTimeOfDay(int64_t Seconds, int& Hour, int& Minute);
+bool LocalDateTime(int64_t Seconds, std::tm& Result);
 
 // Sleeps the calling thread. 0 gives up the rest of its time slice. Under a
 // FakeClock nothing waits: the fake time moves on by the duration instead.
@@ -34,7 +36,8 @@ class ClockSource {
   virtual int64_t wallClockNanoseconds() = 0;
   virtual void sleepNanoseconds(uint64_t Duration) = 0;
   // The system's local time zone.
-  virtual bool localTimeOfDay(int64_t Seconds, int& Hour, int& Minute);
+  virtual bool localDateTime(int64_t Seconds, std::tm& Result);
+  bool localTimeOfDay(int64_t Seconds, int& Hour, int& Minute);
 };
 
 // Installs Source in place of the system clocks; nullptr restores them.
@@ -72,7 +75,7 @@ class FakeClock : public ClockSource {
   void sleepNanoseconds(uint64_t Duration) override;
   // The fake local time is UTC, so that tests read the same everywhere;
   // with setLocalTimeFails no time converts.
-  bool localTimeOfDay(int64_t Seconds, int& Hour, int& Minute) override;
+  bool localDateTime(int64_t Seconds, std::tm& Result) override;
   void setLocalTimeFails(bool Fails) { LocalTimeFails = Fails; }
 
  private:

@@ -335,3 +335,52 @@ std::string DescribeObjectCommand(const TObjectCommand& C) {
 }
 
 }  // namespace tools::game
+
+namespace tools::game {
+
+std::optional<TMarketCommand> DecodeMarketCommand(const TBytes& Payload) {
+  if (Payload.empty()) return std::nullopt;
+  TPayloadReader Reader(Payload, 1);
+  TMarketCommand Command;
+  Command.Type = Payload[0];
+  switch (Command.Type) {
+    case CMD_LEAVE_MARKET: break;
+    case CMD_BROWSE_MARKET: Command.Request = Reader.U16(); break;
+    case CMD_CREATE_MARKET_OFFER: {
+      Command.Kind = Reader.U8();
+      Command.ObjectType = Reader.U16();
+      Command.Amount = Reader.U16();
+      Command.Price = Reader.U32();
+      const uint8_t Anonymous = Reader.U8();
+      if (Command.Kind > 1 || Anonymous > 1) return std::nullopt;
+      Command.Anonymous = Anonymous == 1;
+      break;
+    }
+    case CMD_CANCEL_MARKET_OFFER:
+    case CMD_ACCEPT_MARKET_OFFER:
+      Command.Timestamp = Reader.U32();
+      Command.Counter = Reader.U16();
+      if (Command.Type == CMD_ACCEPT_MARKET_OFFER) Command.Amount = Reader.U16();
+      break;
+    default: return std::nullopt;
+  }
+  if (!Reader.AtEnd()) return std::nullopt;
+  return Command;
+}
+
+std::string DescribeMarketCommand(const TMarketCommand& C) {
+  const std::string Id = std::to_string(C.Timestamp) + "/" + std::to_string(C.Counter);
+  switch (C.Type) {
+    case CMD_LEAVE_MARKET: return "leave market";
+    case CMD_BROWSE_MARKET: return "browse market " + std::to_string(C.Request);
+    case CMD_CREATE_MARKET_OFFER:
+      return std::string("create ") + (C.Kind == 0 ? "buy" : "sell") + " offer " + std::to_string(C.ObjectType) +
+             " x" + std::to_string(C.Amount) + " at " + std::to_string(C.Price) + (C.Anonymous ? " anonymous" : "");
+    case CMD_CANCEL_MARKET_OFFER: return "cancel offer " + Id;
+    case CMD_ACCEPT_MARKET_OFFER: return "accept offer " + Id + " x" + std::to_string(C.Amount);
+    default: return "command " + std::to_string(C.Type);
+  }
+}
+
+}  // namespace tools::game
+

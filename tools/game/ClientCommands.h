@@ -216,3 +216,35 @@ std::optional<TObjectCommand> DecodeObjectCommand(const TBytes& Payload);
 std::string DescribeObjectCommand(const TObjectCommand& Command);
 
 }  // namespace tools::game
+
+namespace tools::game {
+
+// The market's commands: leave (0xF4), browse (0xF5: the request, an
+// object type or 0xFFFE / 0xFFFF), create (0xF6: kind 0 buy or 1 sell,
+// type, amount, price, anonymous), cancel (0xF7: the offer id) and accept
+// (0xF8: the offer id, amount).
+enum : uint8_t {
+  CMD_LEAVE_MARKET = 0xF4,
+  CMD_BROWSE_MARKET = 0xF5,
+  CMD_CREATE_MARKET_OFFER = 0xF6,
+  CMD_CANCEL_MARKET_OFFER = 0xF7,
+  CMD_ACCEPT_MARKET_OFFER = 0xF8,
+};
+struct TMarketCommand {
+  uint8_t Type = 0;
+  uint16_t Request = 0;     // browse
+  uint8_t Kind = 0;         // create
+  uint16_t ObjectType = 0;  // create
+  uint16_t Amount = 0;      // create, accept
+  uint32_t Price = 0;       // create
+  bool Anonymous = false;   // create
+  uint32_t Timestamp = 0;   // cancel, accept
+  uint16_t Counter = 0;     // cancel, accept
+};
+// Decodes a payload (type byte first) that must be exactly one such
+// command; none for another type or a payload that is short or too long.
+std::optional<TMarketCommand> DecodeMarketCommand(const TBytes& Payload);
+// One line for a log: "browse market 3031", "accept offer 1700000000/1 x5".
+std::string DescribeMarketCommand(const TMarketCommand& Command);
+
+}  // namespace tools::game

@@ -34,10 +34,11 @@ constexpr uint8_t CMD_TURN_WEST = 0x72;
 
 }  // namespace
 
-TDemoWorld::TDemoWorld(const std::string& _Character, std::string _ImageBase, uint32_t Now)
+TDemoWorld::TDemoWorld(const std::string& _Character, std::string _ImageBase, uint32_t Now, bool WithMarket)
     : ImageBase(std::move(_ImageBase)),
       Store(Now),
       Prey({32100 + SHRINE_DX, 32200 + SHRINE_DY, 7}, PLAYER_ID),
+      Market(Now),
       Types(TTypeTable::TestWorld()),
       Position{32100, 32200, 7},
       NpcPosition{32098, 32200, 7},
@@ -69,6 +70,7 @@ TDemoWorld::TDemoWorld(const std::string& _Character, std::string _ImageBase, ui
   Equipment[6] = Object(w::Rope);
   Equipment[10] = Object(w::Arrow, 30);
   Backpack = {Object(w::GoldCoin, 25), Object(w::Candle), Object(w::Parcel)};
+  if (WithMarket) Market.Furnish(World, Position);
 }
 
 std::vector<TBytes> TDemoWorld::Login() const {
@@ -286,6 +288,8 @@ std::vector<TBytes> TDemoWorld::Step(int StepCode) {
 
 std::vector<TBytes> TDemoWorld::Answer(const TCommand& Command) {
   if (Command.Type == CMD_ENTER_WORLD) return Enter();
+  bool MarketCommand = false;
+  if (std::vector<TBytes> Packets = Market.Answer(Command, MarketCommand); MarketCommand) return Packets;
   for (int Code = 1; Code <= 8; ++Code) {
     if (Command.Type != STEP_COMMANDS[Code]) continue;
     std::vector<TBytes> Packets = Step(Code);
@@ -347,6 +351,7 @@ std::string DescribeCommand(const TCommand& Command) {
   if (const auto Chat = DecodeChatCommand(Command.Payload)) return DescribeChatCommand(*Chat);
   if (const auto Object = DecodeObjectCommand(Command.Payload)) return DescribeObjectCommand(*Object);
   if (const std::string Text = DescribeDialogCommand(Command); !Text.empty()) return Text;
+  if (std::string Market = TDemoMarket::Describe(Command); !Market.empty()) return Market;
   return "";
 }
 
@@ -354,7 +359,7 @@ void ServeDemoWorld(tools::net::TConnection& Connection, tools::net::LoopbackSer
                     const tools::keys::TKeyPair& Key,
                     const std::function<void(const std::string& Character)>& Entered,
                     const std::function<void(const std::string& Command)>& Decoded,
-                    const std::string& ImageBase) {
+                    const std::string& ImageBase, bool WithMarket) {
   TGameSession Session(Connection, Server, Key);
   if (!Session.SendChallenge(0x5EED0001, 0x42)) return;
   TExpectedLogin Expected;
@@ -362,7 +367,7 @@ void ServeDemoWorld(tools::net::TConnection& Connection, tools::net::LoopbackSer
   const auto Login = Session.ReadGameLogin(Expected);
   if (!Login) return;
   if (Entered) Entered(Login->Character);
-  TDemoWorld World(Login->Character, ImageBase, static_cast<uint32_t>(std::time(nullptr)));
+  TDemoWorld World(Login->Character, ImageBase, static_cast<uint32_t>(std::time(nullptr)), WithMarket);
   if (!Session.Send(World.Login())) return;
   while (auto Command = Session.ReadCommand()) {
     if (Decoded) {

@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "tools/game/DemoPrey.h"
+#include "tools/game/DemoMarket.h"
 #include "tools/game/DemoStore.h"
 #include "tools/game/GameServer.h"
 #include "tools/game/GameWire.h"
@@ -54,8 +55,10 @@ class TDemoWorld {
 
   // The player's creature carries the name of the character that logged in;
   // ImageBase: the store images' base address that the login names.
+  // WithMarket: the depot and the market stand stand east of the player
+  // (the client then needs the market's object types).
   explicit TDemoWorld(const std::string& Character = "Demo Knight", std::string ImageBase = "",
-                      uint32_t Now = 1700000000);
+                      uint32_t Now = 1700000000, bool WithMarket = false);
 
   // The login success and the pending state, sent after the game login.
   std::vector<TBytes> Login() const;
@@ -102,6 +105,7 @@ class TDemoWorld {
   std::string ImageBase;
   TDemoStore Store;
   TDemoPrey Prey;
+  TDemoMarket Market;
   TTypeTable Types;
   TWorldMap World;
   TPosition Position;
@@ -128,6 +132,6 @@ void ServeDemoWorld(tools::net::TConnection& Connection, tools::net::LoopbackSer
                     const tools::keys::TKeyPair& Key,
                     const std::function<void(const std::string& Character)>& Entered = {},
                     const std::function<void(const std::string& Command)>& Decoded = {},
-                    const std::string& ImageBase = "");
+                    const std::string& ImageBase = "", bool WithMarket = false);
 
 }  // namespace tools::game

@@ -971,4 +971,59 @@ TBytes PlayerInventory(const std::vector<TItemCount>& Items) {
   return Out;
 }
 
+// ---------------------------------------------------------------------------
+// The market.
+
+TBytes MarketEnter(uint64_t Gold, uint8_t ActiveOffers, const std::vector<TDepotCount>& Depot) {
+  TBytes Out = Packet(MARKET_ENTER);
+  PutU64(Out, Gold);
+  PutU8(Out, ActiveOffers);
+  PutU16(Out, static_cast<uint16_t>(Depot.size()));
+  for (const TDepotCount& Item : Depot) {
+    PutU16(Out, Item.Type);
+    PutU16(Out, Item.Amount);
+  }
+  return Out;
+}
+
+TBytes MarketLeave() { return Packet(MARKET_LEAVE); }
+
+TBytes MarketDetail(uint16_t Type, const std::vector<std::string>& Details, const std::vector<TMarketRecord>& Buy,
+                    const std::vector<TMarketRecord>& Sell) {
+  if (Details.size() > 16) throw std::invalid_argument("more than 16 market details");
+  TBytes Out = Packet(MARKET_DETAIL);
+  PutU16(Out, Type);
+  for (size_t i = 0; i < 16; ++i) PutString(Out, i < Details.size() ? Details[i] : std::string());
+  for (const auto* Side : {&Buy, &Sell}) {
+    PutU8(Out, static_cast<uint8_t>(Side->size()));
+    for (const TMarketRecord& R : *Side) {
+      PutU32(Out, R.Transactions);
+      PutU32(Out, R.TotalPrice);
+      PutU32(Out, R.HighestPrice);
+      PutU32(Out, R.LowestPrice);
+    }
+  }
+  return Out;
+}
+
+TBytes MarketBrowse(uint16_t Request, const std::vector<TMarketOfferWire>& Buy,
+                    const std::vector<TMarketOfferWire>& Sell) {
+  const bool Own = Request == MARKET_REQUEST_HISTORY || Request == MARKET_REQUEST_OWN_OFFERS;
+  TBytes Out = Packet(MARKET_BROWSE);
+  PutU16(Out, Request);
+  for (const auto* Side : {&Buy, &Sell}) {
+    PutU32(Out, static_cast<uint32_t>(Side->size()));
+    for (const TMarketOfferWire& O : *Side) {
+      PutU32(Out, O.Timestamp);
+      PutU16(Out, O.Counter);
+      if (Own) PutU16(Out, O.Type);
+      PutU16(Out, O.Amount);
+      PutU32(Out, O.Price);
+      if (Request == MARKET_REQUEST_HISTORY) PutU8(Out, O.State);
+      if (!Own) PutString(Out, O.Trader);
+    }
+  }
+  return Out;
+}
+
 }  // namespace tools::game

@@ -527,4 +527,44 @@ struct TItemCount {
 };
 TBytes PlayerInventory(const std::vector<TItemCount>& Items);
 
+// The market.
+enum : uint8_t {
+  MARKET_ENTER = 0xF6,
+  MARKET_LEAVE = 0xF7,
+  MARKET_DETAIL = 0xF8,
+  MARKET_BROWSE = 0xF9,
+};
+// The browse request values of the own history and the own offers.
+constexpr uint16_t MARKET_REQUEST_HISTORY = 0xFFFF;
+constexpr uint16_t MARKET_REQUEST_OWN_OFFERS = 0xFFFE;
+struct TDepotCount {
+  uint16_t Type = 0;
+  uint16_t Amount = 0;
+};
+TBytes MarketEnter(uint64_t Gold, uint8_t ActiveOffers, const std::vector<TDepotCount>& Depot);
+TBytes MarketLeave();
+// One side's statistics record.
+struct TMarketRecord {
+  uint32_t Transactions = 0;
+  uint32_t TotalPrice = 0;
+  uint32_t HighestPrice = 0;
+  uint32_t LowestPrice = 0;
+};
+// Details: the 16 values in the wire's order ("Armor" to "Imbuement
+// Slots"); fewer are filled with empty values.
+TBytes MarketDetail(uint16_t Type, const std::vector<std::string>& Details, const std::vector<TMarketRecord>& Buy,
+                    const std::vector<TMarketRecord>& Sell);
+struct TMarketOfferWire {
+  uint32_t Timestamp = 0;
+  uint16_t Counter = 0;
+  uint16_t Type = 0;     // history and own offers only
+  uint16_t Amount = 0;
+  uint32_t Price = 0;
+  uint8_t State = 0;     // history only
+  std::string Trader;    // browsed offers only
+};
+// The fields each offer carries follow from Request.
+TBytes MarketBrowse(uint16_t Request, const std::vector<TMarketOfferWire>& Buy,
+                    const std::vector<TMarketOfferWire>& Sell);
+
 }  // namespace tools::game

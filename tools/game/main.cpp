@@ -4,8 +4,9 @@
 //
 // Listens on 127.0.0.1 (a free port) and prints "game server on
 // 127.0.0.1:PORT"; every game login with the demo session key enters the
-// demo world ("character NAME entered"): its map and the character's data,
-// answers to the client's pings, to its walk and to its store commands; every
+// demo world ("character NAME entered"): its map with the market stand by the
+// depot and the character's data, answers to the client's pings, to its walk
+// and to its store and market commands; every
 // walk and tactics command it decodes is printed ("command step 1", "command
 // path 5 5", "command tactics 1 0 1 0"); the login names IMAGEBASE as the
 // store images' base. It runs until its standard input closes.
@@ -29,7 +30,7 @@ int main(int argc, char** argv) {
     tools::game::ServeDemoWorld(
         Connection, Server, *Key,
         [](const std::string& Character) { std::cout << "character " << Character << " entered" << std::endl; },
-        [](const std::string& Command) { std::cout << "command " << Command << std::endl; }, ImageBase);
+        [](const std::string& Command) { std::cout << "command " << Command << std::endl; }, ImageBase, true);
   });
   std::cout << "game server on 127.0.0.1:" << Server.Port() << std::endl;
   for (std::string Line; std::getline(std::cin, Line);) {
