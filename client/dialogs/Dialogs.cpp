@@ -14,6 +14,9 @@
 #include "dialogs/DialogsHelp.h"
 #include "dialogs/DialogsReportPlayer.h"
 #include "dialogs/DialogsTutorialHint.h"
+#include "dialogs/DialogsImbuing.h"
+#include "dialogs/DialogsPrey.h"
+#include "dialogs/DialogsSelectOutfit.h"
 #include "dialogs/DialogsWait.h"
 #include "dialogs/EnterTextDialog.h"
 #include "dialogs/ServerModalDialog.h"
@@ -239,7 +242,18 @@ CGUIComponent* OpenDeathDialog(int Kind, int Value) {
   }
   ORVEK_CATCH2(Kind, Value)
 }
-CGUIComponent* OpenSelectOutfitDialog(TOutfitData*) { return Opened("OpenSelectOutfitDialog"); }
+CGUIComponent* OpenSelectOutfitDialog(TOutfitData* Outfits) {
+  ORVEK_TRY {
+    ORVEK_CHECK_TEXT(Outfits != nullptr, "Data!=NULL", "", 0, "", 0);
+    // An offer without outfits has nothing to choose from: nothing opens.
+    if (Outfits->Outfits.empty()) return nullptr;
+    auto* Content = new CSelectOutfitDialog(Outfits);
+    auto* Frame = new CGUIModalDialog("Select Outfit", Content);
+    Frame->setOkButton("Ok", 13, 14, Content, 1);
+    return Frame;
+  }
+  ORVEK_CATCH0()
+}
 CGUIComponent* OpenBugreportDialog(const TCoordinate& Position, const TBugReportText& Texts) {
   ORVEK_TRY {
     auto* Content = new CBugreportDialog;
@@ -459,8 +473,28 @@ CGUIComponent* OpenClientDownloadDialog() {
   }
   ORVEK_CATCH0()
 }
-CGUIComponent* OpenPreyDialog() { return Opened("OpenPreyDialog"); }
-CGUIComponent* OpenImbuingDialog() { return Opened("OpenImbuingDialog"); }
+namespace {
+
+// A frame whose only button is "Close", aimed at the content with EventID;
+// Enter goes to the content, Escape closes the frame.
+CGUIComponent* CloseOnlyFrame(const char* Caption, CGUIComponent* Content, int EventID) {
+  auto* Frame = new CGUIModalDialog(Caption, Content);
+  Frame->setOkButton("Close", 13, 14, Content, EventID);
+  Frame->EnterEnabled = false;
+  Frame->setCancelButton(nullptr, nullptr, 0);
+  return Frame;
+}
+
+}  // namespace
+
+CGUIComponent* OpenPreyDialog() {
+  ORVEK_TRY { return CloseOnlyFrame("Prey", new CPreyDialog, 1); }
+  ORVEK_CATCH0()
+}
+CGUIComponent* OpenImbuingDialog() {
+  ORVEK_TRY { return CloseOnlyFrame("Imbuing", new CImbueDialog, 10); }
+  ORVEK_CATCH0()
+}
 CGUIComponent* OpenEnterTextDialog(const char* Caption, const char* Message, const TTextStyle& Style,
                                    const char* Label, TEnterTextCallback Ok, TEnterTextCallback Cancel) {
   ORVEK_TRY {

@@ -335,3 +335,41 @@ void ReceiveShopError();
 // Service type 1 only.
 void ReceiveRequestPurchaseData();
 void ReceiveUpdatingBalance();
+
+// ---------------------------------------------------------------------------
+// Prey, imbuing and the player's resources.
+
+enum : int {
+  SIGNOREDFLAGS = 0x19,
+  SPREYFREEREROLLTIME = 0xE6,
+  SPREYTIMELEFT = 0xE7,
+  SPREYDATA = 0xE8,
+  SPREYREROLLPRICE = 0xE9,
+  SIMBUINGDATA = 0xEB,
+  SCLOSEIMBUINGWINDOW = 0xEC,
+  SIMBUINGORPREYMESSAGE = 0xED,
+  SRESOURCEBALANCE = 0xEE,
+};
+
+struct TPreyMonster;
+struct TImbuement;
+
+// The first letter of each word of a prey monster's name in upper case
+// (a to z and the Latin-1 small letters; 0xF7 is no letter).
+std::string CapitalisePreyName(std::string Name);
+TPreyMonster ReadPreyMonster();
+TImbuement ReadImbuement();
+
+void ReceiveIgnoredFlags();
+void ReceivePreyFreeRerollTime();
+void ReceivePreyTimeLeft();
+// The slot's state in the prey store, then its free reroll time; the slot
+// counts as received once the whole packet is read.
+void ReceivePreyData();
+void ReceivePreyRerollPrice();
+// The imbuing store gets the data once the packet is read whole; the
+// imbuing dialog is queued only when no modal window is open.
+void ReceiveImbuingData();
+void ReceiveCloseImbuingWindow();
+void ReceiveImbuingOrPreyMessage();
+void ReceiveResourceBalance();

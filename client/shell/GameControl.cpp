@@ -87,7 +87,7 @@ const TGamePacket GamePackets[] = {
     {21, "SLOGINADVICE", ReceiveLoginAdvice, DISPATCH_TABLE},
     {22, "SLOGINWAIT", ReceiveLoginWait, DISPATCH_TABLE},
     {23, "SLOGINSUCCESS", ReceiveLoginSuccess, DISPATCH_TABLE},
-    {25, nullptr, nullptr, DISPATCH_NOT_BUILT},  // ReceiveIgnoredFlags
+    {25, nullptr, ReceiveIgnoredFlags, DISPATCH_TABLE},
     {29, "SPING", ReceivePing, DISPATCH_TABLE},
     {30, "SPINGBACK", nullptr, DISPATCH_OWN},
     {31, "SLOGINCHALLENGE", nullptr, DISPATCH_OWN},
@@ -165,14 +165,14 @@ const TGamePacket GamePackets[] = {
     {223, "SCREDITBALANCE", ReceiveCreditBalance, DISPATCH_TABLE},
     {224, "SSHOPERROR", ReceiveShopError, DISPATCH_TABLE},
     {225, "SREQUESTPURCHASEDATA", ReceiveRequestPurchaseData, DISPATCH_TABLE},
-    {230, nullptr, nullptr, DISPATCH_NOT_BUILT},  // ReceivePreyFreeRerollTime
-    {231, nullptr, nullptr, DISPATCH_NOT_BUILT},  // ReceivePreyTimeLeft
-    {232, nullptr, nullptr, DISPATCH_NOT_BUILT},  // ReceivePreyData
-    {233, nullptr, nullptr, DISPATCH_NOT_BUILT},  // ReceivePreyRerollPrice
-    {235, nullptr, nullptr, DISPATCH_NOT_BUILT},  // ReceiveImbuingData
-    {236, nullptr, nullptr, DISPATCH_NOT_BUILT},  // ReceiveCloseImbuingWindow
-    {237, nullptr, nullptr, DISPATCH_NOT_BUILT},  // ReceiveImbuingOrPreyMessage
-    {238, nullptr, nullptr, DISPATCH_NOT_BUILT},  // ReceiveResourceBalance
+    {230, nullptr, ReceivePreyFreeRerollTime, DISPATCH_TABLE},
+    {231, nullptr, ReceivePreyTimeLeft, DISPATCH_TABLE},
+    {232, nullptr, ReceivePreyData, DISPATCH_TABLE},
+    {233, nullptr, ReceivePreyRerollPrice, DISPATCH_TABLE},
+    {235, nullptr, ReceiveImbuingData, DISPATCH_TABLE},
+    {236, nullptr, ReceiveCloseImbuingWindow, DISPATCH_TABLE},
+    {237, nullptr, ReceiveImbuingOrPreyMessage, DISPATCH_TABLE},
+    {238, nullptr, ReceiveResourceBalance, DISPATCH_TABLE},
     {240, "SQUESTLOG", ReceiveQuestLog, DISPATCH_TABLE},
     {241, "SQUESTLINE", ReceiveQuestLine, DISPATCH_TABLE},
     {242, "SUPDATINGBALANCE", ReceiveUpdatingBalance, DISPATCH_TABLE},

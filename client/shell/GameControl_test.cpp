@@ -84,13 +84,14 @@ TEST_F(GameControlTest, PacketTypeNamesAndTheTable) {
     Named += std::strcmp(GetPacketTypeName(Type), "unknown packet type during game") != 0;
   EXPECT_EQ(Named, 97);
   // Types outside the table are unknown.
-  for (int Type : {26, 1, 25}) {
+  for (int Type : {26, 1}) {
     EXPECT_FALSE(IsGamePacketType(Type));
     EXPECT_THAT(FailureOf([&] { DispatchGamePacket(Type); }),
                 HasSubstr("unknown packet type during game (Type = " + std::to_string(Type) + ")"));
   }
   EXPECT_TRUE(IsGamePacketType(SFULLMAP));
   EXPECT_TRUE(IsGamePacketType(SPINGBACK));
+  EXPECT_TRUE(IsGamePacketType(SIGNOREDFLAGS));
 }
 
 TEST_F(GameControlTest, TheChallengeIsAnsweredWithTheGameLogin) {

@@ -16,6 +16,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
+#include <mutex>
 #include <memory>
 #include <random>
 
@@ -44,6 +46,11 @@
 #include "support/Paths.h"
 #include "shell/Preferences.h"
 #include "shell/Status.h"
+#include "dialogs/DialogStack.h"
+#include "dialogs/DialogsImbuing.h"
+#include "dialogs/DialogsPrey.h"
+#include "dialogs/DialogsSelectOutfit.h"
+#include "protocol/Stores.h"
 #include "store/DialogsIngameShop.h"
 #include "store/DialogsMarket.h"
 #include "store/Market.h"
@@ -424,13 +431,16 @@ class GameRoadTest : public ::testing::Test {
   }
 
   // Starts the demo world's game server (its login naming ImageBase; with
-  // or without the market stand) and a login server for it, logs in with
-  // the certificate authority CaFile and enters the game.
+  // or without the market stand; Decoded hears the commands it names) and a
+  // login server for it, logs in with the certificate authority CaFile and
+  // enters the game.
   void EnterDemoWorld(std::unique_ptr<tools::net::LoopbackServer>& Demo, const std::string& ImageBase,
-                      const std::string& CaFile, bool WithMarket) {
-    Demo = std::make_unique<tools::net::LoopbackServer>([&Demo, ImageBase, WithMarket](tools::net::TConnection& Connection, int) {
-      game::ServeDemoWorld(Connection, *Demo, TestKey(), {}, {}, ImageBase, WithMarket);
-    });
+                      const std::string& CaFile, bool WithMarket,
+                      std::function<void(const std::string& Command)> Decoded = {}) {
+    Demo = std::make_unique<tools::net::LoopbackServer>(
+        [&Demo, ImageBase, WithMarket, Decoded](tools::net::TConnection& Connection, int) {
+          game::ServeDemoWorld(Connection, *Demo, TestKey(), {}, Decoded, ImageBase, WithMarket);
+        });
     const login::TWorld World{3, "Orvania", "127.0.0.1", Demo->Port(), 0};
     LoginServer = std::make_unique<login::LoginServer>(
         TestKey(), Expected,
@@ -1119,6 +1129,138 @@ TEST_F(GameRoadTest, HotkeysSayAndUseAndTheServerSwitchesThePreset) {
   // The console goes before the buffers it shows.
   MainWindow->setGameMode(false);
   ExitTalk();
+}
+
+// ---------------------------------------------------------------------------
+// The road of prey, imbuing and outfits against the demo world's server: the
+// prey slots arrive on entry, a list reroll bought in the prey dialog brings
+// the dialog back with the new monster list, the shrine's imbuing data opens
+// the imbuing dialog, a slot is imbued and another cleared with their result
+// boxes, the outfit offer becomes the dialog whose choice changes the
+// player's outfit, and the prey dialog's store button opens the store.
+
+template <typename T>
+T* OpenContent() {
+  auto* Frame = dynamic_cast<CGUIModalDialog*>(ModalWindow);
+  return Frame != nullptr ? dynamic_cast<T*>(Frame->Dialog) : nullptr;
+}
+
+TEST_F(GameRoadTest, ThePreyImbuingAndOutfitRoad) {
+  std::unique_ptr<tools::net::LoopbackServer> Demo;
+  std::vector<std::string> Decoded;
+  std::mutex DecodedLock;
+  auto Heard = [&](const std::string& Command) {
+    std::lock_guard<std::mutex> Hold(DecodedLock);
+    return std::find(Decoded.begin(), Decoded.end(), Command) != Decoded.end();
+  };
+  TPreyStorage::destroyInstance();
+  TImbuingStorage::destroyInstance();
+  ASSERT_NO_FATAL_FAILURE(EnterDemoWorld(Demo, "", "", false, [&](const std::string& Command) {
+    std::lock_guard<std::mutex> Hold(DecodedLock);
+    Decoded.push_back(Command);
+  }));
+  ASSERT_TRUE(Loop->RunUntil([&] { return TPreyStorage::getInstance()->isComplete(); }));
+  ASSERT_TRUE(Loop->RunUntil([&] { return GetPlayerMoneyTotal() == 32500; }));
+  Messages();
+  CloseModalWindow();
+  SetActionState(ACTIONSTATE_NONE);
+  auto RunPump = [&](const std::function<bool()>& Done) {
+    return Loop->RunUntil([&] {
+      ProcessGUIMessage();
+      return Done();
+    });
+  };
+
+  // Prey: the active, the selecting and the locked slot; a bought list
+  // reroll of the active slot brings the dialog back with its new list.
+  GUIMessageQueue.PushMessage({MSG_PREY_DIALOG, 0, 0});
+  ASSERT_TRUE(RunPump([] { return OpenContent<CPreyDialog>() != nullptr; }));
+  CPreyDialog* Prey = OpenContent<CPreyDialog>();
+  EXPECT_NE(dynamic_cast<CActivePreyButtonPane*>(Prey->m_Widgets[0]->m_Lower), nullptr);
+  EXPECT_NE(dynamic_cast<CMonsterSelectionPane*>(Prey->m_Widgets[1]->m_Upper), nullptr);
+  EXPECT_NE(dynamic_cast<CLockedPreyButtonPane*>(Prey->m_Widgets[2]->m_Lower), nullptr);
+  EXPECT_EQ(static_cast<CMonsterAndBonusPane*>(Prey->m_Widgets[0]->m_Upper)->m_Title->getFullText(), "Bandit");
+  EXPECT_EQ(Prey->m_BalanceBox->Text->getFullText(), "32,500 gold");
+  StoreEvent(Prey->m_Widgets[0]->m_Lower, 0);
+  ASSERT_NE(dynamic_cast<CGUIModalDialog*>(ModalWindow), nullptr);
+  EXPECT_EQ(dynamic_cast<CGUIModalDialog*>(ModalWindow)->Caption, std::string("Prey"));
+  StoreEvent(&GetPreyEventHandler(), 0);  // "Yes"
+  ASSERT_TRUE(RunPump([&] {
+    CPreyDialog* Again = OpenContent<CPreyDialog>();
+    return Again != nullptr && dynamic_cast<CMonsterSelectionPane*>(Again->m_Widgets[0]->m_Upper) != nullptr;
+  }));
+  EXPECT_TRUE(Heard("prey action 0 0 0"));
+  ASSERT_TRUE(Loop->RunUntil([&] { return GetPlayerMoneyTotal() == 31000; }));
+  // A monster of the new list is chosen.
+  Prey = OpenContent<CPreyDialog>();
+  StoreChoose(static_cast<CMonsterSelectionPane*>(Prey->m_Widgets[0]->m_Upper)->m_List, 1);
+  StoreEvent(Prey->m_Widgets[0]->m_Lower, 0);
+  ASSERT_TRUE(Loop->RunUntil([&] { return dynamic_cast<CActivePreyButtonPane*>(Prey->m_Widgets[0]->m_Lower) != nullptr; }));
+  EXPECT_TRUE(Heard("prey action 0 2 1"));
+  StoreEvent(Prey, 1);
+  ProcessGUIMessage();
+  ASSERT_EQ(ModalWindow, nullptr);
+
+  // The shrine: its imbuing data opens the imbuing dialog.
+  SendUseObject(32102, 32198, 7, w::Chest, 1, 0);
+  ASSERT_TRUE(RunPump([] { return OpenContent<CImbueDialog>() != nullptr; }));
+  CImbueDialog* Imbuing = OpenContent<CImbueDialog>();
+  CGUIListbox* Slots = Imbuing->m_ItemDetails->m_SlotList;
+  EXPECT_EQ(Slots->getLineText(0), "(empty)");
+  EXPECT_EQ(Slots->getLineText(1), "Basic Strike");
+  CImbueDetails* Page = Imbuing->m_Details;
+  ASSERT_TRUE(Page->m_ImbueMode);
+  EXPECT_EQ(Page->m_Imbuement.Name, "Basic Vampirism");
+  ASSERT_TRUE(Page->m_ActionButton->m_Button->Enabled);
+  StoreEvent(Page, 4000);
+  ASSERT_TRUE(IsModalDialogStacked());
+  StoreEvent(Page, 924);
+  ASSERT_TRUE(Loop->RunUntil([&] { return IsModalDialogStacked(); }));
+  EXPECT_TRUE(Heard("imbue 0 1 0"));
+  EXPECT_EQ(Slots->getLineText(0), "Basic Vampirism");
+  EXPECT_EQ(GetPlayerMoneyTotal(), 23500u);
+  StoreEvent(Imbuing, 923);
+  EXPECT_FALSE(IsModalDialogStacked());
+  // The occupied slot is cleared.
+  StoreChoose(Slots, 1);
+  ASSERT_FALSE(Page->m_ImbueMode);
+  StoreEvent(Page, 4000);
+  StoreEvent(Page, 925);
+  ASSERT_TRUE(Loop->RunUntil([&] { return IsModalDialogStacked(); }));
+  EXPECT_TRUE(Heard("clear imbuement 1"));
+  EXPECT_EQ(Slots->getLineText(1), "(empty)");
+  EXPECT_EQ(GetPlayerMoneyTotal(), 8500u);
+  StoreEvent(Imbuing, 10);
+  ProcessGUIMessage();
+  ASSERT_EQ(ModalWindow, nullptr);
+  EXPECT_EQ(TImbuingStorage::getInstance()->m_OpenDialog, nullptr);
+
+  // The outfit: the offer opens the dialog, the choice changes the outfit.
+  SendRequestOutfit();
+  ASSERT_TRUE(RunPump([] { return OpenContent<CSelectOutfitDialog>() != nullptr; }));
+  CSelectOutfitDialog* Outfit = OpenContent<CSelectOutfitDialog>();
+  StoreEvent(Outfit, 6);
+  StoreEvent(Outfit, 4);
+  StoreEvent(Outfit, 1);
+  ASSERT_TRUE(Loop->RunUntil([] {
+    const TCreature* Own = GetCreature(game::TDemoWorld::PLAYER_ID);
+    return Own != nullptr && Own->OutfitType == w::WalkerOnly;
+  }));
+  EXPECT_EQ(GetCreature(game::TDemoWorld::PLAYER_ID)->Mount, w::WalkerOnly);
+  ProcessGUIMessage();
+
+  // The prey dialog's store button: the open-store command with reason 7,
+  // then the store.
+  GUIMessageQueue.PushMessage({MSG_PREY_DIALOG, 0, 0});
+  ASSERT_TRUE(RunPump([] { return OpenContent<CPreyDialog>() != nullptr; }));
+  StoreEvent(OpenContent<CPreyDialog>(), 0);
+  ASSERT_TRUE(RunPump([] { return OpenContent<CIngameShopDialog>() != nullptr; }));
+  EXPECT_TRUE(Heard("store open 7"));
+  CloseModalWindow();
+  SetActionState(ACTIONSTATE_NONE);
+  LeaveDemoWorld(Demo);
+  TPreyStorage::destroyInstance();
+  TImbuingStorage::destroyInstance();
 }
 
 }  // namespace

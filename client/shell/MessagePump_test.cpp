@@ -72,7 +72,13 @@ std::vector<TPayloadCase> PayloadCases() {
          return CMessageQueue::TMessageData{17, MessageWord(List), 0};
        },
        {}},
-      {MSG_SELECT_OUTFIT_DIALOG, [] { return CMessageQueue::TMessageData{18, MessageWord(new TOutfitData), 0}; }, {}},
+      {MSG_SELECT_OUTFIT_DIALOG,
+       [] {
+         auto* Outfits = new TOutfitData;
+         Outfits->Outfits.push_back({1, "Citizen", 0});
+         return CMessageQueue::TMessageData{18, MessageWord(Outfits), 0};
+       },
+       {}},
       {MSG_BUG_REPORT_DIALOG,
        [] {
          return CMessageQueue::TMessageData{21, Coordinate(), MessageWord(new TBugReportText{"Ann", "a bug"})};
@@ -159,7 +165,12 @@ class MessagePumpTest : public ShellFixture {
 
 TEST_F(MessagePumpTest, EveryPayloadIsFreedUnlessAnOpenedWindowTookIt) {
   LoadGraphics();  // the built boxes measure their texts
-  InitObjects();   // the text dialog asks its object's type
+  // The text dialog asks its object's type; the outfit dialog reads the
+  // outfits' add-ons and draws the outfit.
+  InitObjects();
+  tools::dat::SaveBytes(GetFilePath(SPRITE_FILE, false),
+                        tools::gfx::EncodeSprites(tools::gfx::BuildLargeSpriteFile(400)));
+  LoadSpriteFile();
   const std::set<int> Kept = {33, 34, 70, 73, 87};
   const std::set<int> Actions = {28, 29, 56, 60, 64, 65, 103};
   // The dialogs and menus that open without a stand-in; the server dialog,
@@ -168,7 +179,7 @@ TEST_F(MessagePumpTest, EveryPayloadIsFreedUnlessAnOpenedWindowTookIt) {
                                MSG_SERVER_MODAL_DIALOG, MSG_AUTOMAP_CONTEXT_MENU,    MSG_EDIT_TEXT_DIALOG,
                                MSG_EDIT_LIST_DIALOG,    MSG_CHANNEL_DIALOG,          MSG_SET_AUTOMAP_MARK_DIALOG,
                                MSG_EDIT_AUTOMAP_MARK_DIALOG, MSG_SIMPLE_EDIT_TEXT_DIALOG, MSG_BUG_REPORT_DIALOG,
-                               MSG_SURVEY_INVITATION_DIALOG, MSG_REPORT_DIALOG};
+                               MSG_SURVEY_INVITATION_DIALOG, MSG_REPORT_DIALOG, MSG_SELECT_OUTFIT_DIALOG};
   // The object and attack menus open only with an object or a creature to
   // act on, which these messages come without.
   const std::set<int> NothingToActOn = {MSG_OBJECT_CONTEXT_MENU, MSG_ATTACK_CONTEXT_MENU};

@@ -40,6 +40,7 @@ TDemoWorld::TDemoWorld(const std::string& _Character, std::string _ImageBase, ui
     : ImageBase(std::move(_ImageBase)),
       Store(Now),
       Social(_Character, Now),
+      Prey({32100 + SHRINE_DX, 32200 + SHRINE_DY, 7}, PLAYER_ID),
       Market(Now),
       Types(TTypeTable::TestWorld()),
       Position{32100, 32200, 7},
@@ -59,8 +60,8 @@ TDemoWorld::TDemoWorld(const std::string& _Character, std::string _ImageBase, ui
   World.At({uint16_t(Position.X + 1), uint16_t(Position.Y + 1), 7}).Things.push_back(Object(w::Torch));
   World.At(Position).Things.push_back(NewCreature(PLAYER_ID, Character, w::Human));
   World.At(NpcPosition).Things.push_back(NewCreature(NPC_ID, NPC_NAME, w::Human));
-  World.At({uint16_t(Position.X + 2), uint16_t(Position.Y - 2), 7}).Things.push_back(
-      NewCreature(REPORTED_PLAYER_ID, REPORTED_PLAYER_NAME, w::Human));
+  World.At({uint16_t(Position.X + REPORTED_DX), uint16_t(Position.Y + REPORTED_DY), 7})
+      .Things.push_back(NewCreature(REPORTED_PLAYER_ID, REPORTED_PLAYER_NAME, w::Human));
   const int Rats[3][2] = {{3, -2}, {-3, 2}, {4, 3}};
   for (uint32_t i = 0; i < 3; ++i) {
     const TPosition Field{uint16_t(Position.X + Rats[i][0]), uint16_t(Position.Y + Rats[i][1]), 7};
@@ -70,6 +71,9 @@ TDemoWorld::TDemoWorld(const std::string& _Character, std::string _ImageBase, ui
   World.At({uint16_t(Position.X + BOOK_DX), uint16_t(Position.Y + BOOK_DY), 7}).Things.push_back(Object(w::Book));
   World.At({uint16_t(Position.X + GUEST_LIST_DX), uint16_t(Position.Y + GUEST_LIST_DY), 7})
       .Things.push_back(Object(w::GuestList));
+  // The shrine has the chest's look: the test world's object list stays as
+  // the tests know it.
+  World.At({uint16_t(Position.X + SHRINE_DX), uint16_t(Position.Y + SHRINE_DY), 7}).Things.push_back(Object(w::Chest));
   Equipment[BACKPACK_POSITION] = Object(w::Backpack);
   Equipment[6] = Object(w::Rope);
   Equipment[10] = Object(w::Arrow, 30);
@@ -129,9 +133,10 @@ std::vector<TBytes> TDemoWorld::Enter() const {
   Reported.Speaker = REPORTED_PLAYER_NAME;
   Reported.Level = 8;
   Reported.Code = 1;
-  Reported.Position = {uint16_t(Position.X + 2), uint16_t(Position.Y - 2), Position.Z};
+  Reported.Position = {uint16_t(Position.X + REPORTED_DX), uint16_t(Position.Y + REPORTED_DY), Position.Z};
   Reported.Text = "Give me your gold!";
   Packets.push_back(Talk(Reported));
+  for (TBytes& Packet : Prey.Enter()) Packets.push_back(std::move(Packet));
   Packets.push_back(Message(Greeting));
   Packets.push_back(Talk(Npc));
   return Packets;
@@ -347,8 +352,17 @@ std::vector<TBytes> TDemoWorld::Answer(const TCommand& Command) {
   if (Command.Type >= CMD_TURN_NORTH && Command.Type <= CMD_TURN_WEST) return Turn(uint8_t(Command.Type - CMD_TURN_NORTH));
   // A stop ends the walk where the player stands.
   if (Command.Type == CMD_STOP_WALK) return {SnapBack(Direction)};
-  if (Command.Type == CMD_USE_OBJECT) return Use(Command);
+  if (Command.Type == CMD_USE_OBJECT) {
+    std::vector<TBytes> Packets = Use(Command);
+    if (!Packets.empty()) return Packets;
+  }
   if (Command.Type == CMD_USE_ON_CREATURE) return AnswerUseOnCreature(World, Position, Command);
+  {
+    bool Handled = false;
+    auto& Own = std::get<TCreatureThing>(World.At(Position).Things.back());
+    std::vector<TBytes> Packets = Prey.Answer(Command, Own, Handled);
+    if (Handled) return Packets;
+  }
   if (Command.Type == CMD_CLOSE_CONTAINER) return CloseContainerWindow(Command);
   if (Command.Type == CMD_MOVE_OBJECT) return Move(Command);
   if (const auto Chat = DecodeChatCommand(Command.Payload); Chat && Chat->Type == CMD_TALK && Chat->Mode == WIRE_TALK_SAY) {
@@ -392,6 +406,7 @@ std::string DescribeCommand(const TCommand& Command) {
            Text->Text + "\"";
   if (const auto Quest = DecodeQuestLineRequest(Command.Payload)) return "quest line " + std::to_string(*Quest);
   if (Command.Type == CMD_REQUEST_QUEST_LOG) return "quest log";
+  if (const std::string Text = DescribeDialogCommand(Command); !Text.empty()) return Text;
   if (std::string Market = TDemoMarket::Describe(Command); !Market.empty()) return Market;
   return DescribeReportCommand(Command.Payload);
 }

@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "tools/game/DemoSocial.h"
+#include "tools/game/DemoPrey.h"
 #include "tools/game/DemoMarket.h"
 #include "tools/game/DemoStore.h"
 #include "tools/game/GameServer.h"
@@ -44,6 +45,8 @@ class TDemoWorld {
   // A player on the square whose name the demo reports.
   static constexpr uint32_t REPORTED_PLAYER_ID = 0x10000021;
   static constexpr const char* REPORTED_PLAYER_NAME = "Bad Name";
+  // Where it stands: on the stone square, clear of the shrine and the paths.
+  static constexpr int REPORTED_DX = -1, REPORTED_DY = -2;
   // The VIP list: two friends online, one offline who logs in with the
   // answer to the player's first step.
   static constexpr uint32_t LATE_VIP_ID = 0x10000013;
@@ -55,6 +58,9 @@ class TDemoWorld {
   // The book and the guest list on the stone square, from the start.
   static constexpr int BOOK_DX = -2, BOOK_DY = 1;
   static constexpr int GUEST_LIST_DX = 2, GUEST_LIST_DY = 2;
+  // The imbuing shrine: on the stone square, two fields east and two north
+  // of the start.
+  static constexpr int SHRINE_DX = 2, SHRINE_DY = -2;
 
   // The player's creature carries the name of the character that logged in;
   // ImageBase: the store images' base address that the login names.
@@ -112,6 +118,7 @@ class TDemoWorld {
   TDemoSocial Social;
 
  private:
+  TDemoPrey Prey;
   TDemoMarket Market;
   TTypeTable Types;
   TWorldMap World;
