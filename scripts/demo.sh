@@ -24,11 +24,17 @@
 # (line-menu.png, tab-menu.png) and saves "Local Chat" to its chat log;
 # then opens the backpack (backpack.png) and drags its candle with the mouse
 # onto the map (dragging.png, dragged-to-map.png) and back into the
-# backpack (dragging-back.png, dragged-to-backpack.png); last it uses the
-# market (market*.png, my-offers.png). It exits 0 only when the character
+# backpack (dragging-back.png, dragged-to-backpack.png); then it uses the
+# market (market*.png, my-offers.png); last it opens "Options" in the game
+# (options.png) with the console and general options (time stamps and names
+# off, the Premium Features window on), binds F1 to a text said at once and
+# F2 to the rope picked with "Select Object", used on yourself (hotkeys.png,
+# hotkeys-used.png), and switches to OpenGL in the advanced graphics options
+# (graphics-options.png, advanced-options.png). It exits 0 only when the character
 # list was served, the game server saw the character and decoded the steps,
 # the path, the combat mode, the typed line, both moves and the market's
-# commands, the chat log was written and the client still runs.
+# commands and the hotkeys' say and use, the chat log was written, the
+# settings file holds the options and the client still runs.
 set -euo pipefail
 scripted=0
 if [ "${1:-}" = "--scripted" ]; then
@@ -79,6 +85,41 @@ market_ok_x=418
 market_cancel_x=493
 tab_x=60
 tab_y=359
+# The options: the game screen's "Options" button; the menu's rows; the
+# boxes of the console and general options; the hotkey dialog's lines, box
+# and buttons; the rope in the inventory; the graphics and advanced
+# dialogs' buttons and the frame-rate track.
+options_x=556
+options_y=341
+menu_x=168
+menu_general_y=112
+menu_graphics_y=145
+menu_console_y=178
+menu_hotkeys_y=211
+timestamps_x=172
+timestamps_y=271
+names_x=207
+names_y=137
+widget_y=401
+hotkey_x=230
+hotkey_f1_y=91
+hotkey_f2_y=105
+autosend_x=186
+autosend_y=253
+add_preset_x=321
+add_preset_y=362
+select_object_x=283
+select_object_y=302
+rope_x=452
+rope_y=227
+on_yourself_x=383
+on_yourself_y=302
+advanced_x=357
+advanced_y=321
+opengl_x=333
+opengl_y=120
+framerate_x=388
+framerate_y=353
 cd "$(dirname "$0")/.."
 scripts/setup.sh
 cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release -DORVEK_TESTS=OFF -DORVEK_BENCH=OFF
@@ -399,6 +440,88 @@ scripted_run() {
   sleep 1
   python3 "$top/scripts/screenshot.py" "$display" "$demo/dragged-to-backpack.png"
   market_steps || return 1
+  # The options, from the game screen's "Options" button: the menu, then
+  # "Console" (time stamps off) and "General" (names off the map, the
+  # Premium Features window on), each coming back to the menu.
+  xdotool mousemove --window "$window" "$options_x" "$options_y" click 1
+  sleep 1
+  python3 "$top/scripts/screenshot.py" "$display" "$demo/options.png"
+  xdotool mousemove --window "$window" "$menu_x" "$menu_console_y" click 1
+  sleep 1
+  xdotool mousemove --window "$window" "$timestamps_x" "$timestamps_y" click 1
+  python3 "$top/scripts/screenshot.py" "$display" "$demo/console-options.png"
+  xdotool key Return
+  sleep 1
+  xdotool mousemove --window "$window" "$menu_x" "$menu_general_y" click 1
+  sleep 1
+  xdotool mousemove --window "$window" "$names_x" "$names_y" click 1
+  xdotool mousemove --window "$window" "$names_x" "$widget_y" click 1
+  python3 "$top/scripts/screenshot.py" "$display" "$demo/general-options.png"
+  xdotool key Return
+  sleep 1
+  # "Hotkeys": F1 says a text by itself, a new preset "Preset 1", and F2
+  # gets the rope of the inventory by "Select Object", used on yourself.
+  # After "Select Object" the menu does not come back: "Ok" writes the
+  # settings file itself.
+  xdotool mousemove --window "$window" "$menu_x" "$menu_hotkeys_y" click 1
+  sleep 1
+  xdotool mousemove --window "$window" "$hotkey_x" "$hotkey_f1_y" click 1
+  xdotool type --delay 40 "hello hotkey"
+  xdotool mousemove --window "$window" "$autosend_x" "$autosend_y" click 1
+  xdotool mousemove --window "$window" "$add_preset_x" "$add_preset_y" click 1
+  xdotool mousemove --window "$window" "$hotkey_x" "$hotkey_f2_y" click 1
+  xdotool mousemove --window "$window" "$select_object_x" "$select_object_y" click 1
+  sleep 1
+  xdotool mousemove --window "$window" "$rope_x" "$rope_y" click 1
+  sleep 1
+  xdotool mousemove --window "$window" "$on_yourself_x" "$on_yourself_y" click 1
+  sleep 1
+  python3 "$top/scripts/screenshot.py" "$display" "$demo/hotkeys.png"
+  xdotool key Return
+  if ! wait_until 5 grep -q 'hello hotkey' "$demo/user/Orvek.cfg"; then
+    echo "demo: the hotkeys were not saved" >&2
+    return 1
+  fi
+  sleep 1
+  xdotool key F1
+  if ! wait_until 10 grep -q '^command talk say "hello hotkey"' "$demo/gameserver.log"; then
+    echo "demo: F1 said nothing" >&2
+    return 1
+  fi
+  xdotool key F2
+  if ! wait_until 10 grep -q '^command use .* on ' "$demo/gameserver.log"; then
+    echo "demo: F2 used nothing on the player" >&2
+    return 1
+  fi
+  sleep 0.5
+  python3 "$top/scripts/screenshot.py" "$display" "$demo/hotkeys-used.png"
+  # "Graphics", "Advanced": OpenGL at once and a higher frame-rate limit,
+  # which "Cancel" gives back while OpenGL stays; leaving the menu saves.
+  xdotool mousemove --window "$window" "$options_x" "$options_y" click 1
+  sleep 1
+  xdotool mousemove --window "$window" "$menu_x" "$menu_graphics_y" click 1
+  sleep 1
+  python3 "$top/scripts/screenshot.py" "$display" "$demo/graphics-options.png"
+  xdotool mousemove --window "$window" "$advanced_x" "$advanced_y" click 1
+  sleep 1
+  xdotool mousemove --window "$window" "$opengl_x" "$opengl_y" click 1
+  sleep 2
+  xdotool mousemove --window "$window" "$framerate_x" "$framerate_y" click 1 click 1 click 1
+  sleep 1
+  python3 "$top/scripts/screenshot.py" "$display" "$demo/advanced-options.png"
+  xdotool key Escape
+  sleep 1
+  xdotool key Escape
+  sleep 1
+  xdotool key Return
+  for setting in 'TimeStamps = no' 'CreatureInfo = 0' 'Engine = 1'; do
+    if ! wait_until 5 grep -q "^$setting" "$demo/user/Orvek.cfg"; then
+      echo "demo: the settings file lacks \"$setting\"" >&2
+      return 1
+    fi
+  done
+  sleep 1
+  python3 "$top/scripts/screenshot.py" "$display" "$demo/options-set.png"
   if ! kill -0 "$client_pid" 2> /dev/null; then
     echo "demo: the client ended" >&2
     return 1

@@ -218,6 +218,12 @@ void CConsoleWindow::syncCooldownBar() {
 void CConsoleWindow::draw(int Surface, int X, int Y) {
   ORVEK_TRY {
     syncCooldownBar();
+    if (ConsoleRelayout) {
+      ConsoleRelayout = false;
+      for (CConsoleTab* Tab : TabWindow->getTabs())
+        if (Tab->TextBuffer != nullptr) Tab->TextBuffer->WrapValid = false;
+      ConsoleChanged = true;
+    }
     if (ConsoleChanged) {
       ConsoleChanged = false;
       TabWindow->updateDrawingList();

@@ -24,6 +24,7 @@ bool VIPsAllowed = false;
 CTextBuffer* DefaultTextBuffer = nullptr;
 CTextBuffer* ServerMessagesTextBuffer = nullptr;
 bool ConsoleChanged = false;
+bool ConsoleRelayout = false;
 int64_t IgnoreFlashUntil = 0;
 char StatusMessageText[STATUSMESSAGE_LENGTH] = {};
 int StatusMessageTicks = 0;

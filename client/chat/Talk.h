@@ -302,6 +302,10 @@ extern CTextBuffer* DefaultTextBuffer;
 extern CTextBuffer* ServerMessagesTextBuffer;
 // Set whenever console text is appended or cleared; the console clears it.
 extern bool ConsoleChanged;
+// Set when the options change how lines read (time stamps, levels): the
+// console lays every buffer's text out again when it next draws, and clears
+// it.
+extern bool ConsoleRelayout;
 // Elapsed milliseconds until which the console's ignore button flashes: a
 // message of an ignored speaker was dropped.
 extern int64_t IgnoreFlashUntil;

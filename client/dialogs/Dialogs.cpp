@@ -264,14 +264,6 @@ CGUIComponent* OpenInfoDialog() {
 CGUIComponent* OpenEditMarkDialog(TCoordinate*, TAutomapMarker*) { return Opened("OpenEditMarkDialog"); }
 CGUIComponent* OpenHelpMenu() { return Opened("OpenHelpMenu"); }
 CGUIComponent* OpenTutorialHintMenuDialog(int) { return Opened("OpenTutorialHintMenuDialog"); }
-CGUIComponent* OpenOptionsMenu() { return Opened("OpenOptionsMenu"); }
-CGUIComponent* OpenGraphicsOptionsDialog() { return Opened("OpenGraphicsOptionsDialog"); }
-CGUIComponent* OpenAdvancedGraphicsOptionsDialog() { return Opened("OpenAdvancedGraphicsOptionsDialog"); }
-CGUIComponent* OpenConsoleOptionsDialog() { return Opened("OpenConsoleOptionsDialog"); }
-CGUIComponent* OpenGeneralOptionsDialog() { return Opened("OpenGeneralOptionsDialog"); }
-CGUIComponent* OpenHotkeyOptionsDialog(const TObjectInstance&) { return Opened("OpenHotkeyOptionsDialog"); }
-CGUIComponent* OpenCloneHotkeyPresetDialog(intptr_t) { return Opened("OpenCloneHotkeyPresetDialog"); }
-CGUIComponent* OpenRemoveHotkeyPresetDialog(intptr_t) { return Opened("OpenRemoveHotkeyPresetDialog"); }
 CGUIComponent* OpenSurveyInvitationDialog(TSurveyInvitationData*, void (*)(const char* Address)) { return Opened("OpenSurveyInvitationDialog"); }
 CGUIComponent* OpenExportSuccessfulDialog() { return Opened("OpenExportSuccessfulDialog"); }
 CGUIComponent* OpenDownloadDialog(int) { return Opened("OpenDownloadDialog"); }

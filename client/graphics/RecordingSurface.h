@@ -11,7 +11,9 @@
 //   SetSurfaceMaker([&](int) { return Surface; });   // GetCurrentSurface gives it
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -29,6 +31,8 @@ class CRecordingSurface : public CSurface {
   bool ResetAnswer = false;
   bool TestAnswer = true;
   bool LightAnswer = false;
+  // What GetDisplayModes reports.
+  std::vector<TGraphicsMode> DisplayModes;
   int Pages = NUMBER_OF_PAGES;
 
   CRecordingSurface() {
@@ -141,7 +145,10 @@ class CRecordingSurface : public CSurface {
   int GetDisplayModes(std::unique_ptr<TGraphicsMode[]>& List) override {
     log("GetDisplayModes");
     List.reset();
-    return 0;
+    if (DisplayModes.empty()) return 0;
+    List = std::make_unique<TGraphicsMode[]>(DisplayModes.size());
+    std::copy(DisplayModes.begin(), DisplayModes.end(), List.get());
+    return static_cast<int>(DisplayModes.size());
   }
   int GetNumberOfPages() override { return Pages; }
   void GetSurfaceRect(int Surface, TRect& Out) override { Out = Rects[Surface]; }

@@ -1,9 +1,11 @@
 #include "protocol/MessageQueue.h"
 
 #include <string>
+#include <vector>
 
 #include "protocol/Connection.h"
 #include "protocol/MessagePayloads.h"
+#include "shell/Hotkeys.h"
 #include "support/MyException.h"
 
 CMessageQueue GUIMessageQueue;
@@ -67,7 +69,11 @@ void CMessageQueue::TMessageData::FreeMessageData() {
         DeleteRecord<TCoordinate>(Data1);
         break;
       case MSG_OPEN_URL:
+      case MSG_REMOVE_HOTKEY_PRESET_DIALOG:
         DeleteArray<char>(Data1);
+        break;
+      case MSG_CLONE_HOTKEY_PRESET_DIALOG:
+        DeleteRecord<std::vector<THotkey>>(Data1);
         break;
       case MSG_EDIT_AUTOMAP_MARK_DIALOG:
         DeleteRecord<TCoordinate>(Data1);
@@ -176,6 +182,24 @@ CMessageQueue::TMessageData* CMessageQueue::PopMessage() {
 CMessageQueue::TMessageData* CMessageQueue::GetFirstMessage() {
   ORVEK_CHECK(m_Queue.empty() == false);
   return m_Queue.front();
+}
+
+void CMessageQueue::RemoveMessages(const TPredicate& Predicate) {
+  for (auto Position = m_Queue.begin(); Position != m_Queue.end();) {
+    TMessageData* Message = *Position;
+    if (!Predicate(Message)) {
+      ++Position;
+      continue;
+    }
+    Position = m_Queue.erase(Position);
+    try {
+      Message->FreeMessageData();
+    } catch (...) {
+      delete Message;
+      throw;
+    }
+    delete Message;
+  }
 }
 
 void CMessageQueue::ClearMessages() {

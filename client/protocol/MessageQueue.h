@@ -145,6 +145,9 @@ class CMessageQueue {
   // Before the first message for which Predicate is true, else at the back.
   void InsertMessage(const TPredicate& Predicate, TMessageData Message);
   bool ContainsMessage(const TPredicate& Predicate) const;
+  // Removes and frees every message for which Predicate is true; the others
+  // keep their order.
+  void RemoveMessages(const TPredicate& Predicate);
   // Removes the front record; the caller owns it (and frees it with delete
   // after DetachMessageData and FreeMessageData).
   TMessageData* PopMessage();

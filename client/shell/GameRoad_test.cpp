@@ -38,6 +38,7 @@
 #include "shell/GameControl.h"
 #include "support/InstallSettings.h"
 #include "shell/MainFrm.h"
+#include "shell/Hotkeys.h"
 #include "shell/MainWindow.h"
 #include "shell/MessagePump.h"
 #include "support/Paths.h"
@@ -53,6 +54,7 @@
 #include "tools/game/DemoMarket.h"
 #include "tools/game/DemoWorld.h"
 #include "tools/game/GameServer.h"
+#include "tools/game/OwnCharacter.h"
 #include "tools/image/StoreImages.h"
 #include "tools/net/HttpsTestServer.h"
 #include "tools/login/LoginServer.h"
@@ -1045,6 +1047,78 @@ TEST_F(GameRoadTest, TalkReachesItsBufferBoxStatusLineAndNPCBlock) {
   TMessageStorage::destroyInstance();
   ExitTalk();
   ClearErrorReports();
+}
+
+// The hotkeys on the road: F1 with an auto-sent text says it, Shift+F1 with
+// an object used on yourself uses it on the player, and the server's preset
+// switch makes "Knight" the active preset.
+game::TGameScript BuildHotkeyRoad() {
+  const game::TTypeTable Types = game::TTypeTable::TestWorld();
+  game::TGameScript Script;
+  Script.ChallengeValue = 0x61C8A4E1;
+  Script.ChallengeByte = 0x9D;
+  Script.Login.SessionKey = SESSION_KEY;
+  Script.Login.Character = "Lady Test";
+  Script.Login.Signature = uint16_t(w::Signature);
+  Script.Login.CheckSignature = true;
+  game::TWorldMap World;
+  const TPosition Player{32100, 32200, 7};
+  for (int dx = -9; dx <= 9; ++dx)
+    for (int dy = -7; dy <= 7; ++dy)
+      World.At({uint16_t(Player.X + dx), uint16_t(Player.Y + dy), 7}).Things = {game::Object(w::Grass)};
+  World.At(Player).Things.push_back(game::NewCreature(PLAYER, "Lady Test", w::Human));
+  auto Step = [&](const char* Name, std::vector<TBytes> Packets, std::vector<game::TCommand> Expected = {}) {
+    game::TStep S;
+    S.Name = Name;
+    S.Packets = std::move(Packets);
+    S.Expected = std::move(Expected);
+    S.Hold = !Script.Steps.empty();
+    Script.Steps.push_back(std::move(S));
+  };
+  game::TLoginSuccess Success;
+  Success.PlayerId = PLAYER;
+  Step("pending", {game::LoginSuccess(Success), game::PendingStateEntered()},
+       {game::Command(game::CMD_ENTER_WORLD), game::JoinChannel(7), game::JoinChannel(5)});
+  Step("entered", {game::WorldEntered(), game::FullMap(World, Player, Types)}, {game::SetTactics(2, 0, 1, 0)});
+  // The say, then the rope used from no place on the player.
+  const TBytes UseOnPlayer = {0xFF, 0xFF, 0, 0, 0, uint8_t(w::Rope), 0, 0, uint8_t(PLAYER & 0xFF),
+                              uint8_t((PLAYER >> 8) & 0xFF), uint8_t((PLAYER >> 16) & 0xFF), uint8_t(PLAYER >> 24)};
+  Step("hotkeys", {},
+       {game::Command(game::CMD_TALK, {game::WIRE_TALK_SAY, 5, 0, 'e', 'x', 'u', 'r', 'a'}),
+        game::Command(game::CMD_USE_ON_CREATURE, UseOnPlayer)});
+  Step("preset switch", {game::SwitchPreset(1)});
+  return Script;
+}
+
+TEST_F(GameRoadTest, HotkeysSayAndUseAndTheServerSwitchesThePreset) {
+  InitTalk();
+  ClearHotkeyPresets();
+  GetHotkey("Druid", 0).assign("exura", true, 0, 0, HOTKEY_USE_WITH_CROSSHAIRS);
+  GetHotkey("Druid", 12).assign("", false, w::Rope, 0, HOTKEY_USE_ON_YOURSELF);
+  GetHotkey("Knight", 0).assign("utevo lux", true, 0, 0, HOTKEY_USE_WITH_CROSSHAIRS);
+  Settings.HotkeyActivePreset = "Druid";
+  StartRoad(BuildHotkeyRoad());
+  RunUntilStep(1);
+  GameServer->Go();
+  RunUntilStep(2);
+  ASSERT_EQ(ConnectionState, GAME_RUNNING);
+  Messages();
+  // The keys as the frame routes them, with no box open: F1, then Shift+F1.
+  CloseModalWindow();
+  SetActionState(ACTIONSTATE_NONE);
+  HandleKey(GUIKEY_F1);
+  HandleKey(GUIKEY_F1 | GUIKEY_SHIFT);
+  GameServer->Go();
+  RunUntilStep(3);
+  GameServer->Go();
+  RunUntilStep(4);
+  EXPECT_EQ(GetActiveHotkeyPreset(), "Knight");
+  EXPECT_STREQ(GetStatusMessage(), "Switched to hotkey preset 'Knight'.");
+  Messages();
+  ClearHotkeyPresets();
+  // The console goes before the buffers it shows.
+  MainWindow->setGameMode(false);
+  ExitTalk();
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "tools/datfile/TestWorld.h"
+#include "tools/game/DemoHotkeys.h"
 #include "tools/game/OwnCharacter.h"
 
 namespace tools::game {
@@ -79,10 +80,11 @@ std::vector<TBytes> TDemoWorld::Login() const {
 
 namespace {
 
-// A free account of a knight.
+// A premium account (granted, without an end) of a knight.
 TPlayerDataBasic DemoBasicData() {
   TPlayerDataBasic Basic;
   Basic.Vocation = 1;
+  Basic.Premium = 1;
   Basic.PreyAllowed = 1;
   return Basic;
 }
@@ -299,6 +301,7 @@ std::vector<TBytes> TDemoWorld::Answer(const TCommand& Command) {
   // A stop ends the walk where the player stands.
   if (Command.Type == CMD_STOP_WALK) return {SnapBack(Direction)};
   if (Command.Type == CMD_USE_OBJECT) return Use(Command);
+  if (Command.Type == CMD_USE_ON_CREATURE) return AnswerUseOnCreature(World, Position, Command);
   if (Command.Type == CMD_CLOSE_CONTAINER) return CloseContainerWindow(Command);
   if (Command.Type == CMD_MOVE_OBJECT) return Move(Command);
   if (const auto Chat = DecodeChatCommand(Command.Payload); Chat && Chat->Type == CMD_TALK && Chat->Mode == WIRE_TALK_SAY) {
