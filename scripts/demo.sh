@@ -25,16 +25,24 @@
 # then opens the backpack (backpack.png) and drags its candle with the mouse
 # onto the map (dragging.png, dragged-to-map.png) and back into the
 # backpack (dragging-back.png, dragged-to-backpack.png); then it uses the
-# market (market*.png, my-offers.png); last it opens "Options" in the game
+# market (market*.png, my-offers.png); then it opens "Options" in the game
 # (options.png) with the console and general options (time stamps and names
 # off, the Premium Features window on), binds F1 to a text said at once and
 # F2 to the rope picked with "Select Object", used on yourself (hotkeys.png,
 # hotkeys-used.png), and switches to OpenGL in the advanced graphics options
-# (graphics-options.png, advanced-options.png). It exits 0 only when the character
-# list was served, the game server saw the character and decoded the steps,
-# the path, the combat mode, the typed line, both moves and the market's
-# commands and the hotkeys' say and use, the chat log was written, the
-# settings file holds the options and the client still runs.
+# (graphics-options.png, advanced-options.png); last it reads the quest log
+# and a quest line (quest-log.png, quest-line.png), writes and reads the book
+# (book-write.png, book-read.png), adds a name to the guest list
+# (guest-list.png), joins "Trade" from the channel list
+# (channel-joined.png), opens the ignore and white lists with Ctrl+I
+# (ignore-list.png), and the channel list again (channels.png) for a private
+# channel (private-channel.png). It exits 0 only when the character list was
+# served, the game server saw the character and decoded the steps, the path,
+# the combat mode, the typed line, both moves, the market's commands, the
+# hotkeys' say and use, the quest log and line requests, the book's text,
+# the guest list, the joined channel and the private channel, the chat log
+# was written, the settings file holds the options and the client still
+# runs.
 set -euo pipefail
 scripted=0
 if [ "${1:-}" = "--scripted" ]; then
@@ -120,6 +128,21 @@ opengl_x=333
 opengl_y=120
 framerate_x=388
 framerate_y=353
+# After the walk, west of the start: the side column's quest log button,
+# the book and the guest list on the map, the "Ok" of the text and the list
+# dialogs and the channel list's first line.
+quest_x=505
+quest_y=340
+book_x=185
+book_y=211
+list_x=295
+list_y=239
+text_ok_x=352
+text_ok_y=372
+list_ok_x=352
+list_ok_y=365
+channel_x=260
+channel_y=179
 cd "$(dirname "$0")/.."
 scripts/setup.sh
 cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release -DORVEK_TESTS=OFF -DORVEK_BENCH=OFF
@@ -199,7 +222,7 @@ market_steps() {
   xdotool keydown ctrl
   xdotool mousemove --window "$window" "$stand_x" "$stand_y" click 3
   xdotool keyup ctrl
-  if ! wait_until 10 grep -q "^command use (${stand_field}) 120/" "$log"; then
+  if ! wait_until 10 grep -q "^command use (${stand_field}) 122/" "$log"; then
     echo "demo: the market stand was not used" >&2
     return 1
   fi
@@ -210,7 +233,7 @@ market_steps() {
   xdotool type --delay 60 "knight"
   sleep 1
   market_click 60 170
-  if ! wait_until 10 grep -q "^command browse market 121" "$log"; then
+  if ! wait_until 10 grep -q "^command browse market 123" "$log"; then
     echo "demo: the market was not browsed" >&2
     return 1
   fi
@@ -238,7 +261,7 @@ market_steps() {
   sleep 1
   python3 "$top/scripts/screenshot.py" "$display" "$demo/market-create.png"
   market_click 489 320
-  if ! wait_until 10 grep -q "^command create sell offer 121 x1 at 6000" "$log"; then
+  if ! wait_until 10 grep -q "^command create sell offer 123 x1 at 6000" "$log"; then
     echo "demo: no offer was created" >&2
     return 1
   fi
@@ -522,6 +545,100 @@ scripted_run() {
   done
   sleep 1
   python3 "$top/scripts/screenshot.py" "$display" "$demo/options-set.png"
+  # The game dialogs. The quest log from the side column's button; Down and
+  # Enter show the missions of its first quest line.
+  xdotool mousemove --window "$window" "$quest_x" "$quest_y" click 1
+  if ! wait_until 10 grep -q "^command quest log" "$demo/gameserver.log"; then
+    echo "demo: the quest log button asked for no quest log" >&2
+    return 1
+  fi
+  sleep 1
+  xdotool key Down
+  sleep 1
+  python3 "$top/scripts/screenshot.py" "$display" "$demo/quest-log.png"
+  xdotool key Return
+  if ! wait_until 10 grep -q "^command quest line" "$demo/gameserver.log"; then
+    echo "demo: the quest log asked for no quest line" >&2
+    return 1
+  fi
+  sleep 1
+  xdotool key Down
+  sleep 1
+  python3 "$top/scripts/screenshot.py" "$display" "$demo/quest-line.png"
+  xdotool key Escape
+  sleep 1
+  # The book south-west of the player, used with Ctrl and a right click:
+  # written once, then read.
+  xdotool mousemove --window "$window" "$book_x" "$book_y"
+  xdotool keydown ctrl click 3 keyup ctrl
+  sleep 1
+  xdotool type --delay 40 "Dear diary,"
+  xdotool key Return
+  xdotool type --delay 40 "the rats are gone."
+  sleep 1
+  python3 "$top/scripts/screenshot.py" "$display" "$demo/book-write.png"
+  xdotool mousemove --window "$window" "$text_ok_x" "$text_ok_y" click 1
+  if ! wait_until 10 grep -q "^command edit text" "$demo/gameserver.log"; then
+    echo "demo: the book's text did not reach the server" >&2
+    return 1
+  fi
+  sleep 1
+  xdotool mousemove --window "$window" "$book_x" "$book_y"
+  xdotool keydown ctrl click 3 keyup ctrl
+  sleep 1
+  python3 "$top/scripts/screenshot.py" "$display" "$demo/book-read.png"
+  xdotool key Escape
+  sleep 1
+  # The guest list south-east of the player: one more name.
+  xdotool mousemove --window "$window" "$list_x" "$list_y"
+  xdotool keydown ctrl click 3 keyup ctrl
+  sleep 1
+  xdotool key Return
+  xdotool type --delay 40 "Mira"
+  sleep 1
+  python3 "$top/scripts/screenshot.py" "$display" "$demo/guest-list.png"
+  xdotool mousemove --window "$window" "$list_ok_x" "$list_ok_y" click 1
+  if ! wait_until 10 grep -q "^command edit list" "$demo/gameserver.log"; then
+    echo "demo: the guest list did not reach the server" >&2
+    return 1
+  fi
+  sleep 1
+  # Ctrl+O lists the channels; a double click on "Trade" joins it.
+  xdotool key ctrl+o
+  if ! wait_until 10 grep -q "^command request channels" "$demo/gameserver.log"; then
+    echo "demo: Ctrl+O asked for no channels" >&2
+    return 1
+  fi
+  sleep 1
+  xdotool mousemove --window "$window" "$channel_x" "$channel_y" click --repeat 2 --delay 100 1
+  if ! wait_until 10 grep -q "^command join channel 1" "$demo/gameserver.log"; then
+    echo "demo: the channel dialog joined no channel" >&2
+    return 1
+  fi
+  sleep 1
+  python3 "$top/scripts/screenshot.py" "$display" "$demo/channel-joined.png"
+  # Ctrl+I: the ignore and white lists, left with Escape.
+  xdotool key ctrl+i
+  sleep 1
+  python3 "$top/scripts/screenshot.py" "$display" "$demo/ignore-list.png"
+  xdotool key Escape
+  sleep 1
+  # Ctrl+O: the server's channels; a typed name opens a private channel.
+  xdotool key ctrl+o
+  if ! wait_until 10 grep -q "^command request channels" "$demo/gameserver.log"; then
+    echo "demo: Ctrl+O asked for no channels" >&2
+    return 1
+  fi
+  sleep 1
+  python3 "$top/scripts/screenshot.py" "$display" "$demo/channels.png"
+  xdotool type --delay 40 "Mira"
+  xdotool key Return
+  if ! wait_until 10 grep -q "^command open private channel Mira" "$demo/gameserver.log"; then
+    echo "demo: the channel dialog opened no private channel" >&2
+    return 1
+  fi
+  sleep 1
+  python3 "$top/scripts/screenshot.py" "$display" "$demo/private-channel.png"
   if ! kill -0 "$client_pid" 2> /dev/null; then
     echo "demo: the client ended" >&2
     return 1

@@ -215,19 +215,8 @@ CGUIComponent* OpenDeathDialog(int Kind, int Value) {
   }
   ORVEK_CATCH2(Kind, Value)
 }
-CGUIComponent* OpenMoveObjectsDialog() { return Opened("OpenMoveObjectsDialog"); }
-CGUIComponent* OpenTextDialog(uint32_t, uint16_t, uint16_t, const char*, const char*, const char*) { return Opened("OpenTextDialog"); }
-CGUIComponent* OpenEditListDialog(uint8_t, uint32_t, const char*) { return Opened("OpenEditListDialog"); }
 CGUIComponent* OpenSelectOutfitDialog(TOutfitData*) { return Opened("OpenSelectOutfitDialog"); }
 CGUIComponent* OpenBugreportDialog(const TCoordinate&, const TBugReportText&) { return Opened("OpenBugreportDialog"); }
-CGUIComponent* OpenNewChannelDialog(int, const int*, const char*) { return Opened("OpenNewChannelDialog"); }
-CGUIComponent* OpenChannelInviteDialog(int) { return Opened("OpenChannelInviteDialog"); }
-CGUIComponent* OpenChannelExcludeDialog(int) { return Opened("OpenChannelExcludeDialog"); }
-CGUIComponent* OpenIgnoreListDialog() { return Opened("OpenIgnoreListDialog"); }
-CGUIComponent* OpenAddBuddyDialog() { return Opened("OpenAddBuddyDialog"); }
-CGUIComponent* OpenEditBuddyDialog(uint32_t) { return Opened("OpenEditBuddyDialog"); }
-CGUIComponent* OpenQuestLogDialog(int) { return Opened("OpenQuestLogDialog"); }
-CGUIComponent* OpenQuestLineDialog(int) { return Opened("OpenQuestLineDialog"); }
 CGUIComponent* OpenInfoDialog() {
   ORVEK_TRY {
     const TSize& Size = SkinProperties.InfoDialog.Size;
@@ -261,14 +250,12 @@ CGUIComponent* OpenInfoDialog() {
   }
   ORVEK_CATCH0()
 }
-CGUIComponent* OpenEditMarkDialog(TCoordinate*, TAutomapMarker*) { return Opened("OpenEditMarkDialog"); }
 CGUIComponent* OpenHelpMenu() { return Opened("OpenHelpMenu"); }
 CGUIComponent* OpenTutorialHintMenuDialog(int) { return Opened("OpenTutorialHintMenuDialog"); }
 CGUIComponent* OpenSurveyInvitationDialog(TSurveyInvitationData*, void (*)(const char* Address)) { return Opened("OpenSurveyInvitationDialog"); }
 CGUIComponent* OpenExportSuccessfulDialog() { return Opened("OpenExportSuccessfulDialog"); }
 CGUIComponent* OpenDownloadDialog(int) { return Opened("OpenDownloadDialog"); }
 CGUIComponent* OpenErrorReportDialog() { return Opened("OpenErrorReportDialog"); }
-CGUIComponent* OpenSimpleEditTextDialog(const char*, int, std::function<void(const char* Text)>) { return Opened("OpenSimpleEditTextDialog"); }
 CGUIComponent* OpenTutorialHintDialog(int) { return Opened("OpenTutorialHintDialog"); }
 CGUIComponent* OpenReportDialog(int, TReportData*) { return Opened("OpenReportDialog"); }
 CGUIComponent* OpenServerModalDialog(TServerModalDialogData* Record) {

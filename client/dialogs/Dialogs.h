@@ -59,6 +59,8 @@ CGUIComponent* OpenEditBuddyDialog(uint32_t Id);
 CGUIComponent* OpenQuestLogDialog(int Quest);
 CGUIComponent* OpenQuestLineDialog(int Line);
 CGUIComponent* OpenInfoDialog();
+// Position and Mark (null for a new mark) are records of the message; the
+// opener deletes them when it returns the dialog, which keeps copies.
 CGUIComponent* OpenEditMarkDialog(TCoordinate* Position, TAutomapMarker* Mark);
 CGUIComponent* OpenHelpMenu();
 CGUIComponent* OpenTutorialHintMenuDialog(int Selected);

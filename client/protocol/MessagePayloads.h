@@ -60,6 +60,11 @@ struct TSurveyInvitationData {
   virtual ~TSurveyInvitationData() = default;
 };
 
+// MSG_CHANNEL_DIALOG (22): Data1 an array (new[]) of ints, the number of
+// channels and then their ids; Data2 the names (new[]), each in
+// CHANNEL_LIST_NAME_SIZE bytes.
+constexpr int CHANNEL_LIST_NAME_SIZE = 30;
+
 // MSG_OPEN_CHANNEL (57) and MSG_OPEN_OWN_CHANNEL (58), Data2: TChannelData
 // (chat/Talk.h).
 

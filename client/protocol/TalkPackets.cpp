@@ -257,10 +257,10 @@ void ReceiveChannels() {
     std::unique_ptr<int[]> Ids(new int[size_t(Count) + 1]);
     Ids[0] = Count;
     std::unique_ptr<char[]> Names;
-    if (Count > 0) Names.reset(new char[size_t(Count) * NAME_BUFFER]);
+    if (Count > 0) Names.reset(new char[size_t(Count) * CHANNEL_LIST_NAME_SIZE]);
     for (int i = 0; i < Count; ++i) {
       Ids[size_t(i) + 1] = GetU16();
-      GetString(&Names[size_t(i) * NAME_BUFFER], NAME_BUFFER);
+      GetString(&Names[size_t(i) * CHANNEL_LIST_NAME_SIZE], CHANNEL_LIST_NAME_SIZE);
     }
     GUIMessageQueue.PushMessage({MSG_CHANNEL_DIALOG, MessageWord(Ids.get()), MessageWord(Names.get())});
     Ids.release();

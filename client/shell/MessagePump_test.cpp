@@ -23,6 +23,7 @@
 #include "protocol/MessagePayloads.h"
 #include "shell/Modules.h"
 #include "shell/ShellFixture.h"
+#include "world/Objects.h"
 
 namespace {
 
@@ -56,6 +57,7 @@ std::vector<TPayloadCase> PayloadCases() {
       {MSG_EDIT_TEXT_DIALOG,
        [] {
          auto* Edit = new TEditTextData;
+         Edit->ObjectType = tools::dat::world::Grass;  // its picture is among the few sprites
          Edit->Text = Text("a letter");
          Edit->Author = Text("Ann");
          Edit->Date = Text("today");
@@ -76,7 +78,13 @@ std::vector<TPayloadCase> PayloadCases() {
        },
        {}},
       {MSG_CHANNEL_DIALOG,
-       [] { return CMessageQueue::TMessageData{22, MessageWord(new int[3]{2, 10, 11}), MessageWord(Text("Trade\nHelp\n"))}; },
+       [] {
+         // Two names in their slots, as the receive function lays them out.
+         char* Names = new char[2 * CHANNEL_LIST_NAME_SIZE]();
+         std::strcpy(Names, "Trade");
+         std::strcpy(Names + CHANNEL_LIST_NAME_SIZE, "Help");
+         return CMessageQueue::TMessageData{22, MessageWord(new int[3]{2, 10, 11}), MessageWord(Names)};
+       },
        {}},
       {MSG_SET_AUTOMAP_MARK_DIALOG, [] { return CMessageQueue::TMessageData{33, Coordinate(), 0}; },
        [](const CMessageQueue::TMessageData& M) { delete MessagePointer<TCoordinate>(M.Data1); }},
@@ -147,12 +155,15 @@ class MessagePumpTest : public ShellFixture {
 
 TEST_F(MessagePumpTest, EveryPayloadIsFreedUnlessAnOpenedWindowTookIt) {
   LoadGraphics();  // the built boxes measure their texts
+  InitObjects();   // the text dialog asks its object's type
   const std::set<int> Kept = {33, 34, 70, 73, 87};
   const std::set<int> Actions = {28, 29, 56, 60, 64, 65, 103};
-  // The dialogs and menus that open without a stand-in; the server dialog
-  // and the automap menu delete their records themselves.
-  const std::set<int> Built = {MSG_MESSAGE_BOX, MSG_FORMATTED_MESSAGE_BOX, MSG_LOGIN_WAIT, MSG_SERVER_MODAL_DIALOG,
-                               MSG_AUTOMAP_CONTEXT_MENU};
+  // The dialogs and menus that open without a stand-in; the server dialog,
+  // the automap menu and the mark dialogs delete their records themselves.
+  const std::set<int> Built = {MSG_MESSAGE_BOX,         MSG_FORMATTED_MESSAGE_BOX,   MSG_LOGIN_WAIT,
+                               MSG_SERVER_MODAL_DIALOG, MSG_AUTOMAP_CONTEXT_MENU,    MSG_EDIT_TEXT_DIALOG,
+                               MSG_EDIT_LIST_DIALOG,    MSG_CHANNEL_DIALOG,          MSG_SET_AUTOMAP_MARK_DIALOG,
+                               MSG_EDIT_AUTOMAP_MARK_DIALOG, MSG_SIMPLE_EDIT_TEXT_DIALOG};
   // The object and attack menus open only with an object or a creature to
   // act on, which these messages come without.
   const std::set<int> NothingToActOn = {MSG_OBJECT_CONTEXT_MENU, MSG_ATTACK_CONTEXT_MENU};
@@ -172,6 +183,7 @@ TEST_F(MessagePumpTest, EveryPayloadIsFreedUnlessAnOpenedWindowTookIt) {
       SetActionState(ACTIONSTATE_NONE);
     }
   }
+  ExitObjects();
 }
 
 TEST_F(MessagePumpTest, AQueueThatIsClearedFreesEveryPayload) {
@@ -209,9 +221,10 @@ TEST_F(MessagePumpTest, OneWindowAtATimeCentredOrAtThePointer) {
 
 TEST_F(MessagePumpTest, WithoutWindowsEveryMessageIsTakenInOnePassAndAFrameDrawn) {
   LoadGraphics();  // the frame draws the console's skins
-  // Dialogs that are not built open nothing.
-  GUIMessageQueue.PushMessage({MSG_IGNORE_LIST_DIALOG, 0, 0});
-  GUIMessageQueue.PushMessage({MSG_ADD_VIP_DIALOG, 0, 0});
+  // Openers with nothing to show open nothing: no stack is being dragged.
+  ClearPickedObjects();
+  GUIMessageQueue.PushMessage({MSG_MOVE_OBJECTS_DIALOG, 0, 0});
+  GUIMessageQueue.PushMessage({MSG_MOVE_OBJECTS_DIALOG, 0, 0});
   GUIMessageQueue.PushMessage({MSG_SERVER_MODAL_DIALOG_END, 0, 0});
   ProcessGUIMessage();
   EXPECT_TRUE(GUIMessageQueue.IsEmpty());

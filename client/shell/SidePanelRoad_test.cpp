@@ -26,6 +26,7 @@
 #include "protocol/AccountManager.h"
 #include "protocol/Connection.h"
 #include "protocol/HostManager.h"
+#include "protocol/MessageQueue.h"
 #include "protocol/Network.h"
 #include "shell/FrameTick.h"
 #include "shell/GameControl.h"
@@ -42,6 +43,17 @@
 #include "tools/datfile/TestWorld.h"
 #include "tools/game/DemoWorld.h"
 #include "tools/login/LoginServer.h"
+#include "chat/Buddies.h"
+#include "chat/ConsoleWindow.h"
+#include "chat/Talk.h"
+#include "dialogs/DialogsChannelManagement.h"
+#include "dialogs/DialogsEditText.h"
+#include "dialogs/DialogsMoveObject.h"
+#include "dialogs/DialogsQuestLog.h"
+#include "gui/ActionState.h"
+#include "shell/QuestLog.h"
+#include "shell/Status.h"
+#include "world/Inventory.h"
 #include "world/Player.h"
 
 namespace {
@@ -98,7 +110,7 @@ class SidePanelRoadTest : public ::testing::Test {
     ::unsetenv("ORVEK_INSTALL_CONFIG");
     w::SaveTestWorld((Root / "app" / "Orvek.dat").string());
     tools::dat::SaveBytes((Root / "app" / "Orvek.spr").string(),
-                          tools::gfx::EncodeSprites(tools::gfx::BuildLargeSpriteFile(400)));
+                          tools::gfx::EncodeSprites(tools::gfx::BuildLargeSpriteFile(1000)));
     tools::dat::SaveBytes((Root / "app" / "Orvek.pic").string(),
                           tools::gfx::EncodePictures(tools::gfx::BuildDemoPictureFile(GraphicsFixture::SkinRects())));
     std::ofstream(Root / "user" / "Orvek.cfg")
@@ -156,56 +168,72 @@ class SidePanelRoadTest : public ::testing::Test {
     return false;
   }
 
+  // The demo world, which tells what it decodes, behind the loopback login
+  // server with the demo account.
+  void ServeDemoWorld() {
+    GameServer = std::make_unique<tools::net::LoopbackServer>([this](tools::net::TConnection& Connection, int) {
+      game::ServeDemoWorld(Connection, *GameServer, TestKey(), {}, [this](const std::string& Command) {
+        std::lock_guard<std::mutex> Hold(Lock);
+        Commands.push_back(Command);
+      });
+    });
+    const uint16_t GamePort = GameServer->Port();
+    LoginServer = std::make_unique<login::LoginServer>(TestKey(), [GamePort](const login::TLoginRequest& Request, int) {
+      login::TScenario Answer;
+      if (Request.Account == "demo" && Request.Password == "loopback")
+        Answer.Frames = {{login::SessionKey("demo-session"),
+                          login::CharacterList({{0, "Loopback", "127.0.0.1", GamePort, 0}}, {{0, "Demo Knight"}}, 0,
+                                               0, 0)}};
+      else
+        Answer.Frames = {{login::LoginErrorMessage("Account name or password is not correct.")}};
+      return Answer;
+    });
+    TInstallSettings Install;
+    Install.PublicModulus = TestKey().Modulus;
+    Install.LoginHosts.push_back({"127.0.0.1", LoginServer->Port()});
+    SetInstallSettings(Install);
+  }
+  // Starts the client and enters the demo world through the title screen's
+  // "Enter Game", the account typed into the login dialog and the character
+  // chosen.
+  void EnterDemoWorld(CPlayerApp& App, platform::sys::FakeClock& Clock) {
+    Clock.setStepPerRead(1000000);
+    ASSERT_TRUE(App.InitInstance("engine 0 path " + (Root / "user").string()));
+    Clock.setStepPerRead(0);
+    InitHostList();
+    platform::EventLoop& Loop = App.getLoop();
+    CMainFrame& Frame = *App.getFrame();
+    const auto WaitFor = [&](const std::function<bool()>& Done) { return Loop.RunUntil(Done, 60000); };
+    ASSERT_TRUE(WaitFor([] { return FindTextButton(MainWindow, "Enter Game") != nullptr; }));
+    ClickOn(Frame, FindTextButton(MainWindow, "Enter Game"));
+    ASSERT_TRUE(WaitFor([] { return ModalCaption() == "Enter Game"; }));
+    Type(Frame, "demo\tloopback\r");
+    ASSERT_TRUE(WaitFor([] { return ModalCaption() == "Select Character"; }));
+    Type(Frame, "\r");
+    ASSERT_TRUE(WaitFor([&] { return ConnectionState == GAME_RUNNING && MainWindow->InGame && GetPlayerMaxHitPoints() > 0; }))
+        << "state " << ConnectionState;
+  }
+  // Until the dialogs of the way in have closed.
+  static bool NoDialog() { return ModalWindow == nullptr && GUIMessageQueue.IsEmpty(); }
+
   fs::path Root;
   fs::path Previous;
   std::mutex Lock;
   std::vector<std::string> Commands;
+  std::unique_ptr<tools::net::LoopbackServer> GameServer;
+  std::unique_ptr<login::LoginServer> LoginServer;
 };
 
 TEST_F(SidePanelRoadTest, TheDemoWorldsCharacterDataShowsAndTheWalkAndCombatCommandsReachTheServer) {
   if (!platform::window::DisplayAvailable()) GTEST_SKIP() << "no display";
   platform::sys::FakeClock Clock(platform::sys::MonotonicNanoseconds());
-  // The demo world, which tells what it decodes.
-  tools::net::LoopbackServer GameServer([&](tools::net::TConnection& Connection, int) {
-    game::ServeDemoWorld(Connection, GameServer, TestKey(), {}, [&](const std::string& Command) {
-      std::lock_guard<std::mutex> Hold(Lock);
-      Commands.push_back(Command);
-    });
-  });
-  const uint16_t GamePort = GameServer.Port();
-  login::LoginServer LoginServer(TestKey(), [GamePort](const login::TLoginRequest& Request, int) {
-    login::TScenario Answer;
-    if (Request.Account == "demo" && Request.Password == "loopback")
-      Answer.Frames = {{login::SessionKey("demo-session"),
-                        login::CharacterList({{0, "Loopback", "127.0.0.1", GamePort, 0}}, {{0, "Demo Knight"}}, 0, 0,
-                                             0)}};
-    else
-      Answer.Frames = {{login::LoginErrorMessage("Account name or password is not correct.")}};
-    return Answer;
-  });
-  TInstallSettings Install;
-  Install.PublicModulus = TestKey().Modulus;
-  Install.LoginHosts.push_back({"127.0.0.1", LoginServer.Port()});
-  SetInstallSettings(Install);
-
+  ServeDemoWorld();
   CPlayerApp App;
-  Clock.setStepPerRead(1000000);
-  ASSERT_TRUE(App.InitInstance("engine 0 path " + (Root / "user").string()));
-  Clock.setStepPerRead(0);
-  InitHostList();
+  EnterDemoWorld(App, Clock);
+  if (HasFatalFailure()) return;
   platform::EventLoop& Loop = App.getLoop();
   CMainFrame& Frame = *App.getFrame();
   const auto WaitFor = [&](const std::function<bool()>& Done) { return Loop.RunUntil(Done, 60000); };
-
-  // The title screen's "Enter Game", the account and the password typed.
-  ASSERT_TRUE(WaitFor([] { return FindTextButton(MainWindow, "Enter Game") != nullptr; }));
-  ClickOn(Frame, FindTextButton(MainWindow, "Enter Game"));
-  ASSERT_TRUE(WaitFor([] { return ModalCaption() == "Enter Game"; }));
-  Type(Frame, "demo\tloopback\r");
-  ASSERT_TRUE(WaitFor([] { return ModalCaption() == "Select Character"; }));
-  Type(Frame, "\r");
-  ASSERT_TRUE(WaitFor([&] { return ConnectionState == GAME_RUNNING && MainWindow->InGame && GetPlayerMaxHitPoints() > 0; }))
-      << "state " << ConnectionState;
   EXPECT_EQ(GetPlayerHitPoints(), 120);
   EXPECT_EQ(GetPlayerMaxHitPoints(), game::TDemoWorld::MAX_HIT_POINTS);
   EXPECT_EQ(GetPlayerMana(), 45);
@@ -258,6 +286,116 @@ TEST_F(SidePanelRoadTest, TheDemoWorldsCharacterDataShowsAndTheWalkAndCombatComm
   EXPECT_EQ(Settings.AttackMode, 1);
 
   // Out of the game, a close request ends the client.
+  Disconnect(false);
+  LeaveGame();
+  SetConnectionState(OFFLINE);
+  RequestClose();
+  EXPECT_EQ(App.Run(), 0);
+}
+
+// The game dialogs against the demo world: the quest log and one quest line,
+// the book written and read again, a channel joined from the channel list,
+// a VIP added and edited, and part of a stack of arrows moved to the map.
+TEST_F(SidePanelRoadTest, TheGameDialogsTalkToTheDemoWorld) {
+  if (!platform::window::DisplayAvailable()) GTEST_SKIP() << "no display";
+  platform::sys::FakeClock Clock(platform::sys::MonotonicNanoseconds());
+  ServeDemoWorld();
+  CPlayerApp App;
+  EnterDemoWorld(App, Clock);
+  if (HasFatalFailure()) return;
+  platform::EventLoop& Loop = App.getLoop();
+  CMainFrame& Frame = *App.getFrame();
+  const auto WaitFor = [&](const std::function<bool()>& Done) { return Loop.RunUntil(Done, 60000); };
+  const auto Closed = [] { return ModalWindow == nullptr; };
+  ASSERT_TRUE(WaitFor(NoDialog)) << ModalCaption();
+  const auto Content = [] {
+    auto* Dialog = dynamic_cast<CGUIModalDialog*>(ModalWindow);
+    return Dialog != nullptr ? Dialog->Dialog : nullptr;
+  };
+
+  // The quest log, then the missions of its first line.
+  MainWindow->handleEvent(39);
+  ASSERT_TRUE(WaitFor([&] {
+    auto* Log = dynamic_cast<CQuestLogDialog*>(Content());
+    return Log != nullptr && Log->QuestLinesList->Lines == 3;
+  })) << ModalCaption() << " " << GetNumberOfQuestLines() << " " << testing::PrintToString(Decoded()) << " "
+      << ConnectionState << " " << (GetNumberOfErrorReports() > 1 ? GetErrorReport(GetNumberOfErrorReports() - 1).Lines : "");
+  auto* Log = dynamic_cast<CQuestLogDialog*>(Content());
+  EXPECT_EQ(Log->QuestLinesList->getLineText(1), "Ferry Tickets (completed)");
+  Key(Frame, platform::window::Key::Down);
+  Type(Frame, "\r");
+  ASSERT_TRUE(WaitFor([&] {
+    auto* Line = dynamic_cast<CQuestLineDialog*>(Content());
+    return Line != nullptr && Line->QuestFlagsList->Lines == 1;
+  })) << ModalCaption() << " " << GetNumberOfQuestFlags() << " " << testing::PrintToString(Decoded()) << " "
+      << (GetNumberOfErrorReports() > 0 ? GetErrorReport(0).Lines : "");
+  EXPECT_TRUE(HasDecoded("quest line 3"));
+  auto* Line = dynamic_cast<CQuestLineDialog*>(Content());
+  EXPECT_EQ(Line->Title->getFullText(), "A Letter for Mira");
+  Type(Frame, "\x1b");
+  ASSERT_TRUE(WaitFor(Closed));
+
+  // The book on the square: written once, then read.
+  const int BookX = 32100 + game::TDemoWorld::BOOK_DX, BookY = 32200 + game::TDemoWorld::BOOK_DY;
+  SendUseObject(BookX, BookY, 7, w::Book, 1, 0);
+  ASSERT_TRUE(WaitFor([] { return ModalCaption() == "Edit Text"; }));
+  Type(Frame, "Dear diary,\rthe rats are gone.");
+  ClickOn(Frame, FindTextButton(ModalWindow, "Ok"));
+  ASSERT_TRUE(WaitFor([&] { return HasDecoded("edit text"); })) << testing::PrintToString(Decoded());
+  ASSERT_TRUE(WaitFor(Closed));
+  SendUseObject(BookX, BookY, 7, w::Book, 1, 0);
+  ASSERT_TRUE(WaitFor([] { return ModalCaption() == "Show Text"; }));
+  auto* Book = dynamic_cast<CEditTextDialog*>(Content());
+  ASSERT_NE(Book, nullptr);
+  EXPECT_EQ(std::string(Book->TextArea->getText()), "Dear diary,\nthe rats are gone.");
+  EXPECT_EQ(Book->HeaderText->getLine(1), std::string("Demo Knight"));
+  Type(Frame, "\r");
+  Type(Frame, "\x1b");
+  ASSERT_TRUE(WaitFor(Closed));
+
+  // Ctrl+O: the channel list; "Help" joined.
+  DispatchShortcut(GUIKEY_CTRL | 'O');
+  ASSERT_TRUE(WaitFor([] { return ModalCaption() == "New Channel"; }));
+  auto* Channels = dynamic_cast<CChannelDialog*>(Content());
+  ASSERT_NE(Channels, nullptr);
+  ASSERT_EQ(Channels->Channels->Lines, 4);
+  EXPECT_EQ(Channels->Channels->getLineText(1), "Help");
+  Channels->Channels->select(1);
+  Type(Frame, "\r");
+  ASSERT_TRUE(WaitFor([&] { return HasDecoded("join channel 2"); }));
+  ASSERT_TRUE(WaitFor([] {
+    for (int i = ConsoleFilterList.low(); i <= ConsoleFilterList.high(); ++i)
+      if (const TConsoleFilter* Entry = ConsoleFilterList.at(i); Entry != nullptr && Entry->Target != nullptr &&
+                                                              Entry->Target->getChannelID() == 2)
+        return true;
+    return false;
+  }));
+
+  // A VIP added by name, then given a description.
+  GUIMessageQueue.PushMessage({MSG_ADD_VIP_DIALOG, 0, 0});
+  ASSERT_TRUE(WaitFor([] { return ModalCaption() == "Add to VIP list"; }));
+  Type(Frame, "Nadia\r");
+  ASSERT_TRUE(WaitFor([] { return TBuddyManager::getInstance().hasBuddyNamed("Nadia"); }));
+  const uint32_t Nadia = game::TDemoSocial::FIRST_ADDED_VIP;
+  GUIMessageQueue.PushMessage({MSG_EDIT_VIP_DIALOG, Nadia, 0});
+  ASSERT_TRUE(WaitFor([] { return ModalCaption() == "Change player in VIP list"; }));
+  Type(Frame, "met at\rthe pond");
+  ClickOn(Frame, FindTextButton(ModalWindow, "Ok"));
+  ASSERT_TRUE(WaitFor([&] { return HasDecoded("edit buddy"); }));
+  EXPECT_EQ(TBuddyManager::getInstance().getBuddy(Nadia).Description, "met at\nthe pond");
+  ASSERT_TRUE(WaitFor(Closed));
+
+  // Seven of the 30 arrows dropped one field east of the player.
+  ASSERT_EQ(GetInventoryObject(10).Data, 30);
+  SetDraggedObject(GetInventoryObject(10), 0xFFFF, 10, 0, 0);
+  DropDraggedObject(32101, 32200, 7, 0);
+  ASSERT_TRUE(WaitFor([] { return ModalCaption() == "Move Objects"; }));
+  Type(Frame, "7\r");
+  ASSERT_TRUE(WaitFor([&] { return HasDecoded("move (65535,10,0) 107/0 to (32101,32200,7) x7"); }))
+      << testing::PrintToString(Decoded());
+  ASSERT_TRUE(WaitFor([] { return GetInventoryObject(10).Data == 23; }));
+  EXPECT_EQ(GetNumberOfErrorReports(), 0) << GetErrorReport(0).Lines;
+
   Disconnect(false);
   LeaveGame();
   SetConnectionState(OFFLINE);

@@ -8,8 +8,8 @@ namespace {
 namespace dat = tools::dat;
 namespace world = tools::dat::world;
 
-// The test world plus two types the world lacks: a hangable with only two
-// patterns across (119) and a stackable of 2 x 2 patterns (120).
+// The test world plus two types the world lacks, right after its own: a
+// hangable with only two patterns across and a stackable of 2 x 2 patterns.
 class ObjectQueriesTest : public ObjectTypesFixture {
  protected:
   void SetUp() override {
@@ -40,8 +40,9 @@ class ObjectQueriesTest : public ObjectTypesFixture {
   }
 };
 
-constexpr int TwoPatternHang = 119;
-constexpr int TwoByTwoStack = 120;
+constexpr int TwoPatternHang = world::HighestObject + 1;
+constexpr int TwoByTwoStack = world::HighestObject + 2;
+constexpr int BeyondTheTypes = world::HighestObject + 3;
 
 TEST_F(ObjectQueriesTest, FlagTests) {
   for (int Flag = 0; Flag < 256; ++Flag) EXPECT_EQ(GetTypeFlag(CREATURE, Flag), Flag == BLOCKPATH) << Flag;
@@ -54,11 +55,11 @@ TEST_F(ObjectQueriesTest, FlagTests) {
   EXPECT_FALSE(GetMissileLightFlag(world::ArrowMissile));
 
   const std::string Low = Failure([] { GetTypeFlag(50, BANK); });
-  EXPECT_TRUE(Has(Low, "(Type = 50) (ObjectProperties->high() = 120), reason:\n"
+  EXPECT_TRUE(Has(Low, "(Type = 50) (ObjectProperties->high() = " + std::to_string(TwoByTwoStack) + "), reason:\n"
                        "In(Type,ObjectProperties->low(),ObjectProperties->high())"))
       << Low;
   EXPECT_TRUE(Has(Low, "exception occurred (Type = 50) (Flag = 0)")) << Low;
-  EXPECT_TRUE(Has(Failure([] { GetTypeFlag(121, BANK); }), "(Type = 121)"));
+  EXPECT_TRUE(Has(Failure([] { GetTypeFlag(BeyondTheTypes, BANK); }), "(Type = " + std::to_string(BeyondTheTypes) + ")"));
   EXPECT_TRUE(Has(Failure([] { GetOutfitFlag(4, BANK); }), "(Number = 4) (Flag = 0)"));
   EXPECT_TRUE(Has(Failure([] { GetEffectFlag(0, BANK); }), "index out of range (original i: 0"));
   EXPECT_TRUE(Has(Failure([] { GetTypeFlag(100, 256); }), "standard exception occurred"));

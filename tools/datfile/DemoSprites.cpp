@@ -209,6 +209,17 @@ void PaintObject(Image& I, const TPiece& P) {
       I.Fill(14, 16, 5, 12, Rgb{236, 230, 210});
       Flame(I, 16.5, 12, 3.5, P.Phase);
       break;
+    case w::Book:
+      I.Fill(7, 10, 20, 16, Rgb{120, 36, 40});
+      I.Fill(9, 12, 16, 12, Rgb{150, 52, 54});
+      I.Fill(7, 24, 20, 2, Rgb{236, 226, 200});
+      Line(I, 12, 16, 22, 16, 1, Rgb{220, 190, 90});
+      break;
+    case w::GuestList:
+      I.Fill(9, 5, 16, 23, Rgb{226, 214, 178});
+      I.Fill(9, 5, 16, 2, Rgb{170, 140, 90});
+      for (int Row = 0; Row < 5; ++Row) Line(I, 12, 10 + 3 * Row, 21 - (Row % 2) * 3, 10 + 3 * Row, 1, Rgb{60, 50, 40});
+      break;
     default:
       I.Fill(4, 4, 24, 24, Shade(Rgb{120, 120, 160}, static_cast<int>(Hash(P.Id, 0) % 80) - 40));
       break;

@@ -63,6 +63,8 @@ File BuildTestWorld() {
            TreeGroup),                                                                        // Tree
       Item({MakeFlag(FLAG_WRITE, {100}), MakeFlag(FLAG_LENSHELP, {1100}), MakeFlag(FLAG_UNMOVABLE)}),  // Blackboard
       Item({}, CandleGroup),                                                                  // Candle
+      Item({MakeFlag(FLAG_WRITEONCE, {1000})}),                                               // Book
+      Item({MakeFlag(FLAG_UNMOVABLE)}),                                                       // GuestList
   };
 
   Entry HumanEntry;

@@ -32,7 +32,9 @@ constexpr int Rope = 115;          // USEWITH, MARKET "rope"
 constexpr int Tree = 116;          // 2 x 2 tiles (ExactSize 64), BLOCKWALK, BLOCKPATH, UNMOVABLE, DISPLACEMENT 8/8
 constexpr int Blackboard = 117;    // WRITE 100, LENSHELP 1100, UNMOVABLE
 constexpr int Candle = 118;        // 3 asynchronous phases, looped once, starts on phase 1
-constexpr int HighestObject = 118;
+constexpr int Book = 119;          // WRITEONCE 1000
+constexpr int GuestList = 120;     // UNMOVABLE: a house's list of guests
+constexpr int HighestObject = 120;
 
 // Outfits.
 constexpr int Human = 1;        // group 0 standing (1 phase), group 1 walking (8 phases); 4 x 3 x 2 patterns, 2 layers

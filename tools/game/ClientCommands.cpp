@@ -172,8 +172,17 @@ std::optional<TChatCommand> DecodeChatCommand(const TBytes& Payload) {
       break;
     case CMD_REQUEST_CHANNELS:
     case CMD_EDIT_GUILD_MESSAGE:
+    case CMD_OPEN_OWN_CHANNEL:
     case CMD_CLOSE_NPC_CHANNEL: break;
+    case CMD_JOIN_CHANNEL:
     case CMD_LEAVE_CHANNEL: Command.Channel = In.U16(); break;
+    case CMD_GUILD_MESSAGE: Command.Text = In.String(); break;
+    case CMD_EDIT_BUDDY:
+      Command.Character = In.U32();
+      Command.Text = In.String();
+      Command.Icon = In.U32();
+      Command.Notify = In.U8();
+      break;
     case CMD_OPEN_PRIVATE_CHANNEL:
     case CMD_ADD_BUDDY: Command.Name = In.String(); break;
     case CMD_INVITE_TO_CHANNEL:
@@ -201,7 +210,13 @@ std::string DescribeChatCommand(const TChatCommand& Command) {
     case CMD_REQUEST_CHANNELS: return "request channels";
     case CMD_EDIT_GUILD_MESSAGE: return "edit guild message";
     case CMD_CLOSE_NPC_CHANNEL: return "close npc channel";
+    case CMD_OPEN_OWN_CHANNEL: return "open own channel";
+    case CMD_JOIN_CHANNEL: return "join channel " + Channel;
     case CMD_LEAVE_CHANNEL: return "leave channel " + Channel;
+    case CMD_GUILD_MESSAGE: return "guild message " + Quoted;
+    case CMD_EDIT_BUDDY:
+      return "edit buddy " + std::to_string(Command.Character) + " " + Quoted + " icon " +
+             std::to_string(Command.Icon) + (Command.Notify != 0 ? " notify" : "");
     case CMD_OPEN_PRIVATE_CHANNEL: return "open private channel " + Command.Name;
     case CMD_ADD_BUDDY: return "add buddy " + Command.Name;
     case CMD_INVITE_TO_CHANNEL: return "invite " + Command.Name + " to " + Channel;
@@ -332,6 +347,26 @@ std::string DescribeObjectCommand(const TObjectCommand& C) {
     case CMD_CONTAINER_PAGE: return "container page " + std::to_string(C.Container) + " " + std::to_string(C.Index);
     default: return "command " + std::to_string(C.Type);
   }
+}
+
+std::optional<TTextCommand> DecodeTextCommand(const TBytes& Payload) {
+  TPayloadReader In(Payload);
+  TTextCommand Command;
+  Command.Type = In.U8();
+  if (Command.Type == CMD_EDIT_LIST) Command.ListType = In.U8();
+  else if (Command.Type != CMD_EDIT_TEXT) return std::nullopt;
+  Command.Id = In.U32();
+  Command.Text = In.String();
+  if (!In.AtEnd()) return std::nullopt;
+  return Command;
+}
+
+std::optional<uint16_t> DecodeQuestLineRequest(const TBytes& Payload) {
+  TPayloadReader In(Payload);
+  if (In.U8() != CMD_REQUEST_QUEST_LINE) return std::nullopt;
+  const uint16_t Quest = In.U16();
+  if (!In.AtEnd()) return std::nullopt;
+  return Quest;
 }
 
 }  // namespace tools::game

@@ -115,10 +115,13 @@ enum : uint8_t {
   CMD_LEAVE_CHANNEL = 0x99,
   CMD_OPEN_PRIVATE_CHANNEL = 0x9A,
   CMD_EDIT_GUILD_MESSAGE = 0x9B,
+  CMD_GUILD_MESSAGE = 0x9C,
   CMD_CLOSE_NPC_CHANNEL = 0x9E,
+  CMD_OPEN_OWN_CHANNEL = 0xAA,
   CMD_INVITE_TO_CHANNEL = 0xAB,
   CMD_EXCLUDE_FROM_CHANNEL = 0xAC,
   CMD_ADD_BUDDY = 0xDC,
+  CMD_EDIT_BUDDY = 0xDE,
   CMD_THANK_YOU = 0xE7,
 };
 
@@ -142,10 +145,13 @@ enum : uint8_t {
 struct TChatCommand {
   uint8_t Type = 0;
   uint8_t Mode = 0;        // talk: the wire mode
-  uint16_t Channel = 0;    // talk to a channel, leave, invite, exclude
+  uint16_t Channel = 0;    // talk to a channel, join, leave, invite, exclude
   std::string Name;        // private talk's addressee, open private, invite, exclude, add buddy
-  std::string Text;        // talk
+  std::string Text;        // talk, guild message, the edited buddy's description
   uint32_t Statement = 0;  // thank you
+  uint32_t Character = 0;  // edit buddy: the entry, its icon and notify flag
+  uint32_t Icon = 0;
+  uint8_t Notify = 0;
 };
 
 // Decodes a payload (type byte first) that must be exactly one such command;
@@ -214,6 +220,23 @@ struct TObjectCommand {
 std::optional<TObjectCommand> DecodeObjectCommand(const TBytes& Payload);
 // One line for a log: "move (65535,64,2) 111/2 to (100,100,7) x1" and so on.
 std::string DescribeObjectCommand(const TObjectCommand& Command);
+
+// The texts that the text dialogs send back: an object's text (0x89: the
+// text's id, the text) and a list (0x8A: the list type, its id, the text).
+enum : uint8_t {
+  CMD_EDIT_TEXT = 0x89,
+  CMD_EDIT_LIST = 0x8A,
+};
+struct TTextCommand {
+  uint8_t Type = 0;
+  uint8_t ListType = 0;
+  uint32_t Id = 0;
+  std::string Text;
+};
+// None for another type or a payload that is not exactly one such command.
+std::optional<TTextCommand> DecodeTextCommand(const TBytes& Payload);
+// The quest line asked for (0xF1: the quest's u16 id); none otherwise.
+std::optional<uint16_t> DecodeQuestLineRequest(const TBytes& Payload);
 
 }  // namespace tools::game
 

@@ -31,6 +31,11 @@ TEST(ChatCommands, DecodeEveryKindAndRefuseWhatIsNotExactlyOne) {
       {Join({{0x96, 12}, Text("hi")}), "talk to npc \"hi\""},
       {{0x97}, "request channels"},
       {{0x99, 0x05, 0x00}, "leave channel 5"},
+      {{0x98, 0x05, 0x00}, "join channel 5"},
+      {{0xAA}, "open own channel"},
+      {Join({{0x9C}, Text("Meet at noon")}), "guild message \"Meet at noon\""},
+      {Join({{0xDE, 0x11, 0, 0, 0x10}, Text("guild"), {4, 0, 0, 0, 1}}), "edit buddy 268435473 \"guild\" icon 4 notify"},
+      {Join({{0xDE, 7, 0, 0, 0}, Text(""), {0, 0, 0, 0, 0}}), "edit buddy 7 \"\" icon 0"},
       {{0x9E}, "close npc channel"},
       {Join({{0x9A}, Text("Bo")}), "open private channel Bo"},
       {Join({{0xAB}, Text("Bo"), {0x0A, 0x00}}), "invite Bo to 10"},
@@ -51,6 +56,28 @@ TEST(ChatCommands, DecodeEveryKindAndRefuseWhatIsNotExactlyOne) {
   EXPECT_FALSE(DecodeChatCommand(Join({{0x96, 99}, Text("x")})));  // no such mode
   EXPECT_FALSE(DecodeChatCommand({0x14}));                          // not a chat command
   EXPECT_FALSE(DecodeChatCommand({}));
+}
+
+TEST(TextCommands, ObjectTextsListsAndQuestLines) {
+  using tools::game::DecodeQuestLineRequest;
+  using tools::game::DecodeTextCommand;
+  const auto Book = DecodeTextCommand(Join({{0x89, 4, 3, 2, 1}, Text("Once upon")}));
+  ASSERT_TRUE(Book);
+  EXPECT_EQ(Book->Type, 0x89);
+  EXPECT_EQ(Book->Id, 0x01020304u);
+  EXPECT_EQ(Book->Text, "Once upon");
+  const auto List = DecodeTextCommand(Join({{0x8A, 2, 9, 0, 0, 0}, Text("Ann\nBo")}));
+  ASSERT_TRUE(List);
+  EXPECT_EQ(List->ListType, 2);
+  EXPECT_EQ(List->Id, 9u);
+  EXPECT_EQ(List->Text, "Ann\nBo");
+  EXPECT_FALSE(DecodeTextCommand(Join({{0x89, 4, 3, 2, 1}, Text("x"), {0}})));
+  EXPECT_FALSE(DecodeTextCommand({0x8A, 2, 9, 0, 0}));
+  EXPECT_FALSE(DecodeTextCommand(Join({{0x9C}, Text("x")})));
+  EXPECT_EQ(DecodeQuestLineRequest({0xF1, 0x2C, 0x01}), std::optional<uint16_t>(300));
+  EXPECT_FALSE(DecodeQuestLineRequest({0xF1, 0x2C}));
+  EXPECT_FALSE(DecodeQuestLineRequest({0xF1, 0x2C, 0x01, 0}));
+  EXPECT_FALSE(DecodeQuestLineRequest({0xF0}));
 }
 
 }  // namespace

@@ -13,20 +13,22 @@
 #include <vector>
 
 #include "tools/datfile/DatWriter.h"
+#include "tools/datfile/TestWorld.h"
 #include "tools/game/GameServer.h"
 #include "tools/game/GameWire.h"
 
 namespace tools::game {
 
+// The market's types follow the test world's own.
 namespace demo_market {
-constexpr int Depot = 119;         // the depot chest
-constexpr int Stand = 120;         // the market stand; using it opens the market
-constexpr int Sword = 121;         // Weapons: Swords, one-handed, level 8, knights
-constexpr int Axe = 122;           // Weapons: Axes, two-handed
-constexpr int Helmet = 123;        // Helmets and Hats
-constexpr int Potion = 124;        // Potions, stackable
-constexpr int Wand = 125;          // Weapons: Wands, one-handed, level 20, sorcerers
-constexpr int Armor = 126;         // Armors
+constexpr int Depot = tools::dat::world::HighestObject + 1;   // the depot chest
+constexpr int Stand = tools::dat::world::HighestObject + 2;   // the market stand; using it opens the market
+constexpr int Sword = tools::dat::world::HighestObject + 3;   // Weapons: Swords, one-handed, level 8, knights
+constexpr int Axe = tools::dat::world::HighestObject + 4;     // Weapons: Axes, two-handed
+constexpr int Helmet = tools::dat::world::HighestObject + 5;  // Helmets and Hats
+constexpr int Potion = tools::dat::world::HighestObject + 6;  // Potions, stackable
+constexpr int Wand = tools::dat::world::HighestObject + 7;    // Weapons: Wands, one-handed, level 20, sorcerers
+constexpr int Armor = tools::dat::world::HighestObject + 8;   // Armors
 constexpr int Coins = 22118;       // Orvek Coins, stackable
 }  // namespace demo_market
 

@@ -38,6 +38,7 @@ constexpr uint8_t CMD_TURN_WEST = 0x72;
 TDemoWorld::TDemoWorld(const std::string& _Character, std::string _ImageBase, uint32_t Now, bool WithMarket)
     : ImageBase(std::move(_ImageBase)),
       Store(Now),
+      Social(_Character, Now),
       Market(Now),
       Types(TTypeTable::TestWorld()),
       Position{32100, 32200, 7},
@@ -63,6 +64,9 @@ TDemoWorld::TDemoWorld(const std::string& _Character, std::string _ImageBase, ui
     World.At(Field).Things = {Object(w::Grass), NewCreature(RAT_ID + i, "Rat", w::Rat)};
   }
   World.At({uint16_t(Position.X - 2), uint16_t(Position.Y - 2), 7}).Things.push_back(Object(w::Vial, 2));
+  World.At({uint16_t(Position.X + BOOK_DX), uint16_t(Position.Y + BOOK_DY), 7}).Things.push_back(Object(w::Book));
+  World.At({uint16_t(Position.X + GUEST_LIST_DX), uint16_t(Position.Y + GUEST_LIST_DY), 7})
+      .Things.push_back(Object(w::GuestList));
   Equipment[BACKPACK_POSITION] = Object(w::Backpack);
   Equipment[6] = Object(w::Rope);
   Equipment[10] = Object(w::Arrow, 30);
@@ -134,6 +138,15 @@ TBytes TDemoWorld::BackpackContainer() const {
 
 std::vector<TBytes> TDemoWorld::Use(const TCommand& Command) {
   const auto Use = DecodeObjectCommand(Command.Payload);
+  if (Use && Use->From.X != 0xFFFF) {
+    // The book and the guest list are read where they lie.
+    const TField* Field = World.Find(TPosition{Use->From.X, Use->From.Y, Use->From.Z});
+    if (Field == nullptr || Use->StackPos >= Field->Things.size()) return {};
+    const auto* Thing = std::get_if<TObjectThing>(&Field->Things[Use->StackPos]);
+    if (Thing != nullptr && Thing->Type == w::Book) return {Social.ReadBook(Types)};
+    if (Thing != nullptr && Thing->Type == w::GuestList) return {Social.ReadGuestList()};
+    return {};
+  }
   if (!Use || Use->From != TWirePlace{0xFFFF, BACKPACK_POSITION, 0} || !Equipment[BACKPACK_POSITION]) return {};
   if (Use->Count >= 16) return {};
   BackpackWindow = Use->Count;
@@ -188,19 +201,41 @@ std::vector<TBytes> TDemoWorld::Move(const TCommand& Command) {
   }
   if (Source == Target && Source == BAG) return {};
   std::vector<TBytes> Packets;
-  switch (Source) {
-    case MAP:
-      World.At(FromField).Things.erase(World.At(FromField).Things.begin() + Move->StackPos);
-      Packets.push_back(DeleteOnMap(FromField, Move->StackPos));
-      break;
-    case BODY:
-      Equipment[From.Y].reset();
-      Packets.push_back(DeleteInventory(uint8_t(From.Y)));
-      break;
-    case BAG:
-      Backpack.erase(Backpack.begin() + From.Z);
-      Packets.push_back(ContainerObject(DELETE_IN_CONTAINER, uint8_t(BackpackWindow), From.Z, std::nullopt, Types));
-      break;
+  // Part of a stack: the rest stays where it was.
+  const bool Stackable = Moved.Type == w::GoldCoin || Moved.Type == w::Arrow;
+  if (Stackable && Move->Count >= 1 && Move->Count < Moved.Data) {
+    TObjectThing Rest = Moved;
+    Rest.Data = uint8_t(Moved.Data - Move->Count);
+    Moved.Data = Move->Count;
+    switch (Source) {
+      case MAP:
+        World.At(FromField).Things[Move->StackPos] = Rest;
+        Packets.push_back(ChangeOnMap(FromField, Move->StackPos, Rest, Types));
+        break;
+      case BODY:
+        Equipment[From.Y] = Rest;
+        Packets.push_back(SetInventory(uint8_t(From.Y), Rest, Types));
+        break;
+      case BAG:
+        Backpack[From.Z] = Rest;
+        Packets.push_back(ContainerObject(CHANGE_IN_CONTAINER, uint8_t(BackpackWindow), From.Z, Rest, Types));
+        break;
+    }
+  } else {
+    switch (Source) {
+      case MAP:
+        World.At(FromField).Things.erase(World.At(FromField).Things.begin() + Move->StackPos);
+        Packets.push_back(DeleteOnMap(FromField, Move->StackPos));
+        break;
+      case BODY:
+        Equipment[From.Y].reset();
+        Packets.push_back(DeleteInventory(uint8_t(From.Y)));
+        break;
+      case BAG:
+        Backpack.erase(Backpack.begin() + From.Z);
+        Packets.push_back(ContainerObject(DELETE_IN_CONTAINER, uint8_t(BackpackWindow), From.Z, std::nullopt, Types));
+        break;
+    }
   }
   switch (Target) {
     case MAP: {
@@ -314,6 +349,7 @@ std::vector<TBytes> TDemoWorld::Answer(const TCommand& Command) {
     Say.Text = Chat->Text;
     return {Talk(Say)};
   }
+  if (std::vector<TBytes> Packets = Social.Answer(Command); !Packets.empty()) return Packets;
   return Store.Answer(Command);
 }
 
@@ -339,6 +375,11 @@ std::string DescribeCommand(const TCommand& Command) {
   }
   if (const auto Chat = DecodeChatCommand(Command.Payload)) return DescribeChatCommand(*Chat);
   if (const auto Object = DecodeObjectCommand(Command.Payload)) return DescribeObjectCommand(*Object);
+  if (const auto Text = DecodeTextCommand(Command.Payload))
+    return (Text->Type == CMD_EDIT_TEXT ? "edit text " : "edit list ") + std::to_string(Text->Id) + " \"" +
+           Text->Text + "\"";
+  if (const auto Quest = DecodeQuestLineRequest(Command.Payload)) return "quest line " + std::to_string(*Quest);
+  if (Command.Type == CMD_REQUEST_QUEST_LOG) return "quest log";
   if (std::string Market = TDemoMarket::Describe(Command); !Market.empty()) return Market;
   return "";
 }

@@ -23,6 +23,7 @@
 #include <string>
 #include <vector>
 
+#include "tools/game/DemoSocial.h"
 #include "tools/game/DemoMarket.h"
 #include "tools/game/DemoStore.h"
 #include "tools/game/GameServer.h"
@@ -48,6 +49,9 @@ class TDemoWorld {
   // on the free floor.
   static constexpr int MARK_DX = 0, MARK_DY = -2;
   static constexpr const char* MARK_TEXT = "Well";
+  // The book and the guest list on the stone square, from the start.
+  static constexpr int BOOK_DX = -2, BOOK_DY = 1;
+  static constexpr int GUEST_LIST_DX = 2, GUEST_LIST_DY = 2;
 
   // The player's creature carries the name of the character that logged in;
   // ImageBase: the store images' base address that the login names.
@@ -74,8 +78,8 @@ class TDemoWorld {
   // A use of the backpack opens it in the window the client names.
   std::vector<TBytes> Use(const TCommand& Command);
   std::vector<TBytes> CloseContainerWindow(const TCommand& Command);
-  // A whole object moved between the map, the backpack and the equipment;
-  // none when the source or the destination does not fit.
+  // An object, or part of a stack, moved between the map, the backpack and
+  // the equipment; none when the source or the destination does not fit.
   std::vector<TBytes> Move(const TCommand& Command);
   // The answer to one client command; none for commands it ignores. A say
   // comes back as the player's own say, as a server spreads it.
@@ -100,6 +104,11 @@ class TDemoWorld {
  private:
   std::string ImageBase;
   TDemoStore Store;
+
+ public:
+  TDemoSocial Social;
+
+ private:
   TDemoMarket Market;
   TTypeTable Types;
   TWorldMap World;

@@ -190,13 +190,14 @@ TEST(DemoWorld, TheBackpackOpensAndObjectsMove) {
     U16(Out, Y);
     Out.push_back(uint8_t(Z));
   };
-  const auto Move = [&](int X, int Y, int Z, int Type, int Stack, int ToX, int ToY, int ToZ) {
+  // Count 100: the whole of any stack.
+  const auto Move = [&](int X, int Y, int Z, int Type, int Stack, int ToX, int ToY, int ToZ, int Count = 100) {
     TBytes F;
     Place(F, X, Y, Z);
     U16(F, Type);
     F.push_back(uint8_t(Stack));
     Place(F, ToX, ToY, ToZ);
-    F.push_back(1);
+    F.push_back(uint8_t(Count));
     return World.Answer(Command(CMD_MOVE_OBJECT, F));
   };
   TBytes Use;
@@ -217,11 +218,17 @@ TEST(DemoWorld, TheBackpackOpensAndObjectsMove) {
   EXPECT_EQ(Move(P.X + 1, P.Y, 7, Coin, 1, 0xFFFF, 66, 255),
             (std::vector<TBytes>{DeleteOnMap({uint16_t(P.X + 1), P.Y, 7}, 1),
                                  ContainerObject(CREATE_IN_CONTAINER, 2, 0, Object(Coin, 25), Types)}));
+  // Part of the stack: the rest stays in the backpack.
+  EXPECT_EQ(Move(0xFFFF, 66, 0, Coin, 0, P.X + 1, P.Y, 7, 5),
+            (std::vector<TBytes>{ContainerObject(CHANGE_IN_CONTAINER, 2, 0, Object(Coin, 20), Types),
+                                 CreateOnMap({uint16_t(P.X + 1), P.Y, 7}, 1, Object(Coin, 5), Types)}));
+  EXPECT_EQ(World.Backpack.size(), 3u);
+  EXPECT_EQ(Move(P.X + 1, P.Y, 7, Coin, 1, 0xFFFF, 66, 255).size(), 2u);
   // The rope from the hand to the head, then into the inventory as a whole.
   EXPECT_EQ(Move(0xFFFF, 6, 0, tools::dat::world::Rope, 0, 0xFFFF, 1, 0).size(), 2u);
   EXPECT_TRUE(World.Equipment[1].has_value());
   EXPECT_EQ(Move(0xFFFF, 1, 0, tools::dat::world::Rope, 0, 0xFFFF, 0, 0).size(), 2u);
-  EXPECT_EQ(World.Backpack.size(), 4u);
+  EXPECT_EQ(World.Backpack.size(), 5u);
   // Onto the worn backpack: into it.
   EXPECT_EQ(Move(0xFFFF, 10, 0, tools::dat::world::Arrow, 0, 0xFFFF, 3, 0).size(), 2u);
   // From an empty slot, or within the backpack: nothing.
