@@ -1,5 +1,6 @@
 #include "protocol/LoginPackets.h"
 
+#include <algorithm>
 #include <cstring>
 #include <map>
 #include <memory>
@@ -30,6 +31,24 @@ int AccountState = 0;
 bool PerformanceReportAllowed = false;
 
 namespace {
+
+// The download's buffer grows with the data that arrives, from one first
+// block up to the announced size: an announcement alone reserves no more.
+constexpr int FIRST_PATCH_BLOCK = 64 * 1024;
+int PatchDataCapacity = 0;
+
+// Room for Needed bytes (at most the announced size), the data kept.
+void ReservePatchData(int Needed) {
+  if (Needed <= PatchDataCapacity) return;
+  int64_t Capacity = PatchDataCapacity;
+  while (Capacity < Needed) Capacity *= 2;
+  Capacity = std::min<int64_t>(Capacity, PatchDataSize);
+  auto* Grown = new uint8_t[static_cast<size_t>(Capacity)];
+  std::memcpy(Grown, PatchData, static_cast<size_t>(PatchDataCount));
+  delete[] PatchData;
+  PatchData = Grown;
+  PatchDataCapacity = static_cast<int>(Capacity);
+}
 
 constexpr const char* REFUSED_UPDATE_TEXT =
     "The login server offered a new version of the Orvek program.\n"
@@ -116,7 +135,8 @@ bool BeginPatchFile(bool Backup) {
   PatchDataSize = static_cast<int>(Size);
   PatchDataCount = 0;
   PatchWholeFile = Backup;
-  PatchData = new uint8_t[Size > 0 ? Size : 1];
+  PatchDataCapacity = static_cast<int>(std::clamp<uint32_t>(Size, 1, FIRST_PATCH_BLOCK));
+  PatchData = new uint8_t[static_cast<size_t>(PatchDataCapacity)];
   PatchProgress = 0;
   return true;
 }
@@ -137,6 +157,7 @@ int GetPatchFile(int Number) {
 void FreePatchData() {
   delete[] PatchData;
   PatchData = nullptr;
+  PatchDataCapacity = 0;
 }
 
 void ReceiveLoginServerError() {
@@ -241,6 +262,7 @@ void ReceivePatchData(uint32_t ObjectTypeSignature, uint32_t SpriteSignature,
     ORVEK_CHECK(PatchData!=NULL);
     BlockSize = GetU16();
     ORVEK_CHECK(PatchDataCount+BlockSize<=PatchDataSize);
+    ReservePatchData(PatchDataCount + BlockSize);
     GetBytes(PatchData + PatchDataCount, BlockSize);
     PatchDataCount += BlockSize;
     PatchProgress = PatchDataSize > 0

@@ -175,6 +175,21 @@ TEST_F(LoginPacketTest, PatchOfAThousandBytesInFourBlocks) {
   ExpectConnectionFailed("assertion failed, reason:\nPatchData!=NULL");
 }
 
+// A download larger than the buffer's first block arrives whole, and one
+// that announces a gigabyte starts like any other.
+TEST_F(LoginPacketTest, PatchLargerThanItsFirstBufferArrivesWhole) {
+  const TBytes File = Bytes(300000);
+  Receive({login::PatchFileBegin(login::PATCH_SPRITES_NUMBER, 300000, true)});
+  for (size_t At = 0; At < File.size(); At += 7500)
+    Receive({login::PatchBlock(TBytes(File.begin() + long(At), File.begin() + long(At + 7500)))});
+  EXPECT_EQ(PatchData, nullptr);
+  EXPECT_EQ(ReadFile(GetFilePath(SPRITE_FILE, true)), File);
+  Receive({login::PatchFileBegin(login::PATCH_PICTURES_NUMBER, 1u << 30, true), login::PatchBlock(Bytes(300))});
+  EXPECT_EQ(PatchDataSize, 1 << 30);
+  EXPECT_EQ(PatchDataCount, 300);
+  EXPECT_EQ(PatchProgress, 0);
+}
+
 TEST_F(LoginPacketTest, PatchBlockBeyondTheAnnouncedSize) {
   Receive({login::PatchFileBegin(login::PATCH_PICTURES_NUMBER, 1000, true), login::PatchBlock(Bytes(300)),
            login::PatchBlock(Bytes(300)), login::PatchBlock(Bytes(200))});

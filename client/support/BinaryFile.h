@@ -28,6 +28,8 @@ class TBinaryReader {
   int Tell();
   // True when no byte is left at the current position.
   bool Eof();
+  // Bytes left after the current position of a file read whole.
+  size_t BytesLeft() const { return Position < Length ? Length - Position : 0; }
 
   uint8_t ReadByte() {
     if (Position < Length) return Bytes[Position++];

@@ -37,11 +37,15 @@ std::unique_ptr<T[]> CopyElements(const T* Source, size_t Count) {
 template <typename T>
 class TBoundedVector {
  public:
-  TBoundedVector(int low, int high) : min(low) {
+  TBoundedVector(int low, int high) : min(low), d(CheckedSize(low, high)) {
+    elements = std::make_unique<T[]>(static_cast<size_t>(d));
+  }
+  // The element count of bounds low..high, or the error the constructor
+  // gives for them.
+  static int CheckedSize(int low, int high) {
     const int64_t Size = container_detail::Extent(low, high);
     ORVEK_CHECK_TEXT(Size > 0 && Size <= INT_MAX, "d>0", "d", Size, "", 0);
-    d = static_cast<int>(Size);
-    elements = std::make_unique<T[]>(static_cast<size_t>(d));
+    return static_cast<int>(Size);
   }
   TBoundedVector(const TBoundedVector& Other)
       : min(Other.min), d(Other.d),

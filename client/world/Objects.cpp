@@ -76,6 +76,36 @@ void ReadFrameGroup(TBinaryReader& Reader, TFrameGroup& Group) {
   ReadSprites(Reader, Group.Sprites, static_cast<size_t>(Count));
 }
 
+// Signature and four counts.
+constexpr int HEADER_SIZE = 12;
+
+// Whether the bytes after the header can hold the entries its counts name:
+// an entry is at least its flag list's end and, but for an outfit, one frame
+// group's seven dimension bytes; an outfit is at least that end and a group
+// count.
+bool HoldsEntries(const TBinaryReader& Reader, int HighestObject, int Outfits, int Effects, int Missiles) {
+  const int64_t Least = 8 * (int64_t{HighestObject} - 99 + Effects + Missiles) + 2 * int64_t{Outfits};
+  return Least <= static_cast<int64_t>(Reader.BytesLeft());
+}
+
+// A file too short for its header's counts: the same checks of the counts
+// and the same reads as the load, into one scratch entry instead of tables
+// sized by the header, fail where the load would.
+void ReadShortFile(TBinaryReader& Reader, int HighestObject, int Outfits, int Effects, int Missiles) {
+  TBoundedVector<TObjectType>::CheckedSize(100, HighestObject);
+  TBoundedVector<TObjectType>::CheckedSize(1, Outfits);
+  TBoundedVector<TObjectType>::CheckedSize(1, Effects);
+  TBoundedVector<TObjectType>::CheckedSize(1, Missiles);
+  TObjectType Scratch;
+  const int Counts[4] = {HighestObject - 99, Outfits, Effects, Missiles};
+  for (int Kind = 0; Kind < 4; ++Kind) {
+    for (int Number = 0; Number < Counts[Kind]; ++Number) {
+      Scratch = TObjectType();
+      ReadObjectTypeEntry(Kind, Reader, Scratch);
+    }
+  }
+}
+
 }  // namespace
 
 TFrameGroup::TFrameGroup(const TFrameGroup& Other)
@@ -167,6 +197,10 @@ void LoadObjectTypes(const char* FileName) {
     const int Outfits = Reader.ReadWord();
     const int Effects = Reader.ReadWord();
     const int Missiles = Reader.ReadWord();
+    if (!HoldsEntries(Reader, HighestObject, Outfits, Effects, Missiles)) {
+      ReadShortFile(Reader, HighestObject, Outfits, Effects, Missiles);
+      Reader.Seek(HEADER_SIZE);
+    }
     ObjectProperties = new TBoundedVector<TObjectType>(100, HighestObject);
     OutfitProperties = new TBoundedVector<TObjectType>(1, Outfits);
     EffectProperties = new TBoundedVector<TObjectType>(1, Effects);

@@ -220,6 +220,52 @@ TEST_F(ObjectsTest, EveryTruncationIsAStartUpError) {
   EXPECT_EQ(LoadError(Longer), 0);
 }
 
+// A header that counts more entries than the file can hold fails exactly as
+// one whose counts fit: the same error at the same entry.
+TEST_F(ObjectsTest, CountsTheFileCannotHoldFailAsCountsThatFit) {
+  const auto Outcome = [](const std::vector<uint8_t>& Bytes) -> std::string {
+    InstallBytes(Bytes);
+    try {
+      LoadObjectTypes(DataFile().c_str());
+    } catch (const TMyException& Error) {
+      return Error.getErrorMessage();
+    } catch (PROGRAM_ERROR Error) {
+      return "program error " + std::to_string(Error);
+    }
+    return "loaded";
+  };
+  const struct {
+    const char* Name;
+    void (*Break)(dat::File&);
+    size_t Keep;  // bytes kept, 0 for all
+  } Cases[] = {
+      {"animation type 2", [](dat::File& F) { F.Objects[0].Groups[0] = dat::AnimatedGroup(2, 2, 0, 0, 10); }, 0},
+      {"too many sprites", [](dat::File& F) { F.Objects[0].Groups[0].Width = F.Objects[0].Groups[0].Height = 200; }, 0},
+      {"market name too long",
+       [](dat::File& F) { F.Objects[0].Flags = {dat::MakeMarket(1, 100, 100, std::string(30, 'n'))}; }, 0},
+      {"no outfits", [](dat::File& F) { F.Outfits.clear(); }, 0},
+      {"no missiles", [](dat::File& F) { F.Missiles.clear(); }, 0},
+      {"out of data in the first object's flags", [](dat::File& F) { F.Objects[0].Flags = {dat::MakeFlag(dat::FLAG_CUMULATIVE)}; }, 13},
+      {"out of data in the first object's sprites", [](dat::File&) {}, 22},
+  };
+  for (const auto& C : Cases) {
+    dat::File F = Minimal();
+    C.Break(F);
+    std::vector<uint8_t> Fits = dat::Encode(F);
+    if (C.Keep != 0) Fits.resize(C.Keep);
+    std::vector<uint8_t> Short = Fits;
+    Short[4] = Short[5] = 0xFF;  // highest object id 65535
+    const std::string Expected = Outcome(Fits);
+    EXPECT_NE(Expected, "loaded") << C.Name;
+    EXPECT_EQ(Outcome(Short), Expected) << C.Name;
+  }
+  // Counts the file holds still load.
+  dat::File F = Minimal();
+  F.Objects.resize(40, F.Objects[0]);
+  EXPECT_EQ(Outcome(dat::Encode(F)), "loaded");
+  EXPECT_EQ(ObjectProperties->high(), 139);
+}
+
 TEST_F(ObjectsTest, LoadErrorsCarryTheFileName) {
   InstallBytes({1, 2, 3});
   try {
