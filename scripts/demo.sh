@@ -25,9 +25,7 @@
 # then opens the backpack (backpack.png) and drags its candle with the mouse
 # onto the map (dragging.png, dragged-to-map.png) and back into the
 # backpack (dragging-back.png, dragged-to-backpack.png); then it uses the
-# market (market*.png, my-offers.png), prey with Ctrl+Y (prey*.png), the
-# imbuing shrine (imbuing*.png), "Set Outfit" (outfit*.png) and the store
-# from the prey dialog (prey-store.png); then it opens "Options" in the game
+# market (market*.png, my-offers.png); then it opens "Options" in the game
 # (options.png) with the console and general options (time stamps and names
 # off, the Premium Features window on), binds F1 to a text said at once and
 # F2 to the rope picked with "Select Object", used on yourself (hotkeys.png,
@@ -41,7 +39,10 @@
 # adds a name to the guest list (guest-list.png), joins "Trade" from the
 # channel list (channel-joined.png), opens the ignore and white lists with
 # Ctrl+I (ignore-list.png), and the channel list again (channels.png) for a
-# private channel (private-channel.png); last it asks to close and chooses
+# private channel (private-channel.png); it opens prey with Ctrl+Y
+# (prey*.png), the imbuing shrine (imbuing*.png), "Set Outfit"
+# (outfit*.png) and the store from the prey dialog (prey-store.png); last it
+# asks to close and chooses
 # "Exit" (exit.png). It exits 0 only when the character list was served, the
 # game server saw the character and decoded the steps, the path, the combat
 # mode, the typed line, both moves, the market's commands, the prey,
@@ -155,9 +156,9 @@ channel_y=179
 # and "Send".
 bug_send_x=351
 bug_send_y=381
-reported_line_y=440
+reported_line_y=426
 report_name_x=145
-report_name_y=399
+report_name_y=385
 reason_x=150
 reason_y=110
 report_next_x=482
@@ -361,8 +362,9 @@ scripted_run() {
   trap 'kill ${client_pid:-} ${xvfb_pid:-} 2> /dev/null || true' EXIT
   export DISPLAY="$display"
   wait_until 10 xdotool getmouselocation || { echo "demo: Xvfb did not start" >&2; return 1; }
-  # A new player: no settings from an earlier run ("Exit" saves them).
-  rm -f "$demo/user/Orvek.cfg"
+  # A new player: no settings from an earlier run ("Exit" saves them), only
+  # what a first run writes.
+  printf 'Version = 1100\nWindowsMousepointer = no\n' > "$demo/user/Orvek.cfg"
   "${client[@]}" 3>&- 4>&- 5>&- > "$demo/client.log" 2>&1 &
   client_pid=$!
   wait_until 30 xdotool search --name '^Orvek$' || { echo "demo: no client window" >&2; return 1; }
@@ -488,95 +490,6 @@ scripted_run() {
   sleep 1
   python3 "$top/scripts/screenshot.py" "$display" "$demo/dragged-to-backpack.png"
   market_steps || return 1
-  # Prey, imbuing and the outfit (window coordinates of the dialogs as they
-  # open centred over the game screen). Ctrl+Y opens prey: "Rat" is chosen
-  # from the second slot's list; the first slot's list reroll is bought
-  # ("Yes" with Enter) and the dialog comes back with a new list.
-  local game_log="$demo/gameserver.log"
-  xdotool key ctrl+y
-  sleep 2
-  python3 "$top/scripts/screenshot.py" "$display" "$demo/prey.png"
-  xdotool mousemove --window "$window" 241 88 click 1
-  sleep 0.5
-  xdotool mousemove --window "$window" 301 232 click 1
-  xdotool mousemove --window "$window" 129 330 click 1
-  sleep 1
-  python3 "$top/scripts/screenshot.py" "$display" "$demo/prey-reroll.png"
-  xdotool key Return
-  if ! wait_until 10 grep -q "^command prey action 0 0 0" "$game_log" ||
-    ! grep -q "^command prey action 1 2 0" "$game_log"; then
-    echo "demo: the game server decoded no prey choice or reroll" >&2
-    return 1
-  fi
-  sleep 1.5
-  python3 "$top/scripts/screenshot.py" "$display" "$demo/prey-rerolled.png"
-  xdotool mousemove --window "$window" 521 450 click 1
-  sleep 1
-  # The shrine (the chest two fields east and one north of the player):
-  # "Open" uses it and the imbuing dialog opens; the empty first slot is
-  # imbued, the second slot's imbuement cleared, each with its result box.
-  xdotool mousemove --window "$window" 295 131 click 3
-  sleep 1
-  xdotool mousemove --window "$window" 316 163 click 1
-  sleep 1.5
-  python3 "$top/scripts/screenshot.py" "$display" "$demo/imbuing.png"
-  xdotool mousemove --window "$window" 514 322 click 1
-  sleep 1
-  xdotool key Return
-  if ! wait_until 10 grep -q "^command imbue 0 1 0" "$game_log"; then
-    echo "demo: the game server decoded no imbuing" >&2
-    return 1
-  fi
-  sleep 1.5
-  python3 "$top/scripts/screenshot.py" "$display" "$demo/imbuing-result.png"
-  xdotool key Return
-  sleep 1
-  xdotool mousemove --window "$window" 332 77 click 1
-  sleep 1
-  xdotool mousemove --window "$window" 514 322 click 1
-  sleep 1
-  xdotool key Return
-  if ! wait_until 10 grep -q "^command clear imbuement 1" "$game_log"; then
-    echo "demo: the game server decoded no clearing" >&2
-    return 1
-  fi
-  sleep 1.5
-  xdotool key Return
-  sleep 1
-  python3 "$top/scripts/screenshot.py" "$display" "$demo/imbuing-cleared.png"
-  xdotool mousemove --window "$window" 537 460 click 1
-  sleep 1
-  # "Set Outfit" in the player's menu: the primary colour 57, the first
-  # add-on and the next mount; "Ok" and the player wears them on the map.
-  xdotool mousemove --window "$window" 212 156 click 3
-  sleep 1
-  xdotool mousemove --window "$window" 248 253 click 1
-  sleep 1.5
-  xdotool mousemove --window "$window" 226 133 click 1
-  xdotool mousemove --window "$window" 288 148 click 1
-  xdotool mousemove --window "$window" 231 216 click 1
-  xdotool mousemove --window "$window" 514 356 click 1
-  sleep 1
-  python3 "$top/scripts/screenshot.py" "$display" "$demo/outfit.png"
-  xdotool mousemove --window "$window" 458 409 click 1
-  if ! wait_until 10 grep -q "^command set outfit 1 0 57 0 0 1 2" "$game_log"; then
-    echo "demo: the game server decoded no outfit" >&2
-    return 1
-  fi
-  sleep 1.5
-  python3 "$top/scripts/screenshot.py" "$display" "$demo/outfit-set.png"
-  # The prey dialog's store button opens the store.
-  xdotool key ctrl+y
-  sleep 1.5
-  xdotool mousemove --window "$window" 521 401 click 1
-  if ! wait_until 10 grep -q "^command store open 7" "$game_log"; then
-    echo "demo: the prey dialog's store button sent no store request" >&2
-    return 1
-  fi
-  sleep 2
-  python3 "$top/scripts/screenshot.py" "$display" "$demo/prey-store.png"
-  xdotool mousemove --window "$window" 537 462 click 1
-  sleep 1
   # The options, from the game screen's "Options" button: the menu, then
   # "Console" (time stamps off) and "General" (names off the map, the
   # Premium Features window on), each coming back to the menu.
@@ -787,6 +700,95 @@ scripted_run() {
   fi
   sleep 1
   python3 "$top/scripts/screenshot.py" "$display" "$demo/private-channel.png"
+  # Prey, imbuing and the outfit (window coordinates of the dialogs as they
+  # open centred over the game screen). Ctrl+Y opens prey: "Rat" is chosen
+  # from the second slot's list; the first slot's list reroll is bought
+  # ("Yes" with Enter) and the dialog comes back with a new list.
+  local game_log="$demo/gameserver.log"
+  xdotool key ctrl+y
+  sleep 2
+  python3 "$top/scripts/screenshot.py" "$display" "$demo/prey.png"
+  xdotool mousemove --window "$window" 241 88 click 1
+  sleep 0.5
+  xdotool mousemove --window "$window" 301 232 click 1
+  xdotool mousemove --window "$window" 129 330 click 1
+  sleep 1
+  python3 "$top/scripts/screenshot.py" "$display" "$demo/prey-reroll.png"
+  xdotool key Return
+  if ! wait_until 10 grep -q "^command prey action 0 0 0" "$game_log" ||
+    ! grep -q "^command prey action 1 2 0" "$game_log"; then
+    echo "demo: the game server decoded no prey choice or reroll" >&2
+    return 1
+  fi
+  sleep 1.5
+  python3 "$top/scripts/screenshot.py" "$display" "$demo/prey-rerolled.png"
+  xdotool mousemove --window "$window" 521 450 click 1
+  sleep 1
+  # The shrine (the chest two fields east and one north of the player):
+  # "Open" uses it and the imbuing dialog opens; the empty first slot is
+  # imbued, the second slot's imbuement cleared, each with its result box.
+  xdotool mousemove --window "$window" 295 131 click 3
+  sleep 1
+  xdotool mousemove --window "$window" 316 163 click 1
+  sleep 1.5
+  python3 "$top/scripts/screenshot.py" "$display" "$demo/imbuing.png"
+  xdotool mousemove --window "$window" 514 322 click 1
+  sleep 1
+  xdotool key Return
+  if ! wait_until 10 grep -q "^command imbue 0 1 0" "$game_log"; then
+    echo "demo: the game server decoded no imbuing" >&2
+    return 1
+  fi
+  sleep 1.5
+  python3 "$top/scripts/screenshot.py" "$display" "$demo/imbuing-result.png"
+  xdotool key Return
+  sleep 1
+  xdotool mousemove --window "$window" 332 77 click 1
+  sleep 1
+  xdotool mousemove --window "$window" 514 322 click 1
+  sleep 1
+  xdotool key Return
+  if ! wait_until 10 grep -q "^command clear imbuement 1" "$game_log"; then
+    echo "demo: the game server decoded no clearing" >&2
+    return 1
+  fi
+  sleep 1.5
+  xdotool key Return
+  sleep 1
+  python3 "$top/scripts/screenshot.py" "$display" "$demo/imbuing-cleared.png"
+  xdotool mousemove --window "$window" 537 460 click 1
+  sleep 1
+  # "Set Outfit" in the player's menu: the primary colour 57, the first
+  # add-on and the next mount; "Ok" and the player wears them on the map.
+  xdotool mousemove --window "$window" 212 156 click 3
+  sleep 1
+  xdotool mousemove --window "$window" 248 253 click 1
+  sleep 1.5
+  xdotool mousemove --window "$window" 226 133 click 1
+  xdotool mousemove --window "$window" 288 148 click 1
+  xdotool mousemove --window "$window" 231 216 click 1
+  xdotool mousemove --window "$window" 514 356 click 1
+  sleep 1
+  python3 "$top/scripts/screenshot.py" "$display" "$demo/outfit.png"
+  xdotool mousemove --window "$window" 458 409 click 1
+  if ! wait_until 10 grep -q "^command set outfit 1 0 57 0 0 1 2" "$game_log"; then
+    echo "demo: the game server decoded no outfit" >&2
+    return 1
+  fi
+  sleep 1.5
+  python3 "$top/scripts/screenshot.py" "$display" "$demo/outfit-set.png"
+  # The prey dialog's store button opens the store.
+  xdotool key ctrl+y
+  sleep 1.5
+  xdotool mousemove --window "$window" 521 401 click 1
+  if ! wait_until 10 grep -q "^command store open 7" "$game_log"; then
+    echo "demo: the prey dialog's store button sent no store request" >&2
+    return 1
+  fi
+  sleep 2
+  python3 "$top/scripts/screenshot.py" "$display" "$demo/prey-store.png"
+  xdotool mousemove --window "$window" 537 462 click 1
+  sleep 1
   if ! kill -0 "$client_pid" 2> /dev/null; then
     echo "demo: the client ended" >&2
     return 1
