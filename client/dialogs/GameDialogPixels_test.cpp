@@ -12,6 +12,7 @@
 #include "graphics/GraphicsFixture.h"
 #include "graphics/SurfaceDX.h"
 #include "gui/ActionState.h"
+#include "gui/PixelWindowFixture.h"
 #include "platform/window/MainWindow.h"
 #include "protocol/Stores.h"
 #include "shell/Preferences.h"
@@ -23,21 +24,11 @@ namespace {
 
 namespace w = tools::dat::world;
 
-class GameDialogPixelsTest : public GraphicsFixture {
+class GameDialogPixelsTest : public PixelWindowFixture {
  protected:
   void SetUp() override {
-    GraphicsFixture::SetUp();
-    InitGuiImageRects();
-    WritePictures(StandardPictures());
-    SetDefaultSettings();
-    std::string Error;
-    Window = platform::window::MainWindow::Create("Orvek", 600, 500, &Error);
-    if (!Window) GTEST_SKIP() << "no window: " << Error;
-    Handle = Window.get();
-    Engine = new CSurfaceDX;
-    SetSurfaceMaker([this](int) { return Engine; });
-    Engine->InitSurfaces();
-    ASSERT_TRUE(Engine->InitDevice(&Handle, WINDOWED_MODE, nullptr, false));
+    OpenPixelWindow();
+    if (!PixelWindowOpen()) return;
     // One colour for every sprite of the test world's objects.
     tools::gfx::SpriteFile Sprites;
     for (int i = 0; i < 400; ++i)
@@ -60,23 +51,7 @@ class GameDialogPixelsTest : public GraphicsFixture {
     FreeObjectTypes();
     InitPlayerData();
     InitGUILookRecords();
-    if (Engine != nullptr) Engine->ExitSurfaces();
-    SurfaceExitInstance();
-    SetSurfaceMaker(nullptr);
-    FreeGuiImageRects();
-    GraphicsFixture::TearDown();
-    Window.reset();
-  }
-  TRGBColor At(int X, int Y) {
-    platform::ddraw::Surface* Screen = Engine->GetDirectDrawSurface(SCREEN_SURFACE);
-    const platform::ddraw::PixelFormat& F = Screen->format();
-    const uint32_t P = Screen->pixelAt(X, Y);
-    auto Channel = [P](uint32_t Mask) {
-      int Shift = 0;
-      while (((Mask >> Shift) & 1) == 0) ++Shift;
-      return static_cast<int>(((P & Mask) >> Shift) * 255 / (Mask >> Shift));
-    };
-    return TRGBColor{Channel(F.RedMask), Channel(F.GreenMask), Channel(F.BlueMask)};
+    ClosePixelWindow();
   }
   bool Near(int X, int Y, int R, int G, int B) {
     const TRGBColor Got = At(X, Y);
@@ -111,9 +86,6 @@ class GameDialogPixelsTest : public GraphicsFixture {
   }
 
   tools::gfx::Picture Sheet = tools::gfx::SkinSheet(SkinRects());
-  std::unique_ptr<platform::window::MainWindow> Window;
-  TWindowHandle Handle = nullptr;
-  CSurfaceDX* Engine = nullptr;
 };
 
 TEST_F(GameDialogPixelsTest, AnIngredientCellFramesItsIconAboveItsCount) {

@@ -10,27 +10,18 @@
 #include "gui/DialogsGeneric.h"
 #include "gui/GUIFixture.h"
 #include "platform/ddraw/DirectDraw.h"
+#include "gui/PixelWindowFixture.h"
 #include "platform/window/MainWindow.h"
 #include "shell/Preferences.h"
 #include "tools/image/PngWriter.h"
 
 namespace {
 
-class GUIPixelsTest : public GraphicsFixture {
+class GUIPixelsTest : public PixelWindowFixture {
  protected:
   void SetUp() override {
-    GraphicsFixture::SetUp();
-    InitGuiImageRects();
-    WritePictures(StandardPictures());
-    SetDefaultSettings();
-    std::string Error;
-    Window = platform::window::MainWindow::Create("Orvek", 600, 500, &Error);
-    if (!Window) GTEST_SKIP() << "no window: " << Error;
-    Handle = Window.get();
-    Engine = new CSurfaceDX;
-    SetSurfaceMaker([this](int) { return Engine; });
-    Engine->InitSurfaces();
-    ASSERT_TRUE(Engine->InitDevice(&Handle, WINDOWED_MODE, nullptr, false));
+    OpenPixelWindow();
+    if (!PixelWindowOpen()) return;
     tools::gfx::SpriteFile Sprites;
     Sprites.Sprites.emplace_back(tools::gfx::PlainSprite({255, 0, 255}, {10, 10, 10}, {1, 2, 3}));
     WriteSprites(Sprites);
@@ -46,40 +37,8 @@ class GUIPixelsTest : public GraphicsFixture {
     SetTooltipText("");
     MainWindowWidth = MainWindowHeight = 0;
     InitGUILookRecords();
-    if (Engine != nullptr) Engine->ExitSurfaces();
-    SurfaceExitInstance();
-    SetSurfaceMaker(nullptr);
-    FreeGuiImageRects();
-    GraphicsFixture::TearDown();
-    Window.reset();
+    ClosePixelWindow();
   }
-  TRGBColor At(int X, int Y) {
-    platform::ddraw::Surface* Screen = Engine->GetDirectDrawSurface(SCREEN_SURFACE);
-    const platform::ddraw::PixelFormat& F = Screen->format();
-    const uint32_t P = Screen->pixelAt(X, Y);
-    auto Channel = [P](uint32_t Mask) {
-      int Shift = 0;
-      while (((Mask >> Shift) & 1) == 0) ++Shift;
-      const uint32_t Max = Mask >> Shift;
-      return static_cast<int>(((P & Mask) >> Shift) * 255 / Max);
-    };
-    return TRGBColor{Channel(F.RedMask), Channel(F.GreenMask), Channel(F.BlueMask)};
-  }
-  void Save(const char* Name) {
-    std::vector<uint8_t> Rgb;
-    for (int Y = 0; Y < 500; ++Y)
-      for (int X = 0; X < 600; ++X) {
-        const TRGBColor C = At(X, Y);
-        Rgb.insert(Rgb.end(), {uint8_t(C.Red), uint8_t(C.Green), uint8_t(C.Blue)});
-      }
-    const std::filesystem::path Folder = std::filesystem::path(ORVEK_BINARY_DIR) / "test-output" / "client_gui";
-    std::filesystem::create_directories(Folder);
-    EXPECT_TRUE(tools::image::WritePng((Folder / Name).string(), 600, 500, Rgb));
-  }
-
-  std::unique_ptr<platform::window::MainWindow> Window;
-  TWindowHandle Handle = nullptr;
-  CSurfaceDX* Engine = nullptr;
 };
 
 // Within 8 of the wanted colour on every channel (a 16-bit screen rounds).
@@ -103,7 +62,7 @@ TEST_F(GUIPixelsTest, AFramedHelpTextAndATooltip) {
   TooltipX = 590;
   TooltipY = 480;
   DrawTooltip();
-  Save("GUI-frame-and-tooltip.png");
+  Save("client_gui", "GUI-frame-and-tooltip.png");
 
   // The frame's corners and edges are drawn from their skins: nothing of
   // the green background is left on the border.
@@ -158,7 +117,7 @@ TEST_F(GUIPixelsTest, AModalDialogWithWidgets) {
   CGUIModalDialog Dialog("Options", Content);
   Dialog.setPosition(100, 80);
   Dialog.draw(SCREEN_SURFACE, Dialog.OffsetX, Dialog.OffsetY);
-  Save("GUI-modal-dialog.png");
+  Save("client_gui", "GUI-modal-dialog.png");
 
   const int CX = 100 + Content->OffsetX, CY = 80 + Content->OffsetY;
   const auto Skin = [](int Number) {

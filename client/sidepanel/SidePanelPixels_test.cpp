@@ -12,6 +12,7 @@
 #include "gui/Help.h"
 #include "platform/ddraw/DirectDraw.h"
 #include "platform/sys/Clock.h"
+#include "gui/PixelWindowFixture.h"
 #include "platform/window/MainWindow.h"
 #include "shell/PremiumManager.h"
 #include "shell/Preferences.h"
@@ -23,21 +24,11 @@
 
 namespace {
 
-class SidePanelPixelsTest : public GraphicsFixture {
+class SidePanelPixelsTest : public PixelWindowFixture {
  protected:
   void SetUp() override {
-    GraphicsFixture::SetUp();
-    InitGuiImageRects();
-    WritePictures(StandardPictures());
-    SetDefaultSettings();
-    std::string Error;
-    Window = platform::window::MainWindow::Create("Orvek", 600, 500, &Error);
-    if (!Window) GTEST_SKIP() << "no window: " << Error;
-    Handle = Window.get();
-    Engine = new CSurfaceDX;
-    SetSurfaceMaker([this](int) { return Engine; });
-    Engine->InitSurfaces();
-    ASSERT_TRUE(Engine->InitDevice(&Handle, WINDOWED_MODE, nullptr, false));
+    OpenPixelWindow();
+    if (!PixelWindowOpen()) return;
     tools::gfx::SpriteFile Sprites;
     Sprites.Sprites.emplace_back(tools::gfx::PlainSprite({255, 0, 255}, {10, 10, 10}, {1, 2, 3}));
     WriteSprites(Sprites);
@@ -58,24 +49,7 @@ class SidePanelPixelsTest : public GraphicsFixture {
     ClearCreatureTable();
     InitPlayerData();
     InitGUILookRecords();
-    if (Engine != nullptr) Engine->ExitSurfaces();
-    SurfaceExitInstance();
-    SetSurfaceMaker(nullptr);
-    FreeGuiImageRects();
-    GraphicsFixture::TearDown();
-    Window.reset();
-  }
-  TRGBColor At(int X, int Y) {
-    platform::ddraw::Surface* Screen = Engine->GetDirectDrawSurface(SCREEN_SURFACE);
-    const platform::ddraw::PixelFormat& F = Screen->format();
-    const uint32_t P = Screen->pixelAt(X, Y);
-    auto Channel = [P](uint32_t Mask) {
-      int Shift = 0;
-      while (((Mask >> Shift) & 1) == 0) ++Shift;
-      const uint32_t Max = Mask >> Shift;
-      return static_cast<int>(((P & Mask) >> Shift) * 255 / Max);
-    };
-    return TRGBColor{Channel(F.RedMask), Channel(F.GreenMask), Channel(F.BlueMask)};
+    ClosePixelWindow();
   }
   // Within 8 a channel of the fill colour of Skin (a 16-bit screen rounds).
   bool IsSkin(int X, int Y, int Skin) {
@@ -103,21 +77,6 @@ class SidePanelPixelsTest : public GraphicsFixture {
     while (X + N < 600 && IsSkinOrBorder(X + N, Y, Skin)) ++N;
     return N;
   }
-  void Save(const char* Name) {
-    std::vector<uint8_t> Rgb;
-    for (int Y = 0; Y < 500; ++Y)
-      for (int X = 0; X < 600; ++X) {
-        const TRGBColor C = At(X, Y);
-        Rgb.insert(Rgb.end(), {uint8_t(C.Red), uint8_t(C.Green), uint8_t(C.Blue)});
-      }
-    const std::filesystem::path Folder = std::filesystem::path(ORVEK_BINARY_DIR) / "test-output" / "client_sidepanel";
-    std::filesystem::create_directories(Folder);
-    EXPECT_TRUE(tools::image::WritePng((Folder / Name).string(), 600, 500, Rgb));
-  }
-
-  std::unique_ptr<platform::window::MainWindow> Window;
-  TWindowHandle Handle = nullptr;
-  CSurfaceDX* Engine = nullptr;
 };
 
 TEST_F(SidePanelPixelsTest, TheStatusBarsFollowTheValuesAndBlinkForTenSeconds) {
@@ -139,7 +98,7 @@ TEST_F(SidePanelPixelsTest, TheStatusBarsFollowTheValuesAndBlinkForTenSeconds) {
     EXPECT_EQ(Run(126, 72, 159), Case.ManaWidth) << Case.Mana;
     if (Case.HitWidth < 90) EXPECT_TRUE(IsSkinOrBorder(126 + Case.HitWidth, 59, 155));
   }
-  Save("Status-bars.png");
+  Save("client_sidepanel", "Status-bars.png");
   // The "Status Bars" hint's highlight: an orange frame in the blink phase,
   // for ten seconds.
   platform::sys::FakeClock Clock;
@@ -183,7 +142,7 @@ TEST_F(SidePanelPixelsTest, TheUnjustifiedBarsFillTheirTrack) {
   Bar.setBarColor(2);
   Bar.draw(SCREEN_SURFACE, 200, 160);
   EXPECT_EQ(Run(215, 165, 447), 69);
-  Save("Unjustified-bars.png");
+  Save("client_sidepanel", "Unjustified-bars.png");
   Bar.RightSkin = 0;
   EXPECT_NE(ErrorOf([&] { Bar.draw(SCREEN_SURFACE, 200, 100); }).find("RightSkull != EMPTY"), std::string::npos);
 }
