@@ -134,6 +134,31 @@ inline void MultiplyInto(uint32_t* Out, const uint32_t* A, uint32_t NA, const ui
   }
 }
 
+// Out[0, 2 * N) = A * A (Out zero): the products of two different limbs once,
+// doubled, then the squares of the limbs added; the same sum as
+// MultiplyInto with half the limb products.
+void SquareInto(uint32_t* Out, const uint32_t* A, uint32_t N) {
+  for (uint32_t I = 0; I + 1 < N; ++I) {
+    if (A[I] != 0) Out[I + N] = MultiplyAddRow(Out + 2 * I + 1, A + I + 1, N - I - 1, A[I]);
+  }
+  uint32_t Top = 0;
+  for (uint32_t I = 0; I < 2 * N; ++I) {
+    const uint32_t Next = Out[I] >> 31;
+    Out[I] = Out[I] << 1 | Top;
+    Top = Next;
+  }
+  uint64_t Carry = 0;
+  for (uint32_t I = 0; I < N; ++I) {
+    uint32_t Low, High;
+    MultiplyLimbs(A[I], A[I], Low, High);
+    uint64_t S = uint64_t(Out[2 * I]) + Low + Carry;
+    Out[2 * I] = uint32_t(S);
+    S = uint64_t(Out[2 * I + 1]) + High + (S >> 32);
+    Out[2 * I + 1] = uint32_t(S);
+    Carry = S >> 32;
+  }
+}
+
 // The number of limbs of W[0, Count) without its leading zeros.
 inline uint32_t Trimmed(const uint32_t* W, uint32_t Count) {
   while (Count > 0 && W[Count - 1] == 0) --Count;
@@ -217,6 +242,54 @@ void DivideLimbs(uint32_t* U, uint32_t NU, const uint32_t* V, uint32_t NV, uint3
     }
     Q[J] = uint32_t(QHat);
   }
+}
+
+// The 64 bits of W[0, Count) from bit From up (zeros beyond the top).
+uint64_t Bits64(const uint32_t* W, uint32_t Count, uint32_t From) {
+  const uint32_t Limb = From / 32, Rest = From % 32;
+  auto At = [&](uint32_t I) -> uint64_t { return I < Count ? W[I] : 0u; };
+  uint64_t Result = (At(Limb) | At(Limb + 1) << 32) >> Rest;
+  if (Rest != 0) Result |= At(Limb + 2) << (64 - Rest);
+  return Result;
+}
+
+// One step of the extended Euclid when R >= R1 and the quotient fits a
+// limb: R becomes R % R1 and T becomes |T| + q * |T1| in place, and true
+// is returned; otherwise nothing changes and false is returned. The
+// quotient is first estimated from the top 64 bits of R (never above the
+// true one, and at most three below it), then raised while R >= R1.
+bool SmallQuotientStep(TLargeNumberValue& R, const TLargeNumberValue& R1, TLargeNumberValue& T,
+                       const TLargeNumberValue& T1) {
+  const uint32_t NR = R.Count, NR1 = R1.Count;
+  if (CompareMagnitudes(R, R1) < 0) return false;
+  const uint32_t BitsR = 32 * (NR - 1) + uint32_t(32 - __builtin_clz(R.Limbs[NR - 1]));
+  const uint32_t BitsR1 = 32 * (NR1 - 1) + uint32_t(32 - __builtin_clz(R1.Limbs[NR1 - 1]));
+  if (BitsR - BitsR1 >= 32) return false;
+  const uint32_t NT = T.Count, NT1 = T1.Count;
+  const uint32_t NTNew = std::max(NT, NT1 + 1) + 1;
+  if (T.Capacity < NTNew) return false;
+  const uint32_t From = BitsR > 64 ? BitsR - 64 : 0;
+  const uint64_t Top = Bits64(R.Limbs, NR, From), Top1 = Bits64(R1.Limbs, NR1, From);
+  uint32_t Q = 0;
+  if (From == 0) {
+    Q = uint32_t(Top / Top1);  // both whole
+  } else if (Top1 != ~uint64_t(0)) {
+    Q = uint32_t(Top / (Top1 + 1));
+  }
+  if (Q != 0) {
+    const uint32_t Borrow = MultiplySubtractRow(R.Limbs, R1.Limbs, NR1, Q);
+    BorrowUp(R.Limbs + NR1, NR - NR1, Borrow);
+    R.Count = Trimmed(R.Limbs, NR);
+  }
+  while (CompareMagnitudes(R, R1) >= 0) {
+    BorrowUp(R.Limbs + NR1, R.Count - NR1, SubtractRow(R.Limbs, R1.Limbs, NR1));
+    R.Count = Trimmed(R.Limbs, R.Count);
+    ++Q;
+  }
+  const uint32_t Carry = MultiplyAddRow(T.Limbs, T1.Limbs, NT1, Q);
+  CarryUp(T.Limbs + NT1, NTNew - NT1, Carry);
+  T.Count = Trimmed(T.Limbs, NTNew);
+  return true;
 }
 
 // Divides U[0, NU) by the limb D in place (U becomes the quotient); returns
@@ -630,7 +703,11 @@ void TLargeNumber::multiplyReduce(TLargeNumber& X, const TLargeNumber& Y, const 
   const uint32_t Size = std::max(NX + NY, Bits / 32 + 1 + NN) + 1;
   Work.reserve(Size);
   uint32_t* W = Work.Value->Limbs;
-  MultiplyInto(W, X.Value->Limbs, NX, Y.Value->Limbs, NY);
+  if (X.Value == Y.Value) {
+    SquareInto(W, X.Value->Limbs, NX);
+  } else {
+    MultiplyInto(W, X.Value->Limbs, NX, Y.Value->Limbs, NY);
+  }
   ReduceLimbs(W, Size, N.Value->Limbs, NN, Bits, N0, nullptr);
   ShiftLimbsRight(W, Size, Bits);
   uint32_t Count = Trimmed(W, Size);
@@ -680,6 +757,13 @@ TLargeNumber TLargeNumber::inverse(const TLargeNumber& A, const TLargeNumber& M)
     Old->Count = 0;
   };
   while (R1.Value->Count != 0) {
+    if (SmallQuotientStep(*R.Value, *R1.Value, *T.Value, *T1.Value)) {
+      // R, R1 = R1, R % R1 and T, T1 = T1, T - Q * T1, both made in place.
+      std::swap(R.Value, R1.Value);
+      std::swap(T.Value, T1.Value);
+      T1Negative = !T1Negative;
+      continue;
+    }
     // Q, R2 = R / R1, R % R1 on the magnitudes.
     const uint32_t NR = R.Value->Count, NR1 = R1.Value->Count;
     uint32_t* QL = Q.Value->Limbs;

@@ -447,6 +447,8 @@ TEST(Montgomery, MultiplyOnAnyOperandsAndModuli) {
     Rng.bits(Y, Round % 5 == 0 ? 2 * Bits : Bits);
     if (Round % 4 == 1) mpz_neg(X, X);
     if (Round % 7 == 2) mpz_neg(Y, Y);
+    const bool Square = Round % 6 == 0;  // the operand is the number itself
+    if (Square) mpz_set(Y, X);
     // m = -t / N modulo R, the result (|t| + m * N) / R.
     mpz_setbit(R, K);
     mpz_mul(T, X, Y);
@@ -469,7 +471,11 @@ TEST(Montgomery, MultiplyOnAnyOperandsAndModuli) {
     SCOPED_TRACE(M.str() + ": " + X.str() + " * " + Y.str());
     TMontgomery Context(FromMpz(M));
     TLargeNumber Product = FromMpz(X);
-    Context.multiply(Product, FromMpz(Y));
+    if (Square) {
+      Context.multiply(Product, Product);
+    } else {
+      Context.multiply(Product, FromMpz(Y));
+    }
     EXPECT_EQ(Text(Product), Expected.str());
   }
   TMontgomery One{TLargeNumber(1)};
