@@ -56,31 +56,53 @@ int CompareMagnitudes(const TLargeNumberValue& A, const TLargeNumberValue& B) {
   return 0;
 }
 
+// One limb of a row: Out += A * X + Carry, Carry the limb above.
+inline void MultiplyAddLimb(uint32_t& Out, uint32_t A, uint32_t X, uint32_t& Carry) {
+  uint32_t Low, High;
+  MultiplyLimbs(A, X, Low, High);
+  const uint64_t S = uint64_t(Out) + Low + Carry;
+  Out = uint32_t(S);
+  Carry = High + uint32_t(S >> 32);  // the whole sum fits 64 bits
+}
+
+// One limb of a row: Out -= A * X + Carry, Carry the limb still to subtract.
+inline void MultiplySubtractLimb(uint32_t& Out, uint32_t A, uint32_t X, uint32_t& Carry) {
+  uint32_t Low, High;
+  MultiplyLimbs(A, X, Low, High);
+  const uint64_t P = uint64_t(Low) + Carry;
+  const uint32_t Part = uint32_t(P), Old = Out;
+  Out = Old - Part;
+  Carry = High + uint32_t(P >> 32) + (Old < Part ? 1u : 0u);  // at most 2^32 - 1
+}
+
+// The rows run four limbs at a time, each group moved as one block: the
+// inner loops of every product, reduction and division, where the
+// per-access checks of a checking build would otherwise cost more than the
+// arithmetic.
+constexpr uint32_t RowGroup = 4;
+
+template <void (*Step)(uint32_t&, uint32_t, uint32_t, uint32_t&)>
+inline uint32_t Row(uint32_t* Out, const uint32_t* A, uint32_t N, uint32_t X) {
+  uint32_t Carry = 0, I = 0;
+  for (; I + RowGroup <= N; I += RowGroup) {
+    uint32_t O[RowGroup], L[RowGroup];
+    memcpy(O, Out + I, sizeof O);
+    memcpy(L, A + I, sizeof L);
+    for (uint32_t K = 0; K < RowGroup; ++K) Step(O[K], L[K], X, Carry);
+    memcpy(Out + I, O, sizeof O);
+  }
+  for (; I < N; ++I) Step(Out[I], A[I], X, Carry);
+  return Carry;
+}
+
 // Out[0, N) += A[0, N) * X; returns the carry limb.
 inline uint32_t MultiplyAddRow(uint32_t* Out, const uint32_t* A, uint32_t N, uint32_t X) {
-  uint32_t Carry = 0;
-  for (uint32_t I = 0; I < N; ++I) {
-    uint32_t Low, High;
-    MultiplyLimbs(A[I], X, Low, High);
-    const uint64_t S = uint64_t(Out[I]) + Low + Carry;
-    Out[I] = uint32_t(S);
-    Carry = High + uint32_t(S >> 32);  // the whole sum fits 64 bits
-  }
-  return Carry;
+  return Row<MultiplyAddLimb>(Out, A, N, X);
 }
 
 // Out[0, N) -= A[0, N) * X; returns the limb still to subtract above.
 inline uint32_t MultiplySubtractRow(uint32_t* Out, const uint32_t* A, uint32_t N, uint32_t X) {
-  uint32_t Carry = 0;
-  for (uint32_t I = 0; I < N; ++I) {
-    uint32_t Low, High;
-    MultiplyLimbs(A[I], X, Low, High);
-    const uint64_t P = uint64_t(Low) + Carry;
-    const uint32_t Part = uint32_t(P), Old = Out[I];
-    Out[I] = Old - Part;
-    Carry = High + uint32_t(P >> 32) + (Old < Part ? 1u : 0u);  // at most 2^32 - 1
-  }
-  return Carry;
+  return Row<MultiplySubtractLimb>(Out, A, N, X);
 }
 
 // Out[0, N) += A[0, N); returns the carry.
