@@ -13,13 +13,19 @@
 #include <vector>
 
 #include "support/ScratchUserFolder.h"
+#include "chat/ConsoleWindow.h"
 #include "chat/Talk.h"
+#include "gui/GUI.h"
 #include "protocol/Connection.h"
 #include "protocol/MessageQueue.h"
 #include "protocol/Network.h"
 #include "shell/GameControl.h"
 #include "shell/MainWindow.h"
 #include "shell/Control.h"
+#include "shell/InputRouting.h"
+#include "shell/Preferences.h"
+#include "sidepanel/ContentWindowsCombat.h"
+#include "sidepanel/ContentWindowsPremium.h"
 #include "support/Paths.h"
 #include "support/Utils.h"
 #include "shell/Status.h"
@@ -86,6 +92,72 @@ void ResetTalkState() {
 
 const int States[] = {GAME_RUNNING, CONNECTED_PENDING, CHARACTER_DEAD, GAME_RECEIVED};
 
+// The screen as a build leaves it: every component of the tree (in order,
+// with its place and size) and the state packets change inside windows
+// without adding or removing one. Equal snapshots mean the screen is the one
+// the last build made, so the next input may reuse it instead of building
+// it again.
+struct TScreenSnapshot {
+  bool GameMode = false;
+  std::vector<const CGUIComponent*> Components;
+  std::vector<TRect> Rects;
+  int64_t QuietUntilTick = 0;
+  bool ConsoleInput = false;
+  bool StoreHighlighted = false;
+  bool ExpertChecked = false;
+
+  bool operator==(const TScreenSnapshot& Other) const {
+    return GameMode == Other.GameMode && Components == Other.Components && Rects == Other.Rects &&
+           QuietUntilTick == Other.QuietUntilTick && ConsoleInput == Other.ConsoleInput &&
+           StoreHighlighted == Other.StoreHighlighted && ExpertChecked == Other.ExpertChecked;
+  }
+};
+
+void CollectComponents(CGUIComposite* Composite, TScreenSnapshot& Snapshot) {
+  for (CGUIComponent* Child = Composite->getFirstChild(); Child != nullptr; Child = Child->getNext()) {
+    Snapshot.Components.push_back(Child);
+    Snapshot.Rects.push_back(Child->getRect());
+    if (auto* Inner = dynamic_cast<CGUIComposite*>(Child)) CollectComponents(Inner, Snapshot);
+  }
+}
+
+void TakeSnapshot(TScreenSnapshot& Snapshot) {
+  Snapshot.Components.clear();
+  Snapshot.Rects.clear();
+  Snapshot.GameMode = MainWindow->GameMode;
+  CollectComponents(MainWindow, Snapshot);
+  CConsoleWindow* Console = MainWindow->ConsoleWindow;
+  Snapshot.QuietUntilTick = Console != nullptr ? Console->QuietUntilTick : 0;
+  Snapshot.ConsoleInput = Console != nullptr && Console->getInputActive();
+  CStoreButtonWindow* Store = MainWindow->FixedDialogWindow != nullptr ? MainWindow->getStoreButtonWindow() : nullptr;
+  Snapshot.StoreHighlighted = Store != nullptr && Store->Highlighted;
+  CCombatButtonWindow* Combat = MainWindow->FixedDialogWindow != nullptr ? MainWindow->getCombatButtonWindow() : nullptr;
+  Snapshot.ExpertChecked = Combat != nullptr && Combat->ExpertToggle->Checked;
+}
+
+// The title screen and the game screen, each in a main window of its own,
+// as a fresh build makes them from the settings of the start. The one wanted
+// becomes MainWindow; it is built again only when the last input changed it.
+void ShowScreen(bool Game) {
+  static const TSettings StartSettings = Settings;
+  static CMainWindow* Windows[2] = {MainWindow, new CMainWindow(600, 500)};
+  static TScreenSnapshot Built[2];
+  static bool Valid[2] = {false, false};
+  static TScreenSnapshot Now;
+  MainWindow = Windows[Game];
+  if (Valid[Game]) {
+    TakeSnapshot(Now);
+    if (Now == Built[Game] && Now.GameMode == Game) return;
+  }
+  // The layout of the screen the input changed is not recorded: the new one
+  // opens the windows of the start.
+  MainWindow->GameMode = false;
+  Settings.OpenDialogs = StartSettings.OpenDialogs;
+  MainWindow->setGameMode(Game);
+  TakeSnapshot(Built[Game]);
+  Valid[Game] = true;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
@@ -94,7 +166,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
   if (Size == 0 || Size > 60000) return 0;
   SetConnectionState(States[Data[0] % 4]);
   // The title screen, or the game screen of this connection.
-  MainWindow->setGameMode((Data[0] & 4) != 0);
+  ShowScreen((Data[0] & 4) != 0);
   MainWindow->InGame = (Data[0] & 4) != 0;
   SetPlayerID(0x10000001);
   const tools::codec::TKey Key = tools::codec::KeyFromBytes(KEY);
