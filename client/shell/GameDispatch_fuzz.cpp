@@ -248,10 +248,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
   ClearErrorReports();
   DeleteErrorFile();
   ClearMap();
+  PlayerPositionX = PlayerPositionY = PlayerPositionZ = 0;
   ClearCreatureTable();
   ResetInventory();
   ResetAutomapCache();
   ResetTalkState();
   ResetMarket();
+  // The crash report names the last packet types: a ring of zeros shows
+  // only this input's.
+  for (int i = 0; i < PACKET_TYPE_RING_SIZE; ++i) RecordPacketType(0);
   return 0;
 }
