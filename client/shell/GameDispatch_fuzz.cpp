@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "support/ScratchUserFolder.h"
+#include "chat/ConsoleTabs.h"
 #include "chat/ConsoleWindow.h"
 #include "chat/Talk.h"
 #include "gui/GUI.h"
@@ -122,7 +123,8 @@ struct TBuiltScreen {
     Store = nullptr;
     Combat = nullptr;
     if (CDialogWindow* Fixed = MainWindow->FixedDialogWindow) {
-      Windows.insert(Windows.end(), {MainWindow->FixedDialogFrame, Fixed, MainWindow->DialogWindow, Console});
+      Windows.insert(Windows.end(), {MainWindow->FixedDialogFrame, Fixed, MainWindow->DialogWindow, Console,
+                                     Console->TabWindow});
       CGenericContentWindow* Area = Fixed->FindContentWindow(INVENTORY_WINDOW);
       if (Area == nullptr) Area = Fixed->FindContentWindow(SMALLINVENTORY_WINDOW);
       if (Area != nullptr) {
