@@ -46,10 +46,10 @@ constexpr int PATH_MATRIX_SIDE = 2 * PATH_MATRIX_RADIUS + 1;
 // area and the start. Open fields cost 0 .. 254.
 constexpr uint8_t PATH_NOT_QUEUED = 255;
 
-// 8 bytes, so that the 223 x 223 nodes stay in the processor's second-level
-// cache. A node's position follows from its place in the matrix, its estimate
-// from its position and cost (it is computed when the node is queued), and
-// its key in the heap lives in its heap entry.
+// 8 bytes: every search writes all 223 x 223 nodes and reads them in no
+// particular order. A node's position follows from its place in the matrix,
+// its estimate from its position and cost (it is computed when the node is
+// queued), and its key lives in its heap entry.
 struct TPathNode {
   int Length = INT_MAX;  // best cost found from here to the destination
   uint16_t PosInHeap = 0;  // 1-based; 0 = not in the heap
@@ -70,7 +70,8 @@ using TPathNodeMatrix = TBoundedMatrix<TPathNode>;
 // at PATH_HEAP_BLOCK entries and grows by as many; entries are addressed
 // directly, since every position used lies in 1 .. Entries. The keys lie in
 // an array of their own, which the sinking and rising entries read, and
-// position 0 holds a key below every other, which ends every rise.
+// position 0 holds a key below every other, which ends every rise. A node
+// keeps its position in 16 bits: the search queues each field at most once.
 class TPathHeap {
  public:
   TPathHeap();
