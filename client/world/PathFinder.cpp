@@ -66,31 +66,34 @@ int GetStepDirection(int dx, int dy) {
 // Open heap.
 
 TPathHeap::TPathHeap()
-ORVEK_TRY : Heap(size_t{PATH_HEAP_BLOCK} + 1) {}
+ORVEK_TRY : Keys(2 * (size_t{PATH_HEAP_BLOCK} + 1)), Nodes(size_t{PATH_HEAP_BLOCK} + 1) {
+  Keys[0] = INT_MIN;
+}
 ORVEK_CATCH("Block", PATH_HEAP_BLOCK, "Size", PATH_HEAP_BLOCK)
 
 // The entry moves up past every parent with a larger key: the same places as
-// swapping it with each in turn, with one write per step.
-void TPathHeap::Rise(int Pos) {
-  TEntry* const Entries1 = Heap.data();
-  const TEntry Moving = Entries1[Pos];
-  while (Pos != 1 && Moving.Key < Entries1[Pos / 2].Key) {
-    Entries1[Pos] = Entries1[Pos / 2];
-    Entries1[Pos].Node->PosInHeap = Pos;
+// swapping it with each in turn, with one write per step. The sentinel's key
+// stops it at position 1.
+inline void TPathHeap::Rise(int Pos) {
+  const int Key = Keys[size_t(Pos)];
+  TPathNode* const Node = Nodes[size_t(Pos)];
+  while (Key < Keys[size_t(Pos / 2)]) {
+    Place(Pos, Keys[size_t(Pos / 2)], Nodes[size_t(Pos / 2)]);
     Pos /= 2;
   }
-  Entries1[Pos] = Moving;
-  Moving.Node->PosInHeap = Pos;
+  Place(Pos, Key, Node);
 }
 
 void TPathHeap::Insert(int Key, TPathNode* Node) {
   int Position = Entries + 1;
   ORVEK_TRY {
-    if (Position > GetRoom()) Heap.resize(Heap.size() + PATH_HEAP_BLOCK);
+    if (Position > GetRoom()) [[unlikely]] {
+      Nodes.resize(Nodes.size() + PATH_HEAP_BLOCK);
+      Keys.resize(2 * Nodes.size());
+    }
     ++Entries;
-    TEntry& Entry = Heap[size_t(Position)];
-    Entry.Key = Key;
-    Entry.Node = Node;
+    Keys[size_t(Position)] = Key;
+    Nodes[size_t(Position)] = Node;
     Rise(Position);
   }
   ORVEK_CATCH2(Position, Entries)
@@ -100,10 +103,26 @@ void TPathHeap::DecreaseKey(int Pos, int Key) {
   ORVEK_TRY {
     ORVEK_CHECK_TEXT(Pos > 0 && Pos <= Entries, "Pos > 0 && Pos <= Entries", "Pos", Pos,
                      "Entries", Entries);
-    Heap[size_t(Pos)].Key = Key;
+    Keys[size_t(Pos)] = Key;
     Rise(Pos);
   }
   ORVEK_CATCH2(Pos, Entries)
+}
+
+// Both cases store the key at a position, the node's own or a new last one,
+// and let the entry rise, so one path serves them; only a heap without room
+// takes Insert's way, which grows it.
+void TPathHeap::Offer(int Key, TPathNode* Node) {
+  const int Queued = Node->PosInHeap;
+  const int Position = Queued != 0 ? Queued : Entries + 1;
+  if (Position > GetRoom()) [[unlikely]] {
+    Insert(Key, Node);
+    return;
+  }
+  Entries += Queued == 0;
+  Keys[size_t(Position)] = Key;
+  Nodes[size_t(Position)] = Node;
+  Rise(Position);
 }
 
 void TPathHeap::Swap(int PosA, int PosB) {
@@ -112,32 +131,55 @@ void TPathHeap::Swap(int PosA, int PosB) {
                      "Entries", Entries);
     ORVEK_CHECK_TEXT(PosB > 0 && PosB <= Entries, "PosB > 0 && PosB <= Entries", "PosB", PosB,
                      "Entries", Entries);
-    std::swap(Heap[size_t(PosA)], Heap[size_t(PosB)]);
-    Heap[size_t(PosA)].Node->PosInHeap = PosA;
-    Heap[size_t(PosB)].Node->PosInHeap = PosB;
+    const int KeyA = Keys[size_t(PosA)];
+    TPathNode* const NodeA = Nodes[size_t(PosA)];
+    Place(PosA, Keys[size_t(PosB)], Nodes[size_t(PosB)]);
+    Place(PosB, KeyA, NodeA);
   }
   ORVEK_CATCH2(PosA, PosB)
 }
 
+// The last entry sinks from the top. A child counts only below position
+// Entries, where the last entry still stands; the right child is taken when
+// its key is strictly smaller than the left one's. The right child's bound is
+// left out: when it is position Entries, it holds the last entry itself, and
+// taking it (its key below the left child's) stops the sinking there just as
+// the left child would have. The keys of both children's children are read
+// with the children's, so that two levels cost one wait for memory.
 TPathNode* TPathHeap::PopMin() {
   int Position = 1;
   ORVEK_TRY {
     if (Entries <= 0) return nullptr;
-    TPathNode* Result = Heap[1].Node;
-    const TEntry Last = Heap[size_t(Entries)];
-    int Child = 2 * Position;
-    while (Child < Entries) {
-      if (Child + 1 < Entries && Heap[size_t(Child + 1)].Key < Heap[size_t(Child)].Key) ++Child;
-      const TEntry& Moved = Heap[size_t(Child)];
-      if (Last.Key <= Moved.Key) break;
-      Heap[size_t(Position)] = Moved;
-      Moved.Node->PosInHeap = Position;
+    const int* const Key1 = Keys.data();
+    TPathNode* const* const Node1 = Nodes.data();
+    TPathNode* const Result = Node1[1];
+    const int Count = Entries;
+    const int LastKey = Key1[Count];
+    TPathNode* const LastNode = Node1[Count];
+    int Child = 2;
+    while (Child < Count) {
+      const int* const Below = Key1 + 2 * Child;
+      const int LeftKey = Key1[Child], RightKey = Key1[Child + 1];
+      const int Left0 = Below[0], Right0 = Below[1], Left1 = Below[2], Right1 = Below[3];
+      const bool Right = RightKey < LeftKey;
+      const int ChildKey = Right ? RightKey : LeftKey;
+      Child += Right;
+      if (LastKey <= ChildKey) break;
+      Place(Position, ChildKey, Node1[Child]);
+      Position = Child;
+      Child = 2 * Position;
+      if (Child >= Count) break;
+      const int GrandLeft = Right ? Left1 : Left0, GrandRight = Right ? Right1 : Right0;
+      const bool Right2 = GrandRight < GrandLeft;
+      const int GrandKey = Right2 ? GrandRight : GrandLeft;
+      Child += Right2;
+      if (LastKey <= GrandKey) break;
+      Place(Position, GrandKey, Node1[Child]);
       Position = Child;
       Child = 2 * Position;
     }
-    Heap[size_t(Position)] = Last;
-    Last.Node->PosInHeap = Position;
-    --Entries;
+    Place(Position, LastKey, LastNode);
+    Entries = Count - 1;
     return Result;
   }
   ORVEK_CATCH1(Position)
@@ -148,11 +190,31 @@ TPathNode* TPathHeap::PopMin() {
 
 namespace {
 
-constexpr int PATH_MATRIX_SIDE = 2 * PATH_MATRIX_RADIUS + 1;
-constexpr int PATH_AREA_SIDE = 2 * PATH_SEARCH_RADIUS + 1;
+// The neighbours of a node in the order they are offered a path: i west to
+// east, j north to south within each i. For each: its distance in the matrix,
+// whether the step is diagonal, and the direction back to the node.
+struct TNeighbour {
+  int i, j;
+  int Offset;
+  bool Diagonal;
+  uint8_t Back;
+};
+constexpr TNeighbour MakeNeighbour(int i, int j, uint8_t Back) {
+  return {i, j, i + j * PATH_MATRIX_SIDE, i != 0 && j != 0, Back};
+}
+constexpr TNeighbour NEIGHBOURS[8] = {
+    MakeNeighbour(-1, -1, STEP_SOUTHEAST), MakeNeighbour(-1, 0, STEP_EAST),
+    MakeNeighbour(-1, 1, STEP_NORTHEAST),  MakeNeighbour(0, -1, STEP_SOUTH),
+    MakeNeighbour(0, 1, STEP_NORTH),       MakeNeighbour(1, -1, STEP_SOUTHWEST),
+    MakeNeighbour(1, 0, STEP_WEST),        MakeNeighbour(1, 1, STEP_NORTHWEST),
+};
 
-}  // namespace
+// The steps' offsets, by direction code.
+constexpr int STEP_DX[9] = {0, 1, 1, 0, -1, -1, -1, 0, 1};
+constexpr int STEP_DY[9] = {0, 0, -1, -1, -1, 0, 1, 1, 1};
 
+// Fills the search area from the automap; returns the smallest cost in it.
+// Failures name the relative field being filled.
 int InitPathNodes(TPathNodeMatrix& Matrix, int StartX, int StartY, int StartZ, int DestX,
                   int DestY) {
   int x = 0, y = 0;
@@ -186,114 +248,94 @@ int InitPathNodes(TPathNodeMatrix& Matrix, int StartX, int StartY, int StartZ, i
         y = RunEnd + 1;
       }
     }
+    // Fields west or north of the world's edge cost 1 and count here too.
+    uint8_t Smallest = UINT8_MAX;
+    for (const uint8_t Cost : Costs) Smallest = std::min(Smallest, Cost);
 
-    // The nodes in memory order, row by row.
-    int SmallestCost = INT_MAX;
+    // The nodes in memory order, row by row; the ring and every field that
+    // cannot be entered are never queued.
     TPathNode* Node = &Matrix.at(-PATH_MATRIX_RADIUS, -PATH_MATRIX_RADIUS);
     for (y = -PATH_MATRIX_RADIUS; y <= PATH_MATRIX_RADIUS; ++y) {
-      const int FieldY = StartY + y;
-      const bool InRow = std::abs(y) <= PATH_SEARCH_RADIUS;
+      const bool InRow = std::abs(y) <= PATH_SEARCH_RADIUS && StartY + y >= 0;
+      const uint8_t* Row = Costs + (y + PATH_SEARCH_RADIUS);
       for (x = -PATH_MATRIX_RADIUS; x <= PATH_MATRIX_RADIUS; ++x, ++Node) {
-        *Node = TPathNode();
-        Node->x = static_cast<int16_t>(x);
-        Node->y = static_cast<int16_t>(y);
-        if (!InRow || std::abs(x) > PATH_SEARCH_RADIUS) continue;
-        const int FieldX = StartX + x;
-        const int Cost =
-            Costs[(x + PATH_SEARCH_RADIUS) * PATH_AREA_SIDE + (y + PATH_SEARCH_RADIUS)];
-        Node->Cost = static_cast<int16_t>(Cost);
-        Node->Blocked = FieldX < 0 || FieldY < 0 || Cost == AUTOMAP_COST_BLOCKED;
-        if (Cost < SmallestCost) SmallestCost = Cost;
+        uint8_t Cost = PATH_NOT_QUEUED;
+        if (InRow && std::abs(x) <= PATH_SEARCH_RADIUS && StartX + x >= 0)
+          Cost = Row[(x + PATH_SEARCH_RADIUS) * PATH_AREA_SIDE];
+        *Node = TPathNode{INT_MAX, 0, Cost, 0};
       }
     }
     const int dx = DestX - StartX;
     const int dy = DestY - StartY;
     TPathNode& Destination = Matrix.at(dx, dy);
     Destination.Length = 0;
-    Destination.Estimate = (std::abs(dx) + std::abs(dy)) * SmallestCost;
-    Destination.Sumlength = Destination.Estimate;
-    return SmallestCost;
+    Destination.Cost = Costs[(dx + PATH_SEARCH_RADIUS) * PATH_AREA_SIDE + (dy + PATH_SEARCH_RADIUS)];
+    return Smallest;
   }
   ORVEK_CATCH2(x, y)
 }
 
-namespace {
-
-// One relaxation; Lowering tells the failure text whether the heap was asked
-// to lower a key.
-inline void Relax(TPathHeap& Heap, TPathNode* Src, TPathNode* Dest, int SmallestCost, int L,
-                  bool Diagonal, bool& Lowering) {
-  const int Len = Diagonal ? L + 2 * Src->Cost : L;
-  if (Dest->Length <= Len) return;
+// One neighbour is offered the path through Src of length Len. A node is
+// queued with its estimate from the start added, smallest cost x (|x| + |y| -
+// 1) + its cost; a node taken from the heap earlier is queued again when a
+// shorter path to it turns up.
+inline void RelaxPathNode(TPathHeap& Heap, TPathNode* Dest, int Len, int DestX, int DestY,
+                          int SmallestCost, uint8_t Back, int& Key) {
   Dest->Length = Len;
-  Dest->Successor = Src;
-  if ((Dest->x == 0 && Dest->y == 0) || Dest->Blocked) return;
-  if (Dest->Estimate == INT_MAX)
-    Dest->Estimate = SmallestCost * (std::abs(Dest->x) + std::abs(Dest->y) - 1) + Dest->Cost;
-  Dest->Sumlength = Dest->Estimate + Len;
-  if (Dest->PosInHeap != 0) {
-    Lowering = true;
-    Heap.DecreaseKey(Dest->PosInHeap, Dest->Sumlength);
-  } else {
-    Heap.Insert(Dest->Sumlength, Dest);
-  }
+  Dest->Successor = Back;
+  if (Dest->Cost == PATH_NOT_QUEUED) return;
+  Key = SmallestCost * (std::abs(DestX) + std::abs(DestY) - 1) + Dest->Cost + Len;
+  Heap.Offer(Key, Dest);
 }
 
-[[noreturn]] void ThrowRelaxFailure(const TMyException& Error, const TPathNode* Dest, bool Lowering) {
-  if (Lowering)
+[[noreturn]] void ThrowRelaxFailure(const TMyException& Error, const TPathNode* Dest, int Key) {
+  if (Dest->PosInHeap != 0)
     throw TMyException(__FILE__, __LINE__, "exception occurred", "Dest->PosInHeap", Dest->PosInHeap,
-                       "Dest->Sumlength", Dest->Sumlength, Error);
+                       "Dest->Sumlength", Key, Error);
   throw TMyException(__FILE__, __LINE__, "exception occurred", "", 0, "", 0, Error);
 }
 
-}  // namespace
-
-void RelaxPathNode(TPathHeap& Heap, TPathNode* Src, TPathNode* Dest, int SmallestCost, int L,
-                   bool Diagonal) {
-  bool Lowering = false;
+// Takes the best node from the heap and offers its neighbours a path through
+// it, unless it is no shorter than the start's. Every queued node lies in the
+// search area, so all its neighbours lie in the matrix; those on the ring
+// never enter the heap and never lead a path, so offering them a path changes
+// nothing. Which neighbours a path through the node shortens is known before
+// any is offered one, since an offer changes no other neighbour's length.
+inline void ExpandPathNode(TPathHeap& Heap, int SmallestCost, TPathNode* Nodes,
+                           const TPathNode* Start) {
+  TPathNode* CurNode = Heap.PopMin();
+  ORVEK_CHECK(CurNode != NULL);
+  CurNode->PosInHeap = 0;
+  const int L = CurNode->Cost + CurNode->Length;
+  if (L >= Start->Length) return;
+  const int LDiagonal = L + 2 * CurNode->Cost;
+  unsigned Shorter = 0;
+  for (int k = 0; k < 8; ++k) {
+    const TNeighbour& N = NEIGHBOURS[k];
+    Shorter |= unsigned(CurNode[N.Offset].Length > (N.Diagonal ? LDiagonal : L)) << k;
+  }
+  if (Shorter == 0) return;
+  const int Index = static_cast<int>(CurNode - Nodes);
+  const int x = Index % PATH_MATRIX_SIDE - PATH_MATRIX_RADIUS;
+  const int y = Index / PATH_MATRIX_SIDE - PATH_MATRIX_RADIUS;
+  TPathNode* Dest = nullptr;
+  int Key = 0;
   try {
-    ORVEK_CHECK(Src != NULL);
-    Relax(Heap, Src, Dest, SmallestCost, L, Diagonal, Lowering);
+    do {
+      const TNeighbour& N = NEIGHBOURS[__builtin_ctz(Shorter)];
+      Shorter &= Shorter - 1;
+      Dest = CurNode + N.Offset;
+      RelaxPathNode(Heap, Dest, N.Diagonal ? LDiagonal : L, x + N.i, y + N.j, SmallestCost,
+                    N.Back, Key);
+    } while (Shorter != 0);
   } catch (PROGRAM_ERROR) {
     throw;
   } catch (const TMyException& Error) {
-    ThrowRelaxFailure(Error, Dest, Lowering);
+    ThrowRelaxFailure(Error, Dest, Key);
   }
 }
 
-// Heap nodes lie within the search radius, so every neighbour is inside the
-// matrix and is found by its distance in memory; the neighbours are offered in
-// the order i west to east, j north to south within each i, each as
-// RelaxPathNode offers it (the source is never null here).
-void ExpandPathNode(TPathHeap& Heap, int SmallestCost, TPathNodeMatrix& Matrix) {
-  ORVEK_TRY {
-    TPathNode* CurNode = Heap.PopMin();
-    ORVEK_CHECK(CurNode != NULL);
-    CurNode->PosInHeap = 0;
-    const int L = CurNode->Cost + CurNode->Length;
-    if (L >= Matrix.at(0, 0).Length) return;
-    const bool EastInside = CurNode->x + 1 <= PATH_SEARCH_RADIUS;
-    const bool SouthInside = CurNode->y + 1 <= PATH_SEARCH_RADIUS;
-    TPathNode* Dest = nullptr;
-    bool Lowering = false;
-    try {
-      for (int i = -1; i <= 1; ++i) {
-        if (i == 1 && !EastInside) continue;
-        for (int j = -1; j <= 1; ++j) {
-          if ((i == 0 && j == 0) || (j == 1 && !SouthInside)) continue;
-          Dest = CurNode + i + j * PATH_MATRIX_SIDE;
-          Lowering = false;
-          Relax(Heap, CurNode, Dest, SmallestCost, L, i != 0 && j != 0, Lowering);
-        }
-      }
-    } catch (PROGRAM_ERROR) {
-      throw;
-    } catch (const TMyException& Error) {
-      ThrowRelaxFailure(Error, Dest, Lowering);
-    }
-  }
-  ORVEK_CATCH0()
-}
+}  // namespace
 
 int FindPath(int StartX, int StartY, int StartZ) {
   if (DestZ < StartZ) return -1;
@@ -323,28 +365,42 @@ int FindPath(int StartX, int StartY, int StartZ) {
     Heap.Clear();
 
     const int SmallestCost = InitPathNodes(Matrix, StartX, StartY, StartZ, DestX, DestY);
-    TPathNode* Destination = &Matrix.at(dx, dy);
+    TPathNode* const Nodes = &Matrix.at(-PATH_MATRIX_RADIUS, -PATH_MATRIX_RADIUS);
+    TPathNode* const Start = &Matrix.at(0, 0);
+    TPathNode* const Destination = &Matrix.at(dx, dy);
+    // The start is never queued: a path reaching it ends there.
+    Start->Cost = PATH_NOT_QUEUED;
     Heap.Insert(SmallestCost * (std::abs(dx) + std::abs(dy) - 1) + Destination->Cost, Destination);
-    while (Heap.Entries > 0) ExpandPathNode(Heap, SmallestCost, Matrix);
+    ORVEK_TRY {
+      while (Heap.Entries > 0) ExpandPathNode(Heap, SmallestCost, Nodes, Start);
+    }
+    ORVEK_CATCH0()
 
-    TPathNode* Start = &Matrix.at(0, 0);
     if (Start->Length == INT_MAX) return -4;
 
+    // The steps from the start along the successors; a node's position is
+    // followed from the start's by the steps taken.
     int i = -1;
-    int PreviousX = 0, PreviousY = 0;
-    TPathNode* Current = Start;
+    int Step = 0;  // from the previous node to the current one
+    int CurrentX = 0, CurrentY = 0;
+    const TPathNode* Current = Start;
     while (Current != nullptr) {
       if (!MustReach && Current == Destination && IsAutomapFieldBlocked(DestX, DestY, DestZ)) {
         Current = nullptr;
         break;
       }
-      if (i >= 0) WalkSteps[i] = GetStepDirection(Current->x - PreviousX, Current->y - PreviousY);
-      PreviousX = Current->x;
-      PreviousY = Current->y;
-      Current = Current->Successor;
+      if (i >= 0) WalkSteps[i] = Step;
+      Step = Current->Successor;
+      if (Step == 0) {
+        Current = nullptr;
+      } else {
+        CurrentX += STEP_DX[Step];
+        CurrentY += STEP_DY[Step];
+        Current = &Matrix.at(CurrentX, CurrentY);
+      }
       ++i;
       if (i == MAX_WALK_STEPS) break;
-      if (Current != nullptr && (std::abs(Current->x) >= 9 || std::abs(Current->y) >= 7)) break;
+      if (Current != nullptr && (std::abs(CurrentX) >= 9 || std::abs(CurrentY) >= 7)) break;
     }
     WalkStepCount = i;
     Heap.Clear();

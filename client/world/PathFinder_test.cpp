@@ -182,17 +182,24 @@ TEST_F(PathFinderTest, HeapKeepsTheSmallestFirst) {
 // The search against the old one over random cost maps: open ground of
 // mixed costs, walls of blocked fields, unknown fields, starts near block
 // borders and near the world's north-west edge, every option. Result codes
-// and steps must be the same.
+// and steps must be the same. Ground of one cost, or of two, gives many
+// paths of equal cost and many equal keys in the open heap, where the order
+// in which the heap hands out equal keys decides the steps.
 TEST_F(PathFinderTest, SameResultsAndStepsAsTheOldSearchOnRandomMaps) {
+  enum TGround { EQUAL, MIXED, TWO_VALUED, ZERO_OR_ONE, ONE_COST };
   const struct {
     unsigned Seed;
     int StartX, StartY;
     int BlockedPercent;
-    bool MixedCosts;
+    TGround Ground;  // ONE_COST: every open field 100, none unknown
   } Maps[] = {
-      {1, 1000, 1000, 0, false},  {2, 1000, 1000, 10, true}, {3, 1020, 770, 25, true},
-      {4, 60, 1000, 15, true},    {5, 40, 30, 5, false},     {6, 1100, 1100, 40, true},
-      {7, 800, 900, 30, false},   {8, 0, 0, 20, true},
+      {1, 1000, 1000, 0, EQUAL},       {2, 1000, 1000, 10, MIXED},
+      {3, 1020, 770, 25, MIXED},       {4, 60, 1000, 15, MIXED},
+      {5, 40, 30, 5, EQUAL},           {6, 1100, 1100, 40, MIXED},
+      {7, 800, 900, 30, EQUAL},        {8, 0, 0, 20, MIXED},
+      {9, 1000, 1000, 0, ONE_COST},    {10, 1000, 1000, 0, TWO_VALUED},
+      {11, 500, 600, 10, TWO_VALUED},  {12, 256, 256, 0, ZERO_OR_ONE},
+      {13, 90, 100, 5, ZERO_OR_ONE},   {14, 767, 300, 20, ONE_COST},
   };
   int Searched = 0;
   std::set<int> Codes;
@@ -203,16 +210,24 @@ TEST_F(PathFinderTest, SameResultsAndStepsAsTheOldSearchOnRandomMaps) {
       for (int dy = -PATH_SEARCH_RADIUS; dy <= PATH_SEARCH_RADIUS; ++dy) {
         const int x = Map.StartX + dx, y = Map.StartY + dy;
         if (x < 0 || y < 0) continue;
-        uint8_t Cost = Map.MixedCosts ? uint8_t(90 + Random() % 120) : 100;
+        uint8_t Cost = 100;
+        if (Map.Ground == MIXED) Cost = uint8_t(90 + Random() % 120);
+        if (Map.Ground == TWO_VALUED) Cost = Random() % 2 ? 100 : 200;
+        if (Map.Ground == ZERO_OR_ONE) Cost = uint8_t(Random() % 2);
         if (int(Random() % 100) < Map.BlockedPercent) Cost = AUTOMAP_COST_BLOCKED;
-        if (Random() % 50 == 0) Cost = AUTOMAP_COST_UNKNOWN;
+        if (Random() % 50 == 0 && Map.Ground != ONE_COST) Cost = AUTOMAP_COST_UNKNOWN;
         GetAutomapBlock(x / 256, y / 256, SZ).Waypoints[GetAutomapLayerIndex(x, y)] = Cost;
       }
-    for (int Case = 0; Case < 24; ++Case) {
+    // Random destinations, near and far, and then the area's four corners.
+    for (int Case = 0; Case < 28; ++Case) {
       SCOPED_TRACE(Case);
       const int Reach = Case % 3 == 0 ? 12 : PATH_SEARCH_RADIUS;
       DestX = Map.StartX + int(Random() % (2 * Reach + 1)) - Reach;
       DestY = Map.StartY + int(Random() % (2 * Reach + 1)) - Reach;
+      if (Case >= 24) {
+        DestX = Map.StartX + (Case % 2 ? PATH_SEARCH_RADIUS : -PATH_SEARCH_RADIUS);
+        DestY = Map.StartY + (Case / 26 ? PATH_SEARCH_RADIUS : -PATH_SEARCH_RADIUS);
+      }
       DestZ = SZ;
       MustReach = Case % 2 == 0;
       ForceDiagonal = Case % 4 == 1;
@@ -227,7 +242,7 @@ TEST_F(PathFinderTest, SameResultsAndStepsAsTheOldSearchOnRandomMaps) {
       Codes.insert(New);
     }
   }
-  EXPECT_GT(Searched, 150);
+  EXPECT_GT(Searched, 300);
   // Whole paths, cut paths and no path all occur.
   EXPECT_EQ(Codes.count(1) + Codes.count(2) + Codes.count(-4), 3u);
 }
