@@ -3,6 +3,10 @@
 #include <algorithm>
 #include <array>
 #include <bit>
+#include <compare>
+#include <cstddef>
+#include <iterator>
+#include <utility>
 #include <cstring>
 #include <memory>
 
@@ -112,17 +116,60 @@ void DeleteTable(TBoundedVector<TObjectType>*& Table) {
   Table = nullptr;
 }
 
+// Little-endian 32-bit numbers in a run of bytes, so that a list is filled
+// in one pass, without being zeroed first.
+class TQuadIterator {
+ public:
+  using iterator_category = std::random_access_iterator_tag;
+  using value_type = uint32_t;
+  using difference_type = std::ptrdiff_t;
+  using pointer = const uint32_t*;
+  using reference = uint32_t;
+
+  explicit TQuadIterator(const uint8_t* At) : At(At) {}
+  uint32_t operator*() const {
+    return uint32_t{At[0]} | uint32_t{At[1]} << 8 | uint32_t{At[2]} << 16 | uint32_t{At[3]} << 24;
+  }
+  uint32_t operator[](difference_type Index) const { return *(*this + Index); }
+  TQuadIterator& operator++() { return *this += 1; }
+  TQuadIterator operator++(int) { return std::exchange(*this, *this + 1); }
+  TQuadIterator& operator--() { return *this -= 1; }
+  TQuadIterator operator--(int) { return std::exchange(*this, *this - 1); }
+  TQuadIterator& operator+=(difference_type Count) {
+    At += 4 * Count;
+    return *this;
+  }
+  TQuadIterator& operator-=(difference_type Count) { return *this += -Count; }
+  friend TQuadIterator operator+(TQuadIterator It, difference_type Count) { return It += Count; }
+  friend TQuadIterator operator+(difference_type Count, TQuadIterator It) { return It += Count; }
+  friend TQuadIterator operator-(TQuadIterator It, difference_type Count) { return It -= Count; }
+  friend difference_type operator-(const TQuadIterator& Left, const TQuadIterator& Right) {
+    return (Left.At - Right.At) / 4;
+  }
+  friend bool operator==(const TQuadIterator&, const TQuadIterator&) = default;
+  friend auto operator<=>(const TQuadIterator&, const TQuadIterator&) = default;
+
+ private:
+  const uint8_t* At;
+};
+
 void ReadSprites(TBinaryReader& Reader, TSpriteList& Sprites, size_t Count) {
-  // One block read straight into the vector; the numbers are little-endian in
-  // the file, so only other machines decode them.
-  Sprites.resize(Count);
   if (Count == 0) return;
+  if (const uint8_t* Numbers = Reader.TakeBytes(Count * 4)) {
+    Sprites.assign(TQuadIterator(Numbers), TQuadIterator(Numbers + Count * 4));
+    return;
+  }
+  // A reader on the file itself, or fewer bytes left than the numbers need
+  // (read as far as they go, to the reader's error): one block read straight
+  // into the list, decoded in place on machines that are not little-endian.
+  Sprites.resize(Count);
   Reader.ReadBytes(Sprites.data(), static_cast<int>(Count * 4));
-  if constexpr (std::endian::native == std::endian::little) return;
-  for (uint32_t& Sprite : Sprites) {
-    uint8_t B[4];
-    std::memcpy(B, &Sprite, 4);
-    Sprite = uint32_t{B[0]} | uint32_t{B[1]} << 8 | uint32_t{B[2]} << 16 | uint32_t{B[3]} << 24;
+  if constexpr (std::endian::native != std::endian::little) {
+    for (uint32_t& Sprite : Sprites) {
+      uint8_t B[4];
+      std::memcpy(B, &Sprite, 4);
+      Sprite = *TQuadIterator(B);
+    }
   }
 }
 

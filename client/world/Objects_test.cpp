@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "support/BinaryFile.h"
 #include "world/ObjectTypesFixture.h"
 
 namespace {
@@ -182,6 +183,24 @@ TEST_F(ObjectsTest, CopiesOfTypesOutliveTheTables) {
   InitObjects();
   EXPECT_EQ(GetObjectType(world::Grass).FrameGroups.at(0).Sprites, std::vector<uint32_t>{1});
   EXPECT_EQ(Torch.FrameGroups.at(0).Sprites, GetObjectType(world::Torch).FrameGroups.at(0).Sprites);
+}
+
+// An entry read through a reader on the file itself is the entry the load
+// reads from memory.
+TEST_F(ObjectsTest, AnEntryReadFromTheFileIsTheLoadedOne) {
+  dat::File F = Minimal();
+  F.Objects[0].Groups[0] = dat::SimpleGroup(2, 3, 1);
+  F.Objects[0].Groups[0].Sprites = {0x01020304, 0xFFFFFFFE, 7, 8, 9, 10};
+  Install(F);
+  InitObjects();
+  TBinaryReader Reader;
+  Reader.Open(DataFile().c_str());
+  Reader.Seek(12);
+  TObjectType Read;
+  ReadObjectTypeEntry(0, Reader, Read);
+  Reader.Close();
+  EXPECT_EQ(Read.FrameGroups.at(0).Sprites, GetObjectType(100).FrameGroups.at(0).Sprites);
+  EXPECT_EQ(Read.FrameGroups.at(0).Sprites, (std::vector<uint32_t>{0x01020304, 0xFFFFFFFE, 7, 8, 9, 10}));
 }
 
 TEST_F(ObjectsTest, MarketNameLength) {
