@@ -51,6 +51,14 @@ class TBinaryReader {
     }
     return ReadQuadSlowly();
   }
+  // The next Count bytes of a file read whole, consumed at once; nullptr, with
+  // nothing consumed, when fewer are left (reads then fail as they would).
+  const uint8_t* TakeBytes(size_t Count) {
+    if (Count > BytesLeft()) return nullptr;
+    const uint8_t* At = Bytes + Position;
+    Position += Count;
+    return At;
+  }
   // A new array of length + 1 bytes with a terminating zero; the caller frees
   // it with delete[].
   char* ReadString();

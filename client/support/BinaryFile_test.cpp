@@ -184,6 +184,29 @@ TEST_F(BinaryFile, ReaderWholeFileLargeAndErrors) {
   EXPECT_EQ(Failure([&] { R.ReadByte(); }), "@: no file open");
 }
 
+// Taking a run of bytes at once: the bytes in place, or nothing taken when
+// fewer are left (and never from the file itself, nor after a seek past the
+// end), so that the reads that follow fail as they would.
+TEST_F(BinaryFile, ReaderTakesBytesOfAWholeFile) {
+  const std::string P = WriteFile("take", {1, 2, 3, 4, 5});
+  TBinaryReader R;
+  R.OpenWhole(P.c_str());
+  EXPECT_EQ(R.ReadByte(), 1);
+  const uint8_t* Taken = R.TakeBytes(3);
+  ASSERT_NE(Taken, nullptr);
+  EXPECT_EQ(Bytes(Taken, Taken + 3), (Bytes{2, 3, 4}));
+  EXPECT_EQ(R.TakeBytes(2), nullptr);
+  EXPECT_EQ(R.Tell(), 4);
+  EXPECT_EQ(R.ReadByte(), 5);
+  EXPECT_EQ(R.TakeBytes(1), nullptr);
+  R.Seek(9);
+  EXPECT_EQ(R.TakeBytes(1), nullptr);
+  R.Close();
+  R.Open(P.c_str());
+  EXPECT_EQ(R.TakeBytes(1), nullptr);
+  EXPECT_EQ(R.ReadByte(), 1);
+}
+
 TEST_F(BinaryFile, ReaderReadBytesChecksInOrder) {
   for (const bool Whole : {false, true}) {
     SCOPED_TRACE(Whole ? "whole" : "file");

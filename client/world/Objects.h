@@ -4,9 +4,15 @@
 // held in four tables, and the queries on them.
 #pragma once
 
+#include <algorithm>
 #include <bitset>
+#include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <map>
+#include <new>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "support/Container.h"
@@ -60,6 +66,87 @@ enum OBJECT_FLAG : int {
 // Largest number of sprites one frame group may hold.
 constexpr uint64_t MAX_FRAME_GROUP_SPRITES = 0x4000;
 
+// Storage of the frame groups and sprite lists of the types. While a file is
+// being loaded they come from a block store, which is kept until the tables
+// are freed and then released at once (what the load gives back goes nowhere
+// until then); at any other time from the heap. Groups and sprite lists fill
+// blocks of their own, so that the groups lie close together for the walk
+// that frees them. GUI thread only, as the tables are.
+#if defined(__SANITIZE_ADDRESS__)
+#define ORVEK_STORE_POISONED 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define ORVEK_STORE_POISONED 1
+#endif
+#endif
+
+namespace object_type_storage {
+// The blocks of groups, and of sprite lists.
+enum TLane : int { GROUPS = 0, SPRITES = 1 };
+struct TStore {
+  char* Next[2] = {};  // free room of each lane's newest block
+  char* End[2] = {};
+  bool Loading = false;
+  uintptr_t Low = 0;  // all blocks lie in Low .. High - 1
+  uintptr_t High = 0;
+};
+extern TStore Store;
+// A new block of the lane that holds at least the bytes, the first of them
+// handed out.
+void* AllocateMore(TLane Lane, size_t Bytes);
+// Whether the pointer lies in a block of the store.
+bool InBlock(const void* Pointer);
+// Under AddressSanitizer only the pieces in use are open, so that overruns
+// and uses after a piece was given back are still caught.
+void Open(void* Piece, size_t Bytes);
+void Close(void* Piece, size_t Bytes);
+
+inline void* Allocate(TLane Lane, size_t Bytes) {
+  if (!Store.Loading) return ::operator new(Bytes);
+  // Every block and every piece of one is aligned for any of the types here.
+  const size_t Room = (Bytes + alignof(std::max_align_t) - 1) & ~(alignof(std::max_align_t) - 1);
+  void* Piece = static_cast<size_t>(Store.End[Lane] - Store.Next[Lane]) >= Room
+                    ? std::exchange(Store.Next[Lane], Store.Next[Lane] + Room)
+                    : AllocateMore(Lane, Room);
+#ifdef ORVEK_STORE_POISONED
+  Open(Piece, Bytes);
+#endif
+  return Piece;
+}
+inline void Deallocate(void* Pointer, size_t Bytes) {
+  const auto Address = reinterpret_cast<uintptr_t>(Pointer);
+  if (Address >= Store.Low && Address < Store.High && InBlock(Pointer)) {
+#ifdef ORVEK_STORE_POISONED
+    Close(Pointer, Bytes);
+#endif
+    return;
+  }
+  ::operator delete(Pointer);
+}
+}  // namespace object_type_storage
+
+template <typename T>
+struct TObjectTypeAllocator {
+  static_assert(alignof(T) <= alignof(std::max_align_t));
+  using value_type = T;
+  TObjectTypeAllocator() noexcept = default;
+  template <typename U>
+  TObjectTypeAllocator(const TObjectTypeAllocator<U>&) noexcept {}
+  T* allocate(size_t Count) {
+    if (Count > SIZE_MAX / sizeof(T)) throw std::bad_array_new_length();
+    constexpr auto Lane = std::is_same_v<T, uint32_t> ? object_type_storage::SPRITES : object_type_storage::GROUPS;
+    return static_cast<T*>(object_type_storage::Allocate(Lane, Count * sizeof(T)));
+  }
+  void deallocate(T* Pointer, size_t Count) noexcept { object_type_storage::Deallocate(Pointer, Count * sizeof(T)); }
+  friend bool operator==(const TObjectTypeAllocator&, const TObjectTypeAllocator&) noexcept { return true; }
+};
+
+// Sprite numbers of a frame group; compares with a plain vector of numbers.
+using TSpriteList = std::vector<uint32_t, TObjectTypeAllocator<uint32_t>>;
+inline bool operator==(const TSpriteList& Left, const std::vector<uint32_t>& Right) {
+  return std::equal(Left.begin(), Left.end(), Right.begin(), Right.end());
+}
+
 // One way of drawing a type.
 struct TFrameGroup {
   uint8_t Width = 0;
@@ -71,7 +158,7 @@ struct TFrameGroup {
   uint8_t PatternDepth = 0;
   uint8_t Phases = 0;
   TAnimationRef Animation;        // only when Phases >= 2
-  std::vector<uint32_t> Sprites;  // in file order, x varying fastest
+  TSpriteList Sprites;  // in file order, x varying fastest
 
   TFrameGroup() = default;
   // A copy gets its own copy of the animation state.
@@ -86,7 +173,7 @@ struct TFrameGroup {
 // One type record.
 struct TObjectType {
   char Name[30] = "unknown";
-  std::map<int, TFrameGroup> FrameGroups;
+  std::map<int, TFrameGroup, std::less<int>, TObjectTypeAllocator<std::pair<const int, TFrameGroup>>> FrameGroups;
   std::bitset<256> Flags;
   uint32_t GroundSpeed = 0;
   uint32_t WriteValue = 0;
@@ -103,6 +190,10 @@ struct TObjectType {
   uint32_t MarketShowAs = 0;
   uint32_t MarketProfessions = 0;
   uint32_t MarketMinimumLevel = 0;
+
+  // Every member has its default above; a constructor of our own keeps a
+  // table of types from being zeroed before each entry is set.
+  TObjectType() {}
 
   // Values of flags; those marked "needs" fail their check without the flag.
   uint32_t GetGroundSpeed() const;      // needs BANK

@@ -2,8 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
+#include <iterator>
+#include <string>
+#include <vector>
 
+#include "support/BinaryFile.h"
 #include "world/ObjectTypesFixture.h"
 
 namespace {
@@ -132,6 +137,70 @@ TEST_F(ObjectsTest, MarketOrderIsByNameThenId) {
   Install(F);
   InitObjects();
   EXPECT_EQ(GetMarketObjectTypes(), (std::vector<int>{101, 103, 100, 102}));
+}
+
+// Names that differ in case, in bytes above 127, after an embedded NUL, by
+// a prefix, or not at all, among types traded as others: the market holds
+// exactly its types, in the order of a stable sort by the name comparison.
+TEST_F(ObjectsTest, MarketOrderFollowsTheNameComparison) {
+  const std::string Pieces[] = {"", "a", "A", "b", "Z", "z", "[", "`", "\xe9", "\x80", std::string("\0x", 2), "ab"};
+  dat::File F = Minimal();
+  uint32_t Random = 7;
+  const auto Next = [&Random] { return (Random = Random * 1103515245u + 12345u) >> 16; };
+  F.Objects.resize(300, F.Objects[0]);
+  for (int I = 0; I < 300; ++I) {
+    std::string Name;
+    for (uint32_t Length = Next() % 4; Length > 0; --Length) Name += Pieces[Next() % std::size(Pieces)];
+    const int Id = 100 + I;
+    F.Objects[size_t(I)].Flags = {dat::MakeMarket(1, uint16_t(Next() % 5 == 0 ? 100 : Id), 0, Name.substr(0, 29))};
+  }
+  Install(F);
+  InitObjects();
+  std::vector<int> Expected;
+  for (int Id = 100; Id < 400; ++Id)
+    if (GetObjectType(Id).MarketTradeAs == uint32_t(Id)) Expected.push_back(Id);
+  std::stable_sort(Expected.begin(), Expected.end(), ObjectTypeNameLess);
+  ASSERT_GT(Expected.size(), 200u);
+  EXPECT_EQ(GetMarketObjectTypes(), Expected);
+}
+
+// Types, groups and sprite lists copied out of the tables, and lists changed
+// after the load, are the caller's own: they outlive the tables.
+TEST_F(ObjectsTest, CopiesOfTypesOutliveTheTables) {
+  Install(world::BuildTestWorld());
+  InitObjects();
+  const TObjectType Torch = GetObjectType(world::Torch);
+  const TFrameGroup Human = OutfitProperties->at(world::Human).FrameGroups.at(1);
+  ObjectProperties->at(world::Grass).FrameGroups.at(0).Sprites = {7, 8, 9};
+  ObjectProperties->at(world::Grass).FrameGroups[5].Sprites.push_back(4);
+  const TObjectType Grass = GetObjectType(world::Grass);
+  ExitObjects();
+  ASSERT_TRUE(Torch.FrameGroups.at(0).Animation);
+  EXPECT_EQ(Torch.FrameGroups.at(0).Sprites.size(), 3u);
+  EXPECT_FALSE(Human.Sprites.empty());
+  EXPECT_EQ(Grass.FrameGroups.at(0).Sprites, (std::vector<uint32_t>{7, 8, 9}));
+  EXPECT_EQ(Grass.FrameGroups.at(5).Sprites, std::vector<uint32_t>{4});
+  InitObjects();
+  EXPECT_EQ(GetObjectType(world::Grass).FrameGroups.at(0).Sprites, std::vector<uint32_t>{1});
+  EXPECT_EQ(Torch.FrameGroups.at(0).Sprites, GetObjectType(world::Torch).FrameGroups.at(0).Sprites);
+}
+
+// An entry read through a reader on the file itself is the entry the load
+// reads from memory.
+TEST_F(ObjectsTest, AnEntryReadFromTheFileIsTheLoadedOne) {
+  dat::File F = Minimal();
+  F.Objects[0].Groups[0] = dat::SimpleGroup(2, 3, 1);
+  F.Objects[0].Groups[0].Sprites = {0x01020304, 0xFFFFFFFE, 7, 8, 9, 10};
+  Install(F);
+  InitObjects();
+  TBinaryReader Reader;
+  Reader.Open(DataFile().c_str());
+  Reader.Seek(12);
+  TObjectType Read;
+  ReadObjectTypeEntry(0, Reader, Read);
+  Reader.Close();
+  EXPECT_EQ(Read.FrameGroups.at(0).Sprites, GetObjectType(100).FrameGroups.at(0).Sprites);
+  EXPECT_EQ(Read.FrameGroups.at(0).Sprites, (std::vector<uint32_t>{0x01020304, 0xFFFFFFFE, 7, 8, 9, 10}));
 }
 
 TEST_F(ObjectsTest, MarketNameLength) {
