@@ -24,6 +24,8 @@ constexpr int PLAYER_WINDOW_Y = 6;
 // Creature ids from here up are not player characters.
 constexpr uint32_t FIRST_NONPLAYER_ID = 0x40000000;
 
+struct TObjectType;
+
 class TMapPoint {
  public:
   TMapPoint() = default;
@@ -38,6 +40,8 @@ class TMapPoint {
   void setEffectNumber(int EffectNumber);
 
  private:
+  friend class TFieldFiller;
+
   int ObjectCount = 0;
   int Order[OBJECTS_PER_POINT] = {};
   TObjectInstance Objects[OBJECTS_PER_POINT];
@@ -120,3 +124,23 @@ void AppendFieldObject(int rx, int ry, int rz, const TObjectInstance& Object);
 void ChangeFieldObject(int rx, int ry, int rz, int Position, const TObjectInstance& Object);
 void DeleteFieldObject(int rx, int ry, int rz, int Position);
 void SortFieldObjects(int rx, int ry, int rz);
+
+// The appends of one field description: the field is looked up and the
+// sorting flags of its objects are read once, and after every Append the
+// field is in the state that AppendFieldObject would leave. Append refuses,
+// leaving everything as it was, where AppendFieldObject has to run instead:
+// a full field (its error), coordinates or a point number out of range, an
+// object on the field whose type is not in the table, or an object without
+// its type's record. The field must not be changed otherwise between the
+// appends.
+class TFieldFiller {
+ public:
+  TFieldFiller(int rx, int ry, int rz);
+  // Type: the record of Object's type; null for a creature. The object is
+  // moved onto the field when Append returns true.
+  bool Append(TObjectInstance& Object, const TObjectType* Type);
+
+ private:
+  TMapPoint* Point = nullptr;
+  uint8_t Flags[OBJECTS_PER_POINT] = {};
+};
