@@ -2,6 +2,8 @@
 // it: the full map, the four rows and one field.
 #include <bitset>
 #include <cstring>
+#include <map>
+#include <optional>
 #include <string>
 
 #include "chat/Talkboxes.h"
@@ -43,9 +45,12 @@ const TObjectType* ReadObjectDetails(TObjectInstance& Object) {
       const std::bitset<256>& Flags = Known->Flags;
       if (Flags.test(LIQUIDCONTAINER) || Flags.test(LIQUIDPOOL) || Flags.test(CUMULATIVE)) Object.Data = GetByte();
       // Frame group 0 gives the phase count and, with more than one phase,
-      // the animation.
-      const auto Group = Known->FrameGroups.find(0);
-      if (Group != Known->FrameGroups.end() && Group->second.Phases > 1) {
+      // the animation. Group 0 is the first group unless a group of a
+      // negative id comes before it.
+      const std::map<int, TFrameGroup>& Groups = Known->FrameGroups;
+      auto Group = Groups.begin();
+      if (Group != Groups.end() && Group->first != 0) Group = Group->first < 0 ? Groups.find(0) : Groups.end();
+      if (Group != Groups.end() && Group->second.Phases > 1) {
         Object.SetAnimation(Group->second.Animation, false);
         const uint8_t Phase = GetByte();
         if (Object.Animation) Object.Animation->SetPhase(Phase);
@@ -73,8 +78,8 @@ namespace {
 // Fields 5 to 19 of a creature description, into Creature or dropped when it
 // is null. Guild: the full form only.
 void ReadCreatureDetails(TCreature* Creature, bool Guild) {
-  TCreature Dropped;
-  TCreature& C = Creature != nullptr ? *Creature : Dropped;
+  std::optional<TCreature> Dropped;
+  TCreature& C = Creature != nullptr ? *Creature : Dropped.emplace();
   C.Health = GetByte();
   C.LookDirection = GetByte();
   // The look and the emblems are checked before they are stored: a value

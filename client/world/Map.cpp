@@ -608,7 +608,13 @@ TFieldFiller::TFieldFiller(int rx, int ry, int rz) {
   const int Number = MapPointNumbers->at(rx, ry, rz);
   if (Number < MapPoint_Low || Number > MapPoint_High) return;
   TMapPoint& Field = MapPoints->at(Number);
-  if (!In(Field.ObjectCount, 0, OBJECTS_PER_POINT) || !GetSortFlags(Field, Field.ObjectCount, Flags)) return;
+  const int Count = Field.ObjectCount;
+  if (!In(Count, 0, OBJECTS_PER_POINT) || !GetSortFlags(Field, Count, Flags)) return;
+  while (Lead < Count && (Flags[Lead] & SORT_LEAD) != 0) ++Lead;
+  for (int i = 0; i < Count; ++i) {
+    if (Hanging < 0 && (Flags[i] & SORT_HANG) != 0) Hanging = i;
+    if (Hook < 0 && (Flags[i] & (SORT_HOOK1 | SORT_HOOK2)) != 0) Hook = i;
+  }
   Point = &Field;
 }
 
@@ -621,11 +627,28 @@ bool TFieldFiller::Append(TObjectInstance& Object, const TObjectType* Type) {
     Point = nullptr;
     return false;
   }
-  Flags[Count] = Object.Type == CREATURE ? 0 : SortFlagsOf(*Type);
+  const uint8_t New = Object.Type == CREATURE ? 0 : SortFlagsOf(*Type);
+  Flags[Count] = New;
   // InsertFieldObject at the count: the slot takes the object, the count
-  // grows (the slots behind it hold no animation to drop), then the sort.
-  Point->Objects[Count] = std::move(Object);
-  Point->ObjectCount = Count + 1;
-  ApplySortFlags(*Point, Count + 1, Flags);
+  // grows (the slots behind it hold no animation to drop), then the sort,
+  // here from what it found before: the leading part grows only while every
+  // object is in it, the rest is the slots from the last one down.
+  TMapPoint& Field = *Point;
+  Field.Objects[Count] = std::move(Object);
+  const int NewCount = Count + 1;
+  Field.ObjectCount = NewCount;
+  const bool Leads = Lead == Count && (New & SORT_LEAD) != 0;
+  if (Leads) ++Lead;
+  if (Rewrite) {
+    for (int p = 0; p < Lead; ++p) Field.Order[p] = p;
+    Rewrite = false;
+  } else if (Leads) {
+    Field.Order[Count] = Count;
+  }
+  for (int p = Lead, Slot = NewCount - 1; p < NewCount; ++p, --Slot) Field.Order[p] = Slot;
+  if (Hanging < 0 && (New & SORT_HANG) != 0) Hanging = Count;
+  if (Hook < 0 && (New & (SORT_HOOK1 | SORT_HOOK2)) != 0) Hook = Count;
+  if (Hanging >= 0 && Hook >= 0)
+    Field.Objects[Hanging].HangDirection = (Flags[Hook] & SORT_HOOK1) != 0 ? HOOK1 : HOOK2;
   return true;
 }

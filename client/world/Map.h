@@ -145,4 +145,11 @@ class TFieldFiller {
  private:
   TMapPoint* Point = nullptr;
   uint8_t Flags[OBJECTS_PER_POINT] = {};
+  // What the sort finds in the flags so far: the length of the leading part
+  // and the lowest slots with HANG and with a hook (-1: none). The first
+  // append writes the whole display order, later ones only what changes.
+  int Lead = 0;
+  int Hanging = -1;
+  int Hook = -1;
+  bool Rewrite = true;
 };
