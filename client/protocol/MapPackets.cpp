@@ -14,6 +14,7 @@
 #include "support/Utils.h"
 #include "world/Automap.h"
 #include "world/Creatures.h"
+#include "world/FieldFiller.h"
 #include "world/Map.h"
 #include "world/Objects.h"
 #include "world/Player.h"

@@ -1,4 +1,5 @@
 #include "world/Map.h"
+#include "world/FieldFiller.h"
 
 #include "support/StaticObjects.h"
 #include "world/Effects.h"
@@ -509,22 +510,6 @@ void DeleteFieldObject(int rx, int ry, int rz, int Position) {
 
 namespace {
 
-// The flags that order a field's objects and hang its wall objects.
-enum : uint8_t {
-  SORT_LEAD = 1,   // BANK, STACKCLASS1 or STACKCLASS2
-  SORT_HANG = 2,   // HANG
-  SORT_HOOK1 = 4,  // HOOK1
-  SORT_HOOK2 = 8,  // HOOK2
-};
-
-// The sorting flags of one type record.
-uint8_t SortFlagsOf(const TObjectType& Type) {
-  const std::bitset<256>& Bits = Type.Flags;
-  return uint8_t((Bits.test(BANK) || Bits.test(STACKCLASS1) || Bits.test(STACKCLASS2) ? SORT_LEAD : 0) |
-                 (Bits.test(HANG) ? SORT_HANG : 0) | (Bits.test(HOOK1) ? SORT_HOOK1 : 0) |
-                 (Bits.test(HOOK2) ? SORT_HOOK2 : 0));
-}
-
 // The sorting flags of every object of a field from one type lookup each;
 // false when a type is not in the table (creatures have none of the flags),
 // where the checked queries must run to give their errors.
@@ -537,7 +522,7 @@ bool GetSortFlags(TMapPoint& Point, int Count, uint8_t* Flags) {
     }
     const TObjectType* Known = FindObjectType(Type);
     if (Known == nullptr) return false;
-    Flags[i] = SortFlagsOf(*Known);
+    Flags[i] = TFieldFiller::SortFlagsOf(*Known);
   }
   return true;
 }
@@ -546,18 +531,18 @@ bool GetSortFlags(TMapPoint& Point, int Count, uint8_t* Flags) {
 // their sorting flags.
 void ApplySortFlags(TMapPoint& Point, int Count, const uint8_t* Flags) {
   int Lead = 0;
-  while (Lead < Count && (Flags[Lead] & SORT_LEAD) != 0) {
+  while (Lead < Count && (Flags[Lead] & TFieldFiller::SORT_LEAD) != 0) {
     Point.setOrder(Lead, Lead);
     ++Lead;
   }
   for (int p = Lead, Slot = Count - 1; p < Count; ++p, --Slot) Point.setOrder(p, Slot);
   int Hanging = -1, Hook = -1;
   for (int i = 0; i < Count; ++i) {
-    if (Hanging < 0 && (Flags[i] & SORT_HANG) != 0) Hanging = i;
-    if (Hook < 0 && (Flags[i] & (SORT_HOOK1 | SORT_HOOK2)) != 0) Hook = i;
+    if (Hanging < 0 && (Flags[i] & TFieldFiller::SORT_HANG) != 0) Hanging = i;
+    if (Hook < 0 && (Flags[i] & (TFieldFiller::SORT_HOOK1 | TFieldFiller::SORT_HOOK2)) != 0) Hook = i;
   }
   if (Hanging >= 0 && Hook >= 0)
-    Point.getObject(Hanging).HangDirection = (Flags[Hook] & SORT_HOOK1) != 0 ? HOOK1 : HOOK2;
+    Point.getObject(Hanging).HangDirection = (Flags[Hook] & TFieldFiller::SORT_HOOK1) != 0 ? HOOK1 : HOOK2;
 }
 
 }  // namespace
@@ -616,39 +601,4 @@ TFieldFiller::TFieldFiller(int rx, int ry, int rz) {
     if (Hook < 0 && (Flags[i] & (SORT_HOOK1 | SORT_HOOK2)) != 0) Hook = i;
   }
   Point = &Field;
-}
-
-bool TFieldFiller::Append(TObjectInstance& Object, const TObjectType* Type) {
-  if (Point == nullptr) return false;
-  const int Count = Point->ObjectCount;
-  if (Count >= OBJECTS_PER_POINT || (Object.Type != CREATURE && Type == nullptr)) {
-    // AppendFieldObject takes this one and every later one, so that the
-    // flags read here never stand for a field changed elsewhere.
-    Point = nullptr;
-    return false;
-  }
-  const uint8_t New = Object.Type == CREATURE ? 0 : SortFlagsOf(*Type);
-  Flags[Count] = New;
-  // InsertFieldObject at the count: the slot takes the object, the count
-  // grows (the slots behind it hold no animation to drop), then the sort,
-  // here from what it found before: the leading part grows only while every
-  // object is in it, the rest is the slots from the last one down.
-  TMapPoint& Field = *Point;
-  Field.Objects[Count] = std::move(Object);
-  const int NewCount = Count + 1;
-  Field.ObjectCount = NewCount;
-  const bool Leads = Lead == Count && (New & SORT_LEAD) != 0;
-  if (Leads) ++Lead;
-  if (Rewrite) {
-    for (int p = 0; p < Lead; ++p) Field.Order[p] = p;
-    Rewrite = false;
-  } else if (Leads) {
-    Field.Order[Count] = Count;
-  }
-  for (int p = Lead, Slot = NewCount - 1; p < NewCount; ++p, --Slot) Field.Order[p] = Slot;
-  if (Hanging < 0 && (New & SORT_HANG) != 0) Hanging = Count;
-  if (Hook < 0 && (New & (SORT_HOOK1 | SORT_HOOK2)) != 0) Hook = Count;
-  if (Hanging >= 0 && Hook >= 0)
-    Field.Objects[Hanging].HangDirection = (Flags[Hook] & SORT_HOOK1) != 0 ? HOOK1 : HOOK2;
-  return true;
 }

@@ -24,8 +24,6 @@ constexpr int PLAYER_WINDOW_Y = 6;
 // Creature ids from here up are not player characters.
 constexpr uint32_t FIRST_NONPLAYER_ID = 0x40000000;
 
-struct TObjectType;
-
 class TMapPoint {
  public:
   TMapPoint() = default;
@@ -126,30 +124,3 @@ void AppendFieldObject(int rx, int ry, int rz, const TObjectInstance& Object);
 void ChangeFieldObject(int rx, int ry, int rz, int Position, const TObjectInstance& Object);
 void DeleteFieldObject(int rx, int ry, int rz, int Position);
 void SortFieldObjects(int rx, int ry, int rz);
-
-// The appends of one field description: the field is looked up and the
-// sorting flags of its objects are read once, and after every Append the
-// field is in the state that AppendFieldObject would leave. Append refuses,
-// leaving everything as it was, where AppendFieldObject has to run instead:
-// a full field (its error), coordinates or a point number out of range, an
-// object on the field whose type is not in the table, or an object without
-// its type's record. The field must not be changed otherwise between the
-// appends.
-class TFieldFiller {
- public:
-  TFieldFiller(int rx, int ry, int rz);
-  // Type: the record of Object's type; null for a creature. The object is
-  // moved onto the field when Append returns true.
-  bool Append(TObjectInstance& Object, const TObjectType* Type);
-
- private:
-  TMapPoint* Point = nullptr;
-  uint8_t Flags[OBJECTS_PER_POINT] = {};
-  // What the sort finds in the flags so far: the length of the leading part
-  // and the lowest slots with HANG and with a hook (-1: none). The first
-  // append writes the whole display order, later ones only what changes.
-  int Lead = 0;
-  int Hanging = -1;
-  int Hook = -1;
-  bool Rewrite = true;
-};
