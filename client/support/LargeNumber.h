@@ -79,6 +79,17 @@ class TLargeNumber {
   void addSigned(const TLargeNumber& Other, bool Subtract);
   static void divide(const TLargeNumber& Dividend, const TLargeNumber& Divisor,
                      TLargeNumber* Quotient, TLargeNumber* Remainder);
+  // The limb-wise forms behind the free functions and TMontgomery.
+  static TLargeNumber inverse(const TLargeNumber& A, const TLargeNumber& M);
+  static void fromDecimal(TLargeNumber& Into, std::string_view Digits);
+  static void setPowerOfTwo(TLargeNumber& Into, uint32_t Bits);
+  static void montgomeryConstants(const TLargeNumber& N, uint32_t Bits, TLargeNumber& NPrime,
+                                  TLargeNumber& RInverse);
+  static void multiplyReduce(TLargeNumber& X, const TLargeNumber& Y, const TLargeNumber& N,
+                             uint32_t Bits, uint32_t N0, TLargeNumber& Work);
+  friend TLargeNumber ModularInverse(const TLargeNumber& A, const TLargeNumber& M);
+  friend void ParseModulusText(TLargeNumber& Into, std::string_view Text);
+  friend class TMontgomery;
 
   TLargeNumberValue* Value;
   int32_t Negative = 0;

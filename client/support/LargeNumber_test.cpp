@@ -150,6 +150,71 @@ TEST(LargeNumber, DivisionTable) {
   EXPECT_EQ(ErrorText([] { (void)(TLargeNumber(5) % TLargeNumber(0)); }), "division by zero");
 }
 
+// Values where limb-wise division and reduction turn: zero, one, powers of
+// two and their neighbours at limb boundaries, and limb patterns that need
+// the rare corrections of a quotient limb (the estimate one too large, the
+// divisor added back). Each also appears negated.
+std::vector<std::string> EdgeValues() {
+  std::vector<std::string> Hex = {"0", "1", "2", "3", "7fffffff", "80000000", "ffffffff",
+                                  "100000000", "100000001", "8000000000000000",
+                                  "ffffffffffffffff", "10000000000000000", "10000000000000001",
+                                  "ffffffffffffffffffffffff", "80000000000000000000000000000000",
+                                  "100000000000000000000000000000001",
+                                  // u = 7fffffff 80000000 0 0, v = 80000000 0 1
+                                  "7fffffff800000000000000000000000", "800000000000000000000001",
+                                  // u = 80000000 0 fffffffe 0, v = 80000000 0 ffffffff
+                                  "8000000000000000fffffffe00000000", "80000000" "00000000" "ffffffff",
+                                  "800000000000000000000003", "200000000000000000000001",
+                                  "8000000000000000fffe00000000", "8000000000000000ffff"};
+  Hex.push_back(std::string(256, 'f'));        // 2^1024 - 1
+  Hex.push_back("1" + std::string(256, '0'));  // 2^1024
+  Hex.push_back("1" + std::string(255, '0') + "1");
+  std::vector<std::string> Values;
+  for (const std::string& H : Hex) {
+    Mpz V;
+    mpz_set_str(V, H.c_str(), 16);
+    Values.push_back(V.str());
+    if (mpz_sgn(V.V) != 0) Values.push_back("-" + V.str());
+  }
+  return Values;
+}
+
+TEST(LargeNumber, DivisionAndPowerOnEdgeValues) {
+  const std::vector<std::string> Values = EdgeValues();
+  const Mpz E("65537");
+  for (const std::string& DividendText : Values) {
+    const Mpz A(DividendText.c_str());
+    const TLargeNumber X = FromMpz(A);
+    for (const std::string& DivisorText : Values) {
+      const Mpz B(DivisorText.c_str());
+      const TLargeNumber Y = FromMpz(B);
+      SCOPED_TRACE(DividendText + " / " + DivisorText);
+      if (mpz_sgn(B.V) == 0) {
+        EXPECT_EQ(ErrorText([&] { (void)(X / Y); }), "division by zero");
+        continue;
+      }
+      Mpz Q, R;
+      mpz_tdiv_qr(Q, R, A, B);
+      EXPECT_EQ(Text(X / Y), Q.str());
+      const TLargeNumber Remainder = X % Y;
+      EXPECT_EQ(Text(Remainder), R.str());
+      // A dividend smaller than the divisor is its own remainder.
+      EXPECT_EQ(Remainder.sharesValueWith(X), mpz_cmpabs(A, B) < 0);
+      if (mpz_sgn(B.V) > 0 && mpz_odd_p(B.V)) {
+        Mpz Expected;
+        mpz_powm(Expected, A, E, B);
+        EXPECT_EQ(Text(ModularPower(X, Y)), Expected.str());
+        Mpz AbsA;
+        mpz_abs(AbsA, A);
+        if (mpz_invert(Expected, AbsA, B) != 0 && mpz_cmp_ui(B.V, 1) > 0) {
+          EXPECT_EQ(Text(ModularInverse(X.isNegative() ? TLargeNumber(0) - X : X, Y)),
+                    Expected.str());
+        }
+      }
+    }
+  }
+}
+
 TEST(LargeNumber, ArithmeticAgainstGmp) {
   Random Rng(1);
   const unsigned Sizes[] = {0, 1, 31, 32, 33, 64, 95, 200, 512, 1024, 1500, 2048};
@@ -363,6 +428,60 @@ TEST(Montgomery, MultiplyIsRedc) {
   TLargeNumber Product = FromMpz(X);
   Context.multiply(Product, FromMpz(Y));
   EXPECT_EQ(Text(Product), Expected.str());
+}
+
+// Multiply is the reduction (t + m * N) / R with N subtracted once, for any
+// operands: also not reduced, and negative, where the result takes the
+// exclusive or of the signs and moves away from zero by N instead.
+TEST(Montgomery, MultiplyOnAnyOperandsAndModuli) {
+  Random Rng(8);
+  const unsigned Sizes[] = {1, 2, 5, 31, 32, 33, 63, 64, 65, 96, 200, 1024, 1025};
+  for (int Round = 0; Round < 120; ++Round) {
+    const unsigned Bits = Sizes[Round % std::size(Sizes)];
+    Mpz M, X, Y, R, Inverse, T, Mm, Expected;
+    Rng.runs(M, Bits);
+    mpz_setbit(M, Bits - 1);
+    mpz_setbit(M, 0);
+    const unsigned K = mpz_cmp_ui(M.V, 1) == 0 ? 0 : unsigned(mpz_sizeinbase(M, 2));
+    Rng.bits(X, Round % 3 == 0 ? Bits + 40 : Bits);
+    Rng.bits(Y, Round % 5 == 0 ? 2 * Bits : Bits);
+    if (Round % 4 == 1) mpz_neg(X, X);
+    if (Round % 7 == 2) mpz_neg(Y, Y);
+    const bool Square = Round % 6 == 0;  // the operand is the number itself
+    if (Square) mpz_set(Y, X);
+    // m = -t / N modulo R, the result (|t| + m * N) / R.
+    mpz_setbit(R, K);
+    mpz_mul(T, X, Y);
+    mpz_abs(T, T);
+    mpz_neg(Mm, T);
+    if (mpz_invert(Inverse, M, R) == 0) mpz_set_ui(Inverse, 0);  // R = 1
+    mpz_mul(Mm, Mm, Inverse);
+    mpz_mod(Mm, Mm, R);
+    mpz_addmul(T, Mm, M);
+    mpz_fdiv_q_2exp(Expected, T, K);
+    const bool Negative = (mpz_sgn(X.V) < 0) != (mpz_sgn(Y.V) < 0) && mpz_sgn(X.V) != 0 && mpz_sgn(Y.V) != 0;
+    if (mpz_cmp(Expected, M) >= 0) {
+      if (Negative) {
+        mpz_add(Expected, Expected, M);
+      } else {
+        mpz_sub(Expected, Expected, M);
+      }
+    }
+    if (Negative) mpz_neg(Expected, Expected);
+    SCOPED_TRACE(M.str() + ": " + X.str() + " * " + Y.str());
+    TMontgomery Context(FromMpz(M));
+    TLargeNumber Product = FromMpz(X);
+    if (Square) {
+      Context.multiply(Product, Product);
+    } else {
+      Context.multiply(Product, FromMpz(Y));
+    }
+    EXPECT_EQ(Text(Product), Expected.str());
+  }
+  TMontgomery One{TLargeNumber(1)};
+  TLargeNumber Product(5);
+  One.multiply(Product, TLargeNumber(7));
+  EXPECT_EQ(Text(Product), "34");  // R = 1: (35 + 0) / 1, minus N once
 }
 
 // A 128-byte block whose number is below Modulus, first byte 0.

@@ -234,11 +234,13 @@ void ClearMap() {
     // The slots from a field's count up never hold an animation (see
     // setObjectCount), so an empty field has nothing to drop and its slots
     // are left untouched.
+    // The points lie one after another: the ends are looked up checked, the
+    // walk between them needs no index test.
     TBoundedVector<TMapPoint>& Points = *MapPoints;
-    for (int i = Points.low(); i <= Points.high(); ++i) {
-      TMapPoint& Point = Points.at(i);
-      if (Point.getObjectCount() != 0) Point.setObjectCount(0);
-      Point.setEffectNumber(-1);
+    TMapPoint* const End = &Points.at(Points.high()) + 1;
+    for (TMapPoint* Point = &Points.at(Points.low()); Point != End; ++Point) {
+      if (Point->getObjectCount() != 0) Point->setObjectCount(0);
+      Point->setEffectNumber(-1);
     }
     TEffect* Effects = GetEffects();
     for (int i = 0; i < EFFECTS; ++i) {
