@@ -2,6 +2,8 @@
 // it: the full map, the four rows and one field.
 #include <bitset>
 #include <cstring>
+#include <map>
+#include <optional>
 #include <string>
 
 #include "chat/Talkboxes.h"
@@ -12,6 +14,7 @@
 #include "support/Utils.h"
 #include "world/Automap.h"
 #include "world/Creatures.h"
+#include "world/FieldFiller.h"
 #include "world/Map.h"
 #include "world/Objects.h"
 #include "world/Player.h"
@@ -28,39 +31,56 @@ constexpr int FIELD_END = 0xFF00;
 // ---------------------------------------------------------------------------
 // Things.
 
-void TObjectInstance::ReadDetails() {
+namespace {
+
+// TObjectInstance::ReadDetails, which also gives the record of the object's
+// type (null when the type is not in the table, where the checked queries
+// fail with their errors).
+const TObjectType* ReadObjectDetails(TObjectInstance& Object) {
+  const int Type = Object.Type;
   ORVEK_TRY {
-    SetMark(GetByte());
+    Object.SetMark(GetByte());
     // A type of the table answers its questions from one lookup; any other
     // takes the checked queries below, which fail with their errors.
     if (const TObjectType* Known = Type != CREATURE ? FindObjectType(Type) : nullptr) {
       const std::bitset<256>& Flags = Known->Flags;
-      if (Flags.test(LIQUIDCONTAINER) || Flags.test(LIQUIDPOOL) || Flags.test(CUMULATIVE)) Data = GetByte();
-      if (Known->GetPhases() > 1) {
-        SetAnimation(GetObjectTypeAnimation(Type), false);
+      if (Flags.test(LIQUIDCONTAINER) || Flags.test(LIQUIDPOOL) || Flags.test(CUMULATIVE)) Object.Data = GetByte();
+      // Frame group 0 gives the phase count and, with more than one phase,
+      // the animation. Group 0 is the first group unless a group of a
+      // negative id comes before it.
+      const auto& Groups = Known->FrameGroups;
+      auto Group = Groups.begin();
+      if (Group != Groups.end() && Group->first != 0) Group = Group->first < 0 ? Groups.find(0) : Groups.end();
+      if (Group != Groups.end() && Group->second.Phases > 1) {
+        Object.SetAnimation(Group->second.Animation, false);
         const uint8_t Phase = GetByte();
-        if (Animation) Animation->SetPhase(Phase);
+        if (Object.Animation) Object.Animation->SetPhase(Phase);
       }
-      return;
+      return Known;
     }
     if (GetTypeFlag(Type, LIQUIDCONTAINER) || GetTypeFlag(Type, LIQUIDPOOL) || GetTypeFlag(Type, CUMULATIVE))
-      Data = GetByte();
+      Object.Data = GetByte();
     if (GetObjectPhases(Type) > 1) {
-      SetAnimation(GetObjectTypeAnimation(Type), false);
+      Object.SetAnimation(GetObjectTypeAnimation(Type), false);
       const uint8_t Phase = GetByte();
-      if (Animation) Animation->SetPhase(Phase);
+      if (Object.Animation) Object.Animation->SetPhase(Phase);
     }
+    return nullptr;
   }
   ORVEK_CATCH0()
 }
+
+}  // namespace
+
+void TObjectInstance::ReadDetails() { ReadObjectDetails(*this); }
 
 namespace {
 
 // Fields 5 to 19 of a creature description, into Creature or dropped when it
 // is null. Guild: the full form only.
 void ReadCreatureDetails(TCreature* Creature, bool Guild) {
-  TCreature Dropped;
-  TCreature& C = Creature != nullptr ? *Creature : Dropped;
+  std::optional<TCreature> Dropped;
+  TCreature& C = Creature != nullptr ? *Creature : Dropped.emplace();
   C.Health = GetByte();
   C.LookDirection = GetByte();
   // The look and the emblems are checked before they are stored: a value
@@ -166,6 +186,7 @@ void ReadField(int rx, int ry, int rz) {
     if (FieldSkipCount > 0) {
       --FieldSkipCount;
     } else {
+      TFieldFiller Field(rx, ry, rz);
       int n = 0;
       bool Header = true;
       for (;;) {
@@ -188,11 +209,14 @@ void ReadField(int rx, int ry, int rz) {
         }
         if (Type == UNKNOWNCREATURE || Type == OUTDATEDCREATURE || Type == CREATURE) {
           const uint32_t CreatureID = ReadCreature(Type, rx, ry, rz);
-          if (n < OBJECTS_PER_POINT) AppendFieldObject(rx, ry, rz, TObjectInstance(CREATURE, int(CreatureID)));
+          if (n < OBJECTS_PER_POINT) {
+            TObjectInstance Creature(CREATURE, int(CreatureID));
+            if (!Field.Append(Creature, nullptr)) AppendFieldObject(rx, ry, rz, Creature);
+          }
           ++n;
         } else {
           TObjectInstance Object(Type, 0);
-          Object.ReadDetails();
+          const TObjectType* Known = ReadObjectDetails(Object);
           if (n >= OBJECTS_PER_POINT) {
             throw TMyException(__FILE__, __LINE__,
                                ("creature expected but got " + std::to_string(Type) + " at (" +
@@ -200,7 +224,7 @@ void ReadField(int rx, int ry, int rz) {
                                    .c_str(),
                                "", 0, "", 0, "");
           }
-          AppendFieldObject(rx, ry, rz, Object);
+          if (!Field.Append(Object, Known)) AppendFieldObject(rx, ry, rz, Object);
           ++n;
         }
       }

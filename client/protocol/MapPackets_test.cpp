@@ -165,6 +165,68 @@ TEST_F(FieldDescriptionTest, MoreThanTenThings) {
   EXPECT_EQ(Unread(), 0);
 }
 
+// A field description read onto a field, whole or cut off inside a thing,
+// leaves the field as appending its things one by one does: slots, count,
+// display order (with the entries past the count) and hang directions, also
+// on a field that already holds objects and one that runs full.
+TEST_F(FieldDescriptionTest, ReadingAFieldIsAppendingItsThingsOneByOne) {
+  using TThings = std::vector<game::TThing>;
+  const game::TThing Spider = game::NewCreature(0x40000021, "spider");
+  struct Case {
+    const char* Name;
+    TThings Before;  // laid with AppendFieldObject first
+    TThings Read;
+    int Cut;         // bytes cut off the description's end
+    int Appended;    // things of Read that reach the field
+    const char* Error;
+  } Cases[] = {
+      {"stack", {}, {game::Object(w::Grass), game::Object(w::Border), game::Object(w::Picture), Spider,
+                     game::Object(w::WallHook1), game::Object(w::Parcel)}, 0, 6, nullptr},
+      {"onto objects", {game::Object(w::Grass), game::Object(w::Picture)},
+       {game::Object(w::WallHook2), Spider, game::Object(w::GoldCoin, 7)}, 0, 3, nullptr},
+      {"cut in the last thing", {game::Object(w::StoneFloor)},
+       {game::Object(w::Torch), game::Object(w::Vial, 3), game::Object(w::Water)}, 3, 2, "Position<=Size-"},
+      {"runs full", TThings(8, game::Object(w::Parcel)),
+       {game::Object(w::Border), Spider, game::Object(w::Picture)}, 0, 2, "too many objects on map point"},
+  };
+  TMapPoint& Read = GetMapPoint(0, 0, 0);
+  TMapPoint& Appended = GetMapPoint(5, 5, 0);
+  for (const Case& C : Cases) {
+    ClearMap();
+    // The same order entries past the count on both fields.
+    for (int i = 0; i < OBJECTS_PER_POINT; ++i) {
+      Read.setOrder(i, 9 - i);
+      Appended.setOrder(i, 9 - i);
+    }
+    std::vector<TObjectInstance> Things;
+    for (const game::TThing& Thing : C.Before) {
+      const auto& Object = std::get<game::TObjectThing>(Thing);
+      Things.emplace_back(Object.Type, Types.HasData(Object.Type) ? Object.Data : 0);
+    }
+    for (const TObjectInstance& Object : Things) AppendFieldObject(0, 0, 0, Object);
+    game::TField Field;
+    Field.Things = C.Read;
+    for (const auto& [Type, Data] : Expected(&Field)) Things.emplace_back(Type, Data);
+    TBytes D;
+    game::PutFields(D, {&Field}, Types);
+    D.resize(D.size() - size_t(C.Cut));
+    const std::string Message = MessageOf([&] { ReadFields(D, 1); });
+    if (C.Error != nullptr)
+      EXPECT_THAT(Message, HasSubstr(C.Error)) << C.Name;
+    else
+      EXPECT_EQ(Message, "no error") << C.Name;
+    for (size_t i = 0; i < C.Before.size() + size_t(C.Appended); ++i) AppendFieldObject(5, 5, 0, Things[i]);
+    ASSERT_EQ(Read.getObjectCount(), Appended.getObjectCount()) << C.Name;
+    for (int i = 0; i < OBJECTS_PER_POINT; ++i) {
+      EXPECT_EQ(Read.getOrder(i), Appended.getOrder(i)) << C.Name << " " << i;
+      if (i >= Read.getObjectCount()) continue;
+      EXPECT_EQ(Read.getObject(i).Type, Appended.getObject(i).Type) << C.Name << " " << i;
+      EXPECT_EQ(Read.getObject(i).Data, Appended.getObject(i).Data) << C.Name << " " << i;
+      EXPECT_EQ(Read.getObject(i).HangDirection, Appended.getObject(i).HangDirection) << C.Name << " " << i;
+    }
+  }
+}
+
 TEST_F(FieldDescriptionTest, CreatureFormsAndTheirRecords) {
   game::TCreatureThing Monster = game::NewCreature(0x40000010, std::string("giant spider queen") + std::string(22, 'x'));
   Monster.Health = 55;

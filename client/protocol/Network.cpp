@@ -240,7 +240,7 @@ int GetCommand() {
   ORVEK_CATCH0()
 }
 
-uint8_t GetByte() {
+uint8_t GetByteChecked() {
   ORVEK_TRY { return FrameReader.readU8(); }
   ORVEK_CATCH0()
 }
@@ -250,12 +250,12 @@ bool GetBool() {
   ORVEK_CATCH0()
 }
 
-uint16_t GetU16() {
+uint16_t GetU16Checked() {
   ORVEK_TRY { return FrameReader.readU16(); }
   ORVEK_CATCH0()
 }
 
-uint32_t GetU32() {
+uint32_t GetU32Checked() {
   ORVEK_TRY { return FrameReader.readU32(); }
   ORVEK_CATCH0()
 }

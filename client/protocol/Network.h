@@ -56,10 +56,36 @@ void SetSymmetricKey(const uint8_t* Key);
 // The type of the next packet, or -1 when no complete frame with a payload
 // is left.
 int GetCommand();
-uint8_t GetByte();
+// GetByte, GetU16 and GetU32 read in line when the frame holds the bytes;
+// otherwise their checked forms fail with the frame reader's error.
+uint8_t GetByteChecked();
+uint16_t GetU16Checked();
+uint32_t GetU32Checked();
+inline uint8_t GetByte() {
+  TReadBuffer& R = FrameReader;
+  if (R.Position >= 0 && R.Position < R.Size) [[likely]]
+    return R.Data[R.Position++];
+  return GetByteChecked();
+}
+inline uint16_t GetU16() {
+  TReadBuffer& R = FrameReader;
+  if (R.Position >= 0 && int64_t{R.Position} + 2 <= R.Size) [[likely]] {
+    const uint8_t* P = R.Data + R.Position;
+    R.Position += 2;
+    return static_cast<uint16_t>(P[0] | P[1] << 8);
+  }
+  return GetU16Checked();
+}
+inline uint32_t GetU32() {
+  TReadBuffer& R = FrameReader;
+  if (R.Position >= 0 && int64_t{R.Position} + 4 <= R.Size) [[likely]] {
+    const uint8_t* P = R.Data + R.Position;
+    R.Position += 4;
+    return uint32_t{P[0]} | uint32_t{P[1]} << 8 | uint32_t{P[2]} << 16 | uint32_t{P[3]} << 24;
+  }
+  return GetU32Checked();
+}
 bool GetBool();
-uint16_t GetU16();
-uint32_t GetU32();
 uint64_t GetU64();
 void GetString(char* Buffer, int MaxLength);
 // A new text (new[]) that the caller frees.

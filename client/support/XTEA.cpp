@@ -144,7 +144,11 @@ ORVEK_AVX2 inline void CipherAVX2(const TRoundKeys& Keys, uint8_t* Data) {
 template <bool Encrypt>
 ORVEK_AVX2 size_t RunAVX2(const TRoundKeys& Keys, uint8_t* Data, size_t Count) {
   size_t Done = 0;
-  for (; Count - Done >= 16; Done += 16) CipherAVX2<Encrypt, 2>(Keys, Data + 8 * Done);
+  for (; Count - Done >= 32; Done += 32) CipherAVX2<Encrypt, 4>(Keys, Data + 8 * Done);
+  if (Count - Done >= 16) {
+    CipherAVX2<Encrypt, 2>(Keys, Data + 8 * Done);
+    Done += 16;
+  }
   if (Count - Done >= 8) {
     CipherAVX2<Encrypt, 1>(Keys, Data + 8 * Done);
     Done += 8;

@@ -34,7 +34,9 @@ TAnimation::TAnimation(int PhaseCount, int StartPhase, int LoopCount, int Animat
     : m_PhaseCount(PhaseCount),
       StartPhase(StartPhase),
       LastUpdate(AnimationClock),
-      m_FrameDurations(FrameDurations),
+      m_FrameDurations(std::make_shared<const std::vector<TFrameDuration>>(FrameDurations)),
+      PingPong(LoopCount < 0),
+      LoopStrategy(PingPong ? 0 : LoopCount),
       AnimationType(AnimationType) {
   ORVEK_CHECK_TEXT(PhaseCount >= 1, "PhaseCount >= 1", "PhaseCount", PhaseCount, "", 0);
   ORVEK_CHECK_TEXT(FrameDurations.size() == static_cast<size_t>(PhaseCount),
@@ -45,10 +47,6 @@ TAnimation::TAnimation(int PhaseCount, int StartPhase, int LoopCount, int Animat
   // animation is made and not when a later phase is first drawn.
   for (const TFrameDuration& PhaseDuration : FrameDurations)
     ORVEK_CHECK2(PhaseDuration.first <= PhaseDuration.second, PhaseDuration.first, PhaseDuration.second);
-  if (LoopCount < 0)
-    m_NextFrameStrategy = std::make_unique<TPingPongFrameStrategy>();
-  else
-    m_NextFrameStrategy = std::make_unique<TLoopFrameStrategy>(LoopCount);
   Restart();
 }
 
@@ -58,9 +56,10 @@ TAnimation::TAnimation(const TAnimation& Other)
       Finished(Other.Finished),
       LastUpdate(AnimationClock),
       m_FrameDurations(Other.m_FrameDurations),
+      PingPong(Other.PingPong),
+      PingPongStrategy(Other.PingPongStrategy),
+      LoopStrategy(Other.LoopStrategy),
       AnimationType(Other.AnimationType) {
-  ORVEK_CHECK(Other.m_NextFrameStrategy.get() != 0);
-  m_NextFrameStrategy = Other.m_NextFrameStrategy->Clone();
   if (AnimationType == ANIMATION_SYNCHRON) {
     Synchronize(AnimationClock);
     LastUpdate = Other.LastUpdate;
@@ -106,7 +105,7 @@ void TAnimation::Update(int64_t Now, int StepDuration) {
     LastUpdate = Now;
     return;
   }
-  const int Next = m_NextFrameStrategy->NextPhase(m_PhaseCount, CurrentPhase);
+  const int Next = Strategy().NextPhase(m_PhaseCount, CurrentPhase);
   if (Next == CurrentPhase) {
     Finished = true;
     LastUpdate = Now;
@@ -127,13 +126,14 @@ void TAnimation::Update(int64_t Now, int StepDuration) {
 void TAnimation::Reset() {
   Restart();
   Finished = false;
-  m_NextFrameStrategy->Reset();
+  Strategy().Reset();
 }
 
 uint32_t TAnimation::GetPhaseDuration(int Phase, int StepDuration) {
   ORVEK_CHECK2(Phase > 0 && Phase <= m_PhaseCount, Phase, m_PhaseCount);
-  ORVEK_CHECK_TEXT(static_cast<size_t>(Phase) <= m_FrameDurations.size(), "Phase <= m_FrameDurations.size()",
-                   "Phase", Phase, "m_FrameDurations.size()", m_FrameDurations.size());
+  const std::vector<TFrameDuration>& Durations = *m_FrameDurations;
+  ORVEK_CHECK_TEXT(static_cast<size_t>(Phase) <= Durations.size(), "Phase <= m_FrameDurations.size()",
+                   "Phase", Phase, "m_FrameDurations.size()", Durations.size());
   if (StepDuration != 0) {
     // Walking: the whole cycle takes about 280 ms at a 100 ms step and about
     // 720 ms at 550 ms and more.
@@ -143,7 +143,7 @@ uint32_t TAnimation::GetPhaseDuration(int Phase, int StepDuration) {
     const int High = 720 / m_PhaseCount;
     return static_cast<uint32_t>(Low + static_cast<int>(static_cast<double>(High - Low) * (Step - 100) / 450.0));
   }
-  const TFrameDuration& PhaseDuration = m_FrameDurations[static_cast<size_t>(Phase) - 1];
+  const TFrameDuration& PhaseDuration = Durations[static_cast<size_t>(Phase) - 1];
   ORVEK_CHECK2(PhaseDuration.first <= PhaseDuration.second, PhaseDuration.first, PhaseDuration.second);
   if (PhaseDuration.first == PhaseDuration.second) return PhaseDuration.first;
   return PhaseDuration.first + 1 +

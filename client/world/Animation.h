@@ -106,13 +106,20 @@ class TAnimation {
   int64_t GetLastUpdate() const { return LastUpdate; }
   int GetAnimationType() const { return AnimationType; }
   int GetReferenceCount() const { return ReferenceCount; }
-  const TNextFrameStrategy& GetStrategy() const { return *m_NextFrameStrategy; }
+  const TNextFrameStrategy& GetStrategy() const {
+    if (PingPong) return PingPongStrategy;
+    return LoopStrategy;
+  }
 
  private:
   friend class TAnimationRef;
 
   int RandomPhase() const;
   void Restart();
+  TNextFrameStrategy& Strategy() {
+    if (PingPong) return PingPongStrategy;
+    return LoopStrategy;
+  }
 
   int m_PhaseCount;
   int StartPhase;
@@ -120,8 +127,13 @@ class TAnimation {
   uint32_t Remaining = 0;
   bool Finished = false;
   int64_t LastUpdate;
-  std::vector<TFrameDuration> m_FrameDurations;
-  std::unique_ptr<TNextFrameStrategy> m_NextFrameStrategy;
+  // The durations never change once checked, so copies share them; the
+  // strategy lives in the record, so that a copy allocates nothing but the
+  // record itself.
+  std::shared_ptr<const std::vector<TFrameDuration>> m_FrameDurations;
+  bool PingPong;
+  TPingPongFrameStrategy PingPongStrategy;
+  TLoopFrameStrategy LoopStrategy{0};
   int AnimationType;
   int ReferenceCount = 0;
 };

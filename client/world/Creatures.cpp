@@ -36,14 +36,20 @@ int TCreatureAnimations::Update(int64_t Now, int StepDuration) {
 void TCreatureAnimations::Rebuild(int LookType) {
   Animations.clear();
   if (LookType < 1) return;
-  for (const int Group : GetOutfitFrameGroups(LookType)) {
-    const TAnimationRef& TypeAnimation = GetOutfitAnimation(LookType, Group);
-    if (!TypeAnimation) continue;
+  const auto Add = [&](int Group, const TAnimationRef& TypeAnimation) {
+    if (!TypeAnimation) return;
     if (TypeAnimation->GetAnimationType() == ANIMATION_SYNCHRON)
       Animations.emplace(Group, TypeAnimation);
     else
       Animations.emplace(Group, TAnimationRef(new TAnimation(*TypeAnimation)));
+  };
+  // An outfit of the table is walked once; any other number takes the
+  // checked queries, which fail with their errors.
+  if (OutfitProperties != nullptr && In(LookType, OutfitProperties->low(), OutfitProperties->high())) {
+    for (const auto& [Group, FrameGroup] : OutfitProperties->at(LookType).FrameGroups) Add(Group, FrameGroup.Animation);
+    return;
   }
+  for (const int Group : GetOutfitFrameGroups(LookType)) Add(Group, GetOutfitAnimation(LookType, Group));
 }
 
 void TCreatureAnimations::SelectFrameGroup(int Group) {

@@ -165,8 +165,62 @@ bool FieldHasFlag24Object(int rx, int ry, int rz) {
   ORVEK_CATCH2(rx, ry)
 }
 
+namespace {
+
+// GetFieldAutomapData with one type lookup per object, for a field inside
+// the window whose objects all have types of the table (or are creatures):
+// the same results, and the object iteration left where the walk below
+// leaves it. False, with nothing changed, for any other field.
+bool GetKnownFieldAutomapData(int rx, int ry, int rz, uint8_t& Color, uint8_t& Cost) {
+  if (!IsInsideWindow(rx, ry, rz)) return false;
+  const int Number = GetMapPointNumbers().at(rx, ry, rz);
+  if (Number < MapPoint_Low || Number > MapPoint_High) return false;
+  TMapPoint& Point = GetMapPoints().at(Number);
+  const int Count = Point.getObjectCount();
+  if (!In(Count, 0, OBJECTS_PER_POINT)) return false;
+  // The walk stops at the first empty object; Types[p] is null for a creature.
+  const TObjectType* Types[OBJECTS_PER_POINT];
+  int Walked = 0;
+  for (; Walked < Count; ++Walked) {
+    const int Slot = Point.getOrder(Walked);
+    if (!In(Slot, 0, OBJECTS_PER_POINT - 1)) return false;
+    const int Type = Point.getObject(Slot).Type;
+    if (Type == 0) break;
+    if (Type == CREATURE) {
+      Types[Walked] = nullptr;
+    } else if ((Types[Walked] = FindObjectType(Type)) == nullptr) {
+      return false;
+    }
+  }
+  uint8_t NewColor = 0;
+  uint8_t NewCost = AUTOMAP_COST_UNKNOWN;
+  // A creature has only BLOCKPATH.
+  bool Blocked = Walked == 0 || Types[0] == nullptr || !Types[0]->Flags.test(BANK);
+  for (int p = 0; p < Walked; ++p) {
+    const TObjectType* Type = Types[p];
+    if (Type == nullptr) {
+      Blocked = true;
+      continue;
+    }
+    if (Type->Flags.test(BANK)) {
+      const uint32_t Speed = Type->GroundSpeed;
+      NewCost = static_cast<uint8_t>(Speed < AUTOMAP_COST_UNKNOWN ? Speed : AUTOMAP_COST_UNKNOWN);
+    }
+    if (Type->Flags.test(AUTOMAP)) NewColor = static_cast<uint8_t>(Type->AutomapColor);
+    if (Type->Flags.test(BLOCKPATH) || Type->Flags.test(BLOCKWALK)) Blocked = true;
+  }
+  Color = NewColor;
+  Cost = Blocked ? AUTOMAP_COST_BLOCKED : NewCost;
+  ObjectIteratorField = Number;
+  ObjectIteratorCount = Walked;
+  return true;
+}
+
+}  // namespace
+
 void GetFieldAutomapData(int rx, int ry, int rz, uint8_t& Color, uint8_t& Cost) {
   ORVEK_TRY {
+    if (GetKnownFieldAutomapData(rx, ry, rz, Color, Cost)) return;
     Color = 0;
     Cost = AUTOMAP_COST_UNKNOWN;
     bool Blocked = false;

@@ -139,10 +139,18 @@ TEST_F(FieldQueriesTest, AutomapData) {
   };
   for (const Case& C : Cases) {
     Lay(2, 2, 0, C.Field);
+    // The object iteration is left where a walk over the field ends.
+    for (TObjectInstance O = GetFirstFieldObject(2, 2, 0); O.Type != 0; O = GetNextFieldObject()) {
+    }
+    const int WalkedField = ObjectIteratorField, Walked = ObjectIteratorCount;
+    ObjectIteratorField = -1;
+    ObjectIteratorCount = 7;
     uint8_t Color = 1, Cost = 1;
     GetFieldAutomapData(2, 2, 0, Color, Cost);
     EXPECT_EQ(Color, C.Color) << C.Name;
     EXPECT_EQ(Cost, C.Cost) << C.Name;
+    EXPECT_EQ(ObjectIteratorField, WalkedField) << C.Name;
+    EXPECT_EQ(ObjectIteratorCount, Walked) << C.Name;
   }
 }
 

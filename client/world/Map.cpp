@@ -1,4 +1,5 @@
 #include "world/Map.h"
+#include "world/FieldFiller.h"
 
 #include "support/StaticObjects.h"
 #include "world/Effects.h"
@@ -86,8 +87,12 @@ TBoundedMatrix3D<int>& GetMapPointNumbers() { return MapPointNumbers.get(); }
 
 void TMapPoint::setObjectCount(int n) {
   ORVEK_CHECK_TEXT(In(n, 0, OBJECTS_PER_POINT), "In(n,0,OBJECTS_PER_POINT)", "n", n, "", 0);
+  // Only the slots below the old count can hold an animation: the count drops
+  // them whenever it falls, and only the slot that it then takes in is
+  // written beyond it.
+  const int Held = In(ObjectCount, 0, OBJECTS_PER_POINT) ? ObjectCount : OBJECTS_PER_POINT;
   ObjectCount = n;
-  for (int i = n; i < OBJECTS_PER_POINT; ++i) Objects[i].Animation.reset();
+  for (int i = n; i < Held; ++i) Objects[i].Animation.reset();
 }
 
 TObjectInstance& TMapPoint::getObject(int Index) {
@@ -226,10 +231,9 @@ void ClearField(int rx, int ry, int rz, bool ClearEffects) {
 
 void ClearMap() {
   ORVEK_TRY {
-    // The slots from a field's count up never hold an animation (the count
-    // drops them when it falls, and only the slot that the count then takes
-    // in is written beyond it), so an empty field has nothing to drop and its
-    // slots are left untouched.
+    // The slots from a field's count up never hold an animation (see
+    // setObjectCount), so an empty field has nothing to drop and its slots
+    // are left untouched.
     // The points lie one after another: the ends are looked up checked, the
     // walk between them needs no index test.
     TBoundedVector<TMapPoint>& Points = *MapPoints;
@@ -508,14 +512,6 @@ void DeleteFieldObject(int rx, int ry, int rz, int Position) {
 
 namespace {
 
-// The flags that order a field's objects and hang its wall objects.
-enum : uint8_t {
-  SORT_LEAD = 1,   // BANK, STACKCLASS1 or STACKCLASS2
-  SORT_HANG = 2,   // HANG
-  SORT_HOOK1 = 4,  // HOOK1
-  SORT_HOOK2 = 8,  // HOOK2
-};
-
 // The sorting flags of every object of a field from one type lookup each;
 // false when a type is not in the table (creatures have none of the flags),
 // where the checked queries must run to give their errors.
@@ -528,12 +524,27 @@ bool GetSortFlags(TMapPoint& Point, int Count, uint8_t* Flags) {
     }
     const TObjectType* Known = FindObjectType(Type);
     if (Known == nullptr) return false;
-    const std::bitset<256>& Bits = Known->Flags;
-    Flags[i] = uint8_t((Bits.test(BANK) || Bits.test(STACKCLASS1) || Bits.test(STACKCLASS2) ? SORT_LEAD : 0) |
-                       (Bits.test(HANG) ? SORT_HANG : 0) | (Bits.test(HOOK1) ? SORT_HOOK1 : 0) |
-                       (Bits.test(HOOK2) ? SORT_HOOK2 : 0));
+    Flags[i] = TFieldFiller::SortFlagsOf(*Known);
   }
   return true;
+}
+
+// The display order and the hang direction of a field's Count objects from
+// their sorting flags.
+void ApplySortFlags(TMapPoint& Point, int Count, const uint8_t* Flags) {
+  int Lead = 0;
+  while (Lead < Count && (Flags[Lead] & TFieldFiller::SORT_LEAD) != 0) {
+    Point.setOrder(Lead, Lead);
+    ++Lead;
+  }
+  for (int p = Lead, Slot = Count - 1; p < Count; ++p, --Slot) Point.setOrder(p, Slot);
+  int Hanging = -1, Hook = -1;
+  for (int i = 0; i < Count; ++i) {
+    if (Hanging < 0 && (Flags[i] & TFieldFiller::SORT_HANG) != 0) Hanging = i;
+    if (Hook < 0 && (Flags[i] & (TFieldFiller::SORT_HOOK1 | TFieldFiller::SORT_HOOK2)) != 0) Hook = i;
+  }
+  if (Hanging >= 0 && Hook >= 0)
+    Point.getObject(Hanging).HangDirection = (Flags[Hook] & TFieldFiller::SORT_HOOK1) != 0 ? HOOK1 : HOOK2;
 }
 
 }  // namespace
@@ -549,19 +560,7 @@ void SortFieldObjects(int rx, int ry, int rz) {
                   BLOCKPATH != HANG && BLOCKPATH != HOOK1 && BLOCKPATH != HOOK2);
     uint8_t Flags[OBJECTS_PER_POINT];
     if (GetSortFlags(Point, Count, Flags)) {
-      int Lead = 0;
-      while (Lead < Count && (Flags[Lead] & SORT_LEAD) != 0) {
-        Point.setOrder(Lead, Lead);
-        ++Lead;
-      }
-      for (int p = Lead, Slot = Count - 1; p < Count; ++p, --Slot) Point.setOrder(p, Slot);
-      int Hanging = -1, Hook = -1;
-      for (int i = 0; i < Count; ++i) {
-        if (Hanging < 0 && (Flags[i] & SORT_HANG) != 0) Hanging = i;
-        if (Hook < 0 && (Flags[i] & (SORT_HOOK1 | SORT_HOOK2)) != 0) Hook = i;
-      }
-      if (Hanging >= 0 && Hook >= 0)
-        Point.getObject(Hanging).HangDirection = (Flags[Hook] & SORT_HOOK1) != 0 ? HOOK1 : HOOK2;
+      ApplySortFlags(Point, Count, Flags);
       return;
     }
     int Lead = 0;
@@ -586,4 +585,22 @@ void SortFieldObjects(int rx, int ry, int rz) {
           GetObjectFlag(Point.getObject(Hook), HOOK1) ? HOOK1 : HOOK2;
   }
   ORVEK_CATCH("rx", rx, "ry", ry)
+}
+
+// ---------------------------------------------------------------------------
+// Filling a field from a field description.
+
+TFieldFiller::TFieldFiller(int rx, int ry, int rz) {
+  if (!IsInsideWindow(rx, ry, rz)) return;
+  const int Number = MapPointNumbers->at(rx, ry, rz);
+  if (Number < MapPoint_Low || Number > MapPoint_High) return;
+  TMapPoint& Field = MapPoints->at(Number);
+  const int Count = Field.ObjectCount;
+  if (!In(Count, 0, OBJECTS_PER_POINT) || !GetSortFlags(Field, Count, Flags)) return;
+  while (Lead < Count && (Flags[Lead] & SORT_LEAD) != 0) ++Lead;
+  for (int i = 0; i < Count; ++i) {
+    if (Hanging < 0 && (Flags[i] & SORT_HANG) != 0) Hanging = i;
+    if (Hook < 0 && (Flags[i] & (SORT_HOOK1 | SORT_HOOK2)) != 0) Hook = i;
+  }
+  Point = &Field;
 }

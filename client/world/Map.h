@@ -38,10 +38,14 @@ class TMapPoint {
   void setEffectNumber(int EffectNumber);
 
  private:
+  friend class TFieldFiller;
+
+  // The effect head beside the count, so that clearing an empty field
+  // touches one cache line.
   int ObjectCount = 0;
+  int m_EffectNumber = -1;
   int Order[OBJECTS_PER_POINT] = {};
   TObjectInstance Objects[OBJECTS_PER_POINT];
-  int m_EffectNumber = -1;
 };
 
 // The field store, indexed by point number, and the bounds of the point
