@@ -542,22 +542,9 @@ void TLargeNumber::shiftRight1() {
 void TLargeNumber::shiftRight(uint32_t Bits) {
   if (Value->Count == 0 || Bits == 0) return;
   makeUnique();
-  uint32_t* L = Value->Limbs;
-  const uint32_t Count = Value->Count;
-  const uint32_t Whole = Bits / 32, Rest = Bits % 32;
-  if (Whole >= Count) {
-    WipeLimbs(L, Count);
-    Value->Count = 0;
-    return;
-  }
-  const uint32_t Kept = Count - Whole;
-  for (uint32_t I = 0; I < Kept; ++I) {
-    uint32_t W = L[I + Whole] >> Rest;
-    if (Rest != 0 && I + Whole + 1 < Count) W |= L[I + Whole + 1] << (32 - Rest);
-    L[I] = W;
-  }
-  WipeLimbs(L + Kept, Whole);
-  Value->Count = Kept;
+  const uint32_t Whole = Bits / 32;
+  ShiftLimbsRight(Value->Limbs, Value->Count, Bits);
+  Value->Count = Whole >= Value->Count ? 0 : Value->Count - Whole;
   trim();
 }
 
