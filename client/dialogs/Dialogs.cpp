@@ -42,8 +42,6 @@ namespace {
 
 TDialogStandIn StandIn;
 
-CGUIComponent* Opened(const char* Opener) { return StandIn ? StandIn(Opener) : nullptr; }
-
 }  // namespace
 
 void SetDialogStandIn(TDialogStandIn Maker) { StandIn = std::move(Maker); }

@@ -124,9 +124,9 @@ TEST_F(DialogsTest, EveryBuiltOpenerSetsItsCaptionContentAndSlots) {
     EXPECT_EQ(GetActionState(), ACTIONSTATE_MODAL_DIALOG);
     EXPECT_STREQ(Dialog->Caption, Case.Caption);
     const std::string Class = Case.ContentClass;
-    if (Class == "wrap") EXPECT_NE(dynamic_cast<CGUIWrappingTextRectangle*>(Dialog->Dialog), nullptr);
-    if (Class == "format") EXPECT_NE(dynamic_cast<CGUIFormatTextRectangle*>(Dialog->Dialog), nullptr);
-    if (Class == "yesno") EXPECT_NE(dynamic_cast<CYesNoDialog*>(Dialog->Dialog), nullptr);
+    if (Class == "wrap") { EXPECT_NE(dynamic_cast<CGUIWrappingTextRectangle*>(Dialog->Dialog), nullptr); }
+    if (Class == "format") { EXPECT_NE(dynamic_cast<CGUIFormatTextRectangle*>(Dialog->Dialog), nullptr); }
+    if (Class == "yesno") { EXPECT_NE(dynamic_cast<CYesNoDialog*>(Dialog->Dialog), nullptr); }
     CGUITextButton* Buttons[4] = {Dialog->OkButton, Dialog->CancelButton, Dialog->ThirdButton, Dialog->FourthButton};
     for (int i = 0; i < 4; ++i) {
       const TSlot& Slot = Case.Slots[i];
@@ -145,11 +145,13 @@ TEST_F(DialogsTest, EveryBuiltOpenerSetsItsCaptionContentAndSlots) {
     EXPECT_EQ(Dialog->OkTarget.EventID, Case.Enter.EventID);
     EXPECT_EQ(Kind(Dialog, Dialog->CancelTarget.Target), Case.Escape.Target);
     EXPECT_EQ(Dialog->CancelTarget.EventID, Case.Escape.EventID);
-    if (Case.Message.Type == MSG_EXPORT_DATA_DIALOG)
+    if (Case.Message.Type == MSG_EXPORT_DATA_DIALOG) {
       EXPECT_EQ(static_cast<CYesNoDialog*>(Dialog->Dialog)->getFullText(), Export);
-    if (Case.Message.Type == MSG_MESSAGE_OF_THE_DAY)
+    }
+    if (Case.Message.Type == MSG_MESSAGE_OF_THE_DAY) {
       EXPECT_EQ(static_cast<CGUIWrappingTextRectangle*>(Dialog->Dialog)->Lines,
                 std::vector<std::string>{"No current information."});
+    }
     // Centred in the 600 x 500 root window.
     EXPECT_EQ(ModalWindow->getRect().x, 300 - ModalWindow->getWidth() / 2);
     EXPECT_EQ(ModalWindow->getRect().y, 250 - ModalWindow->getHeight() / 2);

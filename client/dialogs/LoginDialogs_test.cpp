@@ -351,10 +351,11 @@ TEST_F(LoginDialogsTest, CharacterLinesPreviewValuesAndTheChoice) {
     F->handleKey(13);
     ConnectionState = OFFLINE;
     EXPECT_EQ(GetActionState(), ACTIONSTATE_NONE);
-    if (Case.Line >= 0)
+    if (Case.Line >= 0) {
       EXPECT_EQ(TAccountManager::getInstance().getActiveCharacter() -
                     TAccountManager::getInstance().findCharacter("Early"),
                 Case.Line);
+    }
     if (Case.Line == 0) {
       const CMessageQueue::TMessageData* Box = GUIMessageQueue.GetFirstMessage();
       EXPECT_STREQ(MessagePointer<const char>(Box->Data1), "Connection not possible");

@@ -187,9 +187,12 @@ TEST_F(ReportDialogsTest, ReasonTablesByKindWithTheirCodes) {
     for (int i = 0; i < Case.Count; ++i) {
       const TReportReason& Reason = Report->getReasons()[i];
       EXPECT_NE(std::strlen(Reason.Title), 0u);
-      if (Case.Kind == 0) EXPECT_NE(std::strstr(Reason.Explanation, "Examples:"), nullptr) << Reason.Title;
-      if (Case.Kind == 1)
+      if (Case.Kind == 0) {
+        EXPECT_NE(std::strstr(Reason.Explanation, "Examples:"), nullptr) << Reason.Title;
+      }
+      if (Case.Kind == 1) {
         EXPECT_EQ(std::string(Reason.Explanation).rfind("Statements can be reported if", 0), 0u) << Reason.Title;
+      }
     }
     EXPECT_EQ(Report->TranslationLimit, Case.Kind == 2 ? 0 : 300);
     EXPECT_EQ(Report->Translation == nullptr, Case.Kind == 2);
@@ -226,7 +229,9 @@ TEST_F(ReportDialogsTest, KindsNamesAndTranslationLimits) {
   for (const auto& Case : Cases) {
     SCOPED_TRACE(Case.Name);
     EXPECT_EQ(Case.Data->getReportKind(), Case.Kind);
-    if (Case.Stored != nullptr) EXPECT_STREQ(Case.Data->Name, Case.Stored);
+    if (Case.Stored != nullptr) {
+      EXPECT_STREQ(Case.Data->Name, Case.Stored);
+    }
     EXPECT_LT(std::strlen(Case.Data->Name), 30u);
     EXPECT_EQ(Case.Data->createReport() == nullptr, Case.Kind == -1);
     delete Case.Data;

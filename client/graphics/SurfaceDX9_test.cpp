@@ -488,7 +488,9 @@ TEST_F(SurfaceDX9Test, TheProbeAndTheSystemInformation) {
   EXPECT_EQ(Caps.AdapterName, *Direct3DAdapterText);
   EXPECT_EQ(GetMachineSystemInformationSources().videoMemoryMiB(), Direct3DVideoMemoryMiB);
   TDisplayAdapter Adapter;
-  if (GetMachineSystemInformationSources().displayAdapter(Adapter)) EXPECT_EQ(Adapter.Name, *Direct3DAdapterText);
+  if (GetMachineSystemInformationSources().displayAdapter(Adapter)) {
+    EXPECT_EQ(Adapter.Name, *Direct3DAdapterText);
+  }
 
   d3d::GetFaults().RefuseDevice = true;
   EXPECT_FALSE(Probe.TestEngine());

@@ -99,7 +99,9 @@ TEST_F(TalkPacketsTest, EveryTalkCode) {
     }
     EXPECT_EQ(GetNumberOfTalkboxes(), Row.Box ? 1 : 0);
     EXPECT_EQ(WhereIs(Text, Trade), Row.Place);
-    if (Row.Place != NOWHERE && Row.Place != NPC) EXPECT_EQ(Unread(), 0);
+    if (Row.Place != NOWHERE && Row.Place != NPC) {
+      EXPECT_EQ(Unread(), 0);
+    }
     CloseChannelBuffer(Trade);
     TMessageStorage::destroyInstance();
     GUIMessageQueue.ClearMessages();
@@ -202,7 +204,9 @@ TEST_F(TalkPacketsTest, EveryMessageCode) {
       EXPECT_STREQ(GetStatusMessage(), Row.Status ? M.Text.c_str() : "");
       const int Box = Row.Box == -1 ? (Known ? 0 : TALK_INFO_MESSAGE) : Row.Box;
       EXPECT_EQ(GetNumberOfTalkboxes(), Box != 0 ? 1 : 0);
-      if (Box != 0 && GetNumberOfTalkboxes() == 1) EXPECT_EQ(GetTalkboxMode(1), Box);
+      if (Box != 0 && GetNumberOfTalkboxes() == 1) {
+        EXPECT_EQ(GetTalkboxMode(1), Box);
+      }
       if (Trade != nullptr) CloseChannelBuffer(Trade);
       GUIMessageQueue.ClearMessages();
     }

@@ -834,7 +834,9 @@ TEST_F(MainWindowTest, MovesOverTheTitleFeedTheRandomSeedAndNotTheButtons) {
   const uint16_t Before = GetRandomNumberGenerator().getSeedPosition();
   // The first button lies at (35, 284) in a 600 x 500 window.
   EXPECT_FALSE(MainWindow->TitleWindow->handleMouseMove(40, 290));
-  if (Seeding) EXPECT_EQ(uint16_t(GetRandomNumberGenerator().getSeedPosition() - Before), 2);
+  if (Seeding) {
+    EXPECT_EQ(uint16_t(GetRandomNumberGenerator().getSeedPosition() - Before), 2);
+  }
   CGUIFrameWindow* Panel = MainWindow->TitleWindow->ButtonPanel;
   auto* First = dynamic_cast<CGUIButton*>(Panel->Window->getFirstChild());
   EXPECT_FALSE(First->MouseInside);

@@ -134,7 +134,7 @@ TEST_F(PlayerAppTest, StartsInItsFolderShowsOrvekAndShutsDownWhenClosed) {
   // console and the two columns on the right.
   EnterGame();
   ASSERT_TRUE(MainWindow->GameMode);
-  const int Frames = curSurface->FrameRateMeter.getCount();
+  const unsigned Frames = curSurface->FrameRateMeter.getCount();
   platform::window::RgbImage Game;
   App.getLoop().RunUntil(
       [&] {

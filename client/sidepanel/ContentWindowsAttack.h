@@ -10,7 +10,7 @@
 #include "gui/DialogElements.h"
 #include "sidepanel/DialogWindow.h"
 
-struct TCreature;
+class TCreature;
 
 // The creature under the mouse in the battle list, 0 when none; reset each
 // time the battle list draws.

@@ -138,7 +138,9 @@ TEST_F(BattleListTest, ClicksAttackLookAndOpenTheMenu) {
       EXPECT_TRUE(List->handleRightButtonUp(x, C.y, C.Modifiers));
     EXPECT_EQ(Commands(), C.Sent);
     EXPECT_EQ(Posted(), C.Posts);
-    if (!C.Sent.empty() && C.Sent[0].rfind("attack", 0) == 0) EXPECT_EQ(FollowTarget, 0u);
+    if (!C.Sent.empty() && C.Sent[0].rfind("attack", 0) == 0) {
+      EXPECT_EQ(FollowTarget, 0u);
+    }
   }
   // Trade with a monster: the status text; with the offered object gone too.
   SetActionState(ACTIONSTATE_TRADE_WITH);

@@ -150,7 +150,9 @@ TEST_F(TradeWindowTest, HitTestsSpareTheCellEdgesAndTheEmptyColumn) {
     SCOPED_TRACE(testing::Message() << C.X << "," << C.Y);
     int Side = -1, Index = -1;
     EXPECT_EQ(Preview->findObjectAt(C.X, C.Y, Side, Index), C.Hit);
-    if (C.Hit) EXPECT_EQ(std::make_pair(Side, Index), std::make_pair(C.Side, C.Index));
+    if (C.Hit) {
+      EXPECT_EQ(std::make_pair(Side, Index), std::make_pair(C.Side, C.Index));
+    }
   }
   // A click looks at the object, except while dragging or choosing a target.
   Click(*Preview, 83, 40);

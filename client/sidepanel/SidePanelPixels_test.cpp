@@ -96,7 +96,9 @@ TEST_F(SidePanelPixelsTest, TheStatusBarsFollowTheValuesAndBlinkForTenSeconds) {
     // row in the middle of each.
     EXPECT_EQ(Run(126, 59, 156), Case.HitWidth) << Case.HitPoints;
     EXPECT_EQ(Run(126, 72, 159), Case.ManaWidth) << Case.Mana;
-    if (Case.HitWidth < 90) EXPECT_TRUE(IsSkinOrBorder(126 + Case.HitWidth, 59, 155));
+    if (Case.HitWidth < 90) {
+      EXPECT_TRUE(IsSkinOrBorder(126 + Case.HitWidth, 59, 155));
+    }
   }
   Save("client_sidepanel", "Status-bars.png");
   // The "Status Bars" hint's highlight: an orange frame in the blink phase,

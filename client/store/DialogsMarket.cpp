@@ -117,11 +117,6 @@ bool IsSearchKey(int Code) {
   return Code > 0 && Code < 256 && IsLetter(static_cast<char>(Code));
 }
 
-void FireEvent(CGUIComponent* Target, int EventID) {
-  TGUIEventScope Scope;
-  Target->handleEvent(EventID);
-}
-
 }  // namespace
 
 uint64_t GetMarketOfferFee(uint32_t Price, int Amount) {

@@ -141,13 +141,11 @@ class TQuadIterator {
   }
   TQuadIterator& operator-=(difference_type Count) { return *this += -Count; }
   friend TQuadIterator operator+(TQuadIterator It, difference_type Count) { return It += Count; }
-  friend TQuadIterator operator+(difference_type Count, TQuadIterator It) { return It += Count; }
   friend TQuadIterator operator-(TQuadIterator It, difference_type Count) { return It -= Count; }
   friend difference_type operator-(const TQuadIterator& Left, const TQuadIterator& Right) {
     return (Left.At - Right.At) / 4;
   }
   friend bool operator==(const TQuadIterator&, const TQuadIterator&) = default;
-  friend auto operator<=>(const TQuadIterator&, const TQuadIterator&) = default;
 
  private:
   const uint8_t* At;

@@ -236,8 +236,9 @@ TEST_F(PathFinderTest, SameResultsAndStepsAsTheOldSearchOnRandomMaps) {
       WalkStepCount = 0;
       const int New = FindPath(Map.StartX, Map.StartY, SZ);
       ASSERT_EQ(New, Old) << "to " << DestX << "," << DestY;
-      if (New > 0 || (New == 0 && (DestX != Map.StartX || DestY != Map.StartY)))
+      if (New > 0 || (New == 0 && (DestX != Map.StartX || DestY != Map.StartY))) {
         EXPECT_EQ(Steps(), OldSteps) << "to " << DestX << "," << DestY;
+      }
       Searched += New != -3;
       Codes.insert(New);
     }

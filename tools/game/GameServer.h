@@ -91,7 +91,7 @@ struct TStep {
                                      // when not empty)
   bool Sync = true;                  // ping round trip after the step
   bool Hold = false;                 // waits for Go() before it is sent
-  std::function<void(TGameSession&)> Action;  // runs after the expected commands, before the sync
+  std::function<void(TGameSession&)> Action = {};  // runs after the expected commands, before the sync
 };
 
 struct TGameScript {
