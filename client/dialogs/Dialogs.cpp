@@ -38,14 +38,6 @@
 #include "support/MyException.h"
 #include "support/Utils.h"
 
-namespace {
-
-TDialogStandIn StandIn;
-
-}  // namespace
-
-void SetDialogStandIn(TDialogStandIn Maker) { StandIn = std::move(Maker); }
-
 TRGBColor MakeOutfitColor(int Index) {
   TRGBColor Color;
   OutfitColorToRGB(Index, Color.Red, Color.Green, Color.Blue);

@@ -25,11 +25,6 @@ struct TTextStyle;
 // The colour of an outfit colour index; indices of 133 and above count as 0.
 TRGBColor MakeOutfitColor(int Index);
 
-// Until their dialogs exist, tests let the unbuilt openers open a window of
-// their own: the maker gets the opener's name and returns the window (or null).
-using TDialogStandIn = std::function<CGUIComponent*(const char* Opener)>;
-void SetDialogStandIn(TDialogStandIn Maker);
-
 // Lays a formatted text out at Width x Height, then fits it around its
 // parts (at least 1 x 1).
 class CGUIFormatTextRectangle;
@@ -90,7 +85,7 @@ CGUIComponent* OpenMarketOwnOffersDialog();
 CGUIComponent* OpenServerModalDialog(TServerModalDialogData* Record);
 // The notice that the client is outdated (variant 0: no longer supported,
 // only "Install" leaves it; 1 and 2: also "Cancel") and the installer
-// download; both are built, not stand-ins.
+// download.
 CGUIComponent* OpenClientOutdatedDialog(int Variant);
 CGUIComponent* OpenClientDownloadDialog();
 // The notice's text; it names the web host.

@@ -78,13 +78,6 @@ class MessageActionsTest : public ShellFixture {
     SetPlayerPremium(false, 0);
     ReconnectPending = false;
     ReconnectDeadline = 0;
-    // Every dialog opens a window, so a pass stops at the first one and
-    // what an action queued stays to be seen.
-    auto Make = [this](const char* Name) -> CGUIComponent* {
-      Opened.push_back(Name);
-      return new CRecordingWindow(Log);
-    };
-    SetDialogStandIn(Make);
   }
   void TearDown() override {
     FrameCallbacks = SavedCallbacks;
@@ -137,7 +130,6 @@ class MessageActionsTest : public ShellFixture {
   }
 
   TFrameCallbacks SavedCallbacks;
-  std::vector<std::string> Opened;
 };
 
 // One row of the action table: the message, what is set before, and what
@@ -371,7 +363,6 @@ TEST_F(MessageActionsTest, EveryActionWithAndWithoutItsWindows) {
     for (const TActionRow& Row : Rows) {
       SCOPED_TRACE(std::string(Row.Name) + ", " + WindowsName(Windows));
       MakeWindows(Windows);
-      Opened.clear();
       Callbacks.clear();
       if (Row.Before) Row.Before();
       const TMessage Message = Row.Make();
@@ -379,11 +370,11 @@ TEST_F(MessageActionsTest, EveryActionWithAndWithoutItsWindows) {
       GUIMessageQueue.PushMessage({MSG_EXIT_DIALOG, 0, 0});
       ProcessGUIMessage();
       EXPECT_EQ(GetNumberOfErrorReports(), 0) << GetErrorReportText(0);
-      // The dialogs that opened, by stand-in name or, for a built one, by its
-      // caption; the trailing exit dialog is "Warning".
+      // The dialog that opened, by its caption; the trailing exit dialog is
+      // "Warning".
       std::vector<std::string> WantOpened = Row.Opened;
       if (Row.Queue.empty() || Row.Queue.front() != MSG_EXIT_DIALOG) WantOpened.push_back("Warning");
-      std::vector<std::string> Seen = Opened;
+      std::vector<std::string> Seen;
       if (!ModalCaption().empty()) Seen.push_back(ModalCaption());
       EXPECT_EQ(Seen, WantOpened);
       Row.After(Windows, Message);
@@ -400,7 +391,6 @@ TEST_F(MessageActionsTest, EveryActionWithAndWithoutItsWindows) {
 // bought with backpacks): the pump does not free them a second time (ASan).
 TEST_F(MessageActionsTest, WaresAndGoodsTheTradeWindowTookAreFreedOnceWhenItsListFails) {
   MakeWindows(WITH_WINDOWS);
-  SetDialogStandIn({});
   struct TRestore {
     bool Saved = Settings.BuyWithBackpacks;
     ~TRestore() { Settings.BuyWithBackpacks = Saved; }
@@ -430,7 +420,6 @@ TEST_F(MessageActionsTest, WaresAndGoodsTheTradeWindowTookAreFreedOnceWhenItsLis
 }
 
 TEST_F(MessageActionsTest, ThePickModesSetTheirActionStates) {
-  SetDialogStandIn({});
   for (const auto& [Type, State] : {std::pair{MSG_START_USE_WITH, ACTIONSTATE_USE_WITH},
                                     std::pair{MSG_START_TRADE_WITH, ACTIONSTATE_TRADE_WITH},
                                     std::pair{MSG_START_LENS_HELP, ACTIONSTATE_LENS_HELP}}) {
@@ -454,7 +443,6 @@ TEST_F(MessageActionsTest, ConnectingToTheGameServerResetsTheVIPListAndTheFightS
   EXPECT_EQ(Settings.PvPMode, 0);
   EXPECT_TRUE(Settings.SecureMode);
   // No character is active: the connect says so and offers the list again.
-  EXPECT_TRUE(Opened.empty());
   EXPECT_NE(ModalCaption(), "");
   EXPECT_EQ(QueuedTypes(), std::vector<int>{MSG_SELECT_CHARACTER_DIALOG});
   // One frame before the connect, one at the end of the pass.
@@ -509,7 +497,6 @@ TEST_F(MessageActionsTest, AReconnectWhileOfflineQueuesTheLoginPairBehindWhatWai
   SetActionState(ACTIONSTATE_NONE);
   ProcessGUIMessage();  // the box closes, the export question opens
   SetActionState(ACTIONSTATE_NONE);
-  Opened.clear();
   const int Frames = Presents();
   ProcessGUIMessage();
   for (auto Host = hostsBegin(); Host != hostsEnd(); ++Host) {
@@ -519,7 +506,6 @@ TEST_F(MessageActionsTest, AReconnectWhileOfflineQueuesTheLoginPairBehindWhatWai
   EXPECT_EQ(m_CurrentHost, hostsBegin());
   // The network is not started here: the host lookup cannot begin, and its
   // box waits behind the wait dialog.
-  EXPECT_TRUE(Opened.empty());
   EXPECT_EQ(ModalCaption(), "Connecting");
   EXPECT_EQ(QueuedTypes(), std::vector<int>{MSG_MESSAGE_BOX});
   EXPECT_EQ(Presents(), Frames + 3);  // the closed box's, the connect's and the pass's
@@ -535,7 +521,6 @@ TEST_F(MessageActionsTest, AReconnectWhileConnectedWaitsFiveSecondsForTheConnect
       {GAME_RUNNING, 5000, {}},
       {CONNECTED_ADMIN, 9000, {MSG_MESSAGE_BOX, MSG_CONNECT_LOGIN_SERVER, MSG_CONNECTING_LOGIN}},
   };
-  SetDialogStandIn({});
   LoadGraphics();
   MakeWindows(ROOT_ONLY);
   for (const TCase& Case : Cases) {
@@ -638,7 +623,6 @@ TEST_F(MessageActionsTest, AFailedInstallLeavesOnlyThePatchAndRestartBox) {
   GUIMessageQueue.PushMessage({MSG_RELOAD_SPRITES, 0, 0});
   GUIMessageQueue.PushMessage({MSG_RELOAD_PICTURES, 0, 0});
   GUIMessageQueue.PushMessage({MSG_RECONNECT_LOGIN_SERVER, 0, 0});
-  SetDialogStandIn({});
   LoadGraphics();
   ProcessGUIMessage();
   // The failure box opens; once it ends, the exit for the patcher follows.

@@ -34,27 +34,24 @@ char* Text(const char* Value) {
   return Copy;
 }
 
-// One payload-carrying message: how to make it, and how the window that
-// keeps its payload frees it.
+// One payload-carrying message and how to make it.
 struct TPayloadCase {
   int Type;
   std::function<CMessageQueue::TMessageData()> Make;
-  std::function<void(const CMessageQueue::TMessageData&)> FreeKept;
 };
 
 intptr_t Coordinate() { return MessageWord(new TCoordinate{32000, 32001, 7}); }
 
 std::vector<TPayloadCase> PayloadCases() {
   return {
-      {MSG_MESSAGE_BOX, [] { return CMessageQueue::TMessageData{1, MessageWord("Sorry"), MessageWord(Text("no"))}; }, {}},
-      {MSG_FORMATTED_MESSAGE_BOX, [] { return CMessageQueue::TMessageData{2, MessageWord("Info"), MessageWord(Text("<b>x"))}; }, {}},
+      {MSG_MESSAGE_BOX, [] { return CMessageQueue::TMessageData{1, MessageWord("Sorry"), MessageWord(Text("no"))}; }},
+      {MSG_FORMATTED_MESSAGE_BOX, [] { return CMessageQueue::TMessageData{2, MessageWord("Info"), MessageWord(Text("<b>x"))}; }},
       {MSG_LOGIN_WAIT,
        [] {
          auto* Wait = new TLoginWaitData;
          Wait->Text = "Too many players online.";
          return CMessageQueue::TMessageData{6, MessageWord(Wait), 0};
-       },
-       {}},
+       }},
       {MSG_EDIT_TEXT_DIALOG,
        [] {
          auto* Edit = new TEditTextData;
@@ -63,27 +60,23 @@ std::vector<TPayloadCase> PayloadCases() {
          Edit->Author = Text("Ann");
          Edit->Date = Text("today");
          return CMessageQueue::TMessageData{16, MessageWord(Edit), 0};
-       },
-       {}},
+       }},
       {MSG_EDIT_LIST_DIALOG,
        [] {
          auto* List = new TEditListData;
          List->Text = Text("Ann\nBob");
          return CMessageQueue::TMessageData{17, MessageWord(List), 0};
-       },
-       {}},
+       }},
       {MSG_SELECT_OUTFIT_DIALOG,
        [] {
          auto* Outfits = new TOutfitData;
          Outfits->Outfits.push_back({1, "Citizen", 0});
          return CMessageQueue::TMessageData{18, MessageWord(Outfits), 0};
-       },
-       {}},
+       }},
       {MSG_BUG_REPORT_DIALOG,
        [] {
          return CMessageQueue::TMessageData{21, Coordinate(), MessageWord(new TBugReportText{"Ann", "a bug"})};
-       },
-       {}},
+       }},
       {MSG_CHANNEL_DIALOG,
        [] {
          // Two names in their slots, as the receive function lays them out.
@@ -91,43 +84,28 @@ std::vector<TPayloadCase> PayloadCases() {
          std::strcpy(Names, "Trade");
          std::strcpy(Names + CHANNEL_LIST_NAME_SIZE, "Help");
          return CMessageQueue::TMessageData{22, MessageWord(new int[3]{2, 10, 11}), MessageWord(Names)};
-       },
-       {}},
-      {MSG_SET_AUTOMAP_MARK_DIALOG, [] { return CMessageQueue::TMessageData{33, Coordinate(), 0}; },
-       [](const CMessageQueue::TMessageData& M) { delete MessagePointer<TCoordinate>(M.Data1); }},
+       }},
+      {MSG_SET_AUTOMAP_MARK_DIALOG, [] { return CMessageQueue::TMessageData{33, Coordinate(), 0}; }},
       {MSG_EDIT_AUTOMAP_MARK_DIALOG,
-       [] { return CMessageQueue::TMessageData{34, Coordinate(), MessageWord(new TAutomapMarker)}; },
-       [](const CMessageQueue::TMessageData& M) {
-         delete MessagePointer<TCoordinate>(M.Data1);
-         delete MessagePointer<TAutomapMarker>(M.Data2);
-       }},
+       [] { return CMessageQueue::TMessageData{34, Coordinate(), MessageWord(new TAutomapMarker)}; }},
       {MSG_SURVEY_INVITATION_DIALOG,
-       [] { return CMessageQueue::TMessageData{46, MessageWord(new TSurveyInvitationData), 0}; }, {}},
-      {MSG_SIMPLE_EDIT_TEXT_DIALOG, [] { return CMessageQueue::TMessageData{63, MessageWord(Text("guild news")), 255}; },
-       {}},
-      {MSG_REPORT_DIALOG, [] { return CMessageQueue::TMessageData{70, 0, MessageWord(new TReportData("Bob", false))}; },
-       [](const CMessageQueue::TMessageData& M) {
-         if (MessagePointer<TReportData>(M.Data2) == CurrentReportData) CurrentReportData = nullptr;
-         delete MessagePointer<TReportData>(M.Data2);
-       }},
+       [] { return CMessageQueue::TMessageData{46, MessageWord(new TSurveyInvitationData), 0}; }},
+      {MSG_SIMPLE_EDIT_TEXT_DIALOG, [] { return CMessageQueue::TMessageData{63, MessageWord(Text("guild news")), 255}; }},
+      {MSG_REPORT_DIALOG, [] { return CMessageQueue::TMessageData{70, 0, MessageWord(new TReportData("Bob", false))}; }},
       {MSG_SERVER_MODAL_DIALOG,
-       [] { return CMessageQueue::TMessageData{73, MessageWord(new TServerModalDialogData), 0}; },
-       [](const CMessageQueue::TMessageData& M) { delete MessagePointer<TServerModalDialogData>(M.Data1); }},
+       [] { return CMessageQueue::TMessageData{73, MessageWord(new TServerModalDialogData), 0}; }},
       {MSG_AUTOMAP_CONTEXT_MENU,
-       [] { return CMessageQueue::TMessageData{87, MessageWord(new TAutomapContextData), 0}; },
-       [](const CMessageQueue::TMessageData& M) { delete MessagePointer<TAutomapContextData>(M.Data1); }},
+       [] { return CMessageQueue::TMessageData{87, MessageWord(new TAutomapContextData), 0}; }},
       // Actions that open no window: without the console and the side
       // column their payloads are freed.
-      {MSG_ADD_VIP_NAME, [] { return CMessageQueue::TMessageData{28, MessageWord(Text("Ann")), 0}; }, {}},
-      {MSG_REMOVE_VIP_NAME, [] { return CMessageQueue::TMessageData{29, MessageWord(Text("Ann")), 0}; }, {}},
-      {MSG_OPEN_PRIVATE_CHANNEL, [] { return CMessageQueue::TMessageData{56, 0, MessageWord(Text("Ann"))}; }, {}},
-      {MSG_SHOW_NPC_CHANNEL, [] { return CMessageQueue::TMessageData{60, MessageWord(OpenChannelBuffer(TALK_FROM_NPC, TALK_TO_NPC, nullptr, NPC_CHANNEL_ID)), 0}; }, {}},
-      {MSG_NPC_TRADE_OPEN, [] { return CMessageQueue::TMessageData{64, 2, MessageWord(new TNPCWare[2])}; }, {}},
+      {MSG_ADD_VIP_NAME, [] { return CMessageQueue::TMessageData{28, MessageWord(Text("Ann")), 0}; }},
+      {MSG_REMOVE_VIP_NAME, [] { return CMessageQueue::TMessageData{29, MessageWord(Text("Ann")), 0}; }},
+      {MSG_OPEN_PRIVATE_CHANNEL, [] { return CMessageQueue::TMessageData{56, 0, MessageWord(Text("Ann"))}; }},
+      {MSG_SHOW_NPC_CHANNEL, [] { return CMessageQueue::TMessageData{60, MessageWord(OpenChannelBuffer(TALK_FROM_NPC, TALK_TO_NPC, nullptr, NPC_CHANNEL_ID)), 0}; }},
+      {MSG_NPC_TRADE_OPEN, [] { return CMessageQueue::TMessageData{64, 2, MessageWord(new TNPCWare[2])}; }},
       {MSG_NPC_TRADE_GOODS,
-       [] { return CMessageQueue::TMessageData{65, MessageWord(new TNPCGoodsData), MessageWord(new TNPCGood[3])}; },
-       {}},
-      {MSG_OPEN_URL, [] { return CMessageQueue::TMessageData{103, MessageWord(Text("https://www.orvek.example/")), 0}; },
-       {}},
+       [] { return CMessageQueue::TMessageData{65, MessageWord(new TNPCGoodsData), MessageWord(new TNPCGood[3])}; }},
+      {MSG_OPEN_URL, [] { return CMessageQueue::TMessageData{103, MessageWord(Text("https://www.orvek.example/")), 0}; }},
   };
 }
 
@@ -147,20 +125,8 @@ class MessagePumpTest : public ShellFixture {
     ShellFixture::TearDown();
   }
   TFrameCallbacks SavedCallbacks;
-  // Every opener opens a window of 200 x 100 at (7, 9); Opened names them.
-  void OpenWindows() {
-    auto Make = [this](const char* Name) -> CGUIComponent* {
-      Opened.push_back(Name);
-      auto* Window = new CRecordingWindow(Log);
-      Window->setPosition(7, 9);
-      return Window;
-    };
-    SetDialogStandIn(Make);
-  }
   // The window the pump opened ends itself.
   void EndWindow() { SetActionState(ACTIONSTATE_NONE); }
-
-  std::vector<std::string> Opened;
 };
 
 TEST_F(MessagePumpTest, EveryPayloadIsFreedUnlessAnOpenedWindowTookIt) {
@@ -171,9 +137,8 @@ TEST_F(MessagePumpTest, EveryPayloadIsFreedUnlessAnOpenedWindowTookIt) {
   tools::dat::SaveBytes(GetFilePath(SPRITE_FILE, false),
                         tools::gfx::EncodeSprites(tools::gfx::BuildLargeSpriteFile(400)));
   LoadSpriteFile();
-  const std::set<int> Kept = {33, 34, 70, 73, 87};
   const std::set<int> Actions = {28, 29, 56, 60, 64, 65, 103};
-  // The dialogs and menus that open without a stand-in; the server dialog,
+  // The dialogs and menus that open; the server dialog,
   // the automap menu and the mark dialogs delete their records themselves.
   const std::set<int> Built = {MSG_MESSAGE_BOX,         MSG_FORMATTED_MESSAGE_BOX,   MSG_LOGIN_WAIT,
                                MSG_SERVER_MODAL_DIALOG, MSG_AUTOMAP_CONTEXT_MENU,    MSG_EDIT_TEXT_DIALOG,
@@ -183,21 +148,17 @@ TEST_F(MessagePumpTest, EveryPayloadIsFreedUnlessAnOpenedWindowTookIt) {
   // The object and attack menus open only with an object or a creature to
   // act on, which these messages come without.
   const std::set<int> NothingToActOn = {MSG_OBJECT_CONTEXT_MENU, MSG_ATTACK_CONTEXT_MENU};
-  for (bool WithWindow : {false, true}) {
-    if (WithWindow) OpenWindows();
-    for (const TPayloadCase& Case : PayloadCases()) {
-      const CMessageQueue::TMessageData Message = Case.Make();
-      GUIMessageQueue.PushMessage(Message);
-      ProcessGUIMessage();
-      EXPECT_TRUE(GUIMessageQueue.IsEmpty()) << Case.Type;
-      const bool Opens = (WithWindow || Built.count(Case.Type) != 0) && Actions.count(Case.Type) == 0 &&
-                         NothingToActOn.count(Case.Type) == 0;
-      EXPECT_EQ(ModalWindow != nullptr, Opens) << Case.Type << (WithWindow ? " with a window" : "");
-      if (Opens && Kept.count(Case.Type) != 0 && Built.count(Case.Type) == 0) Case.FreeKept(Message);
-      EXPECT_EQ(GetNumberOfErrorReports(), 0) << Case.Type << ": " << GetErrorReportText(0);
-      CloseModalWindow();
-      SetActionState(ACTIONSTATE_NONE);
-    }
+  for (const TPayloadCase& Case : PayloadCases()) {
+    const CMessageQueue::TMessageData Message = Case.Make();
+    GUIMessageQueue.PushMessage(Message);
+    ProcessGUIMessage();
+    EXPECT_TRUE(GUIMessageQueue.IsEmpty()) << Case.Type;
+    const bool Opens =
+        Built.count(Case.Type) != 0 && Actions.count(Case.Type) == 0 && NothingToActOn.count(Case.Type) == 0;
+    EXPECT_EQ(ModalWindow != nullptr, Opens) << Case.Type;
+    EXPECT_EQ(GetNumberOfErrorReports(), 0) << Case.Type << ": " << GetErrorReportText(0);
+    CloseModalWindow();
+    SetActionState(ACTIONSTATE_NONE);
   }
   ExitObjects();
 }
@@ -209,7 +170,6 @@ TEST_F(MessagePumpTest, AQueueThatIsClearedFreesEveryPayload) {
 
 TEST_F(MessagePumpTest, OneWindowAtATimeCentredOrAtThePointer) {
   LoadGraphics();
-  OpenWindows();
   GUIMessageQueue.PushMessage({MSG_MESSAGE_BOX, MessageWord("Sorry"), MessageWord(Text("first"))});
   GUIMessageQueue.PushMessage({MSG_EXIT_DIALOG, 0, 0});
   GUIMessageQueue.PushMessage({MSG_VIP_CONTEXT_MENU, 0, 0});
@@ -274,7 +234,6 @@ TEST_F(MessagePumpTest, TheNPCMessageTickEndsThePass) {
 
 TEST_F(MessagePumpTest, ConditionsOfSomeWindows) {
   LoadGraphics();
-  OpenWindows();
   const struct {
     const char* Name;
     std::function<void()> Prepare;
@@ -296,14 +255,11 @@ TEST_F(MessagePumpTest, ConditionsOfSomeWindows) {
       {"a tutorial hint with a dialog", [] {}, {MSG_TUTORIAL_HINT, 1, 0}, "Tutorial Hint"},
   };
   for (const auto& Case : Cases) {
-    Opened.clear();
     Case.Prepare();
     GUIMessageQueue.PushMessage(Case.Message);
     ProcessGUIMessage();
     if (Case.Opener == nullptr)
       EXPECT_EQ(ModalWindow, nullptr) << Case.Name;
-    else if (std::strncmp(Case.Opener, "Open", 4) == 0)
-      EXPECT_EQ(Opened, std::vector<std::string>{Case.Opener}) << Case.Name;
     else
       EXPECT_EQ(ModalCaption(), Case.Opener) << Case.Name;
     CloseModalWindow();
@@ -314,7 +270,6 @@ TEST_F(MessagePumpTest, ConditionsOfSomeWindows) {
 
 TEST_F(MessagePumpTest, LaterReportStepsOnlyRightAfterTheFormerStep) {
   LoadGraphics();
-  OpenWindows();
   (new TReportData("Bob", false))->makeCurrent();
   auto Step = [] {
     auto* Frame = dynamic_cast<CGUIModalDialog*>(ModalWindow);
@@ -341,7 +296,6 @@ TEST_F(MessagePumpTest, LaterReportStepsOnlyRightAfterTheFormerStep) {
   ProcessGUIMessage();  // dropped after the box, its payload freed
   EXPECT_EQ(ModalWindow, nullptr);
   EXPECT_STREQ(CurrentReportData->Name, "Bob");
-  EXPECT_TRUE(Opened.empty());
   EXPECT_TRUE(GUIMessageQueue.IsEmpty());
   ExitStatus();
 }

@@ -198,7 +198,6 @@ class ShellFixture : public ::testing::Test {
   void TearDown() override {
     if (GraphicsLoaded) FreeGraphics();
     GraphicsLoaded = false;
-    SetDialogStandIn({});
     CloseModalWindow();
     delete MainWindow;
     MainWindow = nullptr;
