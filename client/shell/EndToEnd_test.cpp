@@ -37,6 +37,7 @@
 #include "protocol/HostManager.h"
 #include "protocol/MessagePayloads.h"
 #include "protocol/MessageQueue.h"
+#include "shell/AppFolderFixture.h"
 #include "shell/InputRouting.h"
 #include "shell/MainFrm.h"
 #include "shell/MainWindow.h"
@@ -80,17 +81,7 @@ enum EStep { STEP_PENDING, STEP_ENTERED, STEP_FIRST_WALK, STEP_SECOND_WALK, STEP
 class EndToEndTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    Root = fs::temp_directory_path() / ("orvek-e2e-" + std::to_string(std::random_device()()) + "-" +
-                                        std::to_string(std::random_device()()));
-    fs::create_directories(Root / "app");
-    fs::create_directories(Root / "user");
-    ::setenv("XDG_CACHE_HOME", (Root / "cache").c_str(), 1);
-    ::unsetenv("ORVEK_INSTALL_CONFIG");
-    w::SaveTestWorld((Root / "app" / "Orvek.dat").string());
-    tools::dat::SaveBytes((Root / "app" / "Orvek.spr").string(),
-                          tools::gfx::EncodeSprites(tools::gfx::BuildLargeSpriteFile(20)));
-    tools::dat::SaveBytes((Root / "app" / "Orvek.pic").string(),
-                          tools::gfx::EncodePictures(tools::gfx::BuildDemoPictureFile(GraphicsFixture::SkinRects())));
+    Root = MakeAppFolder("orvek-e2e-");
     // No frame pacing: the renderer does not wait, so the fake clock stands.
     std::ofstream(Root / "user" / "Orvek.cfg")
         << "Version = 1100\nWindowsMousepointer = no\nConfineFramerate = 250\n";

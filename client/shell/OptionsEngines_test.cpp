@@ -19,6 +19,7 @@
 #include "platform/window/MainWindow.h"
 #include "platform/window/MessageBox.h"
 #include "protocol/MessageQueue.h"
+#include "shell/AppFolderFixture.h"
 #include "shell/FrameTick.h"
 #include "shell/InputRouting.h"
 #include "shell/MainFrm.h"
@@ -41,18 +42,8 @@ class OptionsEnginesTest : public ::testing::Test {
  protected:
   void SetUp() override {
     if (!platform::window::DisplayAvailable()) GTEST_SKIP() << "no display";
-    Root = fs::temp_directory_path() / ("orvek-engines-" + std::to_string(std::random_device()()) + "-" +
-                                        std::to_string(std::random_device()()));
-    fs::create_directories(Root / "app");
-    fs::create_directories(Root / "user");
-    ::setenv("XDG_CACHE_HOME", (Root / "cache").c_str(), 1);
-    ::unsetenv("ORVEK_INSTALL_CONFIG");
+    Root = MakeAppFolder("orvek-engines-");
     ::setenv("ORVEK_SOFTWARE_GL", "1", 1);
-    tools::dat::world::SaveTestWorld((Root / "app" / "Orvek.dat").string());
-    tools::dat::SaveBytes((Root / "app" / "Orvek.spr").string(),
-                          tools::gfx::EncodeSprites(tools::gfx::BuildLargeSpriteFile(20)));
-    tools::dat::SaveBytes((Root / "app" / "Orvek.pic").string(),
-                          tools::gfx::EncodePictures(tools::gfx::BuildDemoPictureFile(GraphicsFixture::SkinRects())));
     // The stored engine: the probes run, and the pixel copier starts.
     std::ofstream(Root / "user" / "Orvek.cfg") << "Version = 1100\nEngine = 0\nConfineFramerate = 40\n";
     Previous = fs::current_path();

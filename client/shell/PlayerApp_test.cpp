@@ -3,6 +3,7 @@
 // test-output/client_shell/Orvek-window.png) and shuts down when asked;
 // started without its data files or without a display it ends with a
 // message and exit code 1.
+#include "shell/AppFolderFixture.h"
 #include "shell/PlayerApp.h"
 
 #include <gtest/gtest.h>
@@ -46,17 +47,7 @@ namespace fs = std::filesystem;
 class PlayerAppTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    Root = fs::temp_directory_path() / ("orvek-app-" + std::to_string(std::random_device()()) + "-" +
-                                        std::to_string(std::random_device()()));
-    fs::create_directories(Root / "app");
-    fs::create_directories(Root / "user");
-    ::setenv("XDG_CACHE_HOME", (Root / "cache").c_str(), 1);
-    ::unsetenv("ORVEK_INSTALL_CONFIG");
-    tools::dat::world::SaveTestWorld((Root / "app" / "Orvek.dat").string());
-    tools::dat::SaveBytes((Root / "app" / "Orvek.spr").string(),
-                          tools::gfx::EncodeSprites(tools::gfx::BuildLargeSpriteFile(20)));
-    tools::dat::SaveBytes((Root / "app" / "Orvek.pic").string(),
-                          tools::gfx::EncodePictures(tools::gfx::BuildDemoPictureFile(GraphicsFixture::SkinRects())));
+    Root = MakeAppFolder("orvek-app-");
     // The client draws its own pointer.
     std::ofstream(Root / "user" / "Orvek.cfg") << "Version = 1100\nWindowsMousepointer = no\n";
     Previous = fs::current_path();

@@ -22,6 +22,7 @@
 #include "graphics/Surface.h"
 #include "platform/window/MainWindow.h"
 #include "platform/window/MessageBox.h"
+#include "shell/AppFolderFixture.h"
 #include "shell/FrameTick.h"
 #include "shell/MainFrm.h"
 #include "shell/MainWindow.h"
@@ -52,19 +53,9 @@ class TitleParityTest : public ::testing::Test {
  protected:
   void SetUp() override {
     if (!platform::window::DisplayAvailable()) GTEST_SKIP() << "no display";
-    Root = fs::temp_directory_path() / ("orvek-title-" + std::to_string(std::random_device()()) + "-" +
-                                        std::to_string(std::random_device()()));
-    fs::create_directories(Root / "app");
-    fs::create_directories(Root / "user");
-    ::setenv("XDG_CACHE_HOME", (Root / "cache").c_str(), 1);
-    ::unsetenv("ORVEK_INSTALL_CONFIG");
+    Root = MakeAppFolder("orvek-title-");
     // Mesa's software rasteriser counts for OpenGL and Direct3D 9.
     ::setenv("ORVEK_SOFTWARE_GL", "1", 1);
-    tools::dat::world::SaveTestWorld((Root / "app" / "Orvek.dat").string());
-    tools::dat::SaveBytes((Root / "app" / "Orvek.spr").string(),
-                          tools::gfx::EncodeSprites(tools::gfx::BuildLargeSpriteFile(20)));
-    tools::dat::SaveBytes((Root / "app" / "Orvek.pic").string(),
-                          tools::gfx::EncodePictures(tools::gfx::BuildDemoPictureFile(GraphicsFixture::SkinRects())));
     std::ofstream(Root / "user" / "Orvek.cfg") << "Version = 1100\nAntialiasing = no\n";
     Previous = fs::current_path();
     fs::current_path(Root / "app");

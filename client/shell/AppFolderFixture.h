@@ -1,0 +1,31 @@
+// A scratch folder for tests that run the whole client: "app" holds the test
+// world's "Orvek.dat", "Orvek.spr" and "Orvek.pic", "user" is empty, and the
+// download cache lies beside them. The caller removes the folder.
+#pragma once
+
+#include <cstdlib>
+#include <filesystem>
+#include <random>
+#include <string>
+
+#include "graphics/GraphicsFixture.h"
+#include "tools/datfile/DatWriter.h"
+#include "tools/datfile/ImageFiles.h"
+#include "tools/datfile/Pictures.h"
+#include "tools/datfile/TestWorld.h"
+
+inline std::filesystem::path MakeAppFolder(const std::string& Prefix) {
+  namespace fs = std::filesystem;
+  const fs::path Root = fs::temp_directory_path() / (Prefix + std::to_string(std::random_device()()) + "-" +
+                                                     std::to_string(std::random_device()()));
+  fs::create_directories(Root / "app");
+  fs::create_directories(Root / "user");
+  ::setenv("XDG_CACHE_HOME", (Root / "cache").c_str(), 1);
+  ::unsetenv("ORVEK_INSTALL_CONFIG");
+  tools::dat::world::SaveTestWorld((Root / "app" / "Orvek.dat").string());
+  tools::dat::SaveBytes((Root / "app" / "Orvek.spr").string(),
+                        tools::gfx::EncodeSprites(tools::gfx::BuildLargeSpriteFile(20)));
+  tools::dat::SaveBytes((Root / "app" / "Orvek.pic").string(),
+                        tools::gfx::EncodePictures(tools::gfx::BuildDemoPictureFile(GraphicsFixture::SkinRects())));
+  return Root;
+}
