@@ -17,6 +17,7 @@
 #include "dialogs/YesNoDialog.h"
 #include "gui/ActionState.h"
 #include "gui/DialogsGeneric.h"
+#include "gui/GUIFixture.h"
 #include "protocol/CommandCapture.h"
 #include "protocol/MessageQueue.h"
 #include "protocol/Stores.h"
@@ -109,15 +110,6 @@ class GameDialogFixture : public TCommandCapture<ShellFixture> {
     std::vector<TBytes> Out = Sent();
     Frames.clear();
     return Out;
-  }
-  template <typename F>
-  static std::string ErrorOf(F&& Call) {
-    try {
-      Call();
-    } catch (const TMyException& Error) {
-      return Error.getErrorMessage();
-    }
-    return "";
   }
   // Ends what the pump would end.
   static void PumpPass() { ProcessGUIMessage(); }
