@@ -909,34 +909,49 @@ game::TMessage Announced(uint8_t Code, const std::string& Text, uint32_t Value =
   return M;
 }
 
-game::TGameScript BuildTalkRoad() {
+// A road into a meadow: "Lady Test" logs in and enters grass all around her
+// at 32100,32200,7. Every step after the first holds until the test lets
+// the server go on.
+struct TMeadowRoad {
   const game::TTypeTable Types = game::TTypeTable::TestWorld();
-  game::TGameScript Script;
-  Script.ChallengeValue = 0x61C8A4E1;
-  Script.ChallengeByte = 0x9D;
-  Script.Login.SessionKey = SESSION_KEY;
-  Script.Login.Character = "Lady Test";
-  Script.Login.Signature = uint16_t(w::Signature);
-  Script.Login.CheckSignature = true;
-  game::TWorldMap World;
   const TPosition Player{32100, 32200, 7};
-  for (int dx = -9; dx <= 9; ++dx)
-    for (int dy = -7; dy <= 7; ++dy) World.At({uint16_t(Player.X + dx), uint16_t(Player.Y + dy), 7}).Things = {game::Object(w::Grass)};
-  World.At(Player).Things.push_back(game::NewCreature(PLAYER, "Lady Test", w::Human));
-  World.At({32102, 32200, 7}).Things.push_back(game::NewCreature(RAT, "Mira", w::Human));
-  auto Step = [&](const char* Name, std::vector<TBytes> Packets, std::vector<game::TCommand> Expected = {}) {
+  game::TGameScript Script;
+  game::TWorldMap World;
+
+  TMeadowRoad() {
+    Script.ChallengeValue = 0x61C8A4E1;
+    Script.ChallengeByte = 0x9D;
+    Script.Login.SessionKey = SESSION_KEY;
+    Script.Login.Character = "Lady Test";
+    Script.Login.Signature = uint16_t(w::Signature);
+    Script.Login.CheckSignature = true;
+    for (int dx = -9; dx <= 9; ++dx)
+      for (int dy = -7; dy <= 7; ++dy)
+        World.At({uint16_t(Player.X + dx), uint16_t(Player.Y + dy), 7}).Things = {game::Object(w::Grass)};
+    World.At(Player).Things.push_back(game::NewCreature(PLAYER, "Lady Test", w::Human));
+  }
+  void Step(const char* Name, std::vector<TBytes> Packets, std::vector<game::TCommand> Expected = {}) {
     game::TStep S;
     S.Name = Name;
     S.Packets = std::move(Packets);
     S.Expected = std::move(Expected);
     S.Hold = !Script.Steps.empty();
     Script.Steps.push_back(std::move(S));
-  };
-  game::TLoginSuccess Success;
-  Success.PlayerId = PLAYER;
-  Step("pending", {game::LoginSuccess(Success), game::PendingStateEntered()},
-       {game::Command(game::CMD_ENTER_WORLD), game::JoinChannel(7), game::JoinChannel(5)});
-  Step("entered", {game::WorldEntered(), game::FullMap(World, Player, Types)}, {game::SetTactics(2, 0, 1, 0)});
+  }
+  // The login's success, the pending state and the world as it is now.
+  void Enter() {
+    game::TLoginSuccess Success;
+    Success.PlayerId = PLAYER;
+    Step("pending", {game::LoginSuccess(Success), game::PendingStateEntered()},
+         {game::Command(game::CMD_ENTER_WORLD), game::JoinChannel(7), game::JoinChannel(5)});
+    Step("entered", {game::WorldEntered(), game::FullMap(World, Player, Types)}, {game::SetTactics(2, 0, 1, 0)});
+  }
+};
+
+game::TGameScript BuildTalkRoad() {
+  TMeadowRoad Road;
+  Road.World.At({32102, 32200, 7}).Things.push_back(game::NewCreature(RAT, "Mira", w::Human));
+  Road.Enter();
   // Every code that a speaker's talk or a message may carry.
   std::vector<TBytes> Every;
   for (uint8_t Code : {1, 2, 3, 4, 9, 13, 15, 36, 37}) Every.push_back(game::Talk(Said("Bob", Code, "talk " + std::to_string(Code))));
@@ -946,25 +961,25 @@ game::TGameScript BuildTalkRoad() {
     if (Code == 5 || Code == 12 || Code == 16 || Code == 40) continue;
     Every.push_back(game::Message(Announced(Code, "message " + std::to_string(Code), Code >= 23 && Code <= 29 ? 7 : 0)));
   }
-  Step("every code", Every);
+  Road.Step("every code", Every);
   // An ignored speaker, numbers of value 0, an ignored inviter.
   game::TMessage Zero = Announced(23, "You are not hurt.");
-  Step("ignored", {game::Talk(Said("Eve", 1, "you cannot hear me")), game::Message(Zero),
-                   game::Message(Announced(6, "Eve invites you to her private chat channel.")),
-                   game::Message(Announced(6, "Bob invites you to his private chat channel."))});
-  Step("market", {game::Message(Announced(42, "Your offer was accepted."))});
-  Step("channel", {game::OpenChannel(game::OPEN_CHANNEL, 8, "Trade", {"Ann", "Bob"}, {"Cid"}),
-                   game::Talk(Said("Ann", 7, "selling a sword")), game::ChannelEvent(8, "Dan", 0),
-                   game::ChannelEvent(8, "Ann", 1), game::CloseChannel(8)});
+  Road.Step("ignored", {game::Talk(Said("Eve", 1, "you cannot hear me")), game::Message(Zero),
+                        game::Message(Announced(6, "Eve invites you to her private chat channel.")),
+                        game::Message(Announced(6, "Bob invites you to his private chat channel."))});
+  Road.Step("market", {game::Message(Announced(42, "Your offer was accepted."))});
+  Road.Step("channel", {game::OpenChannel(game::OPEN_CHANNEL, 8, "Trade", {"Ann", "Bob"}, {"Cid"}),
+                        game::Talk(Said("Ann", 7, "selling a sword")), game::ChannelEvent(8, "Dan", 0),
+                        game::ChannelEvent(8, "Ann", 1), game::CloseChannel(8)});
   // A channel record posted, then a refused talk code: the connection ends.
   game::TStep Refused;
   Refused.Name = "refused";
   Refused.Hold = true;
   Refused.Sync = false;
   Refused.Packets = {game::OpenChannel(game::OPEN_CHANNEL, 9, "Quiet", {"Ann"}, {}), game::Talk(Said("Bob", 6, "no"))};
-  Script.Steps.push_back(Refused);
-  Script.WaitForClientClose = true;
-  return Script;
+  Road.Script.Steps.push_back(Refused);
+  Road.Script.WaitForClientClose = true;
+  return Road.Script;
 }
 
 TEST_F(GameRoadTest, TalkReachesItsBufferBoxStatusLineAndNPCBlock) {
@@ -1063,41 +1078,16 @@ TEST_F(GameRoadTest, TalkReachesItsBufferBoxStatusLineAndNPCBlock) {
 // an object used on yourself uses it on the player, and the server's preset
 // switch makes "Knight" the active preset.
 game::TGameScript BuildHotkeyRoad() {
-  const game::TTypeTable Types = game::TTypeTable::TestWorld();
-  game::TGameScript Script;
-  Script.ChallengeValue = 0x61C8A4E1;
-  Script.ChallengeByte = 0x9D;
-  Script.Login.SessionKey = SESSION_KEY;
-  Script.Login.Character = "Lady Test";
-  Script.Login.Signature = uint16_t(w::Signature);
-  Script.Login.CheckSignature = true;
-  game::TWorldMap World;
-  const TPosition Player{32100, 32200, 7};
-  for (int dx = -9; dx <= 9; ++dx)
-    for (int dy = -7; dy <= 7; ++dy)
-      World.At({uint16_t(Player.X + dx), uint16_t(Player.Y + dy), 7}).Things = {game::Object(w::Grass)};
-  World.At(Player).Things.push_back(game::NewCreature(PLAYER, "Lady Test", w::Human));
-  auto Step = [&](const char* Name, std::vector<TBytes> Packets, std::vector<game::TCommand> Expected = {}) {
-    game::TStep S;
-    S.Name = Name;
-    S.Packets = std::move(Packets);
-    S.Expected = std::move(Expected);
-    S.Hold = !Script.Steps.empty();
-    Script.Steps.push_back(std::move(S));
-  };
-  game::TLoginSuccess Success;
-  Success.PlayerId = PLAYER;
-  Step("pending", {game::LoginSuccess(Success), game::PendingStateEntered()},
-       {game::Command(game::CMD_ENTER_WORLD), game::JoinChannel(7), game::JoinChannel(5)});
-  Step("entered", {game::WorldEntered(), game::FullMap(World, Player, Types)}, {game::SetTactics(2, 0, 1, 0)});
+  TMeadowRoad Road;
+  Road.Enter();
   // The say, then the rope used from no place on the player.
   const TBytes UseOnPlayer = {0xFF, 0xFF, 0, 0, 0, uint8_t(w::Rope), 0, 0, uint8_t(PLAYER & 0xFF),
                               uint8_t((PLAYER >> 8) & 0xFF), uint8_t((PLAYER >> 16) & 0xFF), uint8_t(PLAYER >> 24)};
-  Step("hotkeys", {},
-       {game::Command(game::CMD_TALK, {game::WIRE_TALK_SAY, 5, 0, 'e', 'x', 'u', 'r', 'a'}),
-        game::Command(game::CMD_USE_ON_CREATURE, UseOnPlayer)});
-  Step("preset switch", {game::SwitchPreset(1)});
-  return Script;
+  Road.Step("hotkeys", {},
+            {game::Command(game::CMD_TALK, {game::WIRE_TALK_SAY, 5, 0, 'e', 'x', 'u', 'r', 'a'}),
+             game::Command(game::CMD_USE_ON_CREATURE, UseOnPlayer)});
+  Road.Step("preset switch", {game::SwitchPreset(1)});
+  return Road.Script;
 }
 
 TEST_F(GameRoadTest, HotkeysSayAndUseAndTheServerSwitchesThePreset) {
