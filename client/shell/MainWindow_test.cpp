@@ -10,15 +10,19 @@
 #include <vector>
 
 #include "chat/ConsoleWindow.h"
+#include "dialogs/DialogsTutorialHint.h"
 #include "graphics/MapWindow.h"
 #include "graphics/RecordingSurface.h"
 #include "graphics/Surface.h"
 #include "gui/ActionState.h"
 #include "gui/DialogElements.h"
+#include "gui/DialogsGeneric.h"
+#include "gui/Help.h"
 #include "gui/GUIFixture.h"
 #include "platform/sys/Clock.h"
 #include "protocol/GameWorldFixture.h"
 #include "shell/InputRouting.h"
+#include "shell/MessagePump.h"
 #include "shell/PremiumManager.h"
 #include "shell/Preferences.h"
 #include "shell/SettingsFile.h"
@@ -738,6 +742,42 @@ TEST_F(MainWindowTest, HighlightsOfTheButtons) {
   EXPECT_TRUE(MainWindow->hasPremiumWindow());
   ClosePremiumWindow();
   EXPECT_FALSE(MainWindow->hasPremiumWindow());
+}
+
+// Choosing the quest log hint and the chase hint in the hint menu: the pump
+// takes each hint and the menu comes back; the hint lights its button.
+TEST_F(MainWindowTest, TheQuestLogAndChaseHintsLightTheirButtons) {
+  platform::sys::FakeClock Clock;
+  Clock.setMilliseconds(GetProgramStartTime() + 1000);
+  auto Menu = [] {
+    auto* Dialog = dynamic_cast<CGUIModalDialog*>(ModalWindow);
+    return Dialog != nullptr ? dynamic_cast<CTutorialHintMenuDialog*>(Dialog->Dialog) : nullptr;
+  };
+  Game();
+  for (int Hint = 0; Hint < TUTORIAL_HINT_COUNT; ++Hint) Settings.KnownTutorialHints.at(Hint) = Hint == 3 || Hint == 18;
+  CGUIButton* QuestLog = MainWindow->getCommandButtonWindow()->QuestLogButton;
+  CGUIButton* Chase = MainWindow->getCombatButtonWindow()->ChaseButton;
+  const struct {
+    int Hint;
+    CGUIButton* Lit;
+    int64_t Duration;
+  } Cases[] = {{3, QuestLog, 30000}, {18, Chase, 10000}};
+  for (const auto& Case : Cases) {
+    SCOPED_TRACE(Case.Hint);
+    QuestLog->HighlightUntil = Chase->HighlightUntil = 0;
+    GUIMessageQueue.PushMessage({MSG_TUTORIAL_HINTS_MENU, Case.Hint, 0});
+    ProcessGUIMessage();
+    ASSERT_NE(Menu(), nullptr);
+    HandleKey(13);  // Enter takes the selected hint
+    Clock.advanceMilliseconds(100);
+    ProcessGUIMessage();
+    EXPECT_EQ(Case.Lit->HighlightUntil, GetElapsedMilliseconds() + Case.Duration);
+    EXPECT_EQ((Case.Lit == QuestLog ? Chase : QuestLog)->HighlightUntil, 0);
+    EXPECT_NE(Menu(), nullptr);
+    EXPECT_EQ(GetNumberOfErrorReports(), 0);
+    CloseModalWindow();
+    SetActionState(ACTIONSTATE_NONE);
+  }
 }
 
 // ---------------------------------------------------------------------------

@@ -424,8 +424,8 @@ void HandleMessage(CMessageQueue::TMessageData& Message, TOutcome& Outcome) {
         SendRequestOutfit();
       }
       if (ShowBattle && HasSideColumn()) ShowBattleWindow();
-      // The two highlights belong to the button windows of the fixed column,
-      // which do not exist yet.
+      if (HighlightQuestLog) HighlightQuestLogButton();
+      if (HighlightChase) HighlightChaseButton();
       break;
     }
     case MSG_REPORT_DIALOG:
