@@ -1186,7 +1186,11 @@ void InitGUILook() {
     L.TitleWindow.Position = {25, -226};
     for (int Button = 0; Button < 6; ++Button) L.TitleWindow.Buttons[Button] = {0, 30 * Button};
     L.TitleWindow.FrameMargin = 10;
-    for (int Piece = 0; Piece < 8; ++Piece) L.TitleWindow.FrameSkins[Piece] = 57 + Piece;
+    // The corners are 57 to 60 (top left, top right, bottom left, bottom
+    // right), the edges 61 to 64 (left, right, top, bottom); the frame takes
+    // them by position.
+    const int TitleFrame[8] = {57, 63, 58, 61, 62, 59, 64, 60};
+    std::copy(std::begin(TitleFrame), std::end(TitleFrame), L.TitleWindow.FrameSkins);
     L.TitleWindow.BackgroundSkin = 65;
     L.MainWindow.SeparatorHeight = 5;
     L.MapFrame.Border = 5;

@@ -12,6 +12,7 @@
 #include "shell/GameControl.h"
 #include "shell/Modules.h"
 #include "shell/ShellFixture.h"
+#include "shell/TitleWindow.h"
 
 namespace {
 
@@ -234,6 +235,61 @@ TEST_F(FrameDrawingTest, RecreatedSurfacesRebuildTheVideoCachesAndAFailedDeviceF
   EXPECT_EQ(curSurface, Made[1]);
   EXPECT_EQ(Made[1]->Calls.back(), "Present()");
   Surface = Made[1];
+}
+
+// The title screen's frame on the recording surface, each copy traced back to
+// the skin it came from.
+class TitleFrameTest : public ShellFixture {
+ protected:
+  void SetUp() override {
+    ShellFixture::SetUp();
+    SetSurfaceMaker([this](int) {
+      Recorder = new CCopyRecorder;
+      return Surface = Recorder;
+    });
+    LoadGraphics();
+    MainWindow = new CMainWindow(600, 500);
+  }
+  // The skin among First..Last whose copy drew the screen pixel (X, Y); 0
+  // when none did.
+  int SkinAt(int X, int Y, int First, int Last) const {
+    int Found = 0;
+    for (const CCopyRecorder::TCopy& C : Recorder->Copies) {
+      if (C.To != SCREEN_SURFACE || C.From < SPRITE_SURFACE) continue;
+      if (X < C.ToX || X >= C.ToX + C.FromRect.width || Y < C.ToY || Y >= C.ToY + C.FromRect.height) continue;
+      for (const TVideoCacheSlot& Slot : VideoCache32.Slots) {
+        if (SPRITE_SURFACE + Slot.Page != C.From || Slot.X != C.FromRect.x / 32 * 32 ||
+            Slot.Y != C.FromRect.y / 32 * 32 || Slot.Item.Type != PICTURE_ITEM ||
+            Slot.Item.PictureNumber != SKIN_PICTURE)
+          continue;
+        const int SX = Slot.Item.TileX * 32 + C.FromRect.x % 32 + X - C.ToX;
+        const int SY = Slot.Item.TileY * 32 + C.FromRect.y % 32 + Y - C.ToY;
+        for (int Skin = First; Skin <= Last; ++Skin) {
+          const TRect& R = Skins[Skin];
+          if (SX >= R.x && SX < R.x + R.width && SY >= R.y && SY < R.y + R.height) Found = Skin;
+        }
+      }
+    }
+    return Found;
+  }
+  CCopyRecorder* Recorder = nullptr;
+};
+
+TEST_F(TitleFrameTest, TheButtonPanelsFrameTakesEachSkinAtItsPlace) {
+  RenderFrame(false);
+  ASSERT_EQ(GetNumberOfErrorReports(), 0);
+  TRect P = MainWindow->TitleWindow->ButtonPanel->getRect();
+  P.x += MainWindow->TitleWindow->getRect().x;
+  P.y += MainWindow->TitleWindow->getRect().y;
+  const int Right = P.x + P.width - 1, Bottom = P.y + P.height - 1;
+  const int MidX = P.x + P.width / 2, MidY = P.y + P.height / 2;
+  const struct {
+    const char* Place;
+    int X, Y, Skin;
+  } Pieces[] = {{"top left", P.x, P.y, 57},       {"top", MidX, P.y, 63},          {"top right", Right, P.y, 58},
+                {"left", P.x, MidY, 61},          {"right", Right, MidY, 62},      {"bottom left", P.x, Bottom, 59},
+                {"bottom", MidX, Bottom, 64},     {"bottom right", Right, Bottom, 60}};
+  for (const auto& Piece : Pieces) EXPECT_EQ(SkinAt(Piece.X, Piece.Y, 57, 65), Piece.Skin) << Piece.Place;
 }
 
 }  // namespace
