@@ -890,8 +890,10 @@ void CMapWindow::drawCreatureInformation(int Surface, int X, int Y) {
       else
         Clamp(by, 1, Height - 5);
       if (Creature->CreatureType != 2) {
+        // The server's byte may exceed 100 percent; the bar stays in its frame.
+        const int Filled = std::clamp(Creature->Health, 0, 100) / 4;
         S->FillRectangle(Surface, TRect{X + bx, Y + by, 27, 4}, 0, 0, 0, 255);
-        S->FillRectangle(Surface, TRect{X + bx + 1, Y + by + 1, Creature->Health / 4, 2}, Colour.Red, Colour.Green,
+        S->FillRectangle(Surface, TRect{X + bx + 1, Y + by + 1, Filled, 2}, Colour.Red, Colour.Green,
                          Colour.Blue, 255);
       }
       if (InfoMode == 2) {

@@ -416,6 +416,28 @@ TEST_F(MapWindowTest, NamesAndHealthBars) {
   EXPECT_EQ(TextCorner(20 + 128 - 4 - h, 20 + 128 - 4).first, INT_MAX);
 }
 
+// The health byte is kept as the server sent it; above 100 the bar is full
+// and stays inside its 27-pixel frame.
+TEST_F(MapWindowTest, AHealthBarNeverLeavesItsFrame) {
+  TCreature* Bob = AddCreature(0x40000001, "Bob", 5, 5, 0, HUMAN);
+  Settings.CreatureInfo = 1;
+  const struct {
+    int Health, Width;
+  } Cases[] = {{7, 1}, {99, 24}, {100, 25}, {101, 25}, {180, 25}, {255, 25}};
+  const int FrameX = 10 + 144 - 14, FrameY = 20 + 128 - 4;
+  for (const auto& Case : Cases) {
+    SCOPED_TRACE(Case.Health);
+    Bob->Health = Case.Health;
+    Frame(10, 20);
+    const TRGBColor C = Bob->GetHealthColor();
+    EXPECT_TRUE(Called("FillRectangle(1, {" + std::to_string(FrameX) + "," + std::to_string(FrameY) +
+                       ",27,4}, 0, 0, 0, 255)"));
+    EXPECT_TRUE(Called("FillRectangle(1, {" + std::to_string(FrameX + 1) + "," + std::to_string(FrameY + 1) + "," +
+                       std::to_string(Case.Width) + ",2}, " + std::to_string(C.Red) + ", " + std::to_string(C.Green) +
+                       ", " + std::to_string(C.Blue) + ", 255)"));
+  }
+}
+
 // ---------------------------------------------------------------------------
 // Effects and texts.
 
