@@ -86,6 +86,8 @@ std::string RandomHex(size_t Bytes) {
 
 int64_t ImageClockTicks() { return platform::sys::WallClockNanoseconds() / 100; }
 
+int64_t ImageCheckTicks() { return static_cast<int64_t>(platform::sys::MonotonicNanoseconds() / 100); }
+
 bool IsSafeImageIdentifier(const std::string& ImageIdentifier) {
   return ImageIdentifier.size() <= 200 && IsSafeFileName(ImageIdentifier);
 }
@@ -127,10 +129,11 @@ bool LoadNewestStoreImage(const std::string& Folder, uint8_t* Pixels) {
 
 TImageStatus TImageProvider::getImageState(const std::string& ImageIdentifier) {
   ORVEK_TRY {
-    const int64_t Now = ImageClockTicks();
+    const int64_t Checked = ImageCheckTicks();
     const auto Known = Statuses.find(ImageIdentifier);
-    if (Known != Statuses.end() && Now - Known->second.CheckTime < IMAGE_STATUS_TICKS) return Known->second;
-    TImageStatus Status{IMAGESTATE_MISSING, 0, Now};
+    if (Known != Statuses.end() && Checked - Known->second.CheckTime < IMAGE_STATUS_TICKS) return Known->second;
+    const int64_t Now = ImageClockTicks();
+    TImageStatus Status{IMAGESTATE_MISSING, 0, Checked};
     if (!IsSafeImageIdentifier(ImageIdentifier)) {
       // Never a folder, never downloaded: the placeholder stays.
       setImageState(ImageIdentifier, Status);
@@ -156,7 +159,7 @@ TImageStatus TImageProvider::getImageState(const std::string& ImageIdentifier) {
       }
       if (const auto Newest = FindNewestImageFile(Folder)) {
         if (Now - Newest->DownloadTime < IMAGE_FRESH_TICKS) {
-          Status = {IMAGESTATE_READY, Newest->DownloadTime, Now};
+          Status = {IMAGESTATE_READY, Newest->DownloadTime, Checked};
         } else {
           std::error_code Ignored;
           fs::remove(Newest->Path, Ignored);
@@ -174,14 +177,14 @@ bool TImageProvider::collectDownload(const std::string& ImageIdentifier) {
   if (Pending == PendingDownloads.end() || !Pending->second.valid() || !Pending->second.ready()) return false;
   const EImageState Result = Pending->second.take();
   PendingDownloads.erase(Pending);
-  const int64_t Now = ImageClockTicks();
-  setImageState(ImageIdentifier, TImageStatus{Result, Now, Now});
+  const int64_t Checked = ImageCheckTicks();
+  setImageState(ImageIdentifier, TImageStatus{Result, ImageClockTicks(), Checked});
   if (Result == IMAGESTATE_READY) {
     Retries.erase(ImageIdentifier);
   } else {
     TRetry& Retry = Retries[ImageIdentifier];
     const int Doublings = std::min(Retry.Failures, 10);
-    Retry.NotBefore = Now + std::min(IMAGE_RETRY_FIRST_TICKS << Doublings, IMAGE_RETRY_LAST_TICKS);
+    Retry.NotBefore = Checked + std::min(IMAGE_RETRY_FIRST_TICKS << Doublings, IMAGE_RETRY_LAST_TICKS);
     ++Retry.Failures;
   }
   return true;
@@ -195,7 +198,7 @@ void TImageProvider::requestImage(const std::string& ImageIdentifier) {
   ORVEK_TRY {
     if (isDownloadPending(ImageIdentifier) || !IsSafeImageIdentifier(ImageIdentifier)) return;
     const auto Retry = Retries.find(ImageIdentifier);
-    if (Retry != Retries.end() && ImageClockTicks() < Retry->second.NotBefore) return;
+    if (Retry != Retries.end() && ImageCheckTicks() < Retry->second.NotBefore) return;
     std::string Base = TSingleton<TIngameShopManager>::getInstance()->getImageBaseUrl();
     if (!IsHttpAddress(Base)) return;
     if (Base.back() != '/') Base += '/';

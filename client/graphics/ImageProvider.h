@@ -16,12 +16,13 @@
 
 struct TImageStatus;
 
-// A status is reused for 500 ms; an image file is fresh for 3600 s (both in
+// A status is reused for 500 ms (measured on the monotonic clock); an image
+// file is fresh for 3600 s after the wall-clock time that names it (both in
 // 100 ns ticks).
 constexpr int64_t IMAGE_STATUS_TICKS = 5000000LL;
 constexpr int64_t IMAGE_FRESH_TICKS = 36000000000LL;
 // A failed download is tried again after 5 s, then after twice as long each
-// time, at most after 10 minutes.
+// time, at most after 10 minutes (on the monotonic clock).
 constexpr int64_t IMAGE_RETRY_FIRST_TICKS = 50000000LL;
 constexpr int64_t IMAGE_RETRY_LAST_TICKS = 6000000000LL;
 // The largest image body that is taken.
@@ -74,7 +75,7 @@ class TImageProvider : public TSingleton<TImageProvider> {
  private:
   struct TRetry {
     int Failures = 0;
-    int64_t NotBefore = 0;
+    int64_t NotBefore = 0;  // monotonic ticks
   };
   std::map<std::string, platform::sys::Pending<EImageState>> PendingDownloads;
   std::map<std::string, TImageStatus> Statuses;
@@ -84,11 +85,15 @@ class TImageProvider : public TSingleton<TImageProvider> {
 struct TImageStatus {
   TImageProvider::EImageState State = TImageProvider::IMAGESTATE_MISSING;
   int64_t DownloadTime = 0;  // 100 ns ticks since 1970
-  int64_t CheckTime = 0;
+  int64_t CheckTime = 0;     // monotonic ticks, so that a wall clock set back cannot hold a status
 };
 
-// The current time in 100 ns ticks since 1970 (the wall clock).
+// The current time in 100 ns ticks since 1970 (the wall clock): the files'
+// names and their freshness.
 int64_t ImageClockTicks();
+// The monotonic clock in 100 ns ticks: the intervals of the status reuse and
+// of the retries.
+int64_t ImageCheckTicks();
 
 // Whether an image identifier can name its folder: a safe file name
 // (IsSafeFileName) of at most 200 bytes.

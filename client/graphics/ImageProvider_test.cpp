@@ -72,6 +72,7 @@ class ImageProviderTest : public GraphicsFixture {
  protected:
   void SetUp() override {
     GraphicsFixture::SetUp();
+    TImageProvider::destroyInstance();  // no status of an earlier test
     Clock.setWallClockNanoseconds(1700000000LL * 1000000000LL);
     fs::create_directories(Folder / "pki");
     Pki = tools::MakeTestPki((Folder / "pki").string(), {"127.0.0.1"});
@@ -91,6 +92,7 @@ class ImageProviderTest : public GraphicsFixture {
 
   TImageProvider& Provider() { return *TImageProvider::getInstance(); }
   int64_t Now() const { return ImageClockTicks(); }
+  int64_t Checked() const { return ImageCheckTicks(); }
   void Advance(int64_t Ticks) { Clock.advanceNanoseconds(static_cast<uint64_t>(Ticks) * 100); }
   fs::path FolderOf(const std::string& Id) const { return Folder / "user" / "ImageCache" / Id; }
   std::vector<std::string> FilesOf(const std::string& Id) const {
@@ -124,7 +126,7 @@ TEST_F(ImageProviderTest, StatusOverTimeOnAFakeClock) {
   SetImageBase(Server.origin() + "/store");
 
   // A new folder: created, the image missing, nothing fetched yet.
-  const int64_t Start = Now();
+  const int64_t Start = Checked();
   TImageStatus S = Provider().getImageState("gold-pouch");
   EXPECT_EQ(S.State, TImageProvider::IMAGESTATE_MISSING);
   EXPECT_EQ(S.CheckTime, Start);
@@ -137,7 +139,7 @@ TEST_F(ImageProviderTest, StatusOverTimeOnAFakeClock) {
   Advance(IMAGE_STATUS_TICKS);
   S = Provider().getImageState("gold-pouch");
   EXPECT_EQ(S.State, TImageProvider::IMAGESTATE_MISSING);
-  EXPECT_EQ(S.CheckTime, Now());
+  EXPECT_EQ(S.CheckTime, Checked());
 
   // Finished, but a status is reused for 500 ms: still the pending one.
   const int64_t DownloadedAt = Now();
@@ -171,10 +173,12 @@ TEST_F(ImageProviderTest, StatusOverTimeOnAFakeClock) {
   EXPECT_EQ(Buffer[3], 255);
 
   // Afterwards from the file: fresh before 3600 s, gone at exactly 3600 s.
+  Advance(IMAGE_STATUS_TICKS);
   Clock.setWallClockNanoseconds((DownloadedAt + IMAGE_FRESH_TICKS - IMAGE_STATUS_TICKS) * 100);
   S = Provider().getImageState("gold-pouch");
   EXPECT_EQ(S.State, TImageProvider::IMAGESTATE_READY);
   EXPECT_EQ(S.DownloadTime, DownloadedAt);
+  Advance(IMAGE_STATUS_TICKS);
   Clock.setWallClockNanoseconds((DownloadedAt + IMAGE_FRESH_TICKS) * 100);
   S = Provider().getImageState("gold-pouch");
   EXPECT_EQ(S.State, TImageProvider::IMAGESTATE_MISSING);
@@ -333,6 +337,93 @@ TEST_F(ImageProviderTest, TheFolderIsReadNewestFirstAndPartialFilesAreSkipped) {
 
   EXPECT_EQ(FindNewestImageFile((Folder / "nowhere").string()), std::nullopt);
   EXPECT_FALSE(LoadNewestStoreImage((Folder / "nowhere").string(), Buffer.data()));
+}
+
+// The store draws its images every frame on the recording surface while the
+// wall clock is set back an hour: the status reuse and the retry wait run on
+// the monotonic clock, the file names and their freshness on the wall clock.
+class StoreImageFramesTest : public RecordingFixture {
+ protected:
+  void SetUp() override {
+    RecordingFixture::SetUp();
+    TImageProvider::destroyInstance();  // no status of an earlier test
+    Load();
+  }
+  void TearDown() override {
+    EXPECT_TRUE(AwaitIdle());
+    TImageProvider::destroyInstance();
+    SetImageBase("");
+    RecordingFixture::TearDown();
+  }
+  // One frame of the image at (100, 200): true when the image was drawn,
+  // false when the placeholder was.
+  bool Frame(const std::string& Id) {
+    Surface->clear();
+    DrawImageByIdentifier(SCREEN_SURFACE, 100, 200, Id);
+    for (const CCopyRecorder::TCopy& C : Surface->Copies)
+      if (!C.Keyed && C.ToX == 100 && C.ToY == 200 && C.FromRect.width == 64 && C.FromRect.height == 64) return true;
+    return false;
+  }
+  std::vector<std::string> FilesOf(const std::string& Id) const {
+    std::vector<std::string> Names;
+    std::error_code Ignored;
+    for (const auto& Entry : fs::directory_iterator(Folder / "user" / "ImageCache" / Id, Ignored))
+      Names.push_back(Entry.path().filename());
+    return Names;
+  }
+  void SetBack(int64_t Ticks) { Clock.setWallClockNanoseconds(platform::sys::WallClockNanoseconds() - Ticks * 100); }
+  void Advance(int64_t Ticks) { Clock.advanceNanoseconds(static_cast<uint64_t>(Ticks) * 100); }
+
+  platform::sys::FakeClock Clock;
+};
+
+TEST_F(StoreImageFramesTest, AWallClockSetBackHoldsNoImageState) {
+  constexpr int64_t HOUR = 3600 * SECOND;
+  Gate Arrived, Hold;
+  HttpsTestServer Server([&](const HttpsTestServer::Request& Request) {
+    if (Request.target.find("absent") != std::string::npos) return HttpsTestServer::Response{404, "none"};
+    HttpsTestServer::Response R{200, Png(64, 64, 4)};
+    R.before = [&] {
+      Arrived.open();
+      Hold.wait();
+    };
+    return R;
+  });
+  SetImageBase(Server.origin());
+  TImageProvider& Provider = *TImageProvider::getInstance();
+
+  // The download starts; the clock is set back while it runs.
+  const int64_t Started = ImageClockTicks();
+  EXPECT_FALSE(Frame("gold-pouch"));
+  EXPECT_TRUE(Provider.isDownloadPending("gold-pouch"));
+  Arrived.wait();  // the task has taken its start time
+  SetBack(HOUR);
+  Hold.open();
+  ASSERT_TRUE(AwaitIdle());
+  Advance(IMAGE_STATUS_TICKS - 1);
+  EXPECT_FALSE(Frame("gold-pouch"));  // the status is still reused
+  Advance(1);
+  EXPECT_TRUE(Frame("gold-pouch"));
+  // The file is named by the wall clock when the download started, and it is
+  // fresh for an hour after that time.
+  EXPECT_EQ(FilesOf("gold-pouch"), std::vector<std::string>{std::to_string(Started)});
+  Advance(IMAGE_STATUS_TICKS);
+  EXPECT_TRUE(Frame("gold-pouch"));
+  Clock.setWallClockNanoseconds((Started + IMAGE_FRESH_TICKS) * 100);
+  Advance(IMAGE_STATUS_TICKS);
+  EXPECT_FALSE(Frame("gold-pouch"));
+  EXPECT_TRUE(Provider.isDownloadPending("gold-pouch"));
+
+  // A failed image is tried again 5 s later, the clock set back or not.
+  EXPECT_FALSE(Frame("absent"));
+  ASSERT_TRUE(AwaitIdle());
+  Advance(IMAGE_STATUS_TICKS);
+  EXPECT_FALSE(Frame("absent"));  // collects the failure
+  EXPECT_FALSE(Provider.isDownloadPending("absent"));
+  SetBack(HOUR);
+  Advance(IMAGE_RETRY_FIRST_TICKS);
+  EXPECT_FALSE(Frame("absent"));
+  EXPECT_TRUE(Provider.isDownloadPending("absent"));
 }
 
 }  // namespace
