@@ -143,6 +143,25 @@ TEST_F(TreeTest, ListOperations) {
   EXPECT_THAT(ChildNames(Root), ElementsAre("A", "E", "B", "?"));
 }
 
+// The pump's check of a posted component: held at any depth or as a stacked
+// member; a removed one is no longer held.
+TEST_F(TreeTest, TheTreeHoldsItsComponentsByAddress) {
+  auto* Stack = new CGUIStackedComponent;
+  auto* Member = new CProbeElement(Journal, "M", 0, 0, 1, 1);
+  Stack->addMember(Member);
+  P->addChildLast(Stack);
+  for (const CGUIComponent* Held : {static_cast<CGUIComponent*>(&Root), static_cast<CGUIComponent*>(A),
+                                    static_cast<CGUIComponent*>(C), static_cast<CGUIComponent*>(Stack),
+                                    static_cast<CGUIComponent*>(Member)})
+    EXPECT_TRUE(TreeHoldsComponent(&Root, Held));
+  EXPECT_FALSE(TreeHoldsComponent(P, A));
+  EXPECT_FALSE(TreeHoldsComponent(&Root, nullptr));
+  EXPECT_FALSE(TreeHoldsComponent(nullptr, A));
+  Root.removeChild(B);
+  EXPECT_FALSE(TreeHoldsComponent(&Root, B));
+  delete B;
+}
+
 TEST(ComponentTest, DefaultsAndChecks) {
   TJournal Journal;
   CProbeElement Leaf(Journal, "L", 3, 4, 5, 6);

@@ -1800,7 +1800,7 @@ bool CGUIEdit::handleRightButtonUp(int X, int Y, int Modifiers) {
     if (Disabled) return true;
     const int State = GetActionState();
     if (State != ACTIONSTATE_MODAL_DIALOG && State != ACTIONSTATE_POPUP_MENU)
-      GUIMessageQueue.PushMessage({MSG_EDIT_CONTEXT_MENU, MessageWord(this), 0});
+      GUIMessageQueue.PushMessage({MSG_EDIT_CONTEXT_MENU, MessageWord(static_cast<CGUIComponent*>(this)), 0});
     return true;
   }
   ORVEK_CATCH2(X, Y)

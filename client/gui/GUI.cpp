@@ -844,6 +844,19 @@ bool CGUIComposite::isPointInChild(int X, int Y, CGUIComponent* Child) {
 // ---------------------------------------------------------------------------
 // Stacked component.
 
+bool TreeHoldsComponent(const CGUIComponent* Root, const CGUIComponent* Address) {
+  if (Root == nullptr || Address == nullptr) return false;
+  if (Root == Address) return true;
+  if (const auto* Composite = dynamic_cast<const CGUIComposite*>(Root)) {
+    for (const CGUIComponent* Child = Composite->FirstChild; Child != nullptr; Child = Child->Next)
+      if (TreeHoldsComponent(Child, Address)) return true;
+  } else if (const auto* Stacked = dynamic_cast<const CGUIStackedComponent*>(Root)) {
+    for (const CGUIComponent* Member : Stacked->Members)
+      if (TreeHoldsComponent(Member, Address)) return true;
+  }
+  return false;
+}
+
 CGUIStackedComponent::~CGUIStackedComponent() {
   for (CGUIComponent* Member : Members) delete Member;
   Members.clear();

@@ -345,6 +345,11 @@ class CGUIStackedComponent : public CGUIComponent {
   int CurrentMember = -1;
 };
 
+// Whether Address is Root or a component that Root holds: a child, at any
+// depth, or a stacked component's member. Only addresses are compared, so
+// Address may name a component that is gone; it is never touched.
+bool TreeHoldsComponent(const CGUIComponent* Root, const CGUIComponent* Address);
+
 // A stacked component around one widget (member 0) that can be shown and
 // hidden in place. Built shown, with the widget's geometry; placing or
 // sizing it moves and sizes the widget along.

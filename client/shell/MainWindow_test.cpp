@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <functional>
 #include <list>
 #include <string>
 #include <vector>
@@ -29,6 +30,8 @@
 #include "shell/Status.h"
 #include "shell/TitleWindow.h"
 #include "sidepanel/ContentWindows.h"
+#include "sidepanel/ContextMenus.h"
+#include "sidepanel/SideMenus.h"
 #include "support/InstallSettings.h"
 #include "support/SysInc.h"
 #include "support/TRandomNumberGenerator.h"
@@ -777,6 +780,58 @@ TEST_F(MainWindowTest, TheQuestLogAndChaseHintsLightTheirButtons) {
     EXPECT_EQ(GetNumberOfErrorReports(), 0);
     CloseModalWindow();
     SetActionState(ACTIONSTATE_NONE);
+  }
+}
+
+// A right click posts the skills window's or the edit field's address; when
+// the component is gone before the pump takes the message (Ctrl+S closes the
+// skills window, leaving the game deletes the console), no menu is built.
+TEST_F(MainWindowTest, AContextMenuForAComponentThatIsGoneIsNotBuilt) {
+  platform::sys::FakeClock Clock;
+  Clock.setMilliseconds(GetProgramStartTime() + 1000);
+  const struct {
+    const char* Name;
+    int Type;
+    std::function<CGUIComponent*()> Target;
+    std::function<void()> Delete;
+    std::function<bool()> MenuOpen;
+  } Rows[] = {
+      {"skills window", MSG_SKILLS_CONTEXT_MENU,
+       [] {
+         if (!MainWindow->DialogWindow->hasContentWindow(SKILLS_WINDOW)) MainWindow->openContentWindow(SKILLS_WINDOW);
+         return MainWindow->DialogWindow->FindContentWindow(SKILLS_WINDOW)->getBody();
+       },
+       [] { HandleKey(GUIKEY_CTRL | 'S'); },
+       [] { return dynamic_cast<CSkillsContextMenu*>(ModalWindow) != nullptr; }},
+      {"console input", MSG_EDIT_CONTEXT_MENU, [] { return MainWindow->ConsoleWindow->Input; },
+       [] { MainWindow->setGameMode(false); },
+       [] { return dynamic_cast<CEditContextMenu*>(ModalWindow) != nullptr; }},
+  };
+  for (const auto& Row : Rows) {
+    for (const bool Gone : {false, true}) {
+      SCOPED_TRACE(std::string(Row.Name) + (Gone ? ", gone" : ", there"));
+      Game();
+      CGUIComponent* Target = Row.Target();
+      ASSERT_NE(Target, nullptr);
+      int X = Target->getWidth() / 2, Y = Target->getHeight() / 2;
+      for (const CGUIComponent* C = Target; C != nullptr; C = C->Parent) X += C->OffsetX, Y += C->OffsetY;
+      HandleMouseMove(X, Y);
+      HandleRightButtonDown();
+      HandleRightButtonUp(X, Y, 0);
+      ASSERT_EQ(GUIMessageQueue.GetMessageCount(), 1u);
+      ASSERT_EQ(GUIMessageQueue.GetFirstMessage()->Type, Row.Type);
+      EXPECT_EQ(GUIMessageQueue.GetFirstMessage()->Data1, MessageWord(Target));
+      if (Gone) Row.Delete();
+      ProcessGUIMessage();
+      EXPECT_EQ(GetNumberOfErrorReports(), 0);
+      EXPECT_EQ(Row.MenuOpen(), !Gone);
+      if (Gone) {
+        EXPECT_EQ(ModalWindow, nullptr);
+      }
+      EXPECT_TRUE(GUIMessageQueue.IsEmpty());
+      CloseModalWindow();
+      SetActionState(ACTIONSTATE_NONE);
+    }
   }
 }
 

@@ -100,13 +100,28 @@ CGUIComponent* OpenContextMenu(const CMessageQueue::TMessageData& Message) {
     case MSG_VIP_CONTEXT_MENU: return NewBuddylistContextMenu(Message.Data1, MouseX, MouseY, W, H);
     case MSG_CONSOLE_CONTEXT_MENU: return NewConsoleContextMenu(Message.Data1, MouseX, MouseY, W, H);
     case MSG_CONSOLE_TAB_CONTEXT_MENU: return NewConsoleTabContextMenu(MouseX, MouseY, W, H);
-    case MSG_EDIT_CONTEXT_MENU: return NewEditContextMenu(Message.Data1, MouseX, MouseY, W, H);
+    case MSG_EDIT_CONTEXT_MENU:
+      return NewEditContextMenu(MessagePointer<CGUIComponent>(Message.Data1), MouseX, MouseY, W, H);
     case MSG_AUTOMAP_CONTEXT_MENU:
       return NewAutomapContextMenu(MessagePointer<TAutomapContextData>(Message.Data1), MouseX, MouseY, W, H);
-    case MSG_SKILLS_CONTEXT_MENU: return NewSkillsContextMenu(Message.Data1, MouseX, MouseY, W, H);
+    case MSG_SKILLS_CONTEXT_MENU:
+      return NewSkillsContextMenu(MessagePointer<CGUIComponent>(Message.Data1), MouseX, MouseY, W, H);
     case MSG_WARES_CONTEXT_MENU: return NewWaresListContextMenu(Message.Data1 != 0, MouseX, MouseY, W, H);
     default: return nullptr;
   }
+}
+
+// The types whose Data1 is the address of the component that posted them
+// (as a CGUIComponent). The component may be gone before the message is
+// handled (closed by a key or a packet in the same pass).
+bool NamesComponent(int Type) { return Type == MSG_EDIT_CONTEXT_MENU || Type == MSG_SKILLS_CONTEXT_MENU; }
+
+// Whether the component still exists: the main window's tree, the modal
+// window's, or that of the dialog under a stacked box holds it.
+bool IsLiveComponent(intptr_t Word) {
+  const CGUIComponent* Component = MessagePointer<const CGUIComponent>(Word);
+  return TreeHoldsComponent(MainWindow, Component) || TreeHoldsComponent(ModalWindow, Component) ||
+         TreeHoldsComponent(UnderlyingModalWindow, Component);
 }
 
 // The console and the side column of the game screen, or null. Actions on
@@ -287,6 +302,8 @@ bool HandleAction(CMessageQueue::TMessageData& Message, TOutcome& Outcome) {
 void HandleMessage(CMessageQueue::TMessageData& Message, TOutcome& Outcome) {
   const intptr_t Data1 = Message.Data1;
   const intptr_t Data2 = Message.Data2;
+  // A message about a component that is gone does nothing.
+  if (NamesComponent(Message.Type) && !IsLiveComponent(Data1)) return;
   switch (Message.Type) {
     case MSG_MESSAGE_BOX: ModalWindow = OpenMessageBox(TextOf(Data1), TextOf(Data2)); break;
     case MSG_FORMATTED_MESSAGE_BOX: ModalWindow = OpenFormattedMessageBox(TextOf(Data1), TextOf(Data2)); break;

@@ -448,7 +448,7 @@ void CSkillsWindow::draw(int Surface, int X, int Y) {
 
 bool CSkillsWindow::handleRightButtonUp(int X, int Y, int Modifiers) {
   ORVEK_TRY {
-    GUIMessageQueue.PushMessage({MSG_SKILLS_CONTEXT_MENU, MessageWord(this), 0});
+    GUIMessageQueue.PushMessage({MSG_SKILLS_CONTEXT_MENU, MessageWord(static_cast<CGUIComponent*>(this)), 0});
     (void)Modifiers;
     return true;
   }

@@ -21,6 +21,7 @@
 #include "protocol/GamePackets.h"
 #include "protocol/MessagePayloads.h"
 #include "shell/Status.h"
+#include "sidepanel/ContentWindowsSkills.h"
 #include "support/MyException.h"
 #include "chat/Buddies.h"
 #include "chat/Talk.h"
@@ -899,14 +900,16 @@ CGUIComponent* NewConsoleTabContextMenu(int MouseX, int MouseY, int Width, int H
   if (Console == nullptr) return nullptr;
   return new CConsoleTabContextMenu(Console, MouseX, MouseY, Width, Height);
 }
-CGUIComponent* NewEditContextMenu(intptr_t EditField, int MouseX, int MouseY, int Width, int Height) {
-  return new CEditContextMenu(MessagePointer<CGUIEdit>(EditField), MouseX, MouseY, Width, Height);
+CGUIComponent* NewEditContextMenu(CGUIComponent* EditField, int MouseX, int MouseY, int Width, int Height) {
+  auto* Edit = dynamic_cast<CGUIEdit*>(EditField);
+  return Edit != nullptr ? new CEditContextMenu(Edit, MouseX, MouseY, Width, Height) : nullptr;
 }
 CGUIComponent* NewAutomapContextMenu(TAutomapContextData* Data, int MouseX, int MouseY, int Width, int Height) {
   return new CAutomapContextMenu(Data, MouseX, MouseY, Width, Height);
 }
-CGUIComponent* NewSkillsContextMenu(intptr_t SkillsWindow, int MouseX, int MouseY, int Width, int Height) {
-  return new CSkillsContextMenu(reinterpret_cast<CSkillsWindow*>(SkillsWindow), MouseX, MouseY, Width, Height);
+CGUIComponent* NewSkillsContextMenu(CGUIComponent* SkillsWindow, int MouseX, int MouseY, int Width, int Height) {
+  auto* Skills = dynamic_cast<CSkillsWindow*>(SkillsWindow);
+  return Skills != nullptr ? new CSkillsContextMenu(Skills, MouseX, MouseY, Width, Height) : nullptr;
 }
 CGUIComponent* NewWaresListContextMenu(bool Buy, int MouseX, int MouseY, int Width, int Height) {
   return new CWaresListContextMenu(Buy, MouseX, MouseY, Width, Height);

@@ -158,10 +158,12 @@ CGUIComponent* NewBuddylistContextMenu(intptr_t Entry, int MouseX, int MouseY, i
 // Line of the console's current text view.
 CGUIComponent* NewConsoleContextMenu(intptr_t Line, int MouseX, int MouseY, int Width, int Height);
 CGUIComponent* NewConsoleTabContextMenu(int MouseX, int MouseY, int Width, int Height);
-CGUIComponent* NewEditContextMenu(intptr_t EditField, int MouseX, int MouseY, int Width, int Height);
+// The menus of a component that posted its own address: none unless it is
+// of the menu's kind.
+CGUIComponent* NewEditContextMenu(CGUIComponent* EditField, int MouseX, int MouseY, int Width, int Height);
 // Takes the data only when it returns a menu.
 CGUIComponent* NewAutomapContextMenu(TAutomapContextData* Data, int MouseX, int MouseY, int Width, int Height);
-CGUIComponent* NewSkillsContextMenu(intptr_t SkillsWindow, int MouseX, int MouseY, int Width, int Height);
+CGUIComponent* NewSkillsContextMenu(CGUIComponent* SkillsWindow, int MouseX, int MouseY, int Width, int Height);
 // The buy list (true) or the sell list (false) of the NPC trade window.
 CGUIComponent* NewWaresListContextMenu(bool Buy, int MouseX, int MouseY, int Width, int Height);
 

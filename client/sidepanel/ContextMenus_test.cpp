@@ -313,9 +313,12 @@ TEST_F(EditMenuTest, EntriesPerformTheFieldsOwnEvents) {
   EXPECT_STREQ(Edit.getText(), "hello");
   EXPECT_THAT(ErrorOf([&] { CEditContextMenu(&Edit, 0, 0, 800, 600).handleEvent(5); }), HasSubstr("unknown event"));
   EXPECT_THAT(ErrorOf([] { CEditContextMenu(nullptr, 0, 0, 800, 600); }), HasSubstr("_Edit!=NULL"));
-  // The pump's maker takes the field from the message word.
-  std::unique_ptr<CGUIComponent> Made(NewEditContextMenu(MessageWord(&Edit), 0, 0, 800, 600));
+  // The pump's maker takes the field from the message word; another
+  // component gets no menu.
+  std::unique_ptr<CGUIComponent> Made(NewEditContextMenu(&Edit, 0, 0, 800, 600));
   EXPECT_NE(dynamic_cast<CEditContextMenu*>(Made.get()), nullptr);
+  CGUIComposite NotAnEdit;
+  EXPECT_EQ(NewEditContextMenu(&NotAnEdit, 0, 0, 800, 600), nullptr);
 }
 
 }  // namespace
