@@ -16,6 +16,7 @@
 #include "shell/MainWindow.h"
 #include "shell/Control.h"
 #include "support/InstallSettings.h"
+#include "tools/game/ClientCommands.h"
 #include "tools/keys/KeyPair.h"
 #include "chat/Talk.h"
 #include "shell/Hotkeys.h"
@@ -24,6 +25,7 @@
 #include "shell/Status.h"
 #include "store/Market.h"
 #include "support/Paths.h"
+#include "world/Inventory.h"
 
 namespace {
 
@@ -377,6 +379,36 @@ TEST_F(GameControlTest, TooManyActiveMarketOffersEndTheConnectionAndKeepTheMarke
   EXPECT_EQ(GetMarketAvailableAmount(w::Arrow), 3u);
   EXPECT_EQ(QueuedTypes().front(), MSG_MESSAGE_BOX);
   ResetMarket();
+}
+
+// One own offer per trade: a second one ends the connection, whether the
+// first held objects or none; the window never offers "Accept" for it.
+TEST_F(GameControlTest, ASecondOwnOfferEndsTheConnectionNotTheProgram) {
+  const struct {
+    std::vector<game::TObjectThing> First;
+    const char* Check;
+  } Cases[] = {{{}, "!DialogWindow->hasContentWindow(TRADE_WINDOW)"},
+               {{game::Object(w::Arrow, 3)}, "OwnOffer.Count==0"}};
+  for (const auto& Case : Cases) {
+    SCOPED_TRACE(Case.Check);
+    SetConnectionState(GAME_RUNNING);
+    MainWindow->setGameMode(true);
+    EXPECT_NO_THROW(Arrive({game::OwnOffer("Bob", Case.First, Types)}));
+    ASSERT_TRUE(MainWindow->DialogWindow->hasContentWindow(TRADE_WINDOW));
+    const int Reports = GetNumberOfErrorReports();
+    EXPECT_NO_THROW(Arrive({game::OwnOffer("Bob", {game::Object(w::Rope, 0)}, Types), game::Ping()}));
+    EXPECT_EQ(ConnectionState, OFFLINE);
+    EXPECT_FALSE(MainWindow->GameMode);
+    ASSERT_EQ(GetNumberOfErrorReports(), Reports + 1);
+    EXPECT_THAT(GetErrorReportText(Reports), HasSubstr(Case.Check));
+    EXPECT_EQ(QueuedTypes().front(), MSG_MESSAGE_BOX);
+    // Leaving the game closes the window, which ends the trade; no accept,
+    // and the ping behind the offer was not read.
+    std::vector<int> Commands;
+    for (const TBytes& Payload : Sent()) Commands.push_back(Payload.at(0));
+    EXPECT_EQ(Commands, std::vector<int>{game::CMD_CLOSE_TRADE});
+    EXPECT_EQ(GetOwnOffer().Count, 0);
+  }
 }
 
 }  // namespace

@@ -660,11 +660,10 @@ void OpenTradeWindow() {
   ORVEK_TRY {
     CDialogWindow* Column = SideColumn();
     if (Column == nullptr) return;
-    // A new own offer while the window is open shows in it.
-    if (Column->hasContentWindow(TRADE_WINDOW)) {
-      UpdateTradeWindow();
-      return;
-    }
+    // One own offer per trade: a second one (even after an empty first) is
+    // a server error, which ends the connection.
+    ORVEK_CHECK_TEXT(!Column->hasContentWindow(TRADE_WINDOW), "!DialogWindow->hasContentWindow(TRADE_WINDOW)", "", 0,
+                     "", 0);
     MainWindow->openContentWindow(TRADE_WINDOW);
   }
   ORVEK_CATCH0()

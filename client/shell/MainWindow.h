@@ -150,7 +150,7 @@ void WalkByKey(int DX, int DY, bool Diagonal);
 // Opens the container's window, or lets it re-read the container view.
 void OpenContainerWindow(int ContainerNumber);
 void CloseContainerWindow(int ContainerNumber);
-// Opens the trade window; when it is open already, refreshes it.
+// Opens the trade window; an open one is a failed check (a second own offer).
 void OpenTradeWindow();
 void UpdateTradeWindow();
 void CloseTradeWindow();
