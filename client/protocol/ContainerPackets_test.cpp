@@ -192,12 +192,14 @@ TEST_F(ContainerPacketsTest, PlayerTradeOffersAndTheirWindow) {
   // A counter offer refreshes only an open trade window.
   Receive(game::CounterOffer("Eve", {}, Types));
   EXPECT_FALSE(MainWindow->DialogWindow->hasContentWindow(TRADE_WINDOW));
-  // An own offer of nothing leaves room for the next one, which the open
-  // window shows rather than failing on it.
+  // An own offer of nothing opens the window too; a second own offer is
+  // refused by the open window, with no "Accept" for it.
   Receive(game::OwnOffer("Eve", {}, Types));
-  Receive(game::OwnOffer("Eve", {game::Object(w::Rope)}, Types));
   ASSERT_NE(SideBody<CTradeWindow>(TRADE_WINDOW), nullptr);
-  EXPECT_EQ(SideBody<CTradeWindow>(TRADE_WINDOW)->NamesPane->OwnName->getFullText(), "Eve");
+  EXPECT_THAT(ReceiveMessage(game::OwnOffer("Eve", {game::Object(w::Rope)}, Types)),
+              HasSubstr("!DialogWindow->hasContentWindow(TRADE_WINDOW)"));
+  ASSERT_NE(SideBody<CTradeWindow>(TRADE_WINDOW), nullptr);
+  EXPECT_EQ(SideBody<CTradeWindow>(TRADE_WINDOW)->AcceptPane->AcceptButton, nullptr);
 }
 
 }  // namespace
