@@ -29,6 +29,10 @@ class OwnCharacterPacketsTest : public TGameWorldTest {
 };
 
 TEST_F(OwnCharacterPacketsTest, EachPacketReadsExactlyItsFields) {
+  // A second after the start: the delays take the elapsed time, which is 0
+  // in the program's first millisecond.
+  platform::sys::FakeClock Clock;
+  Clock.setMilliseconds(GetProgramStartTime() + 1000);
   const TBytes Packets[] = {
       game::Blessings(1),
       game::PremiumTrigger({1, 2, 3}),
