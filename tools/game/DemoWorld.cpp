@@ -393,6 +393,7 @@ std::string DescribeCommand(const TCommand& Command) {
   if (Command.Type >= CMD_TURN_NORTH && Command.Type <= CMD_TURN_WEST)
     return "turn " + std::to_string(Command.Type - CMD_TURN_NORTH);
   if (Command.Type == CMD_STOP_WALK) return "stop";
+  if (Command.Type == CMD_LOGOUT) return "logout";
   if (const auto Chat = DecodeChatCommand(Command.Payload)) return DescribeChatCommand(*Chat);
   if (Command.Type == CMD_SET_TACTICS) {
     std::string Text = "tactics";
@@ -430,6 +431,8 @@ void ServeDemoWorld(tools::net::TConnection& Connection, tools::net::LoopbackSer
       const std::string Text = DescribeCommand(*Command);
       if (!Text.empty()) Decoded(Text);
     }
+    // A logout ends the character's game: the server closes the connection.
+    if (Command->Type == CMD_LOGOUT) return;
     const std::vector<TBytes> Packets = World.Answer(*Command);
     if (!Packets.empty() && !Session.Send(Packets)) return;
   }

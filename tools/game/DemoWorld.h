@@ -136,11 +136,13 @@ class TDemoWorld {
 
 // What the demo world decodes of a client command: "step N" (step code N),
 // "path N N ..." (the step codes), "turn N" (0 north to 3 west), "stop",
-// "tactics A C S P", "enter world"; "" for the commands it does not answer.
+// "tactics A C S P", "enter world", "logout"; "" for the commands it does not
+// answer.
 std::string DescribeCommand(const TCommand& Command);
 
-// Plays the demo world on one connection until the client leaves (or stays
-// silent past the connection's limit). Entered hears the name of each
+// Plays the demo world on one connection until the client leaves or logs
+// out (the server then closes the connection, as a game server does), or
+// stays silent past the connection's limit. Entered hears the name of each
 // character that logged in, Decoded each command that DescribeCommand names.
 void ServeDemoWorld(tools::net::TConnection& Connection, tools::net::LoopbackServer& Server,
                     const tools::keys::TKeyPair& Key,
