@@ -45,8 +45,10 @@ class TDemoWorld {
   // A player on the square whose name the demo reports.
   static constexpr uint32_t REPORTED_PLAYER_ID = 0x10000021;
   static constexpr const char* REPORTED_PLAYER_NAME = "Bad Name";
-  // Where it stands: on the stone square, clear of the shrine and the paths.
-  static constexpr int REPORTED_DX = -1, REPORTED_DY = -2;
+  // Where it stands: on the stone square, clear of the shrine and the paths,
+  // on a row that the demo's walk does not take and two fields from the rat
+  // on it, so that no name over the map runs into its name.
+  static constexpr int REPORTED_DX = -1, REPORTED_DY = 2;
   // The VIP list: two friends online, one offline who logs in with the
   // answer to the player's first step.
   static constexpr uint32_t LATE_VIP_ID = 0x10000013;
