@@ -282,6 +282,9 @@ market_steps() {
     echo "demo: the market was not browsed" >&2
     return 1
   fi
+  # The pointer rests on the dubious third sell offer: its tooltip shows
+  # the whole line, which the list cuts at its width.
+  market_move 260 64
   sleep 2
   shot "$demo/market-offers.png"
   market_click "$market_details_x" "$market_buttons_y"
@@ -364,8 +367,13 @@ shot() {
 contact_sheet() {
   local crop="$1" files=() file
   for file in "${shots[@]}"; do files+=("$file[$crop]"); done
-  montage -font DejaVu-Sans -pointsize 13 -fill '#e0e0e0' -background '#181818' -label '%t' "${files[@]}" \
+  montage -depth 8 -font DejaVu-Sans -pointsize 13 -fill '#e0e0e0' -background '#181818' -label '%t' "${files[@]}" \
     -tile 8x -geometry 300x250+6+6 "$demo/screenshots.png"
+}
+
+# The pointer to (X, Y) of the market dialogs' content.
+market_move() {
+  xdotool mousemove --window "$window" $((market_x + $1)) $((market_y + $2))
 }
 
 # A click at (X, Y) of the market dialogs' content.

@@ -46,8 +46,10 @@ class TDemoWorld {
   static constexpr uint32_t REPORTED_PLAYER_ID = 0x10000021;
   static constexpr const char* REPORTED_PLAYER_NAME = "Bad Name";
   // Where it stands: on the stone square, clear of the shrine and the paths,
-  // on a row that the demo's walk does not take and two fields from the rat
-  // on it, so that no name over the map runs into its name.
+  // on a row that the demo's walk does not take. The creatures stand so that
+  // no name over the map runs into another, and the lines said on entering
+  // (Mira's three rows above the player's, this player's below them) cover
+  // no name.
   static constexpr int REPORTED_DX = -1, REPORTED_DY = 2;
   // The VIP list: two friends online, one offline who logs in with the
   // answer to the player's first step.
