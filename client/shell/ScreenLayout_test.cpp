@@ -144,6 +144,12 @@ const TLayered LAYERED[] = {
      "the outfit and the mount frame carry their store button inside, 2 pixels from the top and right edges"},
     {"CIngameShopDialog", "CIngameShopItemDetails", "CGUIStackedComponent",
      "the store's page stack starts at y 86, inside the 92 pixels of the details box"},
+    {"CPreyDialog", "CPreyWidget", "",
+     "the prey dialog lays its price, balance and bonus rows (y 304 to 356) and its store button over the empty "
+     "lower ends of its three slot widgets (170 x 334)"},
+    {"CPreyWidget", "CMonsterSelectionPane", "CMonsterSelectionButtonPane",
+     "a choosing slot's buttons start at y 160, inside the 190 pixels of its monster list's pane (the list ends "
+     "at 156)"},
 };
 
 // The rectangles a shown component draws in, in its parent: its ink, or
@@ -385,7 +391,27 @@ std::vector<TOpener> Openers() {
       {"token", None, Plain(MSG_TOKEN_DIALOG, MSG_RECONNECT_LOGIN_SERVER)},
       {"client outdated", None, Plain(MSG_CLIENT_UPDATE_NOTICE, 0)},
       {"installer download", None, Plain(MSG_INSTALLER_DOWNLOAD_DIALOG)},
-      {"prey", [] { PlayerData.PreyAllowed = false; }, Plain(MSG_PREY_DIALOG)},
+      {"prey not available", [] { PlayerData.PreyAllowed = false; }, Plain(MSG_PREY_DIALOG)},
+      {"prey",
+       [] {
+         // Slot 0 active, slot 1 choosing, slot 2 locked.
+         PlayerData.PreyAllowed = true;
+         TPreyStorage* Prey = TPreyStorage::getInstance();
+         const auto Monster = [](const char* Name) {
+           TPreyMonster M;
+           M.Name = Name;
+           M.OutfitType = w::Rat;
+           return M;
+         };
+         Prey->setActive(0, 2, 25, 7, Monster("Demon"));
+         Prey->setTimeLeft(0, 3600);
+         Prey->setFreeRerollTime(0, 0);
+         Prey->setSelection(1, {Monster("Rat"), Monster("Cave Rat")});
+         Prey->setFreeRerollTime(1, 90);
+         Prey->setLocked(2, 0);
+         Prey->setFreeRerollTime(2, 0);
+       },
+       Plain(MSG_PREY_DIALOG)},
       {"imbuing", None, Plain(MSG_IMBUING_DIALOG)},
   };
 }
