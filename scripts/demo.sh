@@ -9,12 +9,15 @@
 # server (which knows only the demo account, names the game server's port in
 # its character list and puts its own address into install.cfg), and starts
 # the client there with its own user folder (build/demo/user) until its window
-# is closed. The servers end with the script. Without a display the client runs under Xvfb. Arguments are passed
+# is closed. The servers end with the script. Without a display it says that
+# the window could not be seen and points to --scripted. Arguments are passed
 # on to the client (for example "engine 1" for OpenGL, "engine 2" for
 # Direct3D 9).
 #
 # scripts/demo.sh --scripted logs in by itself under a private Xvfb with
-# xdotool, chooses "Demo Druid" and saves screenshots of the character list
+# xdotool, as a new player with a user folder of its own
+# (build/demo/scripted-user, made afresh, so that the plain run keeps its
+# own), chooses "Demo Druid" and saves screenshots of the character list
 # and of the world (build/demo/characters.png, build/demo/world.png), opens
 # the skills and VIP windows (side.png), walks to the server's automap mark
 # with a click on the automap (automap.png), walks with the arrow keys (a
@@ -50,12 +53,27 @@
 # and use, both reports, the quest log and line requests, the book's text,
 # the guest list, the joined channel and the private channel, the chat log
 # was written, the settings file holds the options and the client still ran
-# until "Exit" ended it.
+# until "Exit" ended it. Last it puts every screenshot of the tour, in the
+# order taken, on one contact sheet: build/demo/screenshots.png. It takes no
+# arguments: the tour chooses its engines itself.
 set -euo pipefail
 scripted=0
 if [ "${1:-}" = "--scripted" ]; then
   scripted=1
   shift
+  if [ $# -gt 0 ]; then
+    echo "demo: --scripted takes no arguments (it was given: $*). The scripted tour starts with the" >&2
+    echo "demo: standard engine and switches to OpenGL itself in the advanced graphics options; to play" >&2
+    echo "demo: with an engine of your choice, run scripts/demo.sh engine N (0 pixel copier, 1 OpenGL," >&2
+    echo "demo: 2 Direct3D 9) on a display." >&2
+    exit 2
+  fi
+elif [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
+  echo "demo: there is no display (neither DISPLAY nor WAYLAND_DISPLAY is set), so the client's window" >&2
+  echo "demo: could not be seen. Run scripts/demo.sh on a desktop, or run scripts/demo.sh --scripted:" >&2
+  echo "demo: it plays the demo by itself on a private Xvfb and saves its screenshots in build/demo" >&2
+  echo "demo: (all of them on one sheet: build/demo/screenshots.png)." >&2
+  exit 1
 fi
 # The demo account, which the login server answers with its characters.
 account=demo
@@ -170,7 +188,14 @@ cmake --build build/release -j "$(nproc)"
 top="$(pwd)"
 tools="$top/build/release/tools"
 demo="$top/build/demo"
-mkdir -p "$demo/user"
+# The plain run keeps its player's settings from run to run; the scripted
+# run is a new player each time, in a folder of its own.
+user="$demo/user"
+if [ "$scripted" = 1 ]; then
+  user="$demo/scripted-user"
+  rm -rf "$user"
+fi
+mkdir -p "$user"
 build/release/client/orvek-demopictures "$demo"
 
 # The installation settings: the demo key pair's modulus; the login server
@@ -207,8 +232,8 @@ exec 4> >(exec "$tools/orvek-loginserver" "$demo/login.key" "$demo/install.cfg" 
 wait_for_port "$demo/loginserver.log" "login server on" > /dev/null
 
 # On a first run the client draws its own pointer.
-if [ ! -f "$demo/user/Orvek.cfg" ]; then
-  printf 'Version = 1100\nWindowsMousepointer = no\n' > "$demo/user/Orvek.cfg"
+if [ ! -f "$user/Orvek.cfg" ]; then
+  printf 'Version = 1100\nWindowsMousepointer = no\n' > "$user/Orvek.cfg"
 fi
 export ORVEK_INSTALL_CONFIG="$demo/install.cfg"
 # Mesa's software rasteriser (Xvfb has no other) counts for OpenGL and
@@ -217,7 +242,7 @@ export ORVEK_SOFTWARE_GL=1
 cd "$demo"
 # "path" takes the rest of the command line, so it comes last. The client
 # does not inherit the servers' pipes.
-client=("$top/build/release/client/Orvek" "$@" path "$demo/user")
+client=("$top/build/release/client/Orvek" "$@" path "$user")
 
 # Waits up to Seconds for Command to succeed.
 wait_until() {
@@ -247,7 +272,7 @@ market_steps() {
     return 1
   fi
   sleep 2
-  python3 "$top/scripts/screenshot.py" "$display" "$demo/market.png"
+  shot "$demo/market.png"
   # The search edit has the keys; the one type found is chosen, and its
   # offers and details are asked for.
   xdotool type --delay 60 "knight"
@@ -257,11 +282,14 @@ market_steps() {
     echo "demo: the market was not browsed" >&2
     return 1
   fi
+  # The pointer rests on the dubious third sell offer: its tooltip shows
+  # the whole line, which the list cuts at its width.
+  market_move 260 64
   sleep 2
-  python3 "$top/scripts/screenshot.py" "$display" "$demo/market-offers.png"
+  shot "$demo/market-offers.png"
   market_click "$market_details_x" "$market_buttons_y"
   sleep 1
-  python3 "$top/scripts/screenshot.py" "$display" "$demo/market-details.png"
+  shot "$demo/market-details.png"
   market_click "$market_offers_x" "$market_buttons_y"
   sleep 1
   # The cheapest sell offer, bought.
@@ -272,14 +300,14 @@ market_steps() {
     return 1
   fi
   sleep 2
-  python3 "$top/scripts/screenshot.py" "$display" "$demo/market-message.png"
+  shot "$demo/market-message.png"
   xdotool key Return
   sleep 2
   # A sell offer of one sword at 6,000 gold; the fee shows beside the price.
   market_click 362 348
   xdotool type --delay 60 "6000"
   sleep 1
-  python3 "$top/scripts/screenshot.py" "$display" "$demo/market-create.png"
+  shot "$demo/market-create.png"
   market_click 489 320
   if ! wait_until 10 grep -q "^command create sell offer 123 x1 at 6000" "$log"; then
     echo "demo: no offer was created" >&2
@@ -295,14 +323,14 @@ market_steps() {
     return 1
   fi
   sleep 2
-  python3 "$top/scripts/screenshot.py" "$display" "$demo/my-offers.png"
+  shot "$demo/my-offers.png"
   market_click "$market_ok_x" "$market_buttons_y"
   if ! wait_until 10 grep -q "^command browse market 65535" "$log"; then
     echo "demo: the offer history was not asked for" >&2
     return 1
   fi
   sleep 2
-  python3 "$top/scripts/screenshot.py" "$display" "$demo/market-history.png"
+  shot "$demo/market-history.png"
   market_click "$market_details_x" "$market_buttons_y"
   sleep 2
   market_click 200 36
@@ -325,6 +353,29 @@ market_steps() {
   sleep 1
 }
 
+# The scripted run's screenshots: shot FILE saves the private display into
+# FILE and remembers it for the contact sheet.
+shots=()
+shot() {
+  python3 "$top/scripts/screenshot.py" "$display" "$1"
+  shots+=("$1")
+}
+
+# Puts every screenshot taken, cut to the client's window (Crop, as
+# WIDTHxHEIGHT+X+Y), on one sheet, eight a row at half size, each named
+# under it.
+contact_sheet() {
+  local crop="$1" files=() file
+  for file in "${shots[@]}"; do files+=("$file[$crop]"); done
+  montage -depth 8 -font DejaVu-Sans -pointsize 13 -fill '#e0e0e0' -background '#181818' -label '%t' "${files[@]}" \
+    -tile 8x -geometry 300x250+6+6 "$demo/screenshots.png"
+}
+
+# The pointer to (X, Y) of the market dialogs' content.
+market_move() {
+  xdotool mousemove --window "$window" $((market_x + $1)) $((market_y + $2))
+}
+
 # A click at (X, Y) of the market dialogs' content.
 market_click() {
   xdotool mousemove --window "$window" $((market_x + $1)) $((market_y + $2)) click 1
@@ -345,7 +396,7 @@ drag() {
     xdotool mousemove --window "$window" $(($1 + ($3 - $1) * step / 8)) $(($2 + ($4 - $2) * step / 8))
   done
   sleep 0.3
-  python3 "$top/scripts/screenshot.py" "$display" "$5"
+  shot "$5"
   sleep 0.5
   xdotool mouseup 1
 }
@@ -362,13 +413,13 @@ scripted_run() {
   trap 'kill ${client_pid:-} ${xvfb_pid:-} 2> /dev/null || true' EXIT
   export DISPLAY="$display"
   wait_until 10 xdotool getmouselocation || { echo "demo: Xvfb did not start" >&2; return 1; }
-  # A new player: no settings from an earlier run ("Exit" saves them), only
-  # what a first run writes.
-  printf 'Version = 1100\nWindowsMousepointer = no\n' > "$demo/user/Orvek.cfg"
   "${client[@]}" 3>&- 4>&- 5>&- > "$demo/client.log" 2>&1 &
   client_pid=$!
   wait_until 30 xdotool search --name '^Orvek$' || { echo "demo: no client window" >&2; return 1; }
   window="$(xdotool search --name '^Orvek$' | head -n 1)"
+  local X=0 Y=0 WIDTH=1024 HEIGHT=768 SCREEN WINDOW
+  eval "$(xdotool getwindowgeometry --shell "$window")"
+  local crop="${WIDTH}x${HEIGHT}+${X}+${Y}"
   sleep 2
   # The title screen's "Enter Game", the account, the password; "Stay logged
   # in" stays as it is.
@@ -383,10 +434,10 @@ scripted_run() {
   sleep 3
   xdotool key Return
   sleep 1
-  python3 "$top/scripts/screenshot.py" "$display" "$demo/survey.png"
+  shot "$demo/survey.png"
   xdotool key Return
   sleep 1
-  python3 "$top/scripts/screenshot.py" "$display" "$demo/characters.png"
+  shot "$demo/characters.png"
   if ! grep -q "^character list served" "$demo/loginserver.log"; then
     echo "demo: the login server served no character list" >&2
     return 1
@@ -397,14 +448,14 @@ scripted_run() {
     return 1
   fi
   sleep 3
-  python3 "$top/scripts/screenshot.py" "$display" "$demo/world.png"
+  shot "$demo/world.png"
   # The VIP and skills windows (Ctrl+P, Ctrl+S) open in the side column;
   # "Tamo" is offline until the first step.
   xdotool key ctrl+p
   sleep 1
   xdotool key ctrl+s
   sleep 2
-  python3 "$top/scripts/screenshot.py" "$display" "$demo/side.png"
+  shot "$demo/side.png"
   # A click on the server's mark in the automap walks there.
   xdotool mousemove --window "$window" "$mark_x" "$mark_y" click 1
   if ! wait_until 10 grep -q "^command path" "$demo/gameserver.log"; then
@@ -412,14 +463,14 @@ scripted_run() {
     return 1
   fi
   sleep 3
-  python3 "$top/scripts/screenshot.py" "$display" "$demo/automap.png"
+  shot "$demo/automap.png"
   # The walk: the arrow keys, then a click on the map two fields west of the
   # player; a combat mode from the inventory area's offensive button. The
   # game server prints every walk and tactics command it decodes.
   xdotool key Right
   # The first step brings Tamo's login: white for a second, then green.
   sleep 0.3
-  python3 "$top/scripts/screenshot.py" "$display" "$demo/vip-login.png"
+  shot "$demo/vip-login.png"
   sleep 1
   xdotool key Down
   if ! wait_until 10 grep -q "^command step" "$demo/gameserver.log"; then
@@ -427,7 +478,7 @@ scripted_run() {
     return 1
   fi
   sleep 1
-  python3 "$top/scripts/screenshot.py" "$display" "$demo/vip-online.png"
+  shot "$demo/vip-online.png"
   xdotool mousemove --window "$window" "$map_west_x" "$map_west_y" click 1
   if ! wait_until 10 bash -c "[ \$(grep -c '^command path' '$demo/gameserver.log') -ge 2 ]"; then
     echo "demo: the game server decoded no path" >&2
@@ -440,7 +491,7 @@ scripted_run() {
     return 1
   fi
   sleep 1
-  python3 "$top/scripts/screenshot.py" "$display" "$demo/walked.png"
+  shot "$demo/walked.png"
   # A line typed into "Local Chat" goes to the server, which says it back.
   xdotool mousemove --window "$window" "$tab_x" "$tab_y" click 1
   sleep 1
@@ -451,19 +502,19 @@ scripted_run() {
     return 1
   fi
   sleep 2
-  python3 "$top/scripts/screenshot.py" "$display" "$demo/chat.png"
+  shot "$demo/chat.png"
   # The line menu on the newest console line, closed with Escape; the tab
   # menu on "Local Chat", whose first entry is "Save Window".
   xdotool mousemove --window "$window" "$line_x" "$line_y" click 3
   sleep 1
-  python3 "$top/scripts/screenshot.py" "$display" "$demo/line-menu.png"
+  shot "$demo/line-menu.png"
   xdotool key Escape
   sleep 1
   xdotool mousemove --window "$window" "$tab_x" "$tab_y" click 3
   sleep 1
-  python3 "$top/scripts/screenshot.py" "$display" "$demo/tab-menu.png"
+  shot "$demo/tab-menu.png"
   xdotool mousemove --window "$window" $((tab_x + 20)) $((tab_y + 10)) click 1
-  if ! wait_until 5 test -f "$demo/user/Local Chat.txt"; then
+  if ! wait_until 5 test -f "$user/Local Chat.txt"; then
     echo "demo: \"Save Window\" wrote no chat log" >&2
     return 1
   fi
@@ -474,39 +525,39 @@ scripted_run() {
   xdotool mousemove --window "$window" "$backpack_x" "$backpack_y"
   xdotool keydown ctrl click 3 keyup ctrl
   sleep 2
-  python3 "$top/scripts/screenshot.py" "$display" "$demo/backpack.png"
+  shot "$demo/backpack.png"
   drag "$candle_x" "$candle_y" "$map_east_x" "$map_east_y" "$demo/dragging.png"
   if ! wait_until 10 grep -q '^command move (65535,64,1) .* to ([0-9]*,[0-9]*,7)' "$demo/gameserver.log"; then
     echo "demo: the game server decoded no move from the backpack to the map" >&2
     return 1
   fi
   sleep 1
-  python3 "$top/scripts/screenshot.py" "$display" "$demo/dragged-to-map.png"
+  shot "$demo/dragged-to-map.png"
   drag "$map_east_x" "$map_east_y" "$backpack_window_x" "$backpack_window_y" "$demo/dragging-back.png"
   if ! wait_until 10 grep -q '^command move ([0-9]*,[0-9]*,7) .* to (65535,64,' "$demo/gameserver.log"; then
     echo "demo: the game server decoded no move from the map into the backpack" >&2
     return 1
   fi
   sleep 1
-  python3 "$top/scripts/screenshot.py" "$display" "$demo/dragged-to-backpack.png"
+  shot "$demo/dragged-to-backpack.png"
   market_steps || return 1
   # The options, from the game screen's "Options" button: the menu, then
   # "Console" (time stamps off) and "General" (names off the map, the
   # Premium Features window on), each coming back to the menu.
   xdotool mousemove --window "$window" "$options_x" "$options_y" click 1
   sleep 1
-  python3 "$top/scripts/screenshot.py" "$display" "$demo/options.png"
+  shot "$demo/options.png"
   xdotool mousemove --window "$window" "$menu_x" "$menu_console_y" click 1
   sleep 1
   xdotool mousemove --window "$window" "$timestamps_x" "$timestamps_y" click 1
-  python3 "$top/scripts/screenshot.py" "$display" "$demo/console-options.png"
+  shot "$demo/console-options.png"
   xdotool key Return
   sleep 1
   xdotool mousemove --window "$window" "$menu_x" "$menu_general_y" click 1
   sleep 1
   xdotool mousemove --window "$window" "$names_x" "$names_y" click 1
   xdotool mousemove --window "$window" "$names_x" "$widget_y" click 1
-  python3 "$top/scripts/screenshot.py" "$display" "$demo/general-options.png"
+  shot "$demo/general-options.png"
   xdotool key Return
   sleep 1
   # "Hotkeys": F1 says a text by itself, a new preset "Preset 1", and F2
@@ -526,9 +577,9 @@ scripted_run() {
   sleep 1
   xdotool mousemove --window "$window" "$on_yourself_x" "$on_yourself_y" click 1
   sleep 1
-  python3 "$top/scripts/screenshot.py" "$display" "$demo/hotkeys.png"
+  shot "$demo/hotkeys.png"
   xdotool key Return
-  if ! wait_until 5 grep -q 'hello hotkey' "$demo/user/Orvek.cfg"; then
+  if ! wait_until 5 grep -q 'hello hotkey' "$user/Orvek.cfg"; then
     echo "demo: the hotkeys were not saved" >&2
     return 1
   fi
@@ -544,39 +595,39 @@ scripted_run() {
     return 1
   fi
   sleep 0.5
-  python3 "$top/scripts/screenshot.py" "$display" "$demo/hotkeys-used.png"
+  shot "$demo/hotkeys-used.png"
   # "Graphics", "Advanced": OpenGL at once and a higher frame-rate limit,
   # which "Cancel" gives back while OpenGL stays; leaving the menu saves.
   xdotool mousemove --window "$window" "$options_x" "$options_y" click 1
   sleep 1
   xdotool mousemove --window "$window" "$menu_x" "$menu_graphics_y" click 1
   sleep 1
-  python3 "$top/scripts/screenshot.py" "$display" "$demo/graphics-options.png"
+  shot "$demo/graphics-options.png"
   xdotool mousemove --window "$window" "$advanced_x" "$advanced_y" click 1
   sleep 1
   xdotool mousemove --window "$window" "$opengl_x" "$opengl_y" click 1
   sleep 2
   xdotool mousemove --window "$window" "$framerate_x" "$framerate_y" click 1 click 1 click 1
   sleep 1
-  python3 "$top/scripts/screenshot.py" "$display" "$demo/advanced-options.png"
+  shot "$demo/advanced-options.png"
   xdotool key Escape
   sleep 1
   xdotool key Escape
   sleep 1
   xdotool key Return
   for setting in 'TimeStamps = no' 'CreatureInfo = 0' 'Engine = 1'; do
-    if ! wait_until 5 grep -q "^$setting" "$demo/user/Orvek.cfg"; then
+    if ! wait_until 5 grep -q "^$setting" "$user/Orvek.cfg"; then
       echo "demo: the settings file lacks \"$setting\"" >&2
       return 1
     fi
   done
   sleep 1
-  python3 "$top/scripts/screenshot.py" "$display" "$demo/options-set.png"
+  shot "$demo/options-set.png"
   # The bug report (Ctrl+Z): a comment and "Send"; the game server prints it.
   xdotool key ctrl+z
   sleep 1
   xdotool type --delay 40 "The pond has no fish."
-  python3 "$top/scripts/screenshot.py" "$display" "$demo/bugreport.png"
+  shot "$demo/bugreport.png"
   xdotool mousemove --window "$window" "$bug_send_x" "$bug_send_y" click 1
   if ! wait_until 10 grep -q '^command bug report category 3 "The pond has no fish."' "$demo/gameserver.log"; then
     echo "demo: the game server got no bug report" >&2
@@ -586,20 +637,20 @@ scripted_run() {
   # then the three steps: a reason, a comment, "Send".
   xdotool mousemove --window "$window" "$line_x" "$reported_line_y" click 3
   sleep 1
-  python3 "$top/scripts/screenshot.py" "$display" "$demo/report-menu.png"
+  shot "$demo/report-menu.png"
   xdotool mousemove --window "$window" "$report_name_x" "$report_name_y" click 1
   sleep 1
   xdotool mousemove --window "$window" "$reason_x" "$reason_y" click 1
   sleep 1
-  python3 "$top/scripts/screenshot.py" "$display" "$demo/report-step1.png"
+  shot "$demo/report-step1.png"
   xdotool mousemove --window "$window" "$report_next_x" "$report_next_y" click 1
   sleep 1
   xdotool key Tab
   xdotool type --delay 40 "An offensive name."
-  python3 "$top/scripts/screenshot.py" "$display" "$demo/report-step2.png"
+  shot "$demo/report-step2.png"
   xdotool mousemove --window "$window" "$report_next_x" "$report_next_y" click 1
   sleep 1
-  python3 "$top/scripts/screenshot.py" "$display" "$demo/report-step3.png"
+  shot "$demo/report-step3.png"
   xdotool mousemove --window "$window" "$report_next_x" "$report_next_y" click 1
   if ! wait_until 10 grep -q '^command rule violation report kind 0 reason 0 on Bad Name "An offensive name."' \
       "$demo/gameserver.log"; then
@@ -616,7 +667,7 @@ scripted_run() {
   sleep 1
   xdotool key Down
   sleep 1
-  python3 "$top/scripts/screenshot.py" "$display" "$demo/quest-log.png"
+  shot "$demo/quest-log.png"
   xdotool key Return
   if ! wait_until 10 grep -q "^command quest line" "$demo/gameserver.log"; then
     echo "demo: the quest log asked for no quest line" >&2
@@ -625,7 +676,7 @@ scripted_run() {
   sleep 1
   xdotool key Down
   sleep 1
-  python3 "$top/scripts/screenshot.py" "$display" "$demo/quest-line.png"
+  shot "$demo/quest-line.png"
   xdotool key Escape
   sleep 1
   # The book south-west of the player, used with Ctrl and a right click:
@@ -637,7 +688,7 @@ scripted_run() {
   xdotool key Return
   xdotool type --delay 40 "the rats are gone."
   sleep 1
-  python3 "$top/scripts/screenshot.py" "$display" "$demo/book-write.png"
+  shot "$demo/book-write.png"
   xdotool mousemove --window "$window" "$text_ok_x" "$text_ok_y" click 1
   if ! wait_until 10 grep -q "^command edit text" "$demo/gameserver.log"; then
     echo "demo: the book's text did not reach the server" >&2
@@ -647,7 +698,7 @@ scripted_run() {
   xdotool mousemove --window "$window" "$book_x" "$book_y"
   xdotool keydown ctrl click 3 keyup ctrl
   sleep 1
-  python3 "$top/scripts/screenshot.py" "$display" "$demo/book-read.png"
+  shot "$demo/book-read.png"
   xdotool key Escape
   sleep 1
   # The guest list south-east of the player: one more name.
@@ -657,7 +708,7 @@ scripted_run() {
   xdotool key Return
   xdotool type --delay 40 "Mira"
   sleep 1
-  python3 "$top/scripts/screenshot.py" "$display" "$demo/guest-list.png"
+  shot "$demo/guest-list.png"
   xdotool mousemove --window "$window" "$list_ok_x" "$list_ok_y" click 1
   if ! wait_until 10 grep -q "^command edit list" "$demo/gameserver.log"; then
     echo "demo: the guest list did not reach the server" >&2
@@ -677,11 +728,11 @@ scripted_run() {
     return 1
   fi
   sleep 1
-  python3 "$top/scripts/screenshot.py" "$display" "$demo/channel-joined.png"
+  shot "$demo/channel-joined.png"
   # Ctrl+I: the ignore and white lists, left with Escape.
   xdotool key ctrl+i
   sleep 1
-  python3 "$top/scripts/screenshot.py" "$display" "$demo/ignore-list.png"
+  shot "$demo/ignore-list.png"
   xdotool key Escape
   sleep 1
   # Ctrl+O: the server's channels; a typed name opens a private channel.
@@ -691,7 +742,7 @@ scripted_run() {
     return 1
   fi
   sleep 1
-  python3 "$top/scripts/screenshot.py" "$display" "$demo/channels.png"
+  shot "$demo/channels.png"
   xdotool type --delay 40 "Mira"
   xdotool key Return
   if ! wait_until 10 grep -q "^command open private channel Mira" "$demo/gameserver.log"; then
@@ -699,7 +750,7 @@ scripted_run() {
     return 1
   fi
   sleep 1
-  python3 "$top/scripts/screenshot.py" "$display" "$demo/private-channel.png"
+  shot "$demo/private-channel.png"
   # Prey, imbuing and the outfit (window coordinates of the dialogs as they
   # open centred over the game screen). Ctrl+Y opens prey: "Rat" is chosen
   # from the second slot's list; the first slot's list reroll is bought
@@ -707,13 +758,13 @@ scripted_run() {
   local game_log="$demo/gameserver.log"
   xdotool key ctrl+y
   sleep 2
-  python3 "$top/scripts/screenshot.py" "$display" "$demo/prey.png"
+  shot "$demo/prey.png"
   xdotool mousemove --window "$window" 241 88 click 1
   sleep 0.5
   xdotool mousemove --window "$window" 301 232 click 1
   xdotool mousemove --window "$window" 129 330 click 1
   sleep 1
-  python3 "$top/scripts/screenshot.py" "$display" "$demo/prey-reroll.png"
+  shot "$demo/prey-reroll.png"
   xdotool key Return
   if ! wait_until 10 grep -q "^command prey action 0 0 0" "$game_log" ||
     ! grep -q "^command prey action 1 2 0" "$game_log"; then
@@ -721,7 +772,7 @@ scripted_run() {
     return 1
   fi
   sleep 1.5
-  python3 "$top/scripts/screenshot.py" "$display" "$demo/prey-rerolled.png"
+  shot "$demo/prey-rerolled.png"
   xdotool mousemove --window "$window" 521 450 click 1
   sleep 1
   # The shrine (the chest two fields east and one north of the player):
@@ -731,7 +782,7 @@ scripted_run() {
   sleep 1
   xdotool mousemove --window "$window" 316 163 click 1
   sleep 1.5
-  python3 "$top/scripts/screenshot.py" "$display" "$demo/imbuing.png"
+  shot "$demo/imbuing.png"
   xdotool mousemove --window "$window" 514 322 click 1
   sleep 1
   xdotool key Return
@@ -740,7 +791,7 @@ scripted_run() {
     return 1
   fi
   sleep 1.5
-  python3 "$top/scripts/screenshot.py" "$display" "$demo/imbuing-result.png"
+  shot "$demo/imbuing-result.png"
   xdotool key Return
   sleep 1
   xdotool mousemove --window "$window" 332 77 click 1
@@ -755,7 +806,7 @@ scripted_run() {
   sleep 1.5
   xdotool key Return
   sleep 1
-  python3 "$top/scripts/screenshot.py" "$display" "$demo/imbuing-cleared.png"
+  shot "$demo/imbuing-cleared.png"
   xdotool mousemove --window "$window" 537 460 click 1
   sleep 1
   # "Set Outfit" in the player's menu: the primary colour 57, the first
@@ -769,14 +820,14 @@ scripted_run() {
   xdotool mousemove --window "$window" 231 216 click 1
   xdotool mousemove --window "$window" 514 356 click 1
   sleep 1
-  python3 "$top/scripts/screenshot.py" "$display" "$demo/outfit.png"
+  shot "$demo/outfit.png"
   xdotool mousemove --window "$window" 458 409 click 1
   if ! wait_until 10 grep -q "^command set outfit 1 0 57 0 0 1 2" "$game_log"; then
     echo "demo: the game server decoded no outfit" >&2
     return 1
   fi
   sleep 1.5
-  python3 "$top/scripts/screenshot.py" "$display" "$demo/outfit-set.png"
+  shot "$demo/outfit-set.png"
   # The prey dialog's store button opens the store.
   xdotool key ctrl+y
   sleep 1.5
@@ -786,7 +837,7 @@ scripted_run() {
     return 1
   fi
   sleep 2
-  python3 "$top/scripts/screenshot.py" "$display" "$demo/prey-store.png"
+  shot "$demo/prey-store.png"
   xdotool mousemove --window "$window" 537 462 click 1
   sleep 1
   if ! kill -0 "$client_pid" 2> /dev/null; then
@@ -797,7 +848,7 @@ scripted_run() {
   # Closing in the game asks "Logout", "Exit" or "Cancel": "E" exits.
   kill -TERM "$client_pid"
   sleep 1
-  python3 "$top/scripts/screenshot.py" "$display" "$demo/exit.png"
+  shot "$demo/exit.png"
   xdotool key e
   if ! wait_until 5 bash -c "! kill -0 $client_pid"; then
     echo "demo: \"Exit\" did not end the client" >&2
@@ -808,15 +859,14 @@ scripted_run() {
   wait_until 5 bash -c "! kill -0 $client_pid" || kill -KILL "$client_pid"
   wait "$client_pid" 2> /dev/null || true
   client_pid=""
+  contact_sheet "$crop"
+  echo "demo: all ${#shots[@]} screenshots on one sheet: $demo/screenshots.png"
 }
 if [ "$scripted" = 1 ]; then
   scripted_run
   exit $?
 fi
+# A display is there (checked before the build).
 status=0
-if [ -n "${DISPLAY:-}" ] || [ -n "${WAYLAND_DISPLAY:-}" ]; then
-  "${client[@]}" 3>&- 4>&- 5>&- || status=$?
-else
-  xvfb-run -a -s "-screen 0 1280x1024x24" "${client[@]}" 3>&- 4>&- 5>&- || status=$?
-fi
+"${client[@]}" 3>&- 4>&- 5>&- || status=$?
 exit "$status"

@@ -25,8 +25,9 @@ PACKAGES=(
   # a display for the window tests; OpenGL in the windows (Mesa, also under
   # Xvfb); reading back what a window shows
   xvfb xauth libgl1-mesa-dri libglx-mesa0 libx11-dev
-  # the demo's scripted run: keys and clicks under Xvfb
-  xdotool
+  # the demo's scripted run: keys and clicks under Xvfb, and the contact
+  # sheet of its screenshots (montage)
+  xdotool imagemagick
   # the OpenGL renderer: OpenGL and GLU headers (Mesa)
   libgl-dev libglu1-mesa-dev
   # the client opens web pages in the user's browser with xdg-open

@@ -606,6 +606,37 @@ void StoreType(const std::string& Text) {
   for (char Key : Text) StoreBox()->handleKey(Key);
 }
 
+// "Logout" in the exit dialog sends the logout; the demo world's server
+// closes the connection as a game server does, and the client leaves the
+// game screen for the title screen and the character list.
+TEST_F(GameRoadTest, LogoutInTheExitDialogEndsTheGameAtTheServer) {
+  std::mutex Lock;
+  std::vector<std::string> Commands;
+  std::unique_ptr<tools::net::LoopbackServer> Demo;
+  ASSERT_NO_FATAL_FAILURE(EnterDemoWorld(Demo, "", "", false, [&](const std::string& Command) {
+    std::lock_guard<std::mutex> Guard(Lock);
+    Commands.push_back(Command);
+  }));
+  Messages();
+  CloseModalWindow();
+  SetActionState(ACTIONSTATE_NONE);
+  ASSERT_TRUE(MainWindow->GameMode);
+  Pump({{MSG_EXIT_DIALOG, 0, 0}});
+  auto* Exit = dynamic_cast<CGUIModalDialog*>(ModalWindow);
+  ASSERT_NE(Exit, nullptr);
+  ASSERT_STREQ(Exit->OkButton->Text, "Logout");
+  Exit->OkButton->EventTarget.fire();
+  ASSERT_TRUE(Loop->RunUntil([&] { return ConnectionState == OFFLINE; }));
+  {
+    std::lock_guard<std::mutex> Guard(Lock);
+    EXPECT_EQ(Commands.back(), "logout");
+  }
+  EXPECT_FALSE(MainWindow->GameMode);
+  EXPECT_NE(MainWindow->TitleWindow, nullptr);
+  EXPECT_EQ(Messages(), std::vector<int>{MSG_SELECT_CHARACTER_DIALOG});
+  LeaveDemoWorld(Demo);
+}
+
 TEST_F(GameRoadTest, TheStoreRoad) {
   const tools::TestPki Pki = tools::MakeTestPki(Folder.string(), {"127.0.0.1"});
   tools::HttpsTestServer Images(Pki, [](const tools::HttpsTestServer::Request& Request) {

@@ -67,7 +67,8 @@ TEST_F(SidePanelTest, TheInventoryAreasHoldTheirInnerWindows) {
   std::unique_ptr<CBaseInventoryWidget> Big(CreateInventoryArea(MainWindow));
   EXPECT_EQ(Big->getRect(), (TRect{0, 0, 176, 181}));
   EXPECT_EQ(Big->getCombatButtonWindow()->getRect(), (TRect{124, 4, 43, 190}));
-  EXPECT_EQ(Big->getStoreButtonWindow()->getRect(), (TRect{0, 164, 176, 16}));
+  // As high as the inbox button and 4 more: to the area's bottom.
+  EXPECT_EQ(Big->getStoreButtonWindow()->getRect(), (TRect{0, 164, 176, 17}));
   EXPECT_TRUE(Big->getCombatButtonWindow()->isChild(Big->getCombatButtonWindow()->ExpertToggle));
   std::unique_ptr<CBaseInventoryWidget> Small(CreateSmallInventoryArea(MainWindow));
   auto& S = static_cast<CSmallInventoryWindow&>(*Small);
@@ -121,7 +122,8 @@ TEST_F(SidePanelTest, EveryCombatChangeSendsOneTacticsCommand) {
   EXPECT_FALSE(C.isChild(C.RedFistButton));
   EXPECT_TRUE(Press(C.ExpertToggle).empty());
   EXPECT_TRUE(C.isChild(C.RedFistButton));
-  EXPECT_EQ(C.ExpertArea, (TRect{0, 96, 35, 34}));
+  // From Dove at (0, 96) to Red Fist's far corner, (23, 118) and its 20 x 20.
+  EXPECT_EQ(C.ExpertArea, (TRect{0, 96, 43, 42}));
 }
 
 TEST_F(SidePanelTest, RefusedPvPModesOnlyShowTheirTexts) {

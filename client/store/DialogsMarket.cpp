@@ -67,9 +67,13 @@ CGUIButtonSlider* Slider(CGUIComposite* Owner, int X, int Y, CGUIComponent* Targ
   return Add(Owner, new CGUIButtonSlider(X, Y, 100, 12, 0, 0, 0, 1, 11, 1, Target, EventID));
 }
 
+// The standard text-button skins; the four filters under the category list
+// (39 and 38 pixels apart, the last ending at the list's right edge) take
+// the narrow pair 15/16.
 CGUITextCheckButton* CheckButton(CGUIComposite* Owner, int X, int Y, const char* Text, CGUIComponent* Target,
-                                 int EventID, const char* Tooltip, bool Checked) {
-  return Add(Owner, new CGUITextCheckButton(X, Y, Text, 13, 14, Target, EventID, Tooltip, Tooltip, Checked));
+                                 int EventID, const char* Tooltip, bool Checked, bool Narrow = false) {
+  return Add(Owner, new CGUITextCheckButton(X, Y, Text, Narrow ? 15 : 13, Narrow ? 16 : 14, Target, EventID, Tooltip,
+                                            Tooltip, Checked));
 }
 
 // Range Step .. Maximum with the value kept inside, or 0 .. 0 when not even
@@ -136,11 +140,13 @@ CMarketBrowseOffersDialog::CMarketBrowseOffersDialog() {
     Label(this, "Categories:", 0, 4);
     CategoryList = Add(this, new CGUIListbox(true, 0, 30, 150, 62, this, EVENT_FILTER, nullptr, 0));
     LevelFilter = CheckButton(this, 0, 102, "Level", this, EVENT_FILTER,
-                              "Restrict list to objects that match your level", false);
+                              "Restrict list to objects that match your level", false, true);
     VocationFilter = CheckButton(this, 39, 102, "Voc.", this, EVENT_FILTER,
-                                 "Restrict list to objects that match your vocation", false);
-    OneHandFilter = CheckButton(this, 78, 102, "1H", this, EVENT_ONE_HAND, "Restrict list to one-handed weapons", false);
-    TwoHandFilter = CheckButton(this, 116, 102, "2H", this, EVENT_TWO_HAND, "Restrict list to two-handed weapons", false);
+                                 "Restrict list to objects that match your vocation", false, true);
+    OneHandFilter =
+        CheckButton(this, 78, 102, "1H", this, EVENT_ONE_HAND, "Restrict list to one-handed weapons", false, true);
+    TwoHandFilter =
+        CheckButton(this, 116, 102, "2H", this, EVENT_TWO_HAND, "Restrict list to two-handed weapons", false, true);
     Label(this, "Object Types (in Depot):", 0, 132);
     ObjectList = Add(this, new CGUIListbox(true, 0, 162, 150, 150, this, EVENT_OBJECT_TYPE, nullptr, 0));
     Label(this, "Search:", 44, 326, 106, 12, LEFT_ALIGN);

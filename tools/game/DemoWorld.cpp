@@ -44,7 +44,7 @@ TDemoWorld::TDemoWorld(const std::string& _Character, std::string _ImageBase, ui
       Market(Now),
       Types(TTypeTable::TestWorld()),
       Position{32100, 32200, 7},
-      NpcPosition{32098, 32200, 7},
+      NpcPosition{32098, 32197, 7},
       Character(_Character) {
   for (int DX = -30; DX <= 30; ++DX) {
     for (int DY = -25; DY <= 25; ++DY) {
@@ -62,7 +62,7 @@ TDemoWorld::TDemoWorld(const std::string& _Character, std::string _ImageBase, ui
   World.At(NpcPosition).Things.push_back(NewCreature(NPC_ID, NPC_NAME, w::Human));
   World.At({uint16_t(Position.X + REPORTED_DX), uint16_t(Position.Y + REPORTED_DY), 7})
       .Things.push_back(NewCreature(REPORTED_PLAYER_ID, REPORTED_PLAYER_NAME, w::Human));
-  const int Rats[3][2] = {{3, -2}, {-3, 2}, {4, 3}};
+  const int Rats[3][2] = {{3, -2}, {-4, 3}, {4, 3}};
   for (uint32_t i = 0; i < 3; ++i) {
     const TPosition Field{uint16_t(Position.X + Rats[i][0]), uint16_t(Position.Y + Rats[i][1]), 7};
     World.At(Field).Things = {Object(w::Grass), NewCreature(RAT_ID + i, "Rat", w::Rat)};
@@ -393,6 +393,7 @@ std::string DescribeCommand(const TCommand& Command) {
   if (Command.Type >= CMD_TURN_NORTH && Command.Type <= CMD_TURN_WEST)
     return "turn " + std::to_string(Command.Type - CMD_TURN_NORTH);
   if (Command.Type == CMD_STOP_WALK) return "stop";
+  if (Command.Type == CMD_LOGOUT) return "logout";
   if (const auto Chat = DecodeChatCommand(Command.Payload)) return DescribeChatCommand(*Chat);
   if (Command.Type == CMD_SET_TACTICS) {
     std::string Text = "tactics";
@@ -430,6 +431,8 @@ void ServeDemoWorld(tools::net::TConnection& Connection, tools::net::LoopbackSer
       const std::string Text = DescribeCommand(*Command);
       if (!Text.empty()) Decoded(Text);
     }
+    // A logout ends the character's game: the server closes the connection.
+    if (Command->Type == CMD_LOGOUT) return;
     const std::vector<TBytes> Packets = World.Answer(*Command);
     if (!Packets.empty() && !Session.Send(Packets)) return;
   }

@@ -45,8 +45,12 @@ class TDemoWorld {
   // A player on the square whose name the demo reports.
   static constexpr uint32_t REPORTED_PLAYER_ID = 0x10000021;
   static constexpr const char* REPORTED_PLAYER_NAME = "Bad Name";
-  // Where it stands: on the stone square, clear of the shrine and the paths.
-  static constexpr int REPORTED_DX = -1, REPORTED_DY = -2;
+  // Where it stands: on the stone square, clear of the shrine and the paths,
+  // on a row that the demo's walk does not take. The creatures stand so that
+  // no name over the map runs into another, and the lines said on entering
+  // (Mira's three rows above the player's, this player's below them) cover
+  // no name.
+  static constexpr int REPORTED_DX = -1, REPORTED_DY = 2;
   // The VIP list: two friends online, one offline who logs in with the
   // answer to the player's first step.
   static constexpr uint32_t LATE_VIP_ID = 0x10000013;
@@ -136,11 +140,13 @@ class TDemoWorld {
 
 // What the demo world decodes of a client command: "step N" (step code N),
 // "path N N ..." (the step codes), "turn N" (0 north to 3 west), "stop",
-// "tactics A C S P", "enter world"; "" for the commands it does not answer.
+// "tactics A C S P", "enter world", "logout"; "" for the commands it does not
+// answer.
 std::string DescribeCommand(const TCommand& Command);
 
-// Plays the demo world on one connection until the client leaves (or stays
-// silent past the connection's limit). Entered hears the name of each
+// Plays the demo world on one connection until the client leaves or logs
+// out (the server then closes the connection, as a game server does), or
+// stays silent past the connection's limit. Entered hears the name of each
 // character that logged in, Decoded each command that DescribeCommand names.
 void ServeDemoWorld(tools::net::TConnection& Connection, tools::net::LoopbackServer& Server,
                     const tools::keys::TKeyPair& Key,

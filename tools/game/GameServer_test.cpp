@@ -257,7 +257,11 @@ TEST(DemoWorld, TheGreetingAndTheNPCsLine) {
   Line.Position = World.Npc();
   Line.Text = TDemoWorld::NPC_LINE;
   EXPECT_EQ(Enter[Last], Talk(Line));
+  // Two fields west and three north of the player; a step onto her field
+  // snaps back.
   EXPECT_EQ(World.Npc().X + 2, World.Player().X);
+  EXPECT_EQ(World.Npc().Y + 3, World.Player().Y);
+  for (int North = 0; North < 3; ++North) World.Step(3);
   World.Step(6);  // west, next to the NPC
   EXPECT_EQ(World.Step(6), std::vector<TBytes>{SnapBack(3)});
 }
