@@ -10,7 +10,8 @@
 # its character list and puts its own address into install.cfg), and starts
 # the client there with its own user folder (build/demo/user) until its window
 # is closed. The servers end with the script. Without a display it says that
-# the window could not be seen and points to --scripted. Arguments are passed
+# the window cannot be seen, points to --scripted and runs the client on a
+# hidden Xvfb. Arguments are passed
 # on to the client (for example "engine 1" for OpenGL, "engine 2" for
 # Direct3D 9).
 #
@@ -69,11 +70,11 @@ if [ "${1:-}" = "--scripted" ]; then
     exit 2
   fi
 elif [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
-  echo "demo: there is no display (neither DISPLAY nor WAYLAND_DISPLAY is set), so the client's window" >&2
-  echo "demo: could not be seen. Run scripts/demo.sh on a desktop, or run scripts/demo.sh --scripted:" >&2
-  echo "demo: it plays the demo by itself on a private Xvfb and saves its screenshots in build/demo" >&2
-  echo "demo: (all of them on one sheet: build/demo/screenshots.png)." >&2
-  exit 1
+  echo "demo: there is no display (neither DISPLAY nor WAYLAND_DISPLAY is set): the client runs on a" >&2
+  echo "demo: hidden Xvfb, where its window cannot be seen (stop it with Ctrl-C). Run scripts/demo.sh" >&2
+  echo "demo: on a desktop to play, or scripts/demo.sh --scripted: it plays the demo by itself on a" >&2
+  echo "demo: private Xvfb and saves its screenshots in build/demo (all of them on one sheet:" >&2
+  echo "demo: build/demo/screenshots.png)." >&2
 fi
 # The demo account, which the login server answers with its characters.
 account=demo
@@ -866,7 +867,10 @@ if [ "$scripted" = 1 ]; then
   scripted_run
   exit $?
 fi
-# A display is there (checked before the build).
 status=0
-"${client[@]}" 3>&- 4>&- 5>&- || status=$?
+if [ -n "${DISPLAY:-}" ] || [ -n "${WAYLAND_DISPLAY:-}" ]; then
+  "${client[@]}" 3>&- 4>&- 5>&- || status=$?
+else
+  xvfb-run -a -s "-screen 0 1280x1024x24" "${client[@]}" 3>&- 4>&- 5>&- || status=$?
+fi
 exit "$status"
