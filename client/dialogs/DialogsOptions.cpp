@@ -891,8 +891,13 @@ void CHotkeyOptionsDialog::addPreset() {
   ORVEK_CATCH0()
 }
 
+void CHotkeyOptionsDialog::finishPresetEdit() {
+  if (PresetList->Editing) PresetList->endLineEdit();
+}
+
 void CHotkeyOptionsDialog::removePreset() {
   ORVEK_TRY {
+    finishPresetEdit();
     const std::string Name = getSelectedPresetName();
     if (Name == ActivePreset) {
       SetStatusMessage("The active hotkey preset cannot be removed! Activate another set before trying to remove it.");
@@ -921,10 +926,11 @@ void CHotkeyOptionsDialog::activatePreset() {
 
 void CHotkeyOptionsDialog::clonePreset() {
   ORVEK_TRY {
+    finishPresetEdit();
     const std::string Name = getSelectedPresetName();
     if (Presets.count(Name) == 0) return;
     handleEvent(1);
-    auto Hotkeys = std::make_unique<std::vector<THotkey>>(Presets[Name]);
+    auto Hotkeys = std::make_unique<std::vector<THotkey>>(Presets.at(Name));
     Hotkeys->resize(HOTKEYS);
     GUIMessageQueue.PushMessageFront({MSG_HOTKEY_OPTIONS_DIALOG, 0, 0});
     GUIMessageQueue.PushMessageFront({MSG_CLONE_HOTKEY_PRESET_DIALOG, MessageWord(Hotkeys.release()), 0});

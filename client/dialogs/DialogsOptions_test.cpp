@@ -788,6 +788,59 @@ TEST_F(HotkeyOptionsTest, PresetsAreAddedRenamedClonedRemovedAndActivated) {
   EXPECT_TRUE(Queued().empty());
 }
 
+// "C" or "Remove" pressed while a preset's name is edited in place: the edit
+// ends first (renaming the preset), then the clone or the removal acts on
+// the renamed preset, the dialog committed and closed with its box next.
+TEST_F(HotkeyOptionsTest, CloneOrRemoveDuringAnInPlaceRenameActOnTheRenamedPreset) {
+  struct TCase {
+    const char* Name;
+    bool Clone;
+  } Cases[] = {{"clone", true}, {"remove", false}};
+  for (const TCase& Case : Cases) {
+    SCOPED_TRACE(Case.Name);
+    ClearHotkeyPresets();
+    GetHotkey("Knight", 0).assign("exura", true, 0, 0, 0);
+    GetHotkey("Paladin", 1).assign("", false, w::Rope, 0, HOTKEY_USE_ON_TARGET);
+    Settings.HotkeyActivePreset = "Knight";
+    ASSERT_NE(Open(MSG_HOTKEY_OPTIONS_DIALOG), nullptr);
+    // A double click on "Paladin" starts the edit; the name is typed over.
+    CGUIPresetListbox* List = Hotkeys().PresetList;
+    int X = 10, Y = 0;
+    for (CGUIComponent* C = List; C != nullptr; C = C->Parent) {
+      X += C->OffsetX;
+      Y += C->OffsetY;
+    }
+    Y += SkinProperties.ListBox.Inset + List->getLineHeight() + List->getLineHeight() / 2;
+    HandleLeftButtonDown(X, Y, 0);
+    HandleLeftButtonUp(X, Y, 0);
+    HandleLeftButtonDoubleClick(X, Y, 0);
+    HandleLeftButtonUp(X, Y, 0);
+    ASSERT_TRUE(List->Editing);
+    for (char Letter : std::string("Archer")) HandleKey(Letter);
+    ClickRouted(Case.Clone ? static_cast<CGUIComponent*>(Hotkeys().CloneButton) : Hotkeys().RemovePresetButton);
+    EXPECT_EQ(GetHotkeyPresetNames(), (std::set<std::string>{"Archer", "Knight"}));
+    EXPECT_EQ(GetHotkey("Archer", 1).ObjectType, w::Rope);
+    EXPECT_EQ(GetActionState(), ACTIONSTATE_NONE);
+    EXPECT_EQ(Queued(), (std::vector<int>{Case.Clone ? MSG_CLONE_HOTKEY_PRESET_DIALOG : MSG_REMOVE_HOTKEY_PRESET_DIALOG,
+                                          MSG_HOTKEY_OPTIONS_DIALOG}));
+    Pump();
+    EXPECT_EQ(Caption(), Case.Clone ? "Clone hotkey preset" : "Warning");
+    if (Case.Clone) {
+      for (char Letter : std::string("Ranger")) HandleKey(Letter);
+    }
+    HandleKey(13);
+    Pump();
+    ASSERT_EQ(Caption(), "Hotkey Options");
+    EXPECT_EQ(PresetLines(), Case.Clone ? (std::vector<std::string>{"Archer", "Knight", "Ranger"})
+                                        : (std::vector<std::string>{"Knight"}));
+    if (Case.Clone) {
+      EXPECT_EQ(GetHotkey("Ranger", 1).ObjectType, w::Rope);
+    }
+    HandleKey(27);
+    Pump();
+  }
+}
+
 TEST_F(HotkeyOptionsTest, TypingEditsTheTextHotkeyAndEquipTogglesForObjectsWithoutTarget) {
   ASSERT_NE(Open(MSG_HOTKEY_OPTIONS_DIALOG), nullptr);
   CHotkeyOptionsDialog& D = Hotkeys();
