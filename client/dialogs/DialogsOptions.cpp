@@ -272,8 +272,11 @@ void CGraphicsOptionsDialog::handleEvent(int EventID) {
         const bool Selected = In(Line, 0, NumberOfModes - 1);
         const bool Full = Fullscreen->isChecked();
         if (Selected) SetFullscreenMode(Modes[Line]);
-        if ((!Full || Selected) && FullScreen != nullptr) FullScreen(Full ? FULLSCREEN_MODE : WINDOWED_MODE);
-        if (curEngine == 2 && Full) ResizeMainWindow(0, 0);
+        const bool Switch = !Full || Selected;
+        if (Switch && FullScreen != nullptr) FullScreen(Full ? FULLSCREEN_MODE : WINDOWED_MODE);
+        // Direct3D 9 takes the new full-screen size only after a switch; with
+        // no mode to switch to, nothing changed.
+        if (curEngine == 2 && Full && Switch) ResizeMainWindow(0, 0);
         Close();
         break;
       }

@@ -29,6 +29,7 @@
 #include "protocol/Connection.h"
 #include "protocol/GamePackets.h"
 #include "protocol/MessageQueue.h"
+#include "shell/FrameTick.h"
 #include "shell/InputRouting.h"
 #include "shell/MainWindow.h"
 #include "shell/MessagePump.h"
@@ -445,6 +446,43 @@ TEST_F(OptionsTest, DisplayModeLinesSelectTheLastEqualModeAndOkSwitchesInOrder) 
   // Any other event closes without a change.
   Fire<D>(2);
   EXPECT_EQ(GetActionState(), ACTIONSTATE_NONE);
+}
+
+// Direct3D 9 in a window, "Fullscreen" ticked and no display mode listed:
+// "Ok" switches nothing, so nothing is resized either; the next frame draws.
+TEST_F(OptionsTest, FullscreenWithoutADisplayModeChangesNothingUnderDirect3D9) {
+  struct TEngine {
+    int Old = curEngine;
+    ~TEngine() { curEngine = Old; }
+  } Engine;
+  curEngine = ENGINE_DIRECTX9;
+  Settings.ViewMode = WINDOWED_MODE;
+  Recording().DisplayModes.clear();
+  ClearErrorReports();
+  const int Width = MainWindow->getWidth(), Height = MainWindow->getHeight();
+  ASSERT_NE(Open(MSG_GRAPHICS_OPTIONS_DIALOG), nullptr);
+  const auto Click = [](CGUIComponent* Part) {
+    int X = 2, Y = 2;
+    for (CGUIComponent* C = Part; C != nullptr; C = C->Parent) {
+      X += C->OffsetX;
+      Y += C->OffsetY;
+    }
+    HandleLeftButtonDown(X, Y, 0);
+    HandleLeftButtonUp(X, Y, 0);
+  };
+  Click(Content<CGraphicsOptionsDialog>().Fullscreen);
+  ASSERT_TRUE(Content<CGraphicsOptionsDialog>().Fullscreen->isChecked());
+  ASSERT_EQ(Content<CGraphicsOptionsDialog>().Resolutions->getSelection(), -1);
+  Click(Frame()->OkButton);
+  EXPECT_EQ(GetActionState(), ACTIONSTATE_NONE);
+  Pump();
+  EXPECT_EQ(ModalWindow, nullptr);
+  EXPECT_TRUE(FullScreenCalls.empty());
+  EXPECT_EQ(Settings.ViewMode, WINDOWED_MODE);
+  EXPECT_EQ(MainWindow->getWidth(), Width);
+  EXPECT_EQ(MainWindow->getHeight(), Height);
+  RenderFrame(true);
+  EXPECT_EQ(GetNumberOfErrorReports(), 0);
 }
 
 // ---------------------------------------------------------------------------
