@@ -129,7 +129,12 @@ void CIgnoreListDialog::remove(TSide& Side) {
   Side.List->endLineEdit();
   const int Selected = Side.List->getSelection();
   if (Selected >= 0) {
-    store(Side, Selected, Side.List->getLineText(Selected), Side.Permanent->isChecked());
+    // The lines are rebuilt from the records: every line's text (typed
+    // into a new line or renamed in place) goes into its record first.
+    for (int k = 0; k < Side.List->Lines; ++k)
+      store(Side, k, Side.List->getLineText(k),
+            k == Selected ? Side.Permanent->isChecked()
+                          : k < static_cast<int>(Side.Records.size()) && Side.Records[static_cast<size_t>(k)].Permanent);
     Side.List->clear();
     std::vector<TLineRecord> Kept;
     for (size_t k = 0; k < Side.Records.size(); ++k)

@@ -1,7 +1,8 @@
 // The ignore and white list dialog: the lists as it opens them (sorted
 // without regard to case, 29-character records, colours by permanence),
 // "Add", "Delete" and "Ok" with the "new entry" placeholder, the permanence
-// box that recolours a name, and "Cancel" that changes nothing.
+// box that recolours a name, typed and renamed names that outlive a
+// "Delete" of another line, and "Cancel" that changes nothing.
 #include "dialogs/DialogsIgnoreList.h"
 
 #include <gtest/gtest.h>
@@ -12,6 +13,7 @@
 #include "chat/Talk.h"
 #include "chat/TalkModes.h"
 #include "dialogs/GameDialogsFixture.h"
+#include "shell/InputRouting.h"
 
 namespace {
 
@@ -170,6 +172,82 @@ TEST_F(IgnoreListTest, ADeleteKeepsEachNameWithItsOwnPermanence) {
   C->handleEvent(602);
   EXPECT_EQ(Names(GetIgnoreListNames()), "Carl\n");
   EXPECT_TRUE(IsIgnoredPermanently("Carl"));
+}
+
+// Typed and renamed names survive deleting another line: the mouse and the
+// keys go through the input routing, and "Ok" saves what the lines show.
+class IgnoreListRoutedTest : public IgnoreListTest {
+ protected:
+  static TPoint Place(CGUIComponent* Component) {
+    TPoint At{0, 0};
+    for (CGUIComponent* C = Component; C != nullptr; C = C->Parent) {
+      At.x += C->OffsetX;
+      At.y += C->OffsetY;
+    }
+    return At;
+  }
+  static void Click(CGUIComponent* Component) {
+    const TPoint At = Place(Component);
+    const int X = At.x + Component->getWidth() / 2, Y = At.y + Component->getHeight() / 2;
+    HandleLeftButtonDown(X, Y, 0);
+    HandleLeftButtonUp(X, Y, 0);
+  }
+  // A click (or a double click) on line N of a list.
+  static void ClickLine(CGUIListbox* List, int N, bool Double = false) {
+    const TPoint At = Place(List);
+    const int X = At.x + 20;
+    const int Y = At.y + SkinProperties.ListBox.Inset + N * List->getLineHeight() + List->getLineHeight() / 2;
+    HandleLeftButtonDown(X, Y, 0);
+    HandleLeftButtonUp(X, Y, 0);
+    if (!Double) return;
+    HandleLeftButtonDoubleClick(X, Y, 0);
+    HandleLeftButtonUp(X, Y, 0);
+  }
+  static void Type(const std::string& Text) {
+    for (char C : Text) HandleKey(static_cast<unsigned char>(C));
+    HandleKey(13);
+  }
+  // The dialog's caption button that sends EventID.
+  static CGUIComponent* Button(CIgnoreListDialog* C, int EventID) {
+    for (CGUIComponent* Child = C->getFirstChild(); Child != nullptr; Child = Child->getNext())
+      if (auto* B = dynamic_cast<CGUITextButton*>(Child); B != nullptr && B->EventTarget.EventID == EventID) return B;
+    ADD_FAILURE() << "no button " << EventID;
+    return C;
+  }
+};
+
+TEST_F(IgnoreListRoutedTest, TypedAndRenamedNamesSurviveDeletingAnotherLine) {
+  AddToIgnoreList("Anna", false);
+  AddToIgnoreList("Bob", true);
+  AddToIgnoreList("Carl", false);
+  AddToWhiteList("Mira", false);
+  AddToWhiteList("Nils", false);
+  CIgnoreListDialog* C = OpenDialog();
+  ASSERT_NE(C, nullptr);
+  // Ignore side: a new line typed, "Carl" renamed, then "Anna" deleted.
+  Click(Button(C, 709));
+  ASSERT_TRUE(C->Ignore.List->Editing);
+  Type("Dora");
+  EXPECT_EQ(Lines(C->Ignore.List), (std::vector<std::string>{"Anna", "Bob", "Carl", "Dora"}));
+  ClickLine(C->Ignore.List, 2, true);
+  ASSERT_TRUE(C->Ignore.List->Editing);
+  Type("Cleo");
+  ClickLine(C->Ignore.List, 0);
+  Click(Button(C, 710));
+  EXPECT_EQ(Lines(C->Ignore.List), (std::vector<std::string>{"Bob", "Cleo", "Dora"}));
+  EXPECT_EQ(ColourOf(C->Ignore.List, 0), "248,96,96");
+  // White side: a new line typed, then "Mira" deleted.
+  Click(Button(C, 712));
+  Type("Olga");
+  ClickLine(C->White.List, 0);
+  Click(Button(C, 713));
+  EXPECT_EQ(Lines(C->White.List), (std::vector<std::string>{"Nils", "Olga"}));
+  Click(Frame()->OkButton);
+  EXPECT_EQ(GetActionState(), ACTIONSTATE_NONE);
+  EXPECT_EQ(Names(GetIgnoreListNames()), "Bob\nCleo\nDora\n");
+  EXPECT_TRUE(IsIgnoredPermanently("Bob"));
+  EXPECT_FALSE(IsIgnoredPermanently("Dora"));
+  EXPECT_EQ(Names(GetWhiteListNames()), "Nils\nOlga\n");
 }
 
 TEST_F(IgnoreListTest, CancelAndEscapeChangeNothing) {

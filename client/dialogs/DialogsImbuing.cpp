@@ -511,26 +511,43 @@ void CImbueDetails::confirm() {
       Box = OpenYesNoDialog("Confirm Clearing", Text.c_str(), this, 925, 13);
     }
     ShowStackedModalDialog(this, Box);
+    m_Confirmed = TConfirmed{true, m_ImbueMode, m_SelectedSlot, m_Imbuement.Id, m_ProtectionCharm};
   }
   ORVEK_CATCH1(m_ImbueMode)
+}
+
+void CImbueDetails::dropConfirmation() {
+  ORVEK_TRY {
+    if (m_Confirmed.Open && StackedDialogOwner == this) PopStackedModalDialog();
+    m_Confirmed = TConfirmed();
+  }
+  ORVEK_CATCH0()
 }
 
 void CImbueDetails::handleEvent(int EventID) {
   ORVEK_TRY {
     switch (EventID) {
-      case 13: PopStackedModalDialog(); break;
+      case 13:
+        PopStackedModalDialog();
+        m_Confirmed = TConfirmed();
+        break;
       case 45:
         OpenStore(true, 2, "");
         SetActionState(ACTIONSTATE_NONE);
         break;
       case 924:
+      case 925: {
+        const TConfirmed Confirmed = m_Confirmed;
         PopStackedModalDialog();
-        if (m_SelectedSlot >= 0 && m_ImbueMode) SendApplyImbuement(m_SelectedSlot, m_Imbuement.Id, m_ProtectionCharm);
+        m_Confirmed = TConfirmed();
+        // Only the answer to the box that is open, of its own mode, acts.
+        if (!Confirmed.Open || Confirmed.Slot < 0 || Confirmed.Imbue != (EventID == 924)) break;
+        if (Confirmed.Imbue)
+          SendApplyImbuement(Confirmed.Slot, Confirmed.ImbuementId, Confirmed.ProtectionCharm);
+        else
+          SendClearImbuement(Confirmed.Slot);
         break;
-      case 925:
-        PopStackedModalDialog();
-        if (m_SelectedSlot >= 0 && !m_ImbueMode) SendClearImbuement(m_SelectedSlot);
-        break;
+      }
       case 1000: fillImbuements(); break;
       case 2000: selectImbuement(); break;
       case 3000:
@@ -584,6 +601,9 @@ CImbueDialog::CImbueDialog() {
     m_Details->reset();
     m_Details->refresh();
     m_UpdateConnection = Store->m_UpdateSignal.connect([this] {
+      // A confirmation names an imbuement, a chance and a cost of the old
+      // data, and the page is rebuilt under it: it closes.
+      m_Details->dropConfirmation();
       m_ItemDetails->fillSlots();
       m_Details->refresh();
     });

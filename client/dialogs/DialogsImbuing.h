@@ -106,6 +106,16 @@ class CImbueDetails : public CGUIComposite {
   bool m_ProtectionCharm = false;
   int m_SelectedSlot = -1;
   bool m_ImbueMode = true;
+  // What the open confirmation names: "Yes" sends exactly this.
+  struct TConfirmed {
+    bool Open = false;
+    bool Imbue = true;
+    int Slot = -1;
+    uint32_t ImbuementId = 0;
+    bool ProtectionCharm = false;
+  } m_Confirmed;
+  // Closes the open confirmation (new data makes its text stale).
+  void dropConfirmation();
   int m_PremiumPageA = 0, m_PremiumPageB = 0;
   int m_SourcesPage = 0, m_TimePage = 0, m_EmptyPage = 0;
   CGUIComponent* m_Dialog;

@@ -272,8 +272,11 @@ void CGraphicsOptionsDialog::handleEvent(int EventID) {
         const bool Selected = In(Line, 0, NumberOfModes - 1);
         const bool Full = Fullscreen->isChecked();
         if (Selected) SetFullscreenMode(Modes[Line]);
-        if ((!Full || Selected) && FullScreen != nullptr) FullScreen(Full ? FULLSCREEN_MODE : WINDOWED_MODE);
-        if (curEngine == 2 && Full) ResizeMainWindow(0, 0);
+        const bool Switch = !Full || Selected;
+        if (Switch && FullScreen != nullptr) FullScreen(Full ? FULLSCREEN_MODE : WINDOWED_MODE);
+        // Direct3D 9 takes the new full-screen size only after a switch; with
+        // no mode to switch to, nothing changed.
+        if (curEngine == 2 && Full && Switch) ResizeMainWindow(0, 0);
         Close();
         break;
       }
@@ -891,8 +894,13 @@ void CHotkeyOptionsDialog::addPreset() {
   ORVEK_CATCH0()
 }
 
+void CHotkeyOptionsDialog::finishPresetEdit() {
+  if (PresetList->Editing) PresetList->endLineEdit();
+}
+
 void CHotkeyOptionsDialog::removePreset() {
   ORVEK_TRY {
+    finishPresetEdit();
     const std::string Name = getSelectedPresetName();
     if (Name == ActivePreset) {
       SetStatusMessage("The active hotkey preset cannot be removed! Activate another set before trying to remove it.");
@@ -921,10 +929,11 @@ void CHotkeyOptionsDialog::activatePreset() {
 
 void CHotkeyOptionsDialog::clonePreset() {
   ORVEK_TRY {
+    finishPresetEdit();
     const std::string Name = getSelectedPresetName();
     if (Presets.count(Name) == 0) return;
     handleEvent(1);
-    auto Hotkeys = std::make_unique<std::vector<THotkey>>(Presets[Name]);
+    auto Hotkeys = std::make_unique<std::vector<THotkey>>(Presets.at(Name));
     Hotkeys->resize(HOTKEYS);
     GUIMessageQueue.PushMessageFront({MSG_HOTKEY_OPTIONS_DIALOG, 0, 0});
     GUIMessageQueue.PushMessageFront({MSG_CLONE_HOTKEY_PRESET_DIALOG, MessageWord(Hotkeys.release()), 0});

@@ -188,6 +188,9 @@ class CHotkeyOptionsDialog : public CGUIComposite {
   void activatePreset();
   void clonePreset();
   void renamePreset(const std::string& Old, const std::string& New);
+  // Ends an in-place edit of a preset line as Enter would (renaming the
+  // preset), so that what follows acts on the name the line shows.
+  void finishPresetEdit();
 
   // The hotkey of the preset in the dialog's copy (36 of them).
   THotkey& hotkey(const std::string& Preset, int Number);

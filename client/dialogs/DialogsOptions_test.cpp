@@ -29,6 +29,7 @@
 #include "protocol/Connection.h"
 #include "protocol/GamePackets.h"
 #include "protocol/MessageQueue.h"
+#include "shell/FrameTick.h"
 #include "shell/InputRouting.h"
 #include "shell/MainWindow.h"
 #include "shell/MessagePump.h"
@@ -447,6 +448,43 @@ TEST_F(OptionsTest, DisplayModeLinesSelectTheLastEqualModeAndOkSwitchesInOrder) 
   EXPECT_EQ(GetActionState(), ACTIONSTATE_NONE);
 }
 
+// Direct3D 9 in a window, "Fullscreen" ticked and no display mode listed:
+// "Ok" switches nothing, so nothing is resized either; the next frame draws.
+TEST_F(OptionsTest, FullscreenWithoutADisplayModeChangesNothingUnderDirect3D9) {
+  struct TEngine {
+    int Old = curEngine;
+    ~TEngine() { curEngine = Old; }
+  } Engine;
+  curEngine = ENGINE_DIRECTX9;
+  Settings.ViewMode = WINDOWED_MODE;
+  Recording().DisplayModes.clear();
+  ClearErrorReports();
+  const int Width = MainWindow->getWidth(), Height = MainWindow->getHeight();
+  ASSERT_NE(Open(MSG_GRAPHICS_OPTIONS_DIALOG), nullptr);
+  const auto Click = [](CGUIComponent* Part) {
+    int X = 2, Y = 2;
+    for (CGUIComponent* C = Part; C != nullptr; C = C->Parent) {
+      X += C->OffsetX;
+      Y += C->OffsetY;
+    }
+    HandleLeftButtonDown(X, Y, 0);
+    HandleLeftButtonUp(X, Y, 0);
+  };
+  Click(Content<CGraphicsOptionsDialog>().Fullscreen);
+  ASSERT_TRUE(Content<CGraphicsOptionsDialog>().Fullscreen->isChecked());
+  ASSERT_EQ(Content<CGraphicsOptionsDialog>().Resolutions->getSelection(), -1);
+  Click(Frame()->OkButton);
+  EXPECT_EQ(GetActionState(), ACTIONSTATE_NONE);
+  Pump();
+  EXPECT_EQ(ModalWindow, nullptr);
+  EXPECT_TRUE(FullScreenCalls.empty());
+  EXPECT_EQ(Settings.ViewMode, WINDOWED_MODE);
+  EXPECT_EQ(MainWindow->getWidth(), Width);
+  EXPECT_EQ(MainWindow->getHeight(), Height);
+  RenderFrame(true);
+  EXPECT_EQ(GetNumberOfErrorReports(), 0);
+}
+
 // ---------------------------------------------------------------------------
 // Advanced graphics options, on the recording surface.
 
@@ -786,6 +824,59 @@ TEST_F(HotkeyOptionsTest, PresetsAreAddedRenamedClonedRemovedAndActivated) {
   Hotkeys().handleEvent(50);
   EXPECT_STREQ(GetStatusMessage(), "The last hotkey preset cannot be removed!");
   EXPECT_TRUE(Queued().empty());
+}
+
+// "C" or "Remove" pressed while a preset's name is edited in place: the edit
+// ends first (renaming the preset), then the clone or the removal acts on
+// the renamed preset, the dialog committed and closed with its box next.
+TEST_F(HotkeyOptionsTest, CloneOrRemoveDuringAnInPlaceRenameActOnTheRenamedPreset) {
+  struct TCase {
+    const char* Name;
+    bool Clone;
+  } Cases[] = {{"clone", true}, {"remove", false}};
+  for (const TCase& Case : Cases) {
+    SCOPED_TRACE(Case.Name);
+    ClearHotkeyPresets();
+    GetHotkey("Knight", 0).assign("exura", true, 0, 0, 0);
+    GetHotkey("Paladin", 1).assign("", false, w::Rope, 0, HOTKEY_USE_ON_TARGET);
+    Settings.HotkeyActivePreset = "Knight";
+    ASSERT_NE(Open(MSG_HOTKEY_OPTIONS_DIALOG), nullptr);
+    // A double click on "Paladin" starts the edit; the name is typed over.
+    CGUIPresetListbox* List = Hotkeys().PresetList;
+    int X = 10, Y = 0;
+    for (CGUIComponent* C = List; C != nullptr; C = C->Parent) {
+      X += C->OffsetX;
+      Y += C->OffsetY;
+    }
+    Y += SkinProperties.ListBox.Inset + List->getLineHeight() + List->getLineHeight() / 2;
+    HandleLeftButtonDown(X, Y, 0);
+    HandleLeftButtonUp(X, Y, 0);
+    HandleLeftButtonDoubleClick(X, Y, 0);
+    HandleLeftButtonUp(X, Y, 0);
+    ASSERT_TRUE(List->Editing);
+    for (char Letter : std::string("Archer")) HandleKey(Letter);
+    ClickRouted(Case.Clone ? static_cast<CGUIComponent*>(Hotkeys().CloneButton) : Hotkeys().RemovePresetButton);
+    EXPECT_EQ(GetHotkeyPresetNames(), (std::set<std::string>{"Archer", "Knight"}));
+    EXPECT_EQ(GetHotkey("Archer", 1).ObjectType, w::Rope);
+    EXPECT_EQ(GetActionState(), ACTIONSTATE_NONE);
+    EXPECT_EQ(Queued(), (std::vector<int>{Case.Clone ? MSG_CLONE_HOTKEY_PRESET_DIALOG : MSG_REMOVE_HOTKEY_PRESET_DIALOG,
+                                          MSG_HOTKEY_OPTIONS_DIALOG}));
+    Pump();
+    EXPECT_EQ(Caption(), Case.Clone ? "Clone hotkey preset" : "Warning");
+    if (Case.Clone) {
+      for (char Letter : std::string("Ranger")) HandleKey(Letter);
+    }
+    HandleKey(13);
+    Pump();
+    ASSERT_EQ(Caption(), "Hotkey Options");
+    EXPECT_EQ(PresetLines(), Case.Clone ? (std::vector<std::string>{"Archer", "Knight", "Ranger"})
+                                        : (std::vector<std::string>{"Knight"}));
+    if (Case.Clone) {
+      EXPECT_EQ(GetHotkey("Ranger", 1).ObjectType, w::Rope);
+    }
+    HandleKey(27);
+    Pump();
+  }
 }
 
 TEST_F(HotkeyOptionsTest, TypingEditsTheTextHotkeyAndEquipTogglesForObjectsWithoutTarget) {

@@ -2,13 +2,19 @@
 // page, the imbue page's money, ingredient, premium, chance and protection
 // rules with 64-bit prices, the commands sent only after "Yes", the result
 // box stacked and popped from its own button, new data and a changed
-// balance under an open dialog, and the store button.
+// balance under an open dialog, new data from the packet dispatch under an
+// open confirmation, and the store button.
 #include "dialogs/DialogsImbuing.h"
 
 #include <gmock/gmock.h>
 
+#include <cstring>
+
 #include "dialogs/GameDialogFixture.h"
 #include "platform/sys/Clock.h"
+#include "protocol/Network.h"
+#include "shell/Control.h"
+#include "tools/codec/FrameCodec.h"
 #include "tools/datfile/TestWorld.h"
 #include "tools/game/ClientCommands.h"
 #include "tools/game/PreyWire.h"
@@ -65,6 +71,30 @@ class ImbuingDialogTest : public GameDialogFixture {
   }
   // The box stacked over the dialog, or null.
   static CGUIModalDialog* Box() { return IsModalDialogStacked() ? Frame() : nullptr; }
+  // One frame of server packets in the receive buffer, taken by the
+  // controller's packet dispatch as the socket's readiness would have it.
+  void Arrive(const TBytes& Packet) {
+    const TBytes Frame = tools::codec::EncodeFrame(Key, Packet);
+    ASSERT_LE(Frame.size(), sizeof ReceiveBuffer);
+    FrameReader.Size = FrameReader.Position = 0;
+    CurrentFrameEnd = 0;
+    std::memcpy(ReceiveBuffer, Frame.data(), Frame.size());
+    NextToWrite = CompleteBytes = static_cast<int>(Frame.size());
+    EventPacketReceived();
+    EXPECT_EQ(ConnectionState, GAME_RUNNING);
+  }
+  static game::TImbuementWire Wire(uint32_t Id, const std::string& Name, const std::string& Group, uint32_t Price) {
+    game::TImbuementWire I;
+    I.Id = Id;
+    I.Name = Name;
+    I.Description = Name + " described";
+    I.Group = Group;
+    I.Required = {{w::Vial, "vials", 5}};
+    I.BasePrice = Price;
+    I.SuccessRate = 60;
+    I.ProtectionPrice = 500;
+    return I;
+  }
 };
 
 TEST_F(ImbuingDialogTest, SlotLinesAndTheClearPage) {
@@ -262,6 +292,63 @@ TEST_F(ImbuingDialogTest, CommandsAreSentOnlyAfterYesInTheirMode) {
   EXPECT_EQ(game::DecodeClearImbuement(Cleared[0]), std::optional<uint8_t>(1));
   Fire(Page, 924);
   EXPECT_TRUE(Commands().empty());
+}
+
+// Imbuing data that arrives while a confirmation is open rebuilds the page
+// under it (the first imbuement, the charm off): the box, which names the
+// old choice, closes, an answer to it sends nothing, and the next "Yes"
+// sends what its own box names.
+TEST_F(ImbuingDialogTest, NewDataUnderAConfirmationClosesItAndYesSendsWhatItsBoxNames) {
+  PlayerData.Gold = 100000;
+  const std::vector<game::TImbuementWire> Two = {Wire(1, "Strike", "Critical", 1000),
+                                                 Wire(3, "Strike II", "Critical", 2000)};
+  const auto Occupied = [](uint32_t Cost) {
+    return std::vector<game::TImbuingSlotWire>{{}, {Wire(2, "Void", "Mana", 1), 600, Cost}};
+  };
+  Arrive(game::ImbuingData(w::Rope, Occupied(300), Two, {{w::Vial, 5}}));
+  PumpPass();
+  CImbueDetails* Page = Details();
+  ASSERT_NE(Page, nullptr);
+
+  // Imbuing: "Strike II" with the charm confirmed, then the same data again.
+  ChooseLine(Page->m_ImbuementList, 1);
+  Click(Page->m_ProtectionButton->m_Button);
+  Click(Page->m_ActionButton->m_Button);
+  ASSERT_NE(Box(), nullptr);
+  EXPECT_EQ(Caption(), "Confirm Imbuing Attempt");
+  Arrive(game::ImbuingData(w::Rope, Occupied(300), Two, {{w::Vial, 5}}));
+  EXPECT_EQ(Box(), nullptr);
+  EXPECT_EQ(Details(), Page);
+  EXPECT_EQ(GetActionState(), ACTIONSTATE_MODAL_DIALOG);
+  Fire(Page, 924);
+  EXPECT_TRUE(Commands().empty());
+  Click(Page->m_ActionButton->m_Button);
+  EXPECT_EQ(BoxText(),
+            "You are about to imbue your item with \"Strike\". Your chance to\nsucceed is 60%. It will consume the "
+            "required astral sources and\n1,000 gold coins. Do you wish to proceed?");
+  Click(Frame()->OkButton);
+  auto Sent = Commands();
+  ASSERT_EQ(Sent.size(), 1u);
+  const auto Apply = game::DecodeApplyImbuement(Sent[0]);
+  ASSERT_TRUE(Apply);
+  EXPECT_EQ(Apply->Slot, 0);
+  EXPECT_EQ(Apply->Id, 1u);
+  EXPECT_FALSE(Apply->Protection);
+
+  // Clearing: confirmed at 300 gold, then the clearing cost becomes 400.
+  ChooseLine(Content<CImbueDialog>()->m_ItemDetails->m_SlotList, 1);
+  Click(Page->m_ActionButton->m_Button);
+  EXPECT_EQ(Caption(), "Confirm Clearing");
+  Arrive(game::ImbuingData(w::Rope, Occupied(400), Two, {{w::Vial, 5}}));
+  EXPECT_EQ(Box(), nullptr);
+  Fire(Page, 925);
+  EXPECT_TRUE(Commands().empty());
+  Click(Page->m_ActionButton->m_Button);
+  EXPECT_EQ(BoxText(), "Do you wish to spend 400 gold coins\nto clear the imbuement \"Void\" from your item?");
+  Click(Frame()->OkButton);
+  Sent = Commands();
+  ASSERT_EQ(Sent.size(), 1u);
+  EXPECT_EQ(game::DecodeClearImbuement(Sent[0]), std::optional<uint8_t>(1));
 }
 
 TEST_F(ImbuingDialogTest, AResultBoxIsStackedAndPoppedFromItsOwnButton) {

@@ -319,7 +319,8 @@ void TContainerWindow::TWindowFooter::updateDrawingList() {
       ORVEK_CHECK1(SlotsPerPage > 0, SlotsPerPage);
       const int Page = View->getIndexOfFirstObject() / SlotsPerPage;
       const int Pages = static_cast<int>((int64_t{View->getNumberOfTotalObjects()} + SlotsPerPage - 1) / SlotsPerPage);
-      char Text[30];
+      // Room for any two numbers, so that the text is never cut.
+      char Text[sizeof "Page -2147483648 of -2147483648"];
       snprintf(Text, sizeof Text, "Page %d of %d", Page + 1, std::max(Pages, 1));
       PageText->setText(Text, false);
       bool Changed = showButton(PreviousButton, Page > 0);

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <ctime>
 
+#include "platform/Compiler.h"
 #include "platform/sys/Clock.h"
 #include "protocol/Commands.h"
 #include "protocol/MessageQueue.h"
@@ -60,7 +61,11 @@ std::string TIngameShopOffer::getDiscountText() const {
   // Nothing to compare with: no discount (rather than a division by 0).
   if (Original == 0) return "-0%";
   const double Percent = (1.0 - static_cast<double>(m_Price) / static_cast<double>(Original)) * 100.0;
+  // GCC 12 reports an overlapping copy of 2^63 bytes inside std::string
+  // here (a false -Wrestrict of its string code); the copy is a few bytes.
+  ORVEK_GCC_IGNORE("-Wrestrict")
   return "-" + std::to_string(static_cast<long long>(std::round(Percent))) + "%";
+  ORVEK_GCC_RESTORE
 }
 
 std::string TIngameShopOffer::getRemainingTimeText() const {

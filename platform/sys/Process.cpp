@@ -13,6 +13,8 @@
 #include <fstream>
 #include <iterator>
 
+#include "platform/Compiler.h"
+
 namespace platform::sys {
 namespace {
 
@@ -184,7 +186,11 @@ std::string FindProgramOnPath(const std::string& name) {
     size_t end = folders.find(':', start);
     if (end == std::string::npos) end = folders.size();
     std::string folder = folders.substr(start, end - start);
+    // GCC 12 reports an overlapping copy of 2^63 bytes inside std::string
+    // here (a false -Wrestrict of its string code); the copy is one byte.
+    ORVEK_GCC_IGNORE("-Wrestrict")
     if (folder.empty()) folder = ".";
+    ORVEK_GCC_RESTORE
     const std::string candidate = folder + "/" + name;
     struct stat info;
     if (stat(candidate.c_str(), &info) == 0 && S_ISREG(info.st_mode) && access(candidate.c_str(), X_OK) == 0)

@@ -3,6 +3,7 @@
 #include <map>
 #include <random>
 #include <stdexcept>
+#include <string>
 
 namespace tools::gfx {
 
@@ -171,7 +172,11 @@ std::vector<uint8_t> EncodePictures(const PictureFile& File) {
     Tables.push_back({Out.size(), TilesX, TilesY});
     Out.resize(Out.size() + 4 * static_cast<size_t>(TilesX) * TilesY, 0);
   }
-  std::map<std::vector<uint8_t>, uint32_t> Written;
+  // Records already written, by their bytes. The key is a string: with a
+  // byte vector as the key GCC 12 reports a read past the largest object in
+  // the map's own comparison code (a false -Wstringop-overread in its
+  // instantiation, where no line of ours could silence it).
+  std::map<std::string, uint32_t> Written;
   for (size_t N = 0; N < File.Pictures.size(); ++N) {
     const Picture& P = File.Pictures[N];
     const TTable& T = Tables[N];
@@ -181,14 +186,15 @@ std::vector<uint8_t> EncodePictures(const PictureFile& File) {
         std::vector<uint8_t> Record = EncodeBlock(P.Pixels, 32 * X, 32 * Y, P.Background);
         for (const auto& [RawIndex, Raw] : P.RawTiles)
           if (RawIndex == Index) Record = Raw;
-        auto Found = Written.find(Record);
+        std::string Key(Record.begin(), Record.end());
+        auto Found = Written.find(Key);
         uint32_t At;
         if (Found != Written.end()) {
           At = Found->second;
         } else {
           At = Offset(Out);
           Out.insert(Out.end(), Record.begin(), Record.end());
-          Written.emplace(std::move(Record), At);
+          Written.emplace(std::move(Key), At);
         }
         for (const auto& [RawIndex, RawOffset] : P.RawOffsets)
           if (RawIndex == Index) At = RawOffset;

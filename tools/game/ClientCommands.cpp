@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/Compiler.h"
+
 namespace tools::game {
 
 bool TPayloadReader::Take(size_t Count) {
@@ -241,7 +243,11 @@ TWirePlace ReadPlace(TPayloadReader& In) {
 }
 
 std::string PlaceText(const TWirePlace& P) {
+  // GCC 12 reports an overlapping copy of 2^63 bytes inside std::string
+  // here (a false -Wrestrict of its string code); the copy is a few bytes.
+  ORVEK_GCC_IGNORE("-Wrestrict")
   return "(" + std::to_string(P.X) + "," + std::to_string(P.Y) + "," + std::to_string(P.Z) + ")";
+  ORVEK_GCC_RESTORE
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/Compiler.h"
 #include "tools/datfile/TestWorld.h"
 #include "tools/game/ClientCommands.h"
 
@@ -243,7 +244,11 @@ std::vector<TBytes> TDemoPrey::Answer(const TCommand& Command, TCreatureThing& O
 }
 
 std::string DescribeDialogCommand(const TCommand& Command) {
+  // GCC 12 reports an overlapping copy of 2^63 bytes inside std::string
+  // here (a false -Wrestrict of its string code); the copy is a few bytes.
+  ORVEK_GCC_IGNORE("-Wrestrict")
   const auto N = [](int Value) { return " " + std::to_string(Value); };
+  ORVEK_GCC_RESTORE
   if (const auto Apply = DecodeApplyImbuement(Command.Payload))
     return "imbue" + N(Apply->Slot) + N(static_cast<int>(Apply->Id)) + N(Apply->Protection);
   if (const auto Slot = DecodeClearImbuement(Command.Payload)) return "clear imbuement" + N(*Slot);

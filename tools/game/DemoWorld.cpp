@@ -7,6 +7,7 @@
 #include <ctime>
 #include <utility>
 
+#include "platform/Compiler.h"
 #include "tools/datfile/TestWorld.h"
 #include "tools/game/DemoHotkeys.h"
 #include "tools/game/OwnCharacter.h"
@@ -387,7 +388,11 @@ std::string DescribeCommand(const TCommand& Command) {
   if (Command.Type == CMD_WALK_PATH) {
     std::string Text = "path";
     const int Count = Read.U8();
+    // GCC 12 reports an overlapping copy of 2^63 bytes inside std::string
+    // here (a false -Wrestrict of its string code); the copy is a few bytes.
+    ORVEK_GCC_IGNORE("-Wrestrict")
     for (int i = 0; i < Count && Read.Ok(); ++i) Text += " " + std::to_string(Read.U8());
+    ORVEK_GCC_RESTORE
     return Read.AtEnd() ? Text : "path (damaged)";
   }
   if (Command.Type >= CMD_TURN_NORTH && Command.Type <= CMD_TURN_WEST)

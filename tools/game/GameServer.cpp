@@ -2,6 +2,8 @@
 
 #include <sstream>
 
+#include "platform/Compiler.h"
+
 namespace tools::game {
 
 namespace codec = tools::codec;
@@ -169,7 +171,14 @@ TCommand Command(uint8_t Type, const TBytes& Fields) {
   TCommand C;
   C.Type = Type;
   C.Payload.push_back(Type);
+  // GCC 12 takes the one-byte vector's storage for the destination of the
+  // insert and reports a copy past it and a read from nothing (a false
+  // -Warray-bounds and -Wstringop-overread); the insert reallocates first.
+  ORVEK_GCC_IGNORE("-Warray-bounds")
+  ORVEK_GCC_IGNORE("-Wstringop-overread")
   C.Payload.insert(C.Payload.end(), Fields.begin(), Fields.end());
+  ORVEK_GCC_RESTORE
+  ORVEK_GCC_RESTORE
   return C;
 }
 

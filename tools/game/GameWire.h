@@ -17,6 +17,7 @@
 #include <variant>
 #include <vector>
 
+#include "platform/Compiler.h"
 #include "tools/datfile/DatWriter.h"
 
 namespace tools::game {
@@ -152,6 +153,12 @@ struct TOutfit {
 // everything, OUTDATED_CREATURE all but the forget id, the unused byte, the
 // name and the guild emblem, KNOWN_CREATURE the id, direction and unpassable
 // flag only.
+//
+// GCC 12 follows this struct's move constructor on a thing that holds an
+// object (the variant's other alternative) and reports its fields, every
+// one of which has an initialiser, as maybe uninitialised wherever such a
+// thing is moved: a false -Wmaybe-uninitialized, silenced here once.
+ORVEK_GCC_IGNORE("-Wmaybe-uninitialized")
 struct TCreatureThing {
   uint16_t Form = UNKNOWN_CREATURE;
   uint32_t ForgetId = 0;
@@ -173,6 +180,7 @@ struct TCreatureThing {
   uint16_t PvpHelper = 0;
   uint8_t Unpassable = 1;
 };
+ORVEK_GCC_RESTORE
 
 using TThing = std::variant<TObjectThing, TCreatureThing>;
 
