@@ -1186,7 +1186,10 @@ void InitGUILook() {
     L.TitleWindow.Position = {25, -226};
     for (int Button = 0; Button < 6; ++Button) L.TitleWindow.Buttons[Button] = {0, 30 * Button};
     L.TitleWindow.FrameMargin = 10;
-    for (int Piece = 0; Piece < 8; ++Piece) L.TitleWindow.FrameSkins[Piece] = 57 + Piece;
+    // In the frame windows' order: top-left, top, top-right, left, right,
+    // bottom-left, bottom, bottom-right (the lens help's frame).
+    const int TitleFrame[8] = {57, 63, 58, 61, 62, 59, 64, 60};
+    for (int Piece = 0; Piece < 8; ++Piece) L.TitleWindow.FrameSkins[Piece] = TitleFrame[Piece];
     L.TitleWindow.BackgroundSkin = 65;
     L.MainWindow.SeparatorHeight = 5;
     L.MapFrame.Border = 5;
