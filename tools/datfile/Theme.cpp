@@ -1341,19 +1341,19 @@ void DrawPointer(cairo_t* C, int Kind, int W, int H) {
       const double S = std::min(W / 11.0, H / 19.0);
       Poly(C, {0.5, 0.5, 0.5, 15.5 * S, 4 * S, 12 * S, 6.5 * S, 17.5 * S, 9 * S, 16.5 * S, 6.5 * S, 11 * S,
                10.5 * S, 11 * S});
-      Outlined(Rgb8(250, 246, 236));
+      Outlined(Rgb8(255, 255, 255));
       break;
     }
     case 2: {  // vertical resize: two arrows and a bar
       const double Cx = W / 2.0;
       Poly(C, {Cx, 0.5, W - 0.5, H * 0.28, Cx + 1.5, H * 0.28, Cx + 1.5, H * 0.72, W - 0.5, H * 0.72, Cx, H - 0.5,
                0.5, H * 0.72, Cx - 1.5, H * 0.72, Cx - 1.5, H * 0.28, 0.5, H * 0.28});
-      Outlined(Rgb8(250, 246, 236));
+      Outlined(Rgb8(255, 255, 255));
       break;
     }
     case 3: {  // busy: an hourglass
       Poly(C, {1.5, 1.5, W - 1.5, 1.5, W / 2.0 + 1, H / 2.0, W - 1.5, H - 1.5, 1.5, H - 1.5, W / 2.0 - 1, H / 2.0});
-      Outlined(Rgb8(250, 246, 236));
+      Outlined(Rgb8(255, 255, 255));
       Poly(C, {4, H - 3.0, W - 4.0, H - 3.0, W / 2.0, H * 0.62});
       Source(C, GOLD);
       cairo_fill(C);
@@ -1366,7 +1366,7 @@ void DrawPointer(cairo_t* C, int Kind, int W, int H) {
     case 5: {  // target and dragging: a cross with a gap at its hot spot
       const double Cx = W / 2.0, Cy = H / 2.0;
       for (int Pass = 0; Pass < 2; ++Pass) {
-        Source(C, Pass == 0 ? Rgb8(0, 0, 0) : Rgb8(250, 246, 236));
+        Source(C, Pass == 0 ? Rgb8(0, 0, 0) : Rgb8(255, 255, 255));
         cairo_set_line_width(C, Pass == 0 ? 3.5 : 1.5);
         Line(C, Cx, 1.5, Cx, Cy - 2.5);
         Line(C, Cx, Cy + 2.5, Cx, H - 1.5);
@@ -1551,12 +1551,15 @@ void DrawHighlight(cairo_t* C, int W, int H) {
   Stroke(C, Rgb8(255, 226, 110), 1.4);
 }
 
+// A thin golden line around the slot and one glint in its corner: the
+// slots stay readable under it.
 void DrawBlessing(cairo_t* C, int W, int H) {
-  for (const auto& [X, Y] : {std::pair{3.0, 3.0}, {W - 3.0, 3.0}, {3.0, H - 3.0}, {W - 3.0, H - 3.0}}) {
-    StarPath(C, X, Y, 3, 4);
-    Source(C, Rgb8(255, 230, 120));
-    cairo_fill(C);
-  }
+  cairo_rectangle(C, 0.5, 0.5, W - 1, H - 1);
+  Stroke(C, Rgb8(236, 196, 90), 1);
+  const double R = std::max(2.0, std::min(W, H) / 8.0);
+  StarPath(C, W - R - 1, R + 1, R, 4);
+  Source(C, Rgb8(255, 236, 150));
+  cairo_fill(C);
 }
 
 void DrawRose(cairo_t* C, int W, int H) {
