@@ -195,9 +195,27 @@ void BubblePath(cairo_t* C, double X, double Y, double W, double H) {
 }
 
 void HandPath(cairo_t* C) {
-  cairo_rectangle(C, 4, 7, 8, 7);
-  for (int F = 0; F < 4; ++F) cairo_rectangle(C, 4 + F * 2.1, 2.5 + (F == 0 || F == 3 ? 1.5 : 0), 1.7, 6);
-  Poly(C, {4, 9, 1.5, 6.5, 2.5, 5.5, 5, 8});
+  // An open hand: four fingers apart, the palm, the thumb to the left.
+  const auto Rounded = [&](double X, double Y, double W, double H) {
+    const double R = W / 2;
+    cairo_new_sub_path(C);
+    cairo_arc(C, X + R, Y + R, R, M_PI, 2 * M_PI);
+    cairo_line_to(C, X + W, Y + H);
+    cairo_line_to(C, X, Y + H);
+    cairo_close_path(C);
+  };
+  for (int F = 0; F < 4; ++F) Rounded(4.2 + F * 2.75, F == 0 ? 3.5 : F == 3 ? 3 : 1.5, 2.1, 7);
+  cairo_new_sub_path(C);
+  cairo_move_to(C, 4.2, 8);
+  cairo_line_to(C, 15, 8);
+  cairo_line_to(C, 14.5, 12);
+  cairo_curve_to(C, 13.5, 14.8, 6, 15.2, 4.8, 12.5);
+  cairo_close_path(C);
+  cairo_save(C);
+  cairo_translate(C, 3.2, 9.5);
+  cairo_rotate(C, -0.8);
+  cairo_rectangle(C, -1.1, -4, 2.2, 5);
+  cairo_restore(C);
 }
 
 void StarPath(cairo_t* C, double X, double Y, double R, int Points = 5) {
@@ -371,15 +389,18 @@ void DrawIconPaths(cairo_t* C, int Id, const Ink& K) {
       Fill(C, K.Hole);
       break;
     case ICON_DOVE:
-      cairo_move_to(C, 1.5, 9);
-      cairo_curve_to(C, 4, 6.5, 8, 6, 11, 7.5);
-      cairo_line_to(C, 14.5, 6);
-      cairo_line_to(C, 13, 9);
-      cairo_curve_to(C, 11, 12.5, 6, 13, 3, 11.5);
-      cairo_close_path(C);
+      // A bird in flight: body, head and beak, tail, a raised wing.
+      cairo_save(C);
+      cairo_translate(C, 8, 10);
+      cairo_scale(C, 1, 0.5);
+      Circle(C, 0, 0, 5);
+      cairo_restore(C);
+      Circle(C, 12.3, 7.8, 2);
+      Poly(C, {4, 9.5, 0.5, 7.5, 0.5, 12.5});
+      Poly(C, {5, 9.5, 2.5, 1.5, 7, 3.5, 10, 9});
       Fill(C, K.Main);
-      Poly(C, {6, 8, 9, 2, 10.5, 8});
-      Fill(C, K.Main);
+      Poly(C, {14, 7.2, 16, 8, 14, 8.8});
+      Fill(C, ORANGE);
       break;
     case ICON_HAND: HandPath(C); Fill(C, K.Main); break;
     case ICON_FIST:
