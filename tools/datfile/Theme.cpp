@@ -909,7 +909,7 @@ enum : int {
 };
 enum : int {
   FRAMESET_DEFAULT, FRAMESET_MODAL, FRAMESET_PANEL, FRAMESET_CONTENT, FRAMESET_CONSOLE, FRAMESET_AREA,
-  FRAMESET_MENU, FRAMESET_STORE, FRAMESETS
+  FRAMESET_MENU, FRAMESETS
 };
 // The pieces of a frame set in the frame windows' order.
 enum : int { PIECE_TL, PIECE_T, PIECE_TR, PIECE_L, PIECE_R, PIECE_BL, PIECE_B, PIECE_BR, PIECES };
@@ -917,7 +917,7 @@ constexpr int FRAME_SETS[FRAMESETS][PIECES] = {
     {31, 37, 32, 35, 36, 33, 38, 34},          {48, 54, 49, 52, 53, 50, 55, 51},
     {57, 63, 58, 61, 62, 59, 64, 60},          {165, 169, 166, 171, 172, 167, 170, 168},
     {219, 225, 220, 223, 224, 221, 226, 222}, {211, 217, 212, 215, 216, 213, 218, 214},
-    {254, 260, 255, 258, 259, 256, 261, 257}, {39, 45, 40, 43, 44, 41, 46, 42},
+    {254, 260, 255, 258, 259, 256, 261, 257},
 };
 enum : int { BUTTON_TEXT, BUTTON_COLOURED, BUTTON_TEXTURE };
 enum : int { BAR_RED, BAR_BLUE, BAR_GREEN, BAR_YELLOW, BAR_DARK_RED };
@@ -957,6 +957,11 @@ struct TTable {
     Set(188, SkinRole::Line, 1);
     Set(189, SkinRole::Line, 0);
     Set(191, SkinRole::Line, 0);
+    // The store's boxes: one pixel of each corner and edge skin, light above
+    // and left.
+    for (int N : {39, 43, 45}) Set(N, SkinRole::Line, 2);
+    for (int N : {40, 41}) Set(N, SkinRole::Line, 4);
+    for (int N : {42, 44, 46}) Set(N, SkinRole::Line, 3);
     for (int S = 0; S < FRAMESETS; ++S)
       for (int P = 0; P < PIECES; ++P) Set(FRAME_SETS[S][P], SkinRole::FramePiece, S * 16 + P);
     // Text buttons, up and down.
@@ -1223,11 +1228,6 @@ void DrawFramePanel(cairo_t* C, int Set, int W, int H, int L, int T, int R, int 
     Box(C, 0, H - B + 1, W, std::max(B - 1, 0), Darker);
     Box(C, W - R, T, std::min(R, 1), H - T, LINE_DARK);
     Box(C, W - R + 1, 0, std::max(R - 1, 0), H, Darker);
-    return;
-  }
-  if (Set == FRAMESET_STORE) {
-    Box(C, 0, 0, W, H, Rgb8(34, 31, 28));
-    Bevel(C, 0, 0, W, H, BRONZE, BRONZE_DARK);
     return;
   }
   if (Set == FRAMESET_AREA) {
@@ -1720,7 +1720,11 @@ void DrawSkinLook(cairo_t* C, int Number, int W, int H) {
   const TTable& T = Table();
   switch (L.Role) {
     case SkinRole::Pointer: DrawPointer(C, L.Kind, W, H); break;
-    case SkinRole::Line: Box(C, 0, 0, W, H, L.Kind == 0 ? LINE_LIGHT : LINE_DARK); break;
+    case SkinRole::Line: {
+      const Col Lines[5] = {LINE_LIGHT, LINE_DARK, BRONZE, BRONZE_DARK, Mix(BRONZE, BRONZE_DARK, 0.5)};
+      Box(C, 0, 0, W, H, Lines[std::clamp(L.Kind, 0, 4)]);
+      break;
+    }
     case SkinRole::Button:
       if (L.Kind == BUTTON_COLOURED) {
         // A frame only: the client fills the face with the colour first.

@@ -14,7 +14,7 @@ enum class SkinRole : uint8_t {
   Default,       // a skin no code names: a small bevelled stone plate
   Pointer,       // Kind: the pointer kind 1 to 6
   Texture,       // Kind: TEXTURE_*
-  Line,          // Kind: 0 the light, 1 the dark line colour
+  Line,          // Kind: 0 the light, 1 the dark line colour, 2 to 4 the store box's bronze
   FramePiece,    // Kind: frame set x 16 + piece (FRAME_*)
   Button,        // Kind: BUTTON_*; State
   IconButton,    // Kind: the icon; State

@@ -112,9 +112,9 @@ TEST(Theme, StretchedSkinsAreEvenAlongTheirLength) {
         if (!(At(P, S, X, Y) == (Horizontal ? At(P, S, 0, Y) : At(P, S, X, 0)))) return false;
     return true;
   };
-  for (int N : {156, 159, 445, 328, 37, 38, 54, 55, 169, 170, 225, 226, 217, 218, 260, 261, 203, 205, 45, 46})
+  for (int N : {156, 159, 445, 328, 37, 38, 54, 55, 169, 170, 225, 226, 217, 218, 260, 261, 203, 205})
     EXPECT_TRUE(EvenAlong(N, true)) << N;
-  for (int N : {35, 36, 52, 53, 171, 172, 223, 224, 215, 216, 258, 259, 195, 197, 43, 44})
+  for (int N : {35, 36, 52, 53, 171, 172, 223, 224, 215, 216, 258, 259, 195, 197})
     EXPECT_TRUE(EvenAlong(N, false)) << N;
   // The bars show their colours.
   const Rgb Hit = At(P, Skins[156], 40, 5), Mana = At(P, Skins[159], 40, 5);
