@@ -278,7 +278,7 @@ market_steps() {
   # offers and details are asked for.
   xdotool type --delay 60 "knight"
   sleep 1
-  market_click 60 170
+  market_click 60 164
   if ! wait_until 10 grep -q "^command browse market 123" "$log"; then
     echo "demo: the market was not browsed" >&2
     return 1

@@ -20,8 +20,10 @@ PACKAGES=(
   libdbus-1-dev
   # peers of the relay's tests: a session bus, a test CA, a WebSocket echo side
   dbus-daemon dbus-bin openssl python3-websockets
-  # the demo's glyphs: FreeType and the DejaVu fonts
-  libfreetype-dev fonts-dejavu-core
+  # the demo's pictures: FreeType, the DejaVu fonts and the bitmap fonts
+  # drawn for small sizes (misc-fixed, the 75 dpi Helvetica) for the glyphs,
+  # cairo for the skin picture
+  libfreetype-dev fonts-dejavu-core xfonts-base xfonts-75dpi libcairo2-dev
   # a display for the window tests; OpenGL in the windows (Mesa, also under
   # Xvfb); reading back what a window shows
   xvfb xauth libgl1-mesa-dri libglx-mesa0 libx11-dev

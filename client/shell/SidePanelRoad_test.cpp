@@ -246,22 +246,23 @@ TEST_F(SidePanelRoadTest, TheDemoWorldsCharacterDataShowsAndTheWalkAndCombatComm
   CSurface* Screen = GetCurrentSurface();
   const std::vector<uint8_t> Rgb = TReadBack::ReadScreenRgb(*Screen, MainWindowWidth, MainWindowHeight);
   ASSERT_EQ(Rgb.size(), size_t(MainWindowWidth) * MainWindowHeight * 3);
-  const auto IsSkin = [&](int X, int Y, int Skin) {
+  // A pixel of the bar skin drawn from the bar's left edge at BarX, in row
+  // Row of the skin: the skin's own pixels from the demo's skin sheet.
+  const tools::gfx::Picture Sheet = tools::gfx::BuildDemoPictureFile(GraphicsFixture::SkinRects()).Pictures[4];
+  const auto IsSkin = [&](int X, int Y, int BarX, int Row, int Skin) {
     const size_t At = (size_t(Y) * MainWindowWidth + X) * 3;
-    const tools::gfx::Rgb Fill = tools::gfx::SkinColor(Skin);
-    for (const tools::gfx::Rgb Want : {Fill, tools::gfx::Rgb{uint8_t(Fill.R / 2), uint8_t(Fill.G / 2), uint8_t(Fill.B / 2)}})
-      if (std::abs(Rgb[At] - Want.R) <= 8 && std::abs(Rgb[At + 1] - Want.G) <= 8 && std::abs(Rgb[At + 2] - Want.B) <= 8)
-        return true;
-    return false;
+    const TRect R = Skins[Skin];
+    const tools::gfx::Rgb Want = Sheet.Pixels.At(R.x + (X - BarX) % R.width, R.y + Row);
+    return std::abs(Rgb[At] - Want.R) <= 8 && std::abs(Rgb[At + 1] - Want.G) <= 8 && std::abs(Rgb[At + 2] - Want.B) <= 8;
   };
-  const auto Run = [&](int X, int Y, int Skin) {
+  const auto Run = [&](int X, int Y, int Row, int Skin) {
     int N = 0;
-    while (X + N < MainWindowWidth && IsSkin(X + N, Y, Skin)) ++N;
+    while (X + N < MainWindowWidth && IsSkin(X + N, Y, X, Row, Skin)) ++N;
     return N;
   };
   const TPoint S = ScreenPosition(Status);
-  EXPECT_EQ(Run(S.x + 26, S.y + 9, 156), 72);
-  EXPECT_EQ(Run(S.x + 26, S.y + 22, 159), 45);
+  EXPECT_EQ(Run(S.x + 26, S.y + 9, 5, 156), 72);
+  EXPECT_EQ(Run(S.x + 26, S.y + 22, 5, 159), 45);
 
   // The arrow key: a step east.
   Key(Frame, platform::window::Key::Right);

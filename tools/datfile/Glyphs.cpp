@@ -3,8 +3,11 @@
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
+#include <algorithm>
+#include <cstdlib>
 #include <memory>
 #include <stdexcept>
+#include <string>
 #include <vector>
 
 namespace tools::gfx {
@@ -22,7 +25,16 @@ struct TLibrary {
 struct TFace {
   TFace(FT_Library Library, const std::string& File, int PixelSize) {
     if (FT_New_Face(Library, File.c_str(), 0, &Face) != 0) throw std::runtime_error("cannot read font " + File);
-    FT_Set_Pixel_Sizes(Face, 0, static_cast<FT_UInt>(PixelSize));
+    if (Face->num_fixed_sizes > 0 && !FT_IS_SCALABLE(Face)) {
+      int Best = 0;
+      for (int Strike = 1; Strike < Face->num_fixed_sizes; ++Strike)
+        if (std::abs(Face->available_sizes[Strike].height - PixelSize) <
+            std::abs(Face->available_sizes[Best].height - PixelSize))
+          Best = Strike;
+      FT_Select_Size(Face, Best);
+    } else {
+      FT_Set_Pixel_Sizes(Face, 0, static_cast<FT_UInt>(PixelSize));
+    }
   }
   ~TFace() { FT_Done_Face(Face); }
   FT_Face Face = nullptr;
@@ -33,28 +45,39 @@ struct TFace {
 Picture RenderedFont(const FontStyle& Style, int CellWidth, int CellHeight, Rgb Ink, Rgb Background) {
   TLibrary Library;
   TFace Face(Library.Library, Style.File, Style.PixelSize);
-  FT_Matrix Narrow{static_cast<FT_Fixed>(Style.Narrow * 0x10000), 0, 0, 0x10000};
-  FT_Set_Transform(Face.Face, &Narrow, nullptr);
+  const bool Bitmap = Face.Face->num_fixed_sizes > 0 && !FT_IS_SCALABLE(Face.Face);
+  if (!Bitmap) {
+    FT_Matrix Narrow{static_cast<FT_Fixed>(Style.Narrow * 0x10000), 0, 0, 0x10000};
+    FT_Set_Transform(Face.Face, &Narrow, nullptr);
+  }
   Picture P;
   P.Background = Background;
   P.Pixels = Image(32 * CellWidth, 7 * CellHeight, Background);
-  const int Margin = Style.Outline ? 1 : 0;
+  const int Margin = (Style.Outline ? 1 : 0) + Style.Indent;
   for (int Glyph = 1; Glyph < 224; ++Glyph) {
     const unsigned Code = static_cast<unsigned>(Glyph + 32);
     if (Code >= 127 && Code < 161) continue;  // control codes and the no-break space
     const FT_UInt Index = FT_Get_Char_Index(Face.Face, Code);
-    const FT_Int32 Flags = Style.Threshold > 0 ? FT_LOAD_RENDER : FT_LOAD_RENDER | FT_LOAD_TARGET_MONO;
+    const FT_Int32 Flags = Style.Threshold > 0 || Bitmap ? FT_LOAD_RENDER : FT_LOAD_RENDER | FT_LOAD_TARGET_MONO;
     if (Index == 0 || FT_Load_Glyph(Face.Face, Index, Flags) != 0) continue;
-    const FT_Bitmap& Bitmap = Face.Face->glyph->bitmap;
+    const FT_GlyphSlot Slot = Face.Face->glyph;
+    const FT_Bitmap& Bits = Slot->bitmap;
     const int CellX = Glyph % 32 * CellWidth, CellY = Glyph / 32 * CellHeight;
-    const int Top = Style.Baseline - Face.Face->glyph->bitmap_top;
+    const int Top = Style.Baseline - Slot->bitmap_top;
+    const int Left = Margin + std::max(0, Bitmap ? static_cast<int>(Slot->bitmap_left) : 0);
     std::vector<std::vector<bool>> Mask(static_cast<size_t>(CellHeight), std::vector<bool>(static_cast<size_t>(CellWidth)));
-    for (unsigned Row = 0; Row < Bitmap.rows; ++Row) {
-      for (unsigned Column = 0; Column < Bitmap.width; ++Column) {
-        const uint8_t* Line = Bitmap.buffer + Row * static_cast<unsigned>(Bitmap.pitch);
-        const bool On = Style.Threshold > 0 ? Line[Column] >= Style.Threshold : (Line[Column / 8] & (0x80 >> (Column % 8))) != 0;
-        const int X = static_cast<int>(Column) + Margin, Y = Top + static_cast<int>(Row);
-        if (On && X >= 0 && X < CellWidth && Y >= 0 && Y < CellHeight) Mask[static_cast<size_t>(Y)][static_cast<size_t>(X)] = true;
+    for (unsigned Row = 0; Row < Bits.rows; ++Row) {
+      const uint8_t* Line = Bits.buffer + static_cast<ptrdiff_t>(Row) * Bits.pitch;
+      for (unsigned Column = 0; Column < Bits.width; ++Column) {
+        const bool On = Bits.pixel_mode == FT_PIXEL_MODE_MONO
+                            ? (Line[Column / 8] & (0x80 >> (Column % 8))) != 0
+                            : Line[Column] >= (Style.Threshold > 0 ? Style.Threshold : 128);
+        if (!On) continue;
+        const int X = static_cast<int>(Column) + Left, Y = Top + static_cast<int>(Row);
+        const int Room = Style.Outline ? 1 : 0;  // the outline around the ink
+        if (X < Room || Y < Room || X + Room >= CellWidth || Y + Room >= CellHeight)
+          throw std::runtime_error("glyph " + std::to_string(Code) + " of " + Style.File + " does not fit its cell");
+        Mask[static_cast<size_t>(Y)][static_cast<size_t>(X)] = true;
       }
     }
     // The client measures a glyph by its last column of ink but never looks

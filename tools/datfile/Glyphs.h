@@ -1,5 +1,7 @@
 // Glyphs for the demo's pictures, rendered with FreeType from Debian's
-// freely licensed DejaVu fonts (fonts-dejavu-core).
+// freely licensed fonts: bitmap fonts drawn for small pixel sizes (the
+// misc-fixed fonts of xfonts-base, the 75 dpi Helvetica of xfonts-75dpi)
+// for the client's fonts, DejaVu (fonts-dejavu-core) for the title.
 #pragma once
 
 #include <optional>
@@ -11,9 +13,18 @@ namespace tools::gfx {
 
 constexpr const char* DEJAVU_SANS = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 constexpr const char* DEJAVU_SANS_BOLD = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
+// Bitmap fonts with the whole Latin-1 set: 6 x 10 (ascent 8, descent 2),
+// 5 x 8 (7 and 1), 6 x 12 (10 and 2), and the proportional Helvetica Bold
+// of 10 points at 75 dpi (11 and 2 with the accents).
+constexpr const char* FIXED_6X10 = "/usr/share/fonts/X11/misc/6x10-ISO8859-1.pcf.gz";
+constexpr const char* FIXED_5X8 = "/usr/share/fonts/X11/misc/5x8-ISO8859-1.pcf.gz";
+constexpr const char* FIXED_6X12 = "/usr/share/fonts/X11/misc/6x12-ISO8859-1.pcf.gz";
+constexpr const char* HELVETICA_BOLD_10 = "/usr/share/fonts/X11/75dpi/helvB10-ISO8859-1.pcf.gz";
 
 struct FontStyle {
   std::string File;
+  // The size in pixels; a bitmap font takes its strike of the nearest
+  // height.
   int PixelSize = 11;
   double Narrow = 1.0;  // horizontal scale of the outlines
   int Baseline = 11;    // row of the baseline inside the cell
@@ -23,12 +34,16 @@ struct FontStyle {
   // Rendered smooth and cut at this coverage (1 to 255) instead of hinted
   // for monochrome: reads better at the smallest sizes.
   int Threshold = 0;
+  // Blank columns before each glyph's own left bearing: with no spacing
+  // between glyphs (font 3) the gap is part of the glyph.
+  int Indent = 0;
 };
 
 // A font picture in the client's layout (32 cells a row, seven rows; glyph
 // g is Latin-1 character g + 32), the glyphs in monochrome Ink starting at
-// the cell's first column, on Background. Throws std::runtime_error when the
-// font file cannot be read.
+// their left bearing (plus Indent) from the cell's first column, on
+// Background. Throws std::runtime_error when the font file cannot be read,
+// or when a glyph's ink does not fit its cell.
 Picture RenderedFont(const FontStyle& Style, int CellWidth, int CellHeight, Rgb Ink, Rgb Background);
 
 // Text with its baseline at (X, Y): blended into Target with smooth edges,

@@ -5,6 +5,7 @@
 #include <random>
 
 #include "tools/datfile/Glyphs.h"
+#include "tools/datfile/Theme.h"
 
 namespace tools::gfx {
 
@@ -88,61 +89,6 @@ PictureFile BuildPictureFile(const std::vector<SkinRect>& Skins, uint32_t Signat
   return File;
 }
 
-namespace {
-
-// Paints a pointer shape into skin N's rectangle: every pixel whose centre
-// Shape reports inside in white, the pixels around it in black, the rest of
-// the rectangle in the sheet's key colour.
-template <typename Inside>
-void DrawPointerSkin(Picture& Sheet, const std::vector<SkinRect>& Skins, size_t N, Inside&& Shape) {
-  if (N >= Skins.size() || Skins[N].Width <= 0 || Skins[N].Height <= 0) return;
-  const SkinRect& S = Skins[N];
-  Sheet.Pixels.Fill(S.X, S.Y, S.Width, S.Height, SKIN_BACKGROUND);
-  auto In = [&](int X, int Y) { return X >= 0 && Y >= 0 && X < S.Width && Y < S.Height && Shape(X + 0.5, Y + 0.5); };
-  for (int Y = 0; Y < S.Height; ++Y)
-    for (int X = 0; X < S.Width; ++X) {
-      if (In(X, Y)) {
-        Sheet.Pixels.Put(S.X + X, S.Y + Y, Rgb{255, 255, 255});
-        continue;
-      }
-      bool Edge = false;
-      for (int DY = -1; DY <= 1; ++DY)
-        for (int DX = -1; DX <= 1; ++DX) Edge = Edge || In(X + DX, Y + DY);
-      if (Edge) Sheet.Pixels.Put(S.X + X, S.Y + Y, Rgb{0, 0, 0});
-    }
-}
-
-// The six pointers (skins 1 to 6) drawn as the client's pointer kinds: the
-// arrow with its tip at the top left, the vertical resize arrows, the
-// hourglass, the target cross (twice) and the magnifying glass.
-void DrawPointerSkins(Picture& Sheet, const std::vector<SkinRect>& Skins) {
-  DrawPointerSkin(Sheet, Skins, 1, [](double X, double Y) {
-    const bool Head = Y >= 1 && Y <= 13 && X >= 1 && X <= Y * 0.62 + 0.5;
-    const bool Tail = Y > 9 && Y <= 17 && X >= 3.5 + (Y - 9) * 0.35 && X <= 5.5 + (Y - 9) * 0.35;
-    return Head || Tail;
-  });
-  DrawPointerSkin(Sheet, Skins, 2, [](double X, double Y) {
-    const double Half = Y < 10 ? (Y - 1) * 0.6 : (19 - Y) * 0.6;
-    return (Y < 5 || Y > 15) ? std::abs(X - 4.5) <= std::min(Half, 3.5) : std::abs(X - 4.5) <= 0.8;
-  });
-  DrawPointerSkin(Sheet, Skins, 3, [](double X, double Y) {
-    const double Half = std::abs(Y - 11) * 0.5;
-    return Y >= 1 && Y <= 21 && std::abs(X - 6.5) <= std::max(0.8, Half);
-  });
-  for (size_t N : {4, 5})
-    DrawPointerSkin(Sheet, Skins, N, [](double X, double Y) {
-      const double DX = std::abs(X - 9.5), DY = std::abs(Y - 9.5);
-      return (DX <= 0.8 && DY >= 3 && DY <= 8) || (DY <= 0.8 && DX >= 3 && DX <= 8);
-    });
-  DrawPointerSkin(Sheet, Skins, 6, [](double X, double Y) {
-    const double R = std::hypot(X - 6.5, Y - 6.5);
-    const bool Handle = X > 10 && Y > 10 && std::abs(X - Y) <= 1.2 && X < 16;
-    return (R >= 4 && R <= 5.5) || Handle;
-  });
-}
-
-}  // namespace
-
 PictureFile BuildDemoPictureFile(const std::vector<SkinRect>& Skins) {
   PictureFile File = BuildPictureFile(Skins, 0x4F524B31);
   // Title background: a dusk sky over dark hills.
@@ -162,25 +108,19 @@ PictureFile BuildDemoPictureFile(const std::vector<SkinRect>& Skins) {
   Title.Pixels = Image(200, 64, SKIN_BACKGROUND);
   DrawText(Title.Pixels, 19, 53, DEJAVU_SANS_BOLD, 46, "Orvek", Rgb{60, 40, 10}, false);
   DrawText(Title.Pixels, 17, 51, DEJAVU_SANS_BOLD, 46, "Orvek", Rgb{230, 190, 70}, false);
-  // The windows' background (skin 7, and 56 of the same place): dark stone.
-  if (Skins.size() > 7 && Skins[7].Width > 0) {
-    std::mt19937 Random(7);
-    Picture& Sheet = File.Pictures[4];
-    const SkinRect& Stone = Skins[7];
-    for (int Y = 0; Y < Stone.Height; ++Y)
-      for (int X = 0; X < Stone.Width; ++X) {
-        const uint8_t Grey = static_cast<uint8_t>(52 + Random() % 14);
-        Sheet.Pixels.Put(Stone.X + X, Stone.Y + Y, Rgb{Grey, Grey, static_cast<uint8_t>(Grey + 3)});
-      }
-  }
-  DrawPointerSkins(File.Pictures[4], Skins);
-  // Fonts: 1 small, 2 bold with a dark outline (names over the map), 3 tiny,
-  // 4 the GUI's text.
+  // The skin sheet: the theme drawn from the client's skin table.
+  File.Pictures[4] = ThemedSkinSheet(Skins);
+  // Fonts, each a bitmap font drawn for its size, its tallest glyph (an
+  // accented capital) starting at the cell's top row: 1 the tooltips' 6 x 12;
+  // 2 Helvetica Bold with a dark outline (names over the map, tabs, menus),
+  // 15 rows with the outline; 3 the buttons' 5 x 8, one blank column before
+  // each glyph since the font has no spacing; 4 the GUI's 6 x 10, whose 10
+  // rows fit the 10-pixel caption and title rows.
   const Rgb White{255, 255, 255};
-  File.Pictures[3] = RenderedFont({DEJAVU_SANS, 9, 0.9, 10, std::nullopt}, 8, 16, White, FONT_BACKGROUND);
-  File.Pictures[5] = RenderedFont({DEJAVU_SANS_BOLD, 11, 1.0, 12, Rgb{0, 0, 0}}, 16, 16, White, SKIN_BACKGROUND);
-  File.Pictures[6] = RenderedFont({DEJAVU_SANS, 8, 0.9, 7, std::nullopt, 60}, 8, 8, White, FONT_BACKGROUND);
-  File.Pictures[8] = RenderedFont({DEJAVU_SANS, 10, 0.85, 11, std::nullopt}, 8, 16, White, FONT_BACKGROUND);
+  File.Pictures[3] = RenderedFont({FIXED_6X12, 12, 1.0, 10, std::nullopt}, 8, 16, White, FONT_BACKGROUND);
+  File.Pictures[5] = RenderedFont({HELVETICA_BOLD_10, 13, 1.0, 12, Rgb{0, 0, 0}}, 16, 16, White, SKIN_BACKGROUND);
+  File.Pictures[6] = RenderedFont({FIXED_5X8, 8, 1.0, 7, std::nullopt, 0, 1}, 8, 8, White, FONT_BACKGROUND);
+  File.Pictures[8] = RenderedFont({FIXED_6X10, 10, 1.0, 8, std::nullopt}, 8, 16, White, FONT_BACKGROUND);
   // The map view's tile for fields without a sprite: grey with a cross.
   Picture& Fallback = File.Pictures[7];
   Fallback.Pixels = Image(32, 32, Rgb{60, 60, 60});

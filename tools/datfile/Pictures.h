@@ -66,8 +66,9 @@ Picture PatternPicture(int Width, int Height, Rgb Background, uint32_t Seed);
 PictureFile BuildPictureFile(const std::vector<SkinRect>& Skins, uint32_t Signature = 0x50494331);
 
 // The demo's picture file: as BuildPictureFile, with the fonts rendered from
-// the DejaVu fonts, a title of 200 x 64 and a title background, and the skin
-// sheet of Skins. Throws std::runtime_error when a font file is missing.
+// Debian's bitmap fonts, a title of 200 x 64 and a title background, and the
+// skin sheet of Skins drawn as a theme (ThemedSkinSheet). Throws
+// std::runtime_error when a font file is missing.
 PictureFile BuildDemoPictureFile(const std::vector<SkinRect>& Skins);
 
 // Small files for the seed corpus of the graphics files' fuzz target: (file
