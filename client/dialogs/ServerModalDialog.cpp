@@ -38,7 +38,8 @@ TGUIServerModalDialog::TGUIServerModalDialog(TServerModalDialogData* _Record) {
         Choices->addLine(Choice.Text.c_str(), CHOICE_STYLE, boost::any());
       Choices->setSize(std::max(MINIMUM_WIDTH, Message->getWidth()), 0);
       const auto& Look = SkinProperties.ServerModalDialog;
-      Choices->setVisibleLines(std::clamp(static_cast<int>(Data->Choices.size()), Look.MinimumLines, Look.MaximumLines));
+      const int Count = static_cast<int>(Data->Choices.size());
+      Choices->setVisibleLines(std::clamp(Count, Look.MinimumLines, Look.MaximumLines));
       Choices->select(0);
       SelectedChoice = Data->Choices[0].Id;
     }

@@ -393,8 +393,8 @@ TEST_F(GameControlTest, NoErrorReportGoesOutThatThePlayerDidNotAgreeToInTheError
   EXPECT_EQ(ConnectionState, OFFLINE);
   const std::string Recorded = ReadErrorFile();
   for (const char* Part : {"old fault", "unknown packet type during game (Type = 26)", "Operating System: ",
-                           "Processor: ", "Video Card: ", "Last Packet Types: 026 029 000", "Player Name: Lady Test (Orvania)",
-                           "Player Action:"})
+                           "Processor: ", "Video Card: ", "Last Packet Types: 026 029 000",
+                           "Player Name: Lady Test (Orvania)", "Player Action:"})
     EXPECT_NE(Recorded.find(Part), std::string::npos) << Part;
   for (const char* Secret : {"Last Packet:", "correct horse", "4f2a9c77"})
     EXPECT_EQ(Recorded.find(Secret), std::string::npos) << Secret;

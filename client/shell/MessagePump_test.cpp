@@ -371,13 +371,15 @@ TEST_F(MessagePumpTest, EveryModalWindowLiesWhollyOnTheScreen) {
   for (const TPayloadCase& Case : Cases) WithPayload.insert(Case.Type);
   WithPayload.insert({MSG_CLONE_HOTKEY_PRESET_DIALOG, MSG_REMOVE_HOTKEY_PRESET_DIALOG});
   for (int Type = 1; Type < MSG_OBJECT_CONTEXT_MENU; ++Type)
-    if (WithPayload.count(Type) == 0) Cases.push_back({Type, [Type] { return CMessageQueue::TMessageData{Type, 0, 0}; }});
+    if (WithPayload.count(Type) == 0)
+      Cases.push_back({Type, [Type] { return CMessageQueue::TMessageData{Type, 0, 0}; }});
   Cases.push_back({MSG_CLONE_HOTKEY_PRESET_DIALOG,
                    [] { return CMessageQueue::TMessageData{42, MessageWord(new std::vector<THotkey>), 0}; }});
   Cases.push_back({MSG_REMOVE_HOTKEY_PRESET_DIALOG,
                    [] { return CMessageQueue::TMessageData{43, MessageWord(Text("Knight")), 0}; }});
   Cases.push_back({MSG_MESSAGE_BOX, [] {
-                     return CMessageQueue::TMessageData{1, MessageWord("Sorry"), MessageWord(Text(LongText(900).c_str()))};
+                     const std::string Long = LongText(900);
+                     return CMessageQueue::TMessageData{1, MessageWord("Sorry"), MessageWord(Text(Long.c_str()))};
                    }});
   Cases.push_back({MSG_SERVER_MODAL_DIALOG, [] {
                      auto* Dialog = new TServerModalDialogData;
@@ -408,7 +410,7 @@ TEST_F(MessagePumpTest, EveryModalWindowLiesWhollyOnTheScreen) {
     ASSERT_EQ(W, FullScreen ? 640 : 600);
     ASSERT_EQ(H, FullScreen ? 480 : 500);
     int Opened = 0;
-    bool ServerDialogShrunk = false;
+    bool TenChoicesSeen = false;
     for (const TPayloadCase& Case : Cases) {
       const std::string Name = std::to_string(W) + "x" + std::to_string(H) + " type " + std::to_string(Case.Type);
       GUIMessageQueue.PushMessage(Case.Make());
@@ -426,7 +428,7 @@ TEST_F(MessagePumpTest, EveryModalWindowLiesWhollyOnTheScreen) {
         EXPECT_EQ(Presents(), Before + 1) << Name;
         if (auto* Frame = dynamic_cast<CGUIModalDialog*>(ModalWindow))
           if (auto* Server = dynamic_cast<TGUIServerModalDialog*>(Frame->Dialog))
-            ServerDialogShrunk = ServerDialogShrunk || Server->Record->Choices.size() == 10;
+            TenChoicesSeen = TenChoicesSeen || Server->Record->Choices.size() == 10;
       }
       EXPECT_EQ(GetNumberOfErrorReports(), Reports) << Name << ": " << GetErrorReportText(Reports);
       CloseModalWindow();
@@ -434,7 +436,7 @@ TEST_F(MessagePumpTest, EveryModalWindowLiesWhollyOnTheScreen) {
       ClearErrorReports();
     }
     EXPECT_GE(Opened, 45);
-    EXPECT_TRUE(ServerDialogShrunk);
+    EXPECT_TRUE(TenChoicesSeen);
   }
   ExitObjects();
 }
