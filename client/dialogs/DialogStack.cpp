@@ -1,6 +1,7 @@
 #include "dialogs/DialogStack.h"
 
 #include "gui/ActionState.h"
+#include "gui/DialogsGeneric.h"
 #include "gui/GUI.h"
 #include "shell/InputRouting.h"
 #include "shell/MainWindow.h"
@@ -47,8 +48,7 @@ void ShowStackedModalDialog(CGUIComponent* Owner, CGUIComponent* Dialog) {
     StackedDialogOwner = Owner;
     ModalWindow = Dialog;
     if (Dialog != nullptr && MainWindow != nullptr)
-      Dialog->setPosition(MainWindow->getWidth() / 2 - Dialog->getWidth() / 2,
-                          MainWindow->getHeight() / 2 - Dialog->getHeight() / 2);
+      PlaceModalWindow(*Dialog, MainWindow->getWidth() / 2, MainWindow->getHeight() / 2);
   }
   ORVEK_CATCH0()
 }

@@ -41,6 +41,7 @@ CErrorFileEntryDialog::CErrorFileEntryDialog() {
     addChildLast(Reports);
     setChildGeometry(Reports, 0, 57, 0, 174);
     Reports->setTextAndScroll(JoinErrorReports().c_str(), true);
+    Shown = GetNumberOfErrorReports();
     auto* Ask = new CGUITextRectangle(Style, "Please tell us what you were doing just before the crash:\n", false, 0,
                                       253, Size.width, 14);
     addChildLast(Ask);
@@ -67,12 +68,12 @@ void CErrorFileEntryDialog::handleKey(int Key) {
 
 void CErrorFileEntryDialog::handleEvent(int EventID) {
   ORVEK_TRY {
-    if (EventID == 1) {
-      AddErrorReportComment(Comment->getText());
-    } else if (EventID == 2) {
-      ClearErrorReports();
-      DeleteErrorFile();
-    }
+    // Only the reports the dialog showed: one recorded while it was open
+    // waits for the next offer.
+    if (EventID == 1)
+      AgreeToErrorReports(Shown, Comment->getText());
+    else if (EventID == 2)
+      DeclineErrorReports(Shown);
     SetActionState(ACTIONSTATE_NONE);
   }
   ORVEK_CATCH1(EventID)

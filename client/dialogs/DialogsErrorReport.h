@@ -12,12 +12,15 @@ class CErrorFileEntryDialog : public CGUIComposite {
   CErrorFileEntryDialog();
   // Enter is event 1, Escape event 2; other keys go to the comment.
   void handleKey(int Key) override;
-  // 1 keeps the comment with the last report, 2 discards every report and
-  // the crash report file; every event ends the dialog.
+  // 1 ("Send"): the shown reports may be sent, the last with the comment;
+  // 2 ("Cancel"): they are deleted, from the crash report file too. Every
+  // event ends the dialog.
   void handleEvent(int EventID) override;
 
   CGUIEditArea* Reports = nullptr;
   CGUIEdit* Comment = nullptr;
+  // The reports the dialog lists, from the first on.
+  int Shown = 0;
 };
 // The stored reports as the dialog lists them: title, date and text, an
 // empty line between two reports.

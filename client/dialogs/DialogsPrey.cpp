@@ -95,8 +95,7 @@ void ReplaceModalDialog(CGUIComponent* Dialog) {
     }
     ModalWindow = Dialog;
     if (Dialog != nullptr && MainWindow != nullptr)
-      Dialog->setPosition(MainWindow->getWidth() / 2 - Dialog->getWidth() / 2,
-                          MainWindow->getHeight() / 2 - Dialog->getHeight() / 2);
+      PlaceModalWindow(*Dialog, MainWindow->getWidth() / 2, MainWindow->getHeight() / 2);
   }
   ORVEK_CATCH0()
 }

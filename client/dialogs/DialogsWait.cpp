@@ -76,19 +76,9 @@ CLoginQueueWaitDialog::CLoginQueueWaitDialog(const TLoginWaitData& Record)
     addChildLast(CountdownLabel);
     const int Width = std::max({Progress->getMinimumWidth(), Text->getWidth(),
                                 CountdownLabel->getWidth() + GetTextWidth(Style.FontNumber, "8888")});
-    const int Spacing = SkinProperties.WaitDialog.ProgressBarSpacing;
-    const int BarTop = Text->getHeight() + Spacing;
-    const int BarHeight = Progress->getMinimumHeight();
-    const int CountdownTop = BarTop + BarHeight + Spacing;
-    setSize(Width, CountdownTop + CountdownLabel->getHeight());
-    Text->setPosition(0, 0);
-    Text->setSize(Width, Text->getHeight());
-    Progress->setPosition(0, BarTop);
-    Progress->setSize(Width, BarHeight);
+    layout(Width, Text->getHeight());
     Progress->setMaximum(std::max(TotalTenths, 1));
     Progress->setCurrent(0);
-    CountdownLabel->setPosition(0, CountdownTop);
-    CountdownLabel->setSize(Width, CountdownLabel->getHeight());
     // A wait of 0 seconds from the server runs out at the next tick; a timer
     // of 0 tenths would never fire and the box would wait for ever.
     Countdown = std::make_unique<CObjectTimer>(std::max(TotalTenths, 1), this, 31);
@@ -97,6 +87,30 @@ CLoginQueueWaitDialog::CLoginQueueWaitDialog(const TLoginWaitData& Record)
 }
 
 CLoginQueueWaitDialog::~CLoginQueueWaitDialog() = default;
+
+void CLoginQueueWaitDialog::layout(int Width, int TextHeight) {
+  const int Spacing = SkinProperties.WaitDialog.ProgressBarSpacing;
+  const int BarTop = TextHeight + Spacing;
+  const int BarHeight = Progress->getMinimumHeight();
+  const int CountdownTop = BarTop + BarHeight + Spacing;
+  setSize(Width, CountdownTop + CountdownLabel->getHeight());
+  Text->setPosition(0, 0);
+  Text->setSize(Width, TextHeight);
+  Progress->setPosition(0, BarTop);
+  Progress->setSize(Width, BarHeight);
+  CountdownLabel->setPosition(0, CountdownTop);
+  CountdownLabel->setSize(Width, CountdownLabel->getHeight());
+}
+
+void CLoginQueueWaitDialog::shrinkToHeight(int MaximumHeight) {
+  ORVEK_TRY {
+    const int LineHeight = GetFontLineHeight(Text->TextStyle.FontNumber);
+    const int TextHeight = Text->getHeight() - (Height - MaximumHeight);
+    if (Height <= MaximumHeight || LineHeight <= 0) return;
+    layout(Width, std::min(Text->getHeight(), std::max(TextHeight / LineHeight, 1) * LineHeight));
+  }
+  ORVEK_CATCH1(MaximumHeight)
+}
 
 void CLoginQueueWaitDialog::draw(int Surface, int X, int Y) {
   ORVEK_TRY {

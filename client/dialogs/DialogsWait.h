@@ -41,6 +41,8 @@ class CLoginQueueWaitDialog : public CGUIComposite {
   // 31 a tick (the reconnect is posted when the countdown has run out), 29
   // abort; any other event ends the box.
   void handleEvent(int EventID) override;
+  // Shows fewer lines of the server's text (at least one).
+  void shrinkToHeight(int MaximumHeight) override;
 
   int Kind;
   int TotalTenths;
@@ -51,6 +53,8 @@ class CLoginQueueWaitDialog : public CGUIComposite {
   CGUITextRectangle* CountdownLabel = nullptr;
 
  private:
+  // The text, the bar and the countdown one under the other.
+  void layout(int Width, int TextHeight);
   bool Posted = false;
 };
 

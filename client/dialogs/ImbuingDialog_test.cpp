@@ -379,6 +379,28 @@ TEST_F(ImbuingDialogTest, AResultBoxIsStackedAndPoppedFromItsOwnButton) {
   EXPECT_EQ(GetActionState(), ACTIONSTATE_MODAL_DIALOG);
 }
 
+TEST_F(ImbuingDialogTest, AResultBoxOfTheLongestTextStaysOnA640By480Screen) {
+  delete MainWindow;
+  MainWindow = new CMainWindow(640, 480);
+  SetData({TImbuementSlot()}, {Imbuement(1, "Strike", "Critical")});
+  Open();
+  CGUIComponent* Dialog = ModalWindow;
+  std::string Text;
+  for (int i = 0; i < 900; ++i) Text += i % 9 == 8 ? "imbued\n" : "imbued ";
+  TImbuingStorage::getInstance()->m_MessageSignal(1, Text);
+  ASSERT_NE(Box(), nullptr);
+  const TRect R = Box()->getRect();
+  EXPECT_TRUE(R.x >= 0 && R.y >= 0 && R.x + R.width <= 640 && R.y + R.height <= 480)
+      << R.x << "," << R.y << " " << R.width << "x" << R.height;
+  const int Before = Presents();
+  PumpPass();
+  EXPECT_EQ(Presents(), Before + 1);
+  EXPECT_EQ(GetNumberOfErrorReports(), 0) << GetErrorReportText(0);
+  Click(Frame()->OkButton);
+  EXPECT_EQ(ModalWindow, Dialog);
+  EXPECT_FALSE(IsModalDialogStacked());
+}
+
 TEST_F(ImbuingDialogTest, CloseEndsTheDialogAndTheBoxOverIt) {
   SetData({TImbuementSlot()}, {Imbuement(1, "Strike", "Critical")});
   Open();

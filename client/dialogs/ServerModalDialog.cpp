@@ -29,32 +29,59 @@ TGUIServerModalDialog::TGUIServerModalDialog(TServerModalDialogData* _Record) {
     // to the caller (the pump frees it).
     const TServerModalDialogData* Data = _Record;
     setSize(MINIMUM_WIDTH, MINIMUM_HEIGHT);
-    auto* Message = new CGUIWrappingTextRectangle(Data->Message.c_str(), SkinProperties.MessageText, 560, 404);
+    Message = new CGUIWrappingTextRectangle(Data->Message.c_str(), SkinProperties.MessageText, 560, 404);
     addChildLast(Message);
-    int Bottom = Message->getHeight();
-    int Right = std::max(MINIMUM_WIDTH, Message->getWidth());
     if (!Data->Choices.empty()) {
       Choices = new CGUIListbox(this, 11, this, 1);
       addChildLast(Choices);
       for (const TServerModalDialogData::TEntry& Choice : Data->Choices)
         Choices->addLine(Choice.Text.c_str(), CHOICE_STYLE, boost::any());
-      const int Lines = std::min(std::max(static_cast<int>(Data->Choices.size()), 3), 10);
-      Choices->setSize(Right, 0);
-      Choices->setVisibleLines(Lines);
-      Choices->setPosition(0, Bottom + 4);
-      Bottom += 4 + Choices->getHeight();
+      Choices->setSize(std::max(MINIMUM_WIDTH, Message->getWidth()), 0);
+      const auto& Look = SkinProperties.ServerModalDialog;
+      const int Count = static_cast<int>(Data->Choices.size());
+      Choices->setVisibleLines(std::clamp(Count, Look.MinimumLines, Look.MaximumLines));
       Choices->select(0);
       SelectedChoice = Data->Choices[0].Id;
     }
-    auto* Line = new CGUIDecorateLine(true);
+    Line = new CGUIDecorateLine(true);
     addChildLast(Line);
-    Line->setPosition(0, Bottom + 4);
-    Line->setSize(Right, 2);
-    Bottom += 6;
-    setSize(std::max(Right, MINIMUM_WIDTH), std::max(Bottom, MINIMUM_HEIGHT));
+    layout();
     Record.reset(_Record);
   }
   ORVEK_CATCH0()
+}
+
+void TGUIServerModalDialog::layout() {
+  const int Right = std::max(MINIMUM_WIDTH, Message->getWidth());
+  int Bottom = Message->getHeight();
+  if (Choices != nullptr) {
+    Choices->setPosition(0, Bottom + 4);
+    Bottom += 4 + Choices->getHeight();
+  }
+  Line->setPosition(0, Bottom + 4);
+  Line->setSize(Right, 2);
+  Bottom += 6;
+  setSize(Right, std::max(Bottom, MINIMUM_HEIGHT));
+}
+
+void TGUIServerModalDialog::shrinkToHeight(int MaximumHeight) {
+  ORVEK_TRY {
+    int Excess = Height - MaximumHeight;
+    if (Excess <= 0) return;
+    if (Choices != nullptr) {
+      const int LineHeight = Choices->getLineHeight();
+      const int Lines = Choices->VisibleLines;
+      const int Spare = Lines - SkinProperties.ServerModalDialog.MinimumLines;
+      const int Fewer = LineHeight > 0 ? std::min((Excess + LineHeight - 1) / LineHeight, Spare) : 0;
+      if (Fewer > 0) {
+        Choices->setVisibleLines(Lines - Fewer);
+        Excess -= Fewer * LineHeight;
+      }
+    }
+    if (Excess > 0) Message->shrinkToHeight(Message->getHeight() - Excess);
+    layout();
+  }
+  ORVEK_CATCH1(MaximumHeight)
 }
 
 void TGUIServerModalDialog::handleKey(int Key) {

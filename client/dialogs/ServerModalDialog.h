@@ -24,10 +24,18 @@ class TGUIServerModalDialog : public CGUIComposite {
   explicit TGUIServerModalDialog(TServerModalDialogData* Record);
   void handleKey(int Key) override;
   void handleEvent(int EventID) override;
+  // Shows fewer choices (not below 3 lines), then fewer message lines.
+  void shrinkToHeight(int MaximumHeight) override;
 
   std::unique_ptr<TServerModalDialogData> Record;
+  CGUIWrappingTextRectangle* Message = nullptr;
   CGUIListbox* Choices = nullptr;
+  CGUIDecorateLine* Line = nullptr;
   uint8_t SelectedChoice = SERVER_DIALOG_NONE;
+
+ private:
+  // The list under the message, the line under both, the size around them.
+  void layout();
 };
 
 // The button id that an event of the dialog answers with.

@@ -383,6 +383,15 @@ void CGUIWrappingTextRectangle::draw(int Surface, int X, int Y) {
   ORVEK_CATCH1(Surface)
 }
 
+void CGUIWrappingTextRectangle::shrinkToHeight(int MaximumHeight) {
+  ORVEK_TRY {
+    const int LineHeight = GetFontLineHeight(TextStyle.FontNumber);
+    if (Height <= MaximumHeight || LineHeight <= 0) return;
+    setSize(Width, std::min(Height, std::max(MaximumHeight / LineHeight, 1) * LineHeight));
+  }
+  ORVEK_CATCH1(MaximumHeight)
+}
+
 // ---------------------------------------------------------------------------
 // Format markup.
 

@@ -156,6 +156,8 @@ class CGUIWrappingTextRectangle : public CGUIElement {
   CGUIWrappingTextRectangle(const char* Text, const TTextStyle& Style, int MaximumWidth, int MaximumHeight);
   void setText(const char* Text);
   void draw(int Surface, int X, int Y) override;
+  // Shows fewer whole lines, at least one; the lines below are cut off.
+  void shrinkToHeight(int MaximumHeight) override;
 
   TTextStyle TextStyle;
   int MaximumWidth;

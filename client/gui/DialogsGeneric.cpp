@@ -1,5 +1,6 @@
 #include "gui/DialogsGeneric.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "gui/ActionState.h"
@@ -164,12 +165,25 @@ bool CGUIModalDialog::handleMouseMove(int X, int Y) {
     if (!Dragging) return CGUIComposite::handleMouseMove(X, Y);
     int NewX = OffsetX + X - DragX;
     int NewY = OffsetY + Y - DragY;
-    Clamp(NewX, 0, MainWindowWidth - Width);
-    Clamp(NewY, 0, MainWindowHeight - Height);
+    // A frame larger than the main window stays at 0: its corner off the
+    // screen could not be drawn.
+    Clamp(NewX, 0, std::max(MainWindowWidth - Width, 0));
+    Clamp(NewY, 0, std::max(MainWindowHeight - Height, 0));
     setPosition(NewX, NewY);
     return true;
   }
   ORVEK_CATCH2(X, Y)
+}
+
+void CGUIModalDialog::shrinkToHeight(int MaximumHeight) {
+  ORVEK_TRY {
+    if (Height <= MaximumHeight) return;
+    const TRect& C = SkinProperties.ModalDialog.Content;
+    Dialog->shrinkToHeight(Dialog->getHeight() - (Height - MaximumHeight));
+    fitToChild(Dialog, C.x, C.y, C.width, C.height, true);
+    updateDrawingList();
+  }
+  ORVEK_CATCH1(MaximumHeight)
 }
 
 bool CGUIModalDialog::handleLeftButtonUp(int X, int Y, int Modifiers) {
@@ -184,3 +198,15 @@ bool CGUIModalDialog::handleLeftButtonUp(int X, int Y, int Modifiers) {
 }
 
 void CGUIModalDialog::handleEvent(int) { SetActionState(ACTIONSTATE_NONE); }
+
+void PlaceModalWindow(CGUIComponent& Window, int CX, int CY) {
+  ORVEK_TRY {
+    if (MainWindowHeight > 0 && Window.getHeight() > MainWindowHeight) Window.shrinkToHeight(MainWindowHeight);
+    int X = CX - Window.getWidth() / 2;
+    int Y = CY - Window.getHeight() / 2;
+    if (MainWindowWidth > 0) Clamp(X, 0, std::max(MainWindowWidth - Window.getWidth(), 0));
+    if (MainWindowHeight > 0) Clamp(Y, 0, std::max(MainWindowHeight - Window.getHeight(), 0));
+    Window.setPosition(X, Y);
+  }
+  ORVEK_CATCH2(CX, CY)
+}

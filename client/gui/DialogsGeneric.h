@@ -27,6 +27,9 @@ class CGUIModalDialog : public CGUIComposite {
   void handleKey(int Key) override;
   // Every event ends the dialog.
   void handleEvent(int EventID) override;
+  // Asks the content to shrink by what the frame is too high, then fits
+  // the frame around it again.
+  void shrinkToHeight(int MaximumHeight) override;
 
   // A text replaces the button; null removes it (which must be there). The
   // Cancel button always has skins 13 and 14.
@@ -59,3 +62,10 @@ class CGUIModalDialog : public CGUIComposite {
 
 // The empty event target: no component, event 0.
 bool IsEmptyEventTarget(const TGUIEventTarget& Target);
+
+// Places a modal window with its centre at (CX, CY) of the main window
+// (MainWindowWidth x MainWindowHeight). A window higher than the main
+// window first shows fewer lines of what it can (shrinkToHeight); on an axis
+// where it still does not fit, it stands at 0 and the screen cuts it. Its
+// top-left corner is never outside the main window.
+void PlaceModalWindow(CGUIComponent& Window, int CX, int CY);

@@ -177,14 +177,14 @@ TEST_F(ModalDialogTest, DraggingByTheCaptionBar) {
   EXPECT_EQ(GetActionState(), ACTIONSTATE_NONE);  // the OK click ended the dialog
   Frame->handleLeftButtonDown(3, 17, 0);
   EXPECT_FALSE(Frame->Dragging);
-  // A frame larger than the main window stays between the main size less
-  // its size and 0.
+  // A frame larger than the main window stays at 0 on that axis: with its
+  // corner off the main window it could not be drawn.
   MainWindowWidth = 100;
   Frame->handleLeftButtonDown(80, 3, 0);
   Frame->handleMouseMove(500, 3);
   EXPECT_EQ(Frame->OffsetX, 0);
   Frame->handleMouseMove(-500, 3);
-  EXPECT_EQ(Frame->OffsetX, 100 - 162);
+  EXPECT_EQ(Frame->OffsetX, 0);
 }
 
 }  // namespace

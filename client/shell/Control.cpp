@@ -106,11 +106,11 @@ bool ConnectionEnded(uint64_t Serial) {
   return Serial != 0 && !IsPlayerSocket(Serial);
 }
 
-// Server input ended the connection with an error: it is recorded, the
-// connection closed and the user told.
-void EndConnectionOnError(const TMyException& Error) {
+// Server input ended the connection with an error: it is recorded (unless
+// it was already), the connection closed and the user told.
+void EndConnectionOnError(const TMyException& Error, bool Record = true) {
   try {
-    RecordErrorReport(Error);
+    if (Record) RecordErrorReport(Error);
   } catch (...) {
     // The report is lost; the connection still ends.
   }
@@ -133,18 +133,14 @@ void EndConnectionOnError(const TMyException& Error) {
 }
 
 // The frame and event boundary's memory: the texts it recorded in this run
-// (a bounded list; beyond it nothing more is recorded) and whether the last
-// frame failed.
+// (a bounded list; beyond it nothing more is recorded) and how many frames
+// have failed one after the other.
 constexpr size_t BOUNDARY_TEXTS = 32;
 std::vector<std::string> BoundaryTexts;
-bool LastFrameFailed = false;
+int FailedFrames = 0;
 
-}  // namespace
-
-void RecordGUIBoundaryError(EGUIBoundary Kind, const TMyException& Error) {
-  const bool Repeated = Kind == BOUNDARY_FRAME && LastFrameFailed;
-  if (Kind == BOUNDARY_FRAME) LastFrameFailed = true;
-  if (Repeated || BoundaryTexts.size() >= BOUNDARY_TEXTS) return;
+void RecordOnce(const TMyException& Error) {
+  if (BoundaryTexts.size() >= BOUNDARY_TEXTS) return;
   const std::string Text = Error.getErrorMessage();
   for (const std::string& Known : BoundaryTexts)
     if (Known == Text) return;
@@ -156,13 +152,40 @@ void RecordGUIBoundaryError(EGUIBoundary Kind, const TMyException& Error) {
   }
 }
 
+// A fault that fails every frame leaves the picture frozen: the connection
+// ends with the error's box, as on a server-input error (the first failure
+// was recorded). Without a connection the program ends with the crash
+// report.
+void GiveUpOnFailingFrames(const TMyException& Error) {
+  if (ConnectionState != OFFLINE) {
+    EndConnectionOnError(Error, false);
+    return;
+  }
+  WriteCrashReport(TMyException(__FILE__, __LINE__, "drawing failed on consecutive frames", "Frames",
+                                FAILED_FRAMES_LIMIT, "", 0, Error));
+}
+
+}  // namespace
+
+void RecordGUIBoundaryError(EGUIBoundary Kind, const TMyException& Error) {
+  if (Kind != BOUNDARY_FRAME) {
+    RecordOnce(Error);
+    return;
+  }
+  // Of frames that fail one after the other only the first is recorded.
+  if (FailedFrames++ == 0) RecordOnce(Error);
+  if (FailedFrames < FAILED_FRAMES_LIMIT) return;
+  FailedFrames = 0;
+  GiveUpOnFailingFrames(Error);
+}
+
 void NoteGUIBoundaryPassed(EGUIBoundary Kind) {
-  if (Kind == BOUNDARY_FRAME) LastFrameFailed = false;
+  if (Kind == BOUNDARY_FRAME) FailedFrames = 0;
 }
 
 void ResetGUIBoundary() {
   BoundaryTexts.clear();
-  LastFrameFailed = false;
+  FailedFrames = 0;
 }
 
 void SetLoginPacketHandler(int Type, TPacketHandler Handler) {

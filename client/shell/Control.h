@@ -29,12 +29,15 @@ void EventConnectionFailed();
 // program goes on (a PROGRAM_ERROR still ends it). The same fault is
 // recorded once: a text already recorded at the boundary in this run is not
 // recorded again, and of frames that fail one after the other only the
-// first is recorded. Components deleted while the body ran are destroyed
-// after it.
+// first is recorded. When FAILED_FRAMES_LIMIT frames have failed in a row,
+// an open connection ends with the error's box, as on a server-input error;
+// without one the program ends with the crash report. Components deleted
+// while the body ran are destroyed after it.
 enum EGUIBoundary : int {
   BOUNDARY_FRAME = 0,
   BOUNDARY_EVENT = 1,
 };
+constexpr int FAILED_FRAMES_LIMIT = 100;
 template <typename Body>
 bool RunAtGUIBoundary(EGUIBoundary Kind, Body&& Run);
 // What the boundary does with a caught error, and after a body that ran

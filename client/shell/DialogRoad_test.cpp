@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "dialogs/DialogsEnterExitGame.h"
+#include "dialogs/ServerModalDialog.h"
 #include "protocol/AccountManager.h"
 #include "protocol/HostManager.h"
 #include "protocol/MessagePayloads.h"
@@ -210,6 +211,51 @@ class DialogRoadTest : public ShellFixture {
     Type(Password);
   }
 
+  // Logs "Demo Druid" in through the dialogs and enters a world of grass;
+  // the game server then holds before each of Then.
+  void EnterTheWorld(std::vector<game::TStep> Then) {
+    const game::TTypeTable Types = game::TTypeTable::TestWorld();
+    game::TGameScript Script;
+    Script.Login.SessionKey = SESSION_KEY;
+    Script.Login.Character = "Demo Druid";
+    Script.WaitForClientClose = true;
+    game::TWorldMap World;
+    const game::TPosition Player{32100, 32200, 7};
+    for (int dx = -12; dx <= 12; ++dx)
+      for (int dy = -10; dy <= 10; ++dy)
+        World.At({uint16_t(Player.X + dx), uint16_t(Player.Y + dy), 7}).Things = {game::Object(w::Grass)};
+    World.At(Player).Things.push_back(game::NewCreature(PLAYER, "Demo Druid", w::Human));
+    game::TLoginSuccess Success;
+    Success.PlayerId = PLAYER;
+    Script.Steps.push_back({"pending", {game::LoginSuccess(Success), game::PendingStateEntered()},
+                            {game::Command(game::CMD_ENTER_WORLD)}});
+    game::TStep Entered{"entered", {game::WorldEntered(), game::FullMap(World, Player, Types)},
+                        {game::SetTactics(2, 0, 1, 0)}};
+    Entered.Hold = true;
+    Script.Steps.push_back(Entered);
+    for (game::TStep& Step : Then) Script.Steps.push_back(std::move(Step));
+    GameServer = std::make_unique<game::TLoopbackGameServer>(TestKey(), Script);
+    const uint16_t GamePort = GameServer->Port();
+    StartLogin([GamePort](const login::TLoginRequest&, int) {
+      login::TScenario Answer;
+      Answer.Frames = {{login::SessionKey(SESSION_KEY),
+                        login::CharacterList({{0, "Loopback", "127.0.0.1", GamePort, 0}}, {{0, "Demo Druid"}}, 0, 0,
+                                             0)}};
+      return Answer;
+    });
+    ProcessGUIMessage();
+    ClickButton("Enter Game");
+    ASSERT_TRUE(WaitForDialog("Enter Game"));
+    EnterAccount(ACCOUNT, PASSWORD);
+    Press('\r');
+    ASSERT_TRUE(WaitForDialog("Select Character"));
+    Press('\r');
+    ASSERT_TRUE(WaitFor([&] { return GameServer->StepsDone() >= 1 || !GameServer->Failures().empty(); }));
+    GameServer->Go();
+    ASSERT_TRUE(WaitFor([&] { return GameServer->StepsDone() >= 2 || !GameServer->Failures().empty(); }));
+    ASSERT_EQ(ConnectionState, GAME_RUNNING);
+  }
+
   std::unique_ptr<CMainFrame> Frame;
   std::unique_ptr<login::LoginServer> LoginServer;
   std::unique_ptr<game::TLoopbackGameServer> GameServer;
@@ -348,6 +394,121 @@ TEST_F(DialogRoadTest, FromTheTitleScreenThroughTheDialogsIntoTheWorld) {
     EXPECT_EQ(Bytes.find(PASSWORD), std::string::npos) << Entry.path();
     EXPECT_EQ(Bytes.find("wrong"), std::string::npos) << Entry.path();
   }
+}
+
+// The rectangle of a component in the root's coordinates.
+TRect OnScreen(const CGUIComponent* Component) {
+  TRect Rect = Component->getRect();
+  for (const CGUIComposite* Parent = Component->Parent; Parent != nullptr; Parent = Parent->Parent)
+    Rect.x += Parent->OffsetX, Rect.y += Parent->OffsetY;
+  return Rect;
+}
+
+TEST_F(DialogRoadTest, AServerDialogOfTheLongestMessageAndTenChoicesIsOnScreenAndAnsweredWithTheMouse) {
+  // A message far longer than the box holds, and ten choices; answered in
+  // the 600 x 500 window with choice 9 and "Go", then in a 640 x 480 mode
+  // with choice 1 and "Stay".
+  std::string Message;
+  for (int i = 0; i < 900; ++i) Message += i % 9 == 8 ? "harbour\n" : "harbour ";
+  game::TServerDialog Ferry{601, "Ferry", Message, {{"Go", 1}, {"Stay", 2}}, {}, 2, 1, 0};
+  for (uint8_t i = 0; i < 10; ++i) Ferry.Choices.push_back({"Harbour " + std::to_string(i), uint8_t(20 + i)});
+  game::TServerDialog Again = Ferry;
+  Again.Id = 602;
+  game::TStep InTheWindow{"in the window", {game::ShowModalDialog(Ferry)},
+                          {game::Command(game::CMD_MODAL_DIALOG_ANSWER, {0x59, 0x02, 0x00, 0x00, 1, 29})}};
+  InTheWindow.Hold = true;
+  game::TStep InFullScreen{"in full screen", {game::ShowModalDialog(Again)},
+                           {game::Command(game::CMD_MODAL_DIALOG_ANSWER, {0x5A, 0x02, 0x00, 0x00, 2, 21})}};
+  InFullScreen.Hold = true;
+  ASSERT_NO_FATAL_FAILURE(EnterTheWorld({InTheWindow, InFullScreen}));
+
+  // The choice list's line Row as it is shown now, and a click on it.
+  auto ClickChoice = [&](int Row) {
+    auto* Dialog = dynamic_cast<TGUIServerModalDialog*>(static_cast<CGUIModalDialog*>(ModalWindow)->Dialog);
+    ASSERT_NE(Dialog, nullptr);
+    const TRect List = OnScreen(Dialog->Choices);
+    const int LineHeight = Dialog->Choices->getLineHeight();
+    Click(List.x + 20, List.y + SkinProperties.ListBox.Inset + Row * LineHeight + LineHeight / 2);
+  };
+  for (const bool FullScreen : {false, true}) {
+    SCOPED_TRACE(FullScreen ? "640 x 480" : "600 x 500");
+    if (FullScreen) {
+      Settings.FullscreenMode = TGraphicsMode{640, 480, 16, 60};
+      SetFullScreen(FULLSCREEN_MODE);
+      // A pop-up window has no frame: the client area begins at the screen's corner.
+      auto* Window = static_cast<CScriptWindow*>(Frame->getWindow());
+      Window->Border = Window->TitleBar = 0;
+      WindowEvent Resized;
+      Resized.type = WindowEvent::Type::Resized;
+      Resized.x = 1280;
+      Resized.y = 1024;
+      Send(Resized);
+    }
+    const int W = FullScreen ? 640 : 600, H = FullScreen ? 480 : 500;
+    ASSERT_EQ(MainWindow->getRect(), (TRect{0, 0, W, H}));
+    GameServer->Go();
+    ASSERT_TRUE(WaitForDialog("Ferry"));
+    // Wholly on the screen, and drawn: the frame is presented.
+    const TRect R = ModalWindow->getRect();
+    EXPECT_TRUE(R.x >= 0 && R.y >= 0 && R.x + R.width <= W && R.y + R.height <= H)
+        << R.x << "," << R.y << " " << R.width << "x" << R.height;
+    auto* Dialog = dynamic_cast<TGUIServerModalDialog*>(static_cast<CGUIModalDialog*>(ModalWindow)->Dialog);
+    ASSERT_NE(Dialog, nullptr);
+    EXPECT_GE(Dialog->Choices->VisibleLines, 3);
+    EXPECT_TRUE(Shows("Harbour 9"));
+    Surface->clearCalls();
+    RenderFrame(false);
+    EXPECT_EQ(Presents(), 1);
+    if (!FullScreen) {
+      // The scroll bar's arrow brings the last choice into view.
+      const TRect Down = OnScreen(Dialog->Choices->Scrollbar->DownButton);
+      for (int i = 0; i < 10; ++i) Click(Down.x + Down.width / 2, Down.y + Down.height / 2);
+      ClickChoice(Dialog->Choices->VisibleLines - 1);
+      ClickButton("Go");
+    } else {
+      ClickChoice(1);
+      ClickButton("Stay");
+    }
+    ASSERT_TRUE(WaitFor(
+        [&] { return GameServer->StepsDone() >= (FullScreen ? 4 : 3) || !GameServer->Failures().empty(); }));
+    EXPECT_EQ(GameServer->Failures(), std::vector<std::string>());
+    EXPECT_EQ(ModalWindow, nullptr);
+  }
+  EXPECT_EQ(GetNumberOfErrorReports(), 0) << GetErrorReportText(0);
+}
+
+// A part of the game screen whose drawing fails every time.
+class CFailingDrawing : public CGUIElement {
+ public:
+  explicit CFailingDrawing(int& Draws) : Draws(Draws) { setSize(10, 10); }
+  void draw(int, int, int) override {
+    ++Draws;
+    throw TMyException("Outfits.cpp", 77, "outfit 9999 has no directions");
+  }
+  int& Draws;
+};
+
+TEST_F(DialogRoadTest, ADrawingFaultOnAHundredFramesInARowEndsTheGameConnectionWithItsBox) {
+  ASSERT_NO_FATAL_FAILURE(EnterTheWorld({}));
+  int Draws = 0;
+  MainWindow->ConsoleWindow->addChildLast(new CFailingDrawing(Draws));
+  const int Presented = Presents();
+  // The frame loop runs on: every frame fails, the picture stands still.
+  ASSERT_TRUE(WaitFor([&] { return ConnectionState == OFFLINE; }));
+  EXPECT_EQ(Draws, FAILED_FRAMES_LIMIT);
+  EXPECT_EQ(Presents(), Presented);
+  // The game screen is gone with the fault; the server saw the connection
+  // end, and the user the error's own text.
+  ASSERT_TRUE(WaitForDialog(CONNECTION_FAILED_CAPTION));
+  EXPECT_TRUE(Shows("outfit 9999 has no directions"));
+  EXPECT_FALSE(MainWindow->GameMode);
+  ASSERT_TRUE(WaitFor([&] { return GameServer->Finished(); }));
+  EXPECT_EQ(GameServer->Failures(), std::vector<std::string>());
+  EXPECT_EQ(Draws, FAILED_FRAMES_LIMIT);
+  EXPECT_GT(Presents(), Presented);
+  // The fault is recorded once, at its first frame.
+  ASSERT_EQ(GetNumberOfErrorReports(), 1);
+  EXPECT_NE(GetErrorReportText(0).find("outfit 9999 has no directions"), std::string::npos);
 }
 
 TEST_F(DialogRoadTest, ATokenRequestTakesTheTypedTokenAndCancelConnectsNoMore) {

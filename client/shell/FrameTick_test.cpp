@@ -10,6 +10,7 @@
 #include "graphics/SpriteFile.h"
 #include "protocol/Liveness.h"
 #include "shell/GameControl.h"
+#include "shell/MessagePump.h"
 #include "shell/Modules.h"
 #include "shell/ShellFixture.h"
 #include "shell/TitleWindow.h"
@@ -196,6 +197,42 @@ TEST_F(FrameDrawingTest, AFailingDrawDropsThatFrameOnly) {
   Dialog->Fail = false;
   RenderFrame(false);
   EXPECT_EQ(Presents(), 1);
+}
+
+TEST_F(FrameDrawingTest, OnTheTitleScreenAHundredFailingFramesInARowEndInTheCrashReport) {
+  struct CFaulty : CRecordingWindow {
+    using CRecordingWindow::CRecordingWindow;
+    void draw(int, int, int) override {
+      ++Draws;
+      if (Draws != 100) throw std::runtime_error("outfit 9999 has no directions");
+    }
+    int Draws = 0;
+  };
+  auto* Dialog = new CFaulty(Log);
+  ModalWindow = Dialog;
+  SetActionState(ACTIONSTATE_MODAL_DIALOG);
+  ASSERT_EQ(ConnectionState, OFFLINE);
+  // The frame loop: one frame per idle pass.
+  Loop.SetIdleHandler([] { ProcessGUIMessage(); });
+  // 99 failing frames, one that goes through, 99 failing again: never 100
+  // in a row.
+  for (int i = 0; i < 199; ++i) ASSERT_NO_THROW(Loop.RunOnce(false)) << i;
+  EXPECT_EQ(Presents(), 1);
+  EXPECT_FALSE(UserFileExists("Error.txt") && ReadUserFile("Error.txt").find("consecutive") != std::string::npos);
+  try {
+    Loop.RunOnce(false);
+    ADD_FAILURE() << "the program went on";
+  } catch (const TFatalExit& Exit) {
+    EXPECT_EQ(Exit.Code, 1);
+    EXPECT_NE(Exit.Text.find("The Orvek client encountered a critical error and had to be stopped."),
+              std::string::npos);
+  }
+  Loop.SetIdleHandler({});
+  EXPECT_EQ(Dialog->Draws, 200);
+  // The crash report holds the fault under the reason the client stopped.
+  const std::string Report = ReadUserFile("Error.txt");
+  EXPECT_NE(Report.find("drawing failed on consecutive frames (Frames = 100), reason:"), std::string::npos) << Report;
+  EXPECT_NE(Report.find("outfit 9999 has no directions"), std::string::npos);
 }
 
 TEST_F(FrameDrawingTest, TheOverlayOutsideTheGameHasNoLagIndicator) {

@@ -297,13 +297,17 @@ void LeaveGame() {
 
 void SendStoredErrorReports() {
   ORVEK_TRY {
+    // Only what the player agreed to in the "Error Report" dialog; the
+    // others stay for the next offer.
     const int Count = GetNumberOfErrorReports();
+    bool Sent = false;
     for (int i = 0; i < Count; ++i) {
       const TErrorReport& Report = GetErrorReport(i);
+      if (!Report.Agreed) continue;
       SendErrorReport(Report.Title, Report.Date, Report.Lines, Report.Comment);
+      Sent = true;
     }
-    ClearErrorReports();
-    DeleteErrorFile();
+    if (Sent) RemoveAgreedErrorReports();
   }
   ORVEK_CATCH0()
 }

@@ -50,8 +50,9 @@ void EnterGame();
 // stays, and the marker is queued again with Data1 1), the settings are saved
 // and, unless a reconnect is pending, the character list is queued.
 void LeaveGame();
-// The crash reports read back at start-up go to the server; then they and
-// the crash report file are deleted.
+// The error reports that the player agreed to send in the "Error Report"
+// dialog go to the server; then they leave the table and the crash report
+// file. No other report is sent.
 void SendStoredErrorReports();
 
 // The game server's challenge: the game login goes out with the active

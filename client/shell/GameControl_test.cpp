@@ -6,6 +6,7 @@
 #include <gmock/gmock.h>
 
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 
@@ -15,6 +16,11 @@
 #include "protocol/Liveness.h"
 #include "shell/MainWindow.h"
 #include "shell/Control.h"
+#include "shell/InputRouting.h"
+#include "shell/MessagePump.h"
+#include "dialogs/DialogsErrorReport.h"
+#include "gui/DialogsGeneric.h"
+#include "tools/game/ReportCommands.h"
 #include "support/InstallSettings.h"
 #include "tools/game/ClientCommands.h"
 #include "tools/keys/KeyPair.h"
@@ -132,6 +138,7 @@ TEST_F(GameControlTest, ThePendingStateSendsReportsEnterWorldAndTheChannels) {
   SetErrorReportTitle("T");
   SetErrorReportDate("D");
   AddErrorReportLine("L");
+  AgreeToErrorReports(1, "");  // "Send" in the "Error Report" dialog
   ObjectTypesReloaded = false;
   Receive(game::PendingStateEntered());
   EXPECT_EQ(ConnectionState, CONNECTED_PENDING);
@@ -312,12 +319,16 @@ TEST_F(GameControlTest, AnAnswerWhileLostEndsTheWait) {
   Sent();
 }
 
-TEST_F(GameControlTest, StoredErrorReportsGoOutAndAreDeleted) {
+TEST_F(GameControlTest, StoredErrorReportsGoOutOnceAgreedToAndAreDeleted) {
   SetErrorReportTitle("First");
   SetErrorReportDate("Mon");
   AddErrorReportLine("line 1");
-  AddErrorReportComment("it broke");
   SetErrorReportTitle("Second");
+  // Not agreed to: nothing goes out, nothing is deleted.
+  SendStoredErrorReports();
+  EXPECT_TRUE(Sent().empty());
+  EXPECT_EQ(GetNumberOfErrorReports(), 2);
+  AgreeToErrorReports(2, "it broke");
   SendStoredErrorReports();
   const auto Commands = Sent();
   ASSERT_EQ(Commands.size(), 2u);
@@ -325,9 +336,116 @@ TEST_F(GameControlTest, StoredErrorReportsGoOutAndAreDeleted) {
   EXPECT_EQ(Reader.String(), "First");
   EXPECT_EQ(Reader.String(), "Mon");
   EXPECT_EQ(Reader.String(), "line 1");
-  EXPECT_EQ(Reader.String(), "Comment: it broke");
+  EXPECT_EQ(Reader.String(), "");
   EXPECT_TRUE(Reader.AtEnd());
+  tools::game::TPayloadReader Last(Commands[1], 1);
+  EXPECT_EQ(Last.String(), "Second");
+  EXPECT_EQ(Last.String(), "");
+  EXPECT_EQ(Last.String(), "");
+  EXPECT_EQ(Last.String(), "Comment: it broke");
   EXPECT_EQ(GetNumberOfErrorReports(), 0);
+  EXPECT_FALSE(std::filesystem::exists(GetFilePath(ERRORLOG_FILE, false)));
+}
+
+// The error reports among the commands sent.
+std::vector<tools::game::TErrorReportCommand> ErrorReportsIn(const std::vector<TBytes>& Commands) {
+  std::vector<tools::game::TErrorReportCommand> Reports;
+  for (const TBytes& Command : Commands)
+    if (!Command.empty() && Command[0] == 0xE8)
+      if (auto Report = tools::game::DecodeErrorReport(Command)) Reports.push_back(*Report);
+  return Reports;
+}
+
+TEST_F(GameControlTest, NoErrorReportGoesOutThatThePlayerDidNotAgreeToInTheErrorReportDialog) {
+  const std::string ErrorFile = GetFilePath(ERRORLOG_FILE, false);
+  auto ReadErrorFile = [&] {
+    std::ifstream In(ErrorFile, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(In), std::istreambuf_iterator<char>());
+  };
+  TAccountManager& Account = TAccountManager::getInstance();
+  Account.clearCharacters();
+  Account.addCharacter("Lady Test", "Orvania", 0, THostData());
+  Account.setActiveCharacter(0);
+  Account.setPassword("correct horse");
+  Account.setSessionKey("4f2a9c77");
+  // Start-up: the previous run left one record, which the dialog offers;
+  // the player writes a comment and presses "Send".
+  {
+    std::ofstream Out(ErrorFile, std::ios::binary);
+    Out << "\n+---------------------------------------------------------------\n"
+           "Debug Assertion 1100 Old.cpp 1\nMon Jan  5 10:00:00 2026\nGraphic Engine: OpenGL (1)\nold fault\n"
+           "----------------------------------------------------------------";
+  }
+  ReadPreviousErrorReport();
+  GUIMessageQueue.PushMessage({MSG_ERROR_REPORT_DIALOG, 0, 0});
+  ProcessGUIMessage();
+  ASSERT_NE(dynamic_cast<CGUIModalDialog*>(ModalWindow), nullptr);
+  EXPECT_STREQ(static_cast<CGUIModalDialog*>(ModalWindow)->Caption, "Error Report");
+  for (char C : std::string("was walking")) HandleKey(C);
+  HandleKey(13);
+  ProcessGUIMessage();
+  EXPECT_EQ(ModalWindow, nullptr);
+
+  // In the game a packet fails: the connection ends and the error is
+  // recorded, with the machine, the character and the packet types, but no
+  // payload byte and no secret.
+  SetConnectionState(GAME_RUNNING);
+  MainWindow->setGameMode(true);
+  EXPECT_NO_THROW(Arrive({game::Ping(), TBytes{26}}));
+  EXPECT_EQ(ConnectionState, OFFLINE);
+  const std::string Recorded = ReadErrorFile();
+  for (const char* Part : {"old fault", "unknown packet type during game (Type = 26)", "Operating System: ",
+                           "Processor: ", "Video Card: ", "Last Packet Types: 026 029 000",
+                           "Player Name: Lady Test (Orvania)", "Player Action:"})
+    EXPECT_NE(Recorded.find(Part), std::string::npos) << Part;
+  for (const char* Secret : {"Last Packet:", "correct horse", "4f2a9c77"})
+    EXPECT_EQ(Recorded.find(Secret), std::string::npos) << Secret;
+  GUIMessageQueue.ClearMessages();
+  Sent();
+  Frames.clear();
+
+  // The next login reaches the pending state: only the agreed record goes
+  // out, with the comment; this run's error stays in the file.
+  SetConnectionState(GAME_RECEIVED);
+  Arrive({game::PendingStateEntered()});
+  auto Reports = ErrorReportsIn(Sent());
+  Frames.clear();
+  ASSERT_EQ(Reports.size(), 1u);
+  EXPECT_EQ(Reports[0].Title, "Debug Assertion 1100 Old.cpp 1");
+  EXPECT_EQ(Reports[0].Comment, "Comment: was walking");
+  const std::string Left = ReadErrorFile();
+  EXPECT_EQ(Left.find("old fault"), std::string::npos);
+  EXPECT_NE(Left.find("unknown packet type during game (Type = 26)"), std::string::npos);
+  SetConnectionState(GAME_RECEIVED);
+  Arrive({game::PendingStateEntered()});
+  EXPECT_TRUE(ErrorReportsIn(Sent()).empty());
+  Frames.clear();
+
+  // The next start offers this run's error as the previous run's; "Cancel"
+  // deletes it, and nothing is ever sent.
+  ClearErrorReports();
+  SetConnectionState(OFFLINE);
+  GUIMessageQueue.ClearMessages();
+  ReadPreviousErrorReport();
+  ASSERT_EQ(GetNumberOfErrorReports(), 1);
+  GUIMessageQueue.PushMessage({MSG_ERROR_REPORT_DIALOG, 0, 0});
+  ProcessGUIMessage();
+  auto* Frame = dynamic_cast<CGUIModalDialog*>(ModalWindow);
+  ASSERT_NE(Frame, nullptr);
+  auto* Offer = dynamic_cast<CErrorFileEntryDialog*>(Frame->Dialog);
+  ASSERT_NE(Offer, nullptr);
+  EXPECT_THAT(std::string(Offer->Reports->getText()), HasSubstr("unknown packet type during game (Type = 26)"));
+  HandleKey(27);
+  ProcessGUIMessage();
+  EXPECT_EQ(ModalWindow, nullptr);
+  EXPECT_EQ(GetNumberOfErrorReports(), 0);
+  EXPECT_FALSE(std::filesystem::exists(ErrorFile));
+  SetConnectionState(GAME_RECEIVED);
+  Arrive({game::PendingStateEntered()});
+  EXPECT_TRUE(ErrorReportsIn(Sent()).empty());
+  Account.clearCharacters();
+  Account.setPassword("");
+  Account.setSessionKey("");
 }
 
 // The timer list: due ticks, periods and one-shot timers.

@@ -3,6 +3,7 @@
 #include "dialogs/DialogStack.h"
 
 #include "gui/ActionState.h"
+#include "gui/DialogsGeneric.h"
 #include "gui/GUI.h"
 #include "gui/Help.h"
 #include "protocol/Connection.h"
@@ -86,8 +87,7 @@ void CloseModalWindow() {
 
 void CenterModalWindow(int CX, int CY) {
   ORVEK_TRY {
-    CGUIComponent& Window = Modal();
-    Window.setPosition(CX - Window.getWidth() / 2, CY - Window.getHeight() / 2);
+    PlaceModalWindow(Modal(), CX, CY);
   }
   ORVEK_CATCH2(CX, CY)
 }

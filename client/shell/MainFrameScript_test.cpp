@@ -6,9 +6,15 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
 
 #include "shell/FrameTick.h"
+#include "shell/MessagePump.h"
 #include "world/Creatures.h"
 #include "world/Player.h"
 #include "shell/Modules.h"
@@ -388,13 +394,51 @@ TEST_F(MainFrameScriptTest, OnlyTheOperatorsWebPagesAreOpened) {
       EXPECT_EQ(Opened[0], Case.Address);
     }
   }
-  // A browser that cannot be started is an error; full screen is left first.
+  // A browser that cannot be started is no error of ours; full screen is
+  // left first.
   CScriptWindow& W = Create();
   SetFullScreen(FULLSCREEN_MODE);
   SetWebOpener([](const std::string&) { return false; });
-  EXPECT_THROW(OpenURL("https://www.example.org/"), TMyException);
+  EXPECT_NO_THROW(OpenURL("https://www.example.org/"));
   EXPECT_EQ(Settings.ViewMode, WINDOWED_MODE);
   EXPECT_FALSE(W.Popup);
+}
+
+TEST_F(MainFrameScriptTest, ABrowserThatCannotStartIsOneLineOnStandardErrorAndNoErrorReport) {
+  TInstallSettings Install = GetDefaultInstallSettings();
+  Install.WebHost = "www.example.org";
+  SetInstallSettings(Install);
+  Create();
+  LoadGraphics();  // the pump draws its frame
+  SetWebOpener({});  // the desktop's own opener from PATH
+  const std::string OldPath = std::getenv("PATH") != nullptr ? std::getenv("PATH") : "";
+  // No opener at all, and one that cannot be executed.
+  const std::filesystem::path Empty = Folder / "bin-empty", Broken = Folder / "bin-broken";
+  std::filesystem::create_directories(Empty);
+  std::filesystem::create_directories(Broken);
+  {
+    std::ofstream Opener(Broken / "xdg-open");
+    Opener << "#!/nonexistent/interpreter\n";
+  }
+  std::filesystem::permissions(Broken / "xdg-open", std::filesystem::perms::owner_all);
+  for (const std::filesystem::path& Bin : {Empty, Broken}) {
+    SCOPED_TRACE(Bin.filename().string());
+    ::setenv("PATH", Bin.c_str(), 1);
+    const char Address[] = "https://www.example.org/account/management?";
+    char* Text = new char[sizeof Address];
+    std::memcpy(Text, Address, sizeof Address);
+    testing::internal::CaptureStderr();
+    GUIMessageQueue.PushMessage({MSG_OPEN_URL, MessageWord(Text), 0});
+    ProcessGUIMessage();
+    const std::string Said = testing::internal::GetCapturedStderr();
+    EXPECT_TRUE(GUIMessageQueue.IsEmpty());
+    EXPECT_EQ(std::count(Said.begin(), Said.end(), '\n'), 1) << Said;
+    EXPECT_NE(Said.find("the web browser could not be started"), std::string::npos) << Said;
+    EXPECT_EQ(Said.find("account"), std::string::npos) << Said;
+    EXPECT_EQ(GetNumberOfErrorReports(), 0) << GetErrorReportText(0);
+    EXPECT_FALSE(UserFileExists("Error.txt"));
+  }
+  ::setenv("PATH", OldPath.c_str(), 1);
 }
 
 // The frame's lines of a crash record tell where the player stands; no byte

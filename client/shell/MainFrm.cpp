@@ -4,6 +4,8 @@
 #include <cctype>
 #include <cstdlib>
 #include <cstring>
+#include <iostream>
+#include <string>
 #include <vector>
 
 #include "graphics/Surface.h"
@@ -665,8 +667,20 @@ void OpenURL(const char* Address) {
     ORVEK_CHECK(Address!=NULL);
     if (!IsOperatorWebAddress(Address)) return;
     if (Settings.ViewMode == FULLSCREEN_MODE) SetFullScreen(WINDOWED_MODE);
-    const bool Started = WebOpener ? WebOpener(Address) : platform::sys::OpenWebAddress(Address).started;
-    if (!Started) throw TMyException(__FILE__, __LINE__, "failed to start the web browser");
+    bool Started = false;
+    int Failure = 0;
+    if (WebOpener) {
+      Started = WebOpener(Address);
+    } else {
+      const platform::sys::StartResult Result = platform::sys::OpenWebAddress(Address);
+      Started = Result.started;
+      Failure = Result.error;
+    }
+    // The browser's own failure is the desktop's business: one line, no
+    // error report. The address stays out of it (it may carry a token).
+    if (!Started)
+      std::cerr << "Orvek: the web browser could not be started"
+                << (Failure != 0 ? std::string(": ") + std::strerror(Failure) : std::string()) << std::endl;
   }
   ORVEK_CATCH0()
 }

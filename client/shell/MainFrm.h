@@ -130,7 +130,8 @@ void SetFullScreen(int Mode);
 // Opens an http or https address of the configured web host in the browser
 // (leaving full screen first); any other address is refused and nothing
 // happens. The browser is started without a shell and without waiting for
-// it; "failed to start the web browser" when it cannot be started.
+// it. A browser that cannot be started is told in one line on standard
+// error, and nothing else happens.
 void OpenURL(const char* Address);
 // "Orvek", or "Orvek - " and Text.
 void SetWindowTitle(const char* Text);

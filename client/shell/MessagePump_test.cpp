@@ -15,6 +15,7 @@
 #include "chat/Buddies.h"
 #include "chat/Talk.h"
 #include "sidepanel/SideMenus.h"
+#include "dialogs/ServerModalDialog.h"
 #include "graphics/Graphics.h"
 #include "graphics/SpriteFile.h"
 #include "dialogs/DialogsReportPlayer.h"
@@ -22,6 +23,7 @@
 #include "protocol/Commands.h"
 #include "protocol/Liveness.h"
 #include "protocol/MessagePayloads.h"
+#include "shell/Hotkeys.h"
 #include "shell/Modules.h"
 #include "shell/ShellFixture.h"
 #include "world/Objects.h"
@@ -325,6 +327,118 @@ TEST_F(MessagePumpTest, AHeldArrowKeyRepeatsAfter250Milliseconds) {
   Clock.advanceMilliseconds(1000);
   ProcessGUIMessage();
   EXPECT_TRUE(Log.empty());
+}
+
+// Words enough to fill every line a dialog can show.
+std::string LongText(size_t Words) {
+  std::string Text;
+  for (size_t i = 0; i < Words; ++i) Text += i % 9 == 8 ? "harbour\n" : "harbour ";
+  return Text;
+}
+
+// The rectangle of a component in the root's coordinates.
+TRect OnScreen(const CGUIComponent* Component) {
+  TRect Rect = Component->getRect();
+  for (const CGUIComposite* Parent = Component->Parent; Parent != nullptr; Parent = Parent->Parent)
+    Rect.x += Parent->OffsetX, Rect.y += Parent->OffsetY;
+  return Rect;
+}
+
+void ExpectButtonsInside(const CGUIComponent* Component, int Width, int Height, const std::string& Name) {
+  if (dynamic_cast<const CGUITextButton*>(Component) != nullptr) {
+    const TRect R = OnScreen(Component);
+    EXPECT_TRUE(R.x >= 0 && R.y >= 0 && R.x + R.width <= Width && R.y + R.height <= Height)
+        << Name << ": button at " << R.x << "," << R.y;
+  }
+  if (auto* Composite = dynamic_cast<const CGUIComposite*>(Component))
+    for (const CGUIComponent* Child = Composite->FirstChild; Child != nullptr; Child = Child->Next)
+      ExpectButtonsInside(Child, Width, Height, Name);
+}
+
+TEST_F(MessagePumpTest, EveryModalWindowLiesWhollyOnTheScreen) {
+  LoadGraphics();
+  // The title screen, which lays itself out at any size.
+  delete MainWindow;
+  MainWindow = new CMainWindow(600, 500);
+  InitObjects();
+  tools::dat::SaveBytes(GetFilePath(SPRITE_FILE, false),
+                        tools::gfx::EncodeSprites(tools::gfx::BuildLargeSpriteFile(400)));
+  LoadSpriteFile();
+  // The payloads of the table above, every other dialog without one, and
+  // the largest of the boxes with server texts.
+  std::vector<TPayloadCase> Cases = PayloadCases();
+  std::set<int> WithPayload;
+  for (const TPayloadCase& Case : Cases) WithPayload.insert(Case.Type);
+  WithPayload.insert({MSG_CLONE_HOTKEY_PRESET_DIALOG, MSG_REMOVE_HOTKEY_PRESET_DIALOG});
+  for (int Type = 1; Type < MSG_OBJECT_CONTEXT_MENU; ++Type)
+    if (WithPayload.count(Type) == 0)
+      Cases.push_back({Type, [Type] { return CMessageQueue::TMessageData{Type, 0, 0}; }});
+  Cases.push_back({MSG_CLONE_HOTKEY_PRESET_DIALOG,
+                   [] { return CMessageQueue::TMessageData{42, MessageWord(new std::vector<THotkey>), 0}; }});
+  Cases.push_back({MSG_REMOVE_HOTKEY_PRESET_DIALOG,
+                   [] { return CMessageQueue::TMessageData{43, MessageWord(Text("Knight")), 0}; }});
+  Cases.push_back({MSG_MESSAGE_BOX, [] {
+                     const std::string Long = LongText(900);
+                     return CMessageQueue::TMessageData{1, MessageWord("Sorry"), MessageWord(Text(Long.c_str()))};
+                   }});
+  Cases.push_back({MSG_SERVER_MODAL_DIALOG, [] {
+                     auto* Dialog = new TServerModalDialogData;
+                     Dialog->Title = "Ferry";
+                     Dialog->Message = LongText(900);
+                     for (uint8_t i = 0; i < 10; ++i) Dialog->Choices.push_back({"Harbour " + std::to_string(i), i});
+                     for (uint8_t i = 0; i < 4; ++i) Dialog->Buttons.push_back({"Go " + std::to_string(i), i});
+                     return CMessageQueue::TMessageData{73, MessageWord(Dialog), 0};
+                   }});
+  Cases.push_back({MSG_LOGIN_WAIT, [] {
+                     auto* Wait = new TLoginWaitData;
+                     Wait->Text = LongText(400);
+                     return CMessageQueue::TMessageData{6, MessageWord(Wait), 0};
+                   }});
+  Cases.push_back({MSG_ERROR_REPORT_DIALOG, [] {
+                     SetErrorReportTitle("Debug Assertion 1100 Control.cpp 10");
+                     SetErrorReportDate("Thu Jan  1 00:00:00 1970");
+                     return CMessageQueue::TMessageData{51, 0, 0};
+                   }});
+  // The default window, then a full-screen mode of 640 x 480.
+  for (const bool FullScreen : {false, true}) {
+    if (FullScreen) {
+      Settings.ViewMode = FULLSCREEN_MODE;
+      Settings.FullscreenMode = TGraphicsMode{640, 480, 16, 60};
+      ResizeMainWindow(0, 0);
+    }
+    const int W = MainWindow->getWidth(), H = MainWindow->getHeight();
+    ASSERT_EQ(W, FullScreen ? 640 : 600);
+    ASSERT_EQ(H, FullScreen ? 480 : 500);
+    int Opened = 0;
+    bool TenChoicesSeen = false;
+    for (const TPayloadCase& Case : Cases) {
+      const std::string Name = std::to_string(W) + "x" + std::to_string(H) + " type " + std::to_string(Case.Type);
+      GUIMessageQueue.PushMessage(Case.Make());
+      const int Reports = GetNumberOfErrorReports();
+      const int Before = Presents();
+      ProcessGUIMessage();
+      GUIMessageQueue.ClearMessages();
+      if (ModalWindow != nullptr && GetActionState() == ACTIONSTATE_MODAL_DIALOG) {
+        ++Opened;
+        const TRect R = ModalWindow->getRect();
+        EXPECT_TRUE(R.x >= 0 && R.y >= 0 && R.x + R.width <= W && R.y + R.height <= H)
+            << Name << ": " << R.x << "," << R.y << " " << R.width << "x" << R.height;
+        ExpectButtonsInside(ModalWindow, W, H, Name);
+        // The frame in which it opened was drawn and presented.
+        EXPECT_EQ(Presents(), Before + 1) << Name;
+        if (auto* Frame = dynamic_cast<CGUIModalDialog*>(ModalWindow))
+          if (auto* Server = dynamic_cast<TGUIServerModalDialog*>(Frame->Dialog))
+            TenChoicesSeen = TenChoicesSeen || Server->Record->Choices.size() == 10;
+      }
+      EXPECT_EQ(GetNumberOfErrorReports(), Reports) << Name << ": " << GetErrorReportText(Reports);
+      CloseModalWindow();
+      SetActionState(ACTIONSTATE_NONE);
+      ClearErrorReports();
+    }
+    EXPECT_GE(Opened, 45);
+    EXPECT_TRUE(TenChoicesSeen);
+  }
+  ExitObjects();
 }
 
 TEST_F(MessagePumpTest, ErrorsNameTheTypeAndBothWindowsInFullAndThePumpGoesOn) {

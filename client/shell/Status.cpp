@@ -241,6 +241,44 @@ void DeleteLastErrorReport() {
 
 int GetNumberOfErrorReports() { return LastReport() + 1; }
 
+namespace {
+
+// Keeps the used records for which Keep holds, in their order from index 0,
+// then rewrites the crash report file.
+template <typename TKeep>
+void KeepErrorReports(TKeep Keep) {
+  auto& Table = Reports();
+  const int Count = GetNumberOfErrorReports();
+  int To = 0;
+  for (int i = 0; i < Count; ++i) {
+    if (!Keep(i, Table.at(i))) continue;
+    if (To != i) Table.at(To) = Table.at(i);
+    ++To;
+  }
+  for (int i = To; i < Count; ++i) Empty(Table.at(i));
+  WriteErrorFile();
+}
+
+}  // namespace
+
+void AgreeToErrorReports(int Count, const char* Comment) {
+  ORVEK_CHECK_TEXT(Comment != nullptr, "Comment != NULL", "", 0, "", 0);
+  Count = std::min(Count, GetNumberOfErrorReports());
+  if (Count <= 0) return;
+  auto& Table = Reports();
+  for (int i = 0; i < Count; ++i) Table.at(i).Agreed = true;
+  TErrorReport& Last = Table.at(Count - 1);
+  FormatText(Last.Comment, sizeof Last.Comment, "Comment: %s", Comment);
+}
+
+void DeclineErrorReports(int Count) {
+  KeepErrorReports([Count](int Index, const TErrorReport&) { return Index >= Count; });
+}
+
+void RemoveAgreedErrorReports() {
+  KeepErrorReports([](int, const TErrorReport& Report) { return !Report.Agreed; });
+}
+
 const TErrorReport& GetErrorReport(int Index) {
   static const TErrorReport EmptyReport{};
   auto& Table = Reports();
@@ -505,6 +543,42 @@ void ReadPreviousErrorReport() {
 void DeleteErrorFile() {
   std::error_code Ignored;
   std::filesystem::remove(GetFilePath(ERRORLOG_FILE, false), Ignored);
+}
+
+bool WriteErrorFile() {
+  namespace fs = std::filesystem;
+  const int Count = GetNumberOfErrorReports();
+  if (Count == 0) {
+    DeleteErrorFile();
+    return true;
+  }
+  std::string Content;
+  for (int i = 0; i < Count; ++i) {
+    const TErrorReport& Report = GetErrorReport(i);
+    std::vector<std::string> Lines = {Report.Title, Report.Date};
+    if (Report.Lines[0] != 0)
+      for (const std::string& Line : SplitString(Report.Lines, '\n')) Lines.push_back(Line);
+    Content += FormatCrashReportRecord(Lines);
+  }
+  const std::string Path = GetFilePath(ERRORLOG_FILE, false);
+  const std::string Temporary = Path + ".tmp";
+  {
+    std::ofstream Out(Temporary, std::ios::binary | std::ios::trunc);
+    Out << Content;
+    Out.flush();
+    if (!Out) {
+      std::error_code Ignored;
+      fs::remove(Temporary, Ignored);
+      return false;
+    }
+  }
+  std::error_code Failed;
+  fs::rename(Temporary, Path, Failed);
+  if (Failed) {
+    fs::remove(Temporary, Failed);
+    return false;
+  }
+  return true;
 }
 
 void RecordErrorReport(const TMyException& Error) {

@@ -81,6 +81,8 @@ struct TErrorReport {
   char Date[26];
   char Lines[2048];
   char Comment[512];
+  // The player agreed in the "Error Report" dialog that it is sent.
+  bool Agreed;
 };
 
 // Empties every record; the table does not shrink.
@@ -103,6 +105,19 @@ std::string GetErrorReportDate(int Index);
 std::string GetErrorReportText(int Index);
 // Deletes the crash report file; a missing file is no error.
 void DeleteErrorFile();
+// "Send" in the "Error Report" dialog, which showed the first Count
+// reports: they may be sent, the last of them with the comment.
+void AgreeToErrorReports(int Count, const char* Comment);
+// "Cancel" there: the first Count reports go from the table and from the
+// crash report file; the later ones stay in both.
+void DeclineErrorReports(int Count);
+// After they were sent: the reports the player agreed to go from the table
+// and from the crash report file.
+void RemoveAgreedErrorReports();
+// The crash report file holds the reports of the table and nothing else
+// (written beside it and renamed over it); without reports it is deleted.
+// False when it could not be written.
+bool WriteErrorFile();
 
 // ---------------------------------------------------------------------------
 // Received packet types.
@@ -172,8 +187,10 @@ void ReadErrorReportFile(const std::string& Path);
 // Reads "Error.txt" of the user folder at start-up.
 void ReadPreviousErrorReport();
 
-// Records an error that ended a connection, not the program: a record in
-// "Error.txt" and an error report of this run, so that it can be sent.
+// Records an error that ended a connection, a frame or an event, not the
+// program: a record in "Error.txt" and an error report of this run. It is
+// offered in the "Error Report" dialog at the next start, as the records of
+// an earlier run are; nothing is sent before the player agrees there.
 void RecordErrorReport(const TMyException& Error);
 
 // The error's own text: the innermost message of its chain without its

@@ -7,6 +7,7 @@
 #include "dialogs/DialogStack.h"
 #include "graphics/Graphics.h"
 #include "gui/ActionState.h"
+#include "gui/DialogsGeneric.h"
 #include "protocol/Commands.h"
 #include "shell/InputRouting.h"
 #include "shell/MainFrm.h"
@@ -277,8 +278,7 @@ void ShowStoreStackedDialog(CGUIComponent* Owner, CGUIComponent* Box) {
     StoreStackedDialogOwner = Owner;
     ModalWindow = Box;
     if (Box != nullptr && MainWindow != nullptr)
-      Box->setPosition(MainWindow->getWidth() / 2 - Box->getWidth() / 2,
-                       MainWindow->getHeight() / 2 - Box->getHeight() / 2);
+      PlaceModalWindow(*Box, MainWindow->getWidth() / 2, MainWindow->getHeight() / 2);
   }
   ORVEK_CATCH0()
 }
