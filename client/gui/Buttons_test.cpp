@@ -335,18 +335,19 @@ TEST_F(ButtonTest, LinkLayoutAndCallback) {
   Opened.clear();
   auto* Link = new CGUILink("Official Website", "Go", "https://www.orvek.example/", RecordAddress,
                             SkinProperties.LabelText);
-  // The button is the standard text button (86 x 20).
-  EXPECT_EQ(Link->getMinimumWidth(), 86);
+  // The button is the standard text button (skin 21).
+  const int ButtonWidth = SkinWidth(21);
+  EXPECT_EQ(Link->getMinimumWidth(), ButtonWidth);
   EXPECT_EQ(Link->getMinimumHeight(), 20);
-  EXPECT_THAT(ErrorOf([&] { Link->setSize(86, 20); }), HasSubstr("(Width = 0), reason:\nWidth>0"));
+  EXPECT_THAT(ErrorOf([&] { Link->setSize(ButtonWidth, 20); }), HasSubstr("(Width = 0), reason:\nWidth>0"));
   add(Link);
   Link->setPosition(10, 10);
   Link->setSize(150, 20);
   // The button (20 high) is the taller: at the top at the right edge; the
   // label (14 high) centred beside it.
   const int LabelHeight = Link->Label->getHeight();
-  EXPECT_EQ(Link->Label->getRect(), (TRect{0, (20 - LabelHeight) / 2, 64, LabelHeight}));
-  EXPECT_EQ(Link->Button->getRect(), (TRect{64, 0, 86, 20}));
+  EXPECT_EQ(Link->Label->getRect(), (TRect{0, (20 - LabelHeight) / 2, 150 - ButtonWidth, LabelHeight}));
+  EXPECT_EQ(Link->Button->getRect(), (TRect{150 - ButtonWidth, 0, ButtonWidth, 20}));
   Link->Button->handleMouseIdle(0, 0);
   EXPECT_THAT(TooltipLines, ElementsAre("https://www.orvek.example/"));
   press(10 + 100, 10 + 5);

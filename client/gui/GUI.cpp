@@ -57,7 +57,7 @@ constexpr TSizedRows SIZED_ROWS[] = {
     {15, 16, 34, 20},     // ignore list Add/Delete (47 apart); market filters (39 and 38 apart, the last ends at 150)
     {17, 18, 43, 13},     // "Stop" (ends where the store row starts), the store question's Yes/No in its 17-pixel row
     {19, 20, 58, 20},     // engine choice (70 apart), outfit parts (palette 62 to the right, 24 apart), store History
-    {21, 24, 86, 20},     // title screen buttons, market, help menu, links; survey and premium buttons
+    {21, 24, 94, 20},     // title screen buttons, market, help menu (99 apart), links (the web address); survey and premium buttons
     {25, 28, 12, 12},     // 27/28: the coloured button (13 apart in the outfit palette), "E", "C", "A"
     {29, 30, 16, 16},     // texture buttons: mark and VIP icons 20 apart, the icon 2 pixels in
     {39, 42, 1, 1},       // store frame corners
