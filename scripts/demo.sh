@@ -18,7 +18,8 @@
 # scripts/demo.sh --scripted logs in by itself under a private Xvfb with
 # xdotool, as a new player with a user folder of its own
 # (build/demo/scripted-user, made afresh, so that the plain run keeps its
-# own), chooses "Demo Druid" and saves screenshots of the character list
+# own), saves the title screen (build/demo/title.png), chooses "Demo Druid"
+# and saves screenshots of the character list
 # and of the world (build/demo/characters.png, build/demo/world.png), opens
 # the skills and VIP windows (side.png), walks to the server's automap mark
 # with a click on the automap (automap.png), walks with the arrow keys (a
@@ -422,6 +423,7 @@ scripted_run() {
   eval "$(xdotool getwindowgeometry --shell "$window")"
   local crop="${WIDTH}x${HEIGHT}+${X}+${Y}"
   sleep 2
+  shot "$demo/title.png"
   # The title screen's "Enter Game", the account, the password; "Stay logged
   # in" stays as it is.
   xdotool mousemove --window "$window" "$enter_x" "$enter_y" click 1
