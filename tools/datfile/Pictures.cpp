@@ -35,7 +35,7 @@ Rgb SkinColor(int Number) {
              static_cast<uint8_t>(20 + Number * 59 % 180)};
 }
 
-Picture SkinSheet(const std::vector<SkinRect>& Skins) {
+Picture EmptySkinSheet(const std::vector<SkinRect>& Skins) {
   int Width = 32, Height = 32;
   for (const SkinRect& S : Skins) {
     if (S.Width <= 0 || S.Height <= 0) continue;
@@ -45,6 +45,11 @@ Picture SkinSheet(const std::vector<SkinRect>& Skins) {
   Picture P;
   P.Background = SKIN_BACKGROUND;
   P.Pixels = Image(Width, Height, SKIN_BACKGROUND);
+  return P;
+}
+
+Picture SkinSheet(const std::vector<SkinRect>& Skins) {
+  Picture P = EmptySkinSheet(Skins);
   for (size_t N = 0; N < Skins.size(); ++N) {
     const SkinRect& S = Skins[N];
     if (S.Width <= 0 || S.Height <= 0) continue;

@@ -55,6 +55,9 @@ Rgb SkinColor(int Number);
 // background (SKIN_BACKGROUND) is the transparent colour.
 constexpr Rgb SKIN_BACKGROUND{255, 0, 255};
 Picture SkinSheet(const std::vector<SkinRect>& Skins);
+// A sheet of SKIN_BACKGROUND as large as the rectangles need (at least
+// 32 x 32), the transparent colour as its background.
+Picture EmptySkinSheet(const std::vector<SkinRect>& Skins);
 
 // A picture of Width x Height filled with a pattern of 8 x 8 squares of two
 // colours (background Background), the same for one seed.

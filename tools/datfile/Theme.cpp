@@ -1835,15 +1835,7 @@ int NamedSkinCount() {
 }
 
 Picture ThemedSkinSheet(const std::vector<SkinRect>& Skins) {
-  int Width = 32, Height = 32;
-  for (const SkinRect& S : Skins) {
-    if (S.Width <= 0 || S.Height <= 0) continue;
-    Width = std::max(Width, S.X + S.Width);
-    Height = std::max(Height, S.Y + S.Height);
-  }
-  Picture P;
-  P.Background = SKIN_BACKGROUND;
-  P.Pixels = Image(Width, Height, SKIN_BACKGROUND);
+  Picture P = EmptySkinSheet(Skins);
   const auto Size = [&](int N) {
     return N > 0 && N < static_cast<int>(Skins.size()) && Skins[static_cast<size_t>(N)].Width > 0 &&
                    Skins[static_cast<size_t>(N)].Height > 0
