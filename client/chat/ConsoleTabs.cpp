@@ -9,7 +9,7 @@
 #include "protocol/Commands.h"
 #include "protocol/MessageQueue.h"
 #include "shell/GameControl.h"
-#include "shell/Preferences.h"
+#include "support/Preferences.h"
 #include "support/MyException.h"
 #include "support/Utils.h"
 

@@ -6,7 +6,7 @@
 #include "platform/sys/Clock.h"
 #include "protocol/MessageQueue.h"
 #include "shell/GameControl.h"
-#include "shell/Preferences.h"
+#include "support/Preferences.h"
 #include "support/MyException.h"
 #include "support/Utils.h"
 #include "world/Creatures.h"

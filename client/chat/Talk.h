@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "chat/TalkModes.h"
-#include "protocol/Singleton.h"
+#include "support/Singleton.h"
 #include "support/Container.h"
 #include "world/ObjectInstance.h"
 

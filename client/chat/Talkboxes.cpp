@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "chat/Talk.h"
-#include "shell/Preferences.h"
+#include "support/Preferences.h"
 #include "support/MyException.h"
 #include "support/SysInc.h"
 #include "support/Utils.h"

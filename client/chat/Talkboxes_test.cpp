@@ -7,7 +7,7 @@
 
 #include "chat/Talk.h"
 #include "platform/sys/Clock.h"
-#include "shell/Preferences.h"
+#include "support/Preferences.h"
 #include "support/MyException.h"
 
 namespace {

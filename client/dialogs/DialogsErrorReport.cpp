@@ -1,7 +1,7 @@
 #include "dialogs/DialogsErrorReport.h"
 
 #include "gui/ActionState.h"
-#include "shell/PremiumManager.h"
+#include "protocol/PremiumManager.h"
 #include "shell/Status.h"
 #include "support/MyException.h"
 #include "support/Paths.h"

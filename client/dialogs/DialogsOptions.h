@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "gui/DialogElements.h"
-#include "shell/Hotkeys.h"
+#include "support/Hotkeys.h"
 #include "support/Utils.h"
 
 class CMainWindow;

@@ -33,7 +33,7 @@
 #include "shell/MainWindow.h"
 #include "shell/MessagePump.h"
 #include "shell/Modules.h"
-#include "shell/PremiumManager.h"
+#include "protocol/PremiumManager.h"
 #include "shell/SettingsFile.h"
 #include "shell/Status.h"
 #include "sidepanel/ContentWindowsContainer.h"

@@ -7,7 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "dialogs/GameDialogsFixture.h"
-#include "shell/QuestLog.h"
+#include "protocol/QuestLog.h"
 
 namespace {
 

@@ -14,8 +14,8 @@
 #include "protocol/MessagePayloads.h"
 #include "protocol/MessageQueue.h"
 #include "shell/MainFrm.h"
-#include "shell/Preferences.h"
-#include "shell/PremiumManager.h"
+#include "support/Preferences.h"
+#include "protocol/PremiumManager.h"
 #include "support/MyException.h"
 #include "support/Utils.h"
 

@@ -13,7 +13,7 @@
 #include "dialogs/DialogStack.h"
 #include "dialogs/Dialogs.h"
 #include "dialogs/DialogsImbuing.h"
-#include "dialogs/ImbuingStorage.h"
+#include "protocol/ImbuingStorage.h"
 #include "dialogs/YesNoDialog.h"
 #include "gui/ActionState.h"
 #include "gui/DialogsGeneric.h"

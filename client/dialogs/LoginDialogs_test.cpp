@@ -22,7 +22,7 @@
 #include "protocol/MessageQueue.h"
 #include "shell/InputRouting.h"
 #include "shell/MessagePump.h"
-#include "shell/Preferences.h"
+#include "support/Preferences.h"
 #include "shell/ShellFixture.h"
 #include "support/InstallSettings.h"
 #include "support/SysInc.h"

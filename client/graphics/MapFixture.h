@@ -17,7 +17,7 @@
 #include "graphics/GraphicsFixture.h"
 #include "graphics/MapWindow.h"
 #include "platform/sys/Clock.h"
-#include "shell/Preferences.h"
+#include "support/Preferences.h"
 #include "sidepanel/ContentWindowsAttack.h"
 #include "support/SysInc.h"
 #include "world/Automap.h"

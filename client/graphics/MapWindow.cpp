@@ -15,7 +15,7 @@
 #include "graphics/Surface.h"
 #include "gui/DialogElements.h"
 #include "shell/GameControl.h"
-#include "shell/Preferences.h"
+#include "support/Preferences.h"
 #include "sidepanel/ContentWindowsAttack.h"
 #include "support/MyException.h"
 #include "support/SysInc.h"

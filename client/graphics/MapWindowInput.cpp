@@ -17,7 +17,7 @@
 #include "gui/Help.h"
 #include "protocol/Commands.h"
 #include "protocol/MessageQueue.h"
-#include "shell/Preferences.h"
+#include "support/Preferences.h"
 #include "shell/Status.h"
 #include "support/MyException.h"
 #include "support/Utils.h"

@@ -7,7 +7,7 @@
 #include "graphics/surfaceDX9.h"
 #include "platform/sys/Clock.h"
 #include "shell/Player.h"
-#include "shell/Preferences.h"
+#include "support/Preferences.h"
 #include "support/MyException.h"
 
 int curEngine = 0;

@@ -28,7 +28,7 @@
 #include "platform/window/MainWindow.h"
 #include "shell/Modules.h"
 #include "shell/Player.h"
-#include "shell/Preferences.h"
+#include "support/Preferences.h"
 #include "support/tsysteminformation.h"
 #include "tools/image/PngWriter.h"
 

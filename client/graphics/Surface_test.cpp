@@ -16,7 +16,7 @@
 #include "protocol/CommandCapture.h"
 #include "protocol/LoginPackets.h"
 #include "shell/Player.h"
-#include "shell/Preferences.h"
+#include "support/Preferences.h"
 
 namespace {
 

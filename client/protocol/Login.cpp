@@ -7,7 +7,7 @@
 #include "protocol/Network.h"
 #include "protocol/Stores.h"
 #include "support/InstallSettings.h"
-#include "shell/Preferences.h"
+#include "support/Preferences.h"
 #include "shell/Status.h"
 #include "support/Buffer.h"
 #include "support/LargeNumber.h"

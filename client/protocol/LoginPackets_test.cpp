@@ -23,7 +23,7 @@
 #include "shell/Control.h"
 #include "shell/InputRouting.h"
 #include "support/Paths.h"
-#include "shell/Preferences.h"
+#include "support/Preferences.h"
 #include "shell/Status.h"
 #include "support/Utils.h"
 #include "tools/codec/FrameCodec.h"

@@ -9,7 +9,7 @@
 #include "platform/sys/Entropy.h"
 #include "protocol/Network.h"
 #include "support/InstallSettings.h"
-#include "shell/Preferences.h"
+#include "support/Preferences.h"
 #include "shell/Status.h"
 #include "support/MyException.h"
 #include "support/TRandomNumberGenerator.h"

@@ -5,7 +5,7 @@
 
 #include "protocol/Connection.h"
 #include "protocol/MessagePayloads.h"
-#include "shell/Hotkeys.h"
+#include "support/Hotkeys.h"
 #include "support/MyException.h"
 
 CMessageQueue GUIMessageQueue;

@@ -4,9 +4,9 @@
 #include "platform/sys/Clock.h"
 #include "protocol/Commands.h"
 #include "protocol/GameWorldFixture.h"
-#include "shell/Hotkeys.h"
-#include "shell/PremiumManager.h"
-#include "shell/Preferences.h"
+#include "support/Hotkeys.h"
+#include "protocol/PremiumManager.h"
+#include "support/Preferences.h"
 #include "support/SysInc.h"
 #include "tools/game/OwnCharacter.h"
 

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "dialogs/DialogStack.h"
-#include "dialogs/ImbuingStorage.h"
+#include "protocol/ImbuingStorage.h"
 #include "protocol/GamePackets.h"
 #include "protocol/MessageQueue.h"
 #include "protocol/Network.h"

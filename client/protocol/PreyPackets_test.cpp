@@ -5,7 +5,7 @@
 #include <gmock/gmock.h>
 
 #include "dialogs/DialogStack.h"
-#include "dialogs/ImbuingStorage.h"
+#include "protocol/ImbuingStorage.h"
 #include "gui/ActionState.h"
 #include "protocol/GameWorldFixture.h"
 #include "protocol/Stores.h"

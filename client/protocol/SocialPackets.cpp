@@ -9,7 +9,7 @@
 #include "protocol/MessagePayloads.h"
 #include "protocol/MessageQueue.h"
 #include "protocol/Network.h"
-#include "shell/QuestLog.h"
+#include "protocol/QuestLog.h"
 #include "support/MyException.h"
 #include "support/SysInc.h"
 #include "world/Inventory.h"

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "protocol/MessagePayloads.h"
-#include "protocol/Singleton.h"
+#include "support/Singleton.h"
 
 using TSignal = boost::signals2::signal<void()>;
 

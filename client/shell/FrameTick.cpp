@@ -17,7 +17,7 @@
 #include "shell/InputRouting.h"
 #include "shell/MainWindow.h"
 #include "shell/Modules.h"
-#include "shell/Preferences.h"
+#include "support/Preferences.h"
 #include "shell/Status.h"
 #include "support/MyException.h"
 #include "support/Utils.h"

@@ -24,7 +24,7 @@
 #include "shell/MainWindow.h"
 #include "shell/Control.h"
 #include "shell/InputRouting.h"
-#include "shell/Preferences.h"
+#include "support/Preferences.h"
 #include "sidepanel/ContentWindows.h"
 #include "sidepanel/ContentWindowsCombat.h"
 #include "sidepanel/ContentWindowsPremium.h"

@@ -9,7 +9,7 @@
 #include "protocol/MessageQueue.h"
 #include "shell/GameControl.h"
 #include "shell/MainWindow.h"
-#include "shell/Preferences.h"
+#include "support/Preferences.h"
 #include "shell/Status.h"
 #include "sidepanel/ContextMenus.h"
 #include "store/DialogsIngameShop.h"

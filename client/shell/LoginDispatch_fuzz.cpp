@@ -20,7 +20,7 @@
 #include "protocol/Network.h"
 #include "shell/Control.h"
 #include "support/Paths.h"
-#include "shell/Preferences.h"
+#include "support/Preferences.h"
 #include "shell/Status.h"
 #include "support/Utils.h"
 #include "tools/codec/FrameCodec.h"

@@ -30,7 +30,7 @@
 #include "shell/MainFrm.h"
 #include "shell/MessagePump.h"
 #include "support/Paths.h"
-#include "shell/Preferences.h"
+#include "support/Preferences.h"
 #include "shell/Status.h"
 #include "support/Utils.h"
 #include "support/tsysteminformation.h"

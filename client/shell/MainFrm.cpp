@@ -24,7 +24,7 @@
 #include "shell/MainWindow.h"
 #include "shell/Modules.h"
 #include "shell/PlayerApp.h"
-#include "shell/Preferences.h"
+#include "support/Preferences.h"
 #include "shell/Status.h"
 #include "support/InstallSettings.h"
 #include "support/MyException.h"

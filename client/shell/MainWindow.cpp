@@ -18,7 +18,7 @@
 #include "shell/GameControl.h"
 #include "shell/InputRouting.h"
 #include "shell/MainFrm.h"
-#include "shell/Preferences.h"
+#include "support/Preferences.h"
 #include "shell/Status.h"
 #include "shell/TitleWindow.h"
 #include "sidepanel/ContentWindows.h"

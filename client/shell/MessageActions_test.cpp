@@ -29,7 +29,7 @@
 #include "protocol/Stores.h"
 #include "shell/MessagePump.h"
 #include "shell/Modules.h"
-#include "shell/PremiumManager.h"
+#include "protocol/PremiumManager.h"
 #include "shell/ShellFixture.h"
 #include "sidepanel/ContentWindows.h"
 #include "sidepanel/DialogWindow.h"

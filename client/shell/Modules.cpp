@@ -15,7 +15,7 @@
 #include "shell/InputRouting.h"
 #include "shell/MainFrm.h"
 #include "shell/MainWindow.h"
-#include "shell/Preferences.h"
+#include "support/Preferences.h"
 #include "shell/SettingsFile.h"
 #include "shell/Status.h"
 #include "store/Market.h"

@@ -11,7 +11,7 @@
 #include "graphics/Surface.h"
 #include "platform/sys/ChildProcess.h"
 #include "platform/sys/CrashSignals.h"
-#include "shell/Preferences.h"
+#include "support/Preferences.h"
 #include "shell/Status.h"
 #include "shell/UserFolderFixture.h"
 #include "support/Utils.h"

@@ -28,7 +28,7 @@
 #include "shell/MainFrm.h"
 #include "shell/MainWindow.h"
 #include "shell/Player.h"
-#include "shell/Preferences.h"
+#include "support/Preferences.h"
 #include "shell/SettingsFile.h"
 #include "shell/Status.h"
 #include "shell/TitleWindow.h"

@@ -36,7 +36,7 @@
 #include "shell/GameControl.h"
 #include "shell/InputRouting.h"
 #include "shell/MainWindow.h"
-#include "shell/Preferences.h"
+#include "support/Preferences.h"
 #include "shell/SettingsFile.h"
 #include "shell/Status.h"
 #include "sidepanel/ContextMenus.h"

@@ -19,7 +19,7 @@
 #include "protocol/MessagePayloads.h"
 #include "protocol/MessageQueue.h"
 #include "shell/GameControl.h"
-#include "shell/Preferences.h"
+#include "support/Preferences.h"
 #include "support/Paths.h"
 #include "support/MyException.h"
 

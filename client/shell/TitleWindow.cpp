@@ -11,7 +11,7 @@
 #include "protocol/MessageQueue.h"
 #include "protocol/Network.h"
 #include "shell/MainWindow.h"
-#include "shell/PremiumManager.h"
+#include "protocol/PremiumManager.h"
 #include "support/MyException.h"
 #include "support/SysInc.h"
 

@@ -11,7 +11,7 @@
 #include "protocol/Commands.h"
 #include "protocol/MessagePayloads.h"
 #include "protocol/MessageQueue.h"
-#include "shell/Preferences.h"
+#include "support/Preferences.h"
 #include "support/MyException.h"
 #include "support/SysInc.h"
 #include "support/Utils.h"

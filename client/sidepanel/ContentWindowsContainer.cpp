@@ -10,7 +10,7 @@
 #include "protocol/Commands.h"
 #include "protocol/MessageQueue.h"
 #include "shell/InputRouting.h"
-#include "shell/Preferences.h"
+#include "support/Preferences.h"
 #include "shell/Status.h"
 #include "support/MyException.h"
 #include "support/SysInc.h"

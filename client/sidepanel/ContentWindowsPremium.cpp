@@ -7,7 +7,7 @@
 #include "platform/sys/Clock.h"
 #include "protocol/Commands.h"
 #include "shell/MainWindow.h"
-#include "shell/PremiumManager.h"
+#include "protocol/PremiumManager.h"
 #include "store/Market.h"
 #include "support/MyException.h"
 #include "support/SysInc.h"

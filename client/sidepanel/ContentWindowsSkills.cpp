@@ -13,7 +13,7 @@
 #include "protocol/Commands.h"
 #include "protocol/MessageQueue.h"
 #include "shell/MainWindow.h"
-#include "shell/Preferences.h"
+#include "support/Preferences.h"
 #include "sidepanel/SideMenus.h"
 #include "store/IngameShop.h"
 #include "support/MyException.h"

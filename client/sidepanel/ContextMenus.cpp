@@ -28,7 +28,7 @@
 #include "protocol/Commands.h"
 #include "protocol/GamePackets.h"
 #include "protocol/MessagePayloads.h"
-#include "shell/Preferences.h"
+#include "support/Preferences.h"
 #include "shell/Status.h"
 #include "world/Creatures.h"
 #include "world/Map.h"

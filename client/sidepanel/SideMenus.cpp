@@ -7,7 +7,7 @@
 #include "chat/Talk.h"
 #include "protocol/Commands.h"
 #include "protocol/MessageQueue.h"
-#include "shell/Preferences.h"
+#include "support/Preferences.h"
 #include "shell/Status.h"
 #include "sidepanel/ContentWindowsSkills.h"
 #include "support/MyException.h"

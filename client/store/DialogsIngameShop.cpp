@@ -12,8 +12,8 @@
 #include "shell/MainFrm.h"
 #include "shell/MainWindow.h"
 #include "shell/Modules.h"
-#include "shell/Preferences.h"
-#include "shell/PremiumManager.h"
+#include "support/Preferences.h"
+#include "protocol/PremiumManager.h"
 #include "support/MyException.h"
 #include "support/Utils.h"
 

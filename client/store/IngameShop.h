@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "protocol/Singleton.h"
+#include "support/Singleton.h"
 #include "support/FormattedText.h"
 
 // The time the store's texts count from, in seconds since 1970 UTC (the

@@ -4,7 +4,7 @@
 #include <climits>
 
 #include "platform/sys/Clock.h"
-#include "shell/PremiumManager.h"
+#include "protocol/PremiumManager.h"
 #include "support/MyException.h"
 #include "support/StaticObjects.h"
 #include "support/SysInc.h"

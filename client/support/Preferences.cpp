@@ -1,4 +1,4 @@
-#include "shell/Preferences.h"
+#include "support/Preferences.h"
 
 #include <algorithm>
 #include <climits>

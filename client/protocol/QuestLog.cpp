@@ -1,8 +1,8 @@
-#include "shell/QuestLog.h"
+#include "protocol/QuestLog.h"
 
 #include <cstring>
 
-#include "shell/Preferences.h"
+#include "support/Preferences.h"
 #include "support/MyException.h"
 #include "support/Utils.h"
 

@@ -1,10 +1,10 @@
-#include "shell/QuestLog.h"
+#include "protocol/QuestLog.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "shell/Preferences.h"
+#include "support/Preferences.h"
 #include "support/MyException.h"
 
 namespace {

@@ -1,11 +1,11 @@
-#include "shell/Hotkeys.h"
+#include "support/Hotkeys.h"
 
 #include <algorithm>
 #include <cstring>
 
 #include "chat/Talk.h"
 #include "gui/GUI.h"
-#include "shell/Preferences.h"
+#include "support/Preferences.h"
 #include "support/MyException.h"
 #include "support/Utils.h"
 

@@ -1,7 +1,7 @@
 // The installer road against a real HTTPS peer on loopback: the notice, the
 // download dialog, the signature check, an abort mid-transfer, and the start
 // of the verified file.
-#include "shell/InstallerDownload.h"
+#include "dialogs/InstallerDownload.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

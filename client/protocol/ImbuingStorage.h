@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "protocol/Singleton.h"
+#include "support/Singleton.h"
 
 class CGUIComponent;
 

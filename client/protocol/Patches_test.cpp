@@ -1,4 +1,4 @@
-#include "shell/Patches.h"
+#include "protocol/Patches.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "shell/InstallerDownload.h"
+#include "dialogs/InstallerDownload.h"
 
 #include <openssl/evp.h>
 #include <openssl/x509.h>

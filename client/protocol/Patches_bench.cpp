@@ -8,7 +8,7 @@
 #include <random>
 #include <vector>
 
-#include "shell/Patches.h"
+#include "protocol/Patches.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "protocol/Singleton.h"
+#include "support/Singleton.h"
 
 #include <gtest/gtest.h>
 

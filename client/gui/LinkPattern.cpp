@@ -1,4 +1,4 @@
-#include "shell/LinkPattern.h"
+#include "gui/LinkPattern.h"
 
 #include <array>
 #include <cstring>

@@ -11,7 +11,7 @@
 #include <utility>
 #include <vector>
 
-#include "shell/LinkPattern.h"
+#include "gui/LinkPattern.h"
 #include "shell/Status.h"
 #include "support/Utils.h"
 

@@ -1,4 +1,4 @@
-#include "dialogs/ImbuingStorage.h"
+#include "protocol/ImbuingStorage.h"
 
 #include <algorithm>
 #include <utility>

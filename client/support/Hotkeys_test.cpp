@@ -1,11 +1,11 @@
-#include "shell/Hotkeys.h"
+#include "support/Hotkeys.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "chat/Talk.h"
-#include "shell/Preferences.h"
+#include "support/Preferences.h"
 #include "support/MyException.h"
 
 namespace {

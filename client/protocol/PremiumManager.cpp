@@ -1,4 +1,4 @@
-#include "shell/PremiumManager.h"
+#include "protocol/PremiumManager.h"
 
 #include <cstdint>
 #include <cstring>

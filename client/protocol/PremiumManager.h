@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "protocol/Singleton.h"
+#include "support/Singleton.h"
 
 // A fixed hint of the Premium Features window: its text (lines split at line
 // breaks; "{0}" stands for the days left) and the skin of its picture.
