@@ -7,10 +7,10 @@
 #include "support/MyException.h"
 #include "support/SysInc.h"
 #include "support/Utils.h"
+#include "world/Map.h"
 
 TTalkbox Talkboxes[TALKBOXES];
 int TalkboxSequence = 0;
-bool MapViewChanged = false;
 
 namespace {
 

@@ -9,6 +9,7 @@
 #include "platform/sys/Clock.h"
 #include "support/Preferences.h"
 #include "support/MyException.h"
+#include "world/Map.h"
 
 namespace {
 

@@ -2,7 +2,6 @@
 
 #include "gui/ActionState.h"
 #include "gui/GUI.h"
-#include "shell/InputRouting.h"
 #include "shell/MainWindow.h"
 #include "support/MyException.h"
 

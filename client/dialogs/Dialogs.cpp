@@ -32,17 +32,10 @@
 #include "shell/MainWindow.h"
 #include "shell/Modules.h"
 #include "support/Preferences.h"
-#include "protocol/PremiumManager.h"
-#include "shell/Status.h"
+#include "protocol/Stores.h"
 #include "support/InstallSettings.h"
 #include "support/MyException.h"
 #include "support/Utils.h"
-
-TRGBColor MakeOutfitColor(int Index) {
-  TRGBColor Color;
-  OutfitColorToRGB(Index, Color.Red, Color.Green, Color.Blue);
-  return Color;
-}
 
 CGUIComponent* OpenMessageBoxWithEvent(const char* Caption, const char* Text, CGUIComponent* Target, int EventID) {
   ORVEK_TRY {

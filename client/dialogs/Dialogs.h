@@ -22,9 +22,6 @@ struct TServerModalDialogData;
 struct TSurveyInvitationData;
 struct TTextStyle;
 
-// The colour of an outfit colour index; indices of 133 and above count as 0.
-TRGBColor MakeOutfitColor(int Index);
-
 // Lays a formatted text out at Width x Height, then fits it around its
 // parts (at least 1 x 1).
 class CGUIFormatTextRectangle;

@@ -16,6 +16,7 @@
 #include "shell/Modules.h"
 #include "support/Preferences.h"
 #include "protocol/PremiumManager.h"
+#include "support/InstallSettings.h"
 #include "shell/SettingsFile.h"
 #include "support/MyException.h"
 #include "world/Objects.h"

@@ -35,7 +35,6 @@
 #include "shell/Modules.h"
 #include "protocol/PremiumManager.h"
 #include "shell/SettingsFile.h"
-#include "shell/Status.h"
 #include "sidepanel/ContentWindowsContainer.h"
 #include "sidepanel/SidePanelFixture.h"
 #include "support/InstallSettings.h"

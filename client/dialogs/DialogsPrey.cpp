@@ -8,7 +8,6 @@
 #include "protocol/Commands.h"
 #include "protocol/MessageQueue.h"
 #include "protocol/Stores.h"
-#include "shell/InputRouting.h"
 #include "shell/MainWindow.h"
 #include "store/IngameShop.h"
 #include "support/MyException.h"

@@ -15,7 +15,7 @@
 #include "protocol/MessageQueue.h"
 #include "shell/MainFrm.h"
 #include "support/Preferences.h"
-#include "protocol/PremiumManager.h"
+#include "support/InstallSettings.h"
 #include "support/MyException.h"
 #include "support/Utils.h"
 

@@ -17,7 +17,7 @@
 #include "protocol/MessageQueue.h"
 #include "shell/MessagePump.h"
 #include "shell/ShellFixture.h"
-#include "shell/Status.h"
+#include "support/ErrorReports.h"
 #include "support/StaticObjects.h"
 #include "tools/game/ClientCommands.h"
 #include "world/Objects.h"

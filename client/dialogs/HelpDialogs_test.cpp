@@ -34,6 +34,7 @@
 #include "shell/MessagePump.h"
 #include "shell/Modules.h"
 #include "shell/ShellFixture.h"
+#include "support/ErrorReports.h"
 #include "shell/Status.h"
 #include "support/InstallSettings.h"
 #include "tools/game/ClientCommands.h"

@@ -21,6 +21,8 @@
 #include "protocol/MessageQueue.h"
 #include "shell/MessagePump.h"
 #include "shell/ShellFixture.h"
+#include "support/ErrorReports.h"
+#include "protocol/Stores.h"
 #include "shell/Status.h"
 #include "tools/game/ReportCommands.h"
 #include "world/Map.h"

@@ -18,7 +18,6 @@
 #include "protocol/Commands.h"
 #include "protocol/MessageQueue.h"
 #include "support/Preferences.h"
-#include "shell/Status.h"
 #include "support/MyException.h"
 #include "support/Utils.h"
 #include "world/Creatures.h"

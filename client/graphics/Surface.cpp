@@ -6,7 +6,7 @@
 #include "graphics/SurfaceGL.h"
 #include "graphics/surfaceDX9.h"
 #include "platform/sys/Clock.h"
-#include "shell/Player.h"
+#include "support/CommandLineHelper.h"
 #include "support/Preferences.h"
 #include "support/MyException.h"
 

@@ -15,7 +15,7 @@
 #include "platform/sys/Clock.h"
 #include "protocol/CommandCapture.h"
 #include "protocol/LoginPackets.h"
-#include "shell/Player.h"
+#include "support/CommandLineHelper.h"
 #include "support/Preferences.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include <cctype>
 #include <string>
 
-#include "shell/Status.h"
+#include "gui/Clipboard.h"
 
 namespace {
 

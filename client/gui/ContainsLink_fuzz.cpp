@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "gui/LinkPattern.h"
-#include "shell/Status.h"
+#include "gui/Clipboard.h"
 #include "support/Utils.h"
 
 namespace {

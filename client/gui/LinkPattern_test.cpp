@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "shell/Status.h"
+#include "gui/Clipboard.h"
 
 namespace {
 

@@ -16,6 +16,7 @@
 #include "protocol/Patches.h"
 #include "support/Preferences.h"
 #include "support/MyException.h"
+#include "support/Wipe.h"
 #include "support/Utils.h"
 #include "world/Player.h"
 

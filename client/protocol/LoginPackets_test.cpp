@@ -24,6 +24,7 @@
 #include "shell/InputRouting.h"
 #include "support/Paths.h"
 #include "support/Preferences.h"
+#include "support/ErrorReports.h"
 #include "shell/Status.h"
 #include "support/Utils.h"
 #include "tools/codec/FrameCodec.h"

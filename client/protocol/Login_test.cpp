@@ -10,7 +10,6 @@
 #include "protocol/Network.h"
 #include "support/InstallSettings.h"
 #include "support/Preferences.h"
-#include "shell/Status.h"
 #include "support/MyException.h"
 #include "support/TRandomNumberGenerator.h"
 #include "support/tsysteminformation.h"

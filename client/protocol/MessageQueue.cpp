@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "chat/Talk.h"
 #include "protocol/Connection.h"
 #include "protocol/MessagePayloads.h"
 #include "support/Hotkeys.h"

@@ -94,10 +94,6 @@ void UpdatePremiumWindowForPremiumData() {
     UpdatePremiumWindow(IsPremiumExpiring());
 }
 
-std::string MakeOperatorAddress(const char* Path) {
-  return std::string("https://") + GetInstallSettings().WebHost + Path;
-}
-
 void OpenShopPage(int Source) {
   ORVEK_TRY {
     const std::string Address = MakeOperatorAddress("/shop/buy_points?") + std::to_string(Source);

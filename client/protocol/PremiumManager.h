@@ -76,5 +76,3 @@ void UpdatePremiumWindowForPremiumData();
 // /shop/buy_points?" and Source, goes to the browser through the GUI message
 // queue (MSG_OPEN_URL). Source 0: the title screen, 1: the options menu.
 void OpenShopPage(int Source);
-// "https://<web host>" and Path.
-std::string MakeOperatorAddress(const char* Path);

@@ -147,6 +147,14 @@ class TPreyStorage : public TSingleton<TPreyStorage> {
 };
 
 // ---------------------------------------------------------------------------
+// Rule-violation reports.
+
+// The time (seconds since 1970) at which the last rule-violation report was
+// sent; the report dialog waits after it, and the server's answer to a
+// report clears it.
+extern int64_t LastReportTime;
+
+// ---------------------------------------------------------------------------
 // Records handed to windows with a GUI message; the message owns them and
 // frees them by its type (protocol/MessagePayloads.h).
 

@@ -23,6 +23,7 @@
 #include "support/Paths.h"
 #include "world/Markers.h"
 #include "support/MyException.h"
+#include "support/Wipe.h"
 #include "support/SysInc.h"
 #include "world/Objects.h"
 

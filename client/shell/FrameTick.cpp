@@ -18,7 +18,6 @@
 #include "shell/MainWindow.h"
 #include "shell/Modules.h"
 #include "support/Preferences.h"
-#include "shell/Status.h"
 #include "support/MyException.h"
 #include "support/Utils.h"
 #include "world/Effects.h"

@@ -27,7 +27,7 @@
 #include "support/Preferences.h"
 #include "protocol/QuestLog.h"
 #include "shell/SettingsFile.h"
-#include "shell/Status.h"
+#include "support/ErrorReports.h"
 #include "support/Stopwatch.h"
 #include "support/MyException.h"
 #include "world/Inventory.h"
@@ -36,7 +36,6 @@
 #include "world/Objects.h"
 #include "world/Player.h"
 
-int64_t TimerTicks = 0;
 TStaticObject<std::list<TTimer>> TimerList(EStaticSource::Control, 3);
 bool ObjectTypesReloaded = false;
 bool SpritesReloaded = false;

@@ -21,7 +21,7 @@
 #include "support/Hotkeys.h"
 #include "support/Preferences.h"
 #include "shell/SettingsFile.h"
-#include "shell/Status.h"
+#include "support/ErrorReports.h"
 #include "store/Market.h"
 #include "support/Paths.h"
 

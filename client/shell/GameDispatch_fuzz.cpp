@@ -31,6 +31,7 @@
 #include "support/Paths.h"
 #include "support/Utils.h"
 #include "support/XTEA.h"
+#include "support/ErrorReports.h"
 #include "shell/Status.h"
 #include "store/Market.h"
 #include "tools/codec/FrameCodec.h"

@@ -45,7 +45,7 @@
 #include "shell/MessagePump.h"
 #include "support/Paths.h"
 #include "support/Preferences.h"
-#include "shell/Status.h"
+#include "support/ErrorReports.h"
 #include "dialogs/DialogStack.h"
 #include "dialogs/DialogsImbuing.h"
 #include "dialogs/DialogsPrey.h"

@@ -10,17 +10,12 @@
 #include "shell/GameControl.h"
 #include "shell/MainWindow.h"
 #include "support/Preferences.h"
-#include "shell/Status.h"
 #include "sidepanel/ContextMenus.h"
 #include "store/DialogsIngameShop.h"
 #include "support/MyException.h"
 
-CGUIComponent* ModalWindow = nullptr;
-int MouseX = 0;
-int MouseY = 0;
 int64_t HoverStart = 0;
 int LastKeyCode = 0;
-bool SameKey = false;
 CStopwatch KeyRepeatStopwatch(STOPWATCH_MILLISECONDS);
 bool ShowPerformanceOverlay = false;
 

@@ -21,7 +21,7 @@
 #include "shell/Control.h"
 #include "support/Paths.h"
 #include "support/Preferences.h"
-#include "shell/Status.h"
+#include "support/ErrorReports.h"
 #include "support/Utils.h"
 #include "tools/codec/FrameCodec.h"
 

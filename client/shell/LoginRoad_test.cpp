@@ -31,7 +31,7 @@
 #include "shell/MessagePump.h"
 #include "support/Paths.h"
 #include "support/Preferences.h"
-#include "shell/Status.h"
+#include "support/ErrorReports.h"
 #include "support/Utils.h"
 #include "support/tsysteminformation.h"
 #include "tools/datfile/ImageFiles.h"

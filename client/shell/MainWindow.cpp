@@ -19,7 +19,7 @@
 #include "shell/InputRouting.h"
 #include "shell/MainFrm.h"
 #include "support/Preferences.h"
-#include "shell/Status.h"
+#include "gui/Clipboard.h"
 #include "shell/TitleWindow.h"
 #include "sidepanel/ContentWindows.h"
 #include "store/IngameShop.h"

@@ -22,7 +22,7 @@
 #include "protocol/PremiumManager.h"
 #include "support/Preferences.h"
 #include "shell/SettingsFile.h"
-#include "shell/Status.h"
+#include "gui/Clipboard.h"
 #include "shell/TitleWindow.h"
 #include "sidepanel/ContentWindows.h"
 #include "support/InstallSettings.h"

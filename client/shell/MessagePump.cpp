@@ -32,7 +32,7 @@
 #include "shell/Modules.h"
 #include "support/Preferences.h"
 #include "protocol/PremiumManager.h"
-#include "shell/Status.h"
+#include "support/ErrorReports.h"
 #include "sidepanel/ContextMenus.h"
 #include "sidepanel/DialogWindow.h"
 #include "store/DialogsIngameShop.h"

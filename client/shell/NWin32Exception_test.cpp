@@ -12,6 +12,7 @@
 #include "platform/sys/ChildProcess.h"
 #include "platform/sys/CrashSignals.h"
 #include "support/Preferences.h"
+#include "support/ErrorReports.h"
 #include "shell/Status.h"
 #include "shell/UserFolderFixture.h"
 #include "support/Utils.h"

@@ -27,7 +27,6 @@
 #include "shell/GameControl.h"
 #include "shell/MainFrm.h"
 #include "shell/MainWindow.h"
-#include "shell/Player.h"
 #include "support/Preferences.h"
 #include "shell/SettingsFile.h"
 #include "shell/Status.h"

@@ -38,6 +38,7 @@
 #include "shell/MainWindow.h"
 #include "support/Preferences.h"
 #include "shell/SettingsFile.h"
+#include "support/ErrorReports.h"
 #include "shell/Status.h"
 #include "sidepanel/ContextMenus.h"
 #include "support/Paths.h"

@@ -52,7 +52,7 @@
 #include "dialogs/DialogsQuestLog.h"
 #include "gui/ActionState.h"
 #include "protocol/QuestLog.h"
-#include "shell/Status.h"
+#include "support/ErrorReports.h"
 #include "world/Inventory.h"
 #include "world/Player.h"
 

@@ -14,12 +14,15 @@
 
 #include "graphics/Surface.h"
 #include "gui/ActionState.h"
+#include "gui/Clipboard.h"
 #include "protocol/AccountManager.h"
 #include "protocol/Connection.h"
 #include "protocol/GamePackets.h"
+#include "protocol/Login.h"
 #include "protocol/LoginPackets.h"
 #include "protocol/MessagePayloads.h"
 #include "protocol/MessageQueue.h"
+#include "protocol/Stores.h"
 #include "shell/GameControl.h"
 #include "gui/LinkPattern.h"
 #include "shell/NWin32Exception.h"
@@ -31,36 +34,7 @@
 #include "support/Utils.h"
 #include "support/tsysteminformation.h"
 
-bool GamemasterFlag = false;
-uint32_t RightClickCreature = 0;
-int AutoRepeatAction = 0;
-int64_t AutoRepeatStartTick = 0;
-TReportData* CurrentReportData = nullptr;
-int64_t LastReportTime = 0;
-void (*linkwarningeventhandler)() = ShowLinkCopyWarning;
-
 namespace {
-
-// The text last handed to the clipboard functions.
-std::unique_ptr<char[]> TaintedClipboardText;
-
-// ---------------------------------------------------------------------------
-// Error reports.
-
-TGrowableArray<TErrorReport>& Reports() {
-  static TGrowableArray<TErrorReport> Table(0, 0, 1, TErrorReport{});
-  return Table;
-}
-
-void Empty(TErrorReport& Report) { Report = TErrorReport{}; }
-
-// Index of the last used record, -1 when there is none.
-int LastReport() {
-  auto& Table = Reports();
-  for (int i = Table.max; i >= Table.min; --i)
-    if (Table.at(i).Title[0] != 0) return i;
-  return -1;
-}
 
 // ---------------------------------------------------------------------------
 // Packet types.
@@ -103,7 +77,7 @@ void InitStatus(bool Gamemaster) {
     LastReportTime = 0;
     linkwarningeventhandler = ShowLinkCopyWarning;
     ORVEK_CHECK(linkwarningeventhandler!=NULL);
-    TaintedClipboardText.reset();
+    ClearTaintedClipboardText();
     TLinkPattern::TopLevelNames();  // the pattern's table, built once
     SetTooltipText("");
   }
@@ -113,144 +87,13 @@ void InitStatus(bool Gamemaster) {
 void ExitStatus() {
   ORVEK_TRY {
     ClearErrorReports();
-    TaintedClipboardText.reset();
+    ClearTaintedClipboardText();
     SetTooltipText("");
     delete CurrentReportData;
     CurrentReportData = nullptr;
   }
   ORVEK_CATCH0()
 }
-
-void ShowLinkCopyWarning() {
-  ORVEK_TRY {
-    SetActionState(ACTIONSTATE_NONE);
-    GUIMessageQueue.PushMessage({MSG_LINK_COPY_WARNING, 0, 0});
-  }
-  ORVEK_CATCH0()
-}
-
-bool ContainsLink(char* Text) {
-  ORVEK_TRY {
-    ORVEK_CHECK_TEXT(Text != nullptr, "Text", "", 0, "", 0);
-    const size_t TextLength = std::strlen(Text);
-    std::string Copy(Text, TextLength);
-    LowerCaseText(Copy.data());
-    ReplaceDisallowedCharacters(Copy.data(), '_', unsigned(-1));
-    const size_t CopyLength = std::strlen(Copy.c_str());
-    ORVEK_CHECK_TEXT(CopyLength == TextLength, "(CopyEnd - CopyBegin) == (TextEnd - TextBegin)", "CopyLength",
-                     CopyLength, "TextLength", TextLength);
-    const TLinkPattern Pattern(Copy);
-    bool Found = false;
-    size_t Position = 0, Begin = 0, End = 0;
-    while (Pattern.find(Position, Begin, End)) {
-      Found = true;
-      if (Begin >= End) break;
-      ReplaceDisallowedCharacters(Text + Begin, '?', unsigned(End - Begin));
-      Position = End;
-    }
-    return Found;
-  }
-  ORVEK_CATCH0()
-}
-
-void CopyTextToClipboard(const char* Text, int Length) {
-  ORVEK_TRY {
-    ORVEK_CHECK_TEXT(Text != nullptr, "text", "", 0, "", 0);
-    ORVEK_CHECK1(Length >= 0, Length);
-    // A length beyond the text's end takes the text up to its end.
-    const void* End = std::memchr(Text, 0, size_t(Length));
-    const size_t Count = End != nullptr ? size_t(static_cast<const char*>(End) - Text) : size_t(Length);
-    TaintedClipboardText.reset(new char[size_t(Length) + 1]());
-    std::memcpy(TaintedClipboardText.get(), Text, Count);
-    if (ContainsLink(TaintedClipboardText.get())) {
-      if (linkwarningeventhandler != nullptr) linkwarningeventhandler();
-    } else {
-      SetClipboardText(TaintedClipboardText.get());
-    }
-  }
-  ORVEK_CATCH1(Length)
-}
-
-void CopyStringToClipboard(const char* Text) {
-  ORVEK_TRY {
-    ORVEK_CHECK_TEXT(Text != nullptr, "text", "", 0, "", 0);
-    CopyTextToClipboard(Text, int(std::min<size_t>(std::strlen(Text), INT_MAX)));
-  }
-  ORVEK_CATCH0()
-}
-
-void CopyTaintedTextToClipboard() {
-  ORVEK_TRY {
-    ORVEK_CHECK_TEXT(TaintedClipboardText != nullptr, "TaintedClipboardText", "", 0, "", 0);
-    SetClipboardText(TaintedClipboardText.get());
-  }
-  ORVEK_CATCH0()
-}
-
-const char* GetTaintedClipboardText() { return TaintedClipboardText.get(); }
-
-// ---------------------------------------------------------------------------
-// Error reports.
-
-void ClearErrorReports() {
-  auto& Table = Reports();
-  for (int i = Table.min; i <= Table.max; ++i) Empty(Table.at(i));
-}
-
-void SetErrorReportTitle(const char* Title) {
-  ORVEK_CHECK_TEXT(Title != nullptr, "Title != NULL", "", 0, "", 0);
-  TErrorReport& Report = Reports().at(LastReport() + 1);
-  Empty(Report);
-  CopyText(Report.Title, Title, sizeof Report.Title);
-}
-
-void SetErrorReportDate(const char* Date) {
-  ORVEK_CHECK_TEXT(Date != nullptr, "Date != NULL", "", 0, "", 0);
-  const int Last = LastReport();
-  if (Last < 0) return;
-  TErrorReport& Report = Reports().at(Last);
-  CopyText(Report.Date, Date, sizeof Report.Date);
-}
-
-void AddErrorReportLine(const char* Line) {
-  ORVEK_CHECK_TEXT(Line != nullptr, "Line != NULL", "", 0, "", 0);
-  const int Last = LastReport();
-  if (Last < 0) return;
-  TErrorReport& Report = Reports().at(Last);
-  constexpr size_t Limit = sizeof Report.Lines - 1;
-  size_t Length = std::strlen(Report.Lines);
-  if (Length >= Limit) return;
-  if (Length > 0) Report.Lines[Length++] = '\n';
-  const size_t Take = std::min(std::strlen(Line), Limit - Length);
-  std::memcpy(Report.Lines + Length, Line, Take);
-  Report.Lines[Length + Take] = 0;
-}
-
-void AddErrorReportComment(const char* Comment) {
-  ORVEK_CHECK_TEXT(Comment != nullptr, "Comment != NULL", "", 0, "", 0);
-  const int Last = LastReport();
-  if (Last < 0) return;
-  TErrorReport& Report = Reports().at(Last);
-  FormatText(Report.Comment, sizeof Report.Comment, "Comment: %s", Comment);
-}
-
-void DeleteLastErrorReport() {
-  const int Last = LastReport();
-  if (Last >= 0) Empty(Reports().at(Last));
-}
-
-int GetNumberOfErrorReports() { return LastReport() + 1; }
-
-const TErrorReport& GetErrorReport(int Index) {
-  static const TErrorReport EmptyReport{};
-  auto& Table = Reports();
-  if (Index < Table.min || Index > Table.max) return EmptyReport;
-  return Table.at(Index);
-}
-
-std::string GetErrorReportDate(int Index) { return GetErrorReport(Index).Date; }
-
-std::string GetErrorReportText(int Index) { return GetErrorReport(Index).Lines; }
 
 // ---------------------------------------------------------------------------
 
@@ -500,11 +343,6 @@ void ReadPreviousErrorReport() {
     ReadErrorReportFile(Path);
   }
   ORVEK_CATCH0()
-}
-
-void DeleteErrorFile() {
-  std::error_code Ignored;
-  std::filesystem::remove(GetFilePath(ERRORLOG_FILE, false), Ignored);
 }
 
 void RecordErrorReport(const TMyException& Error) {

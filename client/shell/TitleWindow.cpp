@@ -12,6 +12,7 @@
 #include "protocol/Network.h"
 #include "shell/MainWindow.h"
 #include "protocol/PremiumManager.h"
+#include "support/InstallSettings.h"
 #include "support/MyException.h"
 #include "support/SysInc.h"
 

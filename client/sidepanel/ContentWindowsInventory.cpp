@@ -8,8 +8,6 @@
 #include "gui/Help.h"
 #include "protocol/GamePackets.h"
 #include "protocol/MessageQueue.h"
-#include "shell/InputRouting.h"
-#include "shell/Status.h"
 #include "sidepanel/ContentWindows.h"
 #include "support/MyException.h"
 #include "support/SysInc.h"

@@ -8,7 +8,7 @@
 #include "protocol/Commands.h"
 #include "protocol/MessageQueue.h"
 #include "support/Preferences.h"
-#include "shell/Status.h"
+#include "gui/Clipboard.h"
 #include "sidepanel/ContentWindowsSkills.h"
 #include "support/MyException.h"
 #include "support/Utils.h"

@@ -8,12 +8,11 @@
 #include "graphics/Graphics.h"
 #include "gui/ActionState.h"
 #include "protocol/Commands.h"
-#include "shell/InputRouting.h"
 #include "shell/MainFrm.h"
 #include "shell/MainWindow.h"
 #include "shell/Modules.h"
 #include "support/Preferences.h"
-#include "protocol/PremiumManager.h"
+#include "support/InstallSettings.h"
 #include "support/MyException.h"
 #include "support/Utils.h"
 

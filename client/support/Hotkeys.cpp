@@ -3,10 +3,9 @@
 #include <algorithm>
 #include <cstring>
 
-#include "chat/Talk.h"
-#include "gui/GUI.h"
 #include "support/Preferences.h"
 #include "support/MyException.h"
+#include "support/TextSink.h"
 #include "support/Utils.h"
 
 const char* const DEFAULT_HOTKEY_PRESET = "Default";
@@ -97,7 +96,7 @@ void SetActiveHotkeyPreset(const std::string& Name, bool Announce) {
     Settings.HotkeyActivePreset = Name;
     if (Announce) {
       const std::string Text = "Switched to hotkey preset '" + Name + "'.";
-      SetStatusMessage(Text.c_str());
+      ShowStatusText(Text.c_str());
     }
   }
   ORVEK_CATCH0()
@@ -157,7 +156,7 @@ void ClearHotkeyPresets() {
 int GetHotkeyNumber(int FunctionKey, int Modifiers) {
   ORVEK_CHECK1(In(FunctionKey, 1, 12), FunctionKey);
   const int Key = FunctionKey - 1;
-  if (Modifiers & GUIKEY_SHIFT) return Key + 12;
-  if (Modifiers & GUIKEY_CTRL) return Key + 24;
+  if (Modifiers & HOTKEY_SHIFT_BIT) return Key + 12;
+  if (Modifiers & HOTKEY_CTRL_BIT) return Key + 24;
   return Key;
 }

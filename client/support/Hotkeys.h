@@ -72,6 +72,11 @@ const THotkeyPresets& GetHotkeyPresets();
 // Removes every preset and zeroes the last-use times (program start).
 void ClearHotkeyPresets();
 
+// The modifier bits of the GUI key code (GUIKEY_SHIFT, GUIKEY_CTRL) that
+// choose the hotkey row.
+constexpr int HOTKEY_SHIFT_BIT = 0x200;
+constexpr int HOTKEY_CTRL_BIT = 0x400;
+
 // The hotkey number of function key F1..F12 (1 to 12) with the modifier bits
-// of the GUI key code (GUIKEY_SHIFT, GUIKEY_CTRL): Shift wins over Control.
+// of the GUI key code: Shift wins over Control.
 int GetHotkeyNumber(int FunctionKey, int Modifiers);

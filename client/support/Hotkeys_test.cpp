@@ -15,6 +15,7 @@ class HotkeyTest : public ::testing::Test {
   void SetUp() override {
     ClearHotkeyPresets();
     SetDefaultSettings();
+    RegisterTalkTextSink();
     SetStatusMessage(nullptr);
   }
   void TearDown() override {

@@ -161,3 +161,7 @@ void ReloadInstallSettings() {
 }
 
 void SetInstallSettings(const TInstallSettings& Settings) { Current() = Settings; }
+
+std::string MakeOperatorAddress(const char* Path) {
+  return std::string("https://") + GetInstallSettings().WebHost + Path;
+}

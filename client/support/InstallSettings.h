@@ -71,3 +71,6 @@ const TInstallSettings& GetInstallSettings();
 void ReloadInstallSettings();
 // Replaces them (tests).
 void SetInstallSettings(const TInstallSettings& Settings);
+
+// "https://<web host>" and Path: a page on the operator's web server.
+std::string MakeOperatorAddress(const char* Path);

@@ -5,7 +5,6 @@
 #include <cstring>
 #include <vector>
 
-#include "protocol/Connection.h"
 #include "support/MyException.h"
 
 TSettings::TSettings()
@@ -14,6 +13,7 @@ TSettings::TSettings()
   std::fill(std::begin(SkillBars), std::end(SkillBars), true);
 }
 
+int MaxReconnectionAttempts = 10;
 TSettings Settings;
 
 namespace {

@@ -100,7 +100,7 @@ struct TSettings {
   bool IgnoreCapacity = false;
   bool SellEquipped = false;
   bool AskBeforeBuy = true;
-  // The same variable as the connection module's MaxReconnectionAttempts.
+  // The same variable as MaxReconnectionAttempts below.
   int& MaxReconnectionAttempts;
 
   // Not stored in the settings file.
@@ -124,6 +124,10 @@ struct TSettings {
 
 // The program's settings.
 extern TSettings Settings;
+
+// The setting of that name, which the connection module reads: the failed
+// connects to the game server allowed before the error is shown.
+extern int MaxReconnectionAttempts;
 
 // Steps that the settings reset runs beside its own values: the owners of the
 // buddy list, the ignore list and the quest records register theirs. Each

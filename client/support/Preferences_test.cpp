@@ -4,7 +4,6 @@
 
 #include <climits>
 
-#include "protocol/Connection.h"
 #include "support/MyException.h"
 
 namespace {

@@ -1,0 +1,34 @@
+// The error reports: the records of the previous run's crash report, read
+// back at start-up, and those of errors that ended a connection in this run,
+// which the error report dialog offers for sending.
+#pragma once
+
+#include <string>
+
+struct TErrorReport {
+  char Title[64];
+  char Date[26];
+  char Lines[2048];
+  char Comment[512];
+};
+
+// Empties every record; the table does not shrink.
+void ClearErrorReports();
+// Starts a new report after the last one.
+void SetErrorReportTitle(const char* Title);
+// The last report's date; nothing when there is no report.
+void SetErrorReportDate(const char* Date);
+// Appends a line to the last report (line feeds between lines, 2047
+// characters in all; what does not fit is dropped).
+void AddErrorReportLine(const char* Line);
+// The last report's comment: "Comment: " and the text.
+void AddErrorReportComment(const char* Comment);
+void DeleteLastErrorReport();
+// Index of the last report + 1; 0 when there is none.
+int GetNumberOfErrorReports();
+// The record at Index; an empty record outside the table.
+const TErrorReport& GetErrorReport(int Index);
+std::string GetErrorReportDate(int Index);
+std::string GetErrorReportText(int Index);
+// Deletes the crash report file; a missing file is no error.
+void DeleteErrorFile();
