@@ -1,6 +1,6 @@
 #include "dialogs/DialogsPrey.h"
 
-#include "dialogs/DialogStack.h"
+#include "gui/DialogStack.h"
 #include "dialogs/Dialogs.h"
 #include "dialogs/DialogsImbuing.h"
 #include "gui/ActionState.h"

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "dialogs/DialogStack.h"
+#include "gui/DialogStack.h"
 #include "dialogs/ServerModalDialog.h"
 #include "dialogs/YesNoDialog.h"
 #include "gui/ActionState.h"

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "dialogs/DialogStack.h"
+#include "gui/DialogStack.h"
 #include "dialogs/Dialogs.h"
 #include "dialogs/DialogsImbuing.h"
 #include "protocol/ImbuingStorage.h"

@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "dialogs/DialogStack.h"
+#include "gui/DialogStack.h"
 #include "protocol/ImbuingStorage.h"
 #include "protocol/GamePackets.h"
 #include "protocol/MessageQueue.h"

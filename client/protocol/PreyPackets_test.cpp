@@ -4,7 +4,7 @@
 // result messages, the balances, and packets cut short.
 #include <gmock/gmock.h>
 
-#include "dialogs/DialogStack.h"
+#include "gui/DialogStack.h"
 #include "protocol/ImbuingStorage.h"
 #include "gui/ActionState.h"
 #include "protocol/GameWorldFixture.h"

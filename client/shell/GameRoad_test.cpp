@@ -46,7 +46,7 @@
 #include "support/Paths.h"
 #include "support/Preferences.h"
 #include "support/ErrorReports.h"
-#include "dialogs/DialogStack.h"
+#include "gui/DialogStack.h"
 #include "dialogs/DialogsImbuing.h"
 #include "dialogs/DialogsPrey.h"
 #include "dialogs/DialogsSelectOutfit.h"

@@ -1,6 +1,6 @@
 #include "shell/InputRouting.h"
 
-#include "dialogs/DialogStack.h"
+#include "gui/DialogStack.h"
 
 #include "gui/ActionState.h"
 #include "gui/GUI.h"

@@ -11,7 +11,7 @@
 #include "dialogs/Dialogs.h"
 #include "graphics/Graphics.h"
 #include "graphics/SpriteFile.h"
-#include "dialogs/DialogStack.h"
+#include "gui/DialogStack.h"
 #include "gui/ActionState.h"
 #include "gui/GUI.h"
 #include "gui/Help.h"

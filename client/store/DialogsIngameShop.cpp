@@ -4,7 +4,7 @@
 #include <climits>
 #include <cstring>
 
-#include "dialogs/DialogStack.h"
+#include "gui/DialogStack.h"
 #include "graphics/Graphics.h"
 #include "gui/ActionState.h"
 #include "protocol/Commands.h"

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "support/Singleton.h"
-#include "support/FormattedText.h"
+#include "graphics/FormattedText.h"
 
 // The time the store's texts count from, in seconds since 1970 UTC (the
 // wall clock).

@@ -1,4 +1,4 @@
-#include "support/FormattedText.h"
+#include "graphics/FormattedText.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "dialogs/DialogStack.h"
+#include "gui/DialogStack.h"
 
 #include "gui/ActionState.h"
 #include "gui/GUI.h"
