@@ -79,8 +79,8 @@ class OptionsTest : public sidepanel_test::SidePanelTest {
     ConsoleRelayout = false;
     OpenedURLs.clear();
     FullScreenCalls.clear();
-    FrameCallbacks.OpenURL = &RecordURL;
-    FrameCallbacks.FullScreen = &RecordFullScreen;
+    FrameCallbacks.OpenURLCallback = &RecordURL;
+    FrameCallbacks.FullScreenCallback = &RecordFullScreen;
     SetActionState(ACTIONSTATE_NONE);
     GUIMessageQueue.ClearMessages();
   }

@@ -5,10 +5,10 @@
 #include "dialogs/DialogsImbuing.h"
 #include "gui/ActionState.h"
 #include "gui/DialogsGeneric.h"
+#include "gui/ScreenHooks.h"
 #include "protocol/Commands.h"
 #include "protocol/MessageQueue.h"
 #include "protocol/Stores.h"
-#include "shell/MainWindow.h"
 #include "store/IngameShop.h"
 #include "support/MyException.h"
 #include "support/StaticObjects.h"
@@ -93,9 +93,7 @@ void ReplaceModalDialog(CGUIComponent* Dialog) {
       DeleteComponent(ModalWindow);
     }
     ModalWindow = Dialog;
-    if (Dialog != nullptr && MainWindow != nullptr)
-      Dialog->setPosition(MainWindow->getWidth() / 2 - Dialog->getWidth() / 2,
-                          MainWindow->getHeight() / 2 - Dialog->getHeight() / 2);
+    CenterInRootWindow(Dialog);
   }
   ORVEK_CATCH0()
 }

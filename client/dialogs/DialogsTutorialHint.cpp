@@ -13,7 +13,6 @@
 #include "protocol/HttpDownload.h"
 #include "protocol/MessagePayloads.h"
 #include "protocol/MessageQueue.h"
-#include "shell/MainFrm.h"
 #include "support/Preferences.h"
 #include "support/InstallSettings.h"
 #include "support/MyException.h"

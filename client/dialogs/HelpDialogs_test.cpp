@@ -61,7 +61,7 @@ class HelpDialogsTest : public TCommandCapture<ShellFixture> {
     MainWindow = new CEmptyMainWindow;
     LoadGraphics();
     SavedCallbacks = FrameCallbacks;
-    FrameCallbacks.OpenURL = RecordAddress;
+    FrameCallbacks.OpenURLCallback = RecordAddress;
     OpenedAddresses.clear();
     SavedInstall = GetInstallSettings();
   }

@@ -14,12 +14,6 @@ int curEngine = 0;
 CSurface* curSurface = nullptr;
 TWindowHandle MainWindowHandle = nullptr;
 bool DisplayChanged = false;
-uint8_t RendererCapabilities = 0;
-TStaticObject<std::string> OpenGLRendererText(EStaticSource::Surface, 1);
-TStaticObject<std::string> OpenGLVersionText(EStaticSource::Surface, 2);
-TStaticObject<std::string> OpenGLExtensionsText(EStaticSource::Surface, 3);
-TStaticObject<std::string> Direct3DAdapterText(EStaticSource::Surface, 4);
-int Direct3DVideoMemoryMiB = 0;
 int CreationCounter = 0;
 
 namespace {

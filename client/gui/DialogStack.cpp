@@ -2,7 +2,7 @@
 
 #include "gui/ActionState.h"
 #include "gui/GUI.h"
-#include "shell/MainWindow.h"
+#include "gui/ScreenHooks.h"
 #include "support/MyException.h"
 
 CGUIComponent* UnderlyingModalWindow = nullptr;
@@ -45,9 +45,7 @@ void ShowStackedModalDialog(CGUIComponent* Owner, CGUIComponent* Dialog) {
     UnderlyingModalWindow = ModalWindow;
     StackedDialogOwner = Owner;
     ModalWindow = Dialog;
-    if (Dialog != nullptr && MainWindow != nullptr)
-      Dialog->setPosition(MainWindow->getWidth() / 2 - Dialog->getWidth() / 2,
-                          MainWindow->getHeight() / 2 - Dialog->getHeight() / 2);
+    CenterInRootWindow(Dialog);
   }
   ORVEK_CATCH0()
 }

@@ -6,6 +6,7 @@
 #include "protocol/GameWorldFixture.h"
 #include "support/Hotkeys.h"
 #include "protocol/PremiumManager.h"
+#include "shell/MessagePump.h"
 #include "support/Preferences.h"
 #include "support/SysInc.h"
 #include "tools/game/OwnCharacter.h"
@@ -165,6 +166,7 @@ TEST_F(OwnCharacterPacketsTest, PremiumTriggersAndTheDeepLinkReachTheManager) {
   ShowGameScreen();
   Receive(game::SetStoreDeepLink(4));
   EXPECT_EQ(TPremiumManager::getInstance()->getStoreLink(), 4);
+  ProcessGUIMessage();  // the reminder's highlight
   EXPECT_TRUE(MainWindow->getStoreButtonWindow()->Highlighted);
 }
 

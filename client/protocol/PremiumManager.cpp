@@ -6,7 +6,7 @@
 #include "platform/sys/Clock.h"
 #include "protocol/Connection.h"
 #include "protocol/MessageQueue.h"
-#include "shell/MainWindow.h"
+#include "protocol/GamePackets.h"
 #include "support/InstallSettings.h"
 #include "support/MyException.h"
 #include "support/SysInc.h"
@@ -48,18 +48,19 @@ void TPremiumManager::SetTriggers(const std::vector<int>& Numbers) {
       ORVEK_CHECK_TEXT(Number <= PREMIUM_TRIGGER_ARENA, "*Iter <= PREMIUM_TRIGGER_ARENA", "*Iter", Number, "", 0);
       Triggers.push_back(&GetPremiumTrigger(Number));
     }
-    if (MainWindow != nullptr) SetPremiumWindowFeatures(Triggers);
+    if (GameScreenHooks.SetPremiumWindowFeatures != nullptr) GameScreenHooks.SetPremiumWindowFeatures(Triggers);
   }
   ORVEK_CATCH0()
 }
 
 void TPremiumManager::StartReminder(int StoreLink) {
   ORVEK_TRY {
-    if (MainWindow == nullptr || !MainWindow->GameMode || StoreLink == 0) return;
+    const bool Shown = GameScreenHooks.GameScreenShown != nullptr && GameScreenHooks.GameScreenShown();
+    if (!Shown || StoreLink == 0) return;
     StoreLinkValue = StoreLink;
     ReminderDuration = REMINDER_DURATION;
     ReminderStart = GetElapsedMilliseconds();
-    StartPremiumWindowHighlight(REMINDER_DURATION);
+    GUIMessageQueue.PushMessage({MSG_PREMIUM_REMINDER, REMINDER_DURATION, 0});
   }
   ORVEK_CATCH1(StoreLink)
 }
@@ -75,23 +76,6 @@ bool IsPremiumExpiring() {
   if (!GetPlayerPremium()) return true;
   if (IsGratisPremium()) return false;
   return GetPremiumDaysLeft() < 4;
-}
-
-void UpdatePremiumWindow(bool Show) {
-  ORVEK_TRY {
-    if (MainWindow == nullptr || !MainWindow->GameMode) return;
-    if (IsPremiumWindowOpen()) {
-      if (!Show && GetPlayerPremium()) ClosePremiumWindow();
-    } else if (Show) {
-      ShowPremiumWindow();
-    }
-  }
-  ORVEK_CATCH1(Show)
-}
-
-void UpdatePremiumWindowForPremiumData() {
-  if (MainWindow != nullptr && MainWindow->GameMode && ConnectionState >= CONNECTED_PENDING)
-    UpdatePremiumWindow(IsPremiumExpiring());
 }
 
 void OpenShopPage(int Source) {

@@ -28,11 +28,12 @@ class TPremiumManager : public TSingleton<TPremiumManager> {
 
   // Replaces the hints by those of the numbers, in their order; a number
   // above PREMIUM_TRIGGER_ARENA fails its check and ends the list there. The
-  // open Premium Features window shows the new list.
+  // open Premium Features window shows the new list (the game screen's
+  // hook).
   void SetTriggers(const std::vector<int>& Numbers);
   // While the game screen exists and StoreLink is not 0: remembers the link
-  // and highlights the store button (and the minimised Premium Features
-  // window) for 600,000 ms.
+  // and asks (MSG_PREMIUM_REMINDER) to highlight the store button (and the
+  // minimised Premium Features window) for 600,000 ms.
   void StartReminder(int StoreLink);
 
   const std::vector<const TPremiumTrigger*>& getTriggers() const { return Triggers; }
@@ -63,14 +64,9 @@ int64_t GetPremiumDaysLeft();
 // false with gratis premium.
 bool IsPremiumExpiring();
 
-// While the game screen is shown: an open Premium Features window closes
-// when Show is false and the account has premium; a closed one opens at the
-// top of the side column when Show is true.
-void UpdatePremiumWindow(bool Show);
-// The world model's premium window updater: once the game screen is shown and
-// the connection has reached the pending state, the Premium Features window
-// follows IsPremiumExpiring.
-void UpdatePremiumWindowForPremiumData();
+// UpdatePremiumWindow and the world model's premium window updater
+// (UpdatePremiumWindowForPremiumData) belong to the main window
+// (the shell).
 
 // The shop page on the operator's web server, "https://<web host>
 // /shop/buy_points?" and Source, goes to the browser through the GUI message

@@ -3,7 +3,6 @@
 #include <string>
 
 #include "chat/Buddies.h"
-#include "gui/Help.h"
 #include "protocol/ConnectionCommands.h"
 #include "protocol/GamePackets.h"
 #include "protocol/MessagePayloads.h"
@@ -12,6 +11,7 @@
 #include "protocol/QuestLog.h"
 #include "support/MyException.h"
 #include "support/SysInc.h"
+#include "world/Automap.h"
 #include "world/Inventory.h"
 #include "world/Markers.h"
 #include "world/ObjectInstance.h"

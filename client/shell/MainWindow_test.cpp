@@ -20,6 +20,7 @@
 #include "protocol/GameWorldFixture.h"
 #include "shell/InputRouting.h"
 #include "protocol/PremiumManager.h"
+#include "shell/MessagePump.h"
 #include "support/Preferences.h"
 #include "shell/SettingsFile.h"
 #include "gui/Clipboard.h"
@@ -77,10 +78,10 @@ class MainWindowTest : public TGameWorldTest {
     ShowTitleScreen();
   }
   void TearDown() override {
-    CloseCallback = nullptr;
-    FullScreenCallback = nullptr;
-    OpenURLCallback = nullptr;
-    SetTitleCallback = nullptr;
+    FrameCallbacks.CloseCallback = nullptr;
+    FrameCallbacks.FullScreenCallback = nullptr;
+    FrameCallbacks.OpenURLCallback = nullptr;
+    FrameCallbacks.SetTitleCallback = nullptr;
     ModalWindow = nullptr;
     SetActionState(ACTIONSTATE_NONE);
     GameLoginValues = TGameLoginValues();
@@ -515,7 +516,7 @@ TEST_F(MainWindowTest, AbortingTheConnectingBoxDependsOnTheState) {
 TEST_F(MainWindowTest, FullScreenNeedsAChosenModeOfAtLeast600x500) {
   static std::vector<int> Modes;
   Modes.clear();
-  FullScreenCallback = [](int Mode) { Modes.push_back(Mode); };
+  FrameCallbacks.FullScreenCallback = [](int Mode) { Modes.push_back(Mode); };
   const struct {
     TGraphicsMode Chosen;
     TGraphicsMode After;
@@ -802,8 +803,8 @@ TEST_F(MainWindowTest, TitleButtonsEndAConnectionBeingMadeFirst) {
   static int Closed = 0;
   Opened.clear();
   Closed = 0;
-  OpenURLCallback = [](const char* Address) { Opened.push_back(Address); };
-  CloseCallback = [] { ++Closed; };
+  FrameCallbacks.OpenURLCallback = [](const char* Address) { Opened.push_back(Address); };
+  FrameCallbacks.CloseCallback = [] { ++Closed; };
   TInstallSettings Install = GetDefaultInstallSettings();
   Install.WebHost = "web.example";
   SetInstallSettings(Install);
@@ -880,6 +881,7 @@ TEST_F(MainWindowTest, TheReminderRunsOnTheGameScreenOnly) {
   EXPECT_EQ(Manager.getReminderStart(), 0);
   const int64_t Before = GetElapsedMilliseconds();
   Manager.StartReminder(7);
+  ProcessGUIMessage();  // the reminder's highlight
   const int64_t After = GetElapsedMilliseconds();
   EXPECT_EQ(Manager.getStoreLink(), 7);
   EXPECT_EQ(Manager.getReminderDuration(), 600000);

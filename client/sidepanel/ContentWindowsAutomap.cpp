@@ -15,6 +15,7 @@
 #include "support/MyException.h"
 #include "support/SysInc.h"
 #include "support/Utils.h"
+#include "world/Automap.h"
 #include "world/Map.h"
 #include "world/Markers.h"
 #include "world/Walking.h"

@@ -1,4 +1,5 @@
 #include "sidepanel/ContextMenus.h"
+#include "gui/ScreenHooks.h"
 #include "sidepanel/SideMenus.h"
 
 #include <algorithm>
@@ -15,7 +16,6 @@
 #include "gui/Help.h"
 #include "platform/window/Clipboard.h"
 #include "protocol/MessageQueue.h"
-#include "shell/MainWindow.h"
 #include "protocol/Commands.h"
 #include "protocol/GamePackets.h"
 #include "protocol/MessagePayloads.h"
@@ -886,14 +886,14 @@ CGUIComponent* NewBuddylistContextMenu(intptr_t Entry, int MouseX, int MouseY, i
   return new CBuddylistContextMenu(static_cast<uint32_t>(Entry), MouseX, MouseY, Width, Height);
 }
 CGUIComponent* NewConsoleContextMenu(intptr_t Line, int MouseX, int MouseY, int Width, int Height) {
-  CConsoleWindow* Console = MainWindow != nullptr ? MainWindow->ConsoleWindow : nullptr;
+  CConsoleWindow* Console = ScreenHooks.ConsoleWindow != nullptr ? ScreenHooks.ConsoleWindow() : nullptr;
   if (Console == nullptr) return nullptr;
   return new CConsoleContextMenu(Console->CurrentConsole->TextWindow, static_cast<int>(Line), MouseX, MouseY, Width,
                                  Height);
 }
 
 CGUIComponent* NewConsoleTabContextMenu(int MouseX, int MouseY, int Width, int Height) {
-  CConsoleWindow* Console = MainWindow != nullptr ? MainWindow->ConsoleWindow : nullptr;
+  CConsoleWindow* Console = ScreenHooks.ConsoleWindow != nullptr ? ScreenHooks.ConsoleWindow() : nullptr;
   if (Console == nullptr) return nullptr;
   return new CConsoleTabContextMenu(Console, MouseX, MouseY, Width, Height);
 }

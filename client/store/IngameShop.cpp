@@ -4,10 +4,10 @@
 #include <cmath>
 #include <ctime>
 
+#include "gui/ScreenHooks.h"
 #include "platform/sys/Clock.h"
 #include "protocol/Commands.h"
 #include "protocol/MessageQueue.h"
-#include "shell/MainWindow.h"
 #include "support/Utils.h"
 
 namespace {
@@ -241,5 +241,5 @@ void OpenStore(bool Request, int Reason, const char* CategoryName) {
     return;
   }
   SendOpenPremiumShop(Reason, CategoryName != nullptr ? CategoryName : "");
-  StopStoreButtonHighlight();
+  if (ScreenHooks.StopStoreButtonHighlight != nullptr) ScreenHooks.StopStoreButtonHighlight();
 }

@@ -173,6 +173,7 @@ bool IsNegativeField(int x, int y) { return x < 0 || y < 0; }
 
 int AutomapCacheHead = 0;
 int AutomapCacheTail = AUTOMAP_BLOCKS - 1;
+int64_t AutomapHighlightUntil = 0;
 bool AutomapChanged = false;
 
 TAutomapBlock::TAutomapBlock() : Markers(0, 0, 10, TAutomapMarker()) {
