@@ -77,8 +77,6 @@ CGUIComponent* OpenErrorReportDialog();
 CGUIComponent* OpenSimpleEditTextDialog(const char* Text, int Limit, std::function<void(const char* Text)> Confirm);
 CGUIComponent* OpenTutorialHintDialog(int Hint);
 CGUIComponent* OpenReportDialog(int Step, TReportData* Report);
-CGUIComponent* OpenMarketDialog();
-CGUIComponent* OpenMarketOwnOffersDialog();
 CGUIComponent* OpenServerModalDialog(TServerModalDialogData* Record);
 // The notice that the client is outdated (variant 0: no longer supported,
 // only "Install" leaves it; 1 and 2: also "Cancel") and the installer

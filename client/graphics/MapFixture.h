@@ -193,6 +193,7 @@ class TMapScenes : public TBase {
     InitMap();
     ResetPlayerData();
     ClearTalkboxes();
+    RegisterTalkTextSink();
     SetStatusMessage(nullptr);
     AttackTarget = FollowTarget = 0;
     BattleListHoverID = 0;

@@ -30,6 +30,7 @@
 #include "shell/InputRouting.h"
 #include "shell/MainWindow.h"
 #include "shell/Modules.h"
+#include "store/DialogsMarket.h"
 #include "support/Preferences.h"
 #include "protocol/PremiumManager.h"
 #include "support/ErrorReports.h"
