@@ -6,7 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "chat/Buddies.h"
-#include "dialogs/GameDialogsFixture.h"
+#include "dialogs/DialogFixture.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include <cstring>
 
 #include "chat/Talk.h"
-#include "dialogs/GameDialogsFixture.h"
+#include "dialogs/DialogFixture.h"
 #include "world/Creatures.h"
 #include "world/Player.h"
 

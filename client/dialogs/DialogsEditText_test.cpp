@@ -9,7 +9,7 @@
 
 #include <string>
 
-#include "dialogs/GameDialogsFixture.h"
+#include "dialogs/DialogFixture.h"
 #include "protocol/MessagePayloads.h"
 #include "tools/datfile/TestWorld.h"
 #include "world/Markers.h"

@@ -11,7 +11,7 @@
 
 #include "chat/Talk.h"
 #include "chat/TalkModes.h"
-#include "dialogs/GameDialogsFixture.h"
+#include "dialogs/DialogFixture.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-#include "dialogs/GameDialogsFixture.h"
+#include "dialogs/DialogFixture.h"
 #include "tools/datfile/TestWorld.h"
 
 namespace {
