@@ -1,28 +1,73 @@
-// Test support of the game dialogs' tests: the shell's fixture with the
-// data files loaded (fonts, pictures, object types), a root window, every
-// sent frame captured and decoded by the tools' reader, and helpers that
-// open a dialog through the pump and read its frame. Used by tests only.
+// Test support of the dialogs' tests. TDialogAccess opens a dialog through
+// the pump as the program does and reads the open one; GameDialogFixture is
+// the shell's fixture with the data files loaded (fonts, pictures, sprites,
+// object types), a root window, the stores emptied and the gold set, every
+// sent frame captured and decoded by the tools' readers, and clicks routed
+// like the mouse's. Used by tests only.
 #pragma once
 
 #include <gtest/gtest.h>
 
 #include <optional>
 #include <string>
+#include <typeinfo>
 #include <vector>
 
 #include "dialogs/Dialogs.h"
+#include "dialogs/DialogsImbuing.h"
+#include "dialogs/YesNoDialog.h"
 #include "gui/ActionState.h"
+#include "gui/DialogStack.h"
 #include "gui/DialogsGeneric.h"
+#include "gui/GUIFixture.h"
 #include "protocol/CommandCapture.h"
+#include "protocol/ImbuingStorage.h"
 #include "protocol/MessageQueue.h"
+#include "protocol/Stores.h"
+#include "shell/InputRouting.h"
 #include "shell/MessagePump.h"
 #include "shell/ShellFixture.h"
+#include "store/IngameShop.h"
 #include "support/ErrorReports.h"
 #include "support/StaticObjects.h"
 #include "tools/game/ClientCommands.h"
 #include "world/Objects.h"
+#include "world/Player.h"
 
-class GameDialogsTest : public TCommandCapture<ShellFixture> {
+// The open dialog and the pump that opens and ends dialogs.
+struct TDialogAccess {
+  // The open dialog's frame, or null.
+  static CGUIModalDialog* Frame() { return dynamic_cast<CGUIModalDialog*>(ModalWindow); }
+  // Its content as a T, or null.
+  template <typename T>
+  static T* Content() {
+    CGUIModalDialog* F = Frame();
+    return F != nullptr ? dynamic_cast<T*>(F->Dialog) : nullptr;
+  }
+  // The content, which must be a T: a failure names what is open instead.
+  template <typename T>
+  static T& Shown() {
+    EXPECT_NE(Frame(), nullptr);
+    T* Dialog = Content<T>();
+    EXPECT_NE(Dialog, nullptr) << "open: " << (Frame() ? Frame()->Caption : "none") << " "
+                               << (Frame() ? typeid(*Frame()->Dialog).name() : "");
+    return *Dialog;
+  }
+  static std::string Caption() { return Frame() != nullptr ? Frame()->Caption : ""; }
+  // Posts the message and runs one pump pass; the frame that opened, or null.
+  static CGUIModalDialog* Open(const CMessageQueue::TMessageData& Message) {
+    GUIMessageQueue.PushMessage(Message);
+    Pass();
+    return Frame();
+  }
+  static CGUIModalDialog* Open(int Type, intptr_t Data1 = 0, intptr_t Data2 = 0) {
+    return Open(CMessageQueue::TMessageData{Type, Data1, Data2});
+  }
+  // One pump pass: an ended dialog goes, the next queued message opens.
+  static void Pass() { ProcessGUIMessage(); }
+};
+
+class GameDialogFixture : public TCommandCapture<ShellFixture>, public TDialogAccess {
  public:
   enum ETarget { NONE, FRAME, CONTENT };
   struct TSlot {
@@ -42,35 +87,32 @@ class GameDialogsTest : public TCommandCapture<ShellFixture> {
  protected:
   void SetUp() override {
     TCommandCapture<ShellFixture>::SetUp();
-    // Built before the look is set: building them resets it.
-    ConstructStaticObjects();
+    // The program's static objects first (the player data's first use
+    // builds them): building them resets the look, which the graphics then
+    // fill.
+    InitPlayerData();
     LoadGraphics();
     // Sprites enough for every object type's picture.
     tools::dat::SaveBytes(GetFilePath(SPRITE_FILE, false), tools::gfx::EncodeSprites(tools::gfx::BuildLargeSpriteFile(400)));
     ReloadSpriteFile();
     InitObjects();
     MainWindow = new CEmptyMainWindow;
+    TPreyStorage::destroyInstance();
+    TImbuingStorage::destroyInstance();
+    PlayerData.Gold = PlayerData.BankBalance = 0;
+    LastImbuingMoney = 0;
   }
   void TearDown() override {
+    DiscardStackedModalDialogs();
     CloseModalWindow();
+    SetActionState(ACTIONSTATE_NONE);
+    GUIMessageQueue.ClearMessages();
+    TPreyStorage::destroyInstance();
+    TImbuingStorage::destroyInstance();
+    TIngameShopManager::destroyInstance();
     ExitObjects();
     TCommandCapture<ShellFixture>::TearDown();
     InitGUILookRecords();
-  }
-
-  static CGUIModalDialog* Frame() { return dynamic_cast<CGUIModalDialog*>(ModalWindow); }
-  template <typename T>
-  static T* Content() {
-    CGUIModalDialog* F = Frame();
-    return F != nullptr ? dynamic_cast<T*>(F->Dialog) : nullptr;
-  }
-
-  // Posts the message and runs one pump pass; the frame that opened, or null.
-  // The frames sent so far stay.
-  CGUIModalDialog* Open(const CMessageQueue::TMessageData& Message) {
-    GUIMessageQueue.PushMessage(Message);
-    ProcessGUIMessage();
-    return Frame();
   }
   // The lines of every error report, for a failure's message.
   static std::string ErrorReports() {
@@ -78,8 +120,6 @@ class GameDialogsTest : public TCommandCapture<ShellFixture> {
     for (int i = 0; i < GetNumberOfErrorReports(); ++i) Text += std::string(GetErrorReport(i).Lines) + "\n";
     return Text;
   }
-  // The pump deletes the ended dialog.
-  void Pass() { ProcessGUIMessage(); }
   static void Keys(const std::string& Text) {
     for (char C : Text) ModalWindow->handleKey(static_cast<unsigned char>(C));
   }
@@ -108,6 +148,47 @@ class GameDialogsTest : public TCommandCapture<ShellFixture> {
     EXPECT_EQ(F->OkTarget.EventID, Row.Enter.EventID) << "Enter";
     EXPECT_EQ(Kind(F->CancelTarget.Target), Row.Escape.Target) << "Escape";
     EXPECT_EQ(F->CancelTarget.EventID, Row.Escape.EventID) << "Escape";
+  }
+
+  // The text of the open box (a wrapping text or a yes/no question).
+  static std::string BoxText() {
+    if (Frame() == nullptr) return "";
+    if (auto* Wrapped = dynamic_cast<CGUIWrappingTextRectangle*>(Frame()->Dialog)) {
+      std::string Text;
+      for (const std::string& Line : Wrapped->Lines) Text += (Text.empty() ? "" : "\n") + Line;
+      return Text;
+    }
+    if (auto* Question = dynamic_cast<CGUITextRectangle*>(Frame()->Dialog)) return Question->getFullText();
+    return "";
+  }
+
+  // Where a component lies in the main window's coordinates.
+  static TPoint Place(CGUIComponent* Component) {
+    TPoint At{0, 0};
+    for (CGUIComponent* C = Component; C != nullptr; C = C->Parent) {
+      At.x += C->OffsetX;
+      At.y += C->OffsetY;
+    }
+    return At;
+  }
+  // A left click at the component's centre, routed like the mouse's.
+  static void Click(CGUIComponent* Component) {
+    const TPoint At = Place(Component);
+    const int X = At.x + Component->getWidth() / 2, Y = At.y + Component->getHeight() / 2;
+    HandleMouseMove(X, Y);
+    HandleLeftButtonDown(X, Y, 0);
+    HandleLeftButtonUp(X, Y, 0);
+  }
+  static void Fire(CGUIComponent* Target, int EventID) { TGUIEventTarget{Target, EventID}.fire(); }
+  static void ChooseLine(CGUIListbox* List, int Line) {
+    List->select(Line);
+    List->SelectTarget.fire();
+  }
+  // Sent payloads since the last call.
+  std::vector<TBytes> Commands() {
+    std::vector<TBytes> Out = Sent();
+    Frames.clear();
+    return Out;
   }
 
   // The chat, object and text commands sent, as the tools' reader names

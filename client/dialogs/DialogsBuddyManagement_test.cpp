@@ -10,10 +10,10 @@
 
 namespace {
 
-class BuddyDialogsTest : public GameDialogsTest {
+class BuddyDialogsTest : public GameDialogFixture {
  protected:
   void SetUp() override {
-    GameDialogsTest::SetUp();
+    GameDialogFixture::SetUp();
     TBuddyManager::getInstance().clear();
     TBuddyData& Entry = TBuddyManager::getInstance().addBuddy(ID);
     Entry.Name = "Ilse";
@@ -23,7 +23,7 @@ class BuddyDialogsTest : public GameDialogsTest {
   }
   void TearDown() override {
     TBuddyManager::getInstance().clear();
-    GameDialogsTest::TearDown();
+    GameDialogFixture::TearDown();
   }
   static constexpr uint32_t ID = 0x10000011;
 };

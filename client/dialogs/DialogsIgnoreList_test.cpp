@@ -15,10 +15,10 @@
 
 namespace {
 
-class IgnoreListTest : public GameDialogsTest {
+class IgnoreListTest : public GameDialogFixture {
  protected:
   void SetUp() override {
-    GameDialogsTest::SetUp();
+    GameDialogFixture::SetUp();
     ClearIgnoreList();
     ClearWhiteList();
     IgnoreListActive = WhiteListActive = true;
@@ -27,7 +27,7 @@ class IgnoreListTest : public GameDialogsTest {
   void TearDown() override {
     ClearIgnoreList();
     ClearWhiteList();
-    GameDialogsTest::TearDown();
+    GameDialogFixture::TearDown();
   }
   CIgnoreListDialog* OpenDialog() {
     Open({MSG_IGNORE_LIST_DIALOG, 0, 0});

@@ -7,7 +7,7 @@
 
 #include <gmock/gmock.h>
 
-#include "dialogs/GameDialogFixture.h"
+#include "dialogs/DialogFixture.h"
 #include "platform/sys/Clock.h"
 #include "tools/datfile/TestWorld.h"
 #include "tools/game/ClientCommands.h"
@@ -50,7 +50,7 @@ class ImbuingDialogTest : public GameDialogFixture {
     TImbuingStorage::getInstance()->setData(w::Rope, std::move(Slots), std::move(Imbuements), std::move(Items));
   }
   CImbueDialog* Open() {
-    Pump(MSG_IMBUING_DIALOG);
+    TDialogAccess::Open(MSG_IMBUING_DIALOG);
     return Content<CImbueDialog>();
   }
   static CImbueDetails* Details() { return Content<CImbueDialog>() != nullptr ? Content<CImbueDialog>()->m_Details : nullptr; }
@@ -303,7 +303,7 @@ TEST_F(ImbuingDialogTest, CloseEndsTheDialogAndTheBoxOverIt) {
   EXPECT_FALSE(IsModalDialogStacked());
   EXPECT_EQ(ModalWindow, Dialog);
   EXPECT_EQ(GetActionState(), ACTIONSTATE_NONE);
-  PumpPass();
+  Pass();
   EXPECT_EQ(ModalWindow, nullptr);
   EXPECT_EQ(TImbuingStorage::getInstance()->m_OpenDialog, nullptr);
   EXPECT_NE(ErrorOf([&] {
@@ -319,7 +319,7 @@ TEST_F(ImbuingDialogTest, TheCloseButtonEndsTheDialogFromItsOwnClick) {
   Open();
   Click(Frame()->OkButton);
   EXPECT_EQ(GetActionState(), ACTIONSTATE_NONE);
-  PumpPass();
+  Pass();
   EXPECT_EQ(ModalWindow, nullptr);
 }
 
