@@ -69,7 +69,6 @@ char* OwnedText(const std::string& Text, size_t Size = 0) {
 enum EDispatch {
   DISPATCH_TABLE,      // the receive function alone
   DISPATCH_OWN,        // further steps of the dispatch (see DispatchGamePacket)
-  DISPATCH_NOT_BUILT,  // its receive function is not part of the program yet
 };
 
 struct TGamePacket {
@@ -317,13 +316,13 @@ const char* GetPacketTypeName(int Type) {
 
 bool IsGamePacketType(int Type) {
   const TGamePacket* Packet = FindGamePacket(Type);
-  return Packet != nullptr && Packet->Dispatch != DISPATCH_NOT_BUILT;
+  return Packet != nullptr;
 }
 
 void DispatchGamePacket(int Type) {
   ORVEK_TRY {
     const TGamePacket* Packet = FindGamePacket(Type);
-    if (Packet == nullptr || Packet->Dispatch == DISPATCH_NOT_BUILT) ThrowUnknownType(Type);
+    if (Packet == nullptr) ThrowUnknownType(Type);
     if (Packet->Dispatch == DISPATCH_TABLE) {
       Packet->Receive();
       return;
@@ -387,7 +386,7 @@ void RegisterGamePhase() {
   SetGameLoginHooks(LoginHooks);
   SetPremiumWindowUpdater(UpdatePremiumWindowForPremiumData);
   for (const TGamePacket& Packet : GamePackets) {
-    if (Packet.Dispatch != DISPATCH_NOT_BUILT) SetGamePacketHandler(Packet.Type, DispatchGamePacket);
+    SetGamePacketHandler(Packet.Type, DispatchGamePacket);
   }
   TGamePhaseHooks Hooks;
   Hooks.BeforePacket = MarkConnectionAlive;

@@ -4,6 +4,7 @@
 #include <cctype>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <vector>
 
 #include "graphics/Surface.h"
@@ -556,14 +557,10 @@ void CMainFrame::OnHostResolved(uint64_t LookupHandle, int Error) {
       } else {
         SetConnectionState(OFFLINE);
         Disconnect(true);
-        char* Text = new char[1024];
-        try {
-          FormatNetworkError(Text, -1, 1);
-        } catch (...) {
-          delete[] Text;
-          throw;
-        }
-        GUIMessageQueue.PushMessage({MSG_MESSAGE_BOX, MessageWord("Connection failed"), MessageWord(Text)});
+        std::unique_ptr<char[]> Text(new char[1024]);
+        FormatNetworkError(Text.get(), -1, 1);
+        GUIMessageQueue.PushMessage({MSG_MESSAGE_BOX, MessageWord("Connection failed"), MessageWord(Text.get())});
+        Text.release();  // the message owns it
       }
       return;
     }
