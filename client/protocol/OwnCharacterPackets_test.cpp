@@ -30,6 +30,9 @@ class OwnCharacterPacketsTest : public TGameWorldTest {
 };
 
 TEST_F(OwnCharacterPacketsTest, EachPacketReadsExactlyItsFields) {
+  // A second after the start: the cooldowns start at a time after it.
+  platform::sys::FakeClock Clock;
+  Clock.setMilliseconds(GetProgramStartTime() + 1000);
   const TBytes Packets[] = {
       game::Blessings(1),
       game::PremiumTrigger({1, 2, 3}),
