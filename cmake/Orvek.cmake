@@ -32,7 +32,10 @@ function(orvek_folder_checks name dir)
     gtest_discover_tests(${name}_test DISCOVERY_TIMEOUT 120
                          WORKING_DIRECTORY ${PROJECT_BINARY_DIR}
                          PROPERTIES TIMEOUT 300 LABELS unit
-                         ENVIRONMENT "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/cmake/lsan.supp;LP_NUM_THREADS=0")
+                         ENVIRONMENT "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/cmake/lsan.supp"
+                         # A second variable in ENVIRONMENT would split the
+                         # property list that the discovery writes.
+                         ENVIRONMENT_MODIFICATION "LP_NUM_THREADS=set:0")
   endif()
   if(benches AND ORVEK_BENCH AND NOT ORVEK_FUZZ)
     add_executable(${name}_bench ${benches})

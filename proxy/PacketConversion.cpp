@@ -5,11 +5,7 @@
 
 #include "ProxySettings.h"
 #include "RelayLog.h"
-
-void SecureWipe(void* data, size_t size) {
-  volatile uint8_t* p = static_cast<volatile uint8_t*>(data);
-  for (size_t i = 0; i < size; ++i) p[i] = 0;
-}
+#include "SecureWipe.h"
 
 uint32_t Adler32(const uint8_t* data, size_t size) {
   constexpr uint32_t kMod = 65521;

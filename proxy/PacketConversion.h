@@ -18,9 +18,6 @@
 
 using XteaKey = std::array<uint32_t, 4>;
 
-// Overwrites memory so that the compiler cannot leave the stores out.
-void SecureWipe(void* data, size_t size);
-
 uint32_t Adler32(const uint8_t* data, size_t size);
 
 // XTEA, 32 rounds, in place over the whole 8-byte blocks of the data; a

@@ -4,8 +4,8 @@
 #include <filesystem>
 #include <fstream>
 
-#include "PacketConversion.h"
 #include "RelayClock.h"
+#include "SecureWipe.h"
 
 std::string PrivateKeyFilePath() {
   const char* path = std::getenv(kPrivateKeyFileVariable);

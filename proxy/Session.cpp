@@ -10,6 +10,7 @@
 
 #include "RelayClock.h"
 #include "RelayLog.h"
+#include "SecureWipe.h"
 
 namespace asio = boost::asio;
 using boost::system::error_code;

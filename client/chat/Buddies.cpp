@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "chat/Talk.h"
-#include "shell/Preferences.h"
+#include "support/Preferences.h"
 #include "support/MyException.h"
 #include "support/Stopwatch.h"
 #include "support/Utils.h"

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "chat/TalkFixture.h"
-#include "shell/Preferences.h"
+#include "support/Preferences.h"
 #include "support/MyException.h"
 #include "support/Stopwatch.h"
 

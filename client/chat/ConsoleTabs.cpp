@@ -8,8 +8,8 @@
 #include "gui/Help.h"
 #include "protocol/Commands.h"
 #include "protocol/MessageQueue.h"
-#include "shell/GameControl.h"
-#include "shell/Preferences.h"
+#include "support/TimerTicks.h"
+#include "support/Preferences.h"
 #include "support/MyException.h"
 #include "support/Utils.h"
 

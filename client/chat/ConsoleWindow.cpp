@@ -17,10 +17,9 @@
 #include "protocol/Commands.h"
 #include "protocol/Liveness.h"
 #include "protocol/MessageQueue.h"
-#include "shell/GameControl.h"
-#include "shell/Hotkeys.h"
-#include "shell/InputRouting.h"
-#include "shell/Preferences.h"
+#include "support/TimerTicks.h"
+#include "support/Hotkeys.h"
+#include "support/Preferences.h"
 #include "support/MyException.h"
 #include "support/Paths.h"
 #include "support/SysInc.h"
@@ -563,6 +562,7 @@ void CConsoleWindow::handleKey(int Key) {
     if (Key == 13) sendInput();
     const int Plain = Key & 0x1FF;
     if (In(Plain, GUIKEY_F1, GUIKEY_F12)) {
+      static_assert(HOTKEY_SHIFT_BIT == GUIKEY_SHIFT && HOTKEY_CTRL_BIT == GUIKEY_CTRL);
       executeHotkey(GetHotkeyNumber(Plain - GUIKEY_F1 + 1, Key), SameKey);
       return;
     }

@@ -10,7 +10,7 @@
 #include "chat/Talk.h"
 #include "chat/TextWindow.h"
 #include "graphics/FakeFonts.h"
-#include "shell/Preferences.h"
+#include "support/Preferences.h"
 
 namespace {
 

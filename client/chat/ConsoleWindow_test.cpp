@@ -9,7 +9,7 @@
 
 #include "chat/ConsoleFixture.h"
 #include "shell/GameControl.h"
-#include "shell/Hotkeys.h"
+#include "support/Hotkeys.h"
 #include "shell/InputRouting.h"
 #include "support/SysInc.h"
 #include "world/Inventory.h"

@@ -5,9 +5,10 @@
 #include "chat/Talkboxes.h"
 #include "platform/sys/Clock.h"
 #include "protocol/MessageQueue.h"
-#include "shell/GameControl.h"
-#include "shell/Preferences.h"
+#include "support/TimerTicks.h"
+#include "support/Preferences.h"
 #include "support/MyException.h"
+#include "support/TextSink.h"
 #include "support/Utils.h"
 #include "world/Creatures.h"
 #include "world/Map.h"
@@ -746,8 +747,19 @@ void ShowPermanentIgnoreNotice() {
   ORVEK_CATCH0()
 }
 
+void RegisterTalkTextSink() {
+  TTextSink Sink;
+  Sink.StatusMessage = SetStatusMessage;
+  Sink.ServerLogLine = [](const char* Text) {
+    CTextBuffer* Buffer = GetServerMessagesTextBuffer();
+    if (Buffer != nullptr) AppendToTextBuffer(Buffer, 0, Text, TALK_EVENT_NOTICE, nullptr, 0);
+  };
+  SetTextSink(Sink);
+}
+
 void InitTalk() {
   ORVEK_TRY {
+    RegisterTalkTextSink();
     WhiteListActive = true;
     VIPsAllowed = false;
     IgnoreListActive = true;

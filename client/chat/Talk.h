@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "chat/TalkModes.h"
-#include "protocol/Singleton.h"
+#include "support/Singleton.h"
 #include "support/Container.h"
 #include "world/ObjectInstance.h"
 
@@ -340,6 +340,9 @@ void ShowPermanentIgnoreNotice();
 // buffers), on entering the game (talk boxes, status line and standing
 // buffers cleared) and at exit (name lists emptied, standing buffers gone).
 void InitTalk();
+// The status line (SetStatusMessage) and the server log become the text
+// sink of the folders below (support/TextSink.h); InitTalk does this.
+void RegisterTalkTextSink();
 void ResetTalk();
 void ExitTalk();
 

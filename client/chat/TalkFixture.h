@@ -10,7 +10,7 @@
 #include "chat/Talkboxes.h"
 #include "platform/sys/Clock.h"
 #include "protocol/MessageQueue.h"
-#include "shell/Preferences.h"
+#include "support/Preferences.h"
 
 namespace talk_test {
 

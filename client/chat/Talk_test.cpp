@@ -8,7 +8,7 @@
 
 #include "chat/TalkFixture.h"
 #include "shell/GameControl.h"
-#include "shell/Preferences.h"
+#include "support/Preferences.h"
 #include "support/MyException.h"
 #include "world/Creatures.h"
 #include "world/Map.h"

@@ -3,14 +3,14 @@
 #include <cstring>
 
 #include "chat/Talk.h"
-#include "shell/Preferences.h"
+#include "support/Preferences.h"
 #include "support/MyException.h"
 #include "support/SysInc.h"
 #include "support/Utils.h"
+#include "world/Map.h"
 
 TTalkbox Talkboxes[TALKBOXES];
 int TalkboxSequence = 0;
-bool MapViewChanged = false;
 
 namespace {
 

@@ -37,12 +37,6 @@ struct TTalkbox {
 extern TTalkbox Talkboxes[TALKBOXES];
 extern int TalkboxSequence;
 
-// Set by every change of a talk box or the status line, by the map packets
-// when the map window is filled, scrolls or changes floor, and by the map
-// window's size; the map view lays the boxes out anew when it finds it set,
-// and clears it.
-extern bool MapViewChanged;
-
 // Fills a box over the speaker at (X, Y, Z), or for a private or gamemaster
 // message at its place on the screen; returns its index, or -1 when the
 // PrivateMessages setting keeps NPC and private talk off the map. Modes:

@@ -7,8 +7,9 @@
 
 #include "chat/Talk.h"
 #include "platform/sys/Clock.h"
-#include "shell/Preferences.h"
+#include "support/Preferences.h"
 #include "support/MyException.h"
+#include "world/Map.h"
 
 namespace {
 

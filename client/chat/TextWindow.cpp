@@ -6,7 +6,7 @@
 #include "graphics/Surface.h"
 #include "gui/ActionState.h"
 #include "protocol/MessageQueue.h"
-#include "shell/Status.h"
+#include "gui/Clipboard.h"
 #include "support/MyException.h"
 #include "support/SysInc.h"
 #include "support/Utils.h"

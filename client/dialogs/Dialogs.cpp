@@ -25,24 +25,16 @@
 #include "gui/DialogsGeneric.h"
 #include "gui/GUI.h"
 #include "gui/Help.h"
+#include "gui/ScreenHooks.h"
 #include "platform/sys/Clock.h"
 #include "protocol/MessagePayloads.h"
 #include "protocol/Connection.h"
-#include "shell/InstallerDownload.h"
-#include "shell/MainWindow.h"
-#include "shell/Modules.h"
-#include "shell/Preferences.h"
-#include "shell/PremiumManager.h"
-#include "shell/Status.h"
+#include "dialogs/InstallerDownload.h"
+#include "support/Preferences.h"
+#include "protocol/Stores.h"
 #include "support/InstallSettings.h"
 #include "support/MyException.h"
 #include "support/Utils.h"
-
-TRGBColor MakeOutfitColor(int Index) {
-  TRGBColor Color;
-  OutfitColorToRGB(Index, Color.Red, Color.Green, Color.Blue);
-  return Color;
-}
 
 CGUIComponent* OpenMessageBoxWithEvent(const char* Caption, const char* Text, CGUIComponent* Target, int EventID) {
   ORVEK_TRY {
@@ -93,9 +85,9 @@ CGUIComponent* OpenWaitDialog(const char* Caption, const char* Text) {
     // Closes itself for the next dialog; "Abort" goes to the root window.
     auto* Content = new CWaitDialog(Text, true, false);
     auto* Frame = new CGUIModalDialog(Caption, Content);
-    Frame->setOkButton("Abort", 13, 14, MainWindow, 29);
+    Frame->setOkButton("Abort", 13, 14, RootWindow, ROOT_EVENT_ABORT_CONNECTION);
     Frame->setCancelButton(nullptr, nullptr, 0);
-    Frame->CancelTarget = TGUIEventTarget{MainWindow, 29};
+    Frame->CancelTarget = TGUIEventTarget{RootWindow, ROOT_EVENT_ABORT_CONNECTION};
     return Frame;
   }
   ORVEK_CATCH0()
@@ -103,10 +95,10 @@ CGUIComponent* OpenWaitDialog(const char* Caption, const char* Text) {
 
 CGUIComponent* OpenConnectionLostDialog() {
   ORVEK_TRY {
-    auto* Content = new CYesNoDialog(SkinProperties.MessageText, "Connection lost. Please wait.", nullptr, 0, MainWindow, 29);
+    auto* Content = new CYesNoDialog(SkinProperties.MessageText, "Connection lost. Please wait.", nullptr, 0, RootWindow, ROOT_EVENT_ABORT_CONNECTION);
     auto* Frame = new CGUIModalDialog("Warning", Content);
     Frame->setOkButton(nullptr, 0, 0, nullptr, 0);
-    Frame->setCancelButton("Abort", MainWindow, 29);
+    Frame->setCancelButton("Abort", RootWindow, ROOT_EVENT_ABORT_CONNECTION);
     return Frame;
   }
   ORVEK_CATCH0()
@@ -136,11 +128,11 @@ CGUIComponent* OpenYesNoDialog(const char* Caption, const char* Text, CGUICompon
 }
 CGUIComponent* OpenExitDialog() {
   ORVEK_TRY {
-    auto* Content = new CExitDialog(SkinProperties.MessageText, MainWindow, 506, MainWindow, 7);
+    auto* Content = new CExitDialog(SkinProperties.MessageText, RootWindow, ROOT_EVENT_LOGOUT, RootWindow, ROOT_EVENT_EXIT);
     auto* Frame = new CGUIModalDialog("Warning", Content);
-    Frame->setOkButton("Logout", 13, 14, MainWindow, 506);
-    Frame->setCancelButton("Cancel", MainWindow, 2);
-    Frame->setThirdButton("Exit", 13, 14, MainWindow, 7);
+    Frame->setOkButton("Logout", 13, 14, RootWindow, ROOT_EVENT_LOGOUT);
+    Frame->setCancelButton("Cancel", RootWindow, ROOT_EVENT_CANCEL);
+    Frame->setThirdButton("Exit", 13, 14, RootWindow, ROOT_EVENT_EXIT);
     return Frame;
   }
   ORVEK_CATCH0()
@@ -148,7 +140,7 @@ CGUIComponent* OpenExitDialog() {
 CGUIComponent* OpenEnterGameDialog() {
   ORVEK_TRY {
     const bool Token = Settings.LinkedAuthenticator;
-    auto* Content = new CEnterGameDialog(FrameCallbacks.OpenURL, Token);
+    auto* Content = new CEnterGameDialog(FrameCallbacks.OpenURLCallback, Token);
     auto* Frame = new CGUIModalDialog("Enter Game", Content);
     Frame->setOkButton("Ok", 13, 14, Content, 1);
     Frame->setCancelButton("Cancel", Content, 2);
@@ -223,11 +215,11 @@ std::string DeathText(int Kind, int Value) {
 CGUIComponent* OpenDeathDialog(int Kind, int Value) {
   ORVEK_TRY {
     const std::string Text = DeathText(Kind, Value);
-    auto* Content = new CYesNoDialog(SkinProperties.MessageText, Text.c_str(), MainWindow, 510, MainWindow, 506);
+    auto* Content = new CYesNoDialog(SkinProperties.MessageText, Text.c_str(), RootWindow, ROOT_EVENT_ENTER_WORLD, RootWindow, ROOT_EVENT_LOGOUT);
     auto* Frame = new CGUIModalDialog("You are dead", Content);
-    Frame->setOkButton("Ok", 13, 14, MainWindow, 510);
-    Frame->setCancelButton("Cancel", MainWindow, 506);
-    Frame->setThirdButton("Store", 13, 14, MainWindow, 920);
+    Frame->setOkButton("Ok", 13, 14, RootWindow, ROOT_EVENT_ENTER_WORLD);
+    Frame->setCancelButton("Cancel", RootWindow, ROOT_EVENT_LOGOUT);
+    Frame->setThirdButton("Store", 13, 14, RootWindow, ROOT_EVENT_ENTER_WORLD_AND_STORE);
     return Frame;
   }
   ORVEK_CATCH2(Kind, Value)
@@ -276,7 +268,7 @@ CGUIComponent* OpenInfoDialog() {
       Inner->setChildGeometry(Line, 4, -34, -4, 2);
       const std::string& Site = GetInstallSettings().WebHost;
       const std::string Home = MakeOperatorAddress("/");
-      auto* Link = new CGUILink("Official Website", Site.c_str(), Home.c_str(), FrameCallbacks.OpenURL, Style);
+      auto* Link = new CGUILink("Official Website", Site.c_str(), Home.c_str(), FrameCallbacks.OpenURLCallback, Style);
       Inner->addChildLast(Link);
       Inner->setChildGeometry(Link, 4, -28, -4, 24);
       Framed->fitToWindow();
@@ -293,7 +285,7 @@ CGUIComponent* OpenInfoDialog() {
 }
 CGUIComponent* OpenHelpMenu() {
   ORVEK_TRY {
-    auto* Frame = new CGUIModalDialog("Help", new CHelpMenu(FrameCallbacks.OpenURL));
+    auto* Frame = new CGUIModalDialog("Help", new CHelpMenu(FrameCallbacks.OpenURLCallback));
     Frame->setOkButton("Ok", 13, 14, Frame, 1);
     Frame->setCancelButton(nullptr, nullptr, 0);
     return Frame;
@@ -329,7 +321,7 @@ CGUIComponent* OpenSurveyInvitationDialog(TSurveyInvitationData* Invitation, voi
 }
 CGUIComponent* OpenExportSuccessfulDialog() {
   ORVEK_TRY {
-    auto* Frame = new CGUIModalDialog("Export successful", new TExportDataSuccessfulDialog(FrameCallbacks.OpenURL));
+    auto* Frame = new CGUIModalDialog("Export successful", new TExportDataSuccessfulDialog(FrameCallbacks.OpenURLCallback));
     Frame->setOkButton("Ok", 13, 14, Frame, 1);
     Frame->setCancelButton(nullptr, nullptr, 0);
     return Frame;

@@ -22,9 +22,6 @@ struct TServerModalDialogData;
 struct TSurveyInvitationData;
 struct TTextStyle;
 
-// The colour of an outfit colour index; indices of 133 and above count as 0.
-TRGBColor MakeOutfitColor(int Index);
-
 // Lays a formatted text out at Width x Height, then fits it around its
 // parts (at least 1 x 1).
 class CGUIFormatTextRectangle;
@@ -80,8 +77,6 @@ CGUIComponent* OpenErrorReportDialog();
 CGUIComponent* OpenSimpleEditTextDialog(const char* Text, int Limit, std::function<void(const char* Text)> Confirm);
 CGUIComponent* OpenTutorialHintDialog(int Hint);
 CGUIComponent* OpenReportDialog(int Step, TReportData* Report);
-CGUIComponent* OpenMarketDialog();
-CGUIComponent* OpenMarketOwnOffersDialog();
 CGUIComponent* OpenServerModalDialog(TServerModalDialogData* Record);
 // The notice that the client is outdated (variant 0: no longer supported,
 // only "Install" leaves it; 1 and 2: also "Cancel") and the installer

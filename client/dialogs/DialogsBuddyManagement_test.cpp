@@ -6,14 +6,14 @@
 #include <gtest/gtest.h>
 
 #include "chat/Buddies.h"
-#include "dialogs/GameDialogsFixture.h"
+#include "dialogs/DialogFixture.h"
 
 namespace {
 
-class BuddyDialogsTest : public GameDialogsTest {
+class BuddyDialogsTest : public GameDialogFixture {
  protected:
   void SetUp() override {
-    GameDialogsTest::SetUp();
+    GameDialogFixture::SetUp();
     TBuddyManager::getInstance().clear();
     TBuddyData& Entry = TBuddyManager::getInstance().addBuddy(ID);
     Entry.Name = "Ilse";
@@ -23,7 +23,7 @@ class BuddyDialogsTest : public GameDialogsTest {
   }
   void TearDown() override {
     TBuddyManager::getInstance().clear();
-    GameDialogsTest::TearDown();
+    GameDialogFixture::TearDown();
   }
   static constexpr uint32_t ID = 0x10000011;
 };

@@ -9,16 +9,16 @@
 #include <cstring>
 
 #include "chat/Talk.h"
-#include "dialogs/GameDialogsFixture.h"
+#include "dialogs/DialogFixture.h"
 #include "world/Creatures.h"
 #include "world/Player.h"
 
 namespace {
 
-class ChannelDialogsTest : public GameDialogsTest {
+class ChannelDialogsTest : public GameDialogFixture {
  protected:
   void SetUp() override {
-    GameDialogsTest::SetUp();
+    GameDialogFixture::SetUp();
     ClearCreatureTable();
     SetPlayerID(PLAYER);
     TCreature* Own = AssignCreatureSlot(0, PLAYER);
@@ -27,7 +27,7 @@ class ChannelDialogsTest : public GameDialogsTest {
   void TearDown() override {
     ClearCreatureTable();
     SetPlayerID(0);
-    GameDialogsTest::TearDown();
+    GameDialogFixture::TearDown();
   }
   // The channel list message as the receive function builds it.
   static CMessageQueue::TMessageData ChannelList(const std::vector<std::pair<int, std::string>>& Channels) {

@@ -9,7 +9,7 @@
 
 #include <string>
 
-#include "dialogs/GameDialogsFixture.h"
+#include "dialogs/DialogFixture.h"
 #include "protocol/MessagePayloads.h"
 #include "tools/datfile/TestWorld.h"
 #include "world/Markers.h"
@@ -18,7 +18,7 @@ namespace {
 
 namespace w = tools::dat::world;
 
-class EditTextTest : public GameDialogsTest {
+class EditTextTest : public GameDialogFixture {
  protected:
   static TEditTextData* Record(int Type, const char* Text, const char* Author, const char* Date) {
     auto* R = new TEditTextData;
@@ -35,12 +35,12 @@ class EditTextTest : public GameDialogsTest {
   }
 };
 
-const GameDialogsTest::TFrameRow EDIT_ROW = {
-    "Edit Text", {{"Ok", GameDialogsTest::CONTENT, 1}, {"Cancel", GameDialogsTest::FRAME, 2}, {}, {}},
-    {nullptr, GameDialogsTest::NONE, 0}, {nullptr, GameDialogsTest::FRAME, 2}};
-const GameDialogsTest::TFrameRow SHOW_ROW = {
-    "Show Text", {{"Ok", GameDialogsTest::CONTENT, 2}, {}, {}, {}},
-    {nullptr, GameDialogsTest::NONE, 0}, {nullptr, GameDialogsTest::FRAME, 2}};
+const GameDialogFixture::TFrameRow EDIT_ROW = {
+    "Edit Text", {{"Ok", GameDialogFixture::CONTENT, 1}, {"Cancel", GameDialogFixture::FRAME, 2}, {}, {}},
+    {nullptr, GameDialogFixture::NONE, 0}, {nullptr, GameDialogFixture::FRAME, 2}};
+const GameDialogFixture::TFrameRow SHOW_ROW = {
+    "Show Text", {{"Ok", GameDialogFixture::CONTENT, 2}, {}, {}, {}},
+    {nullptr, GameDialogFixture::NONE, 0}, {nullptr, GameDialogFixture::FRAME, 2}};
 
 TEST_F(EditTextTest, TheObjectTextsCaptionButtonsAndHeader) {
   const struct {

@@ -1,8 +1,8 @@
 #include "dialogs/DialogsErrorReport.h"
 
 #include "gui/ActionState.h"
-#include "shell/PremiumManager.h"
-#include "shell/Status.h"
+#include "support/InstallSettings.h"
+#include "support/ErrorReports.h"
 #include "support/MyException.h"
 #include "support/Paths.h"
 #include "support/SysInc.h"

@@ -6,7 +6,7 @@
 #include "gui/ActionState.h"
 #include "protocol/Commands.h"
 #include "protocol/MessageQueue.h"
-#include "shell/PremiumManager.h"
+#include "support/InstallSettings.h"
 #include "support/MyException.h"
 
 const char* const RULE_VIOLATIONS_CAPTION = "Reporting Rule Violations";

@@ -12,15 +12,15 @@
 
 #include "chat/Talk.h"
 #include "chat/TalkModes.h"
-#include "dialogs/GameDialogsFixture.h"
+#include "dialogs/DialogFixture.h"
 #include "shell/InputRouting.h"
 
 namespace {
 
-class IgnoreListTest : public GameDialogsTest {
+class IgnoreListTest : public GameDialogFixture {
  protected:
   void SetUp() override {
-    GameDialogsTest::SetUp();
+    GameDialogFixture::SetUp();
     ClearIgnoreList();
     ClearWhiteList();
     IgnoreListActive = WhiteListActive = true;
@@ -29,7 +29,7 @@ class IgnoreListTest : public GameDialogsTest {
   void TearDown() override {
     ClearIgnoreList();
     ClearWhiteList();
-    GameDialogsTest::TearDown();
+    GameDialogFixture::TearDown();
   }
   CIgnoreListDialog* OpenDialog() {
     Open({MSG_IGNORE_LIST_DIALOG, 0, 0});

@@ -5,7 +5,7 @@
 #include <cstdarg>
 #include <cstdio>
 
-#include "dialogs/DialogStack.h"
+#include "gui/DialogStack.h"
 #include "dialogs/Dialogs.h"
 #include "gui/ActionState.h"
 #include "gui/DialogsGeneric.h"

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "dialogs/ImbuingStorage.h"
+#include "protocol/ImbuingStorage.h"
 #include "gui/DialogElements.h"
 #include "gui/GUI.h"
 

@@ -6,14 +6,14 @@
 
 #include <gtest/gtest.h>
 
-#include "dialogs/GameDialogsFixture.h"
+#include "dialogs/DialogFixture.h"
 #include "tools/datfile/TestWorld.h"
 
 namespace {
 
 namespace w = tools::dat::world;
 
-class MoveObjectsTest : public GameDialogsTest {
+class MoveObjectsTest : public GameDialogFixture {
  protected:
   // A stack of Count coins on the map at (32100, 32200, 7), position 1,
   // dropped on To.

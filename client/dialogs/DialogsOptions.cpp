@@ -8,15 +8,13 @@
 #include "graphics/Surface.h"
 #include "gui/ActionState.h"
 #include "gui/DialogsGeneric.h"
+#include "gui/ScreenHooks.h"
 #include "protocol/Connection.h"
 #include "protocol/GamePackets.h"
 #include "protocol/MessageQueue.h"
-#include "shell/InputRouting.h"
-#include "shell/MainWindow.h"
-#include "shell/Modules.h"
-#include "shell/Preferences.h"
-#include "shell/PremiumManager.h"
-#include "shell/SettingsFile.h"
+#include "support/Preferences.h"
+#include "protocol/PremiumManager.h"
+#include "support/InstallSettings.h"
 #include "support/MyException.h"
 #include "world/Objects.h"
 #include "world/Player.h"
@@ -31,6 +29,11 @@ constexpr int KEY_ESCAPE = 27;
 constexpr int EVENT_HELP = 701;
 
 void Close() { SetActionState(ACTIONSTATE_NONE); }
+
+// The settings file is written by the shell.
+void SaveSettingsFile() {
+  if (ScreenHooks.SaveSettings != nullptr) ScreenHooks.SaveSettings();
+}
 
 [[noreturn]] void UnknownEvent(const char* File, int Line, int EventID) {
   throw TMyException(File, Line, "unknown event", "Event", EventID, "", 0, "");
@@ -127,7 +130,7 @@ void COptionsMenu::handleEvent(int EventID) {
     };
     switch (EventID) {
       case 1:
-      case 2: SaveSettings(); break;
+      case 2: SaveSettingsFile(); break;
       case 404: Chain(MSG_GENERAL_OPTIONS_DIALOG); break;
       case 401: Chain(MSG_GRAPHICS_OPTIONS_DIALOG); break;
       case 402: Chain(MSG_CONSOLE_OPTIONS_DIALOG); break;
@@ -157,14 +160,15 @@ void COptionsMenu::handleKey(int Key) {
 // ---------------------------------------------------------------------------
 // General options.
 
-CGeneralOptionsDialog::CGeneralOptionsDialog(TURLCallback _OpenURL, CMainWindow* _Root)
+CGeneralOptionsDialog::CGeneralOptionsDialog(TURLCallback _OpenURL, CGUIComposite* _Root)
     : OpenURL(_OpenURL), Root(_Root) {
   ORVEK_TRY {
     SetSize(this, SkinProperties.GeneralOptionsDialog.Size);
     const TSettings& S = Settings;
     // The widget is a choice only on the game screen and with premium; a
     // box that is not a choice shows unchecked.
-    const bool Widget = Root != nullptr && Root->GameMode && GetPlayerPremium();
+    const bool Widget = Root != nullptr && ScreenHooks.GameScreenShown != nullptr && ScreenHooks.GameScreenShown() &&
+                        GetPlayerPremium();
     const struct {
       const char* Caption;
       bool Checked;
@@ -179,7 +183,7 @@ CGeneralOptionsDialog::CGeneralOptionsDialog(TURLCallback _OpenURL, CMainWindow*
         {"Show Cooldown Bar", S.CooldownBar},
         {"Auto-Switch Hotkey Preset", S.AutoSwitchPreset},
         {"Ask Before Buying Products", S.AskBeforeBuy},
-        {"Premium Widget", Widget && Root->hasPremiumWindow()},
+        {"Premium Widget", Widget && ScreenHooks.HasPremiumWindow != nullptr && ScreenHooks.HasPremiumWindow()},
     };
     for (int i = 0; i < BOX_COUNT; ++i) Boxes[i] = AddCheckbox(this, Rows[i].Caption, 33 * i, Rows[i].Checked);
     // PvP frames only where the world has them; the widget only in the game
@@ -238,7 +242,7 @@ std::string CGraphicsOptionsDialog::ModeText(const TGraphicsMode& Mode) {
 }
 
 CGraphicsOptionsDialog::CGraphicsOptionsDialog(TURLCallback _OpenURL, TFullScreenCallback _FullScreen,
-                                               CMainWindow* _Root)
+                                               CGUIComposite* _Root)
     : OpenURL(_OpenURL), FullScreen(_FullScreen), Root(_Root) {
   ORVEK_TRY {
     SetSize(this, SkinProperties.GraphicsOptionsDialog.Size);
@@ -276,7 +280,8 @@ void CGraphicsOptionsDialog::handleEvent(int EventID) {
         if (Switch && FullScreen != nullptr) FullScreen(Full ? FULLSCREEN_MODE : WINDOWED_MODE);
         // Direct3D 9 takes the new full-screen size only after a switch; with
         // no mode to switch to, nothing changed.
-        if (curEngine == 2 && Full && Switch) ResizeMainWindow(0, 0);
+        if (curEngine == 2 && Full && Switch && ScreenHooks.ResizeMainWindow != nullptr)
+          ScreenHooks.ResizeMainWindow(0, 0);
         Close();
         break;
       }
@@ -317,7 +322,7 @@ constexpr int RENDERER_DIRECT3D9_BIT = 2;
 
 }  // namespace
 
-CAdvancedGraphicsOptionsDialog::CAdvancedGraphicsOptionsDialog(TURLCallback _OpenURL, CMainWindow* _Root)
+CAdvancedGraphicsOptionsDialog::CAdvancedGraphicsOptionsDialog(TURLCallback _OpenURL, CGUIComposite* _Root)
     : OpenURL(_OpenURL), Root(_Root) {
   ORVEK_TRY {
     SetSize(this, SkinProperties.AdvancedGraphicsOptionsDialog.Size);
@@ -408,7 +413,7 @@ void CAdvancedGraphicsOptionsDialog::handleEvent(int EventID) {
       case 801:
       case 802:
         // Immediate, and kept by "Cancel".
-        ChangeEngine(BUTTON_ENGINE[EventID - 800]);
+        if (ScreenHooks.ChangeEngine != nullptr) ScreenHooks.ChangeEngine(BUTTON_ENGINE[EventID - 800]);
         GetCurrentSurface()->SetFrameRateLimit(FrameRate->Slider->Value);
         break;
       case 21:
@@ -768,7 +773,7 @@ void CHotkeyOptionsDialog::handleEvent(int EventID) {
         // The options menu writes the file when it is left; confirmed
         // anywhere else (from the console, after "Select Object"), the
         // dialog writes it now.
-        if (GUIMessageQueue.IsEmpty() || GUIMessageQueue.GetFirstMessage()->Type != MSG_OPTIONS_MENU) SaveSettings();
+        if (GUIMessageQueue.IsEmpty() || GUIMessageQueue.GetFirstMessage()->Type != MSG_OPTIONS_MENU) SaveSettingsFile();
         break;
       case 2:
         if (PresetList->Editing) return;
@@ -1038,21 +1043,21 @@ CGUIComponent* OpenOptionsMenu() {
 }
 
 CGUIComponent* OpenGeneralOptionsDialog() {
-  ORVEK_TRY { return OptionsFrame("General Options", new CGeneralOptionsDialog(FrameCallbacks.OpenURL, MainWindow)); }
+  ORVEK_TRY { return OptionsFrame("General Options", new CGeneralOptionsDialog(FrameCallbacks.OpenURLCallback, RootWindow)); }
   ORVEK_CATCH0()
 }
 
 CGUIComponent* OpenGraphicsOptionsDialog() {
   ORVEK_TRY {
     return OptionsFrame("Graphics Options",
-                        new CGraphicsOptionsDialog(FrameCallbacks.OpenURL, FrameCallbacks.FullScreen, MainWindow));
+                        new CGraphicsOptionsDialog(FrameCallbacks.OpenURLCallback, FrameCallbacks.FullScreenCallback, RootWindow));
   }
   ORVEK_CATCH0()
 }
 
 CGUIComponent* OpenAdvancedGraphicsOptionsDialog() {
   ORVEK_TRY {
-    auto* Content = new CAdvancedGraphicsOptionsDialog(FrameCallbacks.OpenURL, MainWindow);
+    auto* Content = new CAdvancedGraphicsOptionsDialog(FrameCallbacks.OpenURLCallback, RootWindow);
     auto* Frame = OptionsFrame("Advanced Graphics Options", Content);
     Frame->setCancelButton("Cancel", Content, 2);
     return Frame;
@@ -1061,13 +1066,13 @@ CGUIComponent* OpenAdvancedGraphicsOptionsDialog() {
 }
 
 CGUIComponent* OpenConsoleOptionsDialog() {
-  ORVEK_TRY { return OptionsFrame("Console Options", new CConsoleOptionsDialog(FrameCallbacks.OpenURL)); }
+  ORVEK_TRY { return OptionsFrame("Console Options", new CConsoleOptionsDialog(FrameCallbacks.OpenURLCallback)); }
   ORVEK_CATCH0()
 }
 
 CGUIComponent* OpenHotkeyOptionsDialog(const TObjectInstance& Object) {
   ORVEK_TRY {
-    auto* Content = new CHotkeyOptionsDialog(FrameCallbacks.OpenURL, Object);
+    auto* Content = new CHotkeyOptionsDialog(FrameCallbacks.OpenURLCallback, Object);
     auto* Frame = new CGUIModalDialog("Hotkey Options", Content);
     Frame->setOkButton("Ok", 13, 14, Content, 1);
     Frame->setCancelButton("Cancel", Content, 2);

@@ -13,10 +13,9 @@
 #include <vector>
 
 #include "gui/DialogElements.h"
-#include "shell/Hotkeys.h"
+#include "support/Hotkeys.h"
 #include "support/Utils.h"
 
-class CMainWindow;
 
 // The help page of the operator's web site ("/?" on the web host).
 std::string HelpPageAddress();
@@ -34,7 +33,7 @@ class COptionsMenu : public CGUIComposite {
 
 class CGeneralOptionsDialog : public CGUIComposite {
  public:
-  CGeneralOptionsDialog(TURLCallback OpenURL, CMainWindow* Root);
+  CGeneralOptionsDialog(TURLCallback OpenURL, CGUIComposite* Root);
   // 1 stores, 2 closes, 701 opens the help page; others raise.
   void handleEvent(int EventID) override;
   void handleKey(int Key) override;
@@ -55,7 +54,7 @@ class CGeneralOptionsDialog : public CGUIComposite {
   };
   CGUICheckbox* Boxes[BOX_COUNT] = {};
   TURLCallback OpenURL;
-  CMainWindow* Root;
+  CGUIComposite* Root;
 };
 
 // Who switches between window and full screen: SetFullScreen of the frame.
@@ -63,7 +62,7 @@ using TFullScreenCallback = void (*)(int ViewMode);
 
 class CGraphicsOptionsDialog : public CGUIComposite {
  public:
-  CGraphicsOptionsDialog(TURLCallback OpenURL, TFullScreenCallback FullScreen, CMainWindow* Root);
+  CGraphicsOptionsDialog(TURLCallback OpenURL, TFullScreenCallback FullScreen, CGUIComposite* Root);
   // 1 applies, 407 leads to the advanced dialog, 701 opens the help page;
   // every other event closes without changes.
   void handleEvent(int EventID) override;
@@ -81,12 +80,12 @@ class CGraphicsOptionsDialog : public CGUIComposite {
   int NumberOfModes = 0;
   TURLCallback OpenURL;
   TFullScreenCallback FullScreen;
-  CMainWindow* Root;
+  CGUIComposite* Root;
 };
 
 class CAdvancedGraphicsOptionsDialog : public CGUIComposite {
  public:
-  CAdvancedGraphicsOptionsDialog(TURLCallback OpenURL, CMainWindow* Root);
+  CAdvancedGraphicsOptionsDialog(TURLCallback OpenURL, CGUIComposite* Root);
   // The engine buttons follow the running renderer; the three texts show
   // the brightness, the frame-rate limit and the measured frame rate.
   void draw(int Surface, int X, int Y) override;
@@ -116,7 +115,7 @@ class CAdvancedGraphicsOptionsDialog : public CGUIComposite {
   CGUITextRectangle* FrameRateLimitLabel = nullptr;
   CGUITextRectangle* FrameRateLabel = nullptr;
   TURLCallback OpenURL;
-  CMainWindow* Root;
+  CGUIComposite* Root;
 };
 
 class CConsoleOptionsDialog : public CGUIComposite {

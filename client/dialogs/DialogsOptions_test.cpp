@@ -21,6 +21,7 @@
 
 #include "chat/ConsoleWindow.h"
 #include "chat/Talk.h"
+#include "dialogs/DialogFixture.h"
 #include "graphics/MapWindow.h"
 #include "dialogs/Dialogs.h"
 #include "graphics/RecordingSurface.h"
@@ -34,9 +35,8 @@
 #include "shell/MainWindow.h"
 #include "shell/MessagePump.h"
 #include "shell/Modules.h"
-#include "shell/PremiumManager.h"
+#include "protocol/PremiumManager.h"
 #include "shell/SettingsFile.h"
-#include "shell/Status.h"
 #include "sidepanel/ContentWindowsContainer.h"
 #include "sidepanel/SidePanelFixture.h"
 #include "support/InstallSettings.h"
@@ -69,7 +69,7 @@ std::vector<int> FullScreenCalls;
 void RecordURL(const char* Address) { OpenedURLs.push_back(Address); }
 void RecordFullScreen(int Mode) { FullScreenCalls.push_back(Mode); }
 
-class OptionsTest : public sidepanel_test::SidePanelTest {
+class OptionsTest : public sidepanel_test::SidePanelTest, public TDialogAccess {
  protected:
   void SetUp() override {
     SidePanelTest::SetUp();
@@ -81,8 +81,8 @@ class OptionsTest : public sidepanel_test::SidePanelTest {
     ConsoleRelayout = false;
     OpenedURLs.clear();
     FullScreenCalls.clear();
-    FrameCallbacks.OpenURL = &RecordURL;
-    FrameCallbacks.FullScreen = &RecordFullScreen;
+    FrameCallbacks.OpenURLCallback = &RecordURL;
+    FrameCallbacks.FullScreenCallback = &RecordFullScreen;
     SetActionState(ACTIONSTATE_NONE);
     GUIMessageQueue.ClearMessages();
   }
@@ -99,35 +99,18 @@ class OptionsTest : public sidepanel_test::SidePanelTest {
     SidePanelTest::TearDown();
   }
 
-  static CGUIModalDialog* Frame() { return dynamic_cast<CGUIModalDialog*>(ModalWindow); }
-  template <typename T>
-  static T& Content() {
-    EXPECT_NE(Frame(), nullptr);
-    T* Dialog = Frame() != nullptr ? dynamic_cast<T*>(Frame()->Dialog) : nullptr;
-    EXPECT_NE(Dialog, nullptr) << "open: " << (Frame() ? Frame()->Caption : "none") << " "
-                               << (Frame() ? typeid(*Frame()->Dialog).name() : "");
-    return *Dialog;
-  }
-  // One pump pass: an ended dialog goes, the next message opens.
-  static void Pump() { ProcessGUIMessage(); }
-  static CGUIModalDialog* Open(int Type, intptr_t Data1 = 0, intptr_t Data2 = 0) {
-    GUIMessageQueue.PushMessage({Type, Data1, Data2});
-    Pump();
-    return Frame();
-  }
   // Opened as the menu opens it: the menu's message waits behind.
   static CGUIModalDialog* OpenFromMenu(int Type) {
     GUIMessageQueue.PushMessage({Type, 0, 0});
     GUIMessageQueue.PushMessage({MSG_OPTIONS_MENU, 0, 0});
-    Pump();
+    Pass();
     return Frame();
   }
   // Fires a content event as the dialog's own button would.
   template <typename T>
   static void Fire(int EventID) {
-    Content<T>().handleEvent(EventID);
+    Shown<T>().handleEvent(EventID);
   }
-  static std::string Caption() { return Frame() != nullptr ? Frame()->Caption : ""; }
 
   // The types of the queued messages, front first (the queue is kept).
   static std::vector<int> Queued() {
@@ -252,7 +235,7 @@ TEST_F(OptionsTest, MenuRowsPostTheirDialogThenTheMenu) {
   ASSERT_NE(Open(MSG_OPTIONS_MENU), nullptr);
   Fire<COptionsMenu>(46);
   CloseModalWindow();
-  Pump();
+  Pass();
   ASSERT_EQ(OpenedURLs.size(), 1u);
   EXPECT_EQ(OpenedURLs[0], MakeOperatorAddress("/shop/buy_points?") + "1");
   // Unknown events raise.
@@ -267,17 +250,17 @@ TEST_F(OptionsTest, TheChainMenuDialogMenuWritesTheSettingsFileOnceWhenTheMenuIs
     ForgetSettingsFile();
     ASSERT_NE(Open(MSG_OPTIONS_MENU), nullptr);
     Fire<COptionsMenu>(402);  // "Console"
-    Pump();
+    Pass();
     EXPECT_EQ(Caption(), "Console Options");
-    Content<CConsoleOptionsDialog>().Boxes[CConsoleOptionsDialog::TIME_STAMPS]->setChecked(false);
+    Shown<CConsoleOptionsDialog>().Boxes[CConsoleOptionsDialog::TIME_STAMPS]->setChecked(false);
     HandleKey(13);  // "Ok"
     EXPECT_FALSE(SettingsWritten());
-    Pump();
+    Pass();
     EXPECT_EQ(Caption(), "Options");
     HandleKey(Key);  // Enter and Escape both leave the menu with a save
     EXPECT_TRUE(SettingsWritten());
     EXPECT_FALSE(Settings.TimeStamps);
-    Pump();
+    Pass();
     EXPECT_EQ(ModalWindow, nullptr);
     Settings.TimeStamps = true;
   }
@@ -324,7 +307,7 @@ TEST_F(OptionsTest, GeneralOptionsShowTheirSettingsAndStoreTheBoxesOnOk) {
     SetDefaultSettings();
     Row.Access.first(Row.Before);
     ASSERT_NE(Open(MSG_GENERAL_OPTIONS_DIALOG), nullptr);
-    CGUICheckbox* Box = Content<D>().Boxes[Row.Box];
+    CGUICheckbox* Box = Shown<D>().Boxes[Row.Box];
     EXPECT_EQ(Box->isChecked(), Row.Shown);
     // "Cancel" stores nothing.
     Box->setChecked(!Row.Shown);
@@ -332,7 +315,7 @@ TEST_F(OptionsTest, GeneralOptionsShowTheirSettingsAndStoreTheBoxesOnOk) {
     EXPECT_EQ(Row.Access.second(), Row.Before);
     EXPECT_TRUE(Queued().empty());
     ASSERT_NE(Open(MSG_GENERAL_OPTIONS_DIALOG), nullptr);
-    Content<D>().Boxes[Row.Box]->setChecked(!Row.Shown);
+    Shown<D>().Boxes[Row.Box]->setChecked(!Row.Shown);
     HandleKey(13);
     EXPECT_EQ(Row.Access.second(), Row.After);
     EXPECT_EQ(ModalWindow, nullptr);
@@ -380,7 +363,7 @@ TEST_F(OptionsTest, PvPFramesAndThePremiumWidgetFollowTheScreenTheWorldAndThePre
     }
     GUIMessageQueue.ClearMessages();
     ASSERT_NE(Open(MSG_GENERAL_OPTIONS_DIALOG), nullptr);
-    D& Dialog = Content<D>();
+    D& Dialog = Shown<D>();
     EXPECT_EQ(Dialog.Boxes[D::PVP_FRAMES]->Enabled, Case.PvpEnabled);
     EXPECT_EQ(Dialog.Boxes[D::PREMIUM_WIDGET]->isChecked(), Case.WidgetChecked);
     EXPECT_EQ(Dialog.Boxes[D::PREMIUM_WIDGET]->Enabled, Case.WidgetEnabled);
@@ -406,7 +389,7 @@ TEST_F(OptionsTest, DisplayModeLinesSelectTheLastEqualModeAndOkSwitchesInOrder) 
   for (const TCase& Case : Cases) {
     Settings.FullscreenMode = Case.Stored;
     ASSERT_NE(Open(MSG_GRAPHICS_OPTIONS_DIALOG), nullptr);
-    D& Dialog = Content<D>();
+    D& Dialog = Shown<D>();
     ASSERT_EQ(Dialog.Resolutions->Lines, 4);
     EXPECT_EQ(Dialog.Resolutions->getLineText(2), "1024*768, 16 Bits, 75 Hz");
     EXPECT_EQ(Dialog.Resolutions->getSelection(), Case.Selected);
@@ -415,9 +398,9 @@ TEST_F(OptionsTest, DisplayModeLinesSelectTheLastEqualModeAndOkSwitchesInOrder) 
   // "Ok" with a line: the mode is stored, then the view mode switched.
   Settings.FullscreenMode = TGraphicsMode();
   ASSERT_NE(Open(MSG_GRAPHICS_OPTIONS_DIALOG), nullptr);
-  Content<D>().Fullscreen->setChecked(true);
+  Shown<D>().Fullscreen->setChecked(true);
   HandleKey(GUIKEY_DOWN);
-  EXPECT_EQ(Content<D>().Resolutions->getSelection(), 1);
+  EXPECT_EQ(Shown<D>().Resolutions->getSelection(), 1);
   HandleKey(13);
   EXPECT_EQ(Settings.FullscreenMode, B);
   EXPECT_EQ(FullScreenCalls, std::vector<int>{FULLSCREEN_MODE});
@@ -426,8 +409,8 @@ TEST_F(OptionsTest, DisplayModeLinesSelectTheLastEqualModeAndOkSwitchesInOrder) 
   for (bool Full : {true, false}) {
     FullScreenCalls.clear();
     ASSERT_NE(Open(MSG_GRAPHICS_OPTIONS_DIALOG), nullptr);
-    EXPECT_EQ(Content<D>().Resolutions->getSelection(), -1);
-    Content<D>().Fullscreen->setChecked(Full);
+    EXPECT_EQ(Shown<D>().Resolutions->getSelection(), -1);
+    Shown<D>().Fullscreen->setChecked(Full);
     HandleKey(13);
     EXPECT_EQ(FullScreenCalls, Full ? std::vector<int>{} : std::vector<int>{WINDOWED_MODE});
     EXPECT_EQ(Settings.FullscreenMode, B);
@@ -438,10 +421,10 @@ TEST_F(OptionsTest, DisplayModeLinesSelectTheLastEqualModeAndOkSwitchesInOrder) 
   Fire<D>(407);
   EXPECT_EQ(Queued(), (std::vector<int>{MSG_ADVANCED_GRAPHICS_OPTIONS_DIALOG, MSG_GRAPHICS_OPTIONS_DIALOG,
                                         MSG_OPTIONS_MENU}));
-  Pump();
+  Pass();
   EXPECT_EQ(Caption(), "Advanced Graphics Options");
   HandleKey(27);
-  Pump();
+  Pass();
   EXPECT_EQ(Caption(), "Graphics Options");
   // Any other event closes without a change.
   Fire<D>(2);
@@ -470,12 +453,12 @@ TEST_F(OptionsTest, FullscreenWithoutADisplayModeChangesNothingUnderDirect3D9) {
     HandleLeftButtonDown(X, Y, 0);
     HandleLeftButtonUp(X, Y, 0);
   };
-  Click(Content<CGraphicsOptionsDialog>().Fullscreen);
-  ASSERT_TRUE(Content<CGraphicsOptionsDialog>().Fullscreen->isChecked());
-  ASSERT_EQ(Content<CGraphicsOptionsDialog>().Resolutions->getSelection(), -1);
+  Click(Shown<CGraphicsOptionsDialog>().Fullscreen);
+  ASSERT_TRUE(Shown<CGraphicsOptionsDialog>().Fullscreen->isChecked());
+  ASSERT_EQ(Shown<CGraphicsOptionsDialog>().Resolutions->getSelection(), -1);
   Click(Frame()->OkButton);
   EXPECT_EQ(GetActionState(), ACTIONSTATE_NONE);
-  Pump();
+  Pass();
   EXPECT_EQ(ModalWindow, nullptr);
   EXPECT_TRUE(FullScreenCalls.empty());
   EXPECT_EQ(Settings.ViewMode, WINDOWED_MODE);
@@ -495,7 +478,7 @@ TEST_F(OptionsTest, AdvancedOptionsShowAndStoreTheirSettingsAndActOnTheFrameRate
   Settings.NoStretching = 2;
   Recording().LightAnswer = false;
   ASSERT_NE(Open(MSG_ADVANCED_GRAPHICS_OPTIONS_DIALOG), nullptr);
-  D& Dialog = Content<D>();
+  D& Dialog = Shown<D>();
   EXPECT_EQ(Dialog.brightnessText(), "Set ambient light: 25 %");
   EXPECT_EQ(Dialog.frameRateLimitText(), "Adjust framerate limit: 50");
   EXPECT_FALSE(Dialog.NoStretching->isChecked());
@@ -519,7 +502,7 @@ TEST_F(OptionsTest, AdvancedOptionsShowAndStoreTheirSettingsAndActOnTheFrameRate
 
   // "Ok" stores every control; NoStretching 2 to 1 lays the main window out.
   ASSERT_NE(Open(MSG_ADVANCED_GRAPHICS_OPTIONS_DIALOG), nullptr);
-  D& Again = Content<D>();
+  D& Again = Shown<D>();
   Again.FrameRate->Slider->setValue(90);
   Again.Brightness->Slider->setValue(128);
   Again.NoStretching->setChecked(true);
@@ -543,8 +526,8 @@ TEST_F(OptionsTest, AdvancedOptionsShowAndStoreTheirSettingsAndActOnTheFrameRate
   EXPECT_NE(MainWindow->MapFrame->getHeight(), Shrunk);  // laid out again
   // Unchecking stores 0 without laying out.
   ASSERT_NE(Open(MSG_ADVANCED_GRAPHICS_OPTIONS_DIALOG), nullptr);
-  EXPECT_TRUE(Content<D>().NoStretching->isChecked());
-  Content<D>().NoStretching->setChecked(false);
+  EXPECT_TRUE(Shown<D>().NoStretching->isChecked());
+  Shown<D>().NoStretching->setChecked(false);
   MainWindow->MapFrame->setSize(MainWindow->MapFrame->getWidth(), MapHeight - 40);
   HandleKey(13);
   EXPECT_EQ(Settings.NoStretching, 0);
@@ -570,13 +553,13 @@ TEST_F(OptionsTest, ConsoleOptionsStoreTheirBoxesAndRelayTheConsoleOut) {
       SetDefaultSettings();
       Settings.*Members[Box] = Before;
       ASSERT_NE(Open(MSG_CONSOLE_OPTIONS_DIALOG), nullptr);
-      EXPECT_EQ(Content<D>().Boxes[Box]->isChecked(), Before);
-      Content<D>().Boxes[Box]->setChecked(!Before);
+      EXPECT_EQ(Shown<D>().Boxes[Box]->isChecked(), Before);
+      Shown<D>().Boxes[Box]->setChecked(!Before);
       HandleKey(27);
       EXPECT_EQ(Settings.*Members[Box], Before);
       EXPECT_FALSE(ConsoleRelayout);
       ASSERT_NE(Open(MSG_CONSOLE_OPTIONS_DIALOG), nullptr);
-      Content<D>().Boxes[Box]->setChecked(!Before);
+      Shown<D>().Boxes[Box]->setChecked(!Before);
       HandleKey(13);
       EXPECT_EQ(Settings.*Members[Box], !Before);
       EXPECT_TRUE(ConsoleRelayout);
@@ -586,7 +569,7 @@ TEST_F(OptionsTest, ConsoleOptionsStoreTheirBoxesAndRelayTheConsoleOut) {
   SetDefaultSettings();
   Settings.StatusMessages = false;
   ASSERT_NE(Open(MSG_CONSOLE_OPTIONS_DIALOG), nullptr);
-  D& Dialog = Content<D>();
+  D& Dialog = Shown<D>();
   EXPECT_FALSE(Dialog.Boxes[D::STATUS_OF_OTHERS]->Enabled);
   Dialog.Boxes[D::STATUS_MESSAGES]->setChecked(true);
   Dialog.handleEvent(1000);
@@ -633,7 +616,7 @@ class HotkeyOptionsTest : public OptionsTest {
     Bag.reset();
     OptionsTest::TearDown();
   }
-  static CHotkeyOptionsDialog& Hotkeys() { return Content<CHotkeyOptionsDialog>(); }
+  static CHotkeyOptionsDialog& Hotkeys() { return Shown<CHotkeyOptionsDialog>(); }
   static std::vector<std::string> PresetLines() {
     std::vector<std::string> Lines;
     CGUIListbox* List = Hotkeys().PresetList;
@@ -776,7 +759,7 @@ TEST_F(HotkeyOptionsTest, PresetsAreAddedRenamedClonedRemovedAndActivated) {
   SelectPreset(0);
   Hotkeys().handleEvent(53);
   EXPECT_EQ(Queued(), (std::vector<int>{MSG_CLONE_HOTKEY_PRESET_DIALOG, MSG_HOTKEY_OPTIONS_DIALOG}));
-  Pump();
+  Pass();
   EXPECT_EQ(Caption(), "Clone hotkey preset");
   for (char Letter : std::string(30, 'k')) HandleKey(Letter);
   HandleKey(13);
@@ -784,16 +767,16 @@ TEST_F(HotkeyOptionsTest, PresetsAreAddedRenamedClonedRemovedAndActivated) {
   ASSERT_EQ(GetHotkeyPresetNames().count(Clone), 1u);
   EXPECT_STREQ(GetHotkey(Clone, 0).Text, "exura");
   EXPECT_TRUE(GetHotkey(Clone, 0).AutoSend);
-  Pump();
+  Pass();
   EXPECT_EQ(Caption(), "Hotkey Options");
   EXPECT_EQ(PresetLines().size(), 4u);
   // A clone under an existing or empty name changes nothing.
   for (const char* Name : {"Paladin", ""}) {
     Hotkeys().handleEvent(53);
-    Pump();
+    Pass();
     for (const char* C = Name; *C != 0; ++C) HandleKey(*C);
     HandleKey(13);
-    Pump();
+    Pass();
     EXPECT_EQ(GetHotkeyPresetNames().size(), 4u) << Name;
     EXPECT_STREQ(GetHotkey("Paladin", 0).Text, "");
   }
@@ -802,17 +785,17 @@ TEST_F(HotkeyOptionsTest, PresetsAreAddedRenamedClonedRemovedAndActivated) {
   SelectPreset(1);  // "Paladin"
   Hotkeys().handleEvent(50);
   EXPECT_EQ(Queued(), (std::vector<int>{MSG_REMOVE_HOTKEY_PRESET_DIALOG, MSG_HOTKEY_OPTIONS_DIALOG}));
-  Pump();
+  Pass();
   EXPECT_EQ(Caption(), "Warning");
   HandleKey('n');
   EXPECT_EQ(GetHotkeyPresetNames().count("Paladin"), 1u);
-  Pump();
+  Pass();
   SelectPreset(1);
   Hotkeys().handleEvent(50);
-  Pump();
+  Pass();
   HandleKey('Y');
   EXPECT_EQ(GetHotkeyPresetNames().count("Paladin"), 0u);
-  Pump();
+  Pass();
   EXPECT_EQ(PresetLines(), (std::vector<std::string>{"Knight", "Preset 2", Clone}));
 
   // With one preset left and none selected, the last one is refused.
@@ -861,13 +844,13 @@ TEST_F(HotkeyOptionsTest, CloneOrRemoveDuringAnInPlaceRenameActOnTheRenamedPrese
     EXPECT_EQ(GetActionState(), ACTIONSTATE_NONE);
     EXPECT_EQ(Queued(), (std::vector<int>{Case.Clone ? MSG_CLONE_HOTKEY_PRESET_DIALOG : MSG_REMOVE_HOTKEY_PRESET_DIALOG,
                                           MSG_HOTKEY_OPTIONS_DIALOG}));
-    Pump();
+    Pass();
     EXPECT_EQ(Caption(), Case.Clone ? "Clone hotkey preset" : "Warning");
     if (Case.Clone) {
       for (char Letter : std::string("Ranger")) HandleKey(Letter);
     }
     HandleKey(13);
-    Pump();
+    Pass();
     ASSERT_EQ(Caption(), "Hotkey Options");
     EXPECT_EQ(PresetLines(), Case.Clone ? (std::vector<std::string>{"Archer", "Knight", "Ranger"})
                                         : (std::vector<std::string>{"Knight"}));
@@ -875,7 +858,7 @@ TEST_F(HotkeyOptionsTest, CloneOrRemoveDuringAnInPlaceRenameActOnTheRenamedPrese
       EXPECT_EQ(GetHotkey("Ranger", 1).ObjectType, w::Rope);
     }
     HandleKey(27);
-    Pump();
+    Pass();
   }
 }
 
@@ -962,7 +945,7 @@ TEST_F(HotkeyOptionsTest, SelectObjectReopensOnTheSamePresetWithThePickedObject)
     EXPECT_TRUE(Queued().empty());  // the menu's message is gone
     PickFromContainer(Case.Picked);
     SetActionState(ACTIONSTATE_NONE);  // as the routed release does
-    Pump();
+    Pass();
     ASSERT_EQ(Caption(), "Hotkey Options");
     CHotkeyOptionsDialog& D = Hotkeys();
     EXPECT_EQ(D.getSelectedPresetName(), "Paladin");
@@ -976,7 +959,7 @@ TEST_F(HotkeyOptionsTest, SelectObjectReopensOnTheSamePresetWithThePickedObject)
     EXPECT_EQ(GetHotkey("Paladin", 12).ObjectType, Case.Picked.Type);
     EXPECT_EQ(GetActiveHotkeyPreset(), "Knight");
     TContainerViewManager::getInstance()->CloseAllViews();
-    Pump();
+    Pass();
   }
 }
 
@@ -999,7 +982,7 @@ TEST_F(HotkeyOptionsTest, OkWritesTheSettingsFileUnlessTheMenuComesBack) {
   ASSERT_NE(OpenFromMenu(MSG_HOTKEY_OPTIONS_DIALOG), nullptr);
   HandleKey(13);
   EXPECT_FALSE(SettingsWritten());
-  Pump();
+  Pass();
   EXPECT_EQ(Caption(), "Options");
   HandleKey(13);
   EXPECT_TRUE(SettingsWritten());
@@ -1011,7 +994,7 @@ TEST_F(HotkeyOptionsTest, OkWritesTheSettingsFileUnlessTheMenuComesBack) {
   ClickRouted(Hotkeys().SelectObject);
   PickFromContainer(TObjectInstance(w::Rope, 0));
   SetActionState(ACTIONSTATE_NONE);
-  Pump();
+  Pass();
   ASSERT_EQ(Caption(), "Hotkey Options");
   HandleKey(13);
   ASSERT_TRUE(SettingsWritten());
@@ -1036,7 +1019,7 @@ TEST_F(HotkeyOptionsTest, AServerDialogQueuedBehindTheHotkeyDialogOpensAfterSele
   SelectHotkey(0);
   ClickRouted(Hotkeys().SelectObject);
   EXPECT_EQ(Queued(), std::vector<int>{MSG_SERVER_MODAL_DIALOG});
-  Pump();
+  Pass();
   EXPECT_EQ(Caption(), "Ferry");
   EXPECT_EQ(GetActionState(), ACTIONSTATE_MODAL_DIALOG);  // the pick ended
   Sent();

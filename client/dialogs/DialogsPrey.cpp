@@ -1,15 +1,14 @@
 #include "dialogs/DialogsPrey.h"
 
-#include "dialogs/DialogStack.h"
+#include "gui/DialogStack.h"
 #include "dialogs/Dialogs.h"
 #include "dialogs/DialogsImbuing.h"
 #include "gui/ActionState.h"
 #include "gui/DialogsGeneric.h"
+#include "gui/ScreenHooks.h"
 #include "protocol/Commands.h"
 #include "protocol/MessageQueue.h"
 #include "protocol/Stores.h"
-#include "shell/InputRouting.h"
-#include "shell/MainWindow.h"
 #include "store/IngameShop.h"
 #include "support/MyException.h"
 #include "support/StaticObjects.h"
@@ -94,8 +93,7 @@ void ReplaceModalDialog(CGUIComponent* Dialog) {
       DeleteComponent(ModalWindow);
     }
     ModalWindow = Dialog;
-    if (Dialog != nullptr && MainWindow != nullptr)
-      PlaceModalWindow(*Dialog, MainWindow->getWidth() / 2, MainWindow->getHeight() / 2);
+    CenterInRootWindow(Dialog);
   }
   ORVEK_CATCH0()
 }

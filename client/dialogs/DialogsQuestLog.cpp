@@ -5,7 +5,7 @@
 #include "gui/DialogsGeneric.h"
 #include "protocol/ConnectionCommands.h"
 #include "protocol/MessageQueue.h"
-#include "shell/QuestLog.h"
+#include "protocol/QuestLog.h"
 #include "support/MyException.h"
 #include "support/Utils.h"
 

@@ -6,22 +6,22 @@
 
 #include <gtest/gtest.h>
 
-#include "dialogs/GameDialogsFixture.h"
-#include "shell/QuestLog.h"
+#include "dialogs/DialogFixture.h"
+#include "protocol/QuestLog.h"
 
 namespace {
 
-class QuestLogTest : public GameDialogsTest {
+class QuestLogTest : public GameDialogFixture {
  protected:
   void SetUp() override {
-    GameDialogsTest::SetUp();
+    GameDialogFixture::SetUp();
     ClearQuestLines();
     ClearQuestFlags();
   }
   void TearDown() override {
     ClearQuestLines();
     ClearQuestFlags();
-    GameDialogsTest::TearDown();
+    GameDialogFixture::TearDown();
   }
   static std::vector<std::string> Lines(CGUIListbox* List) {
     std::vector<std::string> Texts;
@@ -31,12 +31,12 @@ class QuestLogTest : public GameDialogsTest {
   void Draw() { ModalWindow->draw(0, 0, 0); }
 };
 
-const GameDialogsTest::TFrameRow LOG_ROW = {
-    "Quest Log", {{"Show", GameDialogsTest::CONTENT, 1}, {"Close", GameDialogsTest::CONTENT, 2}, {}, {}},
-    {nullptr, GameDialogsTest::NONE, 0}, {nullptr, GameDialogsTest::CONTENT, 2}};
-const GameDialogsTest::TFrameRow LINE_ROW = {
-    "Quest Line", {{"Back", GameDialogsTest::CONTENT, 1}, {}, {}, {}},
-    {nullptr, GameDialogsTest::NONE, 0}, {nullptr, GameDialogsTest::FRAME, 2}};
+const GameDialogFixture::TFrameRow LOG_ROW = {
+    "Quest Log", {{"Show", GameDialogFixture::CONTENT, 1}, {"Close", GameDialogFixture::CONTENT, 2}, {}, {}},
+    {nullptr, GameDialogFixture::NONE, 0}, {nullptr, GameDialogFixture::CONTENT, 2}};
+const GameDialogFixture::TFrameRow LINE_ROW = {
+    "Quest Line", {{"Back", GameDialogFixture::CONTENT, 1}, {}, {}, {}},
+    {nullptr, GameDialogFixture::NONE, 0}, {nullptr, GameDialogFixture::FRAME, 2}};
 
 TEST_F(QuestLogTest, TheQuestLinesWithTheirStateAndTheLineToSelect) {
   const std::string Long(49, 'L');

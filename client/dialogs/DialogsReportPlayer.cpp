@@ -7,7 +7,7 @@
 #include "platform/sys/Clock.h"
 #include "protocol/MessagePayloads.h"
 #include "protocol/MessageQueue.h"
-#include "shell/Status.h"
+#include "protocol/Stores.h"
 #include "support/MyException.h"
 #include "support/Utils.h"
 

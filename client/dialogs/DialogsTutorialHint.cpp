@@ -13,9 +13,8 @@
 #include "protocol/HttpDownload.h"
 #include "protocol/MessagePayloads.h"
 #include "protocol/MessageQueue.h"
-#include "shell/MainFrm.h"
-#include "shell/Preferences.h"
-#include "shell/PremiumManager.h"
+#include "support/Preferences.h"
+#include "support/InstallSettings.h"
 #include "support/MyException.h"
 #include "support/Utils.h"
 

@@ -11,7 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "dialogs/DialogStack.h"
+#include "dialogs/DialogFixture.h"
+#include "gui/DialogStack.h"
 #include "dialogs/ServerModalDialog.h"
 #include "dialogs/YesNoDialog.h"
 #include "gui/ActionState.h"
@@ -53,7 +54,7 @@ struct TOpenerCase {
   TSlot Escape;
 };
 
-class DialogsTest : public ShellFixture {
+class DialogsTest : public ShellFixture, public TDialogAccess {
  protected:
   void SetUp() override {
     ShellFixture::SetUp();
@@ -64,8 +65,6 @@ class DialogsTest : public ShellFixture {
     ShellFixture::TearDown();
     InitGUILookRecords();
   }
-
-  static CGUIModalDialog* Frame() { return dynamic_cast<CGUIModalDialog*>(ModalWindow); }
 
   static ETargetKind Kind(CGUIModalDialog* Dialog, CGUIComponent* Target) {
     if (Target == nullptr) return NONE;
@@ -364,9 +363,7 @@ class ServerDialogTest : public TCommandCapture<DialogsTest> {
   }
   // Opens the dialog through the pump.
   CGUIModalDialog* Open(TServerModalDialogData* R) {
-    GUIMessageQueue.PushMessage({MSG_SERVER_MODAL_DIALOG, MessageWord(R), 0});
-    ProcessGUIMessage();
-    return Frame();
+    return TDialogAccess::Open(MSG_SERVER_MODAL_DIALOG, MessageWord(R));
   }
   static TGUIServerModalDialog* Content(CGUIModalDialog* F) { return dynamic_cast<TGUIServerModalDialog*>(F->Dialog); }
   std::vector<tools::game::TModalDialogAnswer> Answers() {

@@ -15,7 +15,7 @@
 #include "gui/PixelWindowFixture.h"
 #include "platform/window/MainWindow.h"
 #include "protocol/Stores.h"
-#include "shell/Preferences.h"
+#include "support/Preferences.h"
 #include "tools/datfile/TestWorld.h"
 #include "world/Objects.h"
 #include "world/Player.h"

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "chat/Talk.h"
+#include "dialogs/DialogFixture.h"
 #include "dialogs/Dialogs.h"
 #include "dialogs/DialogsEnterExitGame.h"
 #include "dialogs/DialogsErrorReport.h"
@@ -34,6 +35,7 @@
 #include "shell/MessagePump.h"
 #include "shell/Modules.h"
 #include "shell/ShellFixture.h"
+#include "support/ErrorReports.h"
 #include "shell/Status.h"
 #include "support/InstallSettings.h"
 #include "tools/game/ClientCommands.h"
@@ -51,7 +53,7 @@ class CEventSink : public CGUIComposite {
 std::vector<std::string> OpenedAddresses;
 void RecordAddress(const char* Address) { OpenedAddresses.push_back(Address); }
 
-class HelpDialogsTest : public TCommandCapture<ShellFixture> {
+class HelpDialogsTest : public TCommandCapture<ShellFixture>, public TDialogAccess {
  protected:
   void SetUp() override {
     TCommandCapture<ShellFixture>::SetUp();
@@ -60,7 +62,7 @@ class HelpDialogsTest : public TCommandCapture<ShellFixture> {
     MainWindow = new CEmptyMainWindow;
     LoadGraphics();
     SavedCallbacks = FrameCallbacks;
-    FrameCallbacks.OpenURL = RecordAddress;
+    FrameCallbacks.OpenURLCallback = RecordAddress;
     OpenedAddresses.clear();
     SavedInstall = GetInstallSettings();
   }
@@ -71,15 +73,6 @@ class HelpDialogsTest : public TCommandCapture<ShellFixture> {
     TCommandCapture<ShellFixture>::TearDown();
     ExitTalk();
     InitGUILookRecords();
-  }
-  static CGUIModalDialog* Frame() { return dynamic_cast<CGUIModalDialog*>(ModalWindow); }
-  template <typename T>
-  static T* Content() {
-    return Frame() != nullptr ? dynamic_cast<T*>(Frame()->Dialog) : nullptr;
-  }
-  static void Open(const CMessageQueue::TMessageData& Message) {
-    GUIMessageQueue.PushMessage(Message);
-    ProcessGUIMessage();
   }
   static void Close() {
     CloseModalWindow();

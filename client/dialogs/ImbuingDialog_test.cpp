@@ -10,7 +10,7 @@
 
 #include <cstring>
 
-#include "dialogs/GameDialogFixture.h"
+#include "dialogs/DialogFixture.h"
 #include "platform/sys/Clock.h"
 #include "protocol/Network.h"
 #include "shell/Control.h"
@@ -56,7 +56,7 @@ class ImbuingDialogTest : public GameDialogFixture {
     TImbuingStorage::getInstance()->setData(w::Rope, std::move(Slots), std::move(Imbuements), std::move(Items));
   }
   CImbueDialog* Open() {
-    Pump(MSG_IMBUING_DIALOG);
+    TDialogAccess::Open(MSG_IMBUING_DIALOG);
     return Content<CImbueDialog>();
   }
   static CImbueDetails* Details() { return Content<CImbueDialog>() != nullptr ? Content<CImbueDialog>()->m_Details : nullptr; }
@@ -74,7 +74,7 @@ class ImbuingDialogTest : public GameDialogFixture {
   // One frame of server packets in the receive buffer, taken by the
   // controller's packet dispatch as the socket's readiness would have it.
   void Arrive(const TBytes& Packet) {
-    const TBytes Frame = tools::codec::EncodeFrame(Key, Packet);
+    const TBytes Frame = tools::codec::EncodeFrame(TCommandCapture<ShellFixture>::Key, Packet);
     ASSERT_LE(Frame.size(), sizeof ReceiveBuffer);
     FrameReader.Size = FrameReader.Position = 0;
     CurrentFrameEnd = 0;
@@ -306,7 +306,7 @@ TEST_F(ImbuingDialogTest, NewDataUnderAConfirmationClosesItAndYesSendsWhatItsBox
     return std::vector<game::TImbuingSlotWire>{{}, {Wire(2, "Void", "Mana", 1), 600, Cost}};
   };
   Arrive(game::ImbuingData(w::Rope, Occupied(300), Two, {{w::Vial, 5}}));
-  PumpPass();
+  Pass();
   CImbueDetails* Page = Details();
   ASSERT_NE(Page, nullptr);
 
@@ -393,7 +393,7 @@ TEST_F(ImbuingDialogTest, AResultBoxOfTheLongestTextStaysOnA640By480Screen) {
   EXPECT_TRUE(R.x >= 0 && R.y >= 0 && R.x + R.width <= 640 && R.y + R.height <= 480)
       << R.x << "," << R.y << " " << R.width << "x" << R.height;
   const int Before = Presents();
-  PumpPass();
+  Pass();
   EXPECT_EQ(Presents(), Before + 1);
   EXPECT_EQ(GetNumberOfErrorReports(), 0) << GetErrorReportText(0);
   Click(Frame()->OkButton);
@@ -412,7 +412,7 @@ TEST_F(ImbuingDialogTest, CloseEndsTheDialogAndTheBoxOverIt) {
   EXPECT_FALSE(IsModalDialogStacked());
   EXPECT_EQ(ModalWindow, Dialog);
   EXPECT_EQ(GetActionState(), ACTIONSTATE_NONE);
-  PumpPass();
+  Pass();
   EXPECT_EQ(ModalWindow, nullptr);
   EXPECT_EQ(TImbuingStorage::getInstance()->m_OpenDialog, nullptr);
   EXPECT_NE(ErrorOf([&] {
@@ -428,7 +428,7 @@ TEST_F(ImbuingDialogTest, TheCloseButtonEndsTheDialogFromItsOwnClick) {
   Open();
   Click(Frame()->OkButton);
   EXPECT_EQ(GetActionState(), ACTIONSTATE_NONE);
-  PumpPass();
+  Pass();
   EXPECT_EQ(ModalWindow, nullptr);
 }
 

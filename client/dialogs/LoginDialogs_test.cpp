@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "dialogs/Dialogs.h"
+#include "dialogs/DialogFixture.h"
 #include "dialogs/DialogsEnterExitGame.h"
 #include "dialogs/DialogsWait.h"
 #include "dialogs/EnterTextDialog.h"
@@ -22,7 +23,7 @@
 #include "protocol/MessageQueue.h"
 #include "shell/InputRouting.h"
 #include "shell/MessagePump.h"
-#include "shell/Preferences.h"
+#include "support/Preferences.h"
 #include "shell/ShellFixture.h"
 #include "support/InstallSettings.h"
 #include "support/SysInc.h"
@@ -31,7 +32,7 @@
 
 namespace {
 
-class LoginDialogsTest : public ShellFixture {
+class LoginDialogsTest : public ShellFixture, public TDialogAccess {
  protected:
   void SetUp() override {
     ShellFixture::SetUp();
@@ -50,13 +51,6 @@ class LoginDialogsTest : public ShellFixture {
     SetPlayerPremium(false, 0);
     ShellFixture::TearDown();
     InitGUILookRecords();
-  }
-  static CGUIModalDialog* Frame() { return dynamic_cast<CGUIModalDialog*>(ModalWindow); }
-  // Opens the message's dialog through the pump.
-  static CGUIModalDialog* Open(CMessageQueue::TMessageData Message) {
-    GUIMessageQueue.PushMessage(Message);
-    ProcessGUIMessage();
-    return Frame();
   }
   // Tenths of a second of 100 ms timer ticks.
   void Tick(int Tenths) {

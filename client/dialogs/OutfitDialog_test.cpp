@@ -5,7 +5,7 @@
 
 #include <gmock/gmock.h>
 
-#include "dialogs/GameDialogFixture.h"
+#include "dialogs/DialogFixture.h"
 #include "protocol/MessagePayloads.h"
 #include "tools/datfile/TestWorld.h"
 #include "tools/game/ClientCommands.h"
@@ -30,7 +30,7 @@ class OutfitDialogTest : public GameDialogFixture {
     return Data;
   }
   CSelectOutfitDialog* Open(TOutfitData* Data) {
-    Pump(MSG_SELECT_OUTFIT_DIALOG, MessageWord(Data));
+    TDialogAccess::Open(MSG_SELECT_OUTFIT_DIALOG, MessageWord(Data));
     return Content<CSelectOutfitDialog>();
   }
   std::optional<game::TSetOutfit> SentOutfit() {
@@ -154,7 +154,7 @@ TEST_F(OutfitDialogTest, StoreButtonsOpenTheStoreWithTheirReasons) {
     const auto Store = game::DecodeStoreCommand(Sent[0]);
     ASSERT_TRUE(Store);
     EXPECT_EQ(Store->Byte, Reason);
-    PumpPass();
+    Pass();
   }
 }
 

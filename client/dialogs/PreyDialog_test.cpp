@@ -6,7 +6,7 @@
 
 #include <gmock/gmock.h>
 
-#include "dialogs/GameDialogFixture.h"
+#include "dialogs/DialogFixture.h"
 #include "shell/MessagePump.h"
 #include "tools/game/ClientCommands.h"
 #include "tools/game/PreyWire.h"
@@ -41,7 +41,7 @@ class PreyDialogTest : public GameDialogFixture {
     Prey()->setFreeRerollTime(2, 0);
   }
   CPreyDialog* Open() {
-    Pump(MSG_PREY_DIALOG);
+    TDialogAccess::Open(MSG_PREY_DIALOG);
     return Content<CPreyDialog>();
   }
   std::vector<game::TPreyAction> PreyActions() {
@@ -57,7 +57,7 @@ class PreyDialogTest : public GameDialogFixture {
 };
 
 TEST_F(PreyDialogTest, OpensThroughThePumpOnlyWithCompleteSlots) {
-  Pump(MSG_PREY_DIALOG);
+  TDialogAccess::Open(MSG_PREY_DIALOG);
   EXPECT_EQ(Caption(), "Prey not available");
   EXPECT_EQ(BoxText(), PREY_DATA_MISSING_TEXT);
   EXPECT_TRUE(Commands().empty());
@@ -65,7 +65,7 @@ TEST_F(PreyDialogTest, OpensThroughThePumpOnlyWithCompleteSlots) {
   SetActionState(ACTIONSTATE_NONE);
   FillSlots();
   PlayerData.PreyAllowed = false;
-  Pump(MSG_PREY_DIALOG);
+  TDialogAccess::Open(MSG_PREY_DIALOG);
   EXPECT_EQ(Caption(), "Prey not available");
   CloseModalWindow();
   SetActionState(ACTIONSTATE_NONE);
@@ -223,7 +223,7 @@ TEST_F(PreyDialogTest, ListRerollQuestionsAndNotices) {
     std::vector<std::string> Actions;
     for (const auto& A : PreyActions()) Actions.push_back(Summary(A));
     EXPECT_EQ(Actions, Case.Question ? std::vector<std::string>{"0/0/0"} : std::vector<std::string>{});
-    PumpPass();
+    Pass();
     EXPECT_NE(Content<CPreyDialog>(), nullptr);
     CloseModalWindow();
     SetActionState(ACTIONSTATE_NONE);
@@ -250,7 +250,7 @@ TEST_F(PreyDialogTest, BonusRerollQuestionsAndNoOnlyReopens) {
       // "No": nothing sent, the dialog opens again.
       Click(Frame()->CancelButton);
       EXPECT_TRUE(PreyActions().empty());
-      PumpPass();
+      Pass();
       ASSERT_NE(Content<CPreyDialog>(), nullptr);
       Commands();  // the open-prey request
       Pane = static_cast<CActivePreyButtonPane*>(Content<CPreyDialog>()->m_Widgets[0]->m_Lower);
@@ -263,7 +263,7 @@ TEST_F(PreyDialogTest, BonusRerollQuestionsAndNoOnlyReopens) {
       Click(Frame()->OkButton);
       EXPECT_TRUE(PreyActions().empty());
     }
-    PumpPass();
+    Pass();
     EXPECT_NE(Content<CPreyDialog>(), nullptr);
     CloseModalWindow();
     SetActionState(ACTIONSTATE_NONE);
@@ -299,7 +299,7 @@ TEST_F(PreyDialogTest, APreyMessageReplacesTheDialogAndStoreButtonsEndIt) {
   EXPECT_EQ(Caption(), "Prey");
   EXPECT_EQ(BoxText(), "You cannot do that now.");
   Click(Frame()->OkButton);
-  PumpPass();
+  Pass();
   ASSERT_NE(Content<CPreyDialog>(), nullptr);
   Commands();
   Click(Content<CPreyDialog>()->m_StoreButton);
@@ -307,7 +307,7 @@ TEST_F(PreyDialogTest, APreyMessageReplacesTheDialogAndStoreButtonsEndIt) {
   auto Sent = Commands();
   ASSERT_EQ(Sent.size(), 1u);
   EXPECT_EQ(game::DecodeStoreCommand(Sent[0])->Byte, 7);
-  PumpPass();
+  Pass();
   Open();
   Commands();
   auto* Locked = static_cast<CLockedPreyButtonPane*>(Content<CPreyDialog>()->m_Widgets[2]->m_Lower);

@@ -1,7 +1,6 @@
 #include <cstring>
 
 #include "protocol/MessagePayloads.h"
-#include "shell/Status.h"
 #include "support/MyException.h"
 #include "support/Utils.h"
 

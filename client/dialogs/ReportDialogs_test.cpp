@@ -11,6 +11,7 @@
 
 #include "chat/Talk.h"
 #include "chat/TalkModes.h"
+#include "dialogs/DialogFixture.h"
 #include "dialogs/Dialogs.h"
 #include "dialogs/DialogsBugreport.h"
 #include "dialogs/DialogsReportPlayer.h"
@@ -21,6 +22,8 @@
 #include "protocol/MessageQueue.h"
 #include "shell/MessagePump.h"
 #include "shell/ShellFixture.h"
+#include "support/ErrorReports.h"
+#include "protocol/Stores.h"
 #include "shell/Status.h"
 #include "tools/game/ReportCommands.h"
 #include "world/Map.h"
@@ -29,7 +32,7 @@ namespace {
 
 namespace game = tools::game;
 
-class ReportDialogsTest : public TCommandCapture<ShellFixture> {
+class ReportDialogsTest : public TCommandCapture<ShellFixture>, public TDialogAccess {
  protected:
   void SetUp() override {
     TCommandCapture<ShellFixture>::SetUp();
@@ -50,13 +53,6 @@ class ReportDialogsTest : public TCommandCapture<ShellFixture> {
     InitGUILookRecords();
   }
 
-  static CGUIModalDialog* Frame() { return dynamic_cast<CGUIModalDialog*>(ModalWindow); }
-  template <typename T>
-  static T* Content() {
-    return Frame() != nullptr ? dynamic_cast<T*>(Frame()->Dialog) : nullptr;
-  }
-  // Ends the open dialog (if any) and lets the pump take what is queued.
-  static void Pump() { ProcessGUIMessage(); }
   static void Type(CGUIComponent* Dialog, const std::string& Text) {
     for (char c : Text) Dialog->handleKey(static_cast<unsigned char>(c));
   }
@@ -107,7 +103,7 @@ TEST_F(ReportDialogsTest, TheBugReportPreselectsByWhatItWasOpenedWith) {
     SCOPED_TRACE(Case.Name);
     Frames.clear();
     GUIMessageQueue.PushMessage({MSG_BUG_REPORT_DIALOG, MessageWord(Case.Position), MessageWord(Case.Texts)});
-    Pump();
+    Pass();
     ASSERT_NE(Frame(), nullptr) << GetErrorReportText(0);
     ASSERT_EQ(std::string(Frame()->Caption), "Reporting");
     auto* Dialog = Content<CBugreportDialog>();
@@ -130,7 +126,7 @@ TEST_F(ReportDialogsTest, TheBugReportPreselectsByWhatItWasOpenedWith) {
     EXPECT_EQ(List[0].Z, Case.Sent.Z);
     EXPECT_EQ(List[0].Speaker, Case.Sent.Speaker);
     EXPECT_EQ(List[0].Text, Case.Sent.Text);
-    Pump();
+    Pass();
     EXPECT_EQ(ModalWindow, nullptr);
   }
 }
@@ -254,7 +250,7 @@ TEST_F(ReportDialogsTest, KindsNamesAndTranslationLimits) {
 
 TEST_F(ReportDialogsTest, ThreeStepsWithHintsCountersAndMovesSendTheReport) {
   GUIMessageQueue.PushMessage({MSG_REPORT_DIALOG, 0, MessageWord(new TReportData(77, "Bob", "you fool"))});
-  Pump();
+  Pass();
   ASSERT_STREQ(Frame()->Caption, "Report Statement");
   EXPECT_STREQ(Frame()->OkButton->Text, "Next");
   EXPECT_STREQ(Frame()->CancelButton->Text, "Cancel");
@@ -272,7 +268,7 @@ TEST_F(ReportDialogsTest, ThreeStepsWithHintsCountersAndMovesSendTheReport) {
   Frame()->handleKey(13);  // Enter does not go on
   EXPECT_EQ(GetActionState(), ACTIONSTATE_MODAL_DIALOG);
   Frame()->OkButton->EventTarget.fire();
-  Pump();
+  Pass();
 
   auto* Step2 = Content<CReportStep2Dialog>();
   ASSERT_NE(Step2, nullptr);
@@ -291,25 +287,25 @@ TEST_F(ReportDialogsTest, ThreeStepsWithHintsCountersAndMovesSendTheReport) {
   EXPECT_STREQ(CurrentReportData->Report->Comment, "rude");
   EXPECT_EQ(Step2->CommentHint->getFullText(), "294 characters left");
   Frame()->OkButton->EventTarget.fire();
-  Pump();
+  Pass();
 
   auto* Step3 = Content<CReportStep3Dialog>();
   ASSERT_NE(Step3, nullptr);
   EXPECT_STREQ(Frame()->OkButton->Text, "Send");
   // Back to step 1 and forward again: the reason and the texts stay.
   Frame()->ThirdButton->EventTarget.fire();
-  Pump();
+  Pass();
   ASSERT_NE(Content<CReportStep2Dialog>(), nullptr);
   EXPECT_STREQ(Content<CReportStep2Dialog>()->Comment->getText(), "rude");
   EXPECT_STREQ(Content<CReportStep2Dialog>()->Translation->getText(), "du Narr");
   Frame()->ThirdButton->EventTarget.fire();
-  Pump();
+  Pass();
   ASSERT_NE(Content<CReportStep1Dialog>(), nullptr);
   EXPECT_EQ(Content<CReportStep1Dialog>()->Reasons->getSelection(), 1);
   Frame()->OkButton->EventTarget.fire();
-  Pump();
+  Pass();
   Frame()->OkButton->EventTarget.fire();
-  Pump();
+  Pass();
   ASSERT_NE(Content<CReportStep3Dialog>(), nullptr);
   Frames.clear();
   Frame()->OkButton->EventTarget.fire();
@@ -322,7 +318,7 @@ TEST_F(ReportDialogsTest, ThreeStepsWithHintsCountersAndMovesSendTheReport) {
   EXPECT_EQ(List[0].Translation, "du Narr");
   EXPECT_EQ(List[0].StatementId, 77u);
   EXPECT_EQ(LastReportTime, platform::sys::WallClockSeconds());
-  Pump();
+  Pass();
   EXPECT_EQ(ModalWindow, nullptr);
 }
 
@@ -339,12 +335,12 @@ TEST_F(ReportDialogsTest, NameAndBotReportsSendTheirKinds) {
     LastReportTime = 0;
     Frames.clear();
     GUIMessageQueue.PushMessage({MSG_REPORT_DIALOG, 0, MessageWord(new TReportData("Cid", Case.Bot))});
-    Pump();
+    Pass();
     ASSERT_STREQ(Frame()->Caption, Case.Caption);
     Content<CReportStep1Dialog>()->Reasons->select(Case.Reason);
     Content<CReportStep1Dialog>()->handleEvent(11);
     Frame()->OkButton->EventTarget.fire();
-    Pump();
+    Pass();
     auto* Step2 = Content<CReportStep2Dialog>();
     ASSERT_NE(Step2, nullptr);
     EXPECT_EQ(Step2->Statement, nullptr);
@@ -353,7 +349,7 @@ TEST_F(ReportDialogsTest, NameAndBotReportsSendTheirKinds) {
     Step2->FocusGroup.setActive(Step2->Comment);
     Type(Step2, "bad name");
     Frame()->OkButton->EventTarget.fire();
-    Pump();
+    Pass();
     Frame()->OkButton->EventTarget.fire();
     const auto List = Reports();
     ASSERT_EQ(List.size(), 1u);
@@ -361,7 +357,7 @@ TEST_F(ReportDialogsTest, NameAndBotReportsSendTheirKinds) {
     EXPECT_EQ(List[0].Reason, Case.Sent.Reason);
     EXPECT_EQ(List[0].Name, "Cid");
     EXPECT_EQ(List[0].Comment, "bad name");
-    Pump();
+    Pass();
   }
 }
 

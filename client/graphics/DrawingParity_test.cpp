@@ -19,7 +19,7 @@
 #include "platform/ddraw/DirectDraw.h"
 #include "platform/gl/OpenGL.h"
 #include "platform/window/MainWindow.h"
-#include "shell/Preferences.h"
+#include "support/Preferences.h"
 #include "tools/image/PngWriter.h"
 
 namespace {

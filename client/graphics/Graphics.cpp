@@ -4,7 +4,6 @@
 #include <cstring>
 #include <memory>
 
-#include "dialogs/Dialogs.h"
 #include "graphics/ImageProvider.h"
 #include "graphics/Surface.h"
 #include "gui/GUI.h"

@@ -13,7 +13,7 @@
 
 #include "graphics/Geometry.h"
 #include "graphics/SpriteFile.h"
-#include "support/FormattedText.h"
+#include "graphics/FormattedText.h"
 #include "world/ObjectInstance.h"
 
 // ---------------------------------------------------------------------------

@@ -18,7 +18,7 @@
 #include "platform/sys/RawFiles.h"
 #include "protocol/HttpDownload.h"
 #include "store/IngameShop.h"
-#include "shell/Preferences.h"
+#include "support/Preferences.h"
 #include "support/InstallSettings.h"
 #include "support/MyException.h"
 #include "support/Paths.h"

@@ -12,7 +12,7 @@
 #include <string>
 
 #include "platform/sys/TaskPool.h"
-#include "protocol/Singleton.h"
+#include "support/Singleton.h"
 
 struct TImageStatus;
 

@@ -17,7 +17,7 @@
 #include "platform/sys/Clock.h"
 #include "platform/sys/TaskPool.h"
 #include "store/IngameShop.h"
-#include "shell/Preferences.h"
+#include "support/Preferences.h"
 #include "support/InstallSettings.h"
 #include "tools/image/PngWriter.h"
 #include "tools/net/HttpsTestServer.h"

@@ -17,7 +17,7 @@
 #include "graphics/GraphicsFixture.h"
 #include "graphics/MapWindow.h"
 #include "platform/sys/Clock.h"
-#include "shell/Preferences.h"
+#include "support/Preferences.h"
 #include "sidepanel/ContentWindowsAttack.h"
 #include "support/SysInc.h"
 #include "world/Automap.h"
@@ -193,6 +193,7 @@ class TMapScenes : public TBase {
     InitMap();
     ResetPlayerData();
     ClearTalkboxes();
+    RegisterTalkTextSink();
     SetStatusMessage(nullptr);
     AttackTarget = FollowTarget = 0;
     BattleListHoverID = 0;

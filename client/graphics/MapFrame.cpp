@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "graphics/MapWindow.h"
-#include "shell/Preferences.h"
+#include "support/Preferences.h"
 #include "support/MyException.h"
 
 namespace {

@@ -6,7 +6,7 @@
 
 #include "chat/Talkboxes.h"
 #include "graphics/MapWindow.h"
-#include "shell/Preferences.h"
+#include "support/Preferences.h"
 #include "support/StaticObjects.h"
 
 namespace {

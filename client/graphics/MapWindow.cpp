@@ -9,14 +9,12 @@
 
 #include "chat/Talk.h"
 #include "chat/Talkboxes.h"
-#include "dialogs/Dialogs.h"
 #include "graphics/FrameStatistics.h"
 #include "graphics/Graphics.h"
 #include "graphics/Surface.h"
 #include "gui/DialogElements.h"
-#include "shell/GameControl.h"
-#include "shell/Preferences.h"
-#include "sidepanel/ContentWindowsAttack.h"
+#include "support/TimerTicks.h"
+#include "support/Preferences.h"
 #include "support/MyException.h"
 #include "support/SysInc.h"
 #include "support/Utils.h"
@@ -129,6 +127,8 @@ struct TCollectedCreature {
 };
 
 }  // namespace
+
+uint32_t BattleListHoverID = 0;
 
 // ---------------------------------------------------------------------------
 // Construction and size.

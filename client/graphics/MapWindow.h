@@ -48,6 +48,10 @@ constexpr int MAX_ELEVATION = 24;
 constexpr int MAP_EVENT_CREATURE_INFO = 600;
 constexpr int MAP_EVENT_DELETE_TALKBOX = 601;
 
+// The creature under the mouse in the battle list, 0 when none; reset each
+// time the battle list draws. The map marks it.
+extern uint32_t BattleListHoverID;
+
 // A creature drawn on the player's floor: x, y is the top centre of its
 // drawn square in view pixels.
 struct TCreatureInfoEntry {

@@ -9,7 +9,6 @@
 // of a field without ground).
 #include <algorithm>
 
-#include "chat/Talk.h"
 #include "chat/TalkModes.h"
 #include "chat/Talkboxes.h"
 #include "graphics/MapWindow.h"
@@ -17,9 +16,9 @@
 #include "gui/Help.h"
 #include "protocol/Commands.h"
 #include "protocol/MessageQueue.h"
-#include "shell/Preferences.h"
-#include "shell/Status.h"
+#include "support/Preferences.h"
 #include "support/MyException.h"
+#include "support/TextSink.h"
 #include "support/Utils.h"
 #include "world/Creatures.h"
 #include "world/FieldQueries.h"
@@ -141,7 +140,7 @@ bool CMapWindow::handleLeftButtonUp(int X, int Y, int Flags) {
         handleUseWith(x, y, z);
         break;
       case ACTIONSTATE_SELECT_HOTKEY_OBJECT:
-        SetStatusMessage("Please select an object in your inventory.");
+        ShowStatusText("Please select an object in your inventory.");
         break;
       case ACTIONSTATE_TRADE_WITH:
         handleTradeWith(X, Y);
@@ -186,7 +185,7 @@ void CMapWindow::handleTradeWith(int X, int Y) {
   if (Partner != 0 && Partner != GetPlayerID() && Partner < FIRST_NONPLAYER_ID)
     SendTradeRequest(ox, oy, oz, TradeObject.Type, StackPos, Partner);
   else
-    SetStatusMessage("Select a player to trade with.");
+    ShowStatusText("Select a player to trade with.");
 }
 
 void CMapWindow::handleDrop(int x, int y, int z, int Flags) {

@@ -16,7 +16,7 @@
 #include "protocol/CommandCapture.h"
 #include "protocol/MessageQueue.h"
 #include "shell/Control.h"
-#include "shell/Status.h"
+#include "support/ErrorReports.h"
 
 namespace {
 

@@ -20,7 +20,7 @@
 #include "gui/GUI.h"
 #include "platform/sys/Clock.h"
 #include "platform/window/MainWindow.h"
-#include "shell/Preferences.h"
+#include "support/Preferences.h"
 #include "support/Paths.h"
 #include "support/SysInc.h"
 #include "support/Utils.h"

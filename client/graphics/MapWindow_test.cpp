@@ -10,7 +10,7 @@
 
 #include "graphics/MapFixture.h"
 #include "shell/Control.h"
-#include "shell/Status.h"
+#include "support/ErrorReports.h"
 
 namespace {
 

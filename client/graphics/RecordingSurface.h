@@ -19,7 +19,7 @@
 #include <vector>
 
 #include "graphics/Surface.h"
-#include "shell/Preferences.h"
+#include "support/Preferences.h"
 
 class CRecordingSurface : public CSurface {
  public:

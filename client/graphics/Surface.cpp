@@ -6,20 +6,14 @@
 #include "graphics/SurfaceGL.h"
 #include "graphics/surfaceDX9.h"
 #include "platform/sys/Clock.h"
-#include "shell/Player.h"
-#include "shell/Preferences.h"
+#include "support/CommandLineHelper.h"
+#include "support/Preferences.h"
 #include "support/MyException.h"
 
 int curEngine = 0;
 CSurface* curSurface = nullptr;
 TWindowHandle MainWindowHandle = nullptr;
 bool DisplayChanged = false;
-uint8_t RendererCapabilities = 0;
-TStaticObject<std::string> OpenGLRendererText(EStaticSource::Surface, 1);
-TStaticObject<std::string> OpenGLVersionText(EStaticSource::Surface, 2);
-TStaticObject<std::string> OpenGLExtensionsText(EStaticSource::Surface, 3);
-TStaticObject<std::string> Direct3DAdapterText(EStaticSource::Surface, 4);
-int Direct3DVideoMemoryMiB = 0;
 int CreationCounter = 0;
 
 namespace {

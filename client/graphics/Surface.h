@@ -27,6 +27,7 @@
 #include "platform/window/PixelFormat.h"
 #include "support/Stopwatch.h"
 #include "support/StaticObjects.h"
+#include "support/tsysteminformation.h"
 #include "support/Utils.h"
 #include "world/ObjectInstance.h"
 
@@ -51,7 +52,7 @@ enum : int {
 };
 
 // View modes: 0 none (nothing created yet), and WINDOWED_MODE and
-// FULLSCREEN_MODE of shell/Preferences.h (1 and 2).
+// FULLSCREEN_MODE of support/Preferences.h (1 and 2).
 constexpr int NO_VIEW_MODE = 0;
 
 // Engine numbers.
@@ -264,19 +265,9 @@ extern TWindowHandle MainWindowHandle;
 // Set by the main frame on a display change in a window; the OpenGL engine
 // takes it as a sign that its surfaces lost the field cache.
 extern bool DisplayChanged;
-// Bit 0: OpenGL usable, bit 1: Direct3D 9 usable; set by the engine choice,
-// read by the system information.
-extern uint8_t RendererCapabilities;
-// Filled by the OpenGL probe: vendor, a blank and renderer; GL_VERSION;
-// GL_EXTENSIONS.
-extern TStaticObject<std::string> OpenGLRendererText;
-extern TStaticObject<std::string> OpenGLVersionText;
-extern TStaticObject<std::string> OpenGLExtensionsText;
-// Filled by the Direct3D 9 engine when it makes a device (its probe
-// included): the adapter's description and its video memory in MiB (0 not
-// known). Read by the system information.
-extern TStaticObject<std::string> Direct3DAdapterText;
-extern int Direct3DVideoMemoryMiB;
+// RendererCapabilities, the OpenGL texts and the Direct3D adapter facts that
+// the engine choice and the engines fill live with the system information
+// that reads them (support/tsysteminformation.h).
 // The creation counter that all engines share: the next entry of an
 // engine's table of created surfaces.
 extern int CreationCounter;

@@ -5,7 +5,7 @@
 #include "platform/ddraw/DirectDraw.h"
 #include "platform/sys/Clock.h"
 #include "platform/window/MainWindow.h"
-#include "shell/Preferences.h"
+#include "support/Preferences.h"
 #include "support/MyException.h"
 
 namespace dd = platform::ddraw;

@@ -10,7 +10,7 @@
 #include "platform/sys/Display.h"
 #include "platform/window/MainWindow.h"
 #include "platform/window/PixelFormat.h"
-#include "shell/Preferences.h"
+#include "support/Preferences.h"
 #include "support/tsysteminformation.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include "platform/events/EventLoop.h"
 #include "platform/sys/Clock.h"
 #include "platform/window/MainWindow.h"
-#include "shell/Preferences.h"
+#include "support/Preferences.h"
 #include "tools/image/PngWriter.h"
 
 namespace {

@@ -9,7 +9,7 @@
 
 #include "platform/gl/OpenGL.h"
 #include "platform/window/MainWindow.h"
-#include "shell/Preferences.h"
+#include "support/Preferences.h"
 #include "support/MyException.h"
 
 namespace gl = platform::gl;

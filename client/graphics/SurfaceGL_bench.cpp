@@ -11,7 +11,7 @@
 #include "graphics/SurfaceGL.h"
 #include "graphics/surfaceDX9.h"
 #include "platform/window/MainWindow.h"
-#include "shell/Preferences.h"
+#include "support/Preferences.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include "platform/sys/Clock.h"
 #include "platform/sys/Display.h"
 #include "platform/window/MainWindow.h"
-#include "shell/Preferences.h"
+#include "support/Preferences.h"
 
 namespace {
 

@@ -27,8 +27,8 @@
 #include "platform/sys/Clock.h"
 #include "platform/window/MainWindow.h"
 #include "shell/Modules.h"
-#include "shell/Player.h"
-#include "shell/Preferences.h"
+#include "support/CommandLineHelper.h"
+#include "support/Preferences.h"
 #include "support/tsysteminformation.h"
 #include "tools/image/PngWriter.h"
 

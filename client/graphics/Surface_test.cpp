@@ -15,8 +15,8 @@
 #include "platform/sys/Clock.h"
 #include "protocol/CommandCapture.h"
 #include "protocol/LoginPackets.h"
-#include "shell/Player.h"
-#include "shell/Preferences.h"
+#include "support/CommandLineHelper.h"
+#include "support/Preferences.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include "platform/sys/Clock.h"
 #include "platform/sys/Display.h"
 #include "platform/window/MainWindow.h"
-#include "shell/Preferences.h"
+#include "support/Preferences.h"
 #include "support/MyException.h"
 
 namespace d3d = platform::d3d9;

@@ -6,8 +6,8 @@
 #include "graphics/Graphics.h"
 #include "graphics/Surface.h"
 #include "gui/GUI.h"
-#include "shell/GameControl.h"
-#include "shell/MainWindow.h"
+#include "gui/ScreenHooks.h"
+#include "support/TimerTicks.h"
 #include "protocol/Commands.h"
 #include "protocol/MessageQueue.h"
 #include "support/MyException.h"
@@ -33,6 +33,14 @@ const TObjectInstance& GetPicked(const TPickedObject& Record, int& X, int& Y, in
   return Record.Object;
 }
 }  // namespace
+
+CGUIComponent* ModalWindow = nullptr;
+int MouseX = 0;
+int MouseY = 0;
+bool SameKey = false;
+uint32_t RightClickCreature = 0;
+int AutoRepeatAction = 0;
+int64_t AutoRepeatStartTick = 0;
 
 int DefaultCursorKind = CURSOR_ARROW;
 TPickedObject DraggedObject;

@@ -7,6 +7,7 @@
 // or uses, and the tooltip beside a resting mouse.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -30,6 +31,30 @@ enum EActionState : int {
 
 int GetActionState();
 void SetActionState(int State);
+
+class CGUIComponent;
+
+// The input state that the controller's input routing keeps and the windows
+// read.
+//
+// The one open modal window (a dialog, a context menu or the lens-help
+// pop-up), or null. Its position is relative to the main window. Only the
+// controller deletes it.
+extern CGUIComponent* ModalWindow;
+// The pointer in client coordinates as the input routing last stored it (may
+// be negative outside the client area).
+extern int MouseX;
+extern int MouseY;
+// Whether the last key code equals the one before it (the console reads
+// that).
+extern bool SameKey;
+// The creature under the pointer at the last right click on the map; 0
+// after a right click on an object in a container or the inventory.
+extern uint32_t RightClickCreature;
+// The mouse action repeated while the left button is held (6), and the
+// timer tick at which the button went down.
+extern int AutoRepeatAction;
+extern int64_t AutoRepeatStartTick;
 
 // (TimerTicks / 3) AND 1: flips every 300 ms.
 int GetBlinkPhase();

@@ -9,10 +9,10 @@
 
 #include "graphics/Surface.h"
 #include "gui/ActionState.h"
-#include "protocol/AccountManager.h"
+#include "support/Wipe.h"
 #include "protocol/MessageQueue.h"
-#include "shell/GameControl.h"
-#include "shell/Status.h"
+#include "support/TimerTicks.h"
+#include "gui/Clipboard.h"
 #include "support/MyException.h"
 #include "support/SysInc.h"
 #include "support/Utils.h"

@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "gui/ActionState.h"
-#include "shell/MainWindow.h"
+#include "gui/ScreenHooks.h"
 #include "support/MyException.h"
 #include "world/Animation.h"
 

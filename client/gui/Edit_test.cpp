@@ -13,7 +13,8 @@
 #include "protocol/MessageQueue.h"
 #include "shell/Control.h"
 #include "shell/GameControl.h"
-#include "shell/Status.h"
+#include "gui/Clipboard.h"
+#include "support/ErrorReports.h"
 #include "support/Paths.h"
 #include "support/SysInc.h"
 

@@ -12,7 +12,7 @@
 #include "platform/ddraw/DirectDraw.h"
 #include "gui/PixelWindowFixture.h"
 #include "platform/window/MainWindow.h"
-#include "shell/Preferences.h"
+#include "support/Preferences.h"
 #include "tools/image/PngWriter.h"
 
 namespace {

@@ -8,12 +8,12 @@
 #include "support/MyException.h"
 #include "support/SysInc.h"
 #include "support/Utils.h"
+#include "world/Automap.h"
 
 int HelpContext = 0;
 bool HelpContextChanged = false;
 TRect HelpAnchor;
 
-int64_t AutomapHighlightUntil = 0;
 int64_t ContainerHighlightUntil = 0;
 int64_t InventoryHighlightUntil = 0;
 int64_t BattleHighlightUntil = 0;

@@ -92,11 +92,10 @@ void ClassifyTutorialHint(int Hint, bool& ShowDialog, bool& RequestOutfit, bool&
 // The highlights that follow the closing of a hint's dialog.
 void StartHintTimer(int Hint);
 
-// Until when (the program's millisecond clock) the automap, the container
-// windows, the inventory, the battle list and the status bars are
-// highlighted; 0: not. The windows read them when they draw and clear one
-// that has passed.
-extern int64_t AutomapHighlightUntil;
+// Until when (the program's millisecond clock) the container windows, the
+// inventory, the battle list and the status bars are highlighted, and the
+// automap (AutomapHighlightUntil, world/Automap.h); 0: not. The windows read
+// them when they draw and clear one that has passed.
 extern int64_t ContainerHighlightUntil;
 extern int64_t InventoryHighlightUntil;
 extern int64_t BattleHighlightUntil;

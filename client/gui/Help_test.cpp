@@ -11,6 +11,7 @@
 #include "gui/Help.h"
 #include "platform/sys/Clock.h"
 #include "support/SysInc.h"
+#include "world/Automap.h"
 
 using ::testing::HasSubstr;
 using ::testing::Not;

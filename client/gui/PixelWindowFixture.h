@@ -14,7 +14,7 @@
 #include "graphics/SurfaceDX.h"
 #include "platform/ddraw/DirectDraw.h"
 #include "platform/window/MainWindow.h"
-#include "shell/Preferences.h"
+#include "support/Preferences.h"
 #include "tools/image/PngWriter.h"
 
 class PixelWindowFixture : public GraphicsFixture {

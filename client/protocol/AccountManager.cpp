@@ -1,16 +1,7 @@
 #include "protocol/AccountManager.h"
 
 #include "support/MyException.h"
-
-void WipeBytes(void* Data, size_t Count) {
-  volatile uint8_t* Byte = static_cast<volatile uint8_t*>(Data);
-  while (Count-- > 0) *Byte++ = 0;
-}
-
-void WipeText(std::string& Text) {
-  if (!Text.empty()) WipeBytes(Text.data(), Text.size());
-  Text.clear();
-}
+#include "support/Wipe.h"
 
 bool MatchCharacterName(const std::string& A, const std::string& B) { return A == B; }
 

@@ -17,11 +17,6 @@
 #include "protocol/HostManager.h"
 #include "world/CharacterName.h"
 
-// Overwrites memory that held secrets, in a way the compiler keeps.
-void WipeBytes(void* Data, size_t Count);
-// Overwrites the text's bytes, then empties it.
-void WipeText(std::string& Text);
-
 class TAccountCharacterData {
  public:
   static constexpr size_t CHARACTER_NAME_LENGTH = ::CHARACTER_NAME_LENGTH;

@@ -97,16 +97,11 @@ TEST_F(AccountTest, ActiveCharacter) {
   EXPECT_EQ(Account.getActiveCharacter(), Account.charactersEnd());
 }
 
-TEST_F(AccountTest, SessionKeyAndWiping) {
+TEST_F(AccountTest, SessionKey) {
   Account.setSessionKey("key");
   EXPECT_EQ(Account.getSessionKey(), "key");
   Account.clearSessionKey();
   EXPECT_EQ(Account.getSessionKey(), "");
-  std::string Secret = "secret";
-  const char* Bytes = Secret.data();
-  WipeText(Secret);
-  EXPECT_TRUE(Secret.empty());
-  EXPECT_EQ(std::string(Bytes, 6), std::string(6, '\0'));
 }
 
 }  // namespace

@@ -14,7 +14,7 @@
 #include "protocol/Commands.h"
 #include "protocol/Connection.h"
 #include "protocol/Network.h"
-#include "shell/Preferences.h"
+#include "support/Preferences.h"
 #include "support/MyException.h"
 #include "tools/codec/FrameCodec.h"
 #include "world/Walking.h"

@@ -2,10 +2,10 @@
 
 #include "protocol/MessageQueue.h"
 #include "store/IngameShop.h"
+#include "support/Preferences.h"
 
 int ConnectionState = OFFLINE;
 int ReconnectAttempts = 0;
-int MaxReconnectionAttempts = 10;
 
 namespace {
 

@@ -29,8 +29,6 @@ const char* GetConnectionStateName(int State);
 
 // Failed connects to the game server counted so far.
 extern int ReconnectAttempts;
-// The setting of that name: the attempts allowed before the error is shown.
-extern int MaxReconnectionAttempts;
 
 // The record of MSG_LOGIN_WAIT (Data1, owned by the message).
 struct TLoginWaitData {

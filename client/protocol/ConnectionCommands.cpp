@@ -5,7 +5,7 @@
 #include "graphics/FrameStatistics.h"
 #include "protocol/MessagePayloads.h"
 #include "protocol/Network.h"
-#include "shell/QuestLog.h"
+#include "protocol/QuestLog.h"
 #include "support/MyException.h"
 
 bool QuestLogRequestPending = false;

@@ -8,7 +8,7 @@
 #include "graphics/FrameStatistics.h"
 #include "protocol/MessagePayloads.h"
 #include "protocol/ProtocolFixture.h"
-#include "shell/QuestLog.h"
+#include "protocol/QuestLog.h"
 
 namespace {
 

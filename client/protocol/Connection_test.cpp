@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "protocol/MessageQueue.h"
+#include "support/Preferences.h"
 
 namespace {
 

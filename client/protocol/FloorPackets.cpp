@@ -1,6 +1,5 @@
 // The server's corrections of the own player's walk and the two floor
 // changes, which carry the floors that come into view.
-#include "chat/Talkboxes.h"
 #include "protocol/Commands.h"
 #include "protocol/GamePackets.h"
 #include "protocol/Network.h"

@@ -40,6 +40,8 @@ std::string ReadText() {
 
 void SetGameLoginHooks(const TGameLoginHooks& Hooks) { GameLoginHooks = Hooks; }
 
+TGameScreenHooks GameScreenHooks;
+
 void ReceivePendingStateEntered() {}
 
 void ReceiveWorldEntered() {

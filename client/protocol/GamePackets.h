@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 enum EServerPacketType : int {
   SPENDINGSTATEENTERED = 0x0A,
@@ -160,6 +161,21 @@ struct TGameLoginHooks {
   void (*WorldEntered)() = nullptr;
 };
 void SetGameLoginHooks(const TGameLoginHooks& Hooks);
+
+// What the packets make the game screen do, registered by the shell's main
+// window (each may be null: then there is no screen to act on).
+struct TPremiumTrigger;
+struct TGameScreenHooks {
+  // Whether the main window shows the game screen.
+  bool (*GameScreenShown)() = nullptr;
+  // The combat controls follow the expert PvP values; the unjustified points
+  // window its points.
+  void (*UpdateExpertPvPButtons)() = nullptr;
+  void (*UpdateUnjustPointsWindow)() = nullptr;
+  // The open Premium Features window shows these hints.
+  void (*SetPremiumWindowFeatures)(const std::vector<const TPremiumTrigger*>& Features) = nullptr;
+};
+extern TGameScreenHooks GameScreenHooks;
 
 // The values of the last login success (until the next one).
 struct TGameLoginValues {

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "chat/Talk.h"
 #include "graphics/FakeFonts.h"
 #include "graphics/Graphics.h"
 #include "graphics/GraphicsFixture.h"
@@ -70,6 +71,7 @@ class TGameWorldTest : public TProtocolTest {
     InitInventory();
     InitPlayerData();
     SetPlayerID(PLAYER_ID);
+    RegisterTalkTextSink();
     GUIMessageQueue.ClearMessages();
     ObjectTypesReloaded = true;
     SpritesReloaded = true;

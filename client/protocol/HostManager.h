@@ -46,7 +46,7 @@ struct TLoginHostRow {
   std::string HostName;
   uint16_t Port;
 };
-// The table is a setting of the installation (shell/InstallSettings.h): by
+// The table is a setting of the installation (support/InstallSettings.h): by
 // default 8 rows, every one the operator's login host on port 7171.
 // SetLoginHostTable replaces it until the end of the run.
 constexpr int LOGIN_HOST_ROWS = 8;

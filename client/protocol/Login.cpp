@@ -2,16 +2,16 @@
 
 #include <stdexcept>
 
-#include "protocol/AccountManager.h"
 #include "protocol/LoginPackets.h"
 #include "protocol/Network.h"
 #include "protocol/Stores.h"
 #include "support/InstallSettings.h"
-#include "shell/Preferences.h"
-#include "shell/Status.h"
+#include "support/Preferences.h"
 #include "support/Buffer.h"
 #include "support/LargeNumber.h"
 #include "support/MyException.h"
+#include "support/Wipe.h"
+#include "world/CharacterName.h"
 #include "support/SysInc.h"
 #include "support/tsysteminformation.h"
 #include "world/Objects.h"
@@ -19,6 +19,8 @@
 void TLoginBlock::fillRandom() {
   for (uint8_t& Byte : Data) Byte = static_cast<uint8_t>(GetRandomNumber() & 0xFF);
 }
+
+bool GamemasterFlag = false;
 
 void TLoginBlock::wipe() { WipeBytes(Data, sizeof Data); }
 

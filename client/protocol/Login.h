@@ -31,6 +31,9 @@ enum : int {
   CGAMELOGIN = 0x0A,
 };
 
+// The command-line option "gamemaster", sent in the game login.
+extern bool GamemasterFlag;
+
 // A 128-byte block buffer that overwrites itself when it goes.
 class TLoginBlock {
  public:

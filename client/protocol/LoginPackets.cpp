@@ -13,9 +13,10 @@
 #include "protocol/Network.h"
 #include "protocol/Stores.h"
 #include "support/Paths.h"
-#include "shell/Patches.h"
-#include "shell/Preferences.h"
+#include "protocol/Patches.h"
+#include "support/Preferences.h"
 #include "support/MyException.h"
+#include "support/Wipe.h"
 #include "support/Utils.h"
 #include "world/Player.h"
 

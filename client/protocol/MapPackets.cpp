@@ -6,7 +6,6 @@
 #include <optional>
 #include <string>
 
-#include "chat/Talkboxes.h"
 #include "protocol/GamePackets.h"
 #include "protocol/Network.h"
 #include "protocol/PacketPosition.h"

@@ -2,6 +2,8 @@
 
 #include "support/MyException.h"
 
+TReportData* CurrentReportData = nullptr;
+
 TEditTextData::~TEditTextData() {
   delete[] Text;
   delete[] Author;

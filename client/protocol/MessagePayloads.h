@@ -8,7 +8,6 @@
 #include <string>
 #include <vector>
 
-#include "chat/Talk.h"
 #include "world/Automap.h"
 
 // MSG_EDIT_TEXT_DIALOG (16), Data1: a readable or writable text.
@@ -194,6 +193,9 @@ struct TReportData {
   bool BotFlag = false;
   TReport* Report = nullptr;  // owned
 };
+
+// The rule-violation report being prepared (owned), or null.
+extern TReportData* CurrentReportData;
 
 // MSG_SERVER_MODAL_DIALOG (73), Data1.
 struct TServerModalDialogData {

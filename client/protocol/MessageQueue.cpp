@@ -3,9 +3,10 @@
 #include <string>
 #include <vector>
 
+#include "chat/Talk.h"
 #include "protocol/Connection.h"
 #include "protocol/MessagePayloads.h"
-#include "shell/Hotkeys.h"
+#include "support/Hotkeys.h"
 #include "support/MyException.h"
 
 CMessageQueue GUIMessageQueue;

@@ -9,6 +9,7 @@
 #include <new>
 #include <unordered_map>
 
+#include "chat/Talk.h"
 #include "protocol/Connection.h"
 #include "protocol/MessagePayloads.h"
 #include "support/MyException.h"

@@ -1,7 +1,7 @@
 // Walking, turning, stopping, choosing targets and the combat settings.
 #include "protocol/Commands.h"
 #include "protocol/Network.h"
-#include "shell/Preferences.h"
+#include "support/Preferences.h"
 #include "support/MyException.h"
 #include "world/Walking.h"
 

@@ -6,6 +6,7 @@
 #include <array>
 #include <cstring>
 #include <exception>
+#include <memory>
 #include <string>
 
 #include "platform/events/EventLoop.h"
@@ -336,14 +337,10 @@ void PostMessageBox(const char* Caption, char* Text) {
 }
 
 void PostNetworkError(int ErrorCode, int ErrorType) {
-  char* Text = new char[1024];
-  try {
-    FormatNetworkError(Text, ErrorCode, ErrorType);
-  } catch (...) {
-    delete[] Text;
-    throw;
-  }
-  PostMessageBox("Connection failed", Text);
+  std::unique_ptr<char[]> Text(new char[1024]);
+  FormatNetworkError(Text.get(), ErrorCode, ErrorType);
+  PostMessageBox("Connection failed", Text.get());
+  Text.release();  // the message owns it
 }
 
 void PostSelectCharacterDialog() { GUIMessageQueue.PushMessage({MSG_SELECT_CHARACTER_DIALOG, 300, 0}); }

@@ -1,9 +1,9 @@
 // Moving, using, turning, wrapping and looking at objects; containers; the
 // answers to the server's text-editing requests.
-#include "chat/Talk.h"
 #include "protocol/Commands.h"
 #include "protocol/Network.h"
 #include "support/MyException.h"
+#include "support/TextSink.h"
 #include "world/Objects.h"
 #include "world/Walking.h"
 
@@ -46,7 +46,7 @@ void SendMoveObject(int x, int y, int z, int ObjectType, int Position, int ToX, 
                     int Count) {
   ORVEK_TRY {
     if (GetTypeFlag(ObjectType, UNMOVABLE)) {
-      SetStatusMessage("You cannot move this object.");
+      ShowStatusText("You cannot move this object.");
       return;
     }
     if (OnMap(x)) ClearPlayerPath();

@@ -30,6 +30,7 @@ class ObjectCommands : public CommandCapture {
     } catch (const TMyException& Error) {
       FAIL() << Error.getErrorMessage();
     }
+    RegisterTalkTextSink();
     SetStatusMessage(nullptr);
   }
   void TearDown() override {

@@ -9,10 +9,9 @@
 #include "protocol/Commands.h"
 #include "protocol/GamePackets.h"
 #include "protocol/Network.h"
-#include "shell/Hotkeys.h"
-#include "shell/MainWindow.h"
-#include "shell/Preferences.h"
-#include "shell/PremiumManager.h"
+#include "support/Hotkeys.h"
+#include "support/Preferences.h"
+#include "protocol/PremiumManager.h"
 #include "support/MyException.h"
 #include "support/SysInc.h"
 #include "world/Player.h"
@@ -192,7 +191,7 @@ void ReceiveSetTactics() {
     Settings.ChaseMode = ChaseMode;
     Settings.SecureMode = SecureMode;
     Settings.PvPMode = PvPMode;
-    UpdateExpertPvPButtons();
+    if (GameScreenHooks.UpdateExpertPvPButtons != nullptr) GameScreenHooks.UpdateExpertPvPButtons();
   }
   ORVEK_CATCH0()
 }
@@ -219,7 +218,7 @@ void ReceiveUnjustifiedPoints() {
     ORVEK_CHECK_TEXT(In(Read.ProgressMonth, 0, 100), "In(UnjustPoints.ProgressMonth, 0, 100)",
                      "UnjustPoints.ProgressMonth", Read.ProgressMonth, "", 0);
     UnjustPoints = Read;
-    UpdateUnjustPointsWindow();
+    if (GameScreenHooks.UpdateUnjustPointsWindow != nullptr) GameScreenHooks.UpdateUnjustPointsWindow();
   }
   ORVEK_CATCH0()
 }
@@ -227,7 +226,7 @@ void ReceiveUnjustifiedPoints() {
 void ReceivePvpSituations() {
   ORVEK_TRY {
     PlayerData.OpenPvpSituations = GetByte();
-    UpdateUnjustPointsWindow();
+    if (GameScreenHooks.UpdateUnjustPointsWindow != nullptr) GameScreenHooks.UpdateUnjustPointsWindow();
   }
   ORVEK_CATCH0()
 }

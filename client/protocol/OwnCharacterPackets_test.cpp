@@ -4,9 +4,10 @@
 #include "platform/sys/Clock.h"
 #include "protocol/Commands.h"
 #include "protocol/GameWorldFixture.h"
-#include "shell/Hotkeys.h"
-#include "shell/PremiumManager.h"
-#include "shell/Preferences.h"
+#include "support/Hotkeys.h"
+#include "protocol/PremiumManager.h"
+#include "shell/MessagePump.h"
+#include "support/Preferences.h"
 #include "support/SysInc.h"
 #include "tools/game/OwnCharacter.h"
 
@@ -169,6 +170,7 @@ TEST_F(OwnCharacterPacketsTest, PremiumTriggersAndTheDeepLinkReachTheManager) {
   ShowGameScreen();
   Receive(game::SetStoreDeepLink(4));
   EXPECT_EQ(TPremiumManager::getInstance()->getStoreLink(), 4);
+  ProcessGUIMessage();  // the reminder's highlight
   EXPECT_TRUE(MainWindow->getStoreButtonWindow()->Highlighted);
 }
 

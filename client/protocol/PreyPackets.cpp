@@ -8,13 +8,13 @@
 #include <utility>
 #include <vector>
 
-#include "dialogs/DialogStack.h"
-#include "dialogs/ImbuingStorage.h"
+#include "gui/DialogStack.h"
+#include "protocol/ImbuingStorage.h"
 #include "protocol/GamePackets.h"
 #include "protocol/MessageQueue.h"
 #include "protocol/Network.h"
 #include "protocol/Stores.h"
-#include "shell/InputRouting.h"
+#include "gui/ActionState.h"
 #include "support/MyException.h"
 #include "world/Player.h"
 

@@ -4,8 +4,8 @@
 // result messages, the balances, and packets cut short.
 #include <gmock/gmock.h>
 
-#include "dialogs/DialogStack.h"
-#include "dialogs/ImbuingStorage.h"
+#include "gui/DialogStack.h"
+#include "protocol/ImbuingStorage.h"
 #include "gui/ActionState.h"
 #include "protocol/GameWorldFixture.h"
 #include "protocol/Stores.h"

@@ -3,15 +3,15 @@
 #include <string>
 
 #include "chat/Buddies.h"
-#include "gui/Help.h"
 #include "protocol/ConnectionCommands.h"
 #include "protocol/GamePackets.h"
 #include "protocol/MessagePayloads.h"
 #include "protocol/MessageQueue.h"
 #include "protocol/Network.h"
-#include "shell/QuestLog.h"
+#include "protocol/QuestLog.h"
 #include "support/MyException.h"
 #include "support/SysInc.h"
+#include "world/Automap.h"
 #include "world/Inventory.h"
 #include "world/Markers.h"
 #include "world/ObjectInstance.h"

@@ -9,7 +9,7 @@
 #include "protocol/ConnectionCommands.h"
 #include "protocol/GameWorldFixture.h"
 #include "protocol/MessagePayloads.h"
-#include "shell/QuestLog.h"
+#include "protocol/QuestLog.h"
 #include "support/SysInc.h"
 #include "world/Markers.h"
 

@@ -16,6 +16,7 @@
 #include "protocol/HostManager.h"
 #include "protocol/MessageQueue.h"
 #include "protocol/Network.h"
+#include "support/Preferences.h"
 #include "tools/codec/FrameCodec.h"
 
 namespace socket_test {

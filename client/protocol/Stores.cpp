@@ -200,6 +200,8 @@ int32_t TPreyStorage::getBonusRerolls() const { return BonusRerolls; }
 
 // ---------------------------------------------------------------------------
 
+int64_t LastReportTime = 0;
+
 TSurveyInvitationData* InitSurveyInvitation(uint32_t Id, const std::string& Text,
                                             const std::string& Link, uint32_t EndDate) {
   auto* Invitation = new TSurveyInvitationData;

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "protocol/MessagePayloads.h"
-#include "protocol/Singleton.h"
+#include "support/Singleton.h"
 
 using TSignal = boost::signals2::signal<void()>;
 
@@ -145,6 +145,14 @@ class TPreyStorage : public TSingleton<TPreyStorage> {
   int32_t ListRerollPrice = 0;
   int32_t BonusRerolls = 0;
 };
+
+// ---------------------------------------------------------------------------
+// Rule-violation reports.
+
+// The time (seconds since 1970) at which the last rule-violation report was
+// sent; the report dialog waits after it, and the server's answer to a
+// report clears it.
+extern int64_t LastReportTime;
 
 // ---------------------------------------------------------------------------
 // Records handed to windows with a GUI message; the message owns them and

@@ -9,7 +9,7 @@
 #include "protocol/MessagePayloads.h"
 #include "protocol/MessageQueue.h"
 #include "protocol/Network.h"
-#include "shell/Status.h"
+#include "protocol/Stores.h"
 #include "store/Market.h"
 #include "support/MyException.h"
 #include "support/SysInc.h"

@@ -8,7 +8,7 @@
 #include "gui/ActionState.h"
 #include "protocol/GameWorldFixture.h"
 #include "protocol/MessagePayloads.h"
-#include "shell/Status.h"
+#include "protocol/Stores.h"
 #include "store/Market.h"
 #include "support/SysInc.h"
 

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,7 @@
 #include "support/Paths.h"
 #include "world/Markers.h"
 #include "support/MyException.h"
+#include "support/Wipe.h"
 #include "support/SysInc.h"
 #include "world/Objects.h"
 
@@ -88,15 +90,11 @@ void PostMessageBox(const char* Caption, const std::string& Text, bool Front = f
 }
 
 void PostNetworkError(int Code, int Target) {
-  char* Text = new char[1024];
-  try {
-    FormatNetworkError(Text, Code, Target);
-  } catch (...) {
-    delete[] Text;
-    throw;
-  }
+  std::unique_ptr<char[]> Text(new char[1024]);
+  FormatNetworkError(Text.get(), Code, Target);
   GUIMessageQueue.PushMessage(
-      {MSG_MESSAGE_BOX, MessageWord(CONNECTION_FAILED_CAPTION), MessageWord(Text)});
+      {MSG_MESSAGE_BOX, MessageWord(CONNECTION_FAILED_CAPTION), MessageWord(Text.get())});
+  Text.release();  // the message owns it
 }
 
 // The connection that delivered the frames is gone: a receive function

@@ -19,6 +19,7 @@
 #include "protocol/Network.h"
 #include "support/InstallSettings.h"
 #include "support/Paths.h"
+#include "support/ErrorReports.h"
 #include "shell/Status.h"
 #include "platform/sys/Clock.h"
 #include "support/MyException.h"

@@ -42,7 +42,7 @@
 #include "shell/MainFrm.h"
 #include "shell/MainWindow.h"
 #include "shell/PlayerApp.h"
-#include "shell/Preferences.h"
+#include "support/Preferences.h"
 #include "support/InstallSettings.h"
 #include "support/Paths.h"
 #include "support/SysInc.h"

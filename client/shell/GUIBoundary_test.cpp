@@ -5,7 +5,7 @@
 
 #include "gui/GUI.h"
 #include "shell/Control.h"
-#include "shell/Status.h"
+#include "support/ErrorReports.h"
 #include "shell/UserFolderFixture.h"
 
 using ::testing::HasSubstr;

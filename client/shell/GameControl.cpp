@@ -19,15 +19,15 @@
 #include "protocol/Login.h"
 #include "protocol/Network.h"
 #include "shell/Control.h"
-#include "shell/Hotkeys.h"
+#include "support/Hotkeys.h"
 #include "shell/InputRouting.h"
 #include "chat/ConsoleWindow.h"
 #include "shell/MainWindow.h"
-#include "shell/PremiumManager.h"
-#include "shell/Preferences.h"
-#include "shell/QuestLog.h"
+#include "protocol/PremiumManager.h"
+#include "support/Preferences.h"
+#include "protocol/QuestLog.h"
 #include "shell/SettingsFile.h"
-#include "shell/Status.h"
+#include "support/ErrorReports.h"
 #include "support/Stopwatch.h"
 #include "support/MyException.h"
 #include "world/Inventory.h"
@@ -36,7 +36,6 @@
 #include "world/Objects.h"
 #include "world/Player.h"
 
-int64_t TimerTicks = 0;
 TStaticObject<std::list<TTimer>> TimerList(EStaticSource::Control, 3);
 bool ObjectTypesReloaded = false;
 bool SpritesReloaded = false;
@@ -70,7 +69,6 @@ char* OwnedText(const std::string& Text, size_t Size = 0) {
 enum EDispatch {
   DISPATCH_TABLE,      // the receive function alone
   DISPATCH_OWN,        // further steps of the dispatch (see DispatchGamePacket)
-  DISPATCH_NOT_BUILT,  // its receive function is not part of the program yet
 };
 
 struct TGamePacket {
@@ -322,13 +320,13 @@ const char* GetPacketTypeName(int Type) {
 
 bool IsGamePacketType(int Type) {
   const TGamePacket* Packet = FindGamePacket(Type);
-  return Packet != nullptr && Packet->Dispatch != DISPATCH_NOT_BUILT;
+  return Packet != nullptr;
 }
 
 void DispatchGamePacket(int Type) {
   ORVEK_TRY {
     const TGamePacket* Packet = FindGamePacket(Type);
-    if (Packet == nullptr || Packet->Dispatch == DISPATCH_NOT_BUILT) ThrowUnknownType(Type);
+    if (Packet == nullptr) ThrowUnknownType(Type);
     if (Packet->Dispatch == DISPATCH_TABLE) {
       Packet->Receive();
       return;
@@ -392,7 +390,7 @@ void RegisterGamePhase() {
   SetGameLoginHooks(LoginHooks);
   SetPremiumWindowUpdater(UpdatePremiumWindowForPremiumData);
   for (const TGamePacket& Packet : GamePackets) {
-    if (Packet.Dispatch != DISPATCH_NOT_BUILT) SetGamePacketHandler(Packet.Type, DispatchGamePacket);
+    SetGamePacketHandler(Packet.Type, DispatchGamePacket);
   }
   TGamePhaseHooks Hooks;
   Hooks.BeforePacket = MarkConnectionAlive;

@@ -11,11 +11,9 @@
 #include <string>
 
 #include "support/StaticObjects.h"
+#include "support/TimerTicks.h"
 
 class TMyException;
-
-// The 100 ms timer ticks since start.
-extern int64_t TimerTicks;
 
 // A callback of the timer tick, due every Period ticks (or once).
 struct TTimer {

@@ -24,13 +24,14 @@
 #include "shell/MainWindow.h"
 #include "shell/Control.h"
 #include "shell/InputRouting.h"
-#include "shell/Preferences.h"
+#include "support/Preferences.h"
 #include "sidepanel/ContentWindows.h"
 #include "sidepanel/ContentWindowsCombat.h"
 #include "sidepanel/ContentWindowsPremium.h"
 #include "support/Paths.h"
 #include "support/Utils.h"
 #include "support/XTEA.h"
+#include "support/ErrorReports.h"
 #include "shell/Status.h"
 #include "store/Market.h"
 #include "tools/codec/FrameCodec.h"
@@ -174,13 +175,15 @@ struct TBuiltScreen {
 
 // The title screen and the game screen, each in a main window of its own,
 // as a fresh build makes them from the settings of the start. The one wanted
-// becomes MainWindow; it is built again only when the last input changed it.
+// becomes MainWindow and the root window; it is built again only when the
+// last input changed it.
 void ShowScreen(bool Game) {
   static const TSettings StartSettings = Settings;
   static CMainWindow* Windows[2] = {MainWindow, new CMainWindow(600, 500)};
   static TBuiltScreen Built[2];
   static bool Valid[2] = {false, false};
   MainWindow = Windows[Game];
+  RootWindow = MainWindow;
   if (Valid[Game] && Built[Game].unchanged()) return;
   // The layout of the screen the input changed is not recorded: the new one
   // opens the windows of the start.

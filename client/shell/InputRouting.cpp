@@ -1,6 +1,6 @@
 #include "shell/InputRouting.h"
 
-#include "dialogs/DialogStack.h"
+#include "gui/DialogStack.h"
 
 #include "gui/ActionState.h"
 #include "gui/DialogsGeneric.h"
@@ -10,18 +10,13 @@
 #include "protocol/MessageQueue.h"
 #include "shell/GameControl.h"
 #include "shell/MainWindow.h"
-#include "shell/Preferences.h"
-#include "shell/Status.h"
+#include "support/Preferences.h"
 #include "sidepanel/ContextMenus.h"
 #include "store/DialogsIngameShop.h"
 #include "support/MyException.h"
 
-CGUIComponent* ModalWindow = nullptr;
-int MouseX = 0;
-int MouseY = 0;
 int64_t HoverStart = 0;
 int LastKeyCode = 0;
-bool SameKey = false;
 CStopwatch KeyRepeatStopwatch(STOPWATCH_MILLISECONDS);
 bool ShowPerformanceOverlay = false;
 

@@ -14,25 +14,19 @@
 
 #include <cstdint>
 
+#include "gui/ActionState.h"
 #include "support/Stopwatch.h"
 
-class CGUIComponent;
+// The modal window, the pointer position, SameKey, the right-click creature
+// and the auto-repeat live beside the GUI action state (gui/ActionState.h),
+// where the windows read them; HandleMouseMove stores MouseX and MouseY,
+// HandleKey SameKey.
 
-// The one open modal window (a dialog, a context menu or the lens-help
-// pop-up), or null. Its position is relative to the main window. Only the
-// controller deletes it.
-extern CGUIComponent* ModalWindow;
-
-// The pointer in client coordinates as HandleMouseMove last stored it (may be
-// negative outside the client area).
-extern int MouseX;
-extern int MouseY;
 // TimerTicks at the last pointer move; 0 when hover is disarmed.
 extern int64_t HoverStart;
-// The last key code (0: none), whether it equals the one before it (the
-// console reads that), and the time of the last key event.
+// The last key code (0: none; SameKey says whether it equals the one before
+// it) and the time of the last key event.
 extern int LastKeyCode;
-extern bool SameKey;
 extern CStopwatch KeyRepeatStopwatch;
 // Whether the frame shows the lag indicator and the frame rate (Alt+F8).
 extern bool ShowPerformanceOverlay;

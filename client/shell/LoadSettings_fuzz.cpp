@@ -9,7 +9,7 @@
 #include <iterator>
 #include <string>
 
-#include "shell/Preferences.h"
+#include "support/Preferences.h"
 #include "shell/SettingsFile.h"
 #include "shell/SettingsFixture.h"
 #include "support/Paths.h"

@@ -20,8 +20,8 @@
 #include "protocol/Network.h"
 #include "shell/Control.h"
 #include "support/Paths.h"
-#include "shell/Preferences.h"
-#include "shell/Status.h"
+#include "support/Preferences.h"
+#include "support/ErrorReports.h"
 #include "support/Utils.h"
 #include "tools/codec/FrameCodec.h"
 

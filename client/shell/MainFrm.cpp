@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <iostream>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -26,7 +27,7 @@
 #include "shell/MainWindow.h"
 #include "shell/Modules.h"
 #include "shell/PlayerApp.h"
-#include "shell/Preferences.h"
+#include "support/Preferences.h"
 #include "shell/Status.h"
 #include "support/InstallSettings.h"
 #include "support/MyException.h"
@@ -90,14 +91,6 @@ void PostClose() {
 }
 
 bool IsModifier(int Code) { return Code == GUIKEY_SHIFT || Code == GUIKEY_CTRL || Code == GUIKEY_ALT; }
-
-bool EqualNoCase(const std::string& A, const std::string& B) {
-  if (A.size() != B.size()) return false;
-  for (size_t i = 0; i < A.size(); ++i)
-    if (std::tolower(static_cast<unsigned char>(A[i])) != std::tolower(static_cast<unsigned char>(B[i])))
-      return false;
-  return true;
-}
 
 }  // namespace
 
@@ -566,14 +559,10 @@ void CMainFrame::OnHostResolved(uint64_t LookupHandle, int Error) {
       } else {
         SetConnectionState(OFFLINE);
         Disconnect(true);
-        char* Text = new char[1024];
-        try {
-          FormatNetworkError(Text, -1, 1);
-        } catch (...) {
-          delete[] Text;
-          throw;
-        }
-        GUIMessageQueue.PushMessage({MSG_MESSAGE_BOX, MessageWord("Connection failed"), MessageWord(Text)});
+        std::unique_ptr<char[]> Text(new char[1024]);
+        FormatNetworkError(Text.get(), -1, 1);
+        GUIMessageQueue.PushMessage({MSG_MESSAGE_BOX, MessageWord("Connection failed"), MessageWord(Text.get())});
+        Text.release();  // the message owns it
       }
       return;
     }
@@ -634,30 +623,6 @@ void SetFullScreen(int Mode) {
     }
   }
   ORVEK_CATCH1(Mode)
-}
-
-bool IsOperatorWebAddress(const std::string& Address) {
-  for (char c : Address)
-    if (static_cast<unsigned char>(c) <= ' ' || c == 127) return false;
-  size_t At = 0;
-  if (Address.size() >= 7 && EqualNoCase(Address.substr(0, 7), "http://"))
-    At = 7;
-  else if (Address.size() >= 8 && EqualNoCase(Address.substr(0, 8), "https://"))
-    At = 8;
-  else
-    return false;
-  const size_t End = Address.find_first_of("/?#", At);
-  const std::string Authority = Address.substr(At, End == std::string::npos ? std::string::npos : End - At);
-  // No user part: "host@evil" must not pass for the host.
-  if (Authority.find('@') != std::string::npos || Authority.find('\\') != std::string::npos) return false;
-  std::string Host = Authority;
-  const size_t Colon = Authority.find(':');
-  if (Colon != std::string::npos) {
-    Host = Authority.substr(0, Colon);
-    const std::string Port = Authority.substr(Colon + 1);
-    if (Port.empty() || Port.size() > 5 || Port.find_first_not_of("0123456789") != std::string::npos) return false;
-  }
-  return EqualNoCase(Host, GetInstallSettings().WebHost);
 }
 
 void SetWebOpener(TWebOpener Opener) { WebOpener = std::move(Opener); }

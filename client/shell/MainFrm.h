@@ -136,10 +136,8 @@ void OpenURL(const char* Address);
 // "Orvek", or "Orvek - " and Text.
 void SetWindowTitle(const char* Text);
 
-// Whether an address is one OpenURL opens: "http://" or "https://" (either
-// case), the configured web host (either case) with an optional port, then
-// nothing or a path, query or fragment; no blanks or control characters.
-bool IsOperatorWebAddress(const std::string& Address);
+// OpenURL opens only what IsOperatorWebAddress (support/InstallSettings.h)
+// accepts.
 // What starts the browser for OpenURL; true when it started. Tests put in
 // their own; an empty one restores the system's (xdg-open).
 using TWebOpener = std::function<bool(const std::string& Address)>;

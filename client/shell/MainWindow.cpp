@@ -14,12 +14,15 @@
 #include "protocol/GamePackets.h"
 #include "protocol/MessageQueue.h"
 #include "protocol/Network.h"
+#include "protocol/PremiumManager.h"
 #include "shell/Control.h"
 #include "shell/GameControl.h"
 #include "shell/InputRouting.h"
 #include "shell/MainFrm.h"
-#include "shell/Preferences.h"
-#include "shell/Status.h"
+#include "shell/Modules.h"
+#include "shell/SettingsFile.h"
+#include "support/Preferences.h"
+#include "gui/Clipboard.h"
 #include "shell/TitleWindow.h"
 #include "sidepanel/ContentWindows.h"
 #include "store/IngameShop.h"
@@ -31,12 +34,6 @@
 #include "world/Walking.h"
 
 CMainWindow* MainWindow = nullptr;
-int MainWindowWidth = 0;
-int MainWindowHeight = 0;
-void (*CloseCallback)() = nullptr;
-void (*FullScreenCallback)(int ViewMode) = nullptr;
-void (*OpenURLCallback)(const char* Address) = nullptr;
-void (*SetTitleCallback)(const char* Text) = nullptr;
 
 namespace {
 
@@ -105,8 +102,8 @@ void SwitchViewMode(CMainWindow& Window) {
     SetFullscreenMode(TGraphicsMode{600, 500, Mode.Depth, Mode.RefreshRate});
     Window.setSize(600, 500);
   }
-  if (FullScreenCallback != nullptr)
-    FullScreenCallback(Settings.ViewMode == WINDOWED_MODE ? FULLSCREEN_MODE : WINDOWED_MODE);
+  if (FrameCallbacks.FullScreenCallback != nullptr)
+    FrameCallbacks.FullScreenCallback(Settings.ViewMode == WINDOWED_MODE ? FULLSCREEN_MODE : WINDOWED_MODE);
 }
 
 // Ctrl+Z.
@@ -118,6 +115,26 @@ void RequestBugReport() {
   if (ConnectionState == GAME_RUNNING && ModalWindow == nullptr) Post(MSG_BUG_REPORT_DIALOG);
 }
 
+bool GameScreenShown() { return MainWindow != nullptr && MainWindow->GameMode; }
+
+// What the windows below the shell and the packets ask of the main window.
+void RegisterMainWindowHooks() {
+  ScreenHooks.GameScreenShown = GameScreenShown;
+  ScreenHooks.HasPremiumWindow = [] { return MainWindow != nullptr && MainWindow->hasPremiumWindow(); };
+  ScreenHooks.ConsoleWindow = []() -> CConsoleWindow* {
+    return MainWindow != nullptr ? MainWindow->ConsoleWindow : nullptr;
+  };
+  ScreenHooks.StopStoreButtonHighlight = StopStoreButtonHighlight;
+  ScreenHooks.ClearPremiumWindowHighlight = ClearPremiumWindowHighlight;
+  ScreenHooks.ResizeMainWindow = ResizeMainWindow;
+  ScreenHooks.ChangeEngine = ChangeEngine;
+  ScreenHooks.SaveSettings = SaveSettings;
+  GameScreenHooks.GameScreenShown = GameScreenShown;
+  GameScreenHooks.UpdateExpertPvPButtons = UpdateExpertPvPButtons;
+  GameScreenHooks.UpdateUnjustPointsWindow = UpdateUnjustPointsWindow;
+  GameScreenHooks.SetPremiumWindowFeatures = SetPremiumWindowFeatures;
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------------------
@@ -125,6 +142,8 @@ void RequestBugReport() {
 
 CMainWindow::CMainWindow(int NewWidth, int NewHeight) {
   ORVEK_TRY {
+    RootWindow = this;
+    RegisterMainWindowHooks();
     CGUIComponent::setSize(NewWidth, NewHeight);
     setGameMode(false);
     InGame = false;
@@ -145,6 +164,7 @@ CMainWindow::~CMainWindow() {
   UnregisterShortcut(KEY_ALT_ENTER);
   // The children go while the members still name them.
   while (FirstChild != nullptr) CGUIComposite::deleteChild(FirstChild);
+  if (RootWindow == this) RootWindow = nullptr;
 }
 
 void CMainWindow::setGameMode(bool Game) {
@@ -350,9 +370,9 @@ void CMainWindow::handleKey(int Key) {
 void CMainWindow::handleEvent(int Event) {
   ORVEK_TRY {
     switch (Event) {
-      case 2: SetActionState(ACTIONSTATE_NONE); break;
-      case 7:
-        if (CloseCallback != nullptr) CloseCallback();
+      case ROOT_EVENT_CANCEL: SetActionState(ACTIONSTATE_NONE); break;
+      case ROOT_EVENT_EXIT:
+        if (FrameCallbacks.CloseCallback != nullptr) FrameCallbacks.CloseCallback();
         break;
       case 8: Post(MSG_OPTIONS_MENU); break;
       case 14: ToggleContentWindow(*this, SKILLS_WINDOW); break;
@@ -360,7 +380,7 @@ void CMainWindow::handleEvent(int Event) {
       case 22: ToggleContentWindow(*this, VIP_WINDOW); break;
       case 23: minimizeInventory(false); break;
       case 24: expandInventory(false); break;
-      case 29: {
+      case ROOT_EVENT_ABORT_CONNECTION: {
         const int State = ConnectionState;
         Disconnect(false);
         if (State == CONNECTING_GAME || State == CONNECTED_GAME) {
@@ -395,14 +415,14 @@ void CMainWindow::handleEvent(int Event) {
         break;
       case EVENT_TOGGLE_FULLSCREEN: SwitchViewMode(*this); break;
       case EVENT_BUG_REPORT: RequestBugReport(); break;
-      case 506:
+      case ROOT_EVENT_LOGOUT:
         SetActionState(ACTIONSTATE_NONE);
         ReconnectPending = false;
         SendLogout();
         break;
       case 507: Post(MSG_CONFIRM_LEAVE_GAME); break;
       case 509: Post(MSG_SELECT_CHARACTER_DIALOG, 300); break;
-      case 510:
+      case ROOT_EVENT_ENTER_WORLD:
         GUIMessageQueue.ClearMessages();
         SetActionState(ACTIONSTATE_NONE);
         SendEnterWorld();
@@ -423,7 +443,7 @@ void CMainWindow::handleEvent(int Event) {
         Post(MSG_START_LENS_HELP);
         break;
       case 704: SendJoinChannel(7); break;
-      case 920:
+      case ROOT_EVENT_ENTER_WORLD_AND_STORE:
         GUIMessageQueue.ClearMessages();
         SetActionState(ACTIONSTATE_NONE);
         SendEnterWorld();
@@ -572,12 +592,17 @@ void CreateMainWindow(int NewWidth, int NewHeight) {
                      "GetActionState()", GetActionState(), "", 0);
     ModalWindow = nullptr;
     MainWindow = new CMainWindow(NewWidth, NewHeight);
-    CloseCallback = RequestClose;
-    FullScreenCallback = SetFullScreen;
-    OpenURLCallback = OpenURL;
-    SetTitleCallback = SetWindowTitle;
+    InstallFrameCallbacks();
   }
   ORVEK_CATCH2(NewWidth, NewHeight)
+}
+
+void InstallFrameCallbacks() {
+  FrameCallbacks.CloseCallback = RequestClose;
+  FrameCallbacks.ExitForPatchCallback = ExitForPatch;
+  FrameCallbacks.FullScreenCallback = SetFullScreen;
+  FrameCallbacks.OpenURLCallback = OpenURL;
+  FrameCallbacks.SetTitleCallback = SetWindowTitle;
 }
 
 namespace {
@@ -589,7 +614,7 @@ std::string GetWindowTitle() { return LastWindowTitle; }
 void UpdateWindowTitle(std::string Title) {
   ORVEK_TRY {
     LastWindowTitle = ComposeWindowTitle(Title.c_str());
-    if (SetTitleCallback != nullptr) SetTitleCallback(Title.c_str());
+    if (FrameCallbacks.SetTitleCallback != nullptr) FrameCallbacks.SetTitleCallback(Title.c_str());
   }
   ORVEK_CATCH0()
 }
@@ -789,6 +814,24 @@ void ClearPremiumWindowHighlight() {
     Window->MinimizeButton->setSkins(PREMIUM_MINIMIZE_SKIN_UP, PREMIUM_MINIMIZE_SKIN_DOWN);
   }
   ORVEK_CATCH0()
+}
+
+void UpdatePremiumWindow(bool Show) {
+  ORVEK_TRY {
+    if (MainWindow == nullptr || !MainWindow->GameMode) return;
+    if (IsPremiumWindowOpen()) {
+      if (!Show && GetPlayerPremium()) ClosePremiumWindow();
+    } else if (Show) {
+      ShowPremiumWindow();
+    }
+  }
+  ORVEK_CATCH1(Show)
+}
+
+void UpdatePremiumWindowForPremiumData() {
+  TPremiumManager::getInstance();
+  if (MainWindow != nullptr && MainWindow->GameMode && ConnectionState >= CONNECTED_PENDING)
+    UpdatePremiumWindow(IsPremiumExpiring());
 }
 
 void StopStoreButtonHighlight() {

@@ -8,8 +8,11 @@
 // event target of the screen's buttons, the key shortcuts and the standard
 // message boxes.
 //
-// The main window reaches the frame only through four callbacks, which
-// CreateMainWindow installs. The free functions below work on MainWindow.
+// The main window reaches the frame only through the frame's callbacks
+// (gui/ScreenHooks.h), which CreateMainWindow installs. While it exists it is
+// the root window of gui/ScreenHooks.h, and it registers the hooks through
+// which the windows below the shell and the packets make it act. The free
+// functions below work on MainWindow.
 #pragma once
 
 #include <cstdint>
@@ -17,6 +20,7 @@
 #include <vector>
 
 #include "gui/GUI.h"
+#include "gui/ScreenHooks.h"
 
 class CBaseInventoryWidget;
 class CButtonWindow;
@@ -45,7 +49,8 @@ class CMainWindow : public CGUIComposite {
  public:
   CMainWindow(int Width, int Height);
   // Records the open content windows and removes the main window's key
-  // shortcuts; the composite deletes the children.
+  // shortcuts; the composite deletes the children. The root window is then
+  // none.
   ~CMainWindow() override;
 
   // Stores the size (also in MainWindowWidth and MainWindowHeight) and lays
@@ -116,20 +121,11 @@ class CMainWindow : public CGUIComposite {
 extern CMainWindow* MainWindow;
 
 // Creates MainWindow at the frame's client size (the action state must be
-// ACTIONSTATE_NONE), clears ModalWindow and installs the four callbacks of
-// the frame.
+// ACTIONSTATE_NONE), clears ModalWindow and installs the frame's callbacks
+// (InstallFrameCallbacks).
 void CreateMainWindow(int Width, int Height);
-
-// The frame's callbacks as the main window uses them; null before
-// CreateMainWindow.
-extern void (*CloseCallback)();
-extern void (*FullScreenCallback)(int ViewMode);
-extern void (*OpenURLCallback)(const char* Address);
-extern void (*SetTitleCallback)(const char* Text);
-
-// The root window's width and height as its last setSize gave them.
-extern int MainWindowWidth;
-extern int MainWindowHeight;
+// The main frame's functions become the frame's callbacks.
+void InstallFrameCallbacks();
 
 // The frame's title names the character (an empty text: none).
 void UpdateWindowTitle(std::string Title);
@@ -173,6 +169,14 @@ void ClearPremiumWindowHighlight();
 void StopStoreButtonHighlight();
 void UpdateUnjustPointsWindow();
 void UpdateExpertPvPButtons();
+// While the game screen is shown: an open Premium Features window closes
+// when Show is false and the account has premium; a closed one opens at the
+// top of the side column when Show is true.
+void UpdatePremiumWindow(bool Show);
+// The world model's premium window updater: the premium manager exists, and
+// once the game screen is shown and the connection has reached the pending
+// state, the Premium Features window follows IsPremiumExpiring.
+void UpdatePremiumWindowForPremiumData();
 void HighlightChaseButton();
 void HighlightQuestLogButton();
 void ShowBattleWindow();

@@ -23,12 +23,13 @@
 #include "platform/sys/Clock.h"
 #include "protocol/GameWorldFixture.h"
 #include "shell/InputRouting.h"
+#include "protocol/PremiumManager.h"
 #include "shell/MessagePump.h"
-#include "shell/PremiumManager.h"
-#include "shell/Preferences.h"
+#include "support/Preferences.h"
 #include "shell/SettingsFile.h"
-#include "shell/Status.h"
+#include "gui/Clipboard.h"
 #include "shell/TitleWindow.h"
+#include "support/ErrorReports.h"
 #include "sidepanel/ContentWindows.h"
 #include "sidepanel/ContextMenus.h"
 #include "sidepanel/SideMenus.h"
@@ -84,10 +85,10 @@ class MainWindowTest : public TGameWorldTest {
     ShowTitleScreen();
   }
   void TearDown() override {
-    CloseCallback = nullptr;
-    FullScreenCallback = nullptr;
-    OpenURLCallback = nullptr;
-    SetTitleCallback = nullptr;
+    FrameCallbacks.CloseCallback = nullptr;
+    FrameCallbacks.FullScreenCallback = nullptr;
+    FrameCallbacks.OpenURLCallback = nullptr;
+    FrameCallbacks.SetTitleCallback = nullptr;
     ModalWindow = nullptr;
     SetActionState(ACTIONSTATE_NONE);
     GameLoginValues = TGameLoginValues();
@@ -522,7 +523,7 @@ TEST_F(MainWindowTest, AbortingTheConnectingBoxDependsOnTheState) {
 TEST_F(MainWindowTest, FullScreenNeedsAChosenModeOfAtLeast600x500) {
   static std::vector<int> Modes;
   Modes.clear();
-  FullScreenCallback = [](int Mode) { Modes.push_back(Mode); };
+  FrameCallbacks.FullScreenCallback = [](int Mode) { Modes.push_back(Mode); };
   const struct {
     TGraphicsMode Chosen;
     TGraphicsMode After;
@@ -897,8 +898,8 @@ TEST_F(MainWindowTest, TitleButtonsEndAConnectionBeingMadeFirst) {
   static int Closed = 0;
   Opened.clear();
   Closed = 0;
-  OpenURLCallback = [](const char* Address) { Opened.push_back(Address); };
-  CloseCallback = [] { ++Closed; };
+  FrameCallbacks.OpenURLCallback = [](const char* Address) { Opened.push_back(Address); };
+  FrameCallbacks.CloseCallback = [] { ++Closed; };
   TInstallSettings Install = GetDefaultInstallSettings();
   Install.WebHost = "web.example";
   SetInstallSettings(Install);
@@ -975,6 +976,7 @@ TEST_F(MainWindowTest, TheReminderRunsOnTheGameScreenOnly) {
   EXPECT_EQ(Manager.getReminderStart(), 0);
   const int64_t Before = GetElapsedMilliseconds();
   Manager.StartReminder(7);
+  ProcessGUIMessage();  // the reminder's highlight
   const int64_t After = GetElapsedMilliseconds();
   EXPECT_EQ(Manager.getStoreLink(), 7);
   EXPECT_EQ(Manager.getReminderDuration(), 600000);

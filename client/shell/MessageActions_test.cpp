@@ -29,7 +29,7 @@
 #include "protocol/Stores.h"
 #include "shell/MessagePump.h"
 #include "shell/Modules.h"
-#include "shell/PremiumManager.h"
+#include "protocol/PremiumManager.h"
 #include "shell/ShellFixture.h"
 #include "sidepanel/ContentWindows.h"
 #include "sidepanel/DialogWindow.h"
@@ -65,9 +65,9 @@ class MessageActionsTest : public ShellFixture {
     GetCurrentSurface();
     LoadGraphics();  // the frames draw the console's skins
     SavedCallbacks = FrameCallbacks;
-    FrameCallbacks.Close = [] { Callbacks.push_back("close"); };
-    FrameCallbacks.ExitForPatch = [] { Callbacks.push_back("exit for patch"); };
-    FrameCallbacks.OpenURL = [](const char* Address) { Callbacks.push_back(std::string("open ") + Address); };
+    FrameCallbacks.CloseCallback = [] { Callbacks.push_back("close"); };
+    FrameCallbacks.ExitForPatchCallback = [] { Callbacks.push_back("exit for patch"); };
+    FrameCallbacks.OpenURLCallback = [](const char* Address) { Callbacks.push_back(std::string("open ") + Address); };
     Callbacks.clear();
     InitTalk();
     ClearVIPNameList();

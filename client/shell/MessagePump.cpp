@@ -11,7 +11,7 @@
 #include "dialogs/Dialogs.h"
 #include "graphics/Graphics.h"
 #include "graphics/SpriteFile.h"
-#include "dialogs/DialogStack.h"
+#include "gui/DialogStack.h"
 #include "gui/ActionState.h"
 #include "gui/GUI.h"
 #include "gui/Help.h"
@@ -30,9 +30,10 @@
 #include "shell/InputRouting.h"
 #include "shell/MainWindow.h"
 #include "shell/Modules.h"
-#include "shell/Preferences.h"
-#include "shell/PremiumManager.h"
-#include "shell/Status.h"
+#include "store/DialogsMarket.h"
+#include "support/Preferences.h"
+#include "protocol/PremiumManager.h"
+#include "support/ErrorReports.h"
 #include "sidepanel/ContextMenus.h"
 #include "sidepanel/DialogWindow.h"
 #include "store/DialogsIngameShop.h"
@@ -283,15 +284,16 @@ bool HandleAction(CMessageQueue::TMessageData& Message, TOutcome& Outcome) {
       return true;
     }
     case MSG_EXIT_FOR_PATCH:
-      if (FrameCallbacks.ExitForPatch != nullptr) FrameCallbacks.ExitForPatch();
+      if (FrameCallbacks.ExitForPatchCallback != nullptr) FrameCallbacks.ExitForPatchCallback();
       return true;
     case MSG_EXIT_CLIENT:
-      if (FrameCallbacks.Close != nullptr) FrameCallbacks.Close();
+      if (FrameCallbacks.CloseCallback != nullptr) FrameCallbacks.CloseCallback();
       return true;
     case MSG_OPEN_URL:
       // The pump frees the address afterwards.
-      if (FrameCallbacks.OpenURL != nullptr) FrameCallbacks.OpenURL(TextOf(Data1));
+      if (FrameCallbacks.OpenURLCallback != nullptr) FrameCallbacks.OpenURLCallback(TextOf(Data1));
       return true;
+    case MSG_PREMIUM_REMINDER: StartPremiumWindowHighlight(Data1); return true;
     default: return false;
   }
 }
@@ -408,7 +410,7 @@ void HandleMessage(CMessageQueue::TMessageData& Message, TOutcome& Outcome) {
       break;
     }
     case MSG_SURVEY_INVITATION_DIALOG:
-      ModalWindow = OpenSurveyInvitationDialog(&RecordOf<TSurveyInvitationData>(Data1), FrameCallbacks.OpenURL);
+      ModalWindow = OpenSurveyInvitationDialog(&RecordOf<TSurveyInvitationData>(Data1), FrameCallbacks.OpenURLCallback);
       break;
     case MSG_EXPORT_DATA_DIALOG:
       ModalWindow = OpenYesNoDialog(

@@ -15,7 +15,7 @@
 #include "shell/InputRouting.h"
 #include "shell/MainFrm.h"
 #include "shell/MainWindow.h"
-#include "shell/Preferences.h"
+#include "support/Preferences.h"
 #include "shell/SettingsFile.h"
 #include "shell/Status.h"
 #include "store/Market.h"
@@ -27,7 +27,6 @@
 #include "world/Player.h"
 
 TWindowHandle ControlWindow = nullptr;
-TFrameCallbacks FrameCallbacks;
 
 const char* const NEWER_CONFIGURATION_TEXT =
     "Orvek could not load the configuration file as it\nbelongs to a Orvek client newer than this one.\n\n"
@@ -91,10 +90,7 @@ void InitControl(bool Gamemaster) {
 void InitControlWindow(TWindowHandle Window) {
   ORVEK_TRY {
     ControlWindow = Window;
-    FrameCallbacks.Close = RequestClose;
-    FrameCallbacks.ExitForPatch = ExitForPatch;
-    FrameCallbacks.FullScreen = SetFullScreen;
-    FrameCallbacks.OpenURL = OpenURL;
+    InstallFrameCallbacks();
     DefaultCursorKind = CURSOR_ARROW;
     ReconnectPending = false;
     ClearPacketTypes();

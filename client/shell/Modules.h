@@ -14,20 +14,14 @@
 #pragma once
 
 #include "graphics/Surface.h"
+#include "gui/ScreenHooks.h"
 
 // The frame's window, which the render device draws into.
 extern TWindowHandle ControlWindow;
 
-// The frame's callbacks as the controller uses them (the message pump):
-// close the frame, quit to run the patcher, window or full screen (view mode
-// 1 or 2), open a web address. Installed by InitControlWindow.
-struct TFrameCallbacks {
-  void (*Close)() = nullptr;
-  void (*ExitForPatch)() = nullptr;
-  void (*FullScreen)(int ViewMode) = nullptr;
-  void (*OpenURL)(const char* Address) = nullptr;
-};
-extern TFrameCallbacks FrameCallbacks;
+// The frame's callbacks that the controller uses (the message pump) are the
+// one table of gui/ScreenHooks.h; InitControlWindow installs them as
+// CreateMainWindow does.
 
 // The captions and texts of the box a failed settings load queues: for a
 // file of a newer version, and for any other failure.

@@ -123,10 +123,10 @@ TEST_F(ModulesTest, TheControllersWindowTakesTheCallbacksAndClearsItsState) {
   EXPECT_FALSE(ReconnectPending);
   EXPECT_EQ(GetRecentPacketTypes()[0], 0);
   EXPECT_EQ(DefaultCursorKind, CURSOR_ARROW);
-  EXPECT_NE(FrameCallbacks.Close, nullptr);
-  EXPECT_NE(FrameCallbacks.ExitForPatch, nullptr);
-  EXPECT_NE(FrameCallbacks.FullScreen, nullptr);
-  EXPECT_NE(FrameCallbacks.OpenURL, nullptr);
+  EXPECT_NE(FrameCallbacks.CloseCallback, nullptr);
+  EXPECT_NE(FrameCallbacks.ExitForPatchCallback, nullptr);
+  EXPECT_NE(FrameCallbacks.FullScreenCallback, nullptr);
+  EXPECT_NE(FrameCallbacks.OpenURLCallback, nullptr);
 }
 
 // ---------------------------------------------------------------------------

@@ -27,7 +27,7 @@
 #include "shell/MessagePump.h"
 #include "shell/Modules.h"
 #include "shell/PlayerApp.h"
-#include "shell/Preferences.h"
+#include "support/Preferences.h"
 #include "tools/datfile/DatWriter.h"
 #include "tools/datfile/ImageFiles.h"
 #include "tools/datfile/Pictures.h"

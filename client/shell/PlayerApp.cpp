@@ -14,7 +14,7 @@
 #include "shell/MainFrm.h"
 #include "shell/MessagePump.h"
 #include "shell/NWin32Exception.h"
-#include "shell/Preferences.h"
+#include "support/Preferences.h"
 #include "shell/Status.h"
 #include "support/CommandLineHelper.h"
 #include "support/MyException.h"

@@ -12,7 +12,7 @@
 #include "graphics/Geometry.h"
 #include "platform/events/EventLoop.h"
 #include "shell/FrameWindow.h"
-#include "shell/Player.h"
+#include "support/CommandLineHelper.h"
 
 class CMainFrame;
 

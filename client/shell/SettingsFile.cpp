@@ -8,8 +8,8 @@
 
 #include "chat/Buddies.h"
 #include "chat/Talk.h"
-#include "shell/Hotkeys.h"
-#include "shell/Preferences.h"
+#include "support/Hotkeys.h"
+#include "support/Preferences.h"
 #include "shell/Script.h"
 #include "support/MyException.h"
 #include "support/Paths.h"

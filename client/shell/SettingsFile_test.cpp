@@ -8,8 +8,8 @@
 
 #include "chat/Buddies.h"
 #include "chat/Talk.h"
-#include "shell/Hotkeys.h"
-#include "shell/Preferences.h"
+#include "support/Hotkeys.h"
+#include "support/Preferences.h"
 #include "shell/SettingsFixture.h"
 #include "shell/UserFolderFixture.h"
 

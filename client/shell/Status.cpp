@@ -14,53 +14,27 @@
 
 #include "graphics/Surface.h"
 #include "gui/ActionState.h"
+#include "gui/Clipboard.h"
 #include "protocol/AccountManager.h"
 #include "protocol/Connection.h"
 #include "protocol/GamePackets.h"
+#include "protocol/Login.h"
 #include "protocol/LoginPackets.h"
 #include "protocol/MessagePayloads.h"
 #include "protocol/MessageQueue.h"
+#include "protocol/Stores.h"
 #include "shell/GameControl.h"
-#include "shell/LinkPattern.h"
+#include "gui/LinkPattern.h"
 #include "shell/NWin32Exception.h"
 #include "support/Paths.h"
-#include "shell/Preferences.h"
+#include "support/Preferences.h"
 #include "support/Container.h"
 #include "support/SysInc.h"
 #include "support/MyException.h"
 #include "support/Utils.h"
 #include "support/tsysteminformation.h"
 
-bool GamemasterFlag = false;
-uint32_t RightClickCreature = 0;
-int AutoRepeatAction = 0;
-int64_t AutoRepeatStartTick = 0;
-TReportData* CurrentReportData = nullptr;
-int64_t LastReportTime = 0;
-void (*linkwarningeventhandler)() = ShowLinkCopyWarning;
-
 namespace {
-
-// The text last handed to the clipboard functions.
-std::unique_ptr<char[]> TaintedClipboardText;
-
-// ---------------------------------------------------------------------------
-// Error reports.
-
-TGrowableArray<TErrorReport>& Reports() {
-  static TGrowableArray<TErrorReport> Table(0, 0, 1, TErrorReport{});
-  return Table;
-}
-
-void Empty(TErrorReport& Report) { Report = TErrorReport{}; }
-
-// Index of the last used record, -1 when there is none.
-int LastReport() {
-  auto& Table = Reports();
-  for (int i = Table.max; i >= Table.min; --i)
-    if (Table.at(i).Title[0] != 0) return i;
-  return -1;
-}
 
 // ---------------------------------------------------------------------------
 // Packet types.
@@ -80,8 +54,6 @@ TFatalErrorHandlers& FatalHandlers() {
 
 }  // namespace
 
-const char* const CRASH_RECORD_START = "+---------------------------------------------------------------";
-const char* const CRASH_RECORD_END = "----------------------------------------------------------------";
 
 // ---------------------------------------------------------------------------
 // Client status.
@@ -103,7 +75,7 @@ void InitStatus(bool Gamemaster) {
     LastReportTime = 0;
     linkwarningeventhandler = ShowLinkCopyWarning;
     ORVEK_CHECK(linkwarningeventhandler!=NULL);
-    TaintedClipboardText.reset();
+    ClearTaintedClipboardText();
     TLinkPattern::TopLevelNames();  // the pattern's table, built once
     SetTooltipText("");
   }
@@ -113,182 +85,13 @@ void InitStatus(bool Gamemaster) {
 void ExitStatus() {
   ORVEK_TRY {
     ClearErrorReports();
-    TaintedClipboardText.reset();
+    ClearTaintedClipboardText();
     SetTooltipText("");
     delete CurrentReportData;
     CurrentReportData = nullptr;
   }
   ORVEK_CATCH0()
 }
-
-void ShowLinkCopyWarning() {
-  ORVEK_TRY {
-    SetActionState(ACTIONSTATE_NONE);
-    GUIMessageQueue.PushMessage({MSG_LINK_COPY_WARNING, 0, 0});
-  }
-  ORVEK_CATCH0()
-}
-
-bool ContainsLink(char* Text) {
-  ORVEK_TRY {
-    ORVEK_CHECK_TEXT(Text != nullptr, "Text", "", 0, "", 0);
-    const size_t TextLength = std::strlen(Text);
-    std::string Copy(Text, TextLength);
-    LowerCaseText(Copy.data());
-    ReplaceDisallowedCharacters(Copy.data(), '_', unsigned(-1));
-    const size_t CopyLength = std::strlen(Copy.c_str());
-    ORVEK_CHECK_TEXT(CopyLength == TextLength, "(CopyEnd - CopyBegin) == (TextEnd - TextBegin)", "CopyLength",
-                     CopyLength, "TextLength", TextLength);
-    const TLinkPattern Pattern(Copy);
-    bool Found = false;
-    size_t Position = 0, Begin = 0, End = 0;
-    while (Pattern.find(Position, Begin, End)) {
-      Found = true;
-      if (Begin >= End) break;
-      ReplaceDisallowedCharacters(Text + Begin, '?', unsigned(End - Begin));
-      Position = End;
-    }
-    return Found;
-  }
-  ORVEK_CATCH0()
-}
-
-void CopyTextToClipboard(const char* Text, int Length) {
-  ORVEK_TRY {
-    ORVEK_CHECK_TEXT(Text != nullptr, "text", "", 0, "", 0);
-    ORVEK_CHECK1(Length >= 0, Length);
-    // A length beyond the text's end takes the text up to its end.
-    const void* End = std::memchr(Text, 0, size_t(Length));
-    const size_t Count = End != nullptr ? size_t(static_cast<const char*>(End) - Text) : size_t(Length);
-    TaintedClipboardText.reset(new char[size_t(Length) + 1]());
-    std::memcpy(TaintedClipboardText.get(), Text, Count);
-    if (ContainsLink(TaintedClipboardText.get())) {
-      if (linkwarningeventhandler != nullptr) linkwarningeventhandler();
-    } else {
-      SetClipboardText(TaintedClipboardText.get());
-    }
-  }
-  ORVEK_CATCH1(Length)
-}
-
-void CopyStringToClipboard(const char* Text) {
-  ORVEK_TRY {
-    ORVEK_CHECK_TEXT(Text != nullptr, "text", "", 0, "", 0);
-    CopyTextToClipboard(Text, int(std::min<size_t>(std::strlen(Text), INT_MAX)));
-  }
-  ORVEK_CATCH0()
-}
-
-void CopyTaintedTextToClipboard() {
-  ORVEK_TRY {
-    ORVEK_CHECK_TEXT(TaintedClipboardText != nullptr, "TaintedClipboardText", "", 0, "", 0);
-    SetClipboardText(TaintedClipboardText.get());
-  }
-  ORVEK_CATCH0()
-}
-
-const char* GetTaintedClipboardText() { return TaintedClipboardText.get(); }
-
-// ---------------------------------------------------------------------------
-// Error reports.
-
-void ClearErrorReports() {
-  auto& Table = Reports();
-  for (int i = Table.min; i <= Table.max; ++i) Empty(Table.at(i));
-}
-
-void SetErrorReportTitle(const char* Title) {
-  ORVEK_CHECK_TEXT(Title != nullptr, "Title != NULL", "", 0, "", 0);
-  TErrorReport& Report = Reports().at(LastReport() + 1);
-  Empty(Report);
-  CopyText(Report.Title, Title, sizeof Report.Title);
-}
-
-void SetErrorReportDate(const char* Date) {
-  ORVEK_CHECK_TEXT(Date != nullptr, "Date != NULL", "", 0, "", 0);
-  const int Last = LastReport();
-  if (Last < 0) return;
-  TErrorReport& Report = Reports().at(Last);
-  CopyText(Report.Date, Date, sizeof Report.Date);
-}
-
-void AddErrorReportLine(const char* Line) {
-  ORVEK_CHECK_TEXT(Line != nullptr, "Line != NULL", "", 0, "", 0);
-  const int Last = LastReport();
-  if (Last < 0) return;
-  TErrorReport& Report = Reports().at(Last);
-  constexpr size_t Limit = sizeof Report.Lines - 1;
-  size_t Length = std::strlen(Report.Lines);
-  if (Length >= Limit) return;
-  if (Length > 0) Report.Lines[Length++] = '\n';
-  const size_t Take = std::min(std::strlen(Line), Limit - Length);
-  std::memcpy(Report.Lines + Length, Line, Take);
-  Report.Lines[Length + Take] = 0;
-}
-
-void AddErrorReportComment(const char* Comment) {
-  ORVEK_CHECK_TEXT(Comment != nullptr, "Comment != NULL", "", 0, "", 0);
-  const int Last = LastReport();
-  if (Last < 0) return;
-  TErrorReport& Report = Reports().at(Last);
-  FormatText(Report.Comment, sizeof Report.Comment, "Comment: %s", Comment);
-}
-
-void DeleteLastErrorReport() {
-  const int Last = LastReport();
-  if (Last >= 0) Empty(Reports().at(Last));
-}
-
-int GetNumberOfErrorReports() { return LastReport() + 1; }
-
-namespace {
-
-// Keeps the used records for which Keep holds, in their order from index 0,
-// then rewrites the crash report file.
-template <typename TKeep>
-void KeepErrorReports(TKeep Keep) {
-  auto& Table = Reports();
-  const int Count = GetNumberOfErrorReports();
-  int To = 0;
-  for (int i = 0; i < Count; ++i) {
-    if (!Keep(i, Table.at(i))) continue;
-    if (To != i) Table.at(To) = Table.at(i);
-    ++To;
-  }
-  for (int i = To; i < Count; ++i) Empty(Table.at(i));
-  WriteErrorFile();
-}
-
-}  // namespace
-
-void AgreeToErrorReports(int Count, const char* Comment) {
-  ORVEK_CHECK_TEXT(Comment != nullptr, "Comment != NULL", "", 0, "", 0);
-  Count = std::min(Count, GetNumberOfErrorReports());
-  if (Count <= 0) return;
-  auto& Table = Reports();
-  for (int i = 0; i < Count; ++i) Table.at(i).Agreed = true;
-  TErrorReport& Last = Table.at(Count - 1);
-  FormatText(Last.Comment, sizeof Last.Comment, "Comment: %s", Comment);
-}
-
-void DeclineErrorReports(int Count) {
-  KeepErrorReports([Count](int Index, const TErrorReport&) { return Index >= Count; });
-}
-
-void RemoveAgreedErrorReports() {
-  KeepErrorReports([](int, const TErrorReport& Report) { return !Report.Agreed; });
-}
-
-const TErrorReport& GetErrorReport(int Index) {
-  static const TErrorReport EmptyReport{};
-  auto& Table = Reports();
-  if (Index < Table.min || Index > Table.max) return EmptyReport;
-  return Table.at(Index);
-}
-
-std::string GetErrorReportDate(int Index) { return GetErrorReport(Index).Date; }
-
-std::string GetErrorReportText(int Index) { return GetErrorReport(Index).Lines; }
 
 // ---------------------------------------------------------------------------
 
@@ -401,20 +204,7 @@ std::vector<std::string> BuildCrashReportLines(const TMyException& Error, const 
   return Lines;
 }
 
-std::string FormatCrashReportRecord(const std::vector<std::string>& Lines) {
-  std::string Record = "\n";
-  Record += CRASH_RECORD_START;
-  Record += '\n';
-  for (const std::string& Line : Lines) {
-    Record += Line;
-    Record += '\n';
-  }
-  Record += CRASH_RECORD_END;
-  return Record;
-}
-
 bool AppendCrashReport(const std::string& Path, const std::string& Record) {
-  namespace fs = std::filesystem;
   std::string Old;
   {
     std::ifstream In(Path, std::ios::binary);
@@ -422,28 +212,11 @@ bool AppendCrashReport(const std::string& Path, const std::string& Record) {
       std::ostringstream Content;
       Content << In.rdbuf();
       Old = Content.str();
-    } else if (fs::exists(Path)) {
+    } else if (std::filesystem::exists(Path)) {
       return false;  // present but unreadable: keep it as it is
     }
   }
-  const std::string Temporary = Path + ".tmp";
-  {
-    std::ofstream Out(Temporary, std::ios::binary | std::ios::trunc);
-    Out << Old << Record;
-    Out.flush();
-    if (!Out) {
-      std::error_code Ignored;
-      fs::remove(Temporary, Ignored);
-      return false;
-    }
-  }
-  std::error_code Failed;
-  fs::rename(Temporary, Path, Failed);
-  if (Failed) {
-    fs::remove(Temporary, Failed);
-    return false;
-  }
-  return true;
+  return WriteFileSafely(Path, Old + Record);
 }
 
 void ReadErrorReportFile(const std::string& Path) {
@@ -538,47 +311,6 @@ void ReadPreviousErrorReport() {
     ReadErrorReportFile(Path);
   }
   ORVEK_CATCH0()
-}
-
-void DeleteErrorFile() {
-  std::error_code Ignored;
-  std::filesystem::remove(GetFilePath(ERRORLOG_FILE, false), Ignored);
-}
-
-bool WriteErrorFile() {
-  namespace fs = std::filesystem;
-  const int Count = GetNumberOfErrorReports();
-  if (Count == 0) {
-    DeleteErrorFile();
-    return true;
-  }
-  std::string Content;
-  for (int i = 0; i < Count; ++i) {
-    const TErrorReport& Report = GetErrorReport(i);
-    std::vector<std::string> Lines = {Report.Title, Report.Date};
-    if (Report.Lines[0] != 0)
-      for (const std::string& Line : SplitString(Report.Lines, '\n')) Lines.push_back(Line);
-    Content += FormatCrashReportRecord(Lines);
-  }
-  const std::string Path = GetFilePath(ERRORLOG_FILE, false);
-  const std::string Temporary = Path + ".tmp";
-  {
-    std::ofstream Out(Temporary, std::ios::binary | std::ios::trunc);
-    Out << Content;
-    Out.flush();
-    if (!Out) {
-      std::error_code Ignored;
-      fs::remove(Temporary, Ignored);
-      return false;
-    }
-  }
-  std::error_code Failed;
-  fs::rename(Temporary, Path, Failed);
-  if (Failed) {
-    fs::remove(Temporary, Failed);
-    return false;
-  }
-  return true;
 }
 
 void RecordErrorReport(const TMyException& Error) {

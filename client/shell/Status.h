@@ -1,9 +1,8 @@
-// The client status, fatal errors, the crash report and the error reports.
+// The client status, fatal errors and the crash report.
 //
-// The client status is a group of values that several subsystems share
-// (InitStatus sets each where it lives), the search for web addresses in
-// texts, the clipboard functions with their warning for links, and the table
-// of error reports that the previous run's crash report leaves.
+// The client status is a group of values that several subsystems share;
+// InitStatus sets each where it lives (the clipboard and the input state in
+// gui, the error reports in support, the report values in protocol).
 //
 // A numbered fatal error (PROGRAM_ERROR) is shown with its message and
 // advice, and the program ends. Any other error that reaches the top is
@@ -23,28 +22,13 @@
 #include <string>
 #include <vector>
 
+#include "support/ErrorReports.h"
+
 class TFixedText;
 class TMyException;
-struct TReportData;
 
 // ---------------------------------------------------------------------------
 // Client status.
-
-// The command-line option "gamemaster", sent in the game login.
-extern bool GamemasterFlag;
-// The creature under the pointer at the last right click on the map; 0
-// after a right click on an object in a container or the inventory.
-extern uint32_t RightClickCreature;
-// The mouse action repeated while the left button is held (6), and the
-// timer tick at which the button went down.
-extern int AutoRepeatAction;
-extern int64_t AutoRepeatStartTick;
-// The rule-violation report being prepared (owned), and the time (seconds
-// since 1970) at which the last one was sent.
-extern TReportData* CurrentReportData;
-extern int64_t LastReportTime;
-// Called when a text for the clipboard holds a link.
-extern void (*linkwarningeventhandler)();
 
 // Every status value to its start value: the connection state, the action
 // state, the timer ticks, the picked objects, the patch progress, the flags
@@ -54,70 +38,6 @@ void InitStatus(bool Gamemaster);
 // Empties the error reports and the tooltip, and frees the clipboard text
 // and the report.
 void ExitStatus();
-
-// The link handler: the action state ends and the warning is queued.
-void ShowLinkCopyWarning();
-
-// True when Text holds a web address (labels ending in a dot and a top-level
-// name, or four dot-separated groups of one to three digits). Within each
-// address every character other than ASCII letters, digits, line feed, blank
-// and $&)+-./:;=?@_ becomes '?'; the rest of the text stays as it is.
-bool ContainsLink(char* Text);
-
-// Keeps a copy of the first Length characters of Text; a copy that holds a
-// link calls linkwarningeventhandler, any other goes to the clipboard.
-void CopyTextToClipboard(const char* Text, int Length);
-void CopyStringToClipboard(const char* Text);
-// The kept copy to the clipboard (after "Yes" in the link warning).
-void CopyTaintedTextToClipboard();
-// The kept copy; null when there is none.
-const char* GetTaintedClipboardText();
-
-// ---------------------------------------------------------------------------
-// Error reports.
-
-struct TErrorReport {
-  char Title[64];
-  char Date[26];
-  char Lines[2048];
-  char Comment[512];
-  // The player agreed in the "Error Report" dialog that it is sent.
-  bool Agreed;
-};
-
-// Empties every record; the table does not shrink.
-void ClearErrorReports();
-// Starts a new report after the last one.
-void SetErrorReportTitle(const char* Title);
-// The last report's date; nothing when there is no report.
-void SetErrorReportDate(const char* Date);
-// Appends a line to the last report (line feeds between lines, 2047
-// characters in all; what does not fit is dropped).
-void AddErrorReportLine(const char* Line);
-// The last report's comment: "Comment: " and the text.
-void AddErrorReportComment(const char* Comment);
-void DeleteLastErrorReport();
-// Index of the last report + 1; 0 when there is none.
-int GetNumberOfErrorReports();
-// The record at Index; an empty record outside the table.
-const TErrorReport& GetErrorReport(int Index);
-std::string GetErrorReportDate(int Index);
-std::string GetErrorReportText(int Index);
-// Deletes the crash report file; a missing file is no error.
-void DeleteErrorFile();
-// "Send" in the "Error Report" dialog, which showed the first Count
-// reports: they may be sent, the last of them with the comment.
-void AgreeToErrorReports(int Count, const char* Comment);
-// "Cancel" there: the first Count reports go from the table and from the
-// crash report file; the later ones stay in both.
-void DeclineErrorReports(int Count);
-// After they were sent: the reports the player agreed to go from the table
-// and from the crash report file.
-void RemoveAgreedErrorReports();
-// The crash report file holds the reports of the table and nothing else
-// (written beside it and renamed over it); without reports it is deleted.
-// False when it could not be written.
-bool WriteErrorFile();
 
 // ---------------------------------------------------------------------------
 // Received packet types.
@@ -161,9 +81,6 @@ void AppendEngineLine(TFixedText& Out, int Engine);
 // when no packet was received. Async-signal-safe.
 bool AppendPacketTypesLine(TFixedText& Out);
 
-// The first and the last line of a record.
-extern const char* const CRASH_RECORD_START;
-extern const char* const CRASH_RECORD_END;
 // The character lines, when there is an active character.
 void OutputPlayerInformations(std::vector<std::string>& Lines);
 
@@ -174,8 +91,6 @@ std::string FormatCrashReportDate(std::time_t Time);
 // the date, the sections and the error's message.
 std::vector<std::string> BuildCrashReportLines(const TMyException& Error, const std::string& Date,
                                                const TCrashReportSections& Sections);
-// The record as it is appended to the file.
-std::string FormatCrashReportRecord(const std::vector<std::string>& Lines);
 
 // Appends a record to the file at Path. The file is rewritten as a temporary
 // file beside it and renamed over the old one, so a failed write keeps the

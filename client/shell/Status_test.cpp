@@ -11,15 +11,18 @@
 
 #include "graphics/Surface.h"
 #include "gui/ActionState.h"
+#include "gui/Clipboard.h"
 #include "platform/window/Clipboard.h"
 #include "protocol/AccountManager.h"
 #include "protocol/Connection.h"
 #include "protocol/GamePackets.h"
 #include "protocol/LoginPackets.h"
+#include "protocol/Login.h"
 #include "protocol/MessagePayloads.h"
 #include "protocol/MessageQueue.h"
+#include "protocol/Stores.h"
 #include "shell/GameControl.h"
-#include "shell/Preferences.h"
+#include "support/Preferences.h"
 #include "support/Paths.h"
 #include "support/MyException.h"
 
@@ -51,38 +54,6 @@ class ErrorReportTest : public ::testing::Test {
   std::filesystem::path Folder;
   std::string Path;
 };
-
-TEST_F(ErrorReportTest, RecordsAreFilledInTurnAndCut) {
-  SetErrorReportDate("before any title");
-  AddErrorReportLine("dropped");
-  EXPECT_EQ(GetNumberOfErrorReports(), 0);
-
-  SetErrorReportTitle(std::string(100, 'T').c_str());
-  SetErrorReportDate(std::string(40, 'D').c_str());
-  EXPECT_EQ(std::string(GetErrorReport(0).Title), std::string(63, 'T'));
-  EXPECT_EQ(GetErrorReportDate(0), std::string(25, 'D'));
-
-  AddErrorReportLine(std::string(3000, 'a').c_str());
-  AddErrorReportLine("dropped as well");
-  EXPECT_EQ(GetErrorReportText(0), std::string(2047, 'a'));
-
-  SetErrorReportTitle("second");
-  AddErrorReportLine("one");
-  AddErrorReportLine("two");
-  AddErrorReportComment("it crashed");
-  EXPECT_EQ(GetNumberOfErrorReports(), 2);
-  EXPECT_EQ(GetErrorReportText(1), "one\ntwo");
-  EXPECT_EQ(std::string(GetErrorReport(1).Comment), "Comment: it crashed");
-  EXPECT_EQ(std::string(GetErrorReport(0).Comment), "");
-  // Outside the table: an empty record.
-  EXPECT_EQ(GetErrorReportText(5), "");
-  EXPECT_EQ(std::string(GetErrorReport(-1).Title), "");
-
-  DeleteLastErrorReport();
-  EXPECT_EQ(GetNumberOfErrorReports(), 1);
-  ClearErrorReports();
-  EXPECT_EQ(GetNumberOfErrorReports(), 0);
-}
 
 TEST_F(ErrorReportTest, PacketRingPrintsNewestFirst) {
   for (int Type = 1; Type <= 11; ++Type) RecordPacketType(uint8_t(Type));
@@ -327,40 +298,6 @@ TEST_F(ClientStatusTest, InitStatusSetsEveryValueWhereItLives) {
   EXPECT_EQ(GetTaintedClipboardText(), nullptr);
   InitStatus(false);
   EXPECT_FALSE(GamemasterFlag);
-}
-
-TEST_F(ClientStatusTest, LinksOnTheClipboardAskFirst) {
-  InitStatus(false);
-  CopyTextToClipboard("plain words and more", 11);
-  EXPECT_EQ(Clipboard.Text, "plain words");
-  EXPECT_EQ(GUIMessageQueue.GetMessageCount(), 0u);
-
-  SetActionState(ACTIONSTATE_POPUP_MENU);
-  CopyStringToClipboard("go to sh\xF6p.com now");
-  EXPECT_EQ(Clipboard.Text, "plain words");  // unchanged until "Yes"
-  EXPECT_EQ(GetActionState(), ACTIONSTATE_NONE);
-  ASSERT_EQ(GUIMessageQueue.GetMessageCount(), 1u);
-  EXPECT_EQ(GUIMessageQueue.GetFirstMessage()->Type, MSG_LINK_COPY_WARNING);
-  EXPECT_STREQ(GetTaintedClipboardText(), "go to sh?p.com now");
-  CopyTaintedTextToClipboard();
-  EXPECT_EQ(Clipboard.Text, "go to sh?p.com now");
-
-  // A length beyond the text's end stops at its end.
-  CopyTextToClipboard("short", 100);
-  EXPECT_EQ(Clipboard.Text, "short");
-  auto Fails = [](auto Action) {
-    try {
-      Action();
-    } catch (const TMyException&) {
-      return true;
-    }
-    return false;
-  };
-  EXPECT_TRUE(Fails([] { CopyTextToClipboard(nullptr, 1); }));
-  EXPECT_TRUE(Fails([] { CopyTextToClipboard("x", -1); }));
-  EXPECT_TRUE(Fails([] { ContainsLink(nullptr); }));
-  ExitStatus();
-  EXPECT_TRUE(Fails([] { CopyTaintedTextToClipboard(); }));
 }
 
 }  // namespace

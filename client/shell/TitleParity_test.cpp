@@ -28,7 +28,7 @@
 #include "shell/MainWindow.h"
 #include "shell/Modules.h"
 #include "shell/PlayerApp.h"
-#include "shell/Preferences.h"
+#include "support/Preferences.h"
 #include "shell/TitleWindow.h"
 #include "tools/datfile/DatWriter.h"
 #include "tools/datfile/ImageFiles.h"

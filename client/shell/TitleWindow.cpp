@@ -11,7 +11,8 @@
 #include "protocol/MessageQueue.h"
 #include "protocol/Network.h"
 #include "shell/MainWindow.h"
-#include "shell/PremiumManager.h"
+#include "protocol/PremiumManager.h"
+#include "support/InstallSettings.h"
 #include "support/MyException.h"
 #include "support/SysInc.h"
 
@@ -106,14 +107,14 @@ void CTitleWindow::handleEvent(int Event) {
       case 502: GUIMessageQueue.PushMessage({MSG_WEBSITE_INFO, 0, 0}); break;
       case 503: GUIMessageQueue.PushMessage({MSG_OPTIONS_MENU, 0, 0}); break;
       case 508:
-        if (OpenURLCallback != nullptr) OpenURLCallback(MakeOperatorAddress(GetAccountPagePath()).c_str());
+        if (FrameCallbacks.OpenURLCallback != nullptr) FrameCallbacks.OpenURLCallback(MakeOperatorAddress(GetAccountPagePath()).c_str());
         break;
       case 46:
         TPremiumManager::getInstance();
         OpenShopPage(0);
         break;
       case 7:
-        if (CloseCallback != nullptr) CloseCallback();
+        if (FrameCallbacks.CloseCallback != nullptr) FrameCallbacks.CloseCallback();
         break;
       default: break;
     }

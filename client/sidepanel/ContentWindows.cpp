@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "protocol/GamePackets.h"
-#include "shell/Preferences.h"
+#include "support/Preferences.h"
 #include "support/MyException.h"
 #include "world/Player.h"
 #include "world/tcontainerview.h"

@@ -4,13 +4,13 @@
 #include <cstring>
 
 #include "chat/Talk.h"
+#include "graphics/MapWindow.h"
 #include "graphics/Surface.h"
 #include "gui/ActionState.h"
 #include "gui/Help.h"
 #include "protocol/Commands.h"
 #include "protocol/MessageQueue.h"
-#include "shell/InputRouting.h"
-#include "shell/Preferences.h"
+#include "support/Preferences.h"
 #include "support/MyException.h"
 #include "support/SysInc.h"
 #include "support/Utils.h"
@@ -18,7 +18,6 @@
 #include "world/Map.h"
 #include "world/Player.h"
 
-uint32_t BattleListHoverID = 0;
 
 namespace {
 

@@ -12,10 +12,6 @@
 
 class TCreature;
 
-// The creature under the mouse in the battle list, 0 when none; reset each
-// time the battle list draws.
-extern uint32_t BattleListHoverID;
-
 constexpr int BATTLE_LINE_HEIGHT = 22;
 constexpr int BATTLE_NAME_WIDTH = 122;
 

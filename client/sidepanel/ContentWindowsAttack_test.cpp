@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "graphics/MapWindow.h"
 #include "gui/ActionState.h"
 #include "shell/InputRouting.h"
 #include "sidepanel/SidePanelFixture.h"

@@ -4,7 +4,7 @@
 #include "gui/Help.h"
 #include "protocol/Commands.h"
 #include "protocol/GamePackets.h"
-#include "shell/Preferences.h"
+#include "support/Preferences.h"
 #include "support/MyException.h"
 #include "world/Creatures.h"
 #include "world/Player.h"

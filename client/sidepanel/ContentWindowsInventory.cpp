@@ -8,8 +8,6 @@
 #include "gui/Help.h"
 #include "protocol/GamePackets.h"
 #include "protocol/MessageQueue.h"
-#include "shell/InputRouting.h"
-#include "shell/Status.h"
 #include "sidepanel/ContentWindows.h"
 #include "support/MyException.h"
 #include "support/SysInc.h"
@@ -100,7 +98,8 @@ int HoldingStates(int (&Skins)[18]) {
     Skins[n++] = Icon.Skin;
   }
   // A skull the server names outside 1 .. 6 shows nothing.
-  const TCreature* Player = GetCreature(GetPlayerID());
+  // The game screen can stand before the server named the player.
+  const TCreature* Player = GetPlayerID() != 0 ? GetCreature(GetPlayerID()) : nullptr;
   const int Skull = Player != nullptr ? Player->PKFlag : 0;
   if (Skull >= 1 && Skull <= 6) Skins[n++] = SkullIcons[Skull - 1].Skin;
   if (Player != nullptr && HasPlayerGuildFlag()) Skins[n++] = GuildWarIcon.Skin;

@@ -4,10 +4,10 @@
 #include <string>
 
 #include "gui/Help.h"
+#include "gui/ScreenHooks.h"
 #include "platform/sys/Clock.h"
 #include "protocol/Commands.h"
-#include "shell/MainWindow.h"
-#include "shell/PremiumManager.h"
+#include "protocol/PremiumManager.h"
 #include "store/Market.h"
 #include "support/MyException.h"
 #include "support/SysInc.h"
@@ -273,8 +273,8 @@ void CPremiumWindow::handleEvent(int Event) {
     // anyway closes nothing.
     if (Event == 10 && !GetPlayerPremium()) return;
     CContentWindow::handleEvent(Event);
-    if (Event == 9 && MainWindow != nullptr) {
-      ClearPremiumWindowHighlight();
+    if (Event == 9 && RootWindow != nullptr) {
+      if (ScreenHooks.ClearPremiumWindowHighlight != nullptr) ScreenHooks.ClearPremiumWindowHighlight();
       Premium().setReminderStart(0);
     }
   }
@@ -284,9 +284,9 @@ void CPremiumWindow::handleEvent(int Event) {
 void CPremiumWindow::draw(int Surface, int X, int Y) {
   ORVEK_TRY {
     CSimpleContentWindow::draw(Surface, X, Y);
-    if (Highlighted && MainWindow != nullptr &&
+    if (Highlighted && RootWindow != nullptr &&
         Premium().getReminderStart() + Premium().getReminderDuration() < GetElapsedMilliseconds()) {
-      ClearPremiumWindowHighlight();
+      if (ScreenHooks.ClearPremiumWindowHighlight != nullptr) ScreenHooks.ClearPremiumWindowHighlight();
       Premium().setReminderStart(0);
     }
   }

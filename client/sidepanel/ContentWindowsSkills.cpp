@@ -10,10 +10,10 @@
 #include "gui/ActionState.h"
 #include "gui/GUI.h"
 #include "gui/Help.h"
+#include "gui/ScreenHooks.h"
 #include "protocol/Commands.h"
 #include "protocol/MessageQueue.h"
-#include "shell/MainWindow.h"
-#include "shell/Preferences.h"
+#include "support/Preferences.h"
 #include "sidepanel/SideMenus.h"
 #include "store/IngameShop.h"
 #include "support/MyException.h"
@@ -497,7 +497,7 @@ void CSkillsWindow::handleEvent(int EventID) {
     if (EventID != SKILLS_BOOST_EVENT) return;
     TIngameShopManager::getInstance();
     SendOpenPremiumShop(STORE_REASON_XP_BOOST, "");
-    StopStoreButtonHighlight();
+    if (ScreenHooks.StopStoreButtonHighlight != nullptr) ScreenHooks.StopStoreButtonHighlight();
   }
   ORVEK_CATCH1(EventID)
 }

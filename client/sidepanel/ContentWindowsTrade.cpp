@@ -9,7 +9,7 @@
 #include "gui/Help.h"
 #include "protocol/Commands.h"
 #include "protocol/MessageQueue.h"
-#include "shell/Preferences.h"
+#include "support/Preferences.h"
 #include "support/MyException.h"
 #include "support/Utils.h"
 #include "world/Inventory.h"

@@ -10,7 +10,7 @@
 
 #include "gui/BenchLook.h"
 #include "gui/GUI.h"
-#include "shell/Preferences.h"
+#include "support/Preferences.h"
 #include "sidepanel/ContentWindowsTrade.h"
 #include "support/Paths.h"
 #include "support/Utils.h"

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "shell/MessagePump.h"
 #include "sidepanel/SidePanelFixture.h"
 
 namespace {
@@ -214,6 +215,7 @@ TEST_F(SidePanelTest, TheStoreQuestionInAFightEndsAfter30SecondsPast24Days) {
   EXPECT_FALSE(S.Confirming);
   EXPECT_TRUE(Sent().empty());
   TPremiumManager::getInstance()->StartReminder(3);
+  ProcessGUIMessage();  // the reminder's highlight
   EXPECT_TRUE(S.Highlighted);
   ClickOn(S, S.StoreButton);
   ClickOn(S, S.FirstChild->Next);  // "Yes"

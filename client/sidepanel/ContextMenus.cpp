@@ -8,35 +8,28 @@
 #include "chat/Buddies.h"
 #include "chat/ConsoleWindow.h"
 #include "chat/Talk.h"
+#include "chat/TalkModes.h"
 #include "chat/Talkboxes.h"
 #include "graphics/Surface.h"
 #include "gui/ActionState.h"
+#include "gui/Clipboard.h"
 #include "gui/DialogElements.h"
 #include "gui/Help.h"
+#include "gui/ScreenHooks.h"
 #include "platform/window/Clipboard.h"
-#include "protocol/MessageQueue.h"
-#include "shell/InputRouting.h"
-#include "shell/MainWindow.h"
 #include "protocol/Commands.h"
 #include "protocol/GamePackets.h"
 #include "protocol/MessagePayloads.h"
-#include "shell/Status.h"
+#include "protocol/MessageQueue.h"
 #include "sidepanel/ContentWindowsSkills.h"
 #include "support/MyException.h"
-#include "chat/Buddies.h"
-#include "chat/Talk.h"
-#include "chat/TalkModes.h"
-#include "protocol/Commands.h"
-#include "protocol/GamePackets.h"
-#include "protocol/MessagePayloads.h"
-#include "shell/Preferences.h"
-#include "shell/Status.h"
+#include "support/Preferences.h"
+#include "support/Utils.h"
 #include "world/Creatures.h"
 #include "world/Map.h"
 #include "world/Objects.h"
 #include "world/Player.h"
 #include "world/tcontainerview.h"
-#include "support/Utils.h"
 
 namespace {
 
@@ -889,14 +882,14 @@ CGUIComponent* NewBuddylistContextMenu(intptr_t Entry, int MouseX, int MouseY, i
   return new CBuddylistContextMenu(static_cast<uint32_t>(Entry), MouseX, MouseY, Width, Height);
 }
 CGUIComponent* NewConsoleContextMenu(intptr_t Line, int MouseX, int MouseY, int Width, int Height) {
-  CConsoleWindow* Console = MainWindow != nullptr ? MainWindow->ConsoleWindow : nullptr;
+  CConsoleWindow* Console = ScreenHooks.ConsoleWindow != nullptr ? ScreenHooks.ConsoleWindow() : nullptr;
   if (Console == nullptr) return nullptr;
   return new CConsoleContextMenu(Console->CurrentConsole->TextWindow, static_cast<int>(Line), MouseX, MouseY, Width,
                                  Height);
 }
 
 CGUIComponent* NewConsoleTabContextMenu(int MouseX, int MouseY, int Width, int Height) {
-  CConsoleWindow* Console = MainWindow != nullptr ? MainWindow->ConsoleWindow : nullptr;
+  CConsoleWindow* Console = ScreenHooks.ConsoleWindow != nullptr ? ScreenHooks.ConsoleWindow() : nullptr;
   if (Console == nullptr) return nullptr;
   return new CConsoleTabContextMenu(Console, MouseX, MouseY, Width, Height);
 }

@@ -328,7 +328,6 @@ TEST_F(EditMenuTest, EntriesPerformTheFieldsOwnEvents) {
 
 #include "chat/Buddies.h"
 #include "chat/Talk.h"
-#include "shell/Status.h"
 #include "sidepanel/SidePanelFixture.h"
 
 namespace {

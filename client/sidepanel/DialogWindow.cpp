@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "graphics/Surface.h"
-#include "shell/Preferences.h"
+#include "support/Preferences.h"
 #include "support/MyException.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "gui/GUIFixture.h"
-#include "shell/Preferences.h"
+#include "support/Preferences.h"
 #include "sidepanel/ContentWindows.h"
 
 namespace {

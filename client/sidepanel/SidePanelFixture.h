@@ -17,8 +17,8 @@
 #include "gui/Help.h"
 #include "platform/sys/Clock.h"
 #include "protocol/GameWorldFixture.h"
-#include "shell/PremiumManager.h"
-#include "shell/Preferences.h"
+#include "protocol/PremiumManager.h"
+#include "support/Preferences.h"
 #include "support/SysInc.h"
 #include "tools/game/OwnCharacter.h"
 

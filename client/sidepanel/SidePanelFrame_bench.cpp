@@ -16,7 +16,7 @@
 #include "graphics/SurfaceDX.h"
 #include "gui/GUI.h"
 #include "platform/window/MainWindow.h"
-#include "shell/Preferences.h"
+#include "support/Preferences.h"
 #include "sidepanel/ContentWindows.h"
 #include "sidepanel/ContentWindowsAttack.h"
 #include "sidepanel/DialogWindow.h"

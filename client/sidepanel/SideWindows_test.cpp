@@ -20,7 +20,7 @@
 #include "protocol/Commands.h"
 #include "protocol/GameWorldFixture.h"
 #include "shell/GameControl.h"
-#include "shell/Preferences.h"
+#include "support/Preferences.h"
 #include "support/SysInc.h"
 #include "sidepanel/ContentWindows.h"
 #include "sidepanel/SideMenus.h"

@@ -4,17 +4,14 @@
 #include <climits>
 #include <cstring>
 
-#include "dialogs/DialogStack.h"
+#include "graphics/Surface.h"
+#include "gui/DialogStack.h"
 #include "graphics/Graphics.h"
 #include "gui/ActionState.h"
-#include "gui/DialogsGeneric.h"
+#include "gui/ScreenHooks.h"
 #include "protocol/Commands.h"
-#include "shell/InputRouting.h"
-#include "shell/MainFrm.h"
-#include "shell/MainWindow.h"
-#include "shell/Modules.h"
-#include "shell/Preferences.h"
-#include "shell/PremiumManager.h"
+#include "support/Preferences.h"
+#include "support/InstallSettings.h"
 #include "support/MyException.h"
 #include "support/Utils.h"
 
@@ -277,8 +274,7 @@ void ShowStoreStackedDialog(CGUIComponent* Owner, CGUIComponent* Box) {
     StoreUnderlyingModalWindow = ModalWindow;
     StoreStackedDialogOwner = Owner;
     ModalWindow = Box;
-    if (Box != nullptr && MainWindow != nullptr)
-      PlaceModalWindow(*Box, MainWindow->getWidth() / 2, MainWindow->getHeight() / 2);
+    CenterInRootWindow(Box);
   }
   ORVEK_CATCH0()
 }
@@ -978,7 +974,7 @@ void CIngameShopDialog::getCoins() {
 
 CGUIComponent* OpenStoreDialog() {
   ORVEK_TRY {
-    auto* Content = new CIngameShopDialog(FrameCallbacks.OpenURL != nullptr ? FrameCallbacks.OpenURL : OpenURL);
+    auto* Content = new CIngameShopDialog(FrameCallbacks.OpenURLCallback);
     auto* Frame = new CGUIModalDialog("Store", Content);
     Frame->setOkButton(nullptr, 0, 0, nullptr, 0);
     Frame->setCancelButton("Close", Content, 10);

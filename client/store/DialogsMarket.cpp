@@ -4,7 +4,6 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "dialogs/Dialogs.h"
 #include "graphics/Graphics.h"
 #include "gui/ActionState.h"
 #include "gui/DialogsGeneric.h"

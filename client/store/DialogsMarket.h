@@ -147,3 +147,8 @@ class CMarketOwnOffersDialog : public CGUIComposite {
   void refresh();
   void cancel(int Side);
 };
+
+// The openers of the two dialogs (MSG_MARKET_DIALOG and
+// MSG_MARKET_OWN_OFFERS_DIALOG).
+CGUIComponent* OpenMarketDialog();
+CGUIComponent* OpenMarketOwnOffersDialog();

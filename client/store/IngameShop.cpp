@@ -5,10 +5,10 @@
 #include <ctime>
 
 #include "platform/Compiler.h"
+#include "gui/ScreenHooks.h"
 #include "platform/sys/Clock.h"
 #include "protocol/Commands.h"
 #include "protocol/MessageQueue.h"
-#include "shell/MainWindow.h"
 #include "support/Utils.h"
 
 namespace {
@@ -246,5 +246,5 @@ void OpenStore(bool Request, int Reason, const char* CategoryName) {
     return;
   }
   SendOpenPremiumShop(Reason, CategoryName != nullptr ? CategoryName : "");
-  StopStoreButtonHighlight();
+  if (ScreenHooks.StopStoreButtonHighlight != nullptr) ScreenHooks.StopStoreButtonHighlight();
 }

@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "protocol/Singleton.h"
-#include "support/FormattedText.h"
+#include "support/Singleton.h"
+#include "graphics/FormattedText.h"
 
 // The time the store's texts count from, in seconds since 1970 UTC (the
 // wall clock).

@@ -1,6 +1,7 @@
 #include "support/CommandLineHelper.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 
 #include "support/MyException.h"
@@ -98,4 +99,11 @@ std::string GetCommandLineParameter(const std::string& Key) {
   if (Found == Parameters.end())
     throw TMyException(__FILE__, __LINE__, "Parameter Key is invalid", "", 0, "", 0, Key);
   return Found->second;
+}
+
+int EngineOption = -1;
+
+void ReadEngineOption() {
+  const std::string& Key = GetCommandLineKeys().Engine;
+  EngineOption = HasCommandLineParameter(Key) ? std::atoi(GetCommandLineParameter(Key).c_str()) : -1;
 }

@@ -44,3 +44,10 @@ bool HasCommandLineParameter(const std::string& Key);
 // The key's value; throws TMyException "Parameter Key is invalid" with the
 // key as reason when it was not given.
 std::string GetCommandLineParameter(const std::string& Key);
+
+// The command-line option "engine" as a number (no digits give 0); -1 when
+// it was not given. The renderer choice takes 0, 1 and 2 in place of the
+// "Engine" setting.
+extern int EngineOption;
+// EngineOption := the "engine" value of the parsed command line.
+void ReadEngineOption();

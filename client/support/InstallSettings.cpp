@@ -1,11 +1,13 @@
 #include "support/InstallSettings.h"
 
+#include <cctype>
 #include <cstdlib>
 #include <fstream>
 #include <optional>
 #include <sstream>
 
 #include "support/MyException.h"
+#include "support/Utils.h"
 
 namespace {
 
@@ -161,3 +163,43 @@ void ReloadInstallSettings() {
 }
 
 void SetInstallSettings(const TInstallSettings& Settings) { Current() = Settings; }
+
+std::string MakeOperatorAddress(const char* Path) {
+  return std::string("https://") + GetInstallSettings().WebHost + Path;
+}
+
+namespace {
+
+bool EqualNoCase(const std::string& A, const std::string& B) {
+  if (A.size() != B.size()) return false;
+  for (size_t i = 0; i < A.size(); ++i)
+    if (std::tolower(static_cast<unsigned char>(A[i])) != std::tolower(static_cast<unsigned char>(B[i])))
+      return false;
+  return true;
+}
+
+}  // namespace
+
+bool IsOperatorWebAddress(const std::string& Address) {
+  for (char c : Address)
+    if (static_cast<unsigned char>(c) <= ' ' || c == 127) return false;
+  size_t At = 0;
+  if (Address.size() >= 7 && EqualNoCase(Address.substr(0, 7), "http://"))
+    At = 7;
+  else if (Address.size() >= 8 && EqualNoCase(Address.substr(0, 8), "https://"))
+    At = 8;
+  else
+    return false;
+  const size_t End = Address.find_first_of("/?#", At);
+  const std::string Authority = Address.substr(At, End == std::string::npos ? std::string::npos : End - At);
+  // No user part: "host@evil" must not pass for the host.
+  if (Authority.find('@') != std::string::npos || Authority.find('\\') != std::string::npos) return false;
+  std::string Host = Authority;
+  const size_t Colon = Authority.find(':');
+  if (Colon != std::string::npos) {
+    Host = Authority.substr(0, Colon);
+    const std::string Port = Authority.substr(Colon + 1);
+    if (Port.empty() || Port.size() > 5 || Port.find_first_not_of("0123456789") != std::string::npos) return false;
+  }
+  return EqualNoCase(Host, GetInstallSettings().WebHost);
+}

@@ -71,3 +71,11 @@ const TInstallSettings& GetInstallSettings();
 void ReloadInstallSettings();
 // Replaces them (tests).
 void SetInstallSettings(const TInstallSettings& Settings);
+
+// "https://<web host>" and Path: a page on the operator's web server.
+std::string MakeOperatorAddress(const char* Path);
+// Whether an address is one on the operator's web site, the only kind the
+// browser is asked to open: "http://" or "https://" (either case), the
+// configured web host (either case) with an optional port, then nothing or a
+// path, query or fragment; no blanks or control characters.
+bool IsOperatorWebAddress(const std::string& Address);

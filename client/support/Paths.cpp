@@ -254,7 +254,11 @@ bool CopyFileSafely(const std::string& From, const std::string& To) {
     Content.assign(std::istreambuf_iterator<char>(In), std::istreambuf_iterator<char>());
     if (In.bad()) return false;
   }
-  const std::string Temporary = GetSaveTemporaryPath(To);
+  return WriteFileSafely(To, Content);
+}
+
+bool WriteFileSafely(const std::string& Path, const std::string& Content) {
+  const std::string Temporary = GetSaveTemporaryPath(Path);
   std::ofstream Out(Temporary, std::ios::binary | std::ios::trunc);
   Out.write(Content.data(), static_cast<std::streamsize>(Content.size()));
   Out.close();
@@ -263,5 +267,5 @@ bool CopyFileSafely(const std::string& From, const std::string& To) {
     std::filesystem::remove(Temporary, Ignored);
     return false;
   }
-  return CommitSavedFile(Temporary, To);
+  return CommitSavedFile(Temporary, Path);
 }

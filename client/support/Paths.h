@@ -98,3 +98,6 @@ bool CommitSavedFile(const std::string& Temporary, const std::string& Path);
 // false when From cannot be read or To cannot be written (To then keeps its
 // old content).
 bool CopyFileSafely(const std::string& From, const std::string& To);
+// Writes Content as the whole file Path through its temporary file; false
+// when it cannot be written (Path then keeps its old content).
+bool WriteFileSafely(const std::string& Path, const std::string& Content);

@@ -6,13 +6,20 @@
 #include <initializer_list>
 #include <utility>
 
-#include "graphics/Surface.h"
 #include "platform/sys/Clock.h"
 #include "platform/sys/Display.h"
 #include "platform/sys/Locale.h"
 #include "platform/sys/Machine.h"
 #include "support/MyException.h"
 #include "support/StaticObjects.h"
+
+// The renderer facts keep their places among the surface module's statics.
+uint8_t RendererCapabilities = 0;
+TStaticObject<std::string> OpenGLRendererText(EStaticSource::Surface, 1);
+TStaticObject<std::string> OpenGLVersionText(EStaticSource::Surface, 2);
+TStaticObject<std::string> OpenGLExtensionsText(EStaticSource::Surface, 3);
+TStaticObject<std::string> Direct3DAdapterText(EStaticSource::Surface, 4);
+int Direct3DVideoMemoryMiB = 0;
 
 namespace {
 

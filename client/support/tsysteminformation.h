@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <string>
 
+#include "support/StaticObjects.h"
+
 constexpr int OS_LINUX_UNKNOWN = 109;
 constexpr int SYSTEM_INFORMATION_SIZE = 47;
 
@@ -60,6 +62,21 @@ struct TDisplayAdapter {
   int Height = 0;
   int RefreshRate = 0;
 };
+
+// What the renderer choice and the engines found, filled by them and read
+// by the machine's source below. Bit 0: OpenGL usable, bit 1: Direct3D 9
+// usable (the engine choice).
+extern uint8_t RendererCapabilities;
+// Filled by the OpenGL probe: vendor, a blank and renderer; GL_VERSION;
+// GL_EXTENSIONS.
+extern TStaticObject<std::string> OpenGLRendererText;
+extern TStaticObject<std::string> OpenGLVersionText;
+extern TStaticObject<std::string> OpenGLExtensionsText;
+// Filled by the Direct3D 9 engine when it makes a device (its probe
+// included): the adapter's description and its video memory in MiB (0 not
+// known).
+extern TStaticObject<std::string> Direct3DAdapterText;
+extern int Direct3DVideoMemoryMiB;
 
 // What the render layer found out about its renderers.
 struct TRenderCapabilities {

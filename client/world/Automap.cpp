@@ -1,9 +1,9 @@
 #include "world/Automap.h"
 
-#include "chat/Talk.h"
 #include "support/BinaryFile.h"
 #include "support/Paths.h"
 #include "support/StaticObjects.h"
+#include "support/TextSink.h"
 #include "support/Utils.h"
 #include "world/Creatures.h"
 #include "world/FieldQueries.h"
@@ -31,10 +31,8 @@ constexpr const char* AUTOMAP_TEMP_SUFFIX = ".tmp";
 // A line of the server log about a block file, when the log exists: the
 // text before the path, the path, the text after it.
 void LogAutomapLine(const char* Before, const std::string& Path, const char* After) {
-  CTextBuffer* Buffer = GetServerMessagesTextBuffer();
-  if (Buffer == nullptr) return;
   const std::string Line = Before + Path + After;
-  AppendToTextBuffer(Buffer, 0, Line.c_str(), TALK_EVENT_NOTICE, nullptr, 0);
+  AddServerLogText(Line.c_str());
 }
 
 // Step 2 of loading: the block's coordinates, empty layers and markers.
@@ -175,6 +173,7 @@ bool IsNegativeField(int x, int y) { return x < 0 || y < 0; }
 
 int AutomapCacheHead = 0;
 int AutomapCacheTail = AUTOMAP_BLOCKS - 1;
+int64_t AutomapHighlightUntil = 0;
 bool AutomapChanged = false;
 
 TAutomapBlock::TAutomapBlock() : Markers(0, 0, 10, TAutomapMarker()) {

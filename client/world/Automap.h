@@ -56,6 +56,10 @@ extern int AutomapCacheTail;
 // Set whenever a field, a marker or the cache changes; the automap window
 // tests and clears it.
 extern bool AutomapChanged;
+// Until when (the program's millisecond clock) the automap window is
+// highlighted (a tutorial hint, a new automap flag); 0: not. The window
+// reads it when it draws and clears it once it has passed.
+extern int64_t AutomapHighlightUntil;
 
 TAutomapBlock& GetAutomapBlock(int bx, int by, int bz);
 void LoadAutomapBlock(int Slot, int bx, int by, int bz);

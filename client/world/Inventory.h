@@ -5,7 +5,7 @@
 
 #include <vector>
 
-#include "protocol/Singleton.h"
+#include "support/Singleton.h"
 #include "world/ObjectInstance.h"
 
 constexpr int BODY_POSITIONS = 12;

@@ -75,6 +75,7 @@ int MapPoint_High = 0;
 int PlayerPositionX = 0;
 int PlayerPositionY = 0;
 int PlayerPositionZ = 0;
+bool MapViewChanged = false;
 TCreatureLeftMapCallback CreatureLeftMapCallback = nullptr;
 int ObjectIteratorField = -1;
 int ObjectIteratorCount = 0;

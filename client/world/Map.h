@@ -83,6 +83,12 @@ extern int PlayerPositionX;
 extern int PlayerPositionY;
 extern int PlayerPositionZ;
 
+// Set by every change of a talk box or the status line, by the map packets
+// when the map window is filled, scrolls or changes floor, and by the map
+// window's size; the map view lays the boxes out anew when it finds it set,
+// and clears it.
+extern bool MapViewChanged;
+
 // Told of every creature that leaves the window or finds no room on a field.
 using TCreatureLeftMapCallback = void (*)(uint32_t CreatureID);
 extern TCreatureLeftMapCallback CreatureLeftMapCallback;

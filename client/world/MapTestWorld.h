@@ -102,7 +102,8 @@ inline tools::dat::File BuildMapTypes() {
 }
 
 // A temporary world: user folder, type table, started map module. The
-// server log exists and is empty.
+// server log exists and is empty, and it and the status line take the
+// world's texts.
 class TTempWorld {
  public:
   TTempWorld() {
@@ -118,6 +119,7 @@ class TTempWorld {
     InitMap();
     ServerLog.clear();
     ServerMessagesTextBuffer = &ServerLog;
+    RegisterTalkTextSink();
     ConsoleChanged = false;
   }
   ~TTempWorld() {

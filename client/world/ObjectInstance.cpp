@@ -1,5 +1,7 @@
 #include "world/ObjectInstance.h"
 
+#include "support/Utils.h"
+
 bool GetMarkColor(int Index, TRGBColor& Color) {
   // Only 0..215 lie in the cube; anything above would give colours past 255.
   if (Index < 0 || Index >= 216) return false;
@@ -7,6 +9,12 @@ bool GetMarkColor(int Index, TRGBColor& Color) {
   Color.Green = Index / 6 % 6 * 51;
   Color.Blue = Index % 6 * 51;
   return true;
+}
+
+TRGBColor MakeOutfitColor(int Index) {
+  TRGBColor Color;
+  OutfitColorToRGB(Index, Color.Red, Color.Green, Color.Blue);
+  return Color;
 }
 
 void TObjectInstance::SetAnimation(const TAnimationRef& TypeAnimation, bool Share) {

@@ -26,6 +26,10 @@ struct TRGBColor {
 // outside the cube and stand for no mark: false, Color unchanged.
 bool GetMarkColor(int Index, TRGBColor& Color);
 
+// The colour of an outfit colour index (OutfitColorToRGB); indices of 133 and
+// above count as 0.
+TRGBColor MakeOutfitColor(int Index);
+
 class TObjectInstance {
  public:
   TObjectInstance() = default;

@@ -4,7 +4,6 @@
 #include <climits>
 
 #include "platform/sys/Clock.h"
-#include "shell/PremiumManager.h"
 #include "support/MyException.h"
 #include "support/StaticObjects.h"
 #include "support/SysInc.h"
@@ -241,7 +240,8 @@ void SetPlayerPremium(bool NewPremium, int64_t NewPremiumEnd) {
   Premium = NewPremium;
   PremiumEnd = NewPremiumEnd;
   PremiumReceiveTime = CalendarSeconds();
-  TSingleton<TPremiumManager>::getInstance();
+  // The updater (the shell's) creates the premium manager when it does not
+  // exist yet.
   if (PremiumWindowUpdater != nullptr) PremiumWindowUpdater();
 }
 

@@ -52,8 +52,9 @@ void UpdateExperienceRate(int64_t Minute);
 // ---------------------------------------------------------------------------
 // Premium, stamina, money
 
-// Stores the premium data, creates the premium manager and lets the window
-// updater (the shell's, registered at start-up) show the new state.
+// Stores the premium data and lets the window updater (the shell's,
+// registered at start-up, which also creates the premium manager) show the
+// new state.
 void SetPlayerPremium(bool Premium, int64_t PremiumEnd);
 void SetPremiumWindowUpdater(void (*Updater)());
 bool GetPlayerPremium();

@@ -10,7 +10,7 @@
 #include "protocol/Connection.h"
 #include "shell/GameControl.h"
 #include "shell/MainWindow.h"
-#include "shell/PremiumManager.h"
+#include "protocol/PremiumManager.h"
 #include "sidepanel/DialogWindow.h"
 #include "support/MyException.h"
 #include "support/StaticObjects.h"

@@ -6,9 +6,9 @@
 #include <cstdlib>
 #include <string>
 
-#include "chat/Talk.h"
 #include "support/MyException.h"
 #include "support/SysInc.h"
+#include "support/TextSink.h"
 #include "world/Creatures.h"
 #include "world/FieldQueries.h"
 #include "world/Map.h"
@@ -229,10 +229,10 @@ int RecomputePlayerPath() {
       return 1;
     }
     switch (Result) {
-      case -1: SetStatusMessage("First go upstairs."); break;
-      case -2: SetStatusMessage("First go downstairs."); break;
-      case -3: SetStatusMessage("Destination is out of range."); break;
-      case -4: SetStatusMessage("There is no way."); break;
+      case -1: ShowStatusText("First go upstairs."); break;
+      case -2: ShowStatusText("First go downstairs."); break;
+      case -3: ShowStatusText("Destination is out of range."); break;
+      case -4: ShowStatusText("There is no way."); break;
       default: break;
     }
     return 0;
@@ -256,7 +256,7 @@ int WalkToField(int x, int y, int z, bool NewMustReach, bool NewForceDiagonal) {
     WorldToWindow(rx, ry, rz);
     if (In(rx, 1, 15) && In(ry, 1, 11) && rz == GetPlayerWindowZ() &&
         (rx != PLAYER_WINDOW_X || ry != PLAYER_WINDOW_Y) && GetFieldWalkState(rx, ry, rz, true) == 2) {
-      SetStatusMessage("Sorry, not possible.");
+      ShowStatusText("Sorry, not possible.");
       DestX = 0;
       return 0;
     }

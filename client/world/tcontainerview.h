@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "protocol/Singleton.h"
+#include "support/Singleton.h"
 #include "world/ObjectInstance.h"
 
 class TContainerView {

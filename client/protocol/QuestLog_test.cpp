@@ -1,0 +1,116 @@
+#include "protocol/QuestLog.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "support/Preferences.h"
+#include "support/MyException.h"
+
+namespace {
+
+class QuestLogTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ClearQuestLines();
+    ClearQuestFlags();
+  }
+};
+
+TEST_F(QuestLogTest, QuestLinesAreSortedByNameWithoutCase) {
+  AddQuestLine(1, "beta", false);
+  AddQuestLine(2, "Alpha", true);
+  AddQuestLine(3, "alpha", false);
+  ASSERT_EQ(GetNumberOfQuestLines(), 3);
+  EXPECT_EQ(GetQuestLineName(0), "Alpha");
+  EXPECT_EQ(GetQuestLineName(1), "alpha");
+  EXPECT_EQ(GetQuestLineName(2), "beta");
+  EXPECT_EQ(GetQuestLineID(0), 2);
+  EXPECT_TRUE(IsQuestLineCompleted(0));
+  EXPECT_FALSE(IsQuestLineCompleted(2));
+}
+
+TEST_F(QuestLogTest, TheChangedFlagIsSetByChangesAndClearedByReads) {
+  EXPECT_TRUE(QuestLinesChanged);
+  EXPECT_EQ(GetNumberOfQuestLines(), 0);
+  EXPECT_TRUE(QuestLinesChanged);  // counting is not a read of a line
+  EXPECT_EQ(GetQuestLineID(0), 0);
+  EXPECT_FALSE(QuestLinesChanged);
+  AddQuestLine(5, "x", false);
+  EXPECT_TRUE(QuestLinesChanged);
+  GetQuestLineName(0);
+  EXPECT_FALSE(QuestLinesChanged);
+  ClearQuestLines();
+  EXPECT_TRUE(QuestLinesChanged);
+  EXPECT_EQ(GetNumberOfQuestLines(), 0);
+}
+
+TEST_F(QuestLogTest, TheListGrowsByTwentyFiveAndIndicesOutsideAreEmpty) {
+  for (int I = 0; I < 25; ++I) AddQuestLine(100 + I, ("q" + std::to_string(10 + I)).c_str(), false);
+  EXPECT_EQ(QuestLines.getSpace(), 25);
+  AddQuestLine(99, "a", false);
+  EXPECT_EQ(QuestLines.getSpace(), 50);
+  EXPECT_EQ(GetNumberOfQuestLines(), 26);
+  EXPECT_EQ(GetQuestLineName(0), "a");
+  EXPECT_EQ(GetQuestLineName(30), "");
+  EXPECT_EQ(GetQuestLineID(-1), 0);
+  EXPECT_EQ(GetQuestLineID(60), 0);
+  EXPECT_FALSE(IsQuestLineCompleted(60));
+  EXPECT_THROW(GetQuestLineName(-1), TMyException);
+  EXPECT_THROW(IsQuestLineCompleted(-1), TMyException);
+  try {
+    GetQuestLineName(-1);
+  } catch (const TMyException& Error) {
+    EXPECT_NE(Error.getErrorMessage().find("QuestLineIndex >= 0"), std::string::npos);
+  }
+}
+
+TEST_F(QuestLogTest, LongNamesAreCutAndAnIdZeroIsOverwritten) {
+  const std::string Long(60, 'n');
+  AddQuestLine(0, Long.c_str(), false);
+  EXPECT_EQ(GetQuestLineName(0), std::string(49, 'n'));
+  EXPECT_EQ(GetNumberOfQuestLines(), 1);
+  AddQuestLine(7, "z", false);  // takes the free slot of id 0
+  EXPECT_EQ(GetNumberOfQuestLines(), 1);
+  EXPECT_EQ(GetQuestLineID(0), 7);
+}
+
+TEST_F(QuestLogTest, MissionsAreSortedAndAnUnnamedMissionKeepsItsSlot) {
+  AddQuestFlag("", "only a description");
+  AddQuestFlag("b mission", "second");
+  AddQuestFlag("A mission", "first");
+  EXPECT_EQ(GetNumberOfQuestFlags(), 3);
+  EXPECT_STREQ(GetQuestFlag(0).Name, "");
+  EXPECT_STREQ(GetQuestFlag(1).Name, "A mission");
+  EXPECT_EQ(GetQuestFlagDescription(2), "second");
+  EXPECT_FALSE(QuestFlagsChanged);
+  EXPECT_STREQ(GetQuestFlag(40).Name, "");
+  EXPECT_THROW(GetQuestFlag(-1), TMyException);
+  EXPECT_THROW(GetQuestFlagDescription(-1), TMyException);
+  const std::string Long(250, 'd');
+  AddQuestFlag("c", Long.c_str());
+  EXPECT_EQ(GetQuestFlagDescription(3), std::string(199, 'd'));
+  ClearQuestFlags();
+  EXPECT_EQ(GetNumberOfQuestFlags(), 0);
+  EXPECT_TRUE(QuestFlagsChanged);
+}
+
+TEST_F(QuestLogTest, ASettingsResetEmptiesBothLists) {
+  AddQuestLine(1, "a", false);
+  AddQuestFlag("m", "d");
+  SetDefaultSettings();
+  EXPECT_EQ(GetNumberOfQuestLines(), 0);
+  EXPECT_EQ(GetNumberOfQuestFlags(), 0);
+}
+
+TEST(QuestRecords, AssignmentChecks) {
+  TQuestLine Line;
+  EXPECT_THROW(Line.assign(1, nullptr, false), TMyException);
+  TQuestLine& Same = Line;
+  EXPECT_THROW(Line = Same, TMyException);
+  TQuestFlag Flag;
+  EXPECT_THROW(Flag.assign("a", nullptr), TMyException);
+  EXPECT_THROW(Flag.assign(nullptr, "a"), TMyException);
+}
+
+}  // namespace

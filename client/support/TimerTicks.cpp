@@ -1,0 +1,3 @@
+#include "support/TimerTicks.h"
+
+int64_t TimerTicks = 0;
