@@ -43,7 +43,6 @@ constexpr Col BLUE = Rgb8(60, 110, 230);
 constexpr Col YELLOW = Rgb8(240, 210, 50);
 constexpr Col WHITE = Rgb8(245, 245, 240);
 constexpr Col ORANGE = Rgb8(240, 140, 30);
-constexpr Col PURPLE = Rgb8(160, 80, 200);
 constexpr Col CYAN = Rgb8(110, 210, 240);
 constexpr Col GREY = Rgb8(140, 136, 130);
 
