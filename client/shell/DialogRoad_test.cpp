@@ -211,9 +211,9 @@ class DialogRoadTest : public ShellFixture {
     Type(Password);
   }
 
-  // Logs "Demo Druid" in through the dialogs and enters a world of grass;
-  // the game server then holds before each of Then.
-  void EnterTheWorld(std::vector<game::TStep> Then) {
+  // The game script of "Demo Druid" entering a world of grass: the pending
+  // state, then the world, after which the server holds.
+  static game::TGameScript GrassWorldScript() {
     const game::TTypeTable Types = game::TTypeTable::TestWorld();
     game::TGameScript Script;
     Script.Login.SessionKey = SESSION_KEY;
@@ -233,6 +233,13 @@ class DialogRoadTest : public ShellFixture {
                         {game::SetTactics(2, 0, 1, 0)}};
     Entered.Hold = true;
     Script.Steps.push_back(Entered);
+    return Script;
+  }
+
+  // Logs "Demo Druid" in through the dialogs and enters a world of grass;
+  // the game server then holds before each of Then.
+  void EnterTheWorld(std::vector<game::TStep> Then) {
+    game::TGameScript Script = GrassWorldScript();
     for (game::TStep& Step : Then) Script.Steps.push_back(std::move(Step));
     GameServer = std::make_unique<game::TLoopbackGameServer>(TestKey(), Script);
     const uint16_t GamePort = GameServer->Port();
@@ -263,26 +270,7 @@ class DialogRoadTest : public ShellFixture {
 
 TEST_F(DialogRoadTest, FromTheTitleScreenThroughTheDialogsIntoTheWorld) {
   // The world: the player on grass; then two server dialogs back to back.
-  const game::TTypeTable Types = game::TTypeTable::TestWorld();
-  game::TGameScript Script;
-  Script.Login.SessionKey = SESSION_KEY;
-  Script.Login.Character = "Demo Druid";
-  Script.WaitForClientClose = true;
-  game::TWorldMap World;
-  const game::TPosition Player{32100, 32200, 7};
-  for (int dx = -12; dx <= 12; ++dx)
-    for (int dy = -10; dy <= 10; ++dy)
-      World.At({uint16_t(Player.X + dx), uint16_t(Player.Y + dy), 7}).Things = {game::Object(w::Grass)};
-  World.At(Player).Things.push_back(game::NewCreature(PLAYER, "Demo Druid", w::Human));
-  game::TLoginSuccess Success;
-  Success.PlayerId = PLAYER;
-  game::TStep Pending{"pending", {game::LoginSuccess(Success), game::PendingStateEntered()},
-                      {game::Command(game::CMD_ENTER_WORLD)}};
-  Script.Steps.push_back(Pending);
-  game::TStep Entered{"entered", {game::WorldEntered(), game::FullMap(World, Player, Types)},
-                      {game::SetTactics(2, 0, 1, 0)}};
-  Entered.Hold = true;
-  Script.Steps.push_back(Entered);
+  game::TGameScript Script = GrassWorldScript();
   game::TServerDialog First{501, "Ferry", "Where to?", {{"Go", 1}, {"Stay", 2}}, {}, 2, 1, 0};
   game::TServerDialog Second{502, "Bank", "Deposit all?", {{"Yes", 7}, {"No", 8}}, {{"Gold", 3}, {"All", 4}}, 8, 7,
                              0};
