@@ -178,20 +178,6 @@ TEST_F(IgnoreListTest, ADeleteKeepsEachNameWithItsOwnPermanence) {
 // keys go through the input routing, and "Ok" saves what the lines show.
 class IgnoreListRoutedTest : public IgnoreListTest {
  protected:
-  static TPoint Place(CGUIComponent* Component) {
-    TPoint At{0, 0};
-    for (CGUIComponent* C = Component; C != nullptr; C = C->Parent) {
-      At.x += C->OffsetX;
-      At.y += C->OffsetY;
-    }
-    return At;
-  }
-  static void Click(CGUIComponent* Component) {
-    const TPoint At = Place(Component);
-    const int X = At.x + Component->getWidth() / 2, Y = At.y + Component->getHeight() / 2;
-    HandleLeftButtonDown(X, Y, 0);
-    HandleLeftButtonUp(X, Y, 0);
-  }
   // A click (or a double click) on line N of a list.
   static void ClickLine(CGUIListbox* List, int N, bool Double = false) {
     const TPoint At = Place(List);
