@@ -36,6 +36,23 @@
 
 // The open dialog and the pump that opens and ends dialogs.
 struct TDialogAccess {
+  // Where a component lies in the main window's coordinates.
+  static TPoint Place(CGUIComponent* Component) {
+    TPoint At{0, 0};
+    for (CGUIComponent* C = Component; C != nullptr; C = C->Parent) {
+      At.x += C->OffsetX;
+      At.y += C->OffsetY;
+    }
+    return At;
+  }
+  // A left click at the component's centre, routed like the mouse's.
+  static void Click(CGUIComponent* Component) {
+    const TPoint At = Place(Component);
+    const int X = At.x + Component->getWidth() / 2, Y = At.y + Component->getHeight() / 2;
+    HandleMouseMove(X, Y);
+    HandleLeftButtonDown(X, Y, 0);
+    HandleLeftButtonUp(X, Y, 0);
+  }
   // The open dialog's frame, or null.
   static CGUIModalDialog* Frame() { return dynamic_cast<CGUIModalDialog*>(ModalWindow); }
   // Its content as a T, or null.
@@ -162,23 +179,6 @@ class GameDialogFixture : public TCommandCapture<ShellFixture>, public TDialogAc
     return "";
   }
 
-  // Where a component lies in the main window's coordinates.
-  static TPoint Place(CGUIComponent* Component) {
-    TPoint At{0, 0};
-    for (CGUIComponent* C = Component; C != nullptr; C = C->Parent) {
-      At.x += C->OffsetX;
-      At.y += C->OffsetY;
-    }
-    return At;
-  }
-  // A left click at the component's centre, routed like the mouse's.
-  static void Click(CGUIComponent* Component) {
-    const TPoint At = Place(Component);
-    const int X = At.x + Component->getWidth() / 2, Y = At.y + Component->getHeight() / 2;
-    HandleMouseMove(X, Y);
-    HandleLeftButtonDown(X, Y, 0);
-    HandleLeftButtonUp(X, Y, 0);
-  }
   static void Fire(CGUIComponent* Target, int EventID) { TGUIEventTarget{Target, EventID}.fire(); }
   static void ChooseLine(CGUIListbox* List, int Line) {
     List->select(Line);

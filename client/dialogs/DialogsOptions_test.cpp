@@ -444,15 +444,6 @@ TEST_F(OptionsTest, FullscreenWithoutADisplayModeChangesNothingUnderDirect3D9) {
   ClearErrorReports();
   const int Width = MainWindow->getWidth(), Height = MainWindow->getHeight();
   ASSERT_NE(Open(MSG_GRAPHICS_OPTIONS_DIALOG), nullptr);
-  const auto Click = [](CGUIComponent* Part) {
-    int X = 2, Y = 2;
-    for (CGUIComponent* C = Part; C != nullptr; C = C->Parent) {
-      X += C->OffsetX;
-      Y += C->OffsetY;
-    }
-    HandleLeftButtonDown(X, Y, 0);
-    HandleLeftButtonUp(X, Y, 0);
-  };
   Click(Shown<CGraphicsOptionsDialog>().Fullscreen);
   ASSERT_TRUE(Shown<CGraphicsOptionsDialog>().Fullscreen->isChecked());
   ASSERT_EQ(Shown<CGraphicsOptionsDialog>().Resolutions->getSelection(), -1);
@@ -634,16 +625,6 @@ class HotkeyOptionsTest : public OptionsTest {
   static void SelectHotkey(int Number) {
     Hotkeys().HotkeyList->select(Number);
     Hotkeys().handleEvent(11);
-  }
-  // A click through the input routing on a component of the modal window.
-  static void ClickRouted(CGUIComponent* Part) {
-    int X = 2, Y = 2;
-    for (CGUIComponent* C = Part; C != nullptr; C = C->Parent) {
-      X += C->OffsetX;
-      Y += C->OffsetY;
-    }
-    HandleLeftButtonDown(X, Y, 0);
-    HandleLeftButtonUp(X, Y, 0);
   }
   // The hotkey lines of the settings file.
   std::string HotkeyLinesOfSettingsFile() const {
@@ -838,7 +819,7 @@ TEST_F(HotkeyOptionsTest, CloneOrRemoveDuringAnInPlaceRenameActOnTheRenamedPrese
     HandleLeftButtonUp(X, Y, 0);
     ASSERT_TRUE(List->Editing);
     for (char Letter : std::string("Archer")) HandleKey(Letter);
-    ClickRouted(Case.Clone ? static_cast<CGUIComponent*>(Hotkeys().CloneButton) : Hotkeys().RemovePresetButton);
+    Click(Case.Clone ? static_cast<CGUIComponent*>(Hotkeys().CloneButton) : Hotkeys().RemovePresetButton);
     EXPECT_EQ(GetHotkeyPresetNames(), (std::set<std::string>{"Archer", "Knight"}));
     EXPECT_EQ(GetHotkey("Archer", 1).ObjectType, w::Rope);
     EXPECT_EQ(GetActionState(), ACTIONSTATE_NONE);
@@ -903,9 +884,9 @@ TEST_F(HotkeyOptionsTest, TypingEditsTheTextHotkeyAndEquipTogglesForObjectsWitho
   EXPECT_EQ(D.ObjectDisplay->Object.Type, w::GoldCoin);
   HandleKey('x');  // keys do nothing for an object
   EXPECT_STREQ(D.Presets.at("Knight")[2].Text, "");
-  ClickRouted(D.Equip);
+  Click(D.Equip);
   EXPECT_EQ(D.HotkeyList->getLineText(2), "F3: (equip object)");
-  ClickRouted(D.Equip);
+  Click(D.Equip);
   EXPECT_EQ(D.HotkeyList->getLineText(2), "F3: (use object)");
   EXPECT_EQ(D.Presets.at("Knight")[2].UseMode, HOTKEY_USE_ON_YOURSELF);
   EXPECT_EQ(D.UseModeGroup.Current, nullptr);
@@ -914,10 +895,10 @@ TEST_F(HotkeyOptionsTest, TypingEditsTheTextHotkeyAndEquipTogglesForObjectsWitho
   SelectHotkey(3);
   EXPECT_TRUE(D.UseOnYourself->Enabled);
   EXPECT_EQ(D.UseModeGroup.Current, D.UseOnTarget);
-  ClickRouted(D.WithCrosshairs);
+  Click(D.WithCrosshairs);
   EXPECT_EQ(D.HotkeyList->getLineText(3), "F4: (use object with crosshairs)");
   // "Clear Object" makes it an empty text hotkey.
-  ClickRouted(D.ClearObject);
+  Click(D.ClearObject);
   EXPECT_EQ(D.HotkeyList->getLineText(3), "F4: ");
   EXPECT_EQ(D.Presets.at("Knight")[3].ObjectType, 0);
   EXPECT_EQ(D.ObjectDisplay->Object.Type, 0);
@@ -938,7 +919,7 @@ TEST_F(HotkeyOptionsTest, SelectObjectReopensOnTheSamePresetWithThePickedObject)
     ASSERT_NE(OpenFromMenu(MSG_HOTKEY_OPTIONS_DIALOG), nullptr);
     SelectPreset(1);  // "Paladin", not the active preset
     SelectHotkey(12);
-    ClickRouted(Hotkeys().SelectObject);
+    Click(Hotkeys().SelectObject);
     EXPECT_EQ(ModalWindow, nullptr);
     EXPECT_EQ(GetActionState(), ACTIONSTATE_SELECT_HOTKEY_OBJECT);
     EXPECT_EQ(HotkeyAwaitingObject, 12);
@@ -991,7 +972,7 @@ TEST_F(HotkeyOptionsTest, OkWritesTheSettingsFileUnlessTheMenuComesBack) {
   ForgetSettingsFile();
   ASSERT_NE(OpenFromMenu(MSG_HOTKEY_OPTIONS_DIALOG), nullptr);
   SelectHotkey(13);
-  ClickRouted(Hotkeys().SelectObject);
+  Click(Hotkeys().SelectObject);
   PickFromContainer(TObjectInstance(w::Rope, 0));
   SetActionState(ACTIONSTATE_NONE);
   Pass();
@@ -1017,7 +998,7 @@ TEST_F(HotkeyOptionsTest, AServerDialogQueuedBehindTheHotkeyDialogOpensAfterSele
   Record->EscapeButton = 5;
   GUIMessageQueue.PushMessage({MSG_SERVER_MODAL_DIALOG, MessageWord(Record), 0});
   SelectHotkey(0);
-  ClickRouted(Hotkeys().SelectObject);
+  Click(Hotkeys().SelectObject);
   EXPECT_EQ(Queued(), std::vector<int>{MSG_SERVER_MODAL_DIALOG});
   Pass();
   EXPECT_EQ(Caption(), "Ferry");
