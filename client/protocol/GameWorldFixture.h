@@ -15,6 +15,7 @@
 #include "graphics/FakeFonts.h"
 #include "graphics/Graphics.h"
 #include "graphics/GraphicsFixture.h"
+#include "protocol/ConnectionCommands.h"
 #include "protocol/GamePackets.h"
 #include "protocol/MessageQueue.h"
 #include "protocol/ProtocolFixture.h"
@@ -73,6 +74,9 @@ class TGameWorldTest : public TProtocolTest {
     GUIMessageQueue.ClearMessages();
     ObjectTypesReloaded = true;
     SpritesReloaded = true;
+    // Requests an earlier test sent that no answer closed.
+    QuestLogRequestPending = false;
+    PendingQuestLine = -1;
   }
   void TearDown() override {
     GUIMessageQueue.ClearMessages();

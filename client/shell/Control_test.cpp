@@ -61,6 +61,7 @@ class ControlTest : public ::testing::Test {
     ClearPacketTypes();
     Dispatched.clear();
     ReconnectPending = false;
+    ResetPumpThrottle();
   }
   void TearDown() override {
     SetFrameSink(nullptr);

@@ -88,6 +88,7 @@ class CrashRecordTest : public UserFolderTest {
     UserFolderTest::SetUp();
     ClearErrorReports();
     ClearPacketTypes();
+    ResetCrashReportPreparation();
   }
   void TearDown() override {
     ClearErrorReports();

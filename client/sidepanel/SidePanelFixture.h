@@ -19,6 +19,7 @@
 #include "protocol/GameWorldFixture.h"
 #include "shell/PremiumManager.h"
 #include "shell/Preferences.h"
+#include "shell/SettingsFixture.h"
 #include "support/SysInc.h"
 #include "tools/game/OwnCharacter.h"
 
@@ -62,8 +63,9 @@ class SidePanelTest : public protocol_test::TGameWorldTest {
  protected:
   void SetUp() override {
     TGameWorldTest::SetUp();
-    // Every test starts from the default settings, whatever ran before.
-    SetDefaultSettings();
+    // Every test starts from the default settings, whatever ran before (the
+    // windows an earlier game screen left open among them).
+    ResetSettingsToProgramStart();
     Settings.AttackMode = 2;
     Settings.ChaseMode = 0;
     Settings.SecureMode = true;
