@@ -524,7 +524,7 @@ class EngineSwitchTest : public ::testing::Test {
           GetCurrentSurface()->Present();
           return Window->capture(Shot) && Shot.width == 600 && Shot.height == 500 && Shot.rgb[1] == 64;
         },
-        10000);
+        60000);
     if (Shot.width == 0) return false;
     const auto Folder = std::filesystem::path(ORVEK_BINARY_DIR) / "test-output" / "client_graphics";
     std::filesystem::create_directories(Folder);

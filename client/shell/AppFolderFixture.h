@@ -11,9 +11,16 @@
 #include <string>
 
 #include "graphics/GraphicsFixture.h"
+#include "gui/ActionState.h"
+#include "protocol/Connection.h"
 #include "protocol/ConnectionCommands.h"
+#include "protocol/MessageQueue.h"
+#include "shell/Control.h"
+#include "shell/InputRouting.h"
 #include "shell/MainFrm.h"
+#include "shell/NWin32Exception.h"
 #include "shell/SettingsFixture.h"
+#include "shell/Status.h"
 #include "tools/datfile/DatWriter.h"
 #include "tools/datfile/ImageFiles.h"
 #include "tools/datfile/Pictures.h"
@@ -26,6 +33,16 @@ inline void ResetClientRun() {
   QuestLogRequestPending = false;
   PendingQuestLine = -1;
   ResetSettingsToProgramStart();
+  // The start-up shows the error reports of the run in a dialog.
+  ClearErrorReports();
+  ClearPacketTypes();
+  ResetCrashReportPreparation();
+  ResetGUIBoundary();
+  ResetInputRouting();
+  ResetPumpThrottle();
+  GUIMessageQueue.ClearMessages();
+  SetActionState(ACTIONSTATE_NONE);
+  SetConnectionState(OFFLINE);
 }
 
 inline std::filesystem::path MakeAppFolder(const std::string& Prefix) {
