@@ -19,6 +19,7 @@
 #include "protocol/Network.h"
 #include "support/InstallSettings.h"
 #include "support/Paths.h"
+#include "shell/SettingsFixture.h"
 #include "shell/Status.h"
 #include "platform/sys/Clock.h"
 #include "support/MyException.h"
@@ -62,6 +63,9 @@ class ControlTest : public ::testing::Test {
     Dispatched.clear();
     ReconnectPending = false;
     ResetPumpThrottle();
+    // The pump draws a frame: with the settings of the program's start (a
+    // whole-client run leaves the drawn pointer on).
+    ResetSettingsToProgramStart();
   }
   void TearDown() override {
     SetFrameSink(nullptr);
