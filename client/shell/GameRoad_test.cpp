@@ -298,6 +298,7 @@ class GameRoadTest : public ::testing::Test {
     Expected.Password = "correct horse";
     // The machine as the login request describes it.
     TSystemInformation& Info = GetSystemInformation();
+    Info = TSystemInformation{};  // not what an earlier test gathered
     Info.m_OSVersion = OS_LINUX_UNKNOWN;
     Info.m_FeaturesEDX = 0xBFEBFBFF;
     Info.m_FeaturesECX = 0x7FFAFBBF;

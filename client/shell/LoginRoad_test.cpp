@@ -83,6 +83,7 @@ class LoginRoadTest : public ::testing::Test {
     SetActionState(ACTIONSTATE_MODAL_DIALOG);
 
     TSystemInformation& Info = GetSystemInformation();
+    Info = TSystemInformation{};  // not what an earlier test gathered
     Info.m_OSVersion = OS_LINUX_UNKNOWN;
     Info.m_PhysicalMemory = 2048;
     Info.m_FeaturesEDX = 0xBFEBFBFF;
