@@ -10,6 +10,7 @@
 #include <random>
 #include <string>
 
+#include "chat/Talk.h"
 #include "graphics/GraphicsFixture.h"
 #include "gui/ActionState.h"
 #include "protocol/Connection.h"
@@ -30,6 +31,7 @@
 // as given.
 inline void ResetClientRun() {
   ForceClose = false;
+  ConsoleChanged = ConsoleRelayout = false;
   QuestLogRequestPending = false;
   PendingQuestLine = -1;
   ResetSettingsToProgramStart();

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "chat/ConsoleWindow.h"
+#include "chat/Talk.h"
 #include "dialogs/Dialogs.h"
 #include "graphics/FakeFonts.h"
 #include "graphics/GraphicsFixture.h"
@@ -188,6 +189,8 @@ class ShellFixture : public ::testing::Test {
     SetActionState(ACTIONSTATE_NONE);
     SetConnectionState(OFFLINE);
     TimerTicks = 0;
+    // A console layout that an earlier test's talk or options asked for.
+    ConsoleChanged = ConsoleRelayout = false;
     InitGuiImageRects();
     // The renderer's surface, made when GetCurrentSurface first asks.
     SetSurfaceMaker([this](int) { return Surface = new CRecordingSurface; });
