@@ -186,9 +186,9 @@ class ShellFixture : public ::testing::Test {
     ClearErrorReports();
     ResetGUIBoundary();
     ResetInputRouting();
-    SetActionState(ACTIONSTATE_NONE);
-    SetConnectionState(OFFLINE);
-    TimerTicks = 0;
+    // The client's status as the program starts it (the time of the last
+    // report that an earlier test sent among it).
+    InitStatus(false);
     // A console layout that an earlier test's talk or options asked for.
     ConsoleChanged = ConsoleRelayout = false;
     InitGuiImageRects();
