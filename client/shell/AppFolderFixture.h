@@ -34,6 +34,7 @@ inline void ResetClientRun() {
   ConsoleChanged = ConsoleRelayout = false;
   QuestLogRequestPending = false;
   PendingQuestLine = -1;
+  ReconnectPending = false;
   ResetSettingsToProgramStart();
   // The start-up shows the error reports of the run in a dialog.
   ClearErrorReports();

@@ -271,6 +271,7 @@ class GameRoadTest : public ::testing::Test {
     Settings.OpenChannel = {7, 5};
     GUIMessageQueue.ClearMessages();
     ClearErrorReports();
+    ReconnectPending = false;  // a reconnection that an earlier test left waiting
     w::SaveTestWorld(GetFilePath(OBJECTDATA_FILE, false));
     InitObjects();
     ObjectTypeSignature = w::Signature;

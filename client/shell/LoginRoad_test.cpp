@@ -77,6 +77,7 @@ class LoginRoadTest : public ::testing::Test {
     InitGuiImageRects();
     GUIMessageQueue.ClearMessages();
     ClearErrorReports();
+    ReconnectPending = false;  // a reconnection that an earlier test left waiting
     // A dialog stands open, as the download dialog would: the pump, which
     // the patch download runs, takes no message, and the test reads them.
     ModalWindow = new CGUIComposite;

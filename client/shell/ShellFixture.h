@@ -187,8 +187,11 @@ class ShellFixture : public ::testing::Test {
     ResetGUIBoundary();
     ResetInputRouting();
     // The client's status as the program starts it (the time of the last
-    // report that an earlier test sent among it).
+    // report that an earlier test sent among it), no reconnection waiting and
+    // no renderer yet.
     InitStatus(false);
+    ReconnectPending = false;
+    SurfaceExitInstance();
     // A console layout that an earlier test's talk or options asked for.
     ConsoleChanged = ConsoleRelayout = false;
     InitGuiImageRects();
