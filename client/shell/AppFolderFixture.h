@@ -36,7 +36,7 @@ inline void ResetClientRun() {
   PendingQuestLine = -1;
   ReconnectPending = false;
   ResetSettingsToProgramStart();
-  // The start-up shows the error reports of the run in a dialog.
+  // The start-up offers the error reports it finds in a dialog.
   ClearErrorReports();
   ClearPacketTypes();
   ResetCrashReportPreparation();
