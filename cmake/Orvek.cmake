@@ -15,16 +15,20 @@ function(orvek_library_sources out)
   set(${out} ${result} PARENT_SCOPE)
 endfunction()
 
-# orvek_folder_checks(<name> <dir> LIBS <libs>...): tests, benchmarks and fuzz
-# targets of one folder.
+# orvek_folder_checks(<name> <dir> LIBS <libs>... [TEST_MAIN <target>]): tests,
+# benchmarks and fuzz targets of one folder. The tests' main is GoogleTest's
+# unless TEST_MAIN names a library that holds one.
 function(orvek_folder_checks name dir)
-  cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "" "TEST_MAIN" "LIBS" ${ARGN})
+  if(NOT ARG_TEST_MAIN)
+    set(ARG_TEST_MAIN GTest::gtest_main)
+  endif()
   file(GLOB tests CONFIGURE_DEPENDS ${dir}/*_test.cpp)
   file(GLOB benches CONFIGURE_DEPENDS ${dir}/*_bench.cpp)
   file(GLOB fuzzers CONFIGURE_DEPENDS ${dir}/*_fuzz.cpp)
   if(tests AND ORVEK_TESTS AND NOT ORVEK_FUZZ)
     add_executable(${name}_test ${tests})
-    target_link_libraries(${name}_test PRIVATE ${ARG_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
+    target_link_libraries(${name}_test PRIVATE ${ARG_LIBS} GTest::gtest GTest::gmock ${ARG_TEST_MAIN})
     target_compile_definitions(${name}_test PRIVATE ORVEK_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
                                ORVEK_BINARY_DIR="${PROJECT_BINARY_DIR}")
     # Mesa's software rasteriser draws on the calling thread: tests run side by

@@ -58,11 +58,8 @@ class Program : public ::testing::Test {
     folder_ = shared_->dir / ::testing::UnitTest::GetInstance()->current_test_info()->name();
     fs::create_directories(folder_ / "bin");
     // The client watch goes by executable name over the whole process list, so
-    // each test's fake client has a name of its own; only the test of the
-    // built-in default text needs the name that text gives.
-    const std::string test = ::testing::UnitTest::GetInstance()->current_test_info()->name();
-    clientName_ = test == "FailedFetchFallsBackToTheDefaultText" ? "client-test"
-                                                                   : "client-test-" + std::to_string(std::random_device{}());
+    // each test's fake client has a name of its own.
+    clientName_ = "client-test-" + std::to_string(std::random_device{}());
     fs::copy_file(fs::path(ORVEK_BINARY_DIR) / "proxy" / "FakeClient", folder_ / "bin" / clientName_);
     fs::permissions(folder_ / "bin" / clientName_, fs::perms::owner_all);
   }
@@ -204,20 +201,32 @@ TEST_F(Program, SecondInstanceStartsItsClientAndEndsAndTheFirstWatchesBoth) {
   EXPECT_EQ(first->wait(30s), 0) << first->errorOutput();
 }
 
+// The default text with the ports and the client name of this test in place
+// of the built-in ones, which other programs on the machine may hold or run.
 TEST_F(Program, FailedFetchFallsBackToTheDefaultText) {
   serveConfig("unused", shared_->otherPki);  // a certificate for another name
-  auto proxy = startProxy();
-  // The default text names client-test.exe first: the client starts.
+  const uint16_t listen = FreePort();
+  auto proxy = startProxy({"PELMARIS_DEFAULT_PORTS=" + std::to_string(listen),
+                           "PELMARIS_DEFAULT_CLIENTS=absent.exe " + clientName_ + ".exe"});
+  // The default text names the test's client: the client starts, and the
+  // relay listens on the default text's port.
   ASSERT_TRUE(control_.waitClients(1)) << proxy->errorOutput();
+  bool listening = false;
+  for (const auto giveUp = std::chrono::steady_clock::now() + 30s; !listening && std::chrono::steady_clock::now() < giveUp;) {
+    asio::io_context io;
+    asio::ip::tcp::socket probe(io);
+    boost::system::error_code error;
+    probe.connect({asio::ip::make_address("127.0.0.1"), listen}, error);
+    listening = !error;
+    if (!listening && proxy->wait(50ms).has_value()) break;
+  }
+  EXPECT_TRUE(listening) << proxy->errorOutput();
   control_.release(0);
   std::optional<int> code = proxy->wait(30s);
   std::string errors = proxy->errorOutput();
   EXPECT_EQ(errors.rfind("Error: ", 0), 0u) << errors;
-  // Either it ran on the default ports or they were taken on this machine.
   EXPECT_EQ(code, 0) << errors;
-  if (errors.find("Proxy initialization error") != std::string::npos) {
-    EXPECT_NE(errors.find("Check if ports 7161,7162,7165 are used"), std::string::npos) << errors;
-  }
+  EXPECT_EQ(errors.find("Proxy initialization error"), std::string::npos) << errors;
   EXPECT_EQ(https_->requests().size(), 0u);  // the handshake never got as far
 }
 

@@ -32,6 +32,20 @@ bool ParseNumber(const char* text, long low, long high, long* value) {
   return true;
 }
 
+// Port numbers separated by white space; false when the text is missing or
+// holds anything else.
+bool ParsePorts(const char* text, std::set<uint16_t>& ports) {
+  if (text == nullptr) return false;
+  std::istringstream in = LineStream(text);
+  ports.clear();
+  long port;
+  for (std::string word; in >> word;) {
+    if (!ParseNumber(word.c_str(), 1, 65535, &port)) return false;
+    ports.insert(static_cast<uint16_t>(port));
+  }
+  return true;
+}
+
 }  // namespace
 
 ProxySettings settingsFromEnvironment(const std::function<const char*(const char*)>& lookup) {
@@ -45,16 +59,15 @@ ProxySettings settingsFromEnvironment(const std::function<const char*(const char
   text("PELMARIS_PROXY_HOST", settings.defaultProxyHost);
   long port;
   if (ParseNumber(lookup("PELMARIS_WEB_PORT"), 1, 65535, &port)) settings.webServer.port = static_cast<uint16_t>(port);
-  if (const char* ports = lookup("PELMARIS_WEBSOCKET_PORTS")) {
-    std::istringstream in = LineStream(ports);
-    std::set<uint16_t> parsed;
-    std::string word;
-    bool valid = true;
-    while (in >> word) {
-      valid = valid && ParseNumber(word.c_str(), 1, 65535, &port);
-      if (valid) parsed.insert(static_cast<uint16_t>(port));
-    }
-    if (valid) settings.websocketPorts = parsed;  // an empty list means no WebSocket links
+  std::set<uint16_t> ports;
+  // An empty list means no WebSocket links.
+  if (ParsePorts(lookup("PELMARIS_WEBSOCKET_PORTS"), ports)) settings.websocketPorts = ports;
+  if (ParsePorts(lookup("PELMARIS_DEFAULT_PORTS"), ports) && !ports.empty()) settings.defaultListenPorts = ports;
+  if (const char* names = lookup("PELMARIS_DEFAULT_CLIENTS")) {
+    std::istringstream in = LineStream(names);
+    std::vector<std::string> parsed;
+    for (std::string word; in >> word;) parsed.push_back(word);
+    if (!parsed.empty()) settings.defaultClientNames = parsed;
   }
   settings.lockFile = platform::sys::DefaultInstanceLockPath(kInstanceLockName);
   text("PELMARIS_LOCK_FILE", settings.lockFile);
@@ -65,11 +78,20 @@ ProxySettings settingsFromEnvironment() {
   return settingsFromEnvironment([](const char* name) { return std::getenv(name); });
 }
 
+std::string defaultConfigText(const ProxySettings& settings) {
+  std::string text;
+  for (uint16_t port : settings.defaultListenPorts) text += (text.empty() ? "" : " ") + std::to_string(port);
+  text += "\n";
+  for (size_t i = 0; i < settings.defaultClientNames.size(); ++i)
+    text += (i == 0 ? "" : " ") + settings.defaultClientNames[i];
+  const std::string line = settings.defaultProxyHost + " 7186\n";
+  return text + "\n" + line + line + line;
+}
+
 std::string defaultConfigText(const std::string& proxyHost) {
-  std::string line = proxyHost + " 7186\n";
-  return "7161 7162 7165\n"
-         "client-test.exe client-pelmaris.exe client-pelmaris-ssl-fix.exe Orvek.exe client.exe\n" +
-         line + line + line;
+  ProxySettings settings;
+  settings.defaultProxyHost = proxyHost;
+  return defaultConfigText(settings);
 }
 
 std::string parseConfigText(const std::string& text, ProxyConfig& config) {
@@ -142,7 +164,7 @@ bool isDirectory(const std::string& path) {
 std::string loadConfig(ProxyConfig& config, const ProxySettings& settings,
                        const std::function<std::string()>& fetch) {
   std::string text = fetch();
-  if (text.empty()) text = defaultConfigText(settings.defaultProxyHost);
+  if (text.empty()) text = defaultConfigText(settings);
   std::string reason = parseConfigText(text, config);
   if (!reason.empty()) return reason;
   config.clientPath = findClient(config.clientNames, fileExists, isDirectory);

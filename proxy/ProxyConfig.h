@@ -32,9 +32,14 @@ struct ProxyConfig {
 //   PELMARIS_PROXY_HOST                    the proxy host of the built-in default text
 //   PELMARIS_WEBSOCKET_PORTS               proxy ports reached over WebSocket, e.g. "80 2095"
 //   PELMARIS_LOCK_FILE                     the single-instance lock
+//   PELMARIS_DEFAULT_PORTS                 the listen ports of the built-in default text, e.g. "7161 7162"
+//   PELMARIS_DEFAULT_CLIENTS               its client names, e.g. "Orvek.exe client.exe"
 struct ProxySettings {
   WebServer webServer{"www.pelmaris.example", 443, ""};
   std::string defaultProxyHost = "proxy.pelmaris.example";
+  std::set<uint16_t> defaultListenPorts{7161, 7162, 7165};
+  std::vector<std::string> defaultClientNames{"client-test.exe", "client-pelmaris.exe", "client-pelmaris-ssl-fix.exe",
+                                              "Orvek.exe", "client.exe"};
   std::set<uint16_t> websocketPorts{80, 2095};
   std::string lockFile;  // filled with the user's default by settingsFromEnvironment
   std::chrono::milliseconds fetchTimeLimit{10000};
@@ -46,7 +51,9 @@ ProxySettings settingsFromEnvironment();
 inline constexpr const char* kInstanceLockName = "{BA49C45E-B29A-4359-A08C-51B65B6671AD}";
 
 // Five lines: the ports, the client names and three lines of the proxy host
-// on port 7186.
+// on port 7186, as the settings give them.
+std::string defaultConfigText(const ProxySettings& settings);
+// The same with the built-in ports and client names.
 std::string defaultConfigText(const std::string& proxyHost);
 
 // Fills `config` from the text; returns the empty text, or the reason why the

@@ -142,7 +142,8 @@ TEST(Settings, EnvironmentOverridesDefaultsWhenValid) {
 
   env = {{"PELMARIS_WEB_HOST", "localhost"}, {"PELMARIS_WEB_PORT", "8443"}, {"PELMARIS_CA_FILE", "/t/ca.pem"},
          {"PELMARIS_PROXY_HOST", "p.test"}, {"PELMARIS_WEBSOCKET_PORTS", "9000 9001"},
-         {"PELMARIS_LOCK_FILE", "/t/lock"}};
+         {"PELMARIS_LOCK_FILE", "/t/lock"}, {"PELMARIS_DEFAULT_PORTS", "9100 9002"},
+         {"PELMARIS_DEFAULT_CLIENTS", "a.exe  b"}};
   ProxySettings set = settingsFromEnvironment(lookup);
   EXPECT_EQ(set.webServer.host, "localhost");
   EXPECT_EQ(set.webServer.port, 8443);
@@ -150,11 +151,18 @@ TEST(Settings, EnvironmentOverridesDefaultsWhenValid) {
   EXPECT_EQ(set.defaultProxyHost, "p.test");
   EXPECT_EQ(set.websocketPorts, (std::set<uint16_t>{9000, 9001}));
   EXPECT_EQ(set.lockFile, "/t/lock");
+  EXPECT_EQ(set.defaultListenPorts, (std::set<uint16_t>{9002, 9100}));
+  EXPECT_EQ(set.defaultClientNames, (std::vector<std::string>{"a.exe", "b"}));
+  EXPECT_EQ(defaultConfigText(set), "9002 9100\na.exe b\np.test 7186\np.test 7186\np.test 7186\n");
 
-  env = {{"PELMARIS_WEB_PORT", "70000"}, {"PELMARIS_WEBSOCKET_PORTS", "80 x"}};
+  env = {{"PELMARIS_WEB_PORT", "70000"}, {"PELMARIS_WEBSOCKET_PORTS", "80 x"}, {"PELMARIS_DEFAULT_PORTS", "9000 0"},
+         {"PELMARIS_DEFAULT_CLIENTS", " "}};
   ProxySettings invalid = settingsFromEnvironment(lookup);
   EXPECT_EQ(invalid.webServer.port, 443);
   EXPECT_EQ(invalid.websocketPorts, (std::set<uint16_t>{80, 2095}));
+  EXPECT_EQ(defaultConfigText(invalid), defaultConfigText(invalid.defaultProxyHost));
+  env = {{"PELMARIS_DEFAULT_PORTS", ""}};
+  EXPECT_EQ(settingsFromEnvironment(lookup).defaultListenPorts, (std::set<uint16_t>{7161, 7162, 7165}));
   env = {{"PELMARIS_WEBSOCKET_PORTS", ""}};
   EXPECT_TRUE(settingsFromEnvironment(lookup).websocketPorts.empty());
 }

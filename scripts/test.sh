@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # The whole test suite on a fresh Debian 12 machine: installs what is missing,
 # builds Debug with AddressSanitizer and UndefinedBehaviorSanitizer, runs every
-# unit test, runs the relay demo once (a short stream across a far side's
-# kill), then builds the libFuzzer targets with clang and runs each briefly.
+# unit test in a process of its own, then each folder's test program whole in
+# one process with its tests shuffled (ORVEK_TEST_SEED=<n> replays an order),
+# runs the relay demo once (a short stream across a far side's kill), then
+# builds the libFuzzer targets with clang and runs each briefly.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh
@@ -14,13 +16,14 @@ export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
 cmake -S . -B build/debug -G Ninja -DCMAKE_BUILD_TYPE=Debug -DORVEK_SANITIZE=ON
 cmake --build build/debug -j "$jobs"
 
-run_ctest() {
+run_with_display() {
   if [ -z "${DISPLAY:-}" ] && command -v xvfb-run >/dev/null; then
-    xvfb-run -a -s "-screen 0 1280x1024x24" ctest "$@"
+    xvfb-run -a -s "-screen 0 1280x1024x24" "$@"
   else
-    ctest "$@"
+    "$@"
   fi
 }
+run_ctest() { run_with_display ctest "$@"; }
 # LeakSanitizer's tracer, which stops every thread to scan for leaks at a
 # test's exit, now and then crashes under load ("Tracer caught signal") after
 # the test itself has passed. Only when that crash is all that failed are the
@@ -41,6 +44,15 @@ if ! (cd build/debug && run_ctest --output-on-failure -j "$jobs" --timeout 600);
   cut -d: -f2- build/debug/Testing/Temporary/LastTestsFailed.log >&2
   (cd build/debug && run_ctest --output-on-failure --rerun-failed --timeout 600)
 fi
+
+# Each folder's test program whole, its tests shuffled by one seed, which is
+# printed so that a failing order can be replayed.
+seed=${ORVEK_TEST_SEED:-$(( (RANDOM * 32768 + RANDOM) % 99999 + 1 ))}
+echo "Each test program whole, shuffled with seed $seed (to replay: ORVEK_TEST_SEED=$seed scripts/test.sh," \
+     "or <program> --gtest_shuffle --gtest_random_seed=$seed in build/debug)"
+mapfile -t programs < <(cd build/debug && find client platform tools proxy -name '*_test' -type f -perm -u+x | sort)
+(cd build/debug && run_with_display ../../scripts/test-whole.sh "$seed" "$jobs" "${programs[@]}") || exit 1
+echo "Every test program passed whole with seed $seed"
 RELAY_DEMO_FRAMES=${RELAY_DEMO_FRAMES:-200} scripts/relay-demo.sh build/debug
 
 if compgen -G "client/*/*_fuzz.cpp" >/dev/null || compgen -G "proxy/*_fuzz.cpp" >/dev/null ||

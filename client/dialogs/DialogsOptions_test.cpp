@@ -40,8 +40,6 @@
 #include "sidepanel/ContentWindowsContainer.h"
 #include "sidepanel/SidePanelFixture.h"
 #include "support/InstallSettings.h"
-#include "support/SysInc.h"
-#include "platform/sys/Clock.h"
 #include "world/Player.h"
 #include "world/tcontainerview.h"
 #include "protocol/MessagePayloads.h"
@@ -50,19 +48,6 @@
 namespace options_test {
 
 namespace w = tools::dat::world;
-
-// The program's start is taken once a process, on whatever clock stands in
-// at its first use. These tests run first in their program; the other
-// dialog tests' clocks start at one second: the start is taken on such a
-// clock before any test, so that every fixture's clock lies past it.
-class TProgramStartOnTheDialogsClock : public ::testing::Environment {
- public:
-  void SetUp() override {
-    platform::sys::FakeClock Clock;
-    GetProgramStartTime();
-  }
-};
-const auto* const ProgramStart = ::testing::AddGlobalTestEnvironment(new TProgramStartOnTheDialogsClock);
 
 std::vector<std::string> OpenedURLs;
 std::vector<int> FullScreenCalls;

@@ -14,6 +14,7 @@
 #include <string>
 
 #include "graphics/Graphics.h"
+#include "graphics/ImageProvider.h"
 #include "graphics/RecordingSurface.h"
 #include "graphics/SurfaceDX.h"
 #include "graphics/SurfaceGL.h"
@@ -38,6 +39,8 @@ class GraphicsFixture : public ::testing::Test {
     ::setenv("XDG_CACHE_HOME", (Folder / "cache").c_str(), 1);
     InitPaths((Folder / "user").c_str());
     FormatText(ApplicationFolder, PATH_BUFFER_SIZE, "%s", (Folder / "app").c_str());
+    // What an earlier test knew of the store images belongs to its folder.
+    TImageProvider::destroyInstance();
   }
 
   void TearDown() override {

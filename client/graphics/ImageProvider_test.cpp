@@ -116,11 +116,14 @@ class ImageProviderTest : public GraphicsFixture {
 };
 
 TEST_F(ImageProviderTest, StatusOverTimeOnAFakeClock) {
-  Gate Hold;
+  Gate Arrived, Hold;
   const std::string Image = Png(64, 64, 3);
   HttpsTestServer Server(Pki, [&](const HttpsTestServer::Request&) {
     HttpsTestServer::Response R{200, Image};
-    R.before = [&] { Hold.wait(); };
+    R.before = [&] {
+      Arrived.open();
+      Hold.wait();
+    };
     return R;
   });
   SetImageBase(Server.origin() + "/store");
@@ -132,17 +135,20 @@ TEST_F(ImageProviderTest, StatusOverTimeOnAFakeClock) {
   EXPECT_EQ(S.CheckTime, Start);
   EXPECT_TRUE(fs::is_directory(FolderOf("gold-pouch")));
 
-  // Pending: one task however often it is asked for, state 1.
+  // Pending: one task however often it is asked for, state 1. The task
+  // names the file by the time it starts: the clock stands until the request
+  // has come.
+  const int64_t DownloadedAt = Now();
   Provider().requestImage("gold-pouch");
   Provider().requestImage("gold-pouch");
   EXPECT_TRUE(Provider().isDownloadPending("gold-pouch"));
+  Arrived.wait();
   Advance(IMAGE_STATUS_TICKS);
   S = Provider().getImageState("gold-pouch");
   EXPECT_EQ(S.State, TImageProvider::IMAGESTATE_MISSING);
   EXPECT_EQ(S.CheckTime, Checked());
 
   // Finished, but a status is reused for 500 ms: still the pending one.
-  const int64_t DownloadedAt = Now();
   Hold.open();
   ASSERT_TRUE(AwaitIdle());
   Advance(IMAGE_STATUS_TICKS - 1);

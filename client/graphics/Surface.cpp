@@ -419,6 +419,11 @@ void CSurface::SetFrameRateLimit(int Limit) {
   FrameRateMeter.reset();
 }
 
+void CSurface::ResetFrameRateMeasurement() {
+  FrameCounter = 0;
+  LastRateMeasurement = 0;
+}
+
 void CSurface::WaitForNextFrame() {
   const double Now = static_cast<double>(GetMicrosecondTime());
   ++FrameCounter;

@@ -229,6 +229,9 @@ class CSurface {
   // and sleeps until the deadline, which moves one frame time a frame (a
   // late frame pulls it up to the present instead of hurrying later ones).
   void WaitForNextFrame();
+  // The frame counter and the time of the last rate measurement, which all
+  // surfaces share, back to 0 as at the program's start (for tests).
+  static void ResetFrameRateMeasurement();
 
   // The checks of a scaled keyed copy through TEMP_SURFACE and
   // STRETCH_SURFACE: neither may be its source or destination, and the

@@ -447,7 +447,7 @@ TEST_F(SurfaceDXTest, PresentsAFrameInAWindow) {
         Surface->Present();
         return Window->capture(Shot) && ShowsFrame();
       },
-      20000);
+      60000);
   if (Shot.width == 0) GTEST_SKIP() << "the window system cannot be read back";
   const std::filesystem::path Folder = std::filesystem::path(ORVEK_BINARY_DIR) / "test-output" / "client_graphics";
   std::filesystem::create_directories(Folder);

@@ -517,14 +517,19 @@ class EngineSwitchTest : public ::testing::Test {
     platform::EventLoop Loop;
     platform::sys::FakeClock Clock;
     Shot = platform::window::RgbImage();
+    // Until two frames in a row show the scene alike: the screen has caught
+    // up with the engine.
+    platform::window::RgbImage Before;
     Loop.RunUntil(
         [&] {
           EXPECT_TRUE(GetCurrentSurface()->InitDevice(&Handle, WINDOWED_MODE, nullptr, false));
           DrawScene(*GetCurrentSurface());
           GetCurrentSurface()->Present();
-          return Window->capture(Shot) && Shot.width == 600 && Shot.height == 500 && Shot.rgb[1] == 64;
+          Before = std::move(Shot);
+          return Window->capture(Shot) && Shot.width == 600 && Shot.height == 500 && Shot.rgb[1] == 64 &&
+                 Shot.rgb == Before.rgb;
         },
-        10000);
+        60000);
     if (Shot.width == 0) return false;
     const auto Folder = std::filesystem::path(ORVEK_BINARY_DIR) / "test-output" / "client_graphics";
     std::filesystem::create_directories(Folder);

@@ -37,6 +37,7 @@ class SurfaceTest : public ::testing::Test {
     OpenGLRendererText->clear();
     OpenGLVersionText->clear();
     OpenGLExtensionsText->clear();
+    CSurface::ResetFrameRateMeasurement();
   }
 };
 

@@ -16,6 +16,8 @@
 #include "graphics/FakeFonts.h"
 #include "graphics/Graphics.h"
 #include "graphics/GraphicsFixture.h"
+#include "protocol/AccountManager.h"
+#include "protocol/ConnectionCommands.h"
 #include "protocol/GamePackets.h"
 #include "protocol/MessageQueue.h"
 #include "protocol/ProtocolFixture.h"
@@ -75,6 +77,13 @@ class TGameWorldTest : public TProtocolTest {
     GUIMessageQueue.ClearMessages();
     ObjectTypesReloaded = true;
     SpritesReloaded = true;
+    // Requests an earlier test sent that no answer closed, the characters it
+    // listed and the reconnection it left waiting.
+    QuestLogRequestPending = false;
+    PendingQuestLine = -1;
+    TAccountManager::getInstance().clearCharacters();
+    TAccountManager::getInstance().setActiveCharacter(-1);
+    ReconnectPending = false;
   }
   void TearDown() override {
     GUIMessageQueue.ClearMessages();

@@ -20,6 +20,13 @@ namespace game = tools::game;
 
 class OwnCharacterPacketsTest : public TGameWorldTest {
  protected:
+  // The delays start cooldowns at the elapsed time, which a cooldown needs
+  // past the program's start.
+  void SetUp() override {
+    TGameWorldTest::SetUp();
+    Clock.advanceMilliseconds(1000);
+  }
+  platform::sys::FakeClock Clock;
   // Handles Packet alone; true when its receive function read it to the
   // last byte (reading past it fails).
   bool ReadsExactly(const TBytes& Packet) {
@@ -145,7 +152,6 @@ TEST_F(OwnCharacterPacketsTest, TargetsCooldownsAndTactics) {
   Receive(game::ClearTarget(0));
   EXPECT_EQ(AttackTarget, 0u);
   // The multi-use cooldown ends 64-bit past 24.8 days.
-  platform::sys::FakeClock Clock;
   Clock.setMilliseconds(GetProgramStartTime() + (int64_t{1} << 32));
   Receive(game::MultiUseDelay(0xFFFFFFFF));
   EXPECT_EQ(PlayerData.MultiUseCooldownEnd, (int64_t{1} << 32) + 0xFFFFFFFFLL);

@@ -1,6 +1,8 @@
 // A scratch folder for tests that run the whole client: "app" holds the test
 // world's "Orvek.dat", "Orvek.spr" and "Orvek.pic", "user" is empty, and the
-// download cache lies beside them. The caller removes the folder.
+// download cache lies beside them. The caller removes the folder. And the
+// state that one run of the client leaves behind in the process, reset
+// before the next.
 #pragma once
 
 #include <cstdlib>
@@ -8,14 +10,47 @@
 #include <random>
 #include <string>
 
+#include "chat/Talk.h"
 #include "graphics/GraphicsFixture.h"
+#include "gui/ActionState.h"
+#include "protocol/Connection.h"
+#include "protocol/ConnectionCommands.h"
+#include "protocol/MessageQueue.h"
+#include "shell/Control.h"
+#include "shell/InputRouting.h"
+#include "shell/MainFrm.h"
+#include "shell/NWin32Exception.h"
+#include "shell/SettingsFixture.h"
+#include "shell/Status.h"
 #include "tools/datfile/DatWriter.h"
 #include "tools/datfile/ImageFiles.h"
 #include "tools/datfile/Pictures.h"
 #include "tools/datfile/TestWorld.h"
 
+// What a run of the client leaves behind that the start of a program takes
+// as given.
+inline void ResetClientRun() {
+  ForceClose = false;
+  ConsoleChanged = ConsoleRelayout = false;
+  QuestLogRequestPending = false;
+  PendingQuestLine = -1;
+  ReconnectPending = false;
+  ResetSettingsToProgramStart();
+  // The start-up offers the error reports it finds in a dialog.
+  ClearErrorReports();
+  ClearPacketTypes();
+  ResetCrashReportPreparation();
+  ResetGUIBoundary();
+  ResetInputRouting();
+  ResetPumpThrottle();
+  GUIMessageQueue.ClearMessages();
+  SetActionState(ACTIONSTATE_NONE);
+  SetConnectionState(OFFLINE);
+}
+
 inline std::filesystem::path MakeAppFolder(const std::string& Prefix) {
   namespace fs = std::filesystem;
+  ResetClientRun();
   const fs::path Root = fs::temp_directory_path() / (Prefix + std::to_string(std::random_device()()) + "-" +
                                                      std::to_string(std::random_device()()));
   fs::create_directories(Root / "app");

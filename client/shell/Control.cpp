@@ -213,6 +213,11 @@ void ProcessGUIMessagesThrottled(bool Force) {
   ORVEK_CATCH1(Force)
 }
 
+void ResetPumpThrottle() {
+  LastPumpRun = 0;
+  PumpHasRun = false;
+}
+
 void EventConnectionEstablished() {
   ORVEK_TRY {
     TAccountManager& Account = TAccountManager::getInstance();

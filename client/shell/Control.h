@@ -75,6 +75,8 @@ extern int64_t ReconnectDeadline;
 // Runs the GUI message pump now (Force) or when more than 50 ms have passed
 // since its last run (the patch download keeps the screen alive with it).
 void ProcessGUIMessagesThrottled(bool Force);
+// Forgets the pump's last run, as at the program's start (for tests).
+void ResetPumpThrottle();
 
 // The caption of the box that tells the user a connection ended on an error.
 constexpr const char* CONNECTION_FAILED_CAPTION = "Connection failed";

@@ -12,6 +12,8 @@
 #include <random>
 
 #include "graphics/RecordingSurface.h"
+#include "gui/ActionState.h"
+#include "shell/InputRouting.h"
 #include "protocol/AccountManager.h"
 #include "protocol/Connection.h"
 #include "protocol/LoginPackets.h"
@@ -20,6 +22,7 @@
 #include "support/InstallSettings.h"
 #include "support/Paths.h"
 #include "support/ErrorReports.h"
+#include "shell/SettingsFixture.h"
 #include "shell/Status.h"
 #include "platform/sys/Clock.h"
 #include "support/MyException.h"
@@ -62,6 +65,15 @@ class ControlTest : public ::testing::Test {
     ClearPacketTypes();
     Dispatched.clear();
     ReconnectPending = false;
+    ResetPumpThrottle();
+    // The pump draws a frame: with the settings of the program's start (a
+    // whole-client run leaves the drawn pointer on), without a window, an
+    // overlay or a tooltip that an earlier test left, on a surface of the
+    // test's own.
+    ResetSettingsToProgramStart();
+    ResetInputRouting();
+    SetTooltipText("");
+    SurfaceExitInstance();
   }
   void TearDown() override {
     SetFrameSink(nullptr);

@@ -18,7 +18,6 @@
 #include <fstream>
 #include <memory>
 #include <random>
-#include <thread>
 
 #include "chat/ConsoleWindow.h"
 #include "graphics/Graphics.h"
@@ -312,10 +311,7 @@ TEST_F(EndToEndTest, LogsInEntersTheWorldAndThePumpSendsThePlannedStep) {
   RequestClose();
   EXPECT_EQ(App.Run(), 0);
   // The server's thread sees the close on its own time.
-  const auto GiveUp = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-  while (!GameServer->Finished() && std::chrono::steady_clock::now() < GiveUp)
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
-  EXPECT_TRUE(GameServer->Finished());
+  EXPECT_TRUE(GameServer->WaitFinished(30000));
   EXPECT_EQ(GameServer->Failures(), std::vector<std::string>());
   EXPECT_TRUE(fs::exists(Root / "user" / "Orvek.cfg"));
 }
@@ -472,9 +468,7 @@ TEST_F(EndToEndTest, PatchBoxSurveyAndReportsOnTheWholeRoad) {
   ASSERT_TRUE(Loop.RunUntil([&] { return Caption() == "Warning"; }, 60000)) << Caption();
   HandleKey('e');
   EXPECT_EQ(App.Run(), 0);
-  const auto GiveUp = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-  while (!GameServer.Finished() && std::chrono::steady_clock::now() < GiveUp)
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  EXPECT_TRUE(GameServer.WaitFinished(30000));
   EXPECT_EQ(GameServer.Failures(), std::vector<std::string>());
 }
 

@@ -271,6 +271,7 @@ class GameRoadTest : public ::testing::Test {
     Settings.OpenChannel = {7, 5};
     GUIMessageQueue.ClearMessages();
     ClearErrorReports();
+    ReconnectPending = false;  // a reconnection that an earlier test left waiting
     w::SaveTestWorld(GetFilePath(OBJECTDATA_FILE, false));
     InitObjects();
     ObjectTypeSignature = w::Signature;
@@ -298,6 +299,7 @@ class GameRoadTest : public ::testing::Test {
     Expected.Password = "correct horse";
     // The machine as the login request describes it.
     TSystemInformation& Info = GetSystemInformation();
+    Info = TSystemInformation{};  // not what an earlier test gathered
     Info.m_OSVersion = OS_LINUX_UNKNOWN;
     Info.m_FeaturesEDX = 0xBFEBFBFF;
     Info.m_FeaturesECX = 0x7FFAFBBF;

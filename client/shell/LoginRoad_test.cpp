@@ -77,12 +77,14 @@ class LoginRoadTest : public ::testing::Test {
     InitGuiImageRects();
     GUIMessageQueue.ClearMessages();
     ClearErrorReports();
+    ReconnectPending = false;  // a reconnection that an earlier test left waiting
     // A dialog stands open, as the download dialog would: the pump, which
     // the patch download runs, takes no message, and the test reads them.
     ModalWindow = new CGUIComposite;
     SetActionState(ACTIONSTATE_MODAL_DIALOG);
 
     TSystemInformation& Info = GetSystemInformation();
+    Info = TSystemInformation{};  // not what an earlier test gathered
     Info.m_OSVersion = OS_LINUX_UNKNOWN;
     Info.m_PhysicalMemory = 2048;
     Info.m_FeaturesEDX = 0xBFEBFBFF;

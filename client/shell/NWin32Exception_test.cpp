@@ -89,6 +89,7 @@ class CrashRecordTest : public UserFolderTest {
     UserFolderTest::SetUp();
     ClearErrorReports();
     ClearPacketTypes();
+    ResetCrashReportPreparation();
   }
   void TearDown() override {
     ClearErrorReports();

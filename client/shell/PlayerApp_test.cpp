@@ -100,7 +100,7 @@ TEST_F(PlayerAppTest, StartsInItsFolderShowsOrvekAndShutsDownWhenClosed) {
         return curSurface != nullptr && curSurface->FrameRateMeter.getCount() > 3 && Window->capture(Shot) &&
                Shot.width >= 600 && Shot.height >= 500 && Shot.rgb[0] == Band.Red && Shot.rgb[2] == Band.Blue;
       },
-      10000);
+      60000);
   if (Shot.width == 0) GTEST_SKIP() << "the window system cannot be read back";
   const fs::path Output = fs::path(ORVEK_BINARY_DIR) / "test-output" / "client_shell";
   fs::create_directories(Output);
@@ -131,7 +131,7 @@ TEST_F(PlayerAppTest, StartsInItsFolderShowsOrvekAndShutsDownWhenClosed) {
         return curSurface->FrameRateMeter.getCount() > Frames + 3 && Window->capture(Game) && Game.width >= 600 &&
                !(TRGBColor{Game.rgb[0], Game.rgb[1], Game.rgb[2]} == Band);
       },
-      10000);
+      60000);
   ASSERT_EQ(Game.width, Shot.width);
   EXPECT_TRUE(tools::image::WritePng((Output / "Orvek-game-screen.png").string(), Game.width, Game.height, Game.rgb));
   EXPECT_EQ(MainWindow->MapFrame->getRect().width, Game.width - 176);

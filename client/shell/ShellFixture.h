@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "chat/ConsoleWindow.h"
+#include "chat/Talk.h"
 #include "dialogs/Dialogs.h"
 #include "graphics/FakeFonts.h"
 #include "graphics/GraphicsFixture.h"
@@ -42,6 +43,7 @@
 #include "shell/Status.h"
 #include "sidepanel/ContextMenus.h"
 #include "support/Paths.h"
+#include "support/StaticObjects.h"
 #include "support/Utils.h"
 #include "tools/datfile/DatWriter.h"
 #include "tools/datfile/ImageFiles.h"
@@ -172,6 +174,9 @@ class ShellFixture : public ::testing::Test {
   ShellFixture() : Loop([this] { return Now; }) {}
 
   void SetUp() override {
+    // The program's static objects before anything that they reset when
+    // their first use builds them (the GUI look among them).
+    ConstructStaticObjects();
     Folder = std::filesystem::temp_directory_path() /
              ("orvek-shell-" + std::to_string(std::random_device()()) + "-" + std::to_string(std::random_device()()));
     std::filesystem::create_directories(Folder / "user");
@@ -186,9 +191,14 @@ class ShellFixture : public ::testing::Test {
     ClearErrorReports();
     ResetGUIBoundary();
     ResetInputRouting();
-    SetActionState(ACTIONSTATE_NONE);
-    SetConnectionState(OFFLINE);
-    TimerTicks = 0;
+    // The client's status as the program starts it (the time of the last
+    // report that an earlier test sent among it), no reconnection waiting and
+    // no renderer yet.
+    InitStatus(false);
+    ReconnectPending = false;
+    SurfaceExitInstance();
+    // A console layout that an earlier test's talk or options asked for.
+    ConsoleChanged = ConsoleRelayout = false;
     InitGuiImageRects();
     // The renderer's surface, made when GetCurrentSurface first asks.
     SetSurfaceMaker([this](int) { return Surface = new CRecordingSurface; });

@@ -28,6 +28,7 @@
 #include "protocol/HostManager.h"
 #include "protocol/MessageQueue.h"
 #include "protocol/Network.h"
+#include "shell/AppFolderFixture.h"
 #include "shell/FrameTick.h"
 #include "shell/GameControl.h"
 #include "shell/InputRouting.h"
@@ -103,6 +104,7 @@ std::string ModalCaption() {
 class SidePanelRoadTest : public ::testing::Test {
  protected:
   void SetUp() override {
+    ResetClientRun();
     Root = fs::temp_directory_path() / ("orvek-side-road-" + std::to_string(std::random_device()()));
     fs::create_directories(Root / "app");
     fs::create_directories(Root / "user");

@@ -18,6 +18,7 @@
 #include "platform/sys/Clock.h"
 #include "protocol/GameWorldFixture.h"
 #include "protocol/PremiumManager.h"
+#include "shell/SettingsFixture.h"
 #include "support/Preferences.h"
 #include "support/SysInc.h"
 #include "tools/game/OwnCharacter.h"
@@ -62,8 +63,9 @@ class SidePanelTest : public protocol_test::TGameWorldTest {
  protected:
   void SetUp() override {
     TGameWorldTest::SetUp();
-    // Every test starts from the default settings, whatever ran before.
-    SetDefaultSettings();
+    // Every test starts from the default settings, whatever ran before (the
+    // windows an earlier game screen left open among them).
+    ResetSettingsToProgramStart();
     Settings.AttackMode = 2;
     Settings.ChaseMode = 0;
     Settings.SecureMode = true;
@@ -130,12 +132,8 @@ class SidePanelTest : public protocol_test::TGameWorldTest {
     return Sent();
   }
 
-  // Started at the real time, and never before the program's start: a
-  // process takes that once, on whatever clock stands in at its first use
-  // (the console fixture's runs at 1000 days), and the elapsed time counts
-  // from it.
-  platform::sys::FakeClock Clock{
-      std::max<uint64_t>(platform::sys::MonotonicNanoseconds(), (GetProgramStartTime() + 1000) * 1000000ULL)};
+  // Started at the real time; the program's elapsed time counts from it.
+  platform::sys::FakeClock Clock{platform::sys::MonotonicNanoseconds()};
 };
 
 }  // namespace sidepanel_test

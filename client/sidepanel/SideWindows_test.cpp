@@ -138,12 +138,8 @@ class SideWindowsTest : public protocol_test::TGameWorldTest {
       Settings.BuyWithBackpacks = Backpacks, Settings.IgnoreCapacity = Capacity, Settings.SellEquipped = Equipped;
     }
   } Saved;
-  // Started at the real time, and never before the program's start: a
-  // process takes that once, on whatever clock stands in at its first use
-  // (the console fixture's runs at 1000 days), and the elapsed time counts
-  // from it.
-  platform::sys::FakeClock Clock{
-      std::max<uint64_t>(platform::sys::MonotonicNanoseconds(), (GetProgramStartTime() + 1000) * 1000000ULL)};
+  // Started at the real time; the program's elapsed time counts from it.
+  platform::sys::FakeClock Clock{platform::sys::MonotonicNanoseconds()};
 };
 
 // ---------------------------------------------------------------------------

@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <stdexcept>
+
+#include "platform/sys/ChildProcess.h"
 
 namespace {
 
@@ -132,6 +135,34 @@ TEST(MyException, OtherExceptionsPassThrough) {
     ORVEK_CATCH0()
   };
   EXPECT_THROW(Body(), int);
+}
+
+// Run only by the test below, in a process of its own: errors that escape.
+TEST(EscapedError, DISABLED_TMyException) {
+  throw TMyException("support/Escape.cpp", 12, "the reason", "Count", 3, "", 0, "");
+}
+TEST(EscapedError, DISABLED_ProgramError) { throw static_cast<PROGRAM_ERROR>(13); }
+
+// The tests' main prints what an escaped error of the client says.
+TEST(EscapedError, TheFailureShowsTheErrorsText) {
+  const struct {
+    const char* Test;
+    const char* Shown;
+  } Cases[] = {
+      {"TMyException", "The exception is a TMyException:\nEscape.cpp 12: the reason (Count = 3)\n"},
+      {"ProgramError", "The exception is PROGRAM_ERROR 13.\n"},
+  };
+  for (const auto& Case : Cases) {
+    auto Run = platform::sys::ChildProcess::Start(
+        "/proc/self/exe",
+        {"--gtest_also_run_disabled_tests", std::string("--gtest_filter=EscapedError.DISABLED_") + Case.Test}, {});
+    ASSERT_NE(Run, nullptr);
+    EXPECT_EQ(Run->wait(std::chrono::seconds(120)), 1) << Case.Test;
+    const std::string Output = Run->output();
+    EXPECT_NE(Output.find("Unknown C++ exception thrown in the test body.\n" + std::string(Case.Shown)),
+              std::string::npos)
+        << Output;
+  }
 }
 
 TEST(MyException, RangeCheck) {

@@ -18,13 +18,30 @@ uint32_t ClipboardBufferSize = 0;
 
 namespace {
 
-TStaticObject<uint64_t> ProgramStartTime(EStaticSource::SysInc, 1,
-                                         [] { return GetClockMilliseconds(); });
+// The millisecond clock when the static objects were built, and the clocks
+// it was read from.
+struct TProgramStartTime {
+  uint64_t Milliseconds;
+  uint64_t ClockSerial;
+};
+
+uint64_t RoundedMilliseconds(uint64_t Nanoseconds) { return (Nanoseconds + 500000ULL) / 1000000ULL; }
+
+TStaticObject<TProgramStartTime> ProgramStartTime(EStaticSource::SysInc, 1, [] {
+  return TProgramStartTime{GetClockMilliseconds(), platform::sys::CurrentClockRun().Serial};
+});
 
 }  // namespace
 
 uint64_t GetProgramStartTime() {
-  ORVEK_TRY { return ProgramStartTime.get(); }
+  ORVEK_TRY {
+    const TProgramStartTime& Start = ProgramStartTime.get();
+    // Tests put other clocks in place: under clocks other than those the
+    // start was read from, the program started when their time began.
+    const platform::sys::ClockRun Clocks = platform::sys::CurrentClockRun();
+    if (Clocks.Serial == Start.ClockSerial) return Start.Milliseconds;
+    return RoundedMilliseconds(Clocks.StartNanoseconds);
+  }
   ORVEK_CATCH0()
 }
 
@@ -32,7 +49,7 @@ int64_t GetElapsedMilliseconds() {
   ORVEK_TRY {
     // The start time first: its first use builds the static objects, which
     // takes the time, so that the clock read after it is never earlier.
-    const uint64_t Start = ProgramStartTime.get();
+    const uint64_t Start = GetProgramStartTime();
     const uint64_t Now = GetClockMilliseconds();
     if (Now < Start || Now - Start > static_cast<uint64_t>(INT64_MAX))
       throw TMyException(__FILE__, __LINE__, "Orvek was running too long");

@@ -11,7 +11,9 @@
 extern char* ClipboardBuffer;
 extern uint32_t ClipboardBufferSize;
 
-// The millisecond clock's value when the static objects were built.
+// The millisecond clock's value when the static objects were built. Under
+// clocks installed since (a test's fake clock), the time at which their time
+// began, so that every run of a clock starts the program anew.
 uint64_t GetProgramStartTime();
 // Milliseconds since the program start time, in 64 bits, so that the client
 // runs on past 24.8 days. Throws TMyException "Orvek was running too long"

@@ -10,6 +10,7 @@
 #include "platform/window/Clipboard.h"
 #include "support/MyException.h"
 #include "support/StaticObjects.h"
+#include "support/Stopwatch.h"
 #include "support/TRandomNumberGenerator.h"
 
 namespace {
@@ -62,6 +63,32 @@ TEST_F(SysIncTest, AClockBeforeTheStartIsAnError) {
   Clock.setMilliseconds(3599999);
   const std::string Message = ErrorOf([] { GetElapsedMilliseconds(); });
   EXPECT_NE(Message.find(": Orvek was running too long"), std::string::npos) << Message;
+}
+
+// The static objects built under one clock, a test's fake clock installed
+// later: each clock's run starts the program anew, whether its time lies
+// before or after the other's, and the system clocks keep their own start.
+TEST(ProgramStartTime, EveryRunOfAClockStartsTheProgramAnew) {
+  ConstructStaticObjects();
+  {
+    FakeClock Later{5000000000ULL};
+    Later.advanceMilliseconds(20);
+    EXPECT_EQ(GetProgramStartTime(), 5000u);
+    EXPECT_EQ(GetElapsedMilliseconds(), 20);
+    {
+      FakeClock Earlier;
+      EXPECT_EQ(GetProgramStartTime(), 1000u);
+      EXPECT_EQ(GetElapsedMilliseconds(), 0);
+    }
+    EXPECT_EQ(GetElapsedMilliseconds(), 20);
+  }
+  const uint64_t Start = GetProgramStartTime();
+  EXPECT_LE(Start, GetClockMilliseconds());
+  {
+    FakeClock Again{1000000000ULL * 3600 * 24 * 1000};
+  }
+  EXPECT_EQ(GetProgramStartTime(), Start);
+  EXPECT_GE(GetElapsedMilliseconds(), 0);
 }
 
 TEST_F(SysIncTest, SeedingAndDrawing) {

@@ -342,6 +342,7 @@ class BattleListTest : public CreaturesTest {
     PlayerPositionX = 1000;
     PlayerPositionY = 1000;
     PlayerPositionZ = 7;
+    ClearPredictedPlayerStep();  // a step that an earlier test left predicted
     SetPlayerID(1);
     AssignCreatureSlot(0, 1)->OnMap = true;
   }

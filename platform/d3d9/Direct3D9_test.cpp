@@ -365,7 +365,7 @@ TEST_F(Direct3D9Test, PresentShowsTheBackBuffer) {
         EXPECT_EQ(Device->present(nullptr, nullptr), d3d::Result::Ok);
         return Window->capture(Shot) && Shot.width == 64 && Shot.rgb[0] == 255;
       },
-      10000);
+      60000);
   if (Shot.width == 0) GTEST_SKIP() << "the window system cannot be read back";
   ASSERT_EQ(Shot.height, 48);
   auto At = [&](int x, int y) {

@@ -417,7 +417,7 @@ TEST_F(DirectDraw, PresentsInAWindow) {
         EXPECT_EQ(Primary->blit(&OnScreen, *Screen, nullptr, false), Result::Ok);
         return Window->capture(Shot) && Shot.width == 64 && Shot.rgb[0] == 255;
       },
-      10000);
+      60000);
   if (Shot.width == 0) GTEST_SKIP() << "the window system cannot be read back";
   ASSERT_EQ(Shot.width, 64);
   auto Pixel = [&](int x, int y) {

@@ -75,6 +75,7 @@ TEST(DeadlineLoop, CloseRequestEndsTheWaitAndTheLoopBeforeTheDeadline) {
 }
 
 TEST(IdleWait, EndsForAWakeUpAReadableDescriptorOrItsTime) {
+  platform::IdleWait(0);  // takes a wake-up that an earlier test left pending
   EXPECT_FALSE(platform::IdleWait(0));
   // A wake-up that comes first ends the next wait at once, and only that one.
   platform::WakeIdleWait();

@@ -32,10 +32,21 @@ class SystemClockSource final : public ClockSource {
     while (nanosleep(&Left, &Left) != 0 && errno == EINTR) {
     }
   }
+  uint64_t startNanoseconds() override { return ProcessStart; }
+
+ private:
+  // Read once when the process sets up its static data: before any reading
+  // of the clocks that a caller keeps.
+  static inline const uint64_t ProcessStart = [] {
+    timespec Now{};
+    clock_gettime(CLOCK_MONOTONIC, &Now);
+    return static_cast<uint64_t>(Now.tv_sec) * 1000000000ULL + static_cast<uint64_t>(Now.tv_nsec);
+  }();
 };
 
 SystemClockSource SystemClock;
 std::atomic<ClockSource*> Installed{nullptr};
+std::atomic<uint64_t> Serial{0};
 
 ClockSource& Current() {
   ClockSource* Source = Installed.load(std::memory_order_acquire);
@@ -76,11 +87,19 @@ bool ClockSource::localTimeOfDay(int64_t Seconds, int& Hour, int& Minute) {
 void SleepMilliseconds(uint64_t Milliseconds) { Current().sleepNanoseconds(Milliseconds * 1000000ULL); }
 
 ClockSource* SetClockSource(ClockSource* Source) {
-  return Installed.exchange(Source, std::memory_order_acq_rel);
+  ClockSource* Previous = Installed.exchange(Source, std::memory_order_acq_rel);
+  Serial.fetch_add(1, std::memory_order_acq_rel);
+  return Previous;
+}
+
+ClockRun CurrentClockRun() {
+  const uint64_t Number = Serial.load(std::memory_order_acquire);
+  return {Number, Current().startNanoseconds()};
 }
 
 FakeClock::FakeClock(uint64_t StartNanoseconds, int64_t WallNanoseconds)
-    : Monotonic(StartNanoseconds), Wall(WallNanoseconds), Previous(SetClockSource(this)) {}
+    : Start(StartNanoseconds),
+      Monotonic(StartNanoseconds), Wall(WallNanoseconds), Previous(SetClockSource(this)) {}
 
 FakeClock::~FakeClock() { SetClockSource(Previous); }
 

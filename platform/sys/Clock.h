@@ -35,6 +35,8 @@ class ClockSource {
   virtual uint64_t monotonicNanoseconds() = 0;
   virtual int64_t wallClockNanoseconds() = 0;
   virtual void sleepNanoseconds(uint64_t Duration) = 0;
+  // The monotonic time at which this source's time began.
+  virtual uint64_t startNanoseconds() = 0;
   // The system's local time zone.
   virtual bool localDateTime(int64_t Seconds, std::tm& Result);
   bool localTimeOfDay(int64_t Seconds, int& Hour, int& Minute);
@@ -43,6 +45,16 @@ class ClockSource {
 // Installs Source in place of the system clocks; nullptr restores them.
 // Returns the source that was installed before.
 ClockSource* SetClockSource(ClockSource* Source);
+
+// The clocks in force: a number that changes with every SetClockSource, and
+// the monotonic time at which their time began (a FakeClock's start time; for
+// the system clocks, the time the process set them up). A time taken from one
+// source means nothing under another: a reader can tell by the number.
+struct ClockRun {
+  uint64_t Serial;
+  uint64_t StartNanoseconds;
+};
+ClockRun CurrentClockRun();
 
 // A clock that moves only when told to. It installs itself on construction
 // and puts the previous source back on destruction. It starts at 1 s of
@@ -73,12 +85,15 @@ class FakeClock : public ClockSource {
   int64_t wallClockNanoseconds() override { return Wall; }
   // Advances both clocks by the duration.
   void sleepNanoseconds(uint64_t Duration) override;
+  // The start time given on construction, wherever the clock was moved since.
+  uint64_t startNanoseconds() override { return Start; }
   // The fake local time is UTC, so that tests read the same everywhere;
   // with setLocalTimeFails no time converts.
   bool localDateTime(int64_t Seconds, std::tm& Result) override;
   void setLocalTimeFails(bool Fails) { LocalTimeFails = Fails; }
 
  private:
+  uint64_t Start;
   uint64_t Monotonic;
   int64_t Wall;
   uint64_t Step = 0;

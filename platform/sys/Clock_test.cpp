@@ -34,6 +34,28 @@ TEST(Clock, FakeClockInstallsAndRestores) {
   EXPECT_GT(WallClockSeconds(), 1600000000);
 }
 
+// Every installation is a run of its own, numbered anew, that began at the
+// fake clock's start however far the clock moved; the system clocks began
+// before anything read them.
+TEST(Clock, EachInstallationIsARunOfItsOwn) {
+  const ClockRun System = CurrentClockRun();
+  EXPECT_LE(System.StartNanoseconds, MonotonicNanoseconds());
+  ClockRun Fake{};
+  {
+    FakeClock Clock(7000000000ULL);
+    Clock.advanceMilliseconds(30);
+    Fake = CurrentClockRun();
+    EXPECT_NE(Fake.Serial, System.Serial);
+    EXPECT_EQ(Fake.StartNanoseconds, 7000000000ULL);
+  }
+  const ClockRun Back = CurrentClockRun();
+  EXPECT_NE(Back.Serial, Fake.Serial);
+  EXPECT_NE(Back.Serial, System.Serial);
+  EXPECT_EQ(Back.StartNanoseconds, System.StartNanoseconds);
+  FakeClock Same(7000000000ULL);
+  EXPECT_NE(CurrentClockRun().Serial, Fake.Serial);  // the same start, yet another run
+}
+
 TEST(Clock, WallClockSecondsRoundDown) {
   FakeClock Clock;
   const std::pair<int64_t, int64_t> Cases[] = {

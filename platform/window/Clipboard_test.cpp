@@ -81,8 +81,9 @@ TEST(Clipboard, DesktopClipboard) {
   EXPECT_EQ(ReadClipboardText(), std::optional<std::string>("Gr\xFC\xDF" "e\nzwei \x80"));
   EXPECT_EQ(SDL_SetClipboardText("\xE2\x82\xAC"), 0);
   EXPECT_EQ(ReadClipboardText(), std::optional<std::string>("?"));
+  // Only this test's start of the video: a main window's keeps it to the end
+  // of the program.
   SDL_QuitSubSystem(SDL_INIT_VIDEO);
-  SDL_Quit();
 }
 
 }  // namespace

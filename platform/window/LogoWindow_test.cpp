@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <string>
 #include <thread>
 
 #include "platform/window/MessageBox.h"
@@ -16,9 +17,33 @@ using platform::window::RgbImage;
 
 namespace {
 
+// Puts an environment variable back as it was when the object was made.
+class SavedVariable {
+ public:
+  explicit SavedVariable(const char* name) : name_(name) {
+    const char* value = std::getenv(name);
+    if (value != nullptr) value_ = value;
+    set_ = value != nullptr;
+  }
+  ~SavedVariable() {
+    if (set_)
+      setenv(name_, value_.c_str(), 1);
+    else
+      unsetenv(name_);
+  }
+  SavedVariable(const SavedVariable&) = delete;
+  SavedVariable& operator=(const SavedVariable&) = delete;
+
+ private:
+  const char* name_;
+  std::string value_;
+  bool set_ = false;
+};
+
 class Offscreen : public ::testing::Test {
  protected:
   void SetUp() override { setenv("SDL_VIDEODRIVER", "offscreen", 1); }
+  SavedVariable driver_{"SDL_VIDEODRIVER"};
 };
 
 RgbImage Picture(int width, int height) {
@@ -110,6 +135,7 @@ TEST_F(Offscreen, NoDisplayMeansMessagesGoToStandardError) {
 }
 
 TEST(Display, NamedDisplayCountsUnlessTheDriverDrawsNowhere) {
+  SavedVariable display("DISPLAY"), wayland("WAYLAND_DISPLAY"), driver("SDL_VIDEODRIVER");
   setenv("DISPLAY", ":99", 1);
   unsetenv("SDL_VIDEODRIVER");
   EXPECT_TRUE(platform::window::DisplayAvailable());

@@ -484,6 +484,10 @@ bool MainWindow::capture(RgbImage& Image) const {
   if (SDL_GetWindowWMInfo(Window, &Info) != SDL_TRUE || Info.subsystem != SDL_SYSWM_X11) return false;
   ::Display* X = Info.info.x11.display;
   const ::Window Target = Info.info.x11.window;
+  // On top first: the X server keeps no picture of what another window
+  // covers (tests side by side put their windows on one display), and the
+  // next frame paints what was covered.
+  XRaiseWindow(X, Target);
   XSync(X, False);
   XWindowAttributes Attributes;
   if (XGetWindowAttributes(X, Target, &Attributes) == 0 || Attributes.map_state != IsViewable) return false;

@@ -115,7 +115,8 @@ class MainWindow {
 
   // What the display shows of the client area, read back from the X server:
   // a real screenshot. False when the window system cannot be read (not X11,
-  // say) or the window is not on the screen.
+  // say) or the window is not on the screen. Raises the window above the
+  // others on the display; what they covered shows after the next frame.
   bool capture(RgbImage& Image) const;
 
   // The SDL window, for the other parts of the platform layer (the pixel

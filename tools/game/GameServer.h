@@ -114,6 +114,8 @@ class TLoopbackGameServer {
   // commands and its sync are done).
   int StepsDone() const { return Done.load(); }
   bool Finished() const { return Server->FinishedCount() > 0; }
+  // Waits until a connection has finished; false after TimeoutMs.
+  bool WaitFinished(int TimeoutMs) { return Server->WaitFinished(1, TimeoutMs); }
   std::vector<std::string> Failures() { return Server->Failures(); }
   std::vector<std::string> Notes() { return Server->Notes(); }
   // The game login of the last connection, once read.

@@ -106,10 +106,17 @@ void LoopbackServer::Serve() {
       std::lock_guard<std::mutex> Guard(Lock);
       Active = nullptr;
       Connection.Socket().Close();
+      ++Finished;
     }
+    FinishedChanged.notify_all();
     ++Index;
-    ++Finished;
   }
+}
+
+bool LoopbackServer::WaitFinished(int Count, int TimeoutMs) {
+  std::unique_lock<std::mutex> Guard(Lock);
+  return FinishedChanged.wait_for(Guard, std::chrono::milliseconds(TimeoutMs),
+                                  [&] { return Finished.load() >= Count; });
 }
 
 void LoopbackServer::Record(const std::string& Note) {

@@ -83,6 +83,9 @@ class LoopbackServer {
   uint16_t Port() const { return Listener.Port(); }
   int AcceptedCount() const { return Accepted.load(); }
   int FinishedCount() const { return Finished.load(); }
+  // Waits until Count connections have finished; false when that did not
+  // happen within TimeoutMs.
+  bool WaitFinished(int Count, int TimeoutMs);
 
   // Scripts record what they saw; the test reads it afterwards.
   void Record(const std::string& Note);
@@ -100,6 +103,7 @@ class LoopbackServer {
   std::atomic<int> Accepted{0};
   std::atomic<int> Finished{0};
   std::mutex Lock;
+  std::condition_variable FinishedChanged;  // with Lock
   std::vector<std::string> NoteList;
   std::vector<std::string> FailureList;
   platform::StreamSocket* Active = nullptr;  // under Lock
