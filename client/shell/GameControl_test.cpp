@@ -49,6 +49,7 @@ class GameControlTest : public TGameWorldTest {
   void SetUp() override {
     TGameWorldTest::SetUp();
     ClearErrorReports();
+    ClearPacketTypes();
     ShowTitleScreen();
     Settings.OpenChannel.clear();
   }

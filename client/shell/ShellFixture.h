@@ -192,9 +192,10 @@ class ShellFixture : public ::testing::Test {
     ResetGUIBoundary();
     ResetInputRouting();
     // The client's status as the program starts it (the time of the last
-    // report that an earlier test sent among it), no reconnection waiting and
-    // no renderer yet.
+    // report that an earlier test sent among it, the packet types that one
+    // received), no reconnection waiting and no renderer yet.
     InitStatus(false);
+    ClearPacketTypes();
     ReconnectPending = false;
     SurfaceExitInstance();
     // A console layout that an earlier test's talk or options asked for.
