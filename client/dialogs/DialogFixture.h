@@ -109,8 +109,9 @@ class GameDialogFixture : public TCommandCapture<ShellFixture>, public TDialogAc
     // fill.
     InitPlayerData();
     LoadGraphics();
-    // Sprites enough for every object type's picture.
-    tools::dat::SaveBytes(GetFilePath(SPRITE_FILE, false), tools::gfx::EncodeSprites(tools::gfx::BuildLargeSpriteFile(400)));
+    // Sprites for every picture of the world.
+    tools::dat::SaveBytes(GetFilePath(SPRITE_FILE, false),
+                          tools::gfx::EncodeSprites(tools::gfx::BuildLargeSpriteFile(tools::dat::world::SpriteCount())));
     ReloadSpriteFile();
     InitObjects();
     MainWindow = new CEmptyMainWindow;

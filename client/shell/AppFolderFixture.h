@@ -59,7 +59,7 @@ inline std::filesystem::path MakeAppFolder(const std::string& Prefix) {
   ::unsetenv("ORVEK_INSTALL_CONFIG");
   tools::dat::world::SaveTestWorld((Root / "app" / "Orvek.dat").string());
   tools::dat::SaveBytes((Root / "app" / "Orvek.spr").string(),
-                        tools::gfx::EncodeSprites(tools::gfx::BuildLargeSpriteFile(20)));
+                        tools::gfx::EncodeSprites(tools::gfx::BuildLargeSpriteFile(tools::dat::world::SpriteCount())));
   tools::dat::SaveBytes((Root / "app" / "Orvek.pic").string(),
                         tools::gfx::EncodePictures(tools::gfx::BuildDemoPictureFile(GraphicsFixture::SkinRects())));
   return Root;

@@ -107,9 +107,9 @@ class DialogRoadTest : public ShellFixture {
     Clock.setMilliseconds(GetProgramStartTime() + 1000);
     Settings.OpenChannel.clear();
     LoadGraphics();
-    // Enough sprites for the outfits of the world.
+    // Sprites for every picture of the world.
     tools::dat::SaveBytes(GetFilePath(SPRITE_FILE, false),
-                          tools::gfx::EncodeSprites(tools::gfx::BuildLargeSpriteFile(400)));
+                          tools::gfx::EncodeSprites(tools::gfx::BuildLargeSpriteFile(tools::dat::world::SpriteCount())));
     LoadSpriteFile();
     InitObjects();
     ObjectTypeSignature = w::Signature;

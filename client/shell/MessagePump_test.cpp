@@ -137,7 +137,7 @@ TEST_F(MessagePumpTest, EveryPayloadIsFreedUnlessAnOpenedWindowTookIt) {
   // outfits' add-ons and draws the outfit.
   InitObjects();
   tools::dat::SaveBytes(GetFilePath(SPRITE_FILE, false),
-                        tools::gfx::EncodeSprites(tools::gfx::BuildLargeSpriteFile(400)));
+                        tools::gfx::EncodeSprites(tools::gfx::BuildLargeSpriteFile(tools::dat::world::SpriteCount())));
   LoadSpriteFile();
   const std::set<int> Actions = {28, 29, 56, 60, 64, 65, 103};
   // The dialogs and menus that open; the server dialog,
@@ -362,7 +362,7 @@ TEST_F(MessagePumpTest, EveryModalWindowLiesWhollyOnTheScreen) {
   MainWindow = new CMainWindow(600, 500);
   InitObjects();
   tools::dat::SaveBytes(GetFilePath(SPRITE_FILE, false),
-                        tools::gfx::EncodeSprites(tools::gfx::BuildLargeSpriteFile(400)));
+                        tools::gfx::EncodeSprites(tools::gfx::BuildLargeSpriteFile(tools::dat::world::SpriteCount())));
   LoadSpriteFile();
   // The payloads of the table above, every other dialog without one, and
   // the largest of the boxes with server texts.

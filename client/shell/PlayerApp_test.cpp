@@ -94,21 +94,24 @@ TEST_F(PlayerAppTest, StartsInItsFolderShowsOrvekAndShutsDownWhenClosed) {
   constexpr TRGBColor Band{4, 16, 32};
   platform::window::RgbImage Shot;
   int PointerX = 0, PointerY = 0;
+  auto At = [&](int X, int Y) {
+    const size_t i = (static_cast<size_t>(Y) * Shot.width + X) * 3;
+    return TRGBColor{Shot.rgb[i], Shot.rgb[i + 1], Shot.rgb[i + 2]};
+  };
+  // Until both bands show in the corners: another test's window on the same
+  // display may cover part of this one for a while.
   App.getLoop().RunUntil(
       [&] {
         Window->cursorPosition(&PointerX, &PointerY);
         return curSurface != nullptr && curSurface->FrameRateMeter.getCount() > 3 && Window->capture(Shot) &&
-               Shot.width >= 600 && Shot.height >= 500 && Shot.rgb[0] == Band.Red && Shot.rgb[2] == Band.Blue;
+               Shot.width >= 600 && Shot.height >= 500 && At(2, 2) == Band &&
+               At(Shot.width - 3, Shot.height - 3) == Band;
       },
       60000);
   if (Shot.width == 0) GTEST_SKIP() << "the window system cannot be read back";
   const fs::path Output = fs::path(ORVEK_BINARY_DIR) / "test-output" / "client_shell";
   fs::create_directories(Output);
   EXPECT_TRUE(tools::image::WritePng((Output / "Orvek-window.png").string(), Shot.width, Shot.height, Shot.rgb));
-  auto At = [&](int X, int Y) {
-    const size_t i = (static_cast<size_t>(Y) * Shot.width + X) * 3;
-    return TRGBColor{Shot.rgb[i], Shot.rgb[i + 1], Shot.rgb[i + 2]};
-  };
   const TRect Picture = GetTitlePictureRect(Shot.width, Shot.height);
   ASSERT_GT(Picture.y + Picture.x, 0) << "the window is exactly as wide as the picture's ratio";
   EXPECT_EQ(At(2, 2), Band);

@@ -231,7 +231,7 @@ class ShellFixture : public ::testing::Test {
   void WriteDataFiles() {
     tools::dat::world::SaveTestWorld(GetFilePath(OBJECTDATA_FILE, false));
     tools::dat::SaveBytes(GetFilePath(SPRITE_FILE, false),
-                          tools::gfx::EncodeSprites(tools::gfx::BuildLargeSpriteFile(20)));
+                          tools::gfx::EncodeSprites(tools::gfx::BuildLargeSpriteFile(tools::dat::world::SpriteCount())));
     tools::dat::SaveBytes(GetFilePath(PICTURE_FILE, false),
                           tools::gfx::EncodePictures(GraphicsFixture::StandardPictures()));
   }

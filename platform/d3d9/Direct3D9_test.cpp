@@ -358,20 +358,24 @@ TEST_F(Direct3D9Test, PresentShowsTheBackBuffer) {
   const d3d::Rect Top{0, 0, 64, 24}, Bottom{0, 24, 64, 48};
   platform::EventLoop Loop;
   platform::window::RgbImage Shot;
+  auto At = [&](int x, int y) {
+    const size_t i = (static_cast<size_t>(y) * 64 + static_cast<size_t>(x)) * 3;
+    return (Shot.rgb[i] << 16) | (Shot.rgb[i + 1] << 8) | Shot.rgb[i + 2];
+  };
+  // Until the whole picture shows: the X server may not have mapped the
+  // window yet, and another test's window on the same display may cover
+  // part of it for a while.
   Loop.RunUntil(
       [&] {
         Device->colorFill(Back, &Top, RED);
         Device->colorFill(Back, &Bottom, BLUE);
         EXPECT_EQ(Device->present(nullptr, nullptr), d3d::Result::Ok);
-        return Window->capture(Shot) && Shot.width == 64 && Shot.rgb[0] == 255;
+        return Window->capture(Shot) && Shot.width == 64 && Shot.height == 48 && At(10, 5) == 0xFF0000 &&
+               At(10, 40) == 0x0000FF;
       },
       60000);
   if (Shot.width == 0) GTEST_SKIP() << "the window system cannot be read back";
   ASSERT_EQ(Shot.height, 48);
-  auto At = [&](int x, int y) {
-    const size_t i = (static_cast<size_t>(y) * 64 + static_cast<size_t>(x)) * 3;
-    return (Shot.rgb[i] << 16) | (Shot.rgb[i + 1] << 8) | Shot.rgb[i + 2];
-  };
   EXPECT_EQ(At(10, 5), 0xFF0000);
   EXPECT_EQ(At(10, 40), 0x0000FF);
 }

@@ -410,20 +410,22 @@ TEST_F(DirectDraw, PresentsInAWindow) {
   Window->clientOrigin(&X, &Y);
   Rect OnScreen{X, Y, X + 64, Y + 48};
   platform::window::RgbImage Shot;
-  // Until the X server has mapped the window and shows the blit (a few
-  // seconds at most on a loaded machine).
-  Loop.RunUntil(
-      [&] {
-        EXPECT_EQ(Primary->blit(&OnScreen, *Screen, nullptr, false), Result::Ok);
-        return Window->capture(Shot) && Shot.width == 64 && Shot.rgb[0] == 255;
-      },
-      60000);
-  if (Shot.width == 0) GTEST_SKIP() << "the window system cannot be read back";
-  ASSERT_EQ(Shot.width, 64);
   auto Pixel = [&](int x, int y) {
     const size_t i = (static_cast<size_t>(y) * Shot.width + x) * 3;
     return std::array<int, 3>{Shot.rgb[i], Shot.rgb[i + 1], Shot.rgb[i + 2]};
   };
+  // Until the X server has mapped the window and shows the whole blit (a
+  // few seconds at most on a loaded machine; another test's window on the
+  // same display may cover part of it for a while).
+  Loop.RunUntil(
+      [&] {
+        EXPECT_EQ(Primary->blit(&OnScreen, *Screen, nullptr, false), Result::Ok);
+        return Window->capture(Shot) && Shot.width == 64 && Shot.height == 48 &&
+               Pixel(5, 5) == std::array<int, 3>{255, 0, 0} && Pixel(40, 40) == std::array<int, 3>{0, 0, 255};
+      },
+      60000);
+  if (Shot.width == 0) GTEST_SKIP() << "the window system cannot be read back";
+  ASSERT_EQ(Shot.width, 64);
   EXPECT_EQ(Pixel(5, 5), (std::array<int, 3>{255, 0, 0}));
   EXPECT_EQ(Pixel(40, 40), (std::array<int, 3>{0, 0, 255}));
 }

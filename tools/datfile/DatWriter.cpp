@@ -1,5 +1,6 @@
 #include "tools/datfile/DatWriter.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 #include <stdexcept>
@@ -177,6 +178,29 @@ std::vector<uint8_t> Encode(const File& F) {
   for (const Entry& X : F.Effects) E.WriteEntry(X, false);
   for (const Entry& X : F.Missiles) E.WriteEntry(X, false);
   return std::move(E.Out);
+}
+
+uint32_t HighestSprite(const File& F) {
+  uint64_t Next = F.FirstSprite;
+  uint32_t Highest = 0;
+  const auto Count = [&](const FrameGroup& G) {
+    if (G.OmitSprites) return;
+    if (!G.Sprites.empty()) {
+      for (uint32_t S : G.Sprites) Highest = std::max(Highest, S);
+      return;
+    }
+    Next += G.SpriteCount();
+    if (G.SpriteCount() > 0) Highest = std::max(Highest, static_cast<uint32_t>(Next - 1));
+  };
+  for (const auto* Entries : {&F.Objects, &F.Outfits, &F.Effects, &F.Missiles})
+    for (const Entry& E : *Entries) {
+      if (Entries == &F.Outfits) {
+        for (const FrameGroup& G : E.Groups) Count(G);
+      } else if (!E.Groups.empty()) {
+        Count(E.Groups.front());
+      }
+    }
+  return Highest;
 }
 
 void SaveBytes(const std::string& Path, const std::vector<uint8_t>& Bytes) {

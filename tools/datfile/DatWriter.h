@@ -138,6 +138,10 @@ Entry& ObjectEntry(File& F, int Id);
 // frame group, or generated sprites beyond 1<<20 in one group.
 std::vector<uint8_t> Encode(const File& F);
 
+// The highest sprite number that the encoded file refers to (0 for none):
+// a sprite file needs at least that many sprites for every picture to draw.
+uint32_t HighestSprite(const File& F);
+
 // Encode and write to Path; throws std::runtime_error when it cannot be written.
 void Save(const std::string& Path, const File& F);
 void SaveBytes(const std::string& Path, const std::vector<uint8_t>& Bytes);

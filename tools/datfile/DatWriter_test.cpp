@@ -46,6 +46,7 @@ TEST(DatWriter, EncodesHeaderFlagsAndGroups) {
       0xFF, 1, 1, 1, 1, 1, 1, 1, 13, 0, 0, 0,            // missile
   };
   EXPECT_EQ(Out, Expected);
+  EXPECT_EQ(HighestSprite(F), 13u);
 }
 
 TEST(DatWriter, RefusesMalformedModels) {
@@ -76,6 +77,8 @@ TEST(DatWriter, HeaderOverridesAndExplicitSprites) {
   EXPECT_EQ(Out[4], 99);
   EXPECT_EQ(Out[10], 0);
   EXPECT_EQ(Out.size(), 12u + 16 + 14 + 12 + 12);
+  // The explicit 6 above the generated 1 to 3 of the other entries.
+  EXPECT_EQ(HighestSprite(F), 6u);
 }
 
 TEST(DatWriter, TestWorldMatchesItsConstants) {

@@ -92,6 +92,8 @@ std::vector<uint8_t> EncodeTestWorld() { return Encode(BuildTestWorld()); }
 
 void SaveTestWorld(const std::string& Path) { Save(Path, BuildTestWorld()); }
 
+int SpriteCount() { return static_cast<int>(HighestSprite(BuildTestWorld())); }
+
 std::vector<std::pair<std::string, std::vector<uint8_t>>> SeedFiles() {
   std::vector<std::pair<std::string, std::vector<uint8_t>>> Seeds;
   Seeds.emplace_back("testworld.dat", EncodeTestWorld());

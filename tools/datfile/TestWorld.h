@@ -59,6 +59,8 @@ File BuildTestWorld();
 std::vector<uint8_t> EncodeTestWorld();
 // Writes the test world to Path (throws std::runtime_error on failure).
 void SaveTestWorld(const std::string& Path);
+// The number of sprites the test world's pictures refer to.
+int SpriteCount();
 
 // Small files for a fuzzer's seed corpus: (file name, bytes) pairs covering
 // every flag with values, several outfit groups and both animation kinds.
