@@ -79,13 +79,24 @@ ProxySettings settingsFromEnvironment() {
 }
 
 std::string defaultConfigText(const ProxySettings& settings) {
-  std::string text;
-  for (uint16_t port : settings.defaultListenPorts) text += (text.empty() ? "" : " ") + std::to_string(port);
-  text += "\n";
-  for (size_t i = 0; i < settings.defaultClientNames.size(); ++i)
-    text += (i == 0 ? "" : " ") + settings.defaultClientNames[i];
-  const std::string line = settings.defaultProxyHost + " 7186\n";
-  return text + "\n" + line + line + line;
+  // Word lists, each word after a space but the first.
+  std::string ports, names;
+  for (uint16_t port : settings.defaultListenPorts) {
+    if (!ports.empty()) ports += ' ';
+    ports += std::to_string(port);
+  }
+  for (const std::string& name : settings.defaultClientNames) {
+    if (!names.empty()) names += ' ';
+    names += name;
+  }
+  std::string line = settings.defaultProxyHost;
+  line += " 7186\n";
+  std::string text = ports;
+  text += '\n';
+  text += names;
+  text += '\n';
+  for (int i = 0; i < 3; ++i) text += line;
+  return text;
 }
 
 std::string defaultConfigText(const std::string& proxyHost) {

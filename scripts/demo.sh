@@ -410,7 +410,10 @@ scripted_run() {
     [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ] || break
   done
   display=":$n"
-  Xvfb "$display" -screen 0 1024x768x24 3>&- 4>&- 5>&- > "$demo/xvfb.log" 2>&1 &
+  # -noreset: the X server stays as it is between the tour's clients and
+  # xdotool's short connections (a reset drops a connection that arrives
+  # while it runs).
+  Xvfb "$display" -screen 0 1024x768x24 -noreset 3>&- 4>&- 5>&- > "$demo/xvfb.log" 2>&1 &
   xvfb_pid=$!
   trap 'kill ${client_pid:-} ${xvfb_pid:-} 2> /dev/null || true' EXIT
   export DISPLAY="$display"
@@ -873,6 +876,6 @@ status=0
 if [ -n "${DISPLAY:-}" ] || [ -n "${WAYLAND_DISPLAY:-}" ]; then
   "${client[@]}" 3>&- 4>&- 5>&- || status=$?
 else
-  xvfb-run -a -s "-screen 0 1280x1024x24" "${client[@]}" 3>&- 4>&- 5>&- || status=$?
+  xvfb-run -a -s "-screen 0 1280x1024x24 -noreset" "${client[@]}" 3>&- 4>&- 5>&- || status=$?
 fi
 exit "$status"

@@ -16,9 +16,12 @@ export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
 cmake -S . -B build/debug -G Ninja -DCMAKE_BUILD_TYPE=Debug -DORVEK_SANITIZE=ON
 cmake --build build/debug -j "$jobs"
 
+# -noreset: an X server resets when its last client leaves and drops the
+# connections that arrive meanwhile; a test that opens the display again a
+# moment after closing it would now and then find no display.
 run_with_display() {
   if [ -z "${DISPLAY:-}" ] && command -v xvfb-run >/dev/null; then
-    xvfb-run -a -s "-screen 0 1280x1024x24" "$@"
+    xvfb-run -a -s "-screen 0 1280x1024x24 -noreset" "$@"
   else
     "$@"
   fi

@@ -210,6 +210,15 @@ class DialogRoadTest : public ShellFixture {
     Press('\t');
     Type(Password);
   }
+  // From the title screen: "Enter Game", the account and its password,
+  // Enter.
+  void SubmitAccount() {
+    ProcessGUIMessage();
+    ClickButton("Enter Game");
+    ASSERT_TRUE(WaitForDialog("Enter Game"));
+    EnterAccount(ACCOUNT, PASSWORD);
+    Press('\r');
+  }
 
   // The game script of "Demo Druid" entering a world of grass: the pending
   // state, then the world, after which the server holds.
@@ -250,11 +259,7 @@ class DialogRoadTest : public ShellFixture {
                                              0)}};
       return Answer;
     });
-    ProcessGUIMessage();
-    ClickButton("Enter Game");
-    ASSERT_TRUE(WaitForDialog("Enter Game"));
-    EnterAccount(ACCOUNT, PASSWORD);
-    Press('\r');
+    ASSERT_NO_FATAL_FAILURE(SubmitAccount());
     ASSERT_TRUE(WaitForDialog("Select Character"));
     Press('\r');
     ASSERT_TRUE(WaitFor([&] { return GameServer->StepsDone() >= 1 || !GameServer->Failures().empty(); }));
@@ -515,11 +520,7 @@ TEST_F(DialogRoadTest, ATokenRequestTakesTheTypedTokenAndCancelConnectsNoMore) {
         Answer.Frames = {{login::LoginErrorMessage("Wrong token.")}};
       return Answer;
     });
-    ProcessGUIMessage();
-    ClickButton("Enter Game");
-    ASSERT_TRUE(WaitForDialog("Enter Game"));
-    EnterAccount(ACCOUNT, PASSWORD);
-    Press('\r');
+    ASSERT_NO_FATAL_FAILURE(SubmitAccount());
     ASSERT_TRUE(WaitForDialog("Two-Factor Authentication"));
     EXPECT_TRUE(Shows("Please enter a new, valid token:"));
     EXPECT_TRUE(Settings.LinkedAuthenticator);
