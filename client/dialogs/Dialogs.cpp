@@ -95,7 +95,8 @@ CGUIComponent* OpenWaitDialog(const char* Caption, const char* Text) {
 
 CGUIComponent* OpenConnectionLostDialog() {
   ORVEK_TRY {
-    auto* Content = new CYesNoDialog(SkinProperties.MessageText, "Connection lost. Please wait.", nullptr, 0, RootWindow, ROOT_EVENT_ABORT_CONNECTION);
+    auto* Content = new CYesNoDialog(SkinProperties.MessageText, "Connection lost. Please wait.", nullptr, 0,
+                                     RootWindow, ROOT_EVENT_ABORT_CONNECTION);
     auto* Frame = new CGUIModalDialog("Warning", Content);
     Frame->setOkButton(nullptr, 0, 0, nullptr, 0);
     Frame->setCancelButton("Abort", RootWindow, ROOT_EVENT_ABORT_CONNECTION);
@@ -128,7 +129,8 @@ CGUIComponent* OpenYesNoDialog(const char* Caption, const char* Text, CGUICompon
 }
 CGUIComponent* OpenExitDialog() {
   ORVEK_TRY {
-    auto* Content = new CExitDialog(SkinProperties.MessageText, RootWindow, ROOT_EVENT_LOGOUT, RootWindow, ROOT_EVENT_EXIT);
+    auto* Content =
+        new CExitDialog(SkinProperties.MessageText, RootWindow, ROOT_EVENT_LOGOUT, RootWindow, ROOT_EVENT_EXIT);
     auto* Frame = new CGUIModalDialog("Warning", Content);
     Frame->setOkButton("Logout", 13, 14, RootWindow, ROOT_EVENT_LOGOUT);
     Frame->setCancelButton("Cancel", RootWindow, ROOT_EVENT_CANCEL);
@@ -215,7 +217,8 @@ std::string DeathText(int Kind, int Value) {
 CGUIComponent* OpenDeathDialog(int Kind, int Value) {
   ORVEK_TRY {
     const std::string Text = DeathText(Kind, Value);
-    auto* Content = new CYesNoDialog(SkinProperties.MessageText, Text.c_str(), RootWindow, ROOT_EVENT_ENTER_WORLD, RootWindow, ROOT_EVENT_LOGOUT);
+    auto* Content = new CYesNoDialog(SkinProperties.MessageText, Text.c_str(), RootWindow, ROOT_EVENT_ENTER_WORLD,
+                                     RootWindow, ROOT_EVENT_LOGOUT);
     auto* Frame = new CGUIModalDialog("You are dead", Content);
     Frame->setOkButton("Ok", 13, 14, RootWindow, ROOT_EVENT_ENTER_WORLD);
     Frame->setCancelButton("Cancel", RootWindow, ROOT_EVENT_LOGOUT);
@@ -321,7 +324,8 @@ CGUIComponent* OpenSurveyInvitationDialog(TSurveyInvitationData* Invitation, voi
 }
 CGUIComponent* OpenExportSuccessfulDialog() {
   ORVEK_TRY {
-    auto* Frame = new CGUIModalDialog("Export successful", new TExportDataSuccessfulDialog(FrameCallbacks.OpenURLCallback));
+    auto* Frame =
+        new CGUIModalDialog("Export successful", new TExportDataSuccessfulDialog(FrameCallbacks.OpenURLCallback));
     Frame->setOkButton("Ok", 13, 14, Frame, 1);
     Frame->setCancelButton(nullptr, nullptr, 0);
     return Frame;

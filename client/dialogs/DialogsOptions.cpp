@@ -773,7 +773,8 @@ void CHotkeyOptionsDialog::handleEvent(int EventID) {
         // The options menu writes the file when it is left; confirmed
         // anywhere else (from the console, after "Select Object"), the
         // dialog writes it now.
-        if (GUIMessageQueue.IsEmpty() || GUIMessageQueue.GetFirstMessage()->Type != MSG_OPTIONS_MENU) SaveSettingsFile();
+        if (GUIMessageQueue.IsEmpty() || GUIMessageQueue.GetFirstMessage()->Type != MSG_OPTIONS_MENU)
+          SaveSettingsFile();
         break;
       case 2:
         if (PresetList->Editing) return;
@@ -1043,14 +1044,17 @@ CGUIComponent* OpenOptionsMenu() {
 }
 
 CGUIComponent* OpenGeneralOptionsDialog() {
-  ORVEK_TRY { return OptionsFrame("General Options", new CGeneralOptionsDialog(FrameCallbacks.OpenURLCallback, RootWindow)); }
+  ORVEK_TRY {
+    return OptionsFrame("General Options", new CGeneralOptionsDialog(FrameCallbacks.OpenURLCallback, RootWindow));
+  }
   ORVEK_CATCH0()
 }
 
 CGUIComponent* OpenGraphicsOptionsDialog() {
   ORVEK_TRY {
     return OptionsFrame("Graphics Options",
-                        new CGraphicsOptionsDialog(FrameCallbacks.OpenURLCallback, FrameCallbacks.FullScreenCallback, RootWindow));
+                        new CGraphicsOptionsDialog(FrameCallbacks.OpenURLCallback,
+                                                   FrameCallbacks.FullScreenCallback, RootWindow));
   }
   ORVEK_CATCH0()
 }

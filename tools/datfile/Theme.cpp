@@ -1259,14 +1259,17 @@ void DrawFramePanel(cairo_t* C, int Set, int W, int H, int L, int T, int R, int 
   for (int I = 0; I < L; ++I) Box(C, I, std::min(I, T), 1, H - std::min(I, T) - std::min(I, B), Side(L, I));
   for (int I = 0; I < R; ++I) {
     const Col K = Side(R, I);
-    Box(C, W - 1 - I, std::min(I, T), 1, H - std::min(I, T) - std::min(I, B), I >= 1 && I <= Band ? Mix(K, INK, 0.45) : K);
+    Box(C, W - 1 - I, std::min(I, T), 1, H - std::min(I, T) - std::min(I, B),
+        I >= 1 && I <= Band ? Mix(K, INK, 0.45) : K);
   }
   for (int I = 0; I < B; ++I) {
     const Col K = Side(B, I);
-    Box(C, std::min(I, L), H - 1 - I, W - std::min(I, L) - std::min(I, R), 1, I >= 1 && I <= Band ? Mix(K, INK, 0.45) : K);
+    Box(C, std::min(I, L), H - 1 - I, W - std::min(I, L) - std::min(I, R), 1,
+        I >= 1 && I <= Band ? Mix(K, INK, 0.45) : K);
   }
   if (Caption) {
-    for (int I = 0; I < std::min(T, Band + 1); ++I) Box(C, std::min(I, L), I, W - std::min(I, L) - std::min(I, R), 1, Side(T, I));
+    for (int I = 0; I < std::min(T, Band + 1); ++I)
+      Box(C, std::min(I, L), I, W - std::min(I, L) - std::min(I, R), 1, Side(T, I));
     // The caption band: from below the bronze to the inner line.
     const int Top = Band + 1, Bottom = T - 1;
     Gradient(C, std::min(Top, L), Top, W - std::min(Top, L) - std::min(Top, R), Bottom - Top, Rgb8(46, 37, 28),
