@@ -104,10 +104,9 @@ void CLoginQueueWaitDialog::layout(int Width, int TextHeight) {
 
 void CLoginQueueWaitDialog::shrinkToHeight(int MaximumHeight) {
   ORVEK_TRY {
-    const int LineHeight = GetFontLineHeight(Text->TextStyle.FontNumber);
-    const int TextHeight = Text->getHeight() - (Height - MaximumHeight);
-    if (Height <= MaximumHeight || LineHeight <= 0) return;
-    layout(Width, std::min(Text->getHeight(), std::max(TextHeight / LineHeight, 1) * LineHeight));
+    if (Height <= MaximumHeight) return;
+    const int TextHeight = Text->getHeight();
+    layout(Width, WholeLinesHeight(Text->TextStyle.FontNumber, TextHeight, TextHeight - (Height - MaximumHeight)));
   }
   ORVEK_CATCH1(MaximumHeight)
 }

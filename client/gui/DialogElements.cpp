@@ -383,11 +383,15 @@ void CGUIWrappingTextRectangle::draw(int Surface, int X, int Y) {
   ORVEK_CATCH1(Surface)
 }
 
+int WholeLinesHeight(int FontNumber, int Height, int MaximumHeight) {
+  const int LineHeight = GetFontLineHeight(FontNumber);
+  if (LineHeight <= 0) return Height;
+  return std::min(Height, std::max(MaximumHeight / LineHeight, 1) * LineHeight);
+}
+
 void CGUIWrappingTextRectangle::shrinkToHeight(int MaximumHeight) {
   ORVEK_TRY {
-    const int LineHeight = GetFontLineHeight(TextStyle.FontNumber);
-    if (Height <= MaximumHeight || LineHeight <= 0) return;
-    setSize(Width, std::min(Height, std::max(MaximumHeight / LineHeight, 1) * LineHeight));
+    if (Height > MaximumHeight) setSize(Width, WholeLinesHeight(TextStyle.FontNumber, Height, MaximumHeight));
   }
   ORVEK_CATCH1(MaximumHeight)
 }

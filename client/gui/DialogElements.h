@@ -149,6 +149,11 @@ class CGUITextRectangle : public CGUIPassiveElement {
 // continuation lines lose their leading blanks.
 void WrapTextLines(std::vector<std::string>& Lines, const TTextStyle& Style, int MaximumWidth);
 
+// The height of a text of font FontNumber, Height high, cut to the whole
+// lines that MaximumHeight holds (one at least): what a text that must
+// shrink keeps. Height itself where the font has no line height.
+int WholeLinesHeight(int FontNumber, int Height, int MaximumHeight);
+
 // A text wrapped into lines of at most MaximumWidth pixels, sized to the
 // result within MaximumWidth x MaximumHeight.
 class CGUIWrappingTextRectangle : public CGUIElement {
