@@ -336,13 +336,6 @@ void PostMessageBox(const char* Caption, char* Text) {
   GUIMessageQueue.PushMessage({MSG_MESSAGE_BOX, MessageWord(Caption), MessageWord(Text)});
 }
 
-void PostNetworkError(int ErrorCode, int ErrorType) {
-  std::unique_ptr<char[]> Text(new char[1024]);
-  FormatNetworkError(Text.get(), ErrorCode, ErrorType);
-  PostMessageBox("Connection failed", Text.get());
-  Text.release();  // the message owns it
-}
-
 void PostSelectCharacterDialog() { GUIMessageQueue.PushMessage({MSG_SELECT_CHARACTER_DIALOG, 300, 0}); }
 
 void LookupFinished(uint64_t Handle, const platform::THostLookupResult& Result) {
@@ -358,6 +351,13 @@ void LookupFinished(uint64_t Handle, const platform::THostLookupResult& Result) 
 }
 
 }  // namespace
+
+void PostNetworkError(int ErrorCode, int ErrorType) {
+  std::unique_ptr<char[]> Text(new char[1024]);
+  FormatNetworkError(Text.get(), ErrorCode, ErrorType);
+  PostMessageBox("Connection failed", Text.get());
+  Text.release();  // the message owns it
+}
 
 bool IsPlayerSocket(uint64_t Serial) {
   return PlayerSocket != nullptr && PlayerSocket->getSerial() == Serial;

@@ -201,3 +201,5 @@ void SetHostResolver(platform::HostLookup::TResolver Resolver);
 // ErrorType 1: login-server wording, 2: game-server wording. Message must
 // hold 1024 bytes.
 void FormatNetworkError(char* Message, int ErrorCode, int ErrorType);
+// Queues the "Connection failed" box with that text.
+void PostNetworkError(int ErrorCode, int ErrorType);

@@ -4,7 +4,6 @@
 #include <cstring>
 #include <fstream>
 #include <iterator>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -87,14 +86,6 @@ void PostMessageBox(const char* Caption, const std::string& Text, bool Front = f
     GUIMessageQueue.PushMessageFront(Message);
   else
     GUIMessageQueue.PushMessage(Message);
-}
-
-void PostNetworkError(int Code, int Target) {
-  std::unique_ptr<char[]> Text(new char[1024]);
-  FormatNetworkError(Text.get(), Code, Target);
-  GUIMessageQueue.PushMessage(
-      {MSG_MESSAGE_BOX, MessageWord(CONNECTION_FAILED_CAPTION), MessageWord(Text.get())});
-  Text.release();  // the message owns it
 }
 
 // The connection that delivered the frames is gone: a receive function
