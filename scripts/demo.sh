@@ -11,16 +11,15 @@
 # the client there with its own user folder (build/demo/user) until its window
 # is closed. The servers end with the script. Without a display it says that
 # the window cannot be seen, points to --scripted and runs the client on a
-# hidden Xvfb. Arguments are passed
-# on to the client (for example "engine 1" for OpenGL, "engine 2" for
-# Direct3D 9).
+# hidden Xvfb. Arguments are passed on to the client (for example "engine 1"
+# for OpenGL, "engine 2" for Direct3D 9).
 #
 # scripts/demo.sh --scripted logs in by itself under a private Xvfb with
 # xdotool, as a new player with a user folder of its own
 # (build/demo/scripted-user, made afresh, so that the plain run keeps its
 # own), saves the title screen (build/demo/title.png), chooses "Demo Druid"
-# and saves screenshots of the character list
-# and of the world (build/demo/characters.png, build/demo/world.png), opens
+# and saves screenshots of the character list and of the world
+# (build/demo/characters.png, build/demo/world.png), opens
 # the skills and VIP windows (side.png), walks to the server's automap mark
 # with a click on the automap (automap.png), walks with the arrow keys (a
 # VIP logs in: vip-login.png, vip-online.png) and a click on the map, sets a
