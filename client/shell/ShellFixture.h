@@ -32,6 +32,7 @@
 #include "platform/sys/Clock.h"
 #include "protocol/Connection.h"
 #include "protocol/MessageQueue.h"
+#include "shell/AppFolderFixture.h"
 #include "shell/Control.h"
 #include "shell/FrameWindow.h"
 #include "shell/GameControl.h"
@@ -184,22 +185,13 @@ class ShellFixture : public ::testing::Test {
     ::setenv("XDG_CACHE_HOME", (Folder / "cache").c_str(), 1);
     InitPaths((Folder / "user").c_str());
     FormatText(ApplicationFolder, PATH_BUFFER_SIZE, "%s", (Folder / "app").c_str());
-    SetDefaultSettings();
-    Settings.WindowedMode = TWindowedMode{};
+    // What an earlier test or run of the client left behind.
+    ResetClientRun();
     Settings.ViewMode = WINDOWED_MODE;
-    GUIMessageQueue.ClearMessages();
-    ClearErrorReports();
-    ResetGUIBoundary();
-    ResetInputRouting();
     // The client's status as the program starts it (the time of the last
-    // report that an earlier test sent among it, the packet types that one
-    // received), no reconnection waiting and no renderer yet.
+    // report that an earlier test sent among it), and no renderer yet.
     InitStatus(false);
-    ClearPacketTypes();
-    ReconnectPending = false;
     SurfaceExitInstance();
-    // A console layout that an earlier test's talk or options asked for.
-    ConsoleChanged = ConsoleRelayout = false;
     InitGuiImageRects();
     // The renderer's surface, made when GetCurrentSurface first asks.
     SetSurfaceMaker([this](int) { return Surface = new CRecordingSurface; });
