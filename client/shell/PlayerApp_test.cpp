@@ -89,8 +89,7 @@ TEST_F(PlayerAppTest, StartsInItsFolderShowsOrvekAndShutsDownWhenClosed) {
 
   // The title screen: the title picture scaled into the window between two
   // bands of the title's dark blue, the logo, the six buttons; the drawn
-  // pointer (white inside) stands where X puts the pointer at start, the
-  // middle of the screen.
+  // pointer (white inside) stands where the window system has the pointer.
   constexpr TRGBColor Band{4, 16, 32};
   platform::window::RgbImage Shot;
   int PointerX = 0, PointerY = 0;
@@ -98,14 +97,24 @@ TEST_F(PlayerAppTest, StartsInItsFolderShowsOrvekAndShutsDownWhenClosed) {
     const size_t i = (static_cast<size_t>(Y) * Shot.width + X) * 3;
     return TRGBColor{Shot.rgb[i], Shot.rgb[i + 1], Shot.rgb[i + 2]};
   };
-  // Until both bands show in the corners: another test's window on the same
-  // display may cover part of this one for a while.
+  // The white pixels of the drawn pointer around where the window system
+  // has the pointer.
+  auto PointerWhite = [&] {
+    int White = 0;
+    if (PointerX < 8 || PointerY < 8 || PointerX + 8 >= Shot.width || PointerY + 8 >= Shot.height) return White;
+    for (int dy = -8; dy <= 8; ++dy)
+      for (int dx = -8; dx <= 8; ++dx) White += At(PointerX + dx, PointerY + dy) == TRGBColor{255, 255, 255};
+    return White;
+  };
+  // Until both bands show in the corners and the pointer where it is: another
+  // test's window on the same display may cover part of this one for a
+  // while, and another test may move the pointer.
   App.getLoop().RunUntil(
       [&] {
         Window->cursorPosition(&PointerX, &PointerY);
         return curSurface != nullptr && curSurface->FrameRateMeter.getCount() > 3 && Window->capture(Shot) &&
                Shot.width >= 600 && Shot.height >= 500 && At(2, 2) == Band &&
-               At(Shot.width - 3, Shot.height - 3) == Band;
+               At(Shot.width - 3, Shot.height - 3) == Band && PointerWhite() > 10;
       },
       60000);
   if (Shot.width == 0) GTEST_SKIP() << "the window system cannot be read back";
@@ -118,10 +127,7 @@ TEST_F(PlayerAppTest, StartsInItsFolderShowsOrvekAndShutsDownWhenClosed) {
   EXPECT_EQ(At(Shot.width - 3, Shot.height - 3), Band);
   EXPECT_FALSE(At(Shot.width / 3, Shot.height / 3) == Band);  // the picture
   ASSERT_TRUE(PointerX >= 0 && PointerY >= 0 && PointerX + 8 < Shot.width && PointerY + 8 < Shot.height);
-  int White = 0;
-  for (int dy = -8; dy <= 8; ++dy)
-    for (int dx = -8; dx <= 8; ++dx) White += At(PointerX + dx, PointerY + dy) == TRGBColor{255, 255, 255};
-  EXPECT_GT(White, 10) << "no pointer at " << PointerX << "," << PointerY;
+  EXPECT_GT(PointerWhite(), 10) << "no pointer at " << PointerX << "," << PointerY;
 
   // The game screen as entering the world builds it: map, separator bar,
   // console and the two columns on the right.
