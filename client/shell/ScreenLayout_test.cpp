@@ -21,6 +21,7 @@
 #include "chat/ConsoleWindow.h"
 #include "gui/DialogStack.h"
 #include "dialogs/DialogFixture.h"
+#include "dialogs/DialogsOptions.h"
 #include "protocol/ImbuingStorage.h"
 #include "gui/DialogElements.h"
 #include "gui/DialogsGeneric.h"
@@ -30,6 +31,7 @@
 #include "protocol/MessagePayloads.h"
 #include "protocol/Stores.h"
 #include "shell/FrameTick.h"
+#include "store/DialogsIngameShop.h"
 #include "store/DialogsMarket.h"
 #include "store/Market.h"
 #include "support/Hotkeys.h"
@@ -156,6 +158,8 @@ const TLayered LAYERED[] = {
     {"CPreyDialog", "CPreyWidget", "",
      "the prey dialog lays its price, balance and bonus rows (y 304 to 356) and its store button over the empty "
      "lower ends of its three slot widgets (170 x 334)"},
+    {"CPreyWidget", "CMonsterAndBonusPane", "CInactivePreyButtonPane",
+     "an inactive slot's button pane starts at y 189, on the last row of its 190-pixel monster pane"},
     {"CPreyWidget", "CMonsterSelectionPane", "CMonsterSelectionButtonPane",
      "a choosing slot's buttons start at y 160, inside the 190 pixels of its monster list's pane (the list ends "
      "at 156)"},
@@ -173,6 +177,10 @@ struct TOutside {
 const TOutside OUTSIDE[] = {
     {"CSelectOutfitDialog", "CGUITextRectangle \"Select an outfit", 0, 3,
      "the outfit dialog's six-line info text starts at y 186 of its 267 pixels"},
+    {"CEnterGameDialog", "CGUILink", 0, 1,
+     "with the token row the link (28 high) stands at y 117 of 144"},
+    {"CIngameShopDialog", "", 1, 6,
+     "the store's page stack and its page, 350 x 294 at (165, 86), end at 515 of 514 and 380 of 374"},
     {"CQuestLogDialog", "CGUIListbox", 0, 5,
      "the quest log's list is 273 high in a dialog 268 high"},
     {"CQuestLineDialog", "CGUIEditArea", 0, 5,
@@ -397,6 +405,16 @@ void TextButtons(CGUIComponent* C, std::vector<CGUITextButton*>& Found) {
       TextButtons(Child, Found);
 }
 
+// Whether a window lays B's right edge beyond an ancestor on purpose: one of
+// the children on B's way up reaches past its parent's right edge as
+// OUTSIDE allows, and B's right edge lies out there.
+bool RightEdgeLaidOutside(CGUIComponent* B) {
+  const int Right = TDialogAccess::Place(B).x + B->getWidth();
+  for (CGUIComponent* C = B; C->Parent != nullptr; C = C->Parent)
+    if (Right > TDialogAccess::Place(C->Parent).x + C->Parent->getWidth() && IsOutside(C->Parent, C)) return true;
+  return false;
+}
+
 // A press at the middle of the right edge of each enabled text button under
 // Root, routed like the mouse's, reaches the button; the release goes off
 // it, so that no button acts.
@@ -405,7 +423,7 @@ std::vector<std::string> Unpressed(CGUIComponent* Root) {
   TextButtons(Root, Buttons);
   std::vector<std::string> Found;
   for (CGUITextButton* B : Buttons) {
-    if (!B->Enabled) continue;
+    if (!B->Enabled || RightEdgeLaidOutside(B)) continue;
     const TPoint At = TDialogAccess::Place(B);
     const int X = At.x + B->getWidth() - 1, Y = At.y + B->getHeight() / 2;
     HandleMouseMove(X, Y);
@@ -468,6 +486,9 @@ class ScreenLayoutTest : public GameDialogFixture {
   // layout after a frame.
   std::vector<std::string> DialogProblems(const CMessageQueue::TMessageData& Message,
                                           const std::function<void()>& Then) {
+    // Only this message: what the last dialog left queued (the prey dialog
+    // asks for itself again) is dropped.
+    GUIMessageQueue.ClearMessages();
     GUIMessageQueue.PushMessage(Message);
     ProcessGUIMessage();
     if (ModalWindow == nullptr) return {"no dialog"};
@@ -509,6 +530,16 @@ std::vector<TOpener> Openers() {
   const auto Plain = [](int Type, intptr_t Data1 = 0, intptr_t Data2 = 0) {
     return [=] { return M{Type, Data1, Data2}; };
   };
+  const auto TextDialog = [](int ObjectType, const char* Content, const char* Author, const char* Date) {
+    return [=] {
+      auto* Edit = new TEditTextData;
+      Edit->ObjectType = ObjectType;
+      Edit->Text = Text(Content);
+      Edit->Author = Text(Author);
+      Edit->Date = Text(Date);
+      return M{MSG_EDIT_TEXT_DIALOG, MessageWord(Edit), 0};
+    };
+  };
   const auto Survey = [] {
     auto* Invitation = new TSurveyInvitationData;
     Invitation->Text = "Tell us what you think of the game.";
@@ -530,7 +561,10 @@ std::vector<TOpener> Openers() {
       {"leave game", None, Plain(MSG_CONFIRM_LEAVE_GAME)},
       {"exit", None, Plain(MSG_EXIT_DIALOG)},
       {"enter game", None, Plain(MSG_ENTER_GAME_DIALOG)},
+      {"enter game, an authenticator linked", [] { Settings.LinkedAuthenticator = true; },
+       Plain(MSG_ENTER_GAME_DIALOG)},
       {"wait character list", None, Plain(MSG_WAIT_CHARACTER_LIST, 50)},
+      {"wait character list without a countdown", None, Plain(MSG_WAIT_CHARACTER_LIST, 0)},
       {"select character", None, Plain(MSG_SELECT_CHARACTER_DIALOG)},
       {"death, an unfair fight", None, Plain(MSG_DEATH_DIALOG, 1, 40)},
       {"death, blessed", None, Plain(MSG_DEATH_DIALOG, 2)},
@@ -540,15 +574,9 @@ std::vector<TOpener> Openers() {
       {"account data", None, Plain(MSG_ACCOUNT_DATA_WARNING)},
       {"move objects", [] { SetDraggedObject(TObjectInstance(w::GoldCoin, 20), 32100, 32200, 7, 1); },
        Plain(MSG_MOVE_OBJECTS_DIALOG)},
-      {"edit text", None,
-       [] {
-         auto* Edit = new TEditTextData;
-         Edit->ObjectType = w::Grass;
-         Edit->Text = Text("a letter");
-         Edit->Author = Text("Ann");
-         Edit->Date = Text("today");
-         return M{MSG_EDIT_TEXT_DIALOG, MessageWord(Edit), 0};
-       }},
+      {"show text", None, TextDialog(w::Grass, "a letter", "Ann", "today")},
+      {"edit text", None, TextDialog(w::Blackboard, "a note", "Ann", "")},
+      {"edit an empty text", None, TextDialog(w::Book, "", "", "")},
       {"edit list", None,
        [] {
          auto* List = new TEditListData;
@@ -591,6 +619,16 @@ std::vector<TOpener> Openers() {
       {"advanced graphics options", None, Plain(MSG_ADVANCED_GRAPHICS_OPTIONS_DIALOG)},
       {"console options", None, Plain(MSG_CONSOLE_OPTIONS_DIALOG)},
       {"hotkey options", None, Plain(MSG_HOTKEY_OPTIONS_DIALOG)},
+      {"hotkey options on an object hotkey",
+       [] { GetHotkey(GetActiveHotkeyPreset(), 1).assign("", false, w::Rope, 0, 2); },
+       Plain(MSG_HOTKEY_OPTIONS_DIALOG),
+       [] {
+         // F2 chosen: its use modes are enabled.
+         auto* Hotkeys = OpenContent<CHotkeyOptionsDialog>();
+         ASSERT_NE(Hotkeys, nullptr);
+         Hotkeys->HotkeyList->select(1);
+         Hotkeys->HotkeyList->SelectTarget.fire();
+       }},
       {"clone hotkey preset", None,
        [] { return M{MSG_CLONE_HOTKEY_PRESET_DIALOG, MessageWord(new std::vector<THotkey>(2)), 0}; }},
       {"remove hotkey preset", None, [] { return M{MSG_REMOVE_HOTKEY_PRESET_DIALOG, MessageWord(Text("Knight")), 0}; }},
@@ -656,7 +694,54 @@ std::vector<TOpener> Openers() {
          Data->Choices = {{"Sword", 1}, {"Shield", 2}};
          return M{MSG_SERVER_MODAL_DIALOG, MessageWord(Data), 0};
        }},
+      {"server dialog of four buttons", None,
+       [] {
+         auto* Data = new TServerModalDialogData;
+         Data->Title = "Travel";
+         Data->Message = "Where do you want to go?";
+         Data->Buttons = {{"North", 1}, {"South", 2}, {"East", 3}, {"West", 4}};
+         return M{MSG_SERVER_MODAL_DIALOG, MessageWord(Data), 0};
+       }},
       {"store", None, Plain(MSG_STORE_DIALOG)},
+      {"store on a category",
+       [] {
+         // The tree and the offers of "Items", which the store opens on.
+         TIngameShopManager* Shop = TIngameShopManager::getInstance();
+         Shop->setCoinBalance(1000, 800);
+         const auto Category = [](const char* Name) {
+           TIngameShopCategory C;
+           C.m_Name = Name;
+           C.m_Order = 0;
+           return C;
+         };
+         TIngameShopCategory Items = Category("Items");
+         Items.m_Subcategories = {Category("Potions"), Category("Runes")};
+         Shop->setCategories({Category("Premium Time"), Items, Category("Extras")});
+         std::vector<TIngameShopOffer> Offers(2);
+         std::vector<TIngameShopOfferPlacement> Placements;
+         for (uint32_t i = 0; i < Offers.size(); ++i) {
+           Offers[i].m_OfferID = i + 1;
+           Offers[i].m_Name = i == 0 ? "Great Health Potion" : "Ultimate Mana Potion";
+           Offers[i].m_Description = "Restores what a long fight took.";
+           Offers[i].m_Price = 25 * (i + 1);
+           Offers[i].m_Products = {{Offers[i].m_Name, "", {}, ""}};
+           Placements.push_back({i + 1, "Items", static_cast<uint16_t>(i)});
+         }
+         Shop->setCategoryOffers("Items", Offers, Placements);
+         Shop->m_SelectedCategoryName = "Items";
+       },
+       Plain(MSG_STORE_DIALOG)},
+      {"store history", None, Plain(MSG_STORE_DIALOG),
+       [] {
+         auto* Store = OpenContent<CIngameShopDialog>();
+         ASSERT_NE(Store, nullptr);
+         Store->m_Sidebar->handleEvent(3);
+         TIngameShopManager* Shop = TIngameShopManager::getInstance();
+         Shop->m_HistorySignal(0, 2, true,
+                               {TIngameShopHistoryEntry{1799500000, 250, "Great Health Potion", 0},
+                                TIngameShopHistoryEntry{1799400000, -1000, "Gift to Bram", 1}});
+         Shop->m_HistoryDoneSignal();
+       }},
       {"token", None, Plain(MSG_TOKEN_DIALOG, MSG_RECONNECT_LOGIN_SERVER)},
       {"client no longer supported", None, Plain(MSG_CLIENT_UPDATE_NOTICE, 0)},
       {"client outdated", None, Plain(MSG_CLIENT_UPDATE_NOTICE, 2)},
@@ -679,6 +764,22 @@ std::vector<TOpener> Openers() {
          Prey->setSelection(1, {Monster("Rat"), Monster("Cave Rat")});
          Prey->setFreeRerollTime(1, 90);
          Prey->setLocked(2, 0);
+         Prey->setFreeRerollTime(2, 0);
+       },
+       Plain(MSG_PREY_DIALOG)},
+      {"prey, an inactive slot",
+       [] {
+         PlayerData.PreyAllowed = true;
+         TPreyStorage* Prey = TPreyStorage::getInstance();
+         TPreyMonster Monster;
+         Monster.Name = "Frost Dragon Hatchling";
+         Monster.OutfitType = w::Rat;
+         Prey->setInactive(0);
+         Prey->setFreeRerollTime(0, 1200);
+         Prey->setActive(1, 1, 40, 10, Monster);
+         Prey->setTimeLeft(1, 7200);
+         Prey->setFreeRerollTime(1, 0);
+         Prey->setLocked(2, 1);
          Prey->setFreeRerollTime(2, 0);
        },
        Plain(MSG_PREY_DIALOG)},
