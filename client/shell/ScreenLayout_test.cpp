@@ -1,8 +1,12 @@
 // Every screen as a player meets it, laid out with the skin table and the
-// demo's fonts: the title screen, every dialog the pump opens, the game
-// screen and every side window. Each text button's label, each console
-// tab's caption and each check box's text fits the area it is drawn in, and
-// no two siblings overlap unless one is meant to lie over the other.
+// demo's fonts: the title screen, every dialog the pump opens in the states
+// a server puts it in, the game screen and every side window. Each text
+// button's label, each console tab's caption, each check box's text and
+// each line of a text box or a list fits the area it is drawn in; no child
+// reaches outside its parent and no two siblings overlap, unless its window
+// lays it so; a press at the right edge of each button reaches it. The
+// skins of the premium features, the cooldown bar and the volume button
+// fit what the windows draw with them.
 #include <gtest/gtest.h>
 
 #include <cxxabi.h>
@@ -478,6 +482,7 @@ class ScreenLayoutTest : public GameDialogFixture {
     PatchProgress = -1;
     ClearErrorReports();
     TBuddyManager::getInstance().clear();
+    TAccountManager::getInstance().clearCharacters();
     GameDialogFixture::TearDown();
   }
 
@@ -565,7 +570,13 @@ std::vector<TOpener> Openers() {
        Plain(MSG_ENTER_GAME_DIALOG)},
       {"wait character list", None, Plain(MSG_WAIT_CHARACTER_LIST, 50)},
       {"wait character list without a countdown", None, Plain(MSG_WAIT_CHARACTER_LIST, 0)},
-      {"select character", None, Plain(MSG_SELECT_CHARACTER_DIALOG)},
+      {"select character",
+       [] {
+         TAccountManager& Account = TAccountManager::getInstance();
+         for (const char* Name : {"Demo Knight", "Aurelia Silverwind", "Bram"})
+           Account.addCharacter(Name, "Loopback", 0, THostData{});
+       },
+       Plain(MSG_SELECT_CHARACTER_DIALOG)},
       {"death, an unfair fight", None, Plain(MSG_DEATH_DIALOG, 1, 40)},
       {"death, blessed", None, Plain(MSG_DEATH_DIALOG, 2)},
       {"death, for free", None, Plain(MSG_DEATH_DIALOG, 3)},

@@ -556,8 +556,8 @@ CMarketOwnOffersDialog::CMarketOwnOffersDialog() {
     const int CaptionTop[2] = {4, 188}, ButtonTop[2] = {0, 184}, ListTop[2] = {30, 212};
     for (int i = 0; i < 2; ++i) {
       Caption[i] = Label(this, i == 0 ? "Sell Offers:" : "Buy Offers:", 0, CaptionTop[i]);
-      CancelButton[i] =
-          Add(this, new CGUITextButton(469, ButtonTop[i], "Cancel", this, i == 0 ? EVENT_CANCEL_SELL : EVENT_CANCEL_BUY, ""));
+      const int Event = i == 0 ? EVENT_CANCEL_SELL : EVENT_CANCEL_BUY;
+      CancelButton[i] = Add(this, new CGUITextButton(469, ButtonTop[i], "Cancel", this, Event, ""));
       List[i] = Add(this, new CGUIListbox(true, 0, ListTop[i], 512, 144, nullptr, 0, nullptr, 0));
     }
     // Both captions as wide as the sell caption made 100 pixels wider.

@@ -83,7 +83,8 @@ std::optional<TMask> CellMask(FT_Face Face, const FontStyle& Style, unsigned Cod
   // at column 0: ink in that column alone would count as a full cell.
   bool OnlyFirstColumn = true;
   for (int Y = 0; Y < CellHeight; ++Y)
-    for (int X = 1; X < CellWidth; ++X) OnlyFirstColumn = OnlyFirstColumn && !Mask[static_cast<size_t>(Y)][static_cast<size_t>(X)];
+    for (int X = 1; X < CellWidth; ++X)
+      OnlyFirstColumn = OnlyFirstColumn && !Mask[static_cast<size_t>(Y)][static_cast<size_t>(X)];
   if (OnlyFirstColumn && CellWidth > 1)
     for (auto& Row : Mask) Row.insert(Row.begin(), false), Row.pop_back();
   return Mask;
@@ -108,7 +109,8 @@ Picture RenderedFont(const FontStyle& Style, int CellWidth, int CellHeight, Rgb 
     if (Code >= 127 && Code < 161) continue;  // control codes and the no-break space
     std::optional<TMask> Mask = CellMask(Face.Face, Style, Code, CellWidth, CellHeight);
     if (!Mask && Fallback) Mask = CellMask(Fallback->Face, Style, Code, CellWidth, CellHeight);
-    if (!Mask) throw std::runtime_error("glyph " + std::to_string(Code) + " of " + Style.File + " does not fit its cell");
+    if (!Mask)
+      throw std::runtime_error("glyph " + std::to_string(Code) + " of " + Style.File + " does not fit its cell");
     const int CellX = Glyph % 32 * CellWidth, CellY = Glyph / 32 * CellHeight;
     for (int Y = 0; Y < CellHeight; ++Y) {
       for (int X = 0; X < CellWidth; ++X) {
