@@ -293,7 +293,6 @@ bool HandleAction(CMessageQueue::TMessageData& Message, TOutcome& Outcome) {
       // The pump frees the address afterwards.
       if (FrameCallbacks.OpenURLCallback != nullptr) FrameCallbacks.OpenURLCallback(TextOf(Data1));
       return true;
-    case MSG_PREMIUM_REMINDER: StartPremiumWindowHighlight(Data1); return true;
     default: return false;
   }
 }

@@ -443,7 +443,7 @@ TEST_F(MessagePumpTest, EveryModalWindowLiesWhollyOnTheScreen) {
 
 TEST_F(MessagePumpTest, ErrorsNameTheTypeAndBothWindowsInFullAndThePumpGoesOn) {
   LoadGraphics();
-  GUIMessageQueue.PushMessage({MSG_PREMIUM_REMINDER + 1, 0, 0});
+  GUIMessageQueue.PushMessage({MSG_OPEN_URL + 1, 0, 0});
   GUIMessageQueue.PushMessage({0, 0, 0});
   // A wait box without its record: the opener refuses it.
   GUIMessageQueue.PushMessage({MSG_LOGIN_WAIT, 0, 0});
@@ -456,9 +456,9 @@ TEST_F(MessagePumpTest, ErrorsNameTheTypeAndBothWindowsInFullAndThePumpGoesOn) {
   FormatText(Addresses, sizeof Addresses, "MaW: %016" PRIXPTR " MoW: 0000000000000000)",
              reinterpret_cast<uintptr_t>(MainWindow));
   const std::string Unknown = GetErrorReportText(0);
-  EXPECT_NE(Unknown.find(std::string("exception occurred (MessageType: 105 ") + Addresses), std::string::npos)
+  EXPECT_NE(Unknown.find(std::string("exception occurred (MessageType: 104 ") + Addresses), std::string::npos)
       << Unknown;
-  EXPECT_NE(Unknown.find("unknown message type (Type = 105)"), std::string::npos);
+  EXPECT_NE(Unknown.find("unknown message type (Type = 104)"), std::string::npos);
   EXPECT_NE(GetErrorReportText(1).find("(MessageType: 0 MaW: "), std::string::npos);
   EXPECT_NE(GetErrorReportText(2).find("Data1!=NULL"), std::string::npos) << GetErrorReportText(2);
 }
