@@ -7,13 +7,16 @@
 #include <gtest/gtest.h>
 
 #include <cinttypes>
+#include <cstdio>
 #include <cstring>
 #include <stdexcept>
 #include <functional>
 #include <set>
 
 #include "chat/Buddies.h"
+#include "chat/ConsoleWindow.h"
 #include "chat/Talk.h"
+#include "chat/TextWindow.h"
 #include "sidepanel/SideMenus.h"
 #include "dialogs/ServerModalDialog.h"
 #include "graphics/Graphics.h"
@@ -26,7 +29,9 @@
 #include "support/Hotkeys.h"
 #include "shell/Modules.h"
 #include "shell/ShellFixture.h"
+#include "world/Creatures.h"
 #include "world/Objects.h"
+#include "world/Player.h"
 
 namespace {
 
@@ -195,6 +200,64 @@ TEST_F(MessagePumpTest, OneWindowAtATimeCentredOrAtThePointer) {
   ProcessGUIMessage();
   EXPECT_EQ(ModalWindow, nullptr);
   EXPECT_TRUE(MainWindow->ConsoleWindow->getInputActive());
+}
+
+// A right click on a "Server Log" line while a switch to the default tab
+// waits in the queue ahead of its menu: by the time the pump opens the menu
+// another player's line stands at that number, and the menu must not offer
+// to report it. It opens on the clicked line, or not at all.
+TEST_F(MessagePumpTest, TheConsoleLineMenuOpensOnTheClickedLineOrNotAtAll) {
+  LoadGraphics();
+  InitTalk();
+  ClearCreatureTable();
+  std::snprintf(AssignCreatureSlot(0, 0x10000001)->Name, sizeof TCreature::Name, "%s", "Knight");
+  SetPlayerID(0x10000001);
+  delete MainWindow;
+  MainWindow = new CEmptyMainWindow;
+  CConsoleWindow* Console = MainWindow->ConsoleWindow;
+  Console->setSize(600, 200);
+  Console->addServerLogTab(ServerMessagesTextBuffer);
+  Console->addLocalChatTab(DefaultTextBuffer);
+  auto* Statement = new TTalkLine(77, TALK_SAY, "Anna", 30, "buy my sword");
+  Statement->setType(TALKTYPE_REPORT_STATEMENT);
+  DefaultTextBuffer->appendLine(Statement);
+  AppendToTextBuffer(ServerMessagesTextBuffer, 0, "Your depot contains 3 items.", TALK_STATUS_MESSAGE, nullptr, 0);
+  CGUITextWindow* View = Console->CurrentConsole->TextWindow;
+  auto RightClickOnTheFirstLine = [&] {
+    Console->showServerLogTab();
+    View->updateDrawingList();
+    int X = 5, Y = 2;
+    for (CGUIComponent* C = View; C != nullptr; C = C->Parent) X += C->OffsetX, Y += C->OffsetY;
+    HandleMouseMove(X, Y);
+    HandleRightButtonDown();
+    HandleRightButtonUp(X, Y, 0);
+  };
+  for (const bool SwitchFirst : {true, false}) {
+    SCOPED_TRACE(SwitchFirst ? "a tab switch queued ahead" : "nothing queued ahead");
+    if (SwitchFirst) GUIMessageQueue.PushMessage({MSG_SHOW_DEFAULT_TAB, 0, 0});
+    RightClickOnTheFirstLine();
+    ASSERT_FALSE(GUIMessageQueue.IsEmpty());
+    ProcessGUIMessage();
+    EXPECT_TRUE(GUIMessageQueue.IsEmpty());
+    auto* Menu = dynamic_cast<CConsoleContextMenu*>(ModalWindow);
+    if (SwitchFirst) {
+      EXPECT_EQ(View->getTextBuffer(), DefaultTextBuffer);
+      EXPECT_EQ(Menu, nullptr) << (Menu != nullptr ? Menu->Text : "");
+      EXPECT_EQ(GetActionState(), ACTIONSTATE_NONE);
+    } else {
+      ASSERT_NE(Menu, nullptr) << GetErrorReportText(0);
+      EXPECT_EQ(GetActionState(), ACTIONSTATE_POPUP_MENU);
+      EXPECT_EQ(Menu->Text, "Your depot contains 3 items.");
+      EXPECT_FALSE(Menu->ReportStatement);
+    }
+    CloseModalWindow();
+    SetActionState(ACTIONSTATE_NONE);
+  }
+  delete MainWindow;
+  MainWindow = new CEmptyMainWindow;
+  ExitTalk();
+  SetPlayerID(0);
+  ClearCreatureTable();
 }
 
 TEST_F(MessagePumpTest, WithoutWindowsEveryMessageIsTakenInOnePassAndAFrameDrawn) {
