@@ -21,6 +21,7 @@
 #include "dialogs/ServerModalDialog.h"
 #include "graphics/Graphics.h"
 #include "graphics/SpriteFile.h"
+#include "gui/GUIFixture.h"
 #include "dialogs/DialogsReportPlayer.h"
 #include "protocol/AccountManager.h"
 #include "protocol/Commands.h"
@@ -399,23 +400,14 @@ std::string LongText(size_t Words) {
   return Text;
 }
 
-// The rectangle of a component in the root's coordinates.
-TRect OnScreen(const CGUIComponent* Component) {
-  TRect Rect = Component->getRect();
-  for (const CGUIComposite* Parent = Component->Parent; Parent != nullptr; Parent = Parent->Parent)
-    Rect.x += Parent->OffsetX, Rect.y += Parent->OffsetY;
-  return Rect;
-}
-
-void ExpectButtonsInside(const CGUIComponent* Component, int Width, int Height, const std::string& Name) {
-  if (dynamic_cast<const CGUITextButton*>(Component) != nullptr) {
-    const TRect R = OnScreen(Component);
-    EXPECT_TRUE(R.x >= 0 && R.y >= 0 && R.x + R.width <= Width && R.y + R.height <= Height)
-        << Name << ": button at " << R.x << "," << R.y;
-  }
-  if (auto* Composite = dynamic_cast<const CGUIComposite*>(Component))
-    for (const CGUIComponent* Child = Composite->FirstChild; Child != nullptr; Child = Child->Next)
-      ExpectButtonsInside(Child, Width, Height, Name);
+// A server dialog of ten choices under a message too long for any screen.
+CMessageQueue::TMessageData LongServerDialog() {
+  auto* Dialog = new TServerModalDialogData;
+  Dialog->Title = "Ferry";
+  Dialog->Message = LongText(900);
+  for (uint8_t i = 0; i < 10; ++i) Dialog->Choices.push_back({"Harbour " + std::to_string(i), i});
+  for (uint8_t i = 0; i < 4; ++i) Dialog->Buttons.push_back({"Go " + std::to_string(i), i});
+  return CMessageQueue::TMessageData{MSG_SERVER_MODAL_DIALOG, MessageWord(Dialog), 0};
 }
 
 TEST_F(MessagePumpTest, EveryModalWindowLiesWhollyOnTheScreen) {
@@ -444,19 +436,19 @@ TEST_F(MessagePumpTest, EveryModalWindowLiesWhollyOnTheScreen) {
                      const std::string Long = LongText(900);
                      return CMessageQueue::TMessageData{1, MessageWord("Sorry"), MessageWord(Text(Long.c_str()))};
                    }});
-  Cases.push_back({MSG_SERVER_MODAL_DIALOG, [] {
-                     auto* Dialog = new TServerModalDialogData;
-                     Dialog->Title = "Ferry";
-                     Dialog->Message = LongText(900);
-                     for (uint8_t i = 0; i < 10; ++i) Dialog->Choices.push_back({"Harbour " + std::to_string(i), i});
-                     for (uint8_t i = 0; i < 4; ++i) Dialog->Buttons.push_back({"Go " + std::to_string(i), i});
-                     return CMessageQueue::TMessageData{73, MessageWord(Dialog), 0};
+  Cases.push_back({MSG_SERVER_MODAL_DIALOG, LongServerDialog});
+  // Long words and one long line, which must wrap.
+  Cases.push_back({MSG_MESSAGE_BOX, [] {
+                     const std::string Word(300, 'm');
+                     return CMessageQueue::TMessageData{1, MessageWord("Sorry"), MessageWord(Text(Word.c_str()))};
                    }});
-  Cases.push_back({MSG_LOGIN_WAIT, [] {
-                     auto* Wait = new TLoginWaitData;
-                     Wait->Text = LongText(400);
-                     return CMessageQueue::TMessageData{6, MessageWord(Wait), 0};
-                   }});
+  for (const std::string& Queue : {LongText(400), std::string(3000, 'q'), LongText(400).substr(0, 3000)}) {
+    Cases.push_back({MSG_LOGIN_WAIT, [Queue] {
+                       auto* Wait = new TLoginWaitData;
+                       Wait->Text = Queue;
+                       return CMessageQueue::TMessageData{6, MessageWord(Wait), 0};
+                     }});
+  }
   Cases.push_back({MSG_ERROR_REPORT_DIALOG, [] {
                      SetErrorReportTitle("Debug Assertion 1100 Control.cpp 10");
                      SetErrorReportDate("Thu Jan  1 00:00:00 1970");
@@ -483,10 +475,7 @@ TEST_F(MessagePumpTest, EveryModalWindowLiesWhollyOnTheScreen) {
       GUIMessageQueue.ClearMessages();
       if (ModalWindow != nullptr && GetActionState() == ACTIONSTATE_MODAL_DIALOG) {
         ++Opened;
-        const TRect R = ModalWindow->getRect();
-        EXPECT_TRUE(R.x >= 0 && R.y >= 0 && R.x + R.width <= W && R.y + R.height <= H)
-            << Name << ": " << R.x << "," << R.y << " " << R.width << "x" << R.height;
-        ExpectButtonsInside(ModalWindow, W, H, Name);
+        EXPECT_TRUE(WhollyOnScreen(ModalWindow, W, H)) << Name;
         // The frame in which it opened was drawn and presented.
         EXPECT_EQ(Presents(), Before + 1) << Name;
         if (auto* Frame = dynamic_cast<CGUIModalDialog*>(ModalWindow))
@@ -502,6 +491,71 @@ TEST_F(MessagePumpTest, EveryModalWindowLiesWhollyOnTheScreen) {
     EXPECT_TRUE(TenChoicesSeen);
   }
   ExitObjects();
+}
+
+// A server dialog shrunk to fit 600 x 500 takes back its ten choice lines
+// and its message when the window grows, and gives them up again when it
+// shrinks: the resize places it anew.
+TEST_F(MessagePumpTest, AShrunkModalWindowTakesBackWhatFitsOnEveryResize) {
+  LoadGraphics();
+  delete MainWindow;
+  MainWindow = new CMainWindow(600, 500);
+  GUIMessageQueue.PushMessage(LongServerDialog());
+  ProcessGUIMessage();
+  auto* Frame = dynamic_cast<CGUIModalDialog*>(ModalWindow);
+  ASSERT_NE(Frame, nullptr);
+  auto* Dialog = dynamic_cast<TGUIServerModalDialog*>(Frame->Dialog);
+  ASSERT_NE(Dialog, nullptr);
+  const struct {
+    int Width, Height;
+  } Sizes[] = {{600, 500}, {1024, 768}, {600, 500}, {1280, 1024}};
+  int Shrunk = 0;
+  for (const auto& Size : Sizes) {
+    SCOPED_TRACE(std::to_string(Size.Width) + "x" + std::to_string(Size.Height));
+    if (Size.Width != MainWindow->getWidth()) ResizeMainWindow(Size.Width, Size.Height);
+    EXPECT_EQ(ModalWindow, Frame);
+    EXPECT_TRUE(WhollyOnScreen(Frame, Size.Width, Size.Height));
+    const int Message = Dialog->Message->getHeight();
+    if (Size.Height == 500) {
+      EXPECT_EQ(Dialog->Choices->VisibleLines, 3);
+      EXPECT_NE(Dialog->Message->Scrollbar, nullptr);
+      if (Shrunk != 0) {
+        EXPECT_EQ(Message, Shrunk);
+      }
+      Shrunk = Message;
+    } else {
+      // The full size: ten lines, and the message up to its bound.
+      EXPECT_EQ(Dialog->Choices->VisibleLines, 10);
+      EXPECT_GT(Message, Shrunk);
+      EXPECT_LE(Message, MESSAGE_TEXT_HEIGHT);
+      EXPECT_GT(Message, MESSAGE_TEXT_HEIGHT - GetFontLineHeight(Dialog->Message->TextStyle.FontNumber));
+    }
+    // The frame holds its content with the frame's margins.
+    EXPECT_EQ(Frame->getHeight(), Dialog->getHeight() + 92);
+    EXPECT_EQ(Dialog->Choices->getWidth(), Dialog->getWidth());
+  }
+  EXPECT_EQ(GetNumberOfErrorReports(), 0) << GetErrorReportText(0);
+}
+
+// A window that cannot shrink enough stands at 0 on the axis where it does
+// not fit, so that its corner, its caption and its first buttons stay on
+// the screen; on the other axis it is centred.
+TEST_F(MessagePumpTest, AWindowLargerThanTheScreenStandsAtZeroWhereItDoesNotFit) {
+  LoadGraphics();
+  delete MainWindow;
+  MainWindow = new CMainWindow(600, 500);
+  GUIMessageQueue.PushMessage({MSG_SELECT_CHARACTER_DIALOG, 0, 0});
+  ProcessGUIMessage();
+  ASSERT_NE(ModalWindow, nullptr);
+  const int W = ModalWindow->getWidth(), H = ModalWindow->getHeight();
+  ASSERT_GT(W, 320);
+  ASSERT_GT(H, 300);
+  ResizeMainWindow(320, 300);
+  EXPECT_EQ(ModalWindow->getRect(), (TRect{0, 0, W, H}));
+  ResizeMainWindow(W + 100, 300);
+  EXPECT_EQ(ModalWindow->getRect(), (TRect{50, 0, W, H}));
+  ResizeMainWindow(320, H + 40);
+  EXPECT_EQ(ModalWindow->getRect(), (TRect{0, 20, W, H}));
 }
 
 TEST_F(MessagePumpTest, ErrorsNameTheTypeAndBothWindowsInFullAndThePumpGoesOn) {
