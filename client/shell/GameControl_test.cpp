@@ -71,6 +71,13 @@ class GameControlTest : public TGameWorldTest {
     NextToWrite = CompleteBytes = int(Frame.size());
     EventPacketReceived();
   }
+  // The "Error Report" dialog as the start-up offers it, or null.
+  static CErrorFileEntryDialog* OfferErrorReports() {
+    GUIMessageQueue.PushMessage({MSG_ERROR_REPORT_DIALOG, 0, 0});
+    ProcessGUIMessage();
+    auto* Frame = dynamic_cast<CGUIModalDialog*>(ModalWindow);
+    return Frame != nullptr ? dynamic_cast<CErrorFileEntryDialog*>(Frame->Dialog) : nullptr;
+  }
   static std::vector<int> QueuedTypes() {
     std::vector<int> Types;
     while (!GUIMessageQueue.IsEmpty()) {
@@ -430,11 +437,7 @@ TEST_F(GameControlTest, NoErrorReportGoesOutThatThePlayerDidNotAgreeToInTheError
   GUIMessageQueue.ClearMessages();
   ReadPreviousErrorReport();
   ASSERT_EQ(GetNumberOfErrorReports(), 1);
-  GUIMessageQueue.PushMessage({MSG_ERROR_REPORT_DIALOG, 0, 0});
-  ProcessGUIMessage();
-  auto* Frame = dynamic_cast<CGUIModalDialog*>(ModalWindow);
-  ASSERT_NE(Frame, nullptr);
-  auto* Offer = dynamic_cast<CErrorFileEntryDialog*>(Frame->Dialog);
+  CErrorFileEntryDialog* Offer = OfferErrorReports();
   ASSERT_NE(Offer, nullptr);
   EXPECT_THAT(std::string(Offer->Reports->getText()), HasSubstr("unknown packet type during game (Type = 26)"));
   HandleKey(27);
@@ -468,11 +471,7 @@ TEST_F(GameControlTest, TheErrorReportDialogActsOnlyOnTheReportsItShows) {
     ReadPreviousErrorReport();
     ASSERT_EQ(GetNumberOfErrorReports(), 20);
     EXPECT_GT(JoinErrorReports().size(), ERROR_REPORT_AREA_LENGTH);
-    GUIMessageQueue.PushMessage({MSG_ERROR_REPORT_DIALOG, 0, 0});
-    ProcessGUIMessage();
-    auto* Frame = dynamic_cast<CGUIModalDialog*>(ModalWindow);
-    ASSERT_NE(Frame, nullptr);
-    auto* Offer = dynamic_cast<CErrorFileEntryDialog*>(Frame->Dialog);
+    CErrorFileEntryDialog* Offer = OfferErrorReports();
     ASSERT_NE(Offer, nullptr);
     // Whole reports from the first on, as many as the area holds.
     const std::string Listed = Offer->Reports->getText();
