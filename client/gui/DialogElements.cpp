@@ -386,7 +386,9 @@ void CGUIWrappingTextRectangle::layout(int Limit) {
   if (!Scrolls) {
     if (Scrollbar != nullptr) deleteChild(Scrollbar);
     Scrollbar = nullptr;
-    CGUIComposite::setSize(std::min(Widest, MaximumWidth), static_cast<int>(std::min<int64_t>(AllLines(), Limit)));
+    // One line shows however little room there is.
+    const int64_t Room = std::max(Limit, Lines.empty() ? 0 : LineHeight);
+    CGUIComposite::setSize(std::min(Widest, MaximumWidth), static_cast<int>(std::min<int64_t>(AllLines(), Room)));
     return;
   }
   Widest = Wrap(MaximumWidth - TEXT_SCROLLBAR_SPACE);

@@ -272,6 +272,10 @@ TEST_F(WidgetTest, WrappingTextRectangle) {
   EXPECT_EQ(Tall.Scrollbar, nullptr);
   EXPECT_EQ(Tall.getHeight(), 10 * LineHeight);
   EXPECT_EQ(Tall.getWidth(), GetTextWidth(4, "line"));
+  // One line keeps its height however little room there is.
+  CGUIWrappingTextRectangle One("line", STANDARD_TEXT_STYLE, 200, 404);
+  One.fitToHeight(LineHeight / 2);
+  EXPECT_EQ(One.getHeight(), LineHeight);
   // A word wider than the rectangle breaks inside.
   CGUIWrappingTextRectangle Word(std::string(120, 'm').c_str(), STANDARD_TEXT_STYLE, 100, 404);
   EXPECT_GT(Word.Lines.size(), 1u);
