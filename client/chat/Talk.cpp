@@ -288,6 +288,11 @@ bool IsIgnored(int Mode, const char* Speaker) {
 // ---------------------------------------------------------------------------
 // Console lines.
 
+uint64_t NextTalkLineSerial() {
+  static uint64_t Made = 0;
+  return ++Made;
+}
+
 TTalkLine::TTalkLine(uint32_t StatementID, int Mode, const char* Text, int DiffTime) {
   ORVEK_TRY { build(StatementID, Mode, nullptr, 0, Text, DiffTime); }
   ORVEK_CATCH("Mode", Mode, "DiffTime", DiffTime)

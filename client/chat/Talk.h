@@ -138,6 +138,9 @@ bool IsIgnored(int Mode, const char* Speaker);
 constexpr int TALKTYPE_REPORT_NAME = 0;       // the speaker may be reported
 constexpr int TALKTYPE_REPORT_STATEMENT = 1;  // the statement may be reported
 
+// The serial of the next console line made (1, 2, ...).
+uint64_t NextTalkLineSerial();
+
 // One console line: the message, its mode, speaker and level, the time stamp
 // and the server's statement id, with the display text built in front of
 // the message in the line's own storage.
@@ -158,6 +161,9 @@ class TTalkLine {
   void setType(int TypeID);
   bool hasType(int TypeID) const;
 
+  // Tells this line from every other line of the run: a right click names
+  // it, so that its menu finds it again or finds it gone.
+  const uint64_t Serial = NextTalkLineSerial();
   uint32_t StatementID = 0;
   int Mode = TALK_NONE;
   char TimeStamp[8] = {};  // "hh:mm " in local time, or "??:?? "

@@ -442,7 +442,7 @@ int CGUIComponent::getMinimumHeight() { return 0; }
 void CGUIComponent::arrangeChildren() {}
 bool CGUIComponent::isRemovable() { return true; }
 void CGUIComponent::updateDrawingList() {}
-void CGUIComponent::shrinkToHeight(int) {}
+void CGUIComponent::fitToHeight(int) {}
 void CGUIComponent::handleKey(int) {}
 void CGUIComponent::handleEvent(int) {}
 void CGUIComponent::handleParentMoved() {}

@@ -116,9 +116,6 @@ enum EMessageType : int {
   MSG_EXIT_FOR_PATCH = 101,
   MSG_EXIT_CLIENT = 102,
   MSG_OPEN_URL = 103,
-  // The premium reminder: the store button (and the minimised Premium
-  // Features window) is highlighted for Data1 milliseconds.
-  MSG_PREMIUM_REMINDER = 104,
 };
 
 class CMessageQueue {

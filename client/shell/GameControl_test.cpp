@@ -71,6 +71,13 @@ class GameControlTest : public TGameWorldTest {
     NextToWrite = CompleteBytes = int(Frame.size());
     EventPacketReceived();
   }
+  // The "Error Report" dialog as the start-up offers it, or null.
+  static CErrorFileEntryDialog* OfferErrorReports() {
+    GUIMessageQueue.PushMessage({MSG_ERROR_REPORT_DIALOG, 0, 0});
+    ProcessGUIMessage();
+    auto* Frame = dynamic_cast<CGUIModalDialog*>(ModalWindow);
+    return Frame != nullptr ? dynamic_cast<CErrorFileEntryDialog*>(Frame->Dialog) : nullptr;
+  }
   static std::vector<int> QueuedTypes() {
     std::vector<int> Types;
     while (!GUIMessageQueue.IsEmpty()) {
@@ -430,11 +437,7 @@ TEST_F(GameControlTest, NoErrorReportGoesOutThatThePlayerDidNotAgreeToInTheError
   GUIMessageQueue.ClearMessages();
   ReadPreviousErrorReport();
   ASSERT_EQ(GetNumberOfErrorReports(), 1);
-  GUIMessageQueue.PushMessage({MSG_ERROR_REPORT_DIALOG, 0, 0});
-  ProcessGUIMessage();
-  auto* Frame = dynamic_cast<CGUIModalDialog*>(ModalWindow);
-  ASSERT_NE(Frame, nullptr);
-  auto* Offer = dynamic_cast<CErrorFileEntryDialog*>(Frame->Dialog);
+  CErrorFileEntryDialog* Offer = OfferErrorReports();
   ASSERT_NE(Offer, nullptr);
   EXPECT_THAT(std::string(Offer->Reports->getText()), HasSubstr("unknown packet type during game (Type = 26)"));
   HandleKey(27);
@@ -448,6 +451,67 @@ TEST_F(GameControlTest, NoErrorReportGoesOutThatThePlayerDidNotAgreeToInTheError
   Account.clearCharacters();
   Account.setPassword("");
   Account.setSessionKey("");
+}
+
+// Twenty reports of the previous run hold more than the "Error Report"
+// dialog's area: it lists the first whole ones that fit, and "Send" agrees
+// to those alone ("Cancel" deletes those alone); the others stay in the file
+// for the next offer, and nothing the player did not see goes out.
+TEST_F(GameControlTest, TheErrorReportDialogActsOnlyOnTheReportsItShows) {
+  const std::string ErrorFile = GetFilePath(ERRORLOG_FILE, false);
+  auto Title = [](int i) { return "Debug Assertion 1100 Old.cpp " + std::to_string(i); };
+  for (const bool Send : {true, false}) {
+    SCOPED_TRACE(Send ? "Send" : "Cancel");
+    {
+      std::ofstream Out(ErrorFile, std::ios::binary);
+      for (int i = 0; i < 20; ++i)
+        Out << FormatCrashReportRecord({Title(i), "Mon Jan  5 10:00:00 2026", std::string(220, 'a' + i % 26)});
+    }
+    ClearErrorReports();
+    ReadPreviousErrorReport();
+    ASSERT_EQ(GetNumberOfErrorReports(), 20);
+    EXPECT_GT(JoinErrorReports().size(), ERROR_REPORT_AREA_LENGTH);
+    CErrorFileEntryDialog* Offer = OfferErrorReports();
+    ASSERT_NE(Offer, nullptr);
+    // Whole reports from the first on, as many as the area holds.
+    const std::string Listed = Offer->Reports->getText();
+    int Shown = 0;
+    while (Shown < 20 && Listed.find(Title(Shown) + "\n") != std::string::npos) ++Shown;
+    EXPECT_EQ(Shown, 14);
+    EXPECT_EQ(Offer->Shown, Shown);
+    EXPECT_TRUE(Listed == JoinErrorReports(ERROR_REPORT_AREA_LENGTH));
+    EXPECT_NE(Listed.find(std::string(220, 'a' + (Shown - 1) % 26)), std::string::npos);
+    if (Send) {
+      for (char C : std::string("was fishing")) HandleKey(C);
+      HandleKey(13);
+    } else {
+      HandleKey(27);
+    }
+    ProcessGUIMessage();
+    EXPECT_EQ(ModalWindow, nullptr);
+    EXPECT_EQ(GetNumberOfErrorReports(), Send ? 20 : 20 - Shown);
+    // The next login sends what was agreed to, with the comment on the last.
+    SetConnectionState(GAME_RECEIVED);
+    Arrive({game::PendingStateEntered()});
+    const auto Reports = ErrorReportsIn(Sent());
+    Frames.clear();
+    ASSERT_EQ(Reports.size(), Send ? size_t(Shown) : 0u);
+    for (size_t i = 0; i < Reports.size(); ++i) EXPECT_EQ(Reports[i].Title, Title(int(i)));
+    if (Send) {
+      EXPECT_EQ(Reports.back().Comment, "Comment: was fishing");
+    }
+    // The reports the dialog did not show stay, in the table and the file.
+    ASSERT_EQ(GetNumberOfErrorReports(), 20 - Shown);
+    for (int i = 0; i < 20 - Shown; ++i) EXPECT_STREQ(GetErrorReport(i).Title, Title(Shown + i).c_str());
+    ClearErrorReports();
+    ReadPreviousErrorReport();
+    ASSERT_EQ(GetNumberOfErrorReports(), 20 - Shown);
+    EXPECT_STREQ(GetErrorReport(0).Title, Title(Shown).c_str());
+    SetConnectionState(OFFLINE);
+    GUIMessageQueue.ClearMessages();
+    ClearErrorReports();
+    DeleteErrorFile();
+  }
 }
 
 // The timer list: due ticks, periods and one-shot timers.
