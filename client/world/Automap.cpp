@@ -35,6 +35,9 @@ void LogAutomapLine(const char* Before, const std::string& Path, const char* Aft
   AddServerLogText(Line.c_str());
 }
 
+// The marker array of a block without markers: one empty slot, growing by 10.
+TGrowableArray<TAutomapMarker> NoMarkers() { return TGrowableArray<TAutomapMarker>(0, 0, 10, TAutomapMarker()); }
+
 // Step 2 of loading: the block's coordinates, empty layers and markers.
 void ResetBlock(TAutomapBlock& Block, int bx, int by, int bz) {
   Block.bx = bx;
@@ -44,7 +47,9 @@ void ResetBlock(TAutomapBlock& Block, int bx, int by, int bz) {
   std::memset(Block.Waypoints, AUTOMAP_COST_UNKNOWN, sizeof Block.Waypoints);
   Block.Dirty = false;
   Block.FileUnreadable = false;
-  for (int i = Block.Markers.min; i <= Block.Markers.max; ++i) Block.Markers.at(i) = TAutomapMarker();
+  // A fresh array: the room a slot's earlier block needed for its markers
+  // goes with it.
+  Block.Markers = NoMarkers();
   Block.MarkerCount = 0;
 }
 
@@ -193,7 +198,7 @@ int AutomapCacheTail = AUTOMAP_BLOCKS - 1;
 int64_t AutomapHighlightUntil = 0;
 bool AutomapChanged = false;
 
-TAutomapBlock::TAutomapBlock() : Markers(0, 0, 10, TAutomapMarker()) {
+TAutomapBlock::TAutomapBlock() : Markers(NoMarkers()) {
   std::memset(Colors, 0, sizeof Colors);
   std::memset(Waypoints, AUTOMAP_COST_UNKNOWN, sizeof Waypoints);
 }
