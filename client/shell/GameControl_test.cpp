@@ -58,6 +58,7 @@ class GameControlTest : public TGameWorldTest {
   }
   void TearDown() override {
     ClearErrorReports();
+    ClearQuestLines();
     Settings.OpenChannel.clear();
     TGameWorldTest::TearDown();
   }
