@@ -8,6 +8,7 @@
 #include "protocol/MessagePayloads.h"
 #include "protocol/MessageQueue.h"
 #include "protocol/Network.h"
+#include "protocol/PacketPosition.h"
 #include "protocol/QuestLog.h"
 #include "support/MyException.h"
 #include "support/SysInc.h"
@@ -155,9 +156,9 @@ void ReceiveAutomapFlag() {
   int x = -1, y = -1;
   ORVEK_TRY {
     TMapCoordinate Position;
-    Position.x = x = GetU16();
-    Position.y = y = GetU16();
-    Position.z = GetByte();
+    ReadMapPosition(x, y, Position.z);
+    Position.x = x;
+    Position.y = y;
     const int Icon = GetByte();
     char Text[MARK_TEXT_BUFFER];
     GetString(Text, MARK_TEXT_BUFFER);

@@ -9,6 +9,7 @@
 #include "protocol/MessagePayloads.h"
 #include "protocol/MessageQueue.h"
 #include "protocol/Network.h"
+#include "protocol/PacketPosition.h"
 #include "protocol/Stores.h"
 #include "store/Market.h"
 #include "support/MyException.h"
@@ -135,9 +136,7 @@ void ReceiveTalk() {
     int Channel = -1;
     switch (ChatMessageMode) {
       case 1: case 2: case 3: case 9: case 10: case 36: case 37:
-        Position.X = GetU16();
-        Position.Y = GetU16();
-        Position.Z = GetByte();
+        ReadMapPosition(Position.X, Position.Y, Position.Z);
         break;
       case 7: case 8: case 14:
         Channel = KnownChannel(GetU16());
@@ -203,9 +202,7 @@ void ReceiveMessage() {
     int Channel = -1;
     const int Code = ChatMessageMode;
     if (In(Code, 23, 29) || Code == 43) {
-      x = GetU16();
-      y = GetU16();
-      z = GetByte();
+      ReadMapPosition(x, y, z);
       Values[0] = GetU32();
       Colors[0] = GetByte();
       if (Code == 23 || Code == 24 || Code == 27) {

@@ -33,6 +33,9 @@
 #include "store/Market.h"
 #include "support/Paths.h"
 #include "world/Inventory.h"
+#include "world/Markers.h"
+#include "world/Light.h"
+#include "protocol/QuestLog.h"
 
 namespace {
 
@@ -55,6 +58,7 @@ class GameControlTest : public TGameWorldTest {
   }
   void TearDown() override {
     ClearErrorReports();
+    ClearQuestLines();
     Settings.OpenChannel.clear();
     TGameWorldTest::TearDown();
   }
@@ -77,6 +81,23 @@ class GameControlTest : public TGameWorldTest {
     ProcessGUIMessage();
     auto* Frame = dynamic_cast<CGUIModalDialog*>(ModalWindow);
     return Frame != nullptr ? dynamic_cast<CErrorFileEntryDialog*>(Frame->Dialog) : nullptr;
+  }
+  void InGame() {
+    SetConnectionState(GAME_RUNNING);
+    MainWindow->setGameMode(true);
+  }
+  // The frame arrives in the game and ends the connection: an error report
+  // that says Text, and the box first in the queue.
+  void ExpectRefused(const std::vector<TBytes>& Packets, const std::string& Text) {
+    InGame();
+    const int Reports = GetNumberOfErrorReports();
+    EXPECT_NO_THROW(Arrive(Packets));
+    EXPECT_EQ(ConnectionState, OFFLINE);
+    ASSERT_EQ(GetNumberOfErrorReports(), Reports + 1);
+    EXPECT_THAT(GetErrorReportText(Reports), HasSubstr(Text));
+    const std::vector<int> Types = QueuedTypes();
+    ASSERT_FALSE(Types.empty());
+    EXPECT_EQ(Types.front(), MSG_MESSAGE_BOX);
   }
   static std::vector<int> QueuedTypes() {
     std::vector<int> Types;
@@ -274,6 +295,156 @@ TEST_F(GameControlTest, ABadPacketEndsTheConnectionNotTheProgram) {
   EXPECT_EQ(ConnectionState, OFFLINE);
   EXPECT_THAT(GetErrorReportText(GetNumberOfErrorReports() - 1), HasSubstr("unknown packet type during game"));
   EXPECT_EQ(QueuedTypes(), (std::vector<int>{MSG_MESSAGE_BOX}));
+}
+
+// The server fills one block with marks up to what its file holds; the
+// next mark ends the connection, and the block, written and read back, still
+// holds them all.
+TEST_F(GameControlTest, ServerMarksBeyondWhatABlockFileHoldsEndTheConnectionAndKeepTheMap) {
+  const auto Mark = [](uint32_t i) {
+    return game::AutomapFlag({uint16_t(32000 + i % 256), uint16_t(32000 + i / 256), 7}, 1, "");
+  };
+  for (uint32_t Count = 0; Count < AUTOMAP_MARKERS_LIMIT;) {
+    std::vector<TBytes> Frame;
+    for (; Count < AUTOMAP_MARKERS_LIMIT && Frame.size() < 6500; ++Count) Frame.push_back(Mark(Count));
+    InGame();
+    Arrive(Frame);
+    ASSERT_EQ(ConnectionState, GAME_RUNNING) << Count;
+  }
+  ExpectRefused({Mark(7)}, "too many automap marks in one block");
+  SaveAutomapCache();
+  ResetAutomapCache();
+  const TAutomapBlock& Block = GetAutomapBlock(125, 125, 7);
+  EXPECT_EQ(uint32_t(Block.MarkerCount), AUTOMAP_MARKERS_LIMIT);
+  EXPECT_FALSE(std::filesystem::exists(std::string(GetAutomapFileName(125, 125, 7)) + ".unreadable"));
+}
+
+// Answers of the quest log fill it up to its bound, each behind the lines
+// before it in name order; the next line ends the connection.
+TEST_F(GameControlTest, QuestLinesBeyondWhatTheLogHoldsEndTheConnection) {
+  const auto Name = [](int i) {
+    const std::string Number = std::to_string(QUEST_LINES_LIMIT - i);
+    return std::string(5 - Number.size(), '0') + Number;
+  };
+  for (int Count = 0; Count < QUEST_LINES_LIMIT;) {
+    std::vector<game::TQuest> Quests;
+    for (; Count < QUEST_LINES_LIMIT && Quests.size() < 6000; ++Count)
+      Quests.push_back({uint16_t(Count + 1), Name(Count), uint8_t(Count % 2)});
+    InGame();
+    Arrive({game::QuestLog(Quests)});
+    ASSERT_EQ(ConnectionState, GAME_RUNNING) << Count;
+  }
+  ASSERT_EQ(GetNumberOfQuestLines(), QUEST_LINES_LIMIT);
+  EXPECT_EQ(GetQuestLineName(0), "00001");
+  EXPECT_EQ(GetQuestLineID(0), QUEST_LINES_LIMIT);
+  EXPECT_EQ(GetQuestLineName(QUEST_LINES_LIMIT - 1), "65535");
+  EXPECT_FALSE(IsQuestLineCompleted(QUEST_LINES_LIMIT - 1));
+  ExpectRefused({game::QuestLog({{1, "one more", 0}})}, "too many quest lines");
+  EXPECT_EQ(GetNumberOfQuestLines(), QUEST_LINES_LIMIT);
+}
+
+// Every position that a packet carries, or that it moves the player to, lies
+// on the world's floors 0 to 15 and its 16-bit x and y; one outside ends the
+// connection before anything changes, and no block file is made for it.
+TEST_F(GameControlTest, PositionsOutsideTheWorldEndTheConnection) {
+  game::TWorldMap World;
+  World.At({32000, 32000, 7}).Things = {game::Object(w::Grass), game::NewCreature(PLAYER_ID, "Me", w::Human)};
+  const auto Full = [&](game::TPosition Player) { return game::FullMap(World, Player, Types); };
+  game::TTalk Talk;
+  Talk.Speaker = "Bob";
+  Talk.Position = {32000, 32000, 16};
+  Talk.Text = "hi";
+  game::TMessage Message;
+  Message.Code = 24;
+  Message.Position = {32000, 32000, 16};
+  Message.Value = 5;
+  const struct {
+    const char* Name;
+    game::TPosition Player;  // from a full map that arrives first
+    TBytes Packet;
+    const char* Check;
+  } Cases[] = {
+      {"full map", {32000, 32000, 7}, Full({32000, 32000, 16}), "In(z,0,15)"},
+      {"floor down from 15", {32000, 32000, 15}, TBytes{0xBF}, "In(z,0,15)"},
+      {"floor up from 0", {32000, 32000, 0}, TBytes{0xBE}, "In(z,0,15)"},
+      {"floor up at the east edge", {65535, 32000, 6}, TBytes{0xBE}, "In(x,0,65535)"},
+      {"row beyond the west edge", {0, 32000, 7}, TBytes{0x68}, "In(x,0,65535)"},
+      {"row beyond the north edge", {32000, 0, 7}, TBytes{0x65}, "In(x,0,65535)"},
+      {"field data", {32000, 32000, 7}, game::FieldData({32000, 32000, 16}, {}, Types), "In(z,0,15)"},
+      {"create on map", {32000, 32000, 7},
+       game::CreateOnMap({32000, 32000, 16}, 255, game::Object(w::Grass), Types), "In(z,0,15)"},
+      {"delete on map", {32000, 32000, 7}, game::DeleteOnMap({32000, 32000, 200}, 1), "In(z,0,15)"},
+      {"move by id", {32000, 32000, 7}, game::MoveCreatureById(PLAYER_ID, {32000, 32000, 16}), "In(z,0,15)"},
+      {"move from a field", {32000, 32000, 7}, game::MoveCreature({32000, 32000, 16}, 1, {32000, 32001, 7}),
+       "In(z,0,15)"},
+      {"graphical effect", {32000, 32000, 7}, game::GraphicalEffect({32000, 32000, 16}, 3), "In(z,0,15)"},
+      {"missile", {32000, 32000, 7}, game::MissileEffect({32000, 32000, 7}, {32001, 32000, 99}, 2), "In(z,0,15)"},
+      {"automap mark", {32000, 32000, 7}, game::AutomapFlag({32000, 32000, 16}, 1, "deep"), "In(z,0,15)"},
+      {"talk", {32000, 32000, 7}, game::Talk(Talk), "In(z,0,15)"},
+      {"message", {32000, 32000, 7}, game::Message(Message), "In(z,0,15)"},
+  };
+  for (const auto& Case : Cases) {
+    SCOPED_TRACE(Case.Name);
+    InGame();
+    Arrive({Full(Case.Player)});
+    ASSERT_EQ(ConnectionState, GAME_RUNNING);
+    QueuedTypes();
+    ExpectRefused({Case.Packet}, Case.Check);
+    EXPECT_EQ(PlayerPositionX, Case.Player.X);
+    EXPECT_EQ(PlayerPositionY, Case.Player.Y);
+    EXPECT_EQ(PlayerPositionZ, Case.Player.Z);
+  }
+  SaveAutomapCache();
+  const std::filesystem::path Folder = std::filesystem::path(GetAutomapFileName(0, 0, 0)).parent_path();
+  int Files = 0;
+  for (const auto& File : std::filesystem::directory_iterator(Folder)) {
+    const std::string Name = File.path().filename().string();
+    EXPECT_LE(std::stoi(Name.substr(6, 2)), 15) << Name;
+    ++Files;
+  }
+  EXPECT_GT(Files, 0);
+}
+
+// The round trip of a ping that is answered within the same millisecond is
+// a latency of 0, not the one measured before.
+TEST_F(GameControlTest, ARoundTripOfNoTimeIsALatencyOfZero) {
+  platform::sys::FakeClock Clock(1500000000ULL);
+  InGame();
+  InitConnectionLiveness();
+  CheckConnectionAlive();
+  Clock.advanceMilliseconds(2000);
+  Arrive({game::PingBack()});
+  ASSERT_EQ(GetLatency(), 2000);
+  Clock.advanceMilliseconds(16000);  // the next ping is due 15 s after the answer
+  CheckConnectionAlive();
+  ASSERT_EQ(Liveness.PingsInFlight, 1);
+  Arrive({game::PingBack()});
+  EXPECT_EQ(Liveness.PingsInFlight, 0);
+  EXPECT_EQ(GetLatency(), 0);
+  EXPECT_EQ(ConnectionState, GAME_RUNNING);
+}
+
+// A colour index past the colour cube is a mark like any other but 255: the
+// creature's and the object's marks take the formula's colour, and so does
+// the ambient light.
+TEST_F(GameControlTest, ColourIndicesPastTheCubeAreMarks) {
+  const uint32_t Bob = 0x40000009;
+  ASSERT_NE(AssignCreatureSlot(0, Bob), nullptr);
+  game::TWorldMap World;
+  game::TObjectThing Marked = game::Object(w::Grass);
+  Marked.Mark = 216;
+  World.At({32000, 32000, 7}).Things = {Marked};
+  InGame();
+  Arrive({game::FullMap(World, {32000, 32000, 7}, Types), game::CreatureMarks(Bob, 0, 254), game::Ambiente(40, 230)});
+  ASSERT_EQ(ConnectionState, GAME_RUNNING);
+  EXPECT_TRUE(GetCreature(Bob)->MarkSet);
+  EXPECT_EQ(GetCreature(Bob)->MarkColor, (TRGBColor{357, 0, 102}));
+  const TObjectInstance Object = GetFieldObject(PLAYER_WINDOW_X, PLAYER_WINDOW_Y, GetPlayerWindowZ(), 0);
+  EXPECT_TRUE(Object.Marked);
+  EXPECT_EQ(Object.Mark, (TRGBColor{306, 0, 0}));
+  EXPECT_EQ(AmbienteTargetColor, (TRGBColor{306, 102, 102}));
+  Arrive({game::CreatureMarks(Bob, 0, 255)});
+  EXPECT_FALSE(GetCreature(Bob)->MarkSet);
 }
 
 TEST_F(GameControlTest, ASilentServerIsDeclaredLostAndFinallyLeft) {
