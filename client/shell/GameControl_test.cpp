@@ -549,6 +549,9 @@ class ListBoundTest : public GameControlTest {
   }
   void TearDown() override {
     Clean();
+    // The console's tabs go before the buffers they show.
+    delete MainWindow;
+    MainWindow = nullptr;
     Talk.reset();
     GameControlTest::TearDown();
   }
@@ -670,14 +673,15 @@ TEST_F(ListBoundTest, EachListRefusesTheEntryBeyondItsBound) {
     MainWindow->setGameMode(true);
     for (const std::vector<TBytes>& Frame : Case.Accepted) {
       EXPECT_NO_THROW(Arrive(Frame));
-      ASSERT_EQ(ConnectionState, GAME_RUNNING) << GetErrorReportText(GetNumberOfErrorReports() - 1);
+      EXPECT_EQ(ConnectionState, GAME_RUNNING);
     }
     EXPECT_EQ(Case.Held(), Case.Bound);
     const int Reports = GetNumberOfErrorReports();
     EXPECT_NO_THROW(Arrive(Case.Refused));
     EXPECT_EQ(ConnectionState, OFFLINE);
     EXPECT_FALSE(MainWindow->GameMode);
-    ASSERT_EQ(GetNumberOfErrorReports(), Reports + 1);
+    EXPECT_EQ(GetNumberOfErrorReports(), Reports + 1);
+    if (GetNumberOfErrorReports() != Reports + 1) continue;
     EXPECT_THAT(GetErrorReportText(Reports), HasSubstr(Case.Check));
     ASSERT_FALSE(GUIMessageQueue.IsEmpty());
     EXPECT_EQ(GUIMessageQueue.GetFirstMessage()->Type, MSG_MESSAGE_BOX);
