@@ -1,8 +1,11 @@
 // The game-phase packet dispatch on arbitrary server input: the first byte
-// picks the connection state, the rest is the payload of one frame (any
-// number of packets) encrypted with the connection's key. Every error must
-// end the connection through the controller, never the program, and leave
-// nothing leaking.
+// picks the connection state (bits 0 and 1), the screen (bit 2) and how
+// often the frame arrives in a row (bits 3 to 5: 1 to 8 times), the rest is
+// the payload of that frame (any number of packets) encrypted with the
+// connection's key. Every error must end the connection through the
+// controller, never the program, and leave nothing leaking; a frame must
+// cost what it carries, also when it comes again (the registration gives
+// each input a time and a memory limit).
 #include <cstdint>
 #include <cstring>
 #include <vector>
@@ -179,10 +182,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
   ShowScreen((Data[0] & 4) != 0);
   MainWindow->InGame = (Data[0] & 4) != 0;
   SetPlayerID(0x10000001);
-  CurrentFrameEnd = 0;
-  FrameReader.Size = FrameReader.Position = 0;
-  NextToWrite = CompleteBytes = WriteFrame(Data + 1, Size - 1);
-  EventPacketReceived();
+  const int Arrivals = 1 + ((Data[0] >> 3) & 7);
+  for (int i = 0; i < Arrivals && ConnectionState != OFFLINE; ++i) {
+    // Between two frames the pump empties the queue while no dialog waits.
+    GUIMessageQueue.ClearMessages();
+    CurrentFrameEnd = 0;
+    FrameReader.Size = FrameReader.Position = 0;
+    NextToWrite = CompleteBytes = WriteFrame(Data + 1, Size - 1);
+    EventPacketReceived();
+  }
   // The next input starts from a clean world.
   dispatch_client::ResetClient();
   return 0;
