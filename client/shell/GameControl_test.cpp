@@ -564,7 +564,8 @@ class ListBoundTest : public GameControlTest {
   }
   static size_t ChannelBuffers() {
     size_t Count = 0;
-    for (int i = ConsoleFilterList.low(); i <= ConsoleFilterList.high(); ++i) Count += ConsoleFilterList.at(i) != nullptr;
+    for (int i = ConsoleFilterList.low(); i <= ConsoleFilterList.high(); ++i)
+      Count += ConsoleFilterList.at(i) != nullptr;
     return Count;
   }
   static size_t MarketOffers(int List) {
@@ -591,7 +592,9 @@ class ListBoundTest : public GameControlTest {
       Sides[i % 2].push_back({1700000000u + First + uint32_t(i), 1, w::Rope, 1, 10, 1, ""});
     return game::MarketBrowse(Request, Sides[0], Sides[1]);
   }
-  static TBytes Channel(int Id) { return game::OpenChannel(game::OPEN_CHANNEL, uint16_t(Id), "C" + std::to_string(Id), {}, {}); }
+  static TBytes Channel(int Id) {
+    return game::OpenChannel(game::OPEN_CHANNEL, uint16_t(Id), "C" + std::to_string(Id), {}, {});
+  }
   static TBytes NpcLine(uint8_t Code) {
     game::TTalk Line;
     Line.Speaker = "Mira";
@@ -608,7 +611,9 @@ class ListBoundTest : public GameControlTest {
     return Offer;
   }
   // Count copies of Packet.
-  static std::vector<TBytes> Times(const TBytes& Packet, int Count) { return std::vector<TBytes>(size_t(Count), Packet); }
+  static std::vector<TBytes> Times(const TBytes& Packet, int Count) {
+    return std::vector<TBytes>(size_t(Count), Packet);
+  }
 
   std::unique_ptr<talk_test::TTalkState> Talk;
 };
@@ -617,14 +622,17 @@ TEST_F(ListBoundTest, EachListRefusesTheEntryBeyondItsBound) {
   using TFrames = std::vector<std::vector<TBytes>>;
   std::vector<game::TShopCategory> ThreeCategories = {{"A", "", 0, {}, ""}, {"B", "", 0, {}, ""}, {"C", "", 0, {}, ""}};
   std::vector<game::TShopCategory> ManyCategories;
-  for (int i = 0; i <= TIngameShopManager::CATEGORY_LIMIT; ++i) ManyCategories.push_back({"C" + std::to_string(i), "", 0, {}, ""});
+  for (int i = 0; i <= TIngameShopManager::CATEGORY_LIMIT; ++i)
+    ManyCategories.push_back({"C" + std::to_string(i), "", 0, {}, ""});
   std::vector<game::TShopCategory> Thousand(ManyCategories.begin(), ManyCategories.end() - 1);
   std::vector<TBytes> Buddies, Channels, NpcLines = {NpcLine(10)};
-  for (uint32_t Id = 1; Id <= TBuddyManager::MAX_BUDDIES; ++Id) Buddies.push_back(game::BuddyData({Id, "B" + std::to_string(Id), "", 0, 0, 0}));
+  for (uint32_t Id = 1; Id <= TBuddyManager::MAX_BUDDIES; ++Id)
+    Buddies.push_back(game::BuddyData({Id, "B" + std::to_string(Id), "", 0, 0, 0}));
   for (int Id = 0; Id < CHANNEL_BUFFER_LIMIT; ++Id) Channels.push_back(Channel(10000 + Id));
   for (size_t i = 1; i < TMessageBlock::STATEMENT_LIMIT; ++i) NpcLines.push_back(NpcLine(11));
   TFrames BrowseFrames;
-  for (int Frame = 0; Frame < MARKET_OFFER_LIMITS[2] / 4000; ++Frame) BrowseFrames.push_back({Offers(w::Rope, uint32_t(Frame * 4000), 4000)});
+  for (int Frame = 0; Frame < MARKET_OFFER_LIMITS[2] / 4000; ++Frame)
+    BrowseFrames.push_back({Offers(w::Rope, uint32_t(Frame * 4000), 4000)});
   const struct {
     const char* List;
     TFrames Accepted;  // up to the bound
@@ -638,22 +646,24 @@ TEST_F(ListBoundTest, EachListRefusesTheEntryBeyondItsBound) {
       {"VIP list", {Buddies}, {game::BuddyData({9999, "Last", "", 0, 0, 0})},
        [] { return TBuddyManager::getInstance().getBuddies().size(); }, TBuddyManager::MAX_BUDDIES,
        "BuddyList.size() < TBuddyManager::MAX_BUDDIES"},
-      {"chat channels", {Channels}, {Channel(9000)}, ChannelBuffers, size_t(CHANNEL_BUFFER_LIMIT), "!ChannelBuffersFull()"},
+      {"chat channels", {Channels}, {Channel(9000)}, ChannelBuffers, size_t(CHANNEL_BUFFER_LIMIT),
+       "!ChannelBuffersFull()"},
       {"private conversations", {Channels}, {game::PrivateChannel("Zed")}, ChannelBuffers, size_t(CHANNEL_BUFFER_LIMIT),
        "too many channel buffers"},
       {"NPC answer", {NpcLines}, {NpcLine(11)},
        [] { return TMessageStorage::getInstance()->getCurrentBlock()->Statements.size(); },
        TMessageBlock::STATEMENT_LIMIT, "Statements.size() < TMessageBlock::STATEMENT_LIMIT"},
       {"market history", {{Offers(game::MARKET_REQUEST_HISTORY, 0, MARKET_OFFER_LIMITS[0])}},
-       {Offers(game::MARKET_REQUEST_HISTORY, 100000, 1)}, [] { return MarketOffers(0); }, size_t(MARKET_OFFER_LIMITS[0]),
-       "Offers <= MARKET_OFFER_LIMITS[List]"},
+       {Offers(game::MARKET_REQUEST_HISTORY, 100000, 1)}, [] { return MarketOffers(0); },
+       size_t(MARKET_OFFER_LIMITS[0]), "Offers <= MARKET_OFFER_LIMITS[List]"},
       {"own market offers", {{Offers(game::MARKET_REQUEST_OWN_OFFERS, 0, MARKET_OFFER_LIMITS[1])}},
        {Offers(game::MARKET_REQUEST_OWN_OFFERS, 100000, 1)}, [] { return MarketOffers(1); },
        size_t(MARKET_OFFER_LIMITS[1]), "Offers <= MARKET_OFFER_LIMITS[List]"},
       {"browsed market offers", BrowseFrames, {Offers(w::Rope, 100000, 1)}, [] { return MarketOffers(2); },
        size_t(MARKET_OFFER_LIMITS[2]), "Offers <= MARKET_OFFER_LIMITS[List]"},
-      {"store categories", {{game::PremiumShop(std::nullopt, Thousand)}}, {game::PremiumShop(std::nullopt, ManyCategories)},
-       StoreCategories, size_t(TIngameShopManager::CATEGORY_LIMIT), "Count <= TIngameShopManager::CATEGORY_LIMIT"},
+      {"store categories", {{game::PremiumShop(std::nullopt, Thousand)}},
+       {game::PremiumShop(std::nullopt, ManyCategories)}, StoreCategories,
+       size_t(TIngameShopManager::CATEGORY_LIMIT), "Count <= TIngameShopManager::CATEGORY_LIMIT"},
       // The second offers of A replace its first: what a category held
       // does not count twice.
       {"store offers",

@@ -66,8 +66,8 @@ inline std::vector<TBytes> Channels() {
   std::vector<TBytes> Packets;
   const std::vector<std::string> Members(8, "Member name");
   for (int Id = 0; Id < CHANNEL_BUFFER_LIMIT; ++Id)
-    Packets.push_back(game::OpenChannel(game::OPEN_CHANNEL, uint16_t(10000 + Id), "Channel " + std::to_string(Id),
-                                        Members, {}));
+    Packets.push_back(
+        game::OpenChannel(game::OPEN_CHANNEL, uint16_t(10000 + Id), "Channel " + std::to_string(Id), Members, {}));
   return Packets;
 }
 
@@ -130,8 +130,10 @@ inline std::vector<TListFrame> ListFrames() {
       Changes.push_back(game::BuddyStatusChange(1 + i % TBuddyManager::MAX_BUDDIES, uint8_t(i % 2)));
     List.push_back({"VIP states (SBUDDYSTATUSCHANGE)", {Buddies()}, Changes});
   }
-  List.push_back({"market history (SMARKETBROWSE)", {}, {MarketOffers(game::MARKET_REQUEST_HISTORY, MARKET_OFFER_LIMITS[0])}});
-  List.push_back({"own market offers (SMARKETBROWSE)", {},
+  List.push_back(
+      {"market history (SMARKETBROWSE)", {}, {MarketOffers(game::MARKET_REQUEST_HISTORY, MARKET_OFFER_LIMITS[0])}});
+  List.push_back({"own market offers (SMARKETBROWSE)",
+                  {},
                   FillFrame(MarketOffers(game::MARKET_REQUEST_OWN_OFFERS, MARKET_OFFER_LIMITS[1]))});
   List.push_back({"browsed market offers (SMARKETBROWSE)", {}, {MarketOffers(w::Rope, 4200)}});
   List.push_back({"market depot (SMARKETENTER)", {}, [] {
@@ -139,27 +141,32 @@ inline std::vector<TListFrame> ListFrames() {
                     for (int i = 0; i < 14500; ++i) Depot.push_back({uint16_t(w::Grass + i % 20), uint16_t(1 + i)});
                     return std::vector<TBytes>{game::MarketEnter(1000, 5, Depot)};
                   }()});
-  List.push_back({"market details (SMARKETDETAIL)", {},
+  List.push_back({"market details (SMARKETDETAIL)",
+                  {},
                   FillFrame(game::MarketDetail(w::Rope, std::vector<std::string>(16, Text(30)),
                                                std::vector<game::TMarketRecord>(10, {5, 500, 200, 50}),
                                                std::vector<game::TMarketRecord>(10, {5, 500, 200, 50})))});
   List.push_back({"chat channels (SOPENCHANNEL)", {}, Channels()});
-  List.push_back({"channel list (SCHANNELS)", {}, FillFrame(game::Channels(std::vector<std::pair<uint16_t, std::string>>(
-                                                   255, {uint16_t(7), "Channel name"})))});
+  List.push_back(
+      {"channel list (SCHANNELS)",
+       {},
+       FillFrame(game::Channels(std::vector<std::pair<uint16_t, std::string>>(255, {uint16_t(7), "Channel name"})))});
   List.push_back({"NPC answer (STALK)", {}, NpcAnswer()});
   List.push_back({"console and talk boxes (STALK)", {}, FillFrame(TalkOf(1, "Speaker", Text(120)))});
   List.push_back({"server log (SMESSAGE)", {}, FillFrame(game::Message({22, {}, 0, 0, 0, 0, 0, Text(120)}))});
-  List.push_back({"animated numbers (SMESSAGE)", {},
-                  FillFrame(game::Message({24, Player, 17, 180, 23, 30, 0, "hit"}))});
+  List.push_back(
+      {"animated numbers (SMESSAGE)", {}, FillFrame(game::Message({24, Player, 17, 180, 23, 30, 0, "hit"}))});
   List.push_back({"graphical effects (SGRAPHICALEFFECT)", {}, FillFrame(game::GraphicalEffect(Player, w::Sparkle))});
-  List.push_back({"missiles (SMISSILEEFFECT)", {},
-                  FillFrame(game::MissileEffect(Player, {32003, 32002, 7}, w::ArrowMissile))});
+  List.push_back(
+      {"missiles (SMISSILEEFFECT)", {}, FillFrame(game::MissileEffect(Player, {32003, 32002, 7}, w::ArrowMissile))});
   List.push_back({"creature table (SFULLMAP)", {}, {game::FullMap(Crowd(Player, 1000), Player, Types)}});
-  List.push_back({"container (SCREATEINCONTAINER)", {{game::Container(Backpack(), Types)}},
+  List.push_back({"container (SCREATEINCONTAINER)",
+                  {{game::Container(Backpack(), Types)}},
                   FillFrame(game::ContainerObject(game::CREATE_IN_CONTAINER, 0, 0, game::Object(w::Rope), Types))});
   List.push_back({"inventory counts (SPLAYERINVENTORY)", {}, [] {
                     std::vector<game::TItemCount> Items;
-                    for (int i = 0; i < 11700; ++i) Items.push_back({uint16_t(w::Grass + i / 256), uint8_t(i % 256), 1});
+                    for (int i = 0; i < 11700; ++i)
+                      Items.push_back({uint16_t(w::Grass + i / 256), uint8_t(i % 256), 1});
                     return std::vector<TBytes>{game::PlayerInventory(Items)};
                   }()});
   List.push_back({"NPC wares (SNPCOFFER)", {}, [] {
@@ -192,7 +199,8 @@ inline std::vector<TListFrame> ListFrames() {
                     {{game::PremiumShop(std::nullopt, {{"Category 0", "", 0, {}, ""}})}},
                     {game::PremiumShopOffers("Category 0", Offers)}});
   }
-  List.push_back({"coin history (STRANSACTIONHISTORY)", {},
+  List.push_back({"coin history (STRANSACTIONHISTORY)",
+                  {},
                   FillFrame(game::TransactionHistory(
                       0, 10, std::vector<game::TShopHistoryEntry>(255, {1700000000u, 0, 25, Text(20)})))});
   List.push_back({"prey lists (SPREYDATA)", {}, [] {
@@ -206,12 +214,13 @@ inline std::vector<TListFrame> ListFrames() {
                     }
                     return Packets;
                   }()});
-  List.push_back({"imbuing data (SIMBUINGDATA)", {}, [] {
-                    std::vector<game::TImbuementWire> Imbuements;
-                    for (uint32_t i = 0; i < 450; ++i) Imbuements.push_back(Imbuement(i));
-                    std::vector<std::pair<uint16_t, uint16_t>> Items(3000, {uint16_t(w::Rope), 3});
-                    return std::vector<TBytes>{game::ImbuingData(w::Backpack, {{Imbuement(1000)}, {}}, Imbuements, Items)};
-                  }()});
+  List.push_back(
+      {"imbuing data (SIMBUINGDATA)", {}, [] {
+         std::vector<game::TImbuementWire> Imbuements;
+         for (uint32_t i = 0; i < 450; ++i) Imbuements.push_back(Imbuement(i));
+         std::vector<std::pair<uint16_t, uint16_t>> Items(3000, {uint16_t(w::Rope), 3});
+         return std::vector<TBytes>{game::ImbuingData(w::Backpack, {{Imbuement(1000)}, {}}, Imbuements, Items)};
+       }()});
   List.push_back({"GUI queue (SCLOSENPCTRADE)", {}, FillFrame(game::CloseNpcTrade(), GUI_MESSAGE_LIMIT)});
   // The automap marks and the quest log are another change's; until it is
   // in, their ratios are not what they must be.
@@ -221,7 +230,8 @@ inline std::vector<TListFrame> ListFrames() {
       Marks.push_back(game::AutomapFlag({uint16_t(32000 + i % 200), uint16_t(32000 + i / 200), 7}, 1, "mark"));
     List.push_back({"automap marks (SAUTOMAPFLAG)", {}, Marks});
     std::vector<game::TQuest> Quests;
-    for (int i = 0; Quests.size() * 8 < FRAME_ROOM; ++i) Quests.push_back({uint16_t(i), "Q" + std::to_string(i % 100), 0});
+    for (int i = 0; Quests.size() * 8 < FRAME_ROOM; ++i)
+      Quests.push_back({uint16_t(i), "Q" + std::to_string(i % 100), 0});
     List.push_back({"quest log (SQUESTLOG)", {}, {game::QuestLog(Quests)}});
   }
   return List;

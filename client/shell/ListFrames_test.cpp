@@ -58,8 +58,8 @@ TEST(ListFrames, TheDispatchFuzzSeedsAreTheListFrames) {
     // Each seed holds at least one packet of its frame.
     EXPECT_GT(Bytes.size(), 1 + Frame.Before.size());
     if (Write) {
-      std::ofstream(Folder / Name, std::ios::binary).write(reinterpret_cast<const char*>(Bytes.data()),
-                                                           std::streamsize(Bytes.size()));
+      std::ofstream(Folder / Name, std::ios::binary)
+          .write(reinterpret_cast<const char*>(Bytes.data()), std::streamsize(Bytes.size()));
       continue;
     }
     std::ifstream In(Folder / Name, std::ios::binary);

@@ -291,8 +291,8 @@ void AddMarketOffer(int List, bool Side, uint32_t Timestamp, uint16_t Counter, i
                     uint32_t PricePerObject, int State, const char* CharacterName) {
   ORVEK_TRY {
     ORVEK_CHECK(CharacterName != NULL);
-    AddOffers(List, {TMarketOfferData{Side, Timestamp, Counter, ObjectType, Amount, PricePerObject, State, CharacterName}},
-              false, false);
+    const TMarketOfferData Offer{Side, Timestamp, Counter, ObjectType, Amount, PricePerObject, State, CharacterName};
+    AddOffers(List, {Offer}, false, false);
   }
   ORVEK_CATCH2(List, ObjectType)
 }
