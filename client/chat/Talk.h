@@ -330,7 +330,13 @@ void AddTextToConsole(uint32_t StatementID, const char* Text, int Mode, const ch
 void EchoOwnTalk(const char* Speaker, int SpeakerLevel, const char* Text, int Mode, const char* Addressee,
                  int Channel);
 CTextBuffer* SelectConsoleBuffer(int Mode, const char* Name, int Channel);
+// The console holds at most this many channel buffers (chat channels,
+// private conversations and the NPC channel; the two standing buffers do not
+// count).
+constexpr int CHANNEL_BUFFER_LIMIT = 256;
+bool ChannelBuffersFull();
 // A new channel buffer with its filter entry; null when one exists already.
+// Beyond CHANNEL_BUFFER_LIMIT it fails.
 CTextBuffer* OpenChannelBuffer(int ReceiveMode, int SendMode, const char* Name, int Channel);
 // Deletes a channel buffer and its filter entry; the standing buffers stay.
 void CloseChannelBuffer(CTextBuffer* Buffer);
@@ -399,6 +405,10 @@ struct TMapPosition {
 
 class TMessageBlock {
  public:
+  // An answer holds at most this many statements; addTextToBlock fails
+  // beyond them.
+  static constexpr size_t STATEMENT_LIMIT = 256;
+
   TMessageBlock(const std::string& Speaker, TMapPosition Position);
 
   void addTextToBlock(const char* Text);

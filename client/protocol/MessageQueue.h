@@ -164,6 +164,11 @@ class CMessageQueue {
 // The program's one queue.
 extern CMessageQueue GUIMessageQueue;
 
+// The packet dispatch refuses server input that leaves more messages queued
+// (they wait while a modal dialog is open): each may own a payload of up to a
+// frame.
+constexpr size_t GUI_MESSAGE_LIMIT = 2000;
+
 // Data words from pointers and back.
 template <typename T>
 intptr_t MessageWord(T* Pointer) {

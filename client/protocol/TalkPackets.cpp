@@ -280,8 +280,16 @@ void ReceiveOpenOwnChannel() {
 
 void ReceivePrivateChannel() {
   std::unique_ptr<char[]> Partner(GetNewString());
-  GUIMessageQueue.PushMessage({MSG_OPEN_PRIVATE_CHANNEL, 0, MessageWord(Partner.get())});
-  Partner.release();
+  ORVEK_TRY {
+    // The console opens the conversation later; a full console refuses it
+    // now, as the server's fault.
+    if (ChannelBuffersFull() && SelectConsoleBuffer(TALK_PRIVATE_MESSAGE, Partner.get(), -1) == nullptr)
+      throw TMyException(__FILE__, __LINE__, "too many channel buffers", "CHANNEL_BUFFER_LIMIT",
+                         CHANNEL_BUFFER_LIMIT, "", 0, "");
+    GUIMessageQueue.PushMessage({MSG_OPEN_PRIVATE_CHANNEL, 0, MessageWord(Partner.get())});
+    Partner.release();
+  }
+  ORVEK_CATCH0()
 }
 
 void ReceiveCloseChannel() {

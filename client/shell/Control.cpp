@@ -292,6 +292,9 @@ void EventPacketReceived() {
                                "", 0, "");
           Handler(Type);
         }
+        if (GUIMessageQueue.GetMessageCount() > GUI_MESSAGE_LIMIT)
+          throw TMyException(__FILE__, __LINE__, "too many GUI messages queued", "Messages",
+                             static_cast<int>(GUIMessageQueue.GetMessageCount()), "", 0, "");
         if (ConnectionEnded(Serial)) break;
       }
     }

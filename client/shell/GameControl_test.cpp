@@ -8,7 +8,10 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
+#include <memory>
+#include <optional>
 
 #include "platform/sys/Clock.h"
 #include "protocol/GameWorldFixture.h"
@@ -24,12 +27,15 @@
 #include "support/InstallSettings.h"
 #include "tools/game/ClientCommands.h"
 #include "tools/keys/KeyPair.h"
+#include "chat/Buddies.h"
 #include "chat/Talk.h"
+#include "chat/TalkFixture.h"
 #include "support/Hotkeys.h"
 #include "support/Preferences.h"
 #include "shell/SettingsFile.h"
 #include "shell/Status.h"
 #include "support/ErrorReports.h"
+#include "store/IngameShop.h"
 #include "store/Market.h"
 #include "support/Paths.h"
 #include "world/Inventory.h"
@@ -764,6 +770,186 @@ TEST_F(GameControlTest, ASecondOwnOfferEndsTheConnectionNotTheProgram) {
     EXPECT_EQ(Commands, std::vector<int>{game::CMD_CLOSE_TRADE});
     EXPECT_EQ(GetOwnOffer().Count, 0);
   }
+}
+
+
+// Each list that server input grows holds up to its bound, and the frame
+// that would take it beyond ends the connection with its box.
+class ListBoundTest : public GameControlTest {
+ protected:
+  void SetUp() override {
+    GameControlTest::SetUp();
+    Talk = std::make_unique<talk_test::TTalkState>();
+    Clean();
+  }
+  void TearDown() override {
+    Clean();
+    // The console's tabs go before the buffers they show.
+    delete MainWindow;
+    MainWindow = nullptr;
+    Talk.reset();
+    GameControlTest::TearDown();
+  }
+  static void Clean() {
+    GUIMessageQueue.ClearMessages();
+    TBuddyManager::getInstance().clear();
+    TMessageStorage::destroyInstance();
+    TIngameShopManager::destroyInstance();
+    ResetMarket();
+  }
+  static size_t ChannelBuffers() {
+    size_t Count = 0;
+    for (int i = ConsoleFilterList.low(); i <= ConsoleFilterList.high(); ++i)
+      Count += ConsoleFilterList.at(i) != nullptr;
+    return Count;
+  }
+  static size_t MarketOffers(int List) {
+    return size_t(GetMarketOfferCount(List, MARKET_BUY) + GetMarketOfferCount(List, MARKET_SELL));
+  }
+  static size_t StoreEntries() {
+    size_t Entries = 0;
+    std::vector<TIngameShopCategory> Tree = TIngameShopManager::getInstance()->getCategories();
+    ForEachShopCategory(Tree, [&](TIngameShopCategory& Category) {
+      for (const TIngameShopOffer& Offer : Category.m_Offers) Entries += 1 + Offer.m_Products.size();
+    });
+    return Entries;
+  }
+  static size_t StoreCategories() {
+    size_t Count = 0;
+    std::vector<TIngameShopCategory> Tree = TIngameShopManager::getInstance()->getCategories();
+    ForEachShopCategory(Tree, [&](TIngameShopCategory&) { ++Count; });
+    return Count;
+  }
+  // Count offers of Request's list from First on, split over both sides.
+  static TBytes Offers(uint16_t Request, uint32_t First, int Count) {
+    std::vector<game::TMarketOfferWire> Sides[2];
+    for (int i = 0; i < Count; ++i)
+      Sides[i % 2].push_back({1700000000u + First + uint32_t(i), 1, w::Rope, 1, 10, 1, ""});
+    return game::MarketBrowse(Request, Sides[0], Sides[1]);
+  }
+  static TBytes Channel(int Id) {
+    return game::OpenChannel(game::OPEN_CHANNEL, uint16_t(Id), "C" + std::to_string(Id), {}, {});
+  }
+  static TBytes NpcLine(uint8_t Code) {
+    game::TTalk Line;
+    Line.Speaker = "Mira";
+    Line.Code = Code;
+    Line.Position = {32000, 32000, 7};
+    Line.Text = "Welcome.";
+    return game::Talk(Line);
+  }
+  static game::TShopOffer Bundle(uint32_t Id, int Products) {
+    game::TShopOffer Offer;
+    Offer.Id = Id;
+    Offer.Price = 10;
+    Offer.Products.resize(size_t(Products));
+    return Offer;
+  }
+  // Count copies of Packet.
+  static std::vector<TBytes> Times(const TBytes& Packet, int Count) {
+    return std::vector<TBytes>(size_t(Count), Packet);
+  }
+
+  std::unique_ptr<talk_test::TTalkState> Talk;
+};
+
+TEST_F(ListBoundTest, EachListRefusesTheEntryBeyondItsBound) {
+  using TFrames = std::vector<std::vector<TBytes>>;
+  std::vector<game::TShopCategory> ThreeCategories = {{"A", "", 0, {}, ""}, {"B", "", 0, {}, ""}, {"C", "", 0, {}, ""}};
+  std::vector<game::TShopCategory> ManyCategories;
+  for (int i = 0; i <= TIngameShopManager::CATEGORY_LIMIT; ++i)
+    ManyCategories.push_back({"C" + std::to_string(i), "", 0, {}, ""});
+  std::vector<game::TShopCategory> Thousand(ManyCategories.begin(), ManyCategories.end() - 1);
+  std::vector<TBytes> Buddies, Channels, NpcLines = {NpcLine(10)};
+  for (uint32_t Id = 1; Id <= TBuddyManager::MAX_BUDDIES; ++Id)
+    Buddies.push_back(game::BuddyData({Id, "B" + std::to_string(Id), "", 0, 0, 0}));
+  for (int Id = 0; Id < CHANNEL_BUFFER_LIMIT; ++Id) Channels.push_back(Channel(10000 + Id));
+  for (size_t i = 1; i < TMessageBlock::STATEMENT_LIMIT; ++i) NpcLines.push_back(NpcLine(11));
+  TFrames BrowseFrames;
+  for (int Frame = 0; Frame < MARKET_OFFER_LIMITS[2] / 4000; ++Frame)
+    BrowseFrames.push_back({Offers(w::Rope, uint32_t(Frame * 4000), 4000)});
+  const struct {
+    const char* List;
+    TFrames Accepted;  // up to the bound
+    std::vector<TBytes> Refused;
+    std::function<size_t()> Held;
+    size_t Bound;
+    const char* Check;
+  } Cases[] = {
+      {"GUI queue", {Times(game::CloseNpcTrade(), int(GUI_MESSAGE_LIMIT))}, {game::CloseNpcTrade()},
+       [] { return GUIMessageQueue.GetMessageCount(); }, GUI_MESSAGE_LIMIT, "too many GUI messages queued"},
+      {"VIP list", {Buddies}, {game::BuddyData({9999, "Last", "", 0, 0, 0})},
+       [] { return TBuddyManager::getInstance().getBuddies().size(); }, TBuddyManager::MAX_BUDDIES,
+       "BuddyList.size() < TBuddyManager::MAX_BUDDIES"},
+      {"chat channels", {Channels}, {Channel(9000)}, ChannelBuffers, size_t(CHANNEL_BUFFER_LIMIT),
+       "!ChannelBuffersFull()"},
+      {"private conversations", {Channels}, {game::PrivateChannel("Zed")}, ChannelBuffers, size_t(CHANNEL_BUFFER_LIMIT),
+       "too many channel buffers"},
+      {"NPC answer", {NpcLines}, {NpcLine(11)},
+       [] { return TMessageStorage::getInstance()->getCurrentBlock()->Statements.size(); },
+       TMessageBlock::STATEMENT_LIMIT, "Statements.size() < TMessageBlock::STATEMENT_LIMIT"},
+      {"market history", {{Offers(game::MARKET_REQUEST_HISTORY, 0, MARKET_OFFER_LIMITS[0])}},
+       {Offers(game::MARKET_REQUEST_HISTORY, 100000, 1)}, [] { return MarketOffers(0); },
+       size_t(MARKET_OFFER_LIMITS[0]), "Offers <= MARKET_OFFER_LIMITS[List]"},
+      {"own market offers", {{Offers(game::MARKET_REQUEST_OWN_OFFERS, 0, MARKET_OFFER_LIMITS[1])}},
+       {Offers(game::MARKET_REQUEST_OWN_OFFERS, 100000, 1)}, [] { return MarketOffers(1); },
+       size_t(MARKET_OFFER_LIMITS[1]), "Offers <= MARKET_OFFER_LIMITS[List]"},
+      {"browsed market offers", BrowseFrames, {Offers(w::Rope, 100000, 1)}, [] { return MarketOffers(2); },
+       size_t(MARKET_OFFER_LIMITS[2]), "Offers <= MARKET_OFFER_LIMITS[List]"},
+      {"store categories", {{game::PremiumShop(std::nullopt, Thousand)}},
+       {game::PremiumShop(std::nullopt, ManyCategories)}, StoreCategories,
+       size_t(TIngameShopManager::CATEGORY_LIMIT), "Count <= TIngameShopManager::CATEGORY_LIMIT"},
+      // The second offers of A replace its first: what a category held
+      // does not count twice.
+      {"store offers",
+       {{game::PremiumShop(std::nullopt, ThreeCategories)},
+        {game::PremiumShopOffers("A", {Bundle(1, 4999)})},
+        {game::PremiumShopOffers("B", {Bundle(2, 4999)})},
+        {game::PremiumShopOffers("A", {Bundle(3, 4999)})}},
+       {game::PremiumShopOffers("C", {Bundle(4, 0)})}, StoreEntries, TIngameShopManager::OFFER_LIMIT,
+       "Entries <= TIngameShopManager::OFFER_LIMIT"},
+  };
+  for (const auto& Case : Cases) {
+    SCOPED_TRACE(Case.List);
+    Clean();
+    for (int i = ConsoleFilterList.low(); i <= ConsoleFilterList.high(); ++i)
+      if (TConsoleFilter* Entry = ConsoleFilterList.at(i)) CloseChannelBuffer(Entry->Target);
+    SetConnectionState(GAME_RUNNING);
+    MainWindow->setGameMode(true);
+    for (const std::vector<TBytes>& Frame : Case.Accepted) {
+      EXPECT_NO_THROW(Arrive(Frame));
+      EXPECT_EQ(ConnectionState, GAME_RUNNING);
+    }
+    EXPECT_EQ(Case.Held(), Case.Bound);
+    const int Reports = GetNumberOfErrorReports();
+    EXPECT_NO_THROW(Arrive(Case.Refused));
+    EXPECT_EQ(ConnectionState, OFFLINE);
+    EXPECT_FALSE(MainWindow->GameMode);
+    EXPECT_EQ(GetNumberOfErrorReports(), Reports + 1);
+    if (GetNumberOfErrorReports() != Reports + 1) continue;
+    EXPECT_THAT(GetErrorReportText(Reports), HasSubstr(Case.Check));
+    ASSERT_FALSE(GUIMessageQueue.IsEmpty());
+    EXPECT_EQ(GUIMessageQueue.GetFirstMessage()->Type, MSG_MESSAGE_BOX);
+  }
+}
+
+// A renamed VIP entry's old name leaves the VIP names, unless another entry
+// still has it in any letter case.
+TEST_F(ListBoundTest, ARenamedVipTakesItsOldNameAlong) {
+  SetConnectionState(GAME_RUNNING);
+  EXPECT_NO_THROW(Arrive({game::BuddyData({1, "Ann", "", 0, 0, 0}), game::BuddyData({2, "ann", "", 0, 0, 0}),
+                          game::BuddyData({1, "Bob", "", 0, 0, 0}), game::BuddyData({2, "Cid", "", 0, 0, 0}),
+                          game::BuddyData({2, "CID", "", 0, 0, 0})}));
+  std::vector<std::pair<int, std::string>> Queued;
+  while (!GUIMessageQueue.IsEmpty()) {
+    std::unique_ptr<CMessageQueue::TMessageData> M(GUIMessageQueue.PopMessage());
+    Queued.emplace_back(M->Type, MessagePointer<char>(M->Data1));
+    M->FreeMessageData();
+  }
+  const std::vector<std::pair<int, std::string>> Expected = {
+      {MSG_ADD_VIP_NAME, "Ann"}, {MSG_ADD_VIP_NAME, "ann"}, {MSG_ADD_VIP_NAME, "Bob"},
+      {MSG_REMOVE_VIP_NAME, "ann"}, {MSG_ADD_VIP_NAME, "Cid"}, {MSG_ADD_VIP_NAME, "CID"}};
+  EXPECT_EQ(Queued, Expected);
 }
 
 }  // namespace
