@@ -823,7 +823,7 @@ TEST_F(GameRoadTest, TheMarketRoad) {
   ASSERT_TRUE(PumpUntil(*Loop, [] { return BrowseDialog() != nullptr; }));
   CMarketBrowseOffersDialog* Browse = BrowseDialog();
   EXPECT_EQ(ModalCaption(), "Market Offers");
-  EXPECT_EQ(MarketAccountBalance, 250000u);
+  EXPECT_EQ(MarketAccountBalance, game::DemoCharacter("Demo Knight").Money());
   MarketChoose(Browse->CategoryList, 20);  // "Weapons: Swords"
   ASSERT_EQ(Browse->ObjectList->Lines, 1);
   EXPECT_EQ(Browse->ObjectList->getLineText(0), "Knight Sword (2)");
@@ -845,7 +845,7 @@ TEST_F(GameRoadTest, TheMarketRoad) {
   MarketChoose(Browse->SideList[0], 0);
   MarketEvent(Browse, CMarketBrowseOffersDialog::EVENT_ACCEPT_SELL);
   ASSERT_TRUE(PumpUntil(*Loop, [] { return ModalCaption() == "Market Message"; }));
-  EXPECT_EQ(MarketAccountBalance, 245500u);
+  EXPECT_EQ(MarketAccountBalance, game::DemoCharacter("Demo Knight").Money() - 4500);
   EXPECT_EQ(GetMarketAvailableAmount(m::Sword), 3u);
   SetActionState(ACTIONSTATE_NONE);
   ASSERT_TRUE(PumpUntil(*Loop, [] { return BrowseDialog() != nullptr; }));

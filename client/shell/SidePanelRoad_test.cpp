@@ -236,9 +236,11 @@ TEST_F(SidePanelRoadTest, TheDemoWorldsCharacterDataShowsAndTheWalkAndCombatComm
   platform::EventLoop& Loop = App.getLoop();
   CMainFrame& Frame = *App.getFrame();
   const auto WaitFor = [&](const std::function<bool()>& Done) { return Loop.RunUntil(Done, 60000); };
+  const game::TDemoCharacter Knight = game::DemoCharacter("Demo Knight");
   EXPECT_EQ(GetPlayerHitPoints(), 120);
-  EXPECT_EQ(GetPlayerMaxHitPoints(), game::TDemoWorld::MAX_HIT_POINTS);
+  EXPECT_EQ(GetPlayerMaxHitPoints(), Knight.MaxHitPoints);
   EXPECT_EQ(GetPlayerMana(), 45);
+  EXPECT_EQ(GetPlayerMaxMana(), Knight.MaxMana);
 
   // The status bars on the screen: 90 x 120 / 150 = 72 and 90 x 45 / 90 =
   // 45 pixels of the bar skins.
@@ -365,11 +367,11 @@ TEST_F(SidePanelRoadTest, TheGameDialogsTalkToTheDemoWorld) {
   EXPECT_EQ(Channels->Channels->getLineText(1), "Help");
   Channels->Channels->select(1);
   Type(Frame, "\r");
-  ASSERT_TRUE(WaitFor([&] { return HasDecoded("join channel 2"); }));
+  ASSERT_TRUE(WaitFor([&] { return HasDecoded("join channel 7"); }));
   ASSERT_TRUE(WaitFor([] {
     for (int i = ConsoleFilterList.low(); i <= ConsoleFilterList.high(); ++i)
       if (const TConsoleFilter* Entry = ConsoleFilterList.at(i); Entry != nullptr && Entry->Target != nullptr &&
-                                                              Entry->Target->getChannelID() == 2)
+                                                              Entry->Target->getChannelID() == 7)
         return true;
     return false;
   }));
