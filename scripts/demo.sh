@@ -720,7 +720,8 @@ scripted_run() {
     return 1
   fi
   sleep 1
-  # Ctrl+O lists the channels; a double click on "Trade" joins it.
+  # Ctrl+O lists the channels; a double click on "Trade" joins it, and a
+  # line typed there comes back into its tab.
   xdotool key ctrl+o
   if ! wait_until 10 grep -q "^command request channels" "$demo/gameserver.log"; then
     echo "demo: Ctrl+O asked for no channels" >&2
@@ -728,8 +729,15 @@ scripted_run() {
   fi
   sleep 1
   xdotool mousemove --window "$window" "$channel_x" "$channel_y" click --repeat 2 --delay 100 1
-  if ! wait_until 10 grep -q "^command join channel 1" "$demo/gameserver.log"; then
+  if ! wait_until 10 grep -q "^command join channel 5" "$demo/gameserver.log"; then
     echo "demo: the channel dialog joined no channel" >&2
+    return 1
+  fi
+  sleep 1
+  xdotool type --delay 40 "selling a rope"
+  xdotool key Return
+  if ! wait_until 10 grep -q '^command talk channel call in 5 "selling a rope"' "$demo/gameserver.log"; then
+    echo "demo: the game server did not hear the line typed into Trade" >&2
     return 1
   fi
   sleep 1
@@ -827,7 +835,7 @@ scripted_run() {
   sleep 1
   shot "$demo/outfit.png"
   xdotool mousemove --window "$window" 458 409 click 1
-  if ! wait_until 10 grep -q "^command set outfit 1 0 57 0 0 1 2" "$game_log"; then
+  if ! wait_until 10 grep -q "^command set outfit 1 116 57 116 115 1 2" "$game_log"; then
     echo "demo: the game server decoded no outfit" >&2
     return 1
   fi

@@ -59,7 +59,7 @@ TDemoCharacter DemoCharacter(const std::string& Name) {
   TDemoCharacter C;
   C.Name = Name;
   if (Name == "Demo Druid") {
-    // Level 12, a quarter of the way to 13; a green robe and a brown hood.
+    // Level 12, a quarter of the way to 13; green with brown hair.
     C.Vocation = 4;
     C.Level = 12;
     C.Experience = 19000;
@@ -72,8 +72,8 @@ TDemoCharacter DemoCharacter(const std::string& Name) {
     C.Capacity = 47000;
     C.Skills =
         Skills({{{12, 12, 40}, {14, 14, 10}, {12, 12, 5}, {12, 12, 0}, {15, 15, 30}, {20, 20, 55}, {11, 10, 80}}});
-    C.Outfit = Look(116, 120, 116, 115, 1);
-    C.Mount = w::WalkerOnly;  // the Shadow Steed
+    C.Outfit = Look(116, 120, 116, 115, 0);
+    C.Mount = w::WalkerOnly;  // the Shadow Wolf
     C.Bank = 52000;
     C.Gold = 4300;
     return C;

@@ -31,7 +31,7 @@ TPreyMonsterWire DemoMonster(const std::string& Name, uint16_t Outfit, uint8_t H
 const std::vector<TPreyMonsterWire>& Bestiary() {
   static const std::vector<TPreyMonsterWire> All = {
       DemoMonster("rat", w::Rat, 0, 0),           DemoMonster("cave rat", w::Rat, 0, 0),
-      DemoMonster("bandit", w::Human, 78, 94),    DemoMonster("wandering monk", w::WalkerOnly, 0, 0),
+      DemoMonster("bandit", w::Human, 78, 94),    DemoMonster("grey wolf", w::WalkerOnly, 0, 0),
       DemoMonster("forest troll", w::Human, 60, 21), DemoMonster("swamp rat", w::Rat, 0, 0),
       DemoMonster("dark knight", w::Human, 114, 0),  DemoMonster("pond lurker", w::Rat, 0, 0),
   };
@@ -204,8 +204,8 @@ TBytes TDemoPrey::OutfitOffer(const TCreatureThing& Own) const {
   Choice.Detail = Own.Outfit.Feet;
   Choice.Addons = Own.Outfit.Addons;
   Choice.Mount = Own.Outfit.Mount;
-  Choice.Outfits = {{w::Human, "Citizen", 3}, {w::WalkerOnly, "Wanderer", 0}};
-  Choice.Mounts = {{w::Rat, "Giant Rat", 0}, {w::WalkerOnly, "Shadow Steed", 0}};
+  Choice.Outfits = {{w::Human, "Citizen", 3}, {w::WalkerOnly, "Wolf", 0}};
+  Choice.Mounts = {{w::Rat, "Giant Rat", 0}, {w::WalkerOnly, "Shadow Wolf", 0}};
   return OutfitChoice(Choice);
 }
 

@@ -86,10 +86,13 @@ TDemoWorld::TDemoWorld(const std::string& _Character, std::string _ImageBase, ui
   World.At(NpcPosition).Things.push_back(Person(NPC_ID, NPC_NAME, 79, 112, 112, 116, 0));
   World.At({uint16_t(Position.X + REPORTED_DX), uint16_t(Position.Y + REPORTED_DY), 7})
       .Things.push_back(Person(REPORTED_PLAYER_ID, REPORTED_PLAYER_NAME, 114, 132, 114, 114, 1));
-  const int Rats[3][2] = {{3, -2}, {-4, 3}, {4, 3}};
+  // The rats, each turned towards the square (1 east, 3 west).
+  const int Rats[3][3] = {{3, -2, 3}, {-4, 3, 1}, {4, 3, 3}};
   for (uint32_t i = 0; i < 3; ++i) {
     const TPosition Field{uint16_t(Position.X + Rats[i][0]), uint16_t(Position.Y + Rats[i][1]), 7};
-    World.At(Field).Things = {Object(w::Grass), NewCreature(RAT_ID + i, "Rat", w::Rat)};
+    TCreatureThing Rat = NewCreature(RAT_ID + i, "Rat", w::Rat);
+    Rat.Direction = uint8_t(Rats[i][2]);
+    World.At(Field).Things = {Object(w::Grass), Rat};
   }
   World.At({uint16_t(Position.X - 2), uint16_t(Position.Y - 2), 7}).Things.push_back(Object(w::Vial, 2));
   World.At({uint16_t(Position.X + BOOK_DX), uint16_t(Position.Y + BOOK_DY), 7}).Things.push_back(Object(w::Book));
