@@ -41,20 +41,19 @@
 # report-step3.png); it reads the quest log and a quest line (quest-log.png,
 # quest-line.png), writes and reads the book (book-write.png, book-read.png),
 # adds a name to the guest list (guest-list.png), joins "Trade" from the
-# channel list (channel-joined.png), opens the ignore and white lists with
-# Ctrl+I (ignore-list.png), and the channel list again (channels.png) for a
-# private channel (private-channel.png); it opens prey with Ctrl+Y
-# (prey*.png), the imbuing shrine (imbuing*.png), "Set Outfit"
+# channel list and says a line there (channel-joined.png), opens the ignore
+# and white lists with Ctrl+I (ignore-list.png), and the channel list again
+# (channels.png) for a private channel (private-channel.png); it opens prey
+# with Ctrl+Y (prey*.png), the imbuing shrine (imbuing*.png), "Set Outfit"
 # (outfit*.png) and the store from the prey dialog (prey-store.png); last it
-# asks to close and chooses
-# "Exit" (exit.png). It exits 0 only when the character list was served, the
-# game server saw the character and decoded the steps, the path, the combat
-# mode, the typed line, both moves, the market's commands, the prey,
-# imbuing, outfit and store commands, the hotkeys' say
-# and use, both reports, the quest log and line requests, the book's text,
-# the guest list, the joined channel and the private channel, the chat log
-# was written, the settings file holds the options and the client still ran
-# until "Exit" ended it. Last it puts every screenshot of the tour, in the
+# asks to close and chooses "Exit" (exit.png). It exits 0 only when the
+# character list was served, the game server saw the character and decoded
+# the steps, the path, the combat mode, the typed line, both moves, the
+# market's commands, the prey, imbuing, outfit and store commands, the
+# hotkeys' say and use, both reports, the quest log and line requests, the
+# book's text, the guest list, the joined channel, the line said there and
+# the private channel, the chat log was written, the settings file holds the
+# options and the client still ran until "Exit" ended it. Last it puts every screenshot of the tour, in the
 # order taken, on one contact sheet: build/demo/screenshots.png. It takes no
 # arguments: the tour chooses its engines itself.
 set -euo pipefail
