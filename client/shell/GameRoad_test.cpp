@@ -428,8 +428,10 @@ class GameRoadTest : public ::testing::Test {
     SetInstallSettings(Install);
     InitNetwork(EventConnectionEstablished, EventPacketReceived, EventConnectionFailed);
     TIngameShopManager::destroyInstance();
-    // The demo world greets the player on entry.
+    // The demo world greets the player on entry. A new player's: no channels
+    // saved from an earlier game, which the demo world would open.
     InitTalk();
+    Settings.OpenChannel.clear();
 
     Pump({{MSG_CONNECT_LOGIN_SERVER, 0, 0}, {MSG_CONNECTING_LOGIN, 0, 0}});
     ASSERT_TRUE(Loop->RunUntil([&] { return LoginServer->FinishedCount() >= 1 && ConnectionState == OFFLINE; }));
@@ -1267,7 +1269,6 @@ TEST_F(GameRoadTest, ThePreyImbuingAndOutfitRoad) {
 // mount, and dismounts.
 
 TEST_F(GameRoadTest, TheDemoWorldIsDaylitTalksInItsHelpChannelAndMounts) {
-  Settings.OpenChannel.clear();  // a new player's
   std::unique_ptr<tools::net::LoopbackServer> Demo;
   std::vector<std::string> Decoded;
   std::mutex DecodedLock;

@@ -65,7 +65,6 @@ constexpr Col FLAME = C8(255, 150, 30);
 // The greys of an outfit's parts that the client recolours: the recoloured
 // pixel keeps their brightness.
 constexpr Col CLOTH = C8(246, 246, 246);
-constexpr Col CLOTH_SHADE = C8(176, 176, 176);
 
 void Source(cairo_t* C, Col K, double A = 1) { cairo_set_source_rgba(C, K.R, K.G, K.B, A); }
 

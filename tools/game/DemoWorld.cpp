@@ -313,7 +313,7 @@ size_t TDemoWorld::OwnStackPosition() const {
 }
 
 TCreatureThing& TDemoWorld::Own() {
-  return std::get<TCreatureThing>(World.At(Position).Things[OwnStackPosition()]);
+  return std::get<TCreatureThing>(World.At(Position).Things.at(OwnStackPosition()));
 }
 
 std::vector<TBytes> TDemoWorld::Turn(uint8_t Facing) {
