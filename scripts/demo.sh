@@ -223,6 +223,8 @@ wait_for_port() {
 mkdir -p "$demo/images"
 exec 5> >(exec "$tools/orvek-imageserver" "$demo/images" > "$demo/imageserver.log" 2>&1)
 wait_for_port "$demo/imageserver.log" "image base" > /dev/null
+# Its certificate authority's line follows the image base.
+wait_for_port "$demo/imageserver.log" "cafile" > /dev/null
 image_base="$(sed -n 's/^image base //p' "$demo/imageserver.log" | head -n 1)"
 printf 'cafile = %s\n' "$(sed -n 's/^cafile //p' "$demo/imageserver.log" | head -n 1)" >> "$demo/install.cfg"
 exec 3> >(exec "$tools/orvek-gameserver" "$demo/login.key" "$image_base" 5>&- > "$demo/gameserver.log" 2>&1)
