@@ -1904,4 +1904,12 @@ Picture ThemedSkinSheet(const std::vector<SkinRect>& Skins) {
   return P;
 }
 
+Image DrawnImage(int W, int H, const std::function<void(cairo_t*)>& Draw) {
+  TCanvas Canvas(W, H);
+  Draw(Canvas.Context);
+  Image Out(W, H, SKIN_BACKGROUND);
+  Put(Out, Canvas, 0, 0, W, H, 0, 0);
+  return Out;
+}
+
 }  // namespace tools::gfx

@@ -3,7 +3,10 @@
 // the client does with it) inside whatever rectangle the table gives it.
 #pragma once
 
+#include <cairo.h>
+
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "tools/datfile/Pictures.h"
@@ -78,5 +81,10 @@ int NamedSkinCount();
 // button's face). Rectangles that lie inside another one are not drawn
 // again: they show the part of the larger skin they share.
 Picture ThemedSkinSheet(const std::vector<SkinRect>& Skins);
+
+// A W x H picture that Draw draws with cairo on a transparent ground, as
+// the theme's skins are drawn: a pixel at least half covered keeps its
+// colour, the others are SKIN_BACKGROUND, the transparent colour.
+Image DrawnImage(int W, int H, const std::function<void(cairo_t*)>& Draw);
 
 }  // namespace tools::gfx
