@@ -15,7 +15,6 @@
 #include "support/Utils.h"
 
 namespace {
-int ActionState = ACTIONSTATE_NONE;
 
 void SetPicked(TPickedObject& Record, const TObjectInstance& Object, int X, int Y, int Z, int StackPos) {
   Record.Object = Object;
@@ -34,7 +33,6 @@ const TObjectInstance& GetPicked(const TPickedObject& Record, int& X, int& Y, in
 }
 }  // namespace
 
-CGUIComponent* ModalWindow = nullptr;
 int MouseX = 0;
 int MouseY = 0;
 bool SameKey = false;
@@ -53,14 +51,10 @@ std::vector<std::string> TooltipLines;
 int TooltipX = 0;
 int TooltipY = 0;
 
-int GetActionState() { return ActionState; }
-
-void SetActionState(int State) { ActionState = State; }
-
 int GetBlinkPhase() { return static_cast<int>((TimerTicks / 3) & 1); }
 
 int GetMouseCursorKind() {
-  switch (ActionState) {
+  switch (GetActionState()) {
     case ACTIONSTATE_LENS_HELP:
       return CURSOR_HELP;
     case ACTIONSTATE_DRAG:
@@ -85,9 +79,9 @@ void SetDraggedObject(const TObjectInstance& Object, int X, int Y, int Z, int St
 }
 
 void UpdateDragState(int X, int Y) {
-  if (ActionState == ACTIONSTATE_DRAG || DraggedObject.Object.Type == 0) return;
+  if (GetActionState() == ACTIONSTATE_DRAG || DraggedObject.Object.Type == 0) return;
   if (std::llabs(int64_t{X} - DragStartX) > 3 || std::llabs(int64_t{Y} - DragStartY) > 3)
-    ActionState = ACTIONSTATE_DRAG;
+    SetActionState(ACTIONSTATE_DRAG);
 }
 
 const TObjectInstance& GetDraggedObject(int& X, int& Y, int& Z, int& StackPos) {

@@ -1,46 +1,20 @@
-// The GUI action state: what the mouse is doing, or which window holds the
-// input. A dialog or menu ends itself by setting ACTIONSTATE_NONE.
-//
-// Beside it live the services between the controller's input routing and
-// the windows: the blink phase, the cursor kind, the records of the object
-// that a left press may drag and of the objects that a right click looks at
-// or uses, and the tooltip beside a resting mouse.
+// The input state between the controller's input routing and the windows,
+// beside the action state word (support/ActionStateWord.h): the pointer, the
+// blink phase, the cursor kind, the records of the object that a left press
+// may drag and of the objects that a right click looks at or uses, and the
+// tooltip beside a resting mouse.
 #pragma once
 
 #include <cstdint>
 #include <string>
 #include <vector>
 
+#include "support/ActionStateWord.h"
 #include "world/ObjectInstance.h"
-
-enum EActionState : int {
-  ACTIONSTATE_NONE = 0,
-  ACTIONSTATE_LEFT_BUTTON = 1,
-  ACTIONSTATE_RIGHT_BUTTON = 2,
-  ACTIONSTATE_BOTH_BUTTONS = 3,
-  ACTIONSTATE_LOOK_LEFT_PENDING = 4,
-  ACTIONSTATE_LOOK_RIGHT_PENDING = 5,
-  ACTIONSTATE_DRAG = 6,
-  ACTIONSTATE_USE_WITH = 7,
-  ACTIONSTATE_SELECT_HOTKEY_OBJECT = 8,
-  ACTIONSTATE_TRADE_WITH = 9,
-  ACTIONSTATE_LENS_HELP = 10,
-  ACTIONSTATE_MODAL_DIALOG = 11,
-  ACTIONSTATE_POPUP_MENU = 12,
-};
-
-int GetActionState();
-void SetActionState(int State);
-
-class CGUIComponent;
 
 // The input state that the controller's input routing keeps and the windows
 // read.
 //
-// The one open modal window (a dialog, a context menu or the lens-help
-// pop-up), or null. Its position is relative to the main window. Only the
-// controller deletes it.
-extern CGUIComponent* ModalWindow;
 // The pointer in client coordinates as the input routing last stored it (may
 // be negative outside the client area).
 extern int MouseX;

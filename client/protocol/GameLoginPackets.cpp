@@ -4,7 +4,7 @@
 #include <memory>
 #include <string>
 
-#include "gui/ActionState.h"
+#include "support/ActionStateWord.h"
 #include "protocol/AccountManager.h"
 #include "protocol/Connection.h"
 #include "protocol/ConnectionCommands.h"

@@ -5,7 +5,7 @@
 
 #include "protocol/ConnectionCommands.h"
 #include "protocol/MessageQueue.h"
-#include "gui/ActionState.h"
+#include "support/ActionStateWord.h"
 #include "support/Stopwatch.h"
 #include "support/MyException.h"
 

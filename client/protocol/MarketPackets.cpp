@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "gui/ActionState.h"
+#include "support/ActionStateWord.h"
 #include "protocol/GamePackets.h"
 #include "protocol/MessageQueue.h"
 #include "protocol/Network.h"

@@ -14,7 +14,7 @@
 #include "protocol/MessageQueue.h"
 #include "protocol/Network.h"
 #include "protocol/Stores.h"
-#include "gui/ActionState.h"
+#include "support/ActionStateWord.h"
 #include "support/MyException.h"
 #include "world/Player.h"
 

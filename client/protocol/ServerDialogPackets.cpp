@@ -1,7 +1,7 @@
 #include <memory>
 #include <string>
 
-#include "gui/ActionState.h"
+#include "support/ActionStateWord.h"
 #include "protocol/GamePackets.h"
 #include "protocol/MessagePayloads.h"
 #include "protocol/MessageQueue.h"

@@ -4,7 +4,7 @@
 
 #include "chat/Talk.h"
 #include "chat/Talkboxes.h"
-#include "gui/ActionState.h"
+#include "support/ActionStateWord.h"
 #include "protocol/GamePackets.h"
 #include "protocol/MessagePayloads.h"
 #include "protocol/MessageQueue.h"
