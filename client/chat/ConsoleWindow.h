@@ -20,7 +20,7 @@
 #include "chat/ConsoleTabs.h"
 #include "chat/CooldownBar.h"
 #include "chat/Talk.h"
-#include "chat/TalkModes.h"
+#include "protocol/TalkModes.h"
 #include "gui/DialogElements.h"
 
 // The caption of the NPC conversation's tab.

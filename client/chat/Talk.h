@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "chat/TalkModes.h"
+#include "protocol/TalkModes.h"
 #include "support/Singleton.h"
 #include "support/Container.h"
 #include "world/ObjectInstance.h"

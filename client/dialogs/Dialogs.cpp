@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "chat/Talk.h"
-#include "chat/TalkModes.h"
+#include "protocol/TalkModes.h"
 #include "chat/Talkboxes.h"
 #include "dialogs/DialogsBugreport.h"
 #include "dialogs/DialogsEnterExitGame.h"

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "chat/Talk.h"
-#include "chat/TalkModes.h"
+#include "protocol/TalkModes.h"
 #include "dialogs/Dialogs.h"
 #include "gui/ActionState.h"
 #include "gui/DialogsGeneric.h"

@@ -11,7 +11,7 @@
 #include <string>
 
 #include "chat/Talk.h"
-#include "chat/TalkModes.h"
+#include "protocol/TalkModes.h"
 #include "dialogs/DialogFixture.h"
 #include "shell/InputRouting.h"
 

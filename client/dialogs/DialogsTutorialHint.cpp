@@ -7,7 +7,7 @@
 
 #include "chat/Talk.h"
 #include "dialogs/Dialogs.h"
-#include "chat/TalkModes.h"
+#include "protocol/TalkModes.h"
 #include "gui/ActionState.h"
 #include "gui/Help.h"
 #include "protocol/HttpDownload.h"

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "chat/Talk.h"
-#include "chat/TalkModes.h"
+#include "protocol/TalkModes.h"
 #include "dialogs/DialogFixture.h"
 #include "dialogs/Dialogs.h"
 #include "dialogs/DialogsBugreport.h"

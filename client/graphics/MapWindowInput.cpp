@@ -9,7 +9,7 @@
 // of a field without ground).
 #include <algorithm>
 
-#include "chat/TalkModes.h"
+#include "protocol/TalkModes.h"
 #include "chat/Talkboxes.h"
 #include "graphics/MapWindow.h"
 #include "gui/ActionState.h"

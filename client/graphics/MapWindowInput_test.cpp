@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "chat/TalkModes.h"
+#include "protocol/TalkModes.h"
 #include "graphics/MapFixture.h"
 #include "gui/ActionState.h"
 #include "gui/Help.h"

@@ -68,7 +68,7 @@ void SendBrowseField(int x, int y, int z);
 void SendContainerPage(int Container, int Index);
 
 // ---------------------------------------------------------------------------
-// Talk and channels. TalkMode is a console talk mode (chat/TalkModes.h).
+// Talk and channels. TalkMode is a console talk mode (protocol/TalkModes.h).
 
 // TALK_SAY, TALK_WHISPER, TALK_YELL, TALK_TO_NPC, TALK_GAMEMASTER_BROADCAST.
 void SendTalk(int TalkMode, const char* Text);

@@ -1,7 +1,7 @@
 // What the player says, and the chat channels.
 #include <cstring>
 
-#include "chat/TalkModes.h"
+#include "protocol/TalkModes.h"
 #include "protocol/Commands.h"
 #include "protocol/Network.h"
 #include "support/MyException.h"

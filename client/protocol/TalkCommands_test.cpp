@@ -1,6 +1,6 @@
 // Talk and channel commands: bytes, the wire modes of the talk modes, the
 // mode and text checks and the cut of the guild message.
-#include "chat/TalkModes.h"
+#include "protocol/TalkModes.h"
 #include "protocol/CommandCapture.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include <functional>
 
 #include "chat/Talk.h"
-#include "chat/TalkModes.h"
+#include "protocol/TalkModes.h"
 #include "gui/Help.h"
 #include "protocol/MessagePayloads.h"
 #include "shell/GameControl.h"

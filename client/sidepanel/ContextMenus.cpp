@@ -8,7 +8,7 @@
 #include "chat/Buddies.h"
 #include "chat/ConsoleWindow.h"
 #include "chat/Talk.h"
-#include "chat/TalkModes.h"
+#include "protocol/TalkModes.h"
 #include "chat/Talkboxes.h"
 #include "graphics/Surface.h"
 #include "gui/ActionState.h"
