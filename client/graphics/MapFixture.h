@@ -13,7 +13,7 @@
 
 #include "chat/Talk.h"
 #include "chat/Talkboxes.h"
-#include "graphics/FrameStatistics.h"
+#include "support/FrameStatistics.h"
 #include "graphics/GraphicsFixture.h"
 #include "graphics/MapWindow.h"
 #include "platform/sys/Clock.h"

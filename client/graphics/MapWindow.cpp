@@ -9,7 +9,7 @@
 
 #include "chat/Talk.h"
 #include "chat/Talkboxes.h"
-#include "graphics/FrameStatistics.h"
+#include "support/FrameStatistics.h"
 #include "graphics/Graphics.h"
 #include "graphics/Surface.h"
 #include "gui/DialogElements.h"

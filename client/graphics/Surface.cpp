@@ -6,6 +6,10 @@
 #include "graphics/SurfaceGL.h"
 #include "graphics/surfaceDX9.h"
 #include "platform/sys/Clock.h"
+#include "protocol/Connection.h"
+#include "protocol/ConnectionCommands.h"
+#include "protocol/LoginPackets.h"
+#include "support/FrameStatistics.h"
 #include "support/CommandLineHelper.h"
 #include "support/Preferences.h"
 #include "support/MyException.h"
@@ -437,4 +441,14 @@ void CSurface::WaitForNextFrame() {
     platform::sys::SleepMilliseconds(static_cast<uint64_t>((FrameDeadline - Now) / 1000.0));
   else if (Now - FrameDeadline > 1)
     FrameDeadline = Now - 1;
+}
+
+void SendFrameStatistics() {
+  ORVEK_TRY {
+    if (ConnectionState == GAME_RUNNING && PerformanceReportAllowed && FrameCountStatistics.Count >= 100)
+      SendPerformanceReport(GetCurrentSurface()->FrameRateLimit);
+    FrameCountStatistics.clear();
+    FrameRateStatistics.clear();
+  }
+  ORVEK_CATCH0()
 }

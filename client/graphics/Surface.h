@@ -284,6 +284,14 @@ void SelectRenderEngine(TWindowHandle* Window);
 CSurface* GetCurrentSurface();
 // Deletes the current surface.
 void SurfaceExitInstance();
+
+// The callback of the controller's 3000-tick timer: while the game runs, the
+// login server allows the report and FrameCountStatistics holds at least 100
+// samples (support/FrameStatistics.h), sends the performance report with the
+// current surface's frame rate limit. Then both records are emptied, sent or
+// not.
+void SendFrameStatistics();
+
 // "DX5", "OGL", "DX9", or "<?>" for any other number.
 const char* GetEngineShortName(int Engine);
 

@@ -4,7 +4,7 @@
 
 #include <optional>
 
-#include "graphics/FrameStatistics.h"
+#include "support/FrameStatistics.h"
 #include "graphics/RecordingSurface.h"
 #include "graphics/SurfaceDX.h"
 #include "graphics/SurfaceGL.h"

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "graphics/FrameStatistics.h"
+#include "support/FrameStatistics.h"
 #include "protocol/MessagePayloads.h"
 #include "protocol/Network.h"
 #include "protocol/QuestLog.h"

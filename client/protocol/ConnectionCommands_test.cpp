@@ -5,7 +5,7 @@
 #include <cstring>
 #include <functional>
 
-#include "graphics/FrameStatistics.h"
+#include "support/FrameStatistics.h"
 #include "protocol/MessagePayloads.h"
 #include "protocol/ProtocolFixture.h"
 #include "protocol/QuestLog.h"

@@ -6,8 +6,9 @@
 
 #include "chat/Talk.h"
 #include "chat/Talkboxes.h"
-#include "graphics/FrameStatistics.h"
+#include "support/FrameStatistics.h"
 #include "graphics/SpriteFile.h"
+#include "graphics/Surface.h"
 #include "gui/ActionState.h"
 #include "protocol/AccountManager.h"
 #include "protocol/Commands.h"

@@ -1,6 +1,8 @@
 // The two statistics of the map view that the performance report sends: the
 // objects drawn per frame and the measured frame rate, each with its
-// minimum, maximum, sample count and running mean.
+// minimum, maximum, sample count and running mean. The map view adds a
+// sample a frame; the controller's timer sends and empties them
+// (SendFrameStatistics, graphics/Surface.h).
 #pragma once
 
 #include <cstdint>
@@ -18,9 +20,3 @@ struct TFrameStatistics {
 
 extern TFrameStatistics FrameCountStatistics;
 extern TFrameStatistics FrameRateStatistics;
-
-// The callback of the controller's 3000-tick timer: while the game runs, the
-// login server allows the report and FrameCountStatistics holds at least 100
-// samples, sends the performance report with the current surface's frame
-// rate limit. Then both records are emptied, sent or not.
-void SendFrameStatistics();
