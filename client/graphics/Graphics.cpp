@@ -6,7 +6,6 @@
 
 #include "graphics/ImageProvider.h"
 #include "graphics/Surface.h"
-#include "gui/GUI.h"
 #include "support/BinaryFile.h"
 #include "support/MyException.h"
 #include "support/Paths.h"
@@ -16,6 +15,8 @@
 uint32_t PictureSignature = 0;
 int NumberOfPictures = 0;
 std::vector<TPictureEntry> PictureTable;
+int NumberOfSkins = 0;
+TRect* Skins = nullptr;
 
 TImageCache ImageCache32;
 TImageCache ImageCache64;

@@ -58,6 +58,13 @@ extern int NumberOfPictures;
 // Entry n - 1 for picture n.
 extern std::vector<TPictureEntry> PictureTable;
 
+// The skin table: the GUI's images as rectangles {x, y, width, height} of
+// SKIN_PICTURE, NumberOfSkins rows (LASTSKIN once the GUI has built it from
+// its list, InitGuiImageRects); null and 0 before that and after
+// FreeGuiImageRects. The store images' placeholders are skins too.
+extern int NumberOfSkins;
+extern TRect* Skins;
+
 // Reads the file's headers: PROGRAM_ERROR 3 when the file is missing, 6 when
 // it cannot be read, a tile table is larger than the file, or a picture the
 // client uses is missing or empty.

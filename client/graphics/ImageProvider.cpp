@@ -11,7 +11,6 @@
 #include <vector>
 
 #include "graphics/Graphics.h"
-#include "gui/GUI.h"
 #include "platform/sys/Clock.h"
 #include "platform/sys/Entropy.h"
 #include "platform/sys/Folders.h"

@@ -16,9 +16,6 @@
 // ---------------------------------------------------------------------------
 // Skins.
 
-int NumberOfSkins = 0;
-TRect* Skins = nullptr;
-
 namespace {
 
 struct TSkinRecord {

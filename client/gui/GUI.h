@@ -28,19 +28,13 @@ class CGUIComposite;
 
 // ---------------------------------------------------------------------------
 // Skins: every image of the GUI is a numbered rectangle of the skin picture
-// (picture 5 of the picture file). The table Skins holds them; DrawSkin and
-// DrawSkinClipped draw a skin into a rectangle of any size, repeating it
-// (never stretching) when the rectangle is larger and showing its top left
-// part when it is smaller.
+// (picture 5 of the picture file). The table Skins (graphics/Graphics.h)
+// holds them, built from the list here; DrawSkin and DrawSkinClipped draw a
+// skin into a rectangle of any size, repeating it (never stretching) when the
+// rectangle is larger and showing its top left part when it is smaller.
 
 // Skin numbers 0 to LASTSKIN - 1; skin 0 is no skin, row 194 is unused.
 constexpr int LASTSKIN = 463;
-
-// Bounds skin numbers elsewhere; LASTSKIN once the table is built.
-extern int NumberOfSkins;
-// LASTSKIN rows {x, y, width, height} in the skin picture; null before
-// InitGuiImageRects and after FreeGuiImageRects.
-extern TRect* Skins;
 
 // The size of a skin; 0 for skin 0, a number outside the table and before
 // the table exists.
