@@ -16,7 +16,7 @@
 #include "platform/sys/Folders.h"
 #include "platform/sys/RawFiles.h"
 #include "protocol/HttpDownload.h"
-#include "store/IngameShop.h"
+#include "protocol/Stores.h"
 #include "support/Preferences.h"
 #include "support/InstallSettings.h"
 #include "support/MyException.h"
@@ -198,7 +198,7 @@ void TImageProvider::requestImage(const std::string& ImageIdentifier) {
     if (isDownloadPending(ImageIdentifier) || !IsSafeImageIdentifier(ImageIdentifier)) return;
     const auto Retry = Retries.find(ImageIdentifier);
     if (Retry != Retries.end() && ImageCheckTicks() < Retry->second.NotBefore) return;
-    std::string Base = TSingleton<TIngameShopManager>::getInstance()->getImageBaseUrl();
+    std::string Base = StoreImageBase;
     if (!IsHttpAddress(Base)) return;
     if (Base.back() != '/') Base += '/';
     Base += "64/";

@@ -1,9 +1,10 @@
 // The store images: 64 x 64 pictures named by identifiers that the server
-// sends, downloaded from the store's base address into the folder
-// "ImageCache" of the user folder, one folder per identifier and one file per
-// download, named by the download time. The GUI thread asks for an image's
-// state every frame; downloads run as tasks of the task pool and hand their
-// result over through a pending value that the GUI thread polls.
+// sends, downloaded from the store's base address (StoreImageBase,
+// protocol/Stores.h) into the folder "ImageCache" of the user folder, one
+// folder per identifier and one file per download, named by the download
+// time. The GUI thread asks for an image's state every frame; downloads run
+// as tasks of the task pool and hand their result over through a pending
+// value that the GUI thread polls.
 #pragma once
 
 #include <cstdint>

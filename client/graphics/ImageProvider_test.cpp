@@ -16,7 +16,7 @@
 #include "graphics/GraphicsFixture.h"
 #include "platform/sys/Clock.h"
 #include "platform/sys/TaskPool.h"
-#include "store/IngameShop.h"
+#include "protocol/Stores.h"
 #include "support/Preferences.h"
 #include "support/InstallSettings.h"
 #include "tools/image/PngWriter.h"
@@ -28,7 +28,7 @@ using tools::HttpsTestServer;
 
 namespace {
 
-void SetImageBase(const std::string& Address) { TIngameShopManager::getInstance()->m_ImageBaseUrl = Address; }
+void SetImageBase(const std::string& Address) { StoreImageBase = Address; }
 
 constexpr int64_t MS = 10000;  // ticks
 constexpr int64_t SECOND = 1000 * MS;

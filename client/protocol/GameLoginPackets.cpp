@@ -100,9 +100,8 @@ void ReceiveLoginSuccess() {
     const bool ExpertPvp = GetByte() != 0;
     const std::string ImageBase = ReadText();
     const uint16_t CoinStep = GetU16();
-    TIngameShopManager* Shop = TIngameShopManager::getInstance();
-    Shop->m_ImageBaseUrl = ImageBase;
-    Shop->m_CoinStep = CoinStep;
+    StoreImageBase = ImageBase;
+    TIngameShopManager::getInstance()->m_CoinStep = CoinStep;
     GameLoginValues.BugReportsAllowed = BugReports;
     GameLoginValues.PvpFramesAllowed = PvpFrames;
     GameLoginValues.ExpertPvpAllowed = ExpertPvp;

@@ -79,7 +79,7 @@ TEST_F(GameLoginPacketsTest, LoginSuccessStoresTheConnectionsValues) {
   EXPECT_TRUE(GameLoginValues.BugReportsAllowed);
   EXPECT_FALSE(GameLoginValues.PvpFramesAllowed);
   EXPECT_TRUE(GameLoginValues.ExpertPvpAllowed);
-  EXPECT_EQ(TIngameShopManager::getInstance()->getImageBaseUrl(), "https://store.example/images/");
+  EXPECT_EQ(StoreImageBase, "https://store.example/images/");
   EXPECT_EQ(TIngameShopManager::getInstance()->m_CoinStep, 25);
   EXPECT_EQ(GetWindowTitle(), "Orvek - Ann");
   EXPECT_EQ(Unread(), 0);

@@ -200,6 +200,8 @@ int32_t TPreyStorage::getBonusRerolls() const { return BonusRerolls; }
 
 // ---------------------------------------------------------------------------
 
+std::string StoreImageBase;
+
 int64_t LastReportTime = 0;
 
 TSurveyInvitationData* InitSurveyInvitation(uint32_t Id, const std::string& Text,

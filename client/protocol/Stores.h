@@ -1,5 +1,6 @@
-// Stores that server packets fill and dialogs read later: the prey slots and
-// the records that packets hand to their windows. A store tells its dialogs
+// Stores that server packets fill and dialogs read later: the prey slots, the
+// store images' base address and the records that packets hand to their
+// windows. A store tells its dialogs
 // about every change through signals; a setter fires its signal only when
 // the stored value really changes, and the subscribers run inside it.
 #pragma once
@@ -145,6 +146,13 @@ class TPreyStorage : public TSingleton<TPreyStorage> {
   int32_t ListRerollPrice = 0;
   int32_t BonusRerolls = 0;
 };
+
+// ---------------------------------------------------------------------------
+// Store images.
+
+// The base address of the store images as the last login success sent it;
+// the image provider fetches from it (graphics/ImageProvider.h).
+extern std::string StoreImageBase;
 
 // ---------------------------------------------------------------------------
 // Rule-violation reports.

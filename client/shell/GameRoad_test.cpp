@@ -452,6 +452,7 @@ class GameRoadTest : public ::testing::Test {
     ExitNetwork();
     Demo.reset();
     TIngameShopManager::destroyInstance();
+    StoreImageBase.clear();
     // The game screen's console goes before the talk it shows.
     delete MainWindow;
     MainWindow = nullptr;
@@ -625,7 +626,7 @@ TEST_F(GameRoadTest, TheStoreRoad) {
   std::unique_ptr<tools::net::LoopbackServer> Demo;
   ASSERT_NO_FATAL_FAILURE(EnterDemoWorld(Demo, ImageBase, Pki.caFile, false));
   TIngameShopManager* Shop = TIngameShopManager::getInstance();
-  EXPECT_EQ(Shop->getImageBaseUrl(), ImageBase);
+  EXPECT_EQ(StoreImageBase, ImageBase);
   EXPECT_EQ(Shop->m_CoinStep, 25);
   Messages();
 

@@ -133,7 +133,6 @@ class TIngameShopManager : public TSingleton<TIngameShopManager> {
   bool m_PurchaseRunning = false;
   bool m_BalanceKnown = false;
   bool m_BalanceUpdating = false;
-  std::string m_ImageBaseUrl;
   // As the login sent it; getCoinStep is what the store counts with.
   uint16_t m_CoinStep = 0;
 
@@ -150,7 +149,6 @@ class TIngameShopManager : public TSingleton<TIngameShopManager> {
   std::vector<TIngameShopCategory> getCategories() const { return m_Categories; }
   TIngameShopCategory getCategory(const std::string& Name) const;
   std::string getSelectedCategoryName() const { return m_SelectedCategoryName; }
-  std::string getImageBaseUrl() const { return m_ImageBaseUrl; }
   // The coin step, a step of 0 counting as 1.
   uint32_t getCoinStep() const { return m_CoinStep == 0 ? 1u : m_CoinStep; }
   void reselectCategory();
