@@ -1,13 +1,16 @@
 #include "protocol/Connection.h"
 
 #include "protocol/MessageQueue.h"
-#include "store/IngameShop.h"
 #include "support/Preferences.h"
 
 int ConnectionState = OFFLINE;
 int ReconnectAttempts = 0;
 
 namespace {
+
+void NoConnectionEndedHook() {}
+
+void (*ConnectionEndedHook)() = NoConnectionEndedHook;
 
 const char* const STATE_NAMES[] = {
     "OFFLINE",         "RESOLVING_ADMIN", "CONNECTING_ADMIN", "CONNECTED_ADMIN",
@@ -25,12 +28,14 @@ const char* GetConnectionStateName(int State) {
   return STATE_NAMES[State];
 }
 
+void SetConnectionEndedHook(void (*Hook)()) {
+  ConnectionEndedHook = Hook != nullptr ? Hook : NoConnectionEndedHook;
+}
+
 void SetConnectionState(int State) {
   const bool Ended = State == OFFLINE && ConnectionState != OFFLINE;
   ConnectionState = State;
-  // An answer to a running purchase cannot arrive any more: without this, the
-  // next connection's buys and gifts would all be dropped.
-  if (Ended) TIngameShopManager::getInstance()->connectionEnded();
+  if (Ended) ConnectionEndedHook();
   // The trace point "Verbindungszustand %s" has no output in this program.
 }
 

@@ -23,7 +23,13 @@ enum EConnectionState : int {
 };
 
 extern int ConnectionState;
+// A change to OFFLINE from another state ends the connection and calls the
+// connection-ended hook.
 void SetConnectionState(int State);
+// The hook that a connection that ends calls: the store model registers it
+// while it exists (a running purchase can get no answer any more). Null:
+// none.
+void SetConnectionEndedHook(void (*Hook)());
 // The state's name; 8 and values outside 0 to 11 give "Invalid connection state.".
 const char* GetConnectionStateName(int State);
 

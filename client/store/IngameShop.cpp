@@ -9,6 +9,7 @@
 #include "gui/ScreenHooks.h"
 #include "platform/sys/Clock.h"
 #include "protocol/Commands.h"
+#include "protocol/Connection.h"
 #include "protocol/MessageQueue.h"
 #include "support/MyException.h"
 #include "support/Utils.h"
@@ -151,6 +152,12 @@ void ForEachShopCategory(std::vector<TIngameShopCategory>& Categories,
 
 // ---------------------------------------------------------------------------
 // The manager.
+
+TIngameShopManager::TIngameShopManager() {
+  SetConnectionEndedHook([] { getInstance()->connectionEnded(); });
+}
+
+TIngameShopManager::~TIngameShopManager() { SetConnectionEndedHook(nullptr); }
 
 void TIngameShopManager::notifyBalance() {
   m_BalanceSignal(TIngameShopBalance{m_TotalCoins, m_TransferableCoins}, m_BalanceKnown, m_BalanceUpdating);

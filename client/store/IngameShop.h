@@ -109,7 +109,10 @@ class TIngameShopManager : public TSingleton<TIngameShopManager> {
   static constexpr int CATEGORY_LIMIT = 1000;
   static constexpr size_t OFFER_LIMIT = 10000;
 
-  ~TIngameShopManager() override = default;
+  // The model registers itself for the end of the connection while it
+  // exists (SetConnectionEndedHook).
+  TIngameShopManager();
+  ~TIngameShopManager() override;
 
   boost::signals2::signal<void(EPurchaseResult, const std::string&)> m_PurchaseResultSignal;
   boost::signals2::signal<void(const TIngameShopBalance&, bool Known, bool Updating)> m_BalanceSignal;
@@ -157,6 +160,7 @@ class TIngameShopManager : public TSingleton<TIngameShopManager> {
   void buyOfferWithName(uint32_t OfferID, const std::string& Name);
   void transferCoins(const std::string& Recipient, uint32_t Amount);
   // The game connection is gone: no answer to a running purchase can come.
+  // Without this, the next connection's buys and gifts would all be dropped.
   void connectionEnded() { m_PurchaseRunning = false; }
 
  private:
