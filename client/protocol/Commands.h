@@ -10,8 +10,9 @@
 
 #include <cstdint>
 
-#include "store/Market.h"
 #include "world/Player.h"  // AttackTarget, FollowTarget
+
+struct TMarketOfferID;  // protocol/MarketOffers.h
 
 // x of an object place off the map.
 constexpr int PLACE_OFF_MAP = 0xFFFF;

@@ -1,6 +1,7 @@
 // Trade with NPCs and players, the market, the store, prey, imbuing and the
 // answer to the server's modal dialog.
 #include "protocol/Commands.h"
+#include "protocol/MarketOffers.h"
 #include "protocol/Network.h"
 #include "support/MyException.h"
 #include "world/Walking.h"

@@ -1,6 +1,7 @@
 // Trade, market, store, prey, imbuing and dialog commands: bytes and the
 // market checks.
 #include "protocol/CommandCapture.h"
+#include "protocol/MarketOffers.h"
 
 namespace {
 

@@ -10,27 +10,9 @@
 #include <string>
 #include <vector>
 
+#include "protocol/MarketOffers.h"
 // The store's OpenStore, which the callers of this header also use.
 #include "store/IngameShop.h"
-
-// The lists of the market: the player's own offer history, the player's own
-// current offers, the offers of one object type.
-enum EMarketOfferType : int {
-  MARKETOFFERTYPE_OWNHISTORY = 0,
-  MARKETOFFERTYPE_OWNOFFER = 1,
-  MARKETOFFERTYPE_BROWSEOFFER = 2,
-};
-
-// A market offer's id: its end time (seconds since 1970) and a counter that
-// tells apart offers of the same end time. Both 0 is the null id.
-struct TMarketOfferID {
-  uint32_t Timestamp = 0;
-  uint16_t Counter = 0;
-
-  uint32_t getTimestamp() const { return Timestamp; }
-  uint16_t getCounter() const { return Counter; }
-  bool isNull() const { return Timestamp == 0 && Counter == 0; }
-};
 
 // Sides of an offer list: true is the buy side.
 constexpr bool MARKET_BUY = true;
