@@ -824,6 +824,33 @@ std::string TChannelData::getParticipant(int Index) const {
   return m_Participants[size_t(Index)];
 }
 
+namespace {
+
+// The queue frees chat's payloads as chat says, whichever part posted them:
+// the record of an opened channel, and the NPC channel's buffer, which is
+// closed. Registered as the program loads, so that no payload of chat's is
+// ever queued before its way of freeing.
+void FreeChannelData(CMessageQueue::TMessageData& Message) {
+  delete MessagePointer<TChannelData>(Message.Data2);
+  Message.Data2 = 0;
+}
+
+void FreeNPCChannelBuffer(CMessageQueue::TMessageData& Message) {
+  if (Message.Data1 == 0) return;
+  CTextBuffer* Buffer = MessagePointer<CTextBuffer>(Message.Data1);
+  Message.Data1 = 0;
+  CloseChannelBuffer(Buffer);
+}
+
+[[maybe_unused]] const bool TalkPayloadsRegistered = [] {
+  SetMessagePayloadFree(MSG_OPEN_CHANNEL, FreeChannelData);
+  SetMessagePayloadFree(MSG_OPEN_OWN_CHANNEL, FreeChannelData);
+  SetMessagePayloadFree(MSG_SHOW_NPC_CHANNEL, FreeNPCChannelBuffer);
+  return true;
+}();
+
+}  // namespace
+
 // ---------------------------------------------------------------------------
 // Status line.
 

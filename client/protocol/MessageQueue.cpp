@@ -3,7 +3,6 @@
 #include <string>
 #include <vector>
 
-#include "chat/Talk.h"
 #include "protocol/Connection.h"
 #include "protocol/MessagePayloads.h"
 #include "support/Hotkeys.h"
@@ -27,14 +26,29 @@ void DeleteArray(intptr_t& Word) {
 
 std::string WordText(intptr_t Word) { return Word == 0 ? std::string("NULL") : std::to_string(Word); }
 
+// The registered ways of freeing, by type. Constant-initialised: parts
+// register before main.
+constexpr int MESSAGE_TYPE_LIMIT = MSG_OPEN_URL + 1;
+CMessageQueue::TPayloadFree PayloadFrees[MESSAGE_TYPE_LIMIT] = {};
+
 }  // namespace
 
-// What each type owns; a word of 0 is skipped. Types not listed own nothing.
+void SetMessagePayloadFree(int Type, CMessageQueue::TPayloadFree Free) {
+  ORVEK_CHECK1(Type >= 0 && Type < MESSAGE_TYPE_LIMIT, Type);
+  PayloadFrees[Type] = Free;
+}
+
+// What each type owns; a word of 0 is skipped. Types not listed and not
+// registered own nothing.
 void CMessageQueue::TMessageData::FreeMessageData() {
   const int FreedType = Type;
   const intptr_t Word1 = Data1;
   const intptr_t Word2 = Data2;
   try {
+    if (Type >= 0 && Type < MESSAGE_TYPE_LIMIT && PayloadFrees[Type] != nullptr) {
+      PayloadFrees[Type](*this);
+      return;
+    }
     switch (Type) {
       case MSG_MESSAGE_BOX:
       case MSG_FORMATTED_MESSAGE_BOX:
@@ -82,17 +96,6 @@ void CMessageQueue::TMessageData::FreeMessageData() {
         break;
       case MSG_SURVEY_INVITATION_DIALOG:
         DeleteRecord<TSurveyInvitationData>(Data1);
-        break;
-      case MSG_OPEN_CHANNEL:
-      case MSG_OPEN_OWN_CHANNEL:
-        DeleteRecord<TChannelData>(Data2);
-        break;
-      case MSG_SHOW_NPC_CHANNEL:
-        if (Data1 != 0) {
-          CTextBuffer* Buffer = MessagePointer<CTextBuffer>(Data1);
-          Data1 = 0;
-          CloseChannelBuffer(Buffer);
-        }
         break;
       case MSG_NPC_TRADE_OPEN:
         DeleteArray<TNPCWare>(Data2);

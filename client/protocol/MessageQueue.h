@@ -125,14 +125,16 @@ class CMessageQueue {
     intptr_t Data1;
     intptr_t Data2;
 
-    // Frees the payloads this type owns (see the table in MessageQueue.cpp);
-    // the record itself stays.
+    // Frees the payloads this type owns (as its part registered them, else
+    // the table in MessageQueue.cpp); the record itself stays.
     void FreeMessageData();
     // Forgets (sets to 0) the payloads that the handler of this type hands on
     // to a dialog or window; called only when a window took them.
     void DetachMessageData();
   };
   using TPredicate = std::function<bool(const TMessageData*)>;
+  // Frees what a message of one type owns and sets the freed words to 0.
+  using TPayloadFree = void (*)(TMessageData& Message);
 
   CMessageQueue() = default;
   // Clears the queue, freeing every payload.
@@ -163,6 +165,12 @@ class CMessageQueue {
 
 // The program's one queue.
 extern CMessageQueue GUIMessageQueue;
+
+// How the payloads of a message type are freed, registered by the part
+// whose records they are (chat's channel records and buffers), in place of
+// the queue's own table; null gives the type back to the table. Type is
+// one of EMessageType.
+void SetMessagePayloadFree(int Type, CMessageQueue::TPayloadFree Free);
 
 // The packet dispatch refuses server input that leaves more messages queued
 // (they wait while a modal dialog is open): each may own a payload of up to a
