@@ -58,6 +58,13 @@ void EndStackedModalDialog() {
   ORVEK_CATCH0()
 }
 
+namespace {
+
+// The packets end the modal dialog with the box over it (EndModalDialog).
+[[maybe_unused]] const bool EndModalDialogRegistered = (SetEndModalDialogHook(EndStackedModalDialog), true);
+
+}  // namespace
+
 void DiscardStackedModalDialogs() {
   if (UnderlyingModalWindow != nullptr) DeleteComponent(UnderlyingModalWindow);
   UnderlyingModalWindow = nullptr;

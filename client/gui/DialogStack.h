@@ -17,7 +17,8 @@ void ShowStackedModalDialog(CGUIComponent* Owner, CGUIComponent* Dialog);
 // Closes the stacked dialog; the one under it goes on. Nothing stacked:
 // nothing happens.
 void PopStackedModalDialog();
-// Closes the stacked dialog and ends the one under it (or the only one).
+// Closes the stacked dialog and ends the one under it (or the only one). It
+// is what EndModalDialog (support/ActionStateWord.h) does.
 void EndStackedModalDialog();
 // Releases a mouse capture held somewhere inside Component.
 void ReleaseMouseCaptureChain(CGUIComponent* Component);

@@ -8,7 +8,6 @@
 #include <utility>
 #include <vector>
 
-#include "gui/DialogStack.h"
 #include "protocol/ImbuingStorage.h"
 #include "protocol/GamePackets.h"
 #include "protocol/MessageQueue.h"
@@ -187,7 +186,7 @@ void ReceiveImbuingData() {
 
 void ReceiveCloseImbuingWindow() {
   ORVEK_TRY {
-    if (TImbuingStorage::getInstance()->m_OpenDialog != nullptr) EndStackedModalDialog();
+    if (TImbuingStorage::getInstance()->m_OpenDialog != nullptr) EndModalDialog();
   }
   ORVEK_CATCH0()
 }

@@ -30,3 +30,10 @@ class CGUIComponent;
 // pop-up), or null. Its position is relative to the main window. Only the
 // controller deletes it.
 extern CGUIComponent* ModalWindow;
+
+// Ends the open modal dialog together with a box stacked over it, as the
+// server's close of a window does. The GUI's dialog stack registers how
+// (gui/DialogStack.h) as the program loads; without a stack it sets
+// ACTIONSTATE_NONE, which is all there is to end then.
+void EndModalDialog();
+void SetEndModalDialogHook(void (*End)());
