@@ -8,9 +8,9 @@
 
 class CButtonWindow : public CSimpleContentWindow {
  public:
-  // The buttons report to Target (the main window) with events 14, 15, 22,
-  // 39, 603, 8 and 507. _CheckObject is the closable column
-  // ("_CheckObject!=NULL").
+  // The buttons report to Target (the main window) with its events
+  // (ROOT_EVENT_TOGGLE_SKILLS and the others of gui/ScreenHooks.h).
+  // _CheckObject is the closable column ("_CheckObject!=NULL").
   CButtonWindow(CDialogWindow* _CheckObject, CGUIComponent* Target);
   void draw(int Surface, int X, int Y) override;
   bool handleHelpRequest(int X, int Y) override;
