@@ -16,9 +16,6 @@ const char* const RULE_VIOLATIONS_TEXT =
 
 namespace {
 
-constexpr int KEY_ENTER = 13;
-constexpr int KEY_ESCAPE = 27;
-
 struct THelpRow {
   const char* Button;
   const char* Label;
@@ -54,8 +51,8 @@ CHelpMenu::CHelpMenu(TURLCallback _OpenURL) : OpenURL(_OpenURL) {
 }
 
 void CHelpMenu::handleKey(int Key) {
-  if (Key == KEY_ENTER) handleEvent(1);
-  if (Key == KEY_ESCAPE) handleEvent(2);
+  if (Key == GUIKEY_ENTER) handleEvent(1);
+  if (Key == GUIKEY_ESCAPE) handleEvent(2);
 }
 
 void CHelpMenu::handleEvent(int EventID) {

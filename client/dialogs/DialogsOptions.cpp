@@ -24,8 +24,6 @@ std::string LastHotkeyPreset;
 
 namespace {
 
-constexpr int KEY_ENTER = 13;
-constexpr int KEY_ESCAPE = 27;
 constexpr int EVENT_HELP = 701;
 
 void Close() { SetActionState(ACTIONSTATE_NONE); }
@@ -151,8 +149,8 @@ void COptionsMenu::handleEvent(int EventID) {
 
 void COptionsMenu::handleKey(int Key) {
   ORVEK_TRY {
-    if (Key == KEY_ENTER) handleEvent(1);
-    if (Key == KEY_ESCAPE) handleEvent(2);
+    if (Key == GUIKEY_ENTER) handleEvent(1);
+    if (Key == GUIKEY_ESCAPE) handleEvent(2);
   }
   ORVEK_CATCH1(Key)
 }
@@ -224,8 +222,8 @@ void CGeneralOptionsDialog::handleEvent(int EventID) {
 
 void CGeneralOptionsDialog::handleKey(int Key) {
   ORVEK_TRY {
-    if (Key == KEY_ENTER) handleEvent(1);
-    if (Key == KEY_ESCAPE) handleEvent(2);
+    if (Key == GUIKEY_ENTER) handleEvent(1);
+    if (Key == GUIKEY_ESCAPE) handleEvent(2);
   }
   ORVEK_CATCH1(Key)
 }
@@ -300,9 +298,9 @@ void CGraphicsOptionsDialog::handleEvent(int EventID) {
 
 void CGraphicsOptionsDialog::handleKey(int Key) {
   ORVEK_TRY {
-    if (Key == KEY_ENTER)
+    if (Key == GUIKEY_ENTER)
       handleEvent(1);
-    else if (Key == KEY_ESCAPE)
+    else if (Key == GUIKEY_ESCAPE)
       handleEvent(2);
     else if (Key == GUIKEY_UP || Key == GUIKEY_DOWN)
       Resolutions->handleKey(Key);
@@ -449,8 +447,8 @@ void CAdvancedGraphicsOptionsDialog::handleEvent(int EventID) {
 
 void CAdvancedGraphicsOptionsDialog::handleKey(int Key) {
   ORVEK_TRY {
-    if (Key == KEY_ENTER) handleEvent(1);
-    if (Key == KEY_ESCAPE) handleEvent(2);
+    if (Key == GUIKEY_ENTER) handleEvent(1);
+    if (Key == GUIKEY_ESCAPE) handleEvent(2);
   }
   ORVEK_CATCH1(Key)
 }
@@ -503,8 +501,8 @@ void CConsoleOptionsDialog::handleEvent(int EventID) {
 
 void CConsoleOptionsDialog::handleKey(int Key) {
   ORVEK_TRY {
-    if (Key == KEY_ENTER) handleEvent(1);
-    if (Key == KEY_ESCAPE) handleEvent(2);
+    if (Key == GUIKEY_ENTER) handleEvent(1);
+    if (Key == GUIKEY_ESCAPE) handleEvent(2);
   }
   ORVEK_CATCH1(Key)
 }
@@ -763,7 +761,7 @@ void CHotkeyOptionsDialog::handleEvent(int EventID) {
     switch (EventID) {
       case 1:
         if (PresetList->Editing) {
-          PresetList->handleKey(KEY_ENTER);
+          PresetList->handleKey(GUIKEY_ENTER);
           return;
         }
         LastHotkeyPreset.clear();
@@ -834,9 +832,9 @@ void CHotkeyOptionsDialog::handleEvent(int EventID) {
 void CHotkeyOptionsDialog::handleKey(int Key) {
   ORVEK_TRY {
     const bool InPresets = LastReleased == PresetList;
-    if (Key == KEY_ENTER) {
+    if (Key == GUIKEY_ENTER) {
       handleEvent(1);
-    } else if (Key == KEY_ESCAPE) {
+    } else if (Key == GUIKEY_ESCAPE) {
       handleEvent(2);
     } else if (Key == GUIKEY_UP || Key == GUIKEY_DOWN) {
       (InPresets ? static_cast<CGUIListbox*>(PresetList) : HotkeyList)->handleKey(Key);
@@ -1001,9 +999,9 @@ void CCloneHotkeyPresetDialog::handleEvent(int EventID) {
 
 void CCloneHotkeyPresetDialog::handleKey(int Key) {
   ORVEK_TRY {
-    if (Key == KEY_ENTER)
+    if (Key == GUIKEY_ENTER)
       handleEvent(1);
-    else if (Key == KEY_ESCAPE)
+    else if (Key == GUIKEY_ESCAPE)
       handleEvent(2);
     else
       NameEdit->handleKey(Key);
@@ -1025,8 +1023,8 @@ void CRemoveHotkeyPresetDialog::handleEvent(int EventID) {
 
 void CRemoveHotkeyPresetDialog::handleKey(int Key) {
   ORVEK_TRY {
-    if (Key == KEY_ENTER || Key == 'Y' || Key == 'y') handleEvent(12);
-    if (Key == KEY_ESCAPE || Key == 'N' || Key == 'n') handleEvent(13);
+    if (Key == GUIKEY_ENTER || Key == 'Y' || Key == 'y') handleEvent(12);
+    if (Key == GUIKEY_ESCAPE || Key == 'N' || Key == 'n') handleEvent(13);
   }
   ORVEK_CATCH1(Key)
 }

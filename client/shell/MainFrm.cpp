@@ -421,7 +421,7 @@ int CMainFrame::TranslateKey(Key Pressed) const {
     case Key::KeypadEnd: return GUIKEY_KEYPAD_END;
     case Key::KeypadPageUp: return GUIKEY_KEYPAD_PAGEUP;
     case Key::KeypadPageDown: return GUIKEY_KEYPAD_PAGEDOWN;
-    case Key::Enter: return (ModifierKeys & GUIKEY_ALT) != 0 ? 13 : 0;
+    case Key::Enter: return (ModifierKeys & GUIKEY_ALT) != 0 ? GUIKEY_ENTER : 0;
     default: break;
   }
   const int Index = static_cast<int>(Pressed) - static_cast<int>(Key::F1);

@@ -320,7 +320,8 @@ void HandleMessage(CMessageQueue::TMessageData& Message, TOutcome& Outcome) {
       break;
     case MSG_LOGIN_WAIT: ModalWindow = OpenLoginQueueDialog(&RecordOf<TLoginWaitData>(Data1)); break;
     case MSG_CONFIRM_LEAVE_GAME:
-      ModalWindow = OpenYesNoDialog("Warning", "Are you sure you want to leave Orvek?", MainWindow, 506, 2);
+      ModalWindow = OpenYesNoDialog("Warning", "Are you sure you want to leave Orvek?", MainWindow, ROOT_EVENT_LOGOUT,
+                                    ROOT_EVENT_CANCEL);
       break;
     case MSG_EXIT_DIALOG: ModalWindow = OpenExitDialog(); break;
     case MSG_ENTER_GAME_DIALOG: ModalWindow = OpenEnterGameDialog(); break;
@@ -334,7 +335,7 @@ void HandleMessage(CMessageQueue::TMessageData& Message, TOutcome& Outcome) {
       ModalWindow = OpenYesNoDialog("Link Copy Warning",
                                     "Warning!\nYou are about to copy a link. Keep in mind that unofficial\n"
                                     "websites may be used to hack your account! Continue?",
-                                    MainWindow, 33, 2);
+                                    MainWindow, ROOT_EVENT_COPY_TAINTED_TEXT, ROOT_EVENT_CANCEL);
       break;
     case MSG_ACCOUNT_DATA_WARNING:
       ModalWindow = OpenMessageBox("Account Data Warning",
@@ -419,7 +420,7 @@ void HandleMessage(CMessageQueue::TMessageData& Message, TOutcome& Outcome) {
           "the Orvek Migration Tool.\nPlease note that this process may take some time to\ncomplete. We strongly "
           "recommend you do not start it\nunless your character is safely located in a secure\narea such as a "
           "protection zone.Would you like to continue?",
-          MainWindow, 409, 2);
+          MainWindow, ROOT_EVENT_EXPORT_DATA, ROOT_EVENT_CANCEL);
       break;
     case MSG_EXPORT_SUCCESSFUL: ModalWindow = OpenExportSuccessfulDialog(); break;
     case MSG_DOWNLOAD_DIALOG: ModalWindow = OpenDownloadDialog(static_cast<int>(Data1)); break;

@@ -168,7 +168,7 @@ bool CGUIContextMenu::handleRightButtonUp(int, int, int) {
 
 void CGUIContextMenu::handleKey(int Key) {
   ORVEK_TRY {
-    if (Key == 27) SetActionState(ACTIONSTATE_NONE);
+    if (Key == GUIKEY_ESCAPE) SetActionState(ACTIONSTATE_NONE);
   }
   ORVEK_CATCH1(Key)
 }
