@@ -199,31 +199,35 @@ constexpr std::array<const char*, PACKET_TYPES> GAME_NAMES = NamesOf(GamePackets
 constinit TTable LoginTable = LOGIN_RECEIVE;
 constinit TTable GameTable = GAME_RECEIVE;
 
+// The entry of Type in Table; empty outside the slots.
+template <typename Entry>
+Entry SlotOf(const std::array<Entry, PACKET_TYPES>& Table, int Type) {
+  return In(Type, 0, PACKET_TYPES - 1) ? Table[static_cast<size_t>(Type)] : Entry{};
+}
+
 }  // namespace
 
 void SetLoginPacketHandler(int Type, TPacketHandler Handler) {
-  ORVEK_CHECK1(In(Type, 0, 255), Type);
+  ORVEK_CHECK1(In(Type, 0, PACKET_TYPES - 1), Type);
   LoginTable[static_cast<size_t>(Type)] = Handler;
 }
 
 void SetGamePacketHandler(int Type, TPacketHandler Handler) {
-  ORVEK_CHECK1(In(Type, 0, 255), Type);
+  ORVEK_CHECK1(In(Type, 0, PACKET_TYPES - 1), Type);
   GameTable[static_cast<size_t>(Type)] = Handler;
 }
 
-TPacketHandler GetGamePacketHandler(int Type) {
-  return In(Type, 0, 255) ? GameTable[static_cast<size_t>(Type)] : nullptr;
-}
+TPacketHandler GetGamePacketHandler(int Type) { return SlotOf(GameTable, Type); }
 
 void DispatchLoginPacket(int Type) {
-  const TPacketHandler Handler = In(Type, 0, 255) ? LoginTable[static_cast<size_t>(Type)] : nullptr;
+  const TPacketHandler Handler = SlotOf(LoginTable, Type);
   if (Handler == nullptr)
     throw TMyException(__FILE__, __LINE__, "unknown packet type during login", "Type", Type, "", 0, "");
   Handler(Type);
 }
 
 void DispatchGamePacket(int Type) {
-  const TPacketHandler Handler = GetGamePacketHandler(Type);
+  const TPacketHandler Handler = SlotOf(GameTable, Type);
   if (Handler == nullptr)
     throw TMyException(__FILE__, __LINE__, "unknown packet type during game", "Type", Type, "", 0, "");
   ORVEK_TRY {
@@ -233,8 +237,8 @@ void DispatchGamePacket(int Type) {
 }
 
 const char* GetPacketTypeName(int Type) {
-  const char* Name = In(Type, 0, 255) ? GAME_NAMES[static_cast<size_t>(Type)] : nullptr;
+  const char* Name = SlotOf(GAME_NAMES, Type);
   return Name != nullptr ? Name : "unknown packet type during game";
 }
 
-bool IsGamePacketType(int Type) { return In(Type, 0, 255) && GAME_RECEIVE[static_cast<size_t>(Type)] != nullptr; }
+bool IsGamePacketType(int Type) { return SlotOf(GAME_RECEIVE, Type) != nullptr; }
