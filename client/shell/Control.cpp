@@ -13,6 +13,7 @@
 #include "protocol/LoginPackets.h"
 #include "protocol/MessageQueue.h"
 #include "protocol/Network.h"
+#include "protocol/PacketTables.h"
 #include "graphics/Graphics.h"
 #include "gui/ActionState.h"
 #include "shell/GameControl.h"
@@ -33,19 +34,11 @@ int64_t ReconnectDeadline = 0;
 
 namespace {
 
-constexpr int PACKET_TYPES = 256;
 constexpr int64_t PUMP_INTERVAL_MS = 50;
 
-TPacketHandler LoginTable[PACKET_TYPES] = {};
-TPacketHandler GameTable[PACKET_TYPES] = {};
 TGamePhaseHooks GameHooks;
 int64_t LastPumpRun = 0;
 bool PumpHasRun = false;
-
-template <void (*Receive)()>
-void Plain(int) {
-  Receive();
-}
 
 void PatchData(int) {
   ReceivePatchData(ObjectTypeSignature, SpriteSignature, PictureSignature);
@@ -60,22 +53,14 @@ void PatchBegin(int Type) {
   ProcessGUIMessagesThrottled(true);
 }
 
-struct TLoginTableSetup {
-  TLoginTableSetup() {
-    LoginTable[SLOGINSERVERERROR] = Plain<ReceiveLoginServerError>;
-    LoginTable[SLOGINERRORMESSAGE] = Plain<ReceiveLoginErrorMessage>;
-    LoginTable[SPERFORMANCEREPORTFLAG] = Plain<ReceivePerformanceReportFlag>;
-    LoginTable[SLOGININFORMATIONREQUEST] = Plain<ReceiveLoginInformationRequest>;
-    LoginTable[SMESSAGEOFTHEDAY] = Plain<ReceiveMessageOfTheDay>;
-    LoginTable[SSURVEYINVITATION] = Plain<ReceiveSurveyInvitation>;
-    LoginTable[SPATCHFILEBEGIN] = PatchBegin;
-    LoginTable[SPATCHFILEBEGINBACKUP] = PatchBegin;
-    LoginTable[SPATCHDATA] = PatchData;
-    LoginTable[SSESSIONKEY] = Plain<ReceiveSessionKey>;
-    LoginTable[SCHARACTERLIST] = Plain<ReceiveCharacterList>;
+struct TPacketStepsSetup {
+  TPacketStepsSetup() {
+    SetLoginPacketHandler(SPATCHFILEBEGIN, PatchBegin);
+    SetLoginPacketHandler(SPATCHFILEBEGINBACKUP, PatchBegin);
+    SetLoginPacketHandler(SPATCHDATA, PatchData);
     RegisterGamePhase();
   }
-} LoginTableSetup;
+} PacketStepsSetup;
 
 // A message box whose text the message owns; at the front of the queue it is
 // handled next.
@@ -191,20 +176,6 @@ void ResetGUIBoundary() {
   FirstFailedFrame = -1;
 }
 
-void SetLoginPacketHandler(int Type, TPacketHandler Handler) {
-  ORVEK_CHECK1(In(Type,0,255), Type);
-  LoginTable[Type] = Handler;
-}
-
-void SetGamePacketHandler(int Type, TPacketHandler Handler) {
-  ORVEK_CHECK1(In(Type,0,255), Type);
-  GameTable[Type] = Handler;
-}
-
-TPacketHandler GetLoginPacketHandler(int Type) { return In(Type, 0, 255) ? LoginTable[Type] : nullptr; }
-
-TPacketHandler GetGamePacketHandler(int Type) { return In(Type, 0, 255) ? GameTable[Type] : nullptr; }
-
 void SetGamePhaseHooks(TGamePhaseHooks Hooks) { GameHooks = std::move(Hooks); }
 
 void ProcessGUIMessagesThrottled(bool Force) {
@@ -275,22 +246,14 @@ void EventPacketReceived() {
         RecordPacketType(static_cast<uint8_t>(Type));
         if (ConnectionState == CONNECTED_ADMIN) SetConnectionState(ADMIN_RECEIVED);
         if (ConnectionState == ADMIN_RECEIVED) {
-          const TPacketHandler Handler = LoginTable[Type];
-          if (Handler == nullptr)
-            throw TMyException(__FILE__, __LINE__, "unknown packet type during login", "Type",
-                               Type, "", 0, "");
-          Handler(Type);
+          DispatchLoginPacket(Type);
         } else {
           if (ConnectionState == CONNECTED_GAME) SetConnectionState(GAME_RECEIVED);
           if ((ConnectionState == GAME_RUNNING || ConnectionState == CONNECTED_PENDING ||
                ConnectionState == CHARACTER_DEAD) &&
               GameHooks.BeforePacket)
             GameHooks.BeforePacket(Type);
-          const TPacketHandler Handler = GameTable[Type];
-          if (Handler == nullptr)
-            throw TMyException(__FILE__, __LINE__, "unknown packet type during game", "Type", Type,
-                               "", 0, "");
-          Handler(Type);
+          DispatchGamePacket(Type);
         }
         if (GUIMessageQueue.GetMessageCount() > GUI_MESSAGE_LIMIT)
           throw TMyException(__FILE__, __LINE__, "too many GUI messages queued", "Messages",

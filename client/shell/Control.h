@@ -2,10 +2,12 @@
 // GUI thread when a connect has finished, when complete frames have arrived
 // and when the peer has closed the connection.
 //
-// Received packets are dispatched by two tables, the login phase (state
-// ADMIN_RECEIVED) and the game phase (every other state); the phase is
-// decided anew for every packet. The login-phase table is filled here; the
-// game phase registers its receive functions with SetGamePacketHandler.
+// Received packets are dispatched through the two packet tables
+// (protocol/PacketTables.h), the login phase (state ADMIN_RECEIVED) and the
+// game phase (every other state); the phase is decided anew for every
+// packet. The controller enters its steps of the login road into them: the
+// pump during a patch download here, the game phase's steps in
+// RegisterGamePhase.
 //
 // An error raised while a packet is read or handled ends the connection, not
 // the program: it is recorded as an error report and the user sees a message
@@ -46,14 +48,6 @@ void RecordGUIBoundaryError(EGUIBoundary Kind, const TMyException& Error);
 void NoteGUIBoundaryPassed(EGUIBoundary Kind);
 // Forgets what the boundary has recorded (tests).
 void ResetGUIBoundary();
-
-// A receive function of a table with the steps around it; it gets the
-// packet's type.
-using TPacketHandler = void (*)(int Type);
-void SetLoginPacketHandler(int Type, TPacketHandler Handler);
-void SetGamePacketHandler(int Type, TPacketHandler Handler);
-TPacketHandler GetLoginPacketHandler(int Type);
-TPacketHandler GetGamePacketHandler(int Type);
 
 // What the game phase adds to the callbacks; each may be empty.
 struct TGamePhaseHooks {

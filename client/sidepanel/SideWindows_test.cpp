@@ -18,7 +18,7 @@
 #include "gui/Help.h"
 #include "platform/sys/Clock.h"
 #include "protocol/Commands.h"
-#include "protocol/GameWorldFixture.h"
+#include "shell/GameScreenFixture.h"
 #include "shell/GameControl.h"
 #include "support/Preferences.h"
 #include "support/SysInc.h"
@@ -44,10 +44,10 @@ std::vector<std::string> Entries(CGUIComposite& Menu) {
 
 bool Same(TRGBColor A, TRGBColor B) { return A.Red == B.Red && A.Green == B.Green && A.Blue == B.Blue; }
 
-class SideWindowsTest : public protocol_test::TGameWorldTest {
+class SideWindowsTest : public shell_test::TGameScreenTest {
  protected:
   void SetUp() override {
-    TGameWorldTest::SetUp();
+    TGameScreenTest::SetUp();
     // Every test starts from the default settings, whatever ran before.
     SetDefaultSettings();
     if (Skins == nullptr) InitGuiImageRects();
@@ -78,7 +78,7 @@ class SideWindowsTest : public protocol_test::TGameWorldTest {
     AutomapHighlightUntil = 0;
     SetTooltipText("");
     GUIMessageQueue.ClearMessages();
-    TGameWorldTest::TearDown();
+    TGameScreenTest::TearDown();
     SurfaceExitInstance();
     SetSurfaceMaker(nullptr);
   }
