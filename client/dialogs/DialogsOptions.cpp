@@ -32,7 +32,7 @@ void Close() { SetActionState(ACTIONSTATE_NONE); }
 
 // The settings file is written by the shell.
 void SaveSettingsFile() {
-  if (ScreenHooks.SaveSettings != nullptr) ScreenHooks.SaveSettings();
+  ScreenHooks.SaveSettings();
 }
 
 [[noreturn]] void UnknownEvent(const char* File, int Line, int EventID) {
@@ -167,8 +167,7 @@ CGeneralOptionsDialog::CGeneralOptionsDialog(TURLCallback _OpenURL, CGUIComposit
     const TSettings& S = Settings;
     // The widget is a choice only on the game screen and with premium; a
     // box that is not a choice shows unchecked.
-    const bool Widget = Root != nullptr && ScreenHooks.GameScreenShown != nullptr && ScreenHooks.GameScreenShown() &&
-                        GetPlayerPremium();
+    const bool Widget = Root != nullptr && GameScreenHooks.GameScreenShown() && GetPlayerPremium();
     const struct {
       const char* Caption;
       bool Checked;
@@ -183,7 +182,7 @@ CGeneralOptionsDialog::CGeneralOptionsDialog(TURLCallback _OpenURL, CGUIComposit
         {"Show Cooldown Bar", S.CooldownBar},
         {"Auto-Switch Hotkey Preset", S.AutoSwitchPreset},
         {"Ask Before Buying Products", S.AskBeforeBuy},
-        {"Premium Widget", Widget && ScreenHooks.HasPremiumWindow != nullptr && ScreenHooks.HasPremiumWindow()},
+        {"Premium Widget", Widget && ScreenHooks.HasPremiumWindow()},
     };
     for (int i = 0; i < BOX_COUNT; ++i) Boxes[i] = AddCheckbox(this, Rows[i].Caption, 33 * i, Rows[i].Checked);
     // PvP frames only where the world has them; the widget only in the game
@@ -280,8 +279,7 @@ void CGraphicsOptionsDialog::handleEvent(int EventID) {
         if (Switch && FullScreen != nullptr) FullScreen(Full ? FULLSCREEN_MODE : WINDOWED_MODE);
         // Direct3D 9 takes the new full-screen size only after a switch; with
         // no mode to switch to, nothing changed.
-        if (curEngine == 2 && Full && Switch && ScreenHooks.ResizeMainWindow != nullptr)
-          ScreenHooks.ResizeMainWindow(0, 0);
+        if (curEngine == 2 && Full && Switch) ScreenHooks.ResizeMainWindow(0, 0);
         Close();
         break;
       }
@@ -413,7 +411,7 @@ void CAdvancedGraphicsOptionsDialog::handleEvent(int EventID) {
       case 801:
       case 802:
         // Immediate, and kept by "Cancel".
-        if (ScreenHooks.ChangeEngine != nullptr) ScreenHooks.ChangeEngine(BUTTON_ENGINE[EventID - 800]);
+        ScreenHooks.ChangeEngine(BUTTON_ENGINE[EventID - 800]);
         GetCurrentSurface()->SetFrameRateLimit(FrameRate->Slider->Value);
         break;
       case 21:

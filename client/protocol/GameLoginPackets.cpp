@@ -47,7 +47,7 @@ void ReceivePendingStateEntered() {}
 void ReceiveWorldEntered() {
   ORVEK_TRY {
     SetActionState(ACTIONSTATE_NONE);
-    if (GameLoginHooks.WorldEntered != nullptr) GameLoginHooks.WorldEntered();
+    GameLoginHooks.WorldEntered();
   }
   ORVEK_CATCH0()
 }
@@ -87,8 +87,7 @@ void ReceiveLoginSuccess() {
   ORVEK_TRY {
     TAccountManager& Accounts = TAccountManager::getInstance();
     const auto Active = Accounts.getActiveCharacter();
-    if (GameLoginHooks.LoginSucceeded != nullptr)
-      GameLoginHooks.LoginSucceeded(Active != Accounts.charactersEnd() ? Active->getName().c_str() : "");
+    GameLoginHooks.LoginSucceeded(Active != Accounts.charactersEnd() ? Active->getName().c_str() : "");
     SetPlayerID(GetU32());
     const int Beat = GetU16();
     const double M = GetDouble();

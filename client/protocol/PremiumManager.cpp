@@ -48,20 +48,18 @@ void TPremiumManager::SetTriggers(const std::vector<int>& Numbers) {
       ORVEK_CHECK_TEXT(Number <= PREMIUM_TRIGGER_ARENA, "*Iter <= PREMIUM_TRIGGER_ARENA", "*Iter", Number, "", 0);
       Triggers.push_back(&GetPremiumTrigger(Number));
     }
-    if (GameScreenHooks.SetPremiumWindowFeatures != nullptr) GameScreenHooks.SetPremiumWindowFeatures(Triggers);
+    GameScreenHooks.SetPremiumWindowFeatures(Triggers);
   }
   ORVEK_CATCH0()
 }
 
 void TPremiumManager::StartReminder(int StoreLink) {
   ORVEK_TRY {
-    const bool Shown = GameScreenHooks.GameScreenShown != nullptr && GameScreenHooks.GameScreenShown();
-    if (!Shown || StoreLink == 0) return;
+    if (!GameScreenHooks.GameScreenShown() || StoreLink == 0) return;
     StoreLinkValue = StoreLink;
     ReminderDuration = REMINDER_DURATION;
     ReminderStart = GetElapsedMilliseconds();
-    if (GameScreenHooks.StartPremiumWindowHighlight != nullptr)
-      GameScreenHooks.StartPremiumWindowHighlight(REMINDER_DURATION);
+    GameScreenHooks.StartPremiumWindowHighlight(REMINDER_DURATION);
   }
   ORVEK_CATCH1(StoreLink)
 }

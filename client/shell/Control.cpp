@@ -107,7 +107,7 @@ void EndConnectionOnError(const TMyException& Error, bool Record = true) {
   // A connection in the game leaves the game screen first; that empties the
   // queue and asks for the character list, behind the box.
   const bool InGame = ConnectionState == GAME_RUNNING || ConnectionState == CHARACTER_DEAD;
-  if (InGame && GameHooks.LeaveGame) {
+  if (InGame) {
     try {
       GameHooks.LeaveGame();
     } catch (...) {
@@ -247,7 +247,7 @@ void EventConnectionEstablished() {
       }
       case CONNECTING_GAME:
         SetConnectionState(CONNECTED_GAME);
-        if (GameHooks.ConnectionEstablished) GameHooks.ConnectionEstablished();
+        GameHooks.ConnectionEstablished();
         ORVEK_CHECK_TEXT(
             Account.getActiveCharacter() != Account.charactersEnd(),
             "TAccountManager::getInstance().getActiveCharacter() != "
@@ -282,9 +282,8 @@ void EventPacketReceived() {
           Handler(Type);
         } else {
           if (ConnectionState == CONNECTED_GAME) SetConnectionState(GAME_RECEIVED);
-          if ((ConnectionState == GAME_RUNNING || ConnectionState == CONNECTED_PENDING ||
-               ConnectionState == CHARACTER_DEAD) &&
-              GameHooks.BeforePacket)
+          if (ConnectionState == GAME_RUNNING || ConnectionState == CONNECTED_PENDING ||
+              ConnectionState == CHARACTER_DEAD)
             GameHooks.BeforePacket(Type);
           const TPacketHandler Handler = GameTable[Type];
           if (Handler == nullptr)
@@ -311,7 +310,7 @@ void EventConnectionFailed() {
     switch (ConnectionState) {
       case GAME_RUNNING:
       case CHARACTER_DEAD:
-        if (GameHooks.LeaveGame) GameHooks.LeaveGame();
+        GameHooks.LeaveGame();
         break;
       case CONNECTED_GAME:
         PostNetworkError(200002, 2);
