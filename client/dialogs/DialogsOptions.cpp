@@ -1,7 +1,6 @@
 #include "dialogs/DialogsOptions.h"
 
 #include <algorithm>
-#include <cstring>
 
 #include "chat/Talk.h"
 #include "dialogs/Dialogs.h"
@@ -929,9 +928,7 @@ void CHotkeyOptionsDialog::removePreset() {
     } else if (Presets.count(Name) != 0) {
       handleEvent(1);
       GUIMessageQueue.PushMessageFront({MSG_HOTKEY_OPTIONS_DIALOG, 0, 0});
-      char* Copy = new char[Name.size() + 1];
-      std::memcpy(Copy, Name.c_str(), Name.size() + 1);
-      GUIMessageQueue.PushMessageFront({MSG_REMOVE_HOTKEY_PRESET_DIALOG, MessageWord(Copy), 0});
+      GUIMessageQueue.PushMessageFront({MSG_REMOVE_HOTKEY_PRESET_DIALOG, MessageText(Name), 0});
     }
   }
   ORVEK_CATCH0()

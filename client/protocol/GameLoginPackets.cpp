@@ -1,6 +1,5 @@
 // The game server's answers to the game login and the packets of the
 // connection phase: login results, the login queue, ping and death.
-#include <cstring>
 #include <memory>
 #include <string>
 
@@ -22,14 +21,6 @@ TGameLoginValues GameLoginValues;
 namespace {
 
 TGameLoginHooks GameLoginHooks;
-
-// A message box whose text the message owns.
-void PushMessageBox(const char* Caption, const char* Text) {
-  const size_t Length = std::strlen(Text);
-  char* Owned = new char[Length + 1];
-  std::memcpy(Owned, Text, Length + 1);
-  GUIMessageQueue.PushMessage({MSG_MESSAGE_BOX, MessageWord(Caption), MessageWord(Owned)});
-}
 
 std::string ReadText() {
   std::unique_ptr<char[]> Text(GetNewString());
@@ -55,7 +46,7 @@ void ReceiveWorldEntered() {
 void ReceiveLoginError() {
   ORVEK_TRY {
     const std::string Text = ReadText();
-    PushMessageBox("Sorry", Text.c_str());
+    GUIMessageQueue.PushMessage(MessageBoxMessage("Sorry", Text));
     GUIMessageQueue.PushMessage({MSG_SELECT_CHARACTER_DIALOG, 300, 0});
     Disconnect(false);
     SetConnectionState(OFFLINE);
@@ -66,7 +57,7 @@ void ReceiveLoginError() {
 void ReceiveLoginAdvice() {
   ORVEK_TRY {
     const std::string Text = ReadText();
-    PushMessageBox("For Your Information", Text.c_str());
+    GUIMessageQueue.PushMessage(MessageBoxMessage("For Your Information", Text));
   }
   ORVEK_CATCH0()
 }

@@ -1,7 +1,6 @@
 #include "protocol/PremiumManager.h"
 
 #include <cstdint>
-#include <cstring>
 
 #include "platform/sys/Clock.h"
 #include "protocol/Connection.h"
@@ -80,9 +79,7 @@ bool IsPremiumExpiring() {
 void OpenShopPage(int Source) {
   ORVEK_TRY {
     const std::string Address = MakeOperatorAddress("/shop/buy_points?") + std::to_string(Source);
-    char* Buffer = new char[Address.size() + 1];
-    std::memcpy(Buffer, Address.c_str(), Address.size() + 1);
-    GUIMessageQueue.PushMessage({MSG_OPEN_URL, reinterpret_cast<intptr_t>(Buffer), 0});
+    GUIMessageQueue.PushMessage({MSG_OPEN_URL, MessageText(Address), 0});
   }
   ORVEK_CATCH1(Source)
 }

@@ -1,7 +1,6 @@
 #include "shell/Control.h"
 
 #include <cstdio>
-#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -80,9 +79,7 @@ struct TLoginTableSetup {
 // A message box whose text the message owns; at the front of the queue it is
 // handled next.
 void PostMessageBox(const char* Caption, const std::string& Text, bool Front = false) {
-  char* Owned = new char[Text.size() + 1];
-  std::memcpy(Owned, Text.c_str(), Text.size() + 1);
-  const CMessageQueue::TMessageData Message{MSG_MESSAGE_BOX, MessageWord(Caption), MessageWord(Owned)};
+  const CMessageQueue::TMessageData Message = MessageBoxMessage(Caption, Text);
   if (Front)
     GUIMessageQueue.PushMessageFront(Message);
   else
