@@ -1,7 +1,5 @@
 #include "dialogs/DialogsEnterExitGame.h"
 
-#include <cstring>
-
 #include "gui/ActionState.h"
 #include "protocol/AccountManager.h"
 #include "protocol/ConnectionCommands.h"
@@ -37,13 +35,6 @@ void StoreText(const CGUIEdit* Edit, Store&& Set) {
     throw;
   }
   WipeText(Text);
-}
-
-char* CopyText(const char* Text) {
-  const size_t Size = std::strlen(Text) + 1;
-  char* Copy = new char[Size];
-  std::memcpy(Copy, Text, Size);
-  return Copy;
 }
 
 }  // namespace
@@ -253,8 +244,7 @@ void CSelectCharacterDialog::handleEvent(int EventID) {
           }
         } else {
           if (Preview == 2)
-            GUIMessageQueue.PushMessage({MSG_MESSAGE_BOX, MessageWord("Connection not possible"),
-                                         MessageWord(CopyText(PREVIEW_REFUSED_TEXT))});
+            GUIMessageQueue.PushMessage(MessageBoxMessage("Connection not possible", PREVIEW_REFUSED_TEXT));
           GUIMessageQueue.PushMessage({MSG_SELECT_CHARACTER_DIALOG, 300, 0});
         }
       }

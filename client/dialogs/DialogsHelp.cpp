@@ -1,6 +1,5 @@
 #include "dialogs/DialogsHelp.h"
 
-#include <cstring>
 #include <string>
 
 #include "gui/ActionState.h"
@@ -67,13 +66,9 @@ void CHelpMenu::handleEvent(int EventID) {
         GUIMessageQueue.PushMessage({MSG_HELP_MENU, 0, 0});
         break;
       case 704: SendJoinChannel(HELP_CHANNEL); break;
-      case 705: {
-        const size_t Size = std::strlen(RULE_VIOLATIONS_TEXT) + 1;
-        char* Text = new char[Size];
-        std::memcpy(Text, RULE_VIOLATIONS_TEXT, Size);
-        GUIMessageQueue.PushMessage({MSG_MESSAGE_BOX, MessageWord(RULE_VIOLATIONS_CAPTION), MessageWord(Text)});
+      case 705:
+        GUIMessageQueue.PushMessage(MessageBoxMessage(RULE_VIOLATIONS_CAPTION, RULE_VIOLATIONS_TEXT));
         break;
-      }
       case 706:
       case 707:
         if (OpenURL != nullptr) OpenURL(MakeOperatorAddress("/?").c_str());

@@ -1,7 +1,6 @@
 #include "dialogs/DialogsOptions.h"
 
 #include <algorithm>
-#include <cstring>
 
 #include "chat/Talk.h"
 #include "dialogs/Dialogs.h"
@@ -30,7 +29,7 @@ void Close() { SetActionState(ACTIONSTATE_NONE); }
 
 // The settings file is written by the shell.
 void SaveSettingsFile() {
-  if (ScreenHooks.SaveSettings != nullptr) ScreenHooks.SaveSettings();
+  ScreenHooks.SaveSettings();
 }
 
 [[noreturn]] void UnknownEvent(const char* File, int Line, int EventID) {
@@ -165,8 +164,7 @@ CGeneralOptionsDialog::CGeneralOptionsDialog(TURLCallback _OpenURL, CGUIComposit
     const TSettings& S = Settings;
     // The widget is a choice only on the game screen and with premium; a
     // box that is not a choice shows unchecked.
-    const bool Widget = Root != nullptr && ScreenHooks.GameScreenShown != nullptr && ScreenHooks.GameScreenShown() &&
-                        GetPlayerPremium();
+    const bool Widget = Root != nullptr && GameScreenHooks.GameScreenShown() && GetPlayerPremium();
     const struct {
       const char* Caption;
       bool Checked;
@@ -181,7 +179,7 @@ CGeneralOptionsDialog::CGeneralOptionsDialog(TURLCallback _OpenURL, CGUIComposit
         {"Show Cooldown Bar", S.CooldownBar},
         {"Auto-Switch Hotkey Preset", S.AutoSwitchPreset},
         {"Ask Before Buying Products", S.AskBeforeBuy},
-        {"Premium Widget", Widget && ScreenHooks.HasPremiumWindow != nullptr && ScreenHooks.HasPremiumWindow()},
+        {"Premium Widget", Widget && ScreenHooks.HasPremiumWindow()},
     };
     for (int i = 0; i < BOX_COUNT; ++i) Boxes[i] = AddCheckbox(this, Rows[i].Caption, 33 * i, Rows[i].Checked);
     // PvP frames only where the world has them; the widget only in the game
@@ -278,8 +276,7 @@ void CGraphicsOptionsDialog::handleEvent(int EventID) {
         if (Switch && FullScreen != nullptr) FullScreen(Full ? FULLSCREEN_MODE : WINDOWED_MODE);
         // Direct3D 9 takes the new full-screen size only after a switch; with
         // no mode to switch to, nothing changed.
-        if (curEngine == 2 && Full && Switch && ScreenHooks.ResizeMainWindow != nullptr)
-          ScreenHooks.ResizeMainWindow(0, 0);
+        if (curEngine == 2 && Full && Switch) ScreenHooks.ResizeMainWindow(0, 0);
         Close();
         break;
       }
@@ -411,7 +408,7 @@ void CAdvancedGraphicsOptionsDialog::handleEvent(int EventID) {
       case 801:
       case 802:
         // Immediate, and kept by "Cancel".
-        if (ScreenHooks.ChangeEngine != nullptr) ScreenHooks.ChangeEngine(BUTTON_ENGINE[EventID - 800]);
+        ScreenHooks.ChangeEngine(BUTTON_ENGINE[EventID - 800]);
         GetCurrentSurface()->SetFrameRateLimit(FrameRate->Slider->Value);
         break;
       case 21:
@@ -929,9 +926,7 @@ void CHotkeyOptionsDialog::removePreset() {
     } else if (Presets.count(Name) != 0) {
       handleEvent(1);
       GUIMessageQueue.PushMessageFront({MSG_HOTKEY_OPTIONS_DIALOG, 0, 0});
-      char* Copy = new char[Name.size() + 1];
-      std::memcpy(Copy, Name.c_str(), Name.size() + 1);
-      GUIMessageQueue.PushMessageFront({MSG_REMOVE_HOTKEY_PRESET_DIALOG, MessageWord(Copy), 0});
+      GUIMessageQueue.PushMessageFront({MSG_REMOVE_HOTKEY_PRESET_DIALOG, MessageText(Name), 0});
     }
   }
   ORVEK_CATCH0()

@@ -4,9 +4,11 @@
 // itself as RootWindow while it exists and keeps MainWindowWidth and
 // MainWindowHeight at its size. The frame's functions (FrameCallbacks) and
 // the main window's services (ScreenHooks) are registered by the shell when
-// it makes the frame and the main window at start-up. A null entry does
-// nothing.
+// it makes the frame and the main window at start-up. An entry that is not
+// registered does nothing (support/Hook.h).
 #pragma once
+
+#include "support/Hook.h"
 
 class CConsoleWindow;
 class CGUIComponent;
@@ -89,30 +91,29 @@ enum : int {
 // The frame's functions: close the frame, quit to run the patcher, window or
 // full screen (view mode 1 or 2), open a web address, set the frame's title.
 struct TFrameCallbacks {
-  void (*CloseCallback)() = nullptr;
-  void (*ExitForPatchCallback)() = nullptr;
-  void (*FullScreenCallback)(int ViewMode) = nullptr;
-  void (*OpenURLCallback)(const char* Address) = nullptr;
-  void (*SetTitleCallback)(const char* Text) = nullptr;
+  THook<void()> CloseCallback;
+  THook<void()> ExitForPatchCallback;
+  THook<void(int ViewMode)> FullScreenCallback;
+  THook<void(const char* Address)> OpenURLCallback;
+  THook<void(const char* Text)> SetTitleCallback;
 };
 extern TFrameCallbacks FrameCallbacks;
 
 // What the main window does for the windows below the shell.
+// (Whether it shows the game screen is protocol's GameScreenHooks.)
 struct TScreenHooks {
-  // Whether the main window shows the game screen.
-  bool (*GameScreenShown)() = nullptr;
   // Whether its side column holds the Premium Features window.
-  bool (*HasPremiumWindow)() = nullptr;
+  THook<bool()> HasPremiumWindow;
   // The game screen's console, or null.
-  CConsoleWindow* (*ConsoleWindow)() = nullptr;
+  THook<CConsoleWindow*()> ConsoleWindow;
   // The store button's and the Premium Features window's highlights end.
-  void (*StopStoreButtonHighlight)() = nullptr;
-  void (*ClearPremiumWindowHighlight)() = nullptr;
+  THook<void()> StopStoreButtonHighlight;
+  THook<void()> ClearPremiumWindowHighlight;
   // The main window takes a new size (in full screen the full-screen mode's).
-  void (*ResizeMainWindow)(int Width, int Height) = nullptr;
+  THook<void(int Width, int Height)> ResizeMainWindow;
   // The renderer becomes engine Engine (0, 1 or 2).
-  void (*ChangeEngine)(int Engine) = nullptr;
+  THook<void(int Engine)> ChangeEngine;
   // The settings file is written.
-  void (*SaveSettings)() = nullptr;
+  THook<void()> SaveSettings;
 };
 extern TScreenHooks ScreenHooks;

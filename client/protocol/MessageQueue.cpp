@@ -29,6 +29,24 @@ std::string WordText(intptr_t Word) { return Word == 0 ? std::string("NULL") : s
 
 }  // namespace
 
+intptr_t MessageText(std::string_view Text) {
+  char* Copy = new char[Text.size() + 1];
+  Text.copy(Copy, Text.size());
+  Copy[Text.size()] = 0;
+  return MessageWord(Copy);
+}
+
+const char* MessageTextOf(intptr_t Word) {
+  const char* Text = MessagePointer<const char>(Word);
+  return Text != nullptr ? Text : "";
+}
+
+void FreeMessageText(intptr_t& Word) { DeleteArray<char>(Word); }
+
+CMessageQueue::TMessageData MessageBoxMessage(const char* Caption, std::string_view Text) {
+  return {MSG_MESSAGE_BOX, MessageWord(Caption), MessageText(Text)};
+}
+
 // What each type owns; a word of 0 is skipped. Types not listed own nothing.
 void CMessageQueue::TMessageData::FreeMessageData() {
   const int FreedType = Type;
@@ -39,7 +57,7 @@ void CMessageQueue::TMessageData::FreeMessageData() {
       case MSG_MESSAGE_BOX:
       case MSG_FORMATTED_MESSAGE_BOX:
       case MSG_OPEN_PRIVATE_CHANNEL:
-        DeleteArray<char>(Data2);  // Data1 of a message box is a constant caption
+        FreeMessageText(Data2);  // Data1 of a message box is a constant caption
         break;
       case MSG_LOGIN_WAIT:
         DeleteRecord<TLoginWaitData>(Data1);
@@ -60,7 +78,7 @@ void CMessageQueue::TMessageData::FreeMessageData() {
       case MSG_ADD_VIP_NAME:
       case MSG_REMOVE_VIP_NAME:
       case MSG_SIMPLE_EDIT_TEXT_DIALOG:
-        DeleteArray<char>(Data1);
+        FreeMessageText(Data1);
         break;
       case MSG_BUG_REPORT_DIALOG:
         DeleteRecord<TCoordinate>(Data1);
@@ -71,7 +89,7 @@ void CMessageQueue::TMessageData::FreeMessageData() {
         break;
       case MSG_OPEN_URL:
       case MSG_REMOVE_HOTKEY_PRESET_DIALOG:
-        DeleteArray<char>(Data1);
+        FreeMessageText(Data1);
         break;
       case MSG_CLONE_HOTKEY_PRESET_DIALOG:
         DeleteRecord<std::vector<THotkey>>(Data1);

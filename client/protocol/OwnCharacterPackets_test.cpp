@@ -1,8 +1,6 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <cstring>
-
 #include "gui/ActionState.h"
 #include "platform/sys/Clock.h"
 #include "protocol/Commands.h"

@@ -1,7 +1,6 @@
 #include "shell/Control.h"
 
 #include <cstdio>
-#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -65,9 +64,7 @@ struct TPacketStepsSetup {
 // A message box whose text the message owns; at the front of the queue it is
 // handled next.
 void PostMessageBox(const char* Caption, const std::string& Text, bool Front = false) {
-  char* Owned = new char[Text.size() + 1];
-  std::memcpy(Owned, Text.c_str(), Text.size() + 1);
-  const CMessageQueue::TMessageData Message{MSG_MESSAGE_BOX, MessageWord(Caption), MessageWord(Owned)};
+  const CMessageQueue::TMessageData Message = MessageBoxMessage(Caption, Text);
   if (Front)
     GUIMessageQueue.PushMessageFront(Message);
   else
@@ -92,7 +89,7 @@ void EndConnectionOnError(const TMyException& Error, bool Record = true) {
   // A connection in the game leaves the game screen first; that empties the
   // queue and asks for the character list, behind the box.
   const bool InGame = ConnectionState == GAME_RUNNING || ConnectionState == CHARACTER_DEAD;
-  if (InGame && GameHooks.LeaveGame) {
+  if (InGame) {
     try {
       GameHooks.LeaveGame();
     } catch (...) {
@@ -218,7 +215,7 @@ void EventConnectionEstablished() {
       }
       case CONNECTING_GAME:
         SetConnectionState(CONNECTED_GAME);
-        if (GameHooks.ConnectionEstablished) GameHooks.ConnectionEstablished();
+        GameHooks.ConnectionEstablished();
         ORVEK_CHECK_TEXT(
             Account.getActiveCharacter() != Account.charactersEnd(),
             "TAccountManager::getInstance().getActiveCharacter() != "
@@ -249,9 +246,8 @@ void EventPacketReceived() {
           DispatchLoginPacket(Type);
         } else {
           if (ConnectionState == CONNECTED_GAME) SetConnectionState(GAME_RECEIVED);
-          if ((ConnectionState == GAME_RUNNING || ConnectionState == CONNECTED_PENDING ||
-               ConnectionState == CHARACTER_DEAD) &&
-              GameHooks.BeforePacket)
+          if (ConnectionState == GAME_RUNNING || ConnectionState == CONNECTED_PENDING ||
+              ConnectionState == CHARACTER_DEAD)
             GameHooks.BeforePacket(Type);
           DispatchGamePacket(Type);
         }
@@ -274,7 +270,7 @@ void EventConnectionFailed() {
     switch (ConnectionState) {
       case GAME_RUNNING:
       case CHARACTER_DEAD:
-        if (GameHooks.LeaveGame) GameHooks.LeaveGame();
+        GameHooks.LeaveGame();
         break;
       case CONNECTED_GAME:
         PostNetworkError(200002, 2);

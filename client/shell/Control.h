@@ -16,9 +16,9 @@
 
 #include <cstdint>
 #include <exception>
-#include <functional>
 
 #include "gui/GUI.h"
+#include "support/Hook.h"
 #include "support/MyException.h"
 
 void EventConnectionEstablished();
@@ -49,14 +49,14 @@ void NoteGUIBoundaryPassed(EGUIBoundary Kind);
 // Forgets what the boundary has recorded (tests).
 void ResetGUIBoundary();
 
-// What the game phase adds to the callbacks; each may be empty.
+// What the game phase adds to the callbacks; an empty one does nothing.
 struct TGamePhaseHooks {
   // Before a game-phase packet is dispatched (the liveness check).
-  std::function<void(int Type)> BeforePacket;
+  TStatefulHook<void(int Type)> BeforePacket;
   // After a game connection was established (liveness, outfit request mark).
-  std::function<void()> ConnectionEstablished;
+  TStatefulHook<void()> ConnectionEstablished;
   // When a connection in the game (GAME_RUNNING, CHARACTER_DEAD) ended.
-  std::function<void()> LeaveGame;
+  TStatefulHook<void()> LeaveGame;
 };
 void SetGamePhaseHooks(TGamePhaseHooks Hooks);
 

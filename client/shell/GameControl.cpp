@@ -1,6 +1,5 @@
 #include "shell/GameControl.h"
 
-#include <cstring>
 #include <list>
 #include <string>
 
@@ -55,14 +54,6 @@ TStaticAction StatisticsTimerSetUp(
     [] { TimerList->erase(StatisticsTimer); });
 
 const char* const GAME_NAME = "Orvek";
-
-// A copy of Text that the message box owns, in a buffer of at least Size bytes.
-char* OwnedText(const std::string& Text, size_t Size = 0) {
-  const size_t Length = Text.size() + 1 > Size ? Text.size() + 1 : Size;
-  char* Owned = new char[Length]();
-  std::memcpy(Owned, Text.c_str(), Text.size() + 1);
-  return Owned;
-}
 
 void EnterPendingState() {
   SetConnectionState(CONNECTED_PENDING);
@@ -281,8 +272,7 @@ void CheckGameConnectionLiveness() {
       Disconnect(true);
       SetConnectionState(OFFLINE);
       GUIMessageQueue.PushMessageFront(
-          {MSG_MESSAGE_BOX, MessageWord("Connection lost"),
-           MessageWord(OwnedText("Connection to the game server was lost.\nPlease try again later.", 100))});
+          MessageBoxMessage("Connection lost", "Connection to the game server was lost.\nPlease try again later."));
       ConnectionLostDeadline = 0;
     }
   }

@@ -1074,9 +1074,7 @@ TEST_F(OwnCharacterPacketsTest, PremiumTriggersAndTheDeepLinkReachTheManager) {
   // A dialog is open, so the pump takes no message; the link still
   // highlights the store button at once, and a clear of the queue (as
   // leaving or entering the game does) cannot take the highlight away.
-  char* Text = new char[4];
-  std::memcpy(Text, "Hi.", 4);
-  GUIMessageQueue.PushMessage({MSG_MESSAGE_BOX, MessageWord("Note"), MessageWord(Text)});
+  GUIMessageQueue.PushMessage(MessageBoxMessage("Note", "Hi."));
   ProcessGUIMessage();
   ASSERT_NE(ModalWindow, nullptr);
   Receive(game::SetStoreDeepLink(4));

@@ -559,10 +559,9 @@ void CMainFrame::OnHostResolved(uint64_t LookupHandle, int Error) {
       } else {
         SetConnectionState(OFFLINE);
         Disconnect(true);
-        std::unique_ptr<char[]> Text(new char[1024]);
-        FormatNetworkError(Text.get(), -1, 1);
-        GUIMessageQueue.PushMessage({MSG_MESSAGE_BOX, MessageWord("Connection failed"), MessageWord(Text.get())});
-        Text.release();  // the message owns it
+        char Text[1024];
+        FormatNetworkError(Text, -1, 1);
+        GUIMessageQueue.PushMessage(MessageBoxMessage("Connection failed", Text));
       }
       return;
     }

@@ -111,8 +111,7 @@ void SwitchViewMode(CMainWindow& Window) {
     SetFullscreenMode(TGraphicsMode{600, 500, Mode.Depth, Mode.RefreshRate});
     Window.setSize(600, 500);
   }
-  if (FrameCallbacks.FullScreenCallback != nullptr)
-    FrameCallbacks.FullScreenCallback(Settings.ViewMode == WINDOWED_MODE ? FULLSCREEN_MODE : WINDOWED_MODE);
+  FrameCallbacks.FullScreenCallback(Settings.ViewMode == WINDOWED_MODE ? FULLSCREEN_MODE : WINDOWED_MODE);
 }
 
 // Ctrl+Z.
@@ -124,11 +123,8 @@ void RequestBugReport() {
   if (ConnectionState == GAME_RUNNING && ModalWindow == nullptr) Post(MSG_BUG_REPORT_DIALOG);
 }
 
-bool GameScreenShown() { return MainWindow != nullptr && MainWindow->GameMode; }
-
 // What the windows below the shell and the packets ask of the main window.
 void RegisterMainWindowHooks() {
-  ScreenHooks.GameScreenShown = GameScreenShown;
   ScreenHooks.HasPremiumWindow = [] { return MainWindow != nullptr && MainWindow->hasPremiumWindow(); };
   ScreenHooks.ConsoleWindow = []() -> CConsoleWindow* {
     return MainWindow != nullptr ? MainWindow->ConsoleWindow : nullptr;
@@ -138,7 +134,7 @@ void RegisterMainWindowHooks() {
   ScreenHooks.ResizeMainWindow = ResizeMainWindow;
   ScreenHooks.ChangeEngine = ChangeEngine;
   ScreenHooks.SaveSettings = SaveSettings;
-  GameScreenHooks.GameScreenShown = GameScreenShown;
+  GameScreenHooks.GameScreenShown = [] { return MainWindow != nullptr && MainWindow->GameMode; };
   GameScreenHooks.UpdateExpertPvPButtons = UpdateExpertPvPButtons;
   GameScreenHooks.UpdateUnjustPointsWindow = UpdateUnjustPointsWindow;
   GameScreenHooks.SetPremiumWindowFeatures = SetPremiumWindowFeatures;
@@ -382,7 +378,7 @@ void CMainWindow::handleEvent(int Event) {
     switch (Event) {
       case ROOT_EVENT_CANCEL: SetActionState(ACTIONSTATE_NONE); break;
       case ROOT_EVENT_EXIT:
-        if (FrameCallbacks.CloseCallback != nullptr) FrameCallbacks.CloseCallback();
+        FrameCallbacks.CloseCallback();
         break;
       case ROOT_EVENT_OPTIONS_MENU: Post(MSG_OPTIONS_MENU); break;
       case ROOT_EVENT_TOGGLE_SKILLS: ToggleContentWindow(*this, SKILLS_WINDOW); break;
@@ -624,7 +620,7 @@ std::string GetWindowTitle() { return LastWindowTitle; }
 void UpdateWindowTitle(std::string Title) {
   ORVEK_TRY {
     LastWindowTitle = ComposeWindowTitle(Title.c_str());
-    if (FrameCallbacks.SetTitleCallback != nullptr) FrameCallbacks.SetTitleCallback(Title.c_str());
+    FrameCallbacks.SetTitleCallback(Title.c_str());
   }
   ORVEK_CATCH0()
 }
