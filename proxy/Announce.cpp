@@ -8,11 +8,19 @@ EnableProxyAnnounce::EnableProxyAnnounce(boost::asio::io_context& io, boost::asi
                                          std::chrono::steady_clock::duration timeLimit)
     : io_(io), tls_(tls), running_(running), timer_(io), period_(period), timeLimit_(timeLimit), out_(&std::cout) {}
 
+void EnableProxyAnnounce::setServer(const WebServer& server) {
+  server_ = server;
+  if (lookup_) lookup_->cancelAll();
+  lookup_ = std::make_shared<NameLookup>(io_, server_.host);
+}
+
 void EnableProxyAnnounce::announce(boost::system::error_code error) {
   if (error) return;
   if (!running_) return;
+  if (!lookup_) setServer(server_);
   HttpsExchangeOptions options;
   options.timeLimit = timeLimit_;
+  options.lookup = lookup_;
   std::ostream* out = out_;
   startHttpsExchange(io_, tls_, server_, "/game/enable_proxy", options, [out](const HttpsResult& result) {
     if (result.error) return;  // the announce never reports its failures
@@ -23,4 +31,7 @@ void EnableProxyAnnounce::announce(boost::system::error_code error) {
   timer_.async_wait([this](boost::system::error_code waitError) { announce(waitError); });
 }
 
-void EnableProxyAnnounce::cancel() { timer_.cancel(); }
+void EnableProxyAnnounce::cancel() {
+  timer_.cancel();
+  if (lookup_) lookup_->cancelAll();
+}

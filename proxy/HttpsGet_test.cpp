@@ -5,6 +5,7 @@
 #include <boost/asio.hpp>
 #include <boost/beast/core/error.hpp>
 #include <filesystem>
+#include <future>
 #include <sstream>
 
 #include "Announce.h"
@@ -118,6 +119,27 @@ TEST_F(FailedFetch, ServerThatNeverAnswersHitsTheTimeLimit) {
   EXPECT_EQ(::testing::internal::GetCapturedStderr(),
             "Error: " + boost::beast::make_error_code(boost::beast::error::timeout).message() + "\n");
   EXPECT_EQ(server.connections(), 1);
+}
+
+// The time limit holds for the whole fetch: a name server that never answers
+// is given up at the limit, while its lookup still hangs.
+TEST_F(FailedFetch, HangingLookupEndsAtTheTimeLimit) {
+  TestResolver names;
+  names.hang("hanging.test");
+  HttpsTestServer server(*good_, [](const auto&) { return Answer(200, "x"); });
+  ::testing::internal::CaptureStderr();
+  auto fetch = std::async(std::launch::async, [&] {
+    return httpsGet(WebServer{"hanging.test", server.port(), good_->caFile}, "/game/proxy_list",
+                    std::chrono::milliseconds(300));
+  });
+  const bool ended = fetch.wait_for(std::chrono::seconds(20)) == std::future_status::ready;
+  EXPECT_EQ(names.waiting(), 1u);
+  names.release();
+  EXPECT_TRUE(ended);
+  EXPECT_EQ(fetch.get(), "");
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+            "Error: " + boost::beast::make_error_code(boost::beast::error::timeout).message() + "\n");
+  EXPECT_EQ(server.connections(), 0);
 }
 
 TEST_F(FailedFetch, NothingListening) {

@@ -54,7 +54,13 @@ size_t LinkRegistry::size() {
 }
 
 Proxy::Proxy(asio::io_context& io, std::string hostText, uint16_t port, int32_t bias)
-    : ioContext(io), timer(io), socket(io), host(std::move(hostText)), portNumber(port), biasValue(bias) {}
+    : ioContext(io),
+      timer(io),
+      socket(io),
+      host(std::move(hostText)),
+      lookup(io, host),
+      portNumber(port),
+      biasValue(bias) {}
 
 Proxy::~Proxy() = default;
 
@@ -82,7 +88,7 @@ void Proxy::stop() {
     self->disconnect();
     self->timer.cancel();
     self->writeQueue.clear();
-    if (self->resolver) self->resolver->cancel();
+    self->lookup.cancelAll();
   });
 }
 
@@ -197,43 +203,34 @@ void Proxy::connect() {
   if (socket.is_open()) socket.close(ignored);
 
   auto self = shared_from_this();
-  resolver = std::make_unique<tcp::resolver>(ioContext);
-  resolver->async_resolve(
-      host, std::to_string(portNumber), tcp::resolver::numeric_service,
-      [self, id](const error_code& ec, const tcp::resolver::results_type& results) {
-        if (!self->isCurrent(id)) return;
-        tcp::endpoint endpoint;
-        if (ec || results.empty()) {
-          error_code parseError;
-          auto address = asio::ip::make_address_v4(self->host, parseError);
-          if (parseError) {
-            self->setState(Idle);
-            return;
-          }
-          endpoint = tcp::endpoint(address, self->portNumber);
-        } else {
-          endpoint = results.begin()->endpoint();
-          endpoint.port(self->portNumber);
-        }
-        self->remoteAddress = endpoint.address().to_string();
-        self->stamp = Now();
-        error_code openError;
-        self->socket.open(endpoint.protocol(), openError);
-        if (openError) {
-          self->setState(Idle);
-          return;
-        }
-        self->socket.async_connect(endpoint, [self, id](const error_code& connectError) {
-          if (!self->isCurrent(id)) return;
-          if (connectError) {
-            error_code closeError;
-            self->socket.close(closeError);
-            self->setState(Idle);
-            return;
-          }
-          self->onConnected();
-        });
-      });
+  // An address literal is not looked up; a name is, on a thread of the
+  // link's own.
+  lookup.start(portNumber, [self, id](const error_code& ec, const NameLookup::Endpoints& endpoints) {
+    if (!self->isCurrent(id)) return;
+    if (ec || endpoints.empty()) {
+      self->setState(Idle);
+      return;
+    }
+    const tcp::endpoint endpoint = endpoints.front();
+    self->remoteAddress = endpoint.address().to_string();
+    self->stamp = Now();
+    error_code openError;
+    self->socket.open(endpoint.protocol(), openError);
+    if (openError) {
+      self->setState(Idle);
+      return;
+    }
+    self->socket.async_connect(endpoint, [self, id](const error_code& connectError) {
+      if (!self->isCurrent(id)) return;
+      if (connectError) {
+        error_code closeError;
+        self->socket.close(closeError);
+        self->setState(Idle);
+        return;
+      }
+      self->onConnected();
+    });
+  });
 }
 
 void Proxy::onConnected() {
@@ -257,7 +254,6 @@ void Proxy::disconnect() {
   newConnection();
   writeInFlight = false;
   messagesInFlight = 0;
-  if (resolver) resolver->cancel();
 }
 
 void Proxy::sendPing() {

@@ -16,6 +16,7 @@
 #include <boost/asio/ip/tcp.hpp>
 #include <boost/asio/steady_timer.hpp>
 
+#include "NameLookup.h"
 #include "RelayMessages.h"
 
 class Proxy : public std::enable_shared_from_this<Proxy> {
@@ -88,9 +89,10 @@ class Proxy : public std::enable_shared_from_this<Proxy> {
   boost::asio::io_context& ioContext;
   boost::asio::steady_timer timer;
   boost::asio::ip::tcp::socket socket;
-  std::unique_ptr<boost::asio::ip::tcp::resolver> resolver;
   std::atomic<uint32_t> state{Idle};
   const std::string host;
+  // The lookup of `host`: one at a time, on a thread of its own.
+  NameLookup lookup;
   const uint16_t portNumber;
   const int32_t biasValue;
   std::atomic<bool> stopped{false};

@@ -28,8 +28,7 @@ class ProxyWebsocket : public Proxy {
   using Stream = boost::beast::websocket::stream<boost::beast::tcp_stream>;
 
   std::shared_ptr<ProxyWebsocket> self();
-  void onResolved(uint64_t id, const boost::system::error_code& error,
-                  const boost::asio::ip::tcp::resolver::results_type& results);
+  void onResolved(uint64_t id, const boost::system::error_code& error, const NameLookup::Endpoints& endpoints);
   void onConnect(uint64_t id, const boost::system::error_code& error);
   void onHandshake(uint64_t id, const boost::system::error_code& error);
   void writeFront();

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <limits>
 
 #include "ProxySettings.h"
@@ -145,6 +146,35 @@ TEST_F(LinkTest, HostNamesResolveWithTheNumericPort) {
   link->start();
   ASSERT_TRUE(runUntil([&] { return link->isReady(); }));
   EXPECT_NE(link->statusLine().find(" R: 127.0.0.1"), std::string::npos);
+}
+
+// Each link looks its name up by itself: one whose name server never answers
+// holds up neither a link of another name nor one of an address, which is
+// never looked up; its next attempts wait for the same lookup.
+TEST_F(LinkTest, AHangingLookupHoldsUpOnlyItsOwnLink) {
+  TestResolver names;
+  names.hang("hanging.test");
+  names.answer("far.test", "127.0.0.1");
+  auto hanging = std::make_shared<Proxy>(io, "hanging.test", far.port(), 0);
+  auto named = std::make_shared<Proxy>(io, "far.test", far.port(), 0);
+  makeLink();
+  hanging->start();
+  named->start();
+  link->start();
+  ASSERT_TRUE(runUntil([&] { return names.waiting() == 1; }));
+  ASSERT_TRUE(runUntil([&] { return link->isReady() && named->isReady(); }));
+  EXPECT_EQ(hanging->linkState(), Proxy::Connecting);
+  env.clock.advanceMs(4951);
+  hanging->tick({});  // the connect time-out
+  hanging->tick({});  // the next attempt
+  RunReady(io);
+  EXPECT_EQ(hanging->connectAttemptCount(), 2u);
+  std::vector<std::string> asked = names.asked();
+  std::sort(asked.begin(), asked.end());
+  EXPECT_EQ(asked, (std::vector<std::string>{"far.test", "hanging.test"}));
+  hanging->stop();
+  named->stop();
+  ASSERT_TRUE(runUntil([] { return LinkRegistry::size() == 1; }));
 }
 
 TEST_F(LinkTest, MessagesSentWhileConnectingAreWrittenOnceConnected) {
