@@ -11,6 +11,7 @@
 
 #include "ProxySettings.h"
 #include "RelayClock.h"
+#include "RelayLimits.h"
 #include "Session.h"
 
 namespace asio = boost::asio;
@@ -87,7 +88,7 @@ void Proxy::stop() {
     LinkRegistry::remove(self);
     self->disconnect();
     self->timer.cancel();
-    self->writeQueue.clear();
+    self->clearQueue();
     self->lookup.cancelAll();
   });
 }
@@ -120,8 +121,29 @@ void Proxy::closeSession(uint32_t sessionId) {
   if (count > 0) sessionCount.store(count - 1, std::memory_order_release);
 }
 
-void Proxy::send(RelayMessage message) {
+bool Proxy::enqueue(RelayMessage message) {
+  if (writeQueueBytes + message->size() > GetRelayLimits().maxLinkQueueBytes) {
+    disconnect();
+    clearQueue();
+    return false;
+  }
+  writeQueueBytes += message->size();
   writeQueue.push_back(std::move(message));
+  return true;
+}
+
+void Proxy::popQueue() {
+  writeQueueBytes -= writeQueue.front()->size();
+  writeQueue.pop_front();
+}
+
+void Proxy::clearQueue() {
+  writeQueue.clear();
+  writeQueueBytes = 0;
+}
+
+void Proxy::send(RelayMessage message) {
+  if (!enqueue(std::move(message))) return;
   uint32_t s = linkState();
   if ((s == Connected || s == Ready) && !writeInFlight) startWrite();
 }
@@ -156,7 +178,7 @@ void Proxy::onWritten(const error_code& error, size_t count) {
   packetsOut += static_cast<uint32_t>(messagesInFlight);
   bytesOut += static_cast<uint32_t>(count);
   writeInFlight = false;
-  for (; messagesInFlight > 0 && !writeQueue.empty(); --messagesInFlight) writeQueue.pop_front();
+  for (; messagesInFlight > 0 && !writeQueue.empty(); --messagesInFlight) popQueue();
   messagesInFlight = 0;
   if (!writeQueue.empty()) startWrite();
 }
@@ -189,7 +211,7 @@ void Proxy::tick(const error_code& error) {
 }
 
 void Proxy::connect() {
-  writeQueue.clear();
+  clearQueue();
   writeInFlight = false;
   messagesInFlight = 0;
   pongPending = false;

@@ -70,6 +70,8 @@ class Proxy : public std::enable_shared_from_this<Proxy> {
   uint32_t sessionCountValue() const { return sessionCount.load(std::memory_order_acquire); }
   // Completions that arrived for an earlier connection attempt and were ignored.
   uint32_t staleCompletionCount() const { return staleCompletions; }
+  // Bytes of the messages in the write queue.
+  size_t queuedBytes() const { return writeQueueBytes; }
 
  protected:
   // True when a completion started on connection `id` still applies.
@@ -79,6 +81,12 @@ class Proxy : public std::enable_shared_from_this<Proxy> {
   void setState(uint32_t s) { state.store(s, std::memory_order_release); }
   void setPing(int32_t ms) { pingMs.store(ms, std::memory_order_release); }
   void startWrite();
+  // Appends a message to the write queue. When the queue would hold more
+  // than its bound, the far side does not read what it is sent: the link is
+  // dropped instead (sessions go on over the other links) and false returned.
+  bool enqueue(RelayMessage message);
+  void popQueue();
+  void clearQueue();
   // Hands one far-side message body to the session it names, or takes the pong.
   void dispatch(const uint8_t* body, size_t count);
   // Takes the whole messages out of the read stream, then reads more.
@@ -102,6 +110,7 @@ class Proxy : public std::enable_shared_from_this<Proxy> {
   size_t streamStart = 0, streamEnd = 0;
   bool headerCounted = false;
   std::deque<RelayMessage> writeQueue;
+  size_t writeQueueBytes = 0;
   bool writeInFlight = false;
   size_t messagesInFlight = 0;  // messages of the write in flight
   static constexpr size_t kMaxWriteBatch = 64;

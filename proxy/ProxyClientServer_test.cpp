@@ -4,10 +4,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <future>
+
+#include <boost/asio/post.hpp>
 
 #include "Proxy.h"
 #include "RelayTestSupport.h"
 #include "Session.h"
+#include "tools/relay/DeafFarSide.h"
 #include "tools/relay/FarSideServer.h"
 
 namespace asio = boost::asio;
@@ -133,6 +137,47 @@ TEST_F(ListenerTest, AFailedAcceptIsArmedAgain) {
   EXPECT_EQ(SessionRegistry::size(), 0u);
   tr::TestClient second(relay.listeningPorts()[0]);
   EXPECT_TRUE(WaitFor([] { return SessionRegistry::size() == 1; }));
+}
+
+// One of a session's two far sides pongs but never reads: its link is dropped
+// at the bound of its write queue, again after each reconnect, and the
+// session's frames go on over the other link.
+TEST(LinkQueueBound, AFarSideThatDoesNotReadCannotMakeTheRelayHoldWhatItSends) {
+  RelayTestEnvironment env{QuickTicks()};
+  const size_t bound = size_t{1} << 20;
+  GetRelayLimits().maxLinkQueueBytes = bound;
+  tr::DeafFarSide deaf(std::chrono::milliseconds(0));
+  tr::FarSideServer far;
+  far.setEcho(true);
+  far.setRecording(false);
+  ProxyClientServer relay{"web.example"};
+  ASSERT_TRUE(relay.init({0}));
+  relay.addProxy("127.0.0.1", deaf.port(), 0);
+  relay.addProxy("127.0.0.1", far.port(), 0);
+  tr::TestClient client(relay.listeningPorts()[0]);
+  client.send(tr::ChecksummedFrame(Bytes(12, 1)));
+  ASSERT_TRUE(client.waitFrames(1));
+  // A queue of the relay's, read on its own thread.
+  auto largestQueue = [&] {
+    std::promise<size_t> largest;
+    asio::post(relay.context(), [&] {
+      size_t bytes = 0;
+      for (auto& link : LinkRegistry::snapshot()) bytes = std::max(bytes, link->queuedBytes());
+      largest.set_value(bytes);
+    });
+    return largest.get_future().get();
+  };
+  size_t largest = 0;
+  for (uint32_t n = 1; n <= 100; ++n) {
+    Bytes body(60000);
+    for (size_t i = 0; i < body.size(); ++i) body[i] = static_cast<uint8_t>(i * 7 + n);
+    client.send(tr::ChecksummedFrame(body));
+    largest = std::max(largest, largestQueue());
+  }
+  EXPECT_TRUE(client.waitFrames(101));
+  EXPECT_LE(largest, bound);
+  EXPECT_GE(deaf.acceptedLinks(), 2u);
+  relay.stop();
 }
 
 // ---------------------------------------------------------------------------

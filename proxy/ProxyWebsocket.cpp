@@ -21,7 +21,7 @@ std::shared_ptr<ProxyWebsocket> ProxyWebsocket::self() {
 }
 
 void ProxyWebsocket::connect() {
-  writeQueue.clear();
+  clearQueue();
   writeInFlight = false;
   pongPending = false;
   sessionCount.store(0, std::memory_order_release);
@@ -119,7 +119,7 @@ void ProxyWebsocket::disconnect() {
 }
 
 void ProxyWebsocket::send(RelayMessage message) {
-  writeQueue.push_back(std::move(message));
+  if (!enqueue(std::move(message))) return;
   uint32_t s = linkState();
   if ((s == Connected || s == Ready) && !writeInFlight) writeFront();
 }
@@ -142,7 +142,7 @@ void ProxyWebsocket::onWritten(const error_code& error, size_t count) {
   ++packetsOut;
   bytesOut += static_cast<uint32_t>(count);
   writeInFlight = false;
-  if (!writeQueue.empty()) writeQueue.pop_front();
+  if (!writeQueue.empty()) popQueue();
   if (!writeQueue.empty()) writeFront();
 }
 

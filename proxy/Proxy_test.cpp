@@ -7,6 +7,7 @@
 
 #include "ProxySettings.h"
 #include "RelayTestSupport.h"
+#include "tools/relay/DeafFarSide.h"
 #include "tools/relay/FarSideServer.h"
 
 namespace tr = tools::relay;
@@ -175,6 +176,32 @@ TEST_F(LinkTest, AHangingLookupHoldsUpOnlyItsOwnLink) {
   hanging->stop();
   named->stop();
   ASSERT_TRUE(runUntil([] { return LinkRegistry::size() == 1; }));
+}
+
+// A far side that pongs but never reads keeps its link ready while the
+// link's write queue grows: at the queue's bound the link is dropped, its
+// queue freed, and it connects again.
+TEST_F(LinkTest, AFarSideThatDoesNotReadIsDroppedAtTheQueueBound) {
+  GetRelayLimits().maxLinkQueueBytes = 1 << 20;
+  tr::DeafFarSide deaf(std::chrono::milliseconds(0));
+  link = std::make_shared<Proxy>(io, "127.0.0.1", deaf.port(), 0);
+  link->start();
+  ASSERT_TRUE(runUntil([&] { return link->isReady(); }));
+  auto message = std::make_shared<Bytes>(2 + 65000, 0);
+  WriteLE16(message->data(), 65000);
+  size_t sent = 0;
+  for (; sent < 100 && link->isReady(); ++sent) {
+    link->send(message);
+    RunReady(io);
+  }
+  EXPECT_FALSE(link->isReady());
+  EXPECT_LT(sent, 25u);  // the bound holds 16 of them, the system's buffers a few
+  EXPECT_EQ(link->queuedBytes(), 0u);
+  RunReady(io);  // the write that was under way ends
+  EXPECT_EQ(message.use_count(), 1);
+  link->tick({});
+  ASSERT_TRUE(runUntil([&] { return link->isReady(); }));
+  EXPECT_EQ(deaf.acceptedLinks(), 2u);
 }
 
 TEST_F(LinkTest, MessagesSentWhileConnectingAreWrittenOnceConnected) {

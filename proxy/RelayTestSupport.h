@@ -20,6 +20,7 @@
 #include "NameLookup.h"
 #include "PacketConversion.h"
 #include "RelayClock.h"
+#include "RelayLimits.h"
 #include "RelayLog.h"
 #include "tools/relay/RelayFrames.h"
 
@@ -33,10 +34,11 @@ class FakeRelayClock : public RelayClock {
 };
 
 // Installs a fake clock and the given intervals for the lifetime of the
-// object, and catches the log lines.
+// object, and catches the log lines; the limits that a test changes are
+// restored at its end.
 class RelayTestEnvironment {
  public:
-  explicit RelayTestEnvironment(RelayTimes times) : saved(GetRelayTimes()) {
+  explicit RelayTestEnvironment(RelayTimes times) : saved(GetRelayTimes()), savedLimits(GetRelayLimits()) {
     GetRelayTimes() = times;
     SetRelayClock(&clock);
     SetRelayLogSink([this](RelayLogStream stream, const std::string& line) {
@@ -48,6 +50,7 @@ class RelayTestEnvironment {
     SetRelayLogSink({});
     SetRelayClock(nullptr);
     GetRelayTimes() = saved;
+    GetRelayLimits() = savedLimits;
   }
   std::vector<std::pair<RelayLogStream, std::string>> logLines() {
     std::lock_guard<std::mutex> lock(mutex);
@@ -63,6 +66,7 @@ class RelayTestEnvironment {
 
  private:
   RelayTimes saved;
+  RelayLimits savedLimits;
   std::mutex mutex;
   std::vector<std::pair<RelayLogStream, std::string>> lines;
 };
