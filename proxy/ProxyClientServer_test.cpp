@@ -2,11 +2,13 @@
 #include "ProxyWebsocket.h"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
 #include <algorithm>
 #include <future>
 
 #include <boost/asio/post.hpp>
+#include <boost/asio/write.hpp>
 
 #include "Proxy.h"
 #include "RelayTestSupport.h"
@@ -131,12 +133,118 @@ TEST_F(ListenerTest, StopClosesSessionsAndAcceptorsAndASecondStopDoesNothing) {
 
 TEST_F(ListenerTest, AFailedAcceptIsArmedAgain) {
   ASSERT_TRUE(relay.init({0}));
-  relay.failNextAccepts(1);
+  relay.failNextAccepts(2);
   tr::TestClient first(relay.listeningPorts()[0]);
   EXPECT_TRUE(first.waitClosed());
+  tr::TestClient again(relay.listeningPorts()[0]);
+  EXPECT_TRUE(again.waitClosed());
   EXPECT_EQ(SessionRegistry::size(), 0u);
   tr::TestClient second(relay.listeningPorts()[0]);
   EXPECT_TRUE(WaitFor([] { return SessionRegistry::size() == 1; }));
+  // One line for the failures in a row.
+  EXPECT_EQ(env.logLines().size(), 1u);
+  EXPECT_TRUE(env.logged(RelayLogStream::Err, "Relay: accepting on port " + std::to_string(relay.listeningPorts()[0]) +
+                                                  " failed: " +
+                                                  boost::system::error_code(asio::error::connection_aborted).message() +
+                                                  "; trying again"));
+}
+
+// Over the session cap a connection is closed at once, with one log line
+// for a run of them; once a session has gone, the next one is taken.
+TEST_F(ListenerTest, ConnectionsOverTheSessionCapAreRefused) {
+  GetRelayLimits().maxSessions = 3;
+  ASSERT_TRUE(relay.init({0}));
+  const uint16_t port = relay.listeningPorts()[0];
+  std::vector<std::unique_ptr<tr::TestClient>> clients;
+  for (int i = 0; i < 3; ++i) {
+    clients.push_back(std::make_unique<tr::TestClient>(port));
+    ASSERT_TRUE(WaitFor([&] { return SessionRegistry::size() == clients.size(); }));
+  }
+  tr::TestClient fourth(port), fifth(port);
+  EXPECT_TRUE(fourth.waitClosed());
+  EXPECT_TRUE(fifth.waitClosed());
+  const std::string refused = "Relay: 3 sessions open, the most it takes; further connections are refused";
+  EXPECT_EQ(env.logLines(), (std::vector<std::pair<RelayLogStream, std::string>>{{RelayLogStream::Err, refused}}));
+  clients[0]->close();
+  ASSERT_TRUE(WaitFor([] { return Session::liveCount() == 2; }));
+  tr::TestClient taken(port);
+  ASSERT_TRUE(WaitFor([] { return SessionRegistry::size() == 3; }));
+  EXPECT_FALSE(taken.isClosed());
+  tr::TestClient sixth(port);
+  EXPECT_TRUE(sixth.waitClosed());
+  EXPECT_EQ(env.logLines().size(), 2u);
+}
+
+// Sessions stay below the descriptor limit, with a reserve for the rest of
+// the relay; the relay raises its soft limit to the hard one.
+TEST(SessionCap, FollowsTheDescriptorLimit) {
+  struct Case {
+    uint64_t limit;
+    size_t sessions;
+  } cases[] = {{20, 15}, {64, 48}, {256, 192}, {1024, 896}, {1048576, 1048448}};
+  for (const auto& c : cases) EXPECT_EQ(SessionsForDescriptors(c.limit), c.sessions) << c.limit;
+
+  rlimit saved{};
+  ASSERT_EQ(getrlimit(RLIMIT_NOFILE, &saved), 0);
+  rlimit low = saved;
+  low.rlim_cur = 64;
+  ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &low), 0);
+  EXPECT_EQ(DescriptorLimit(), 64u);
+  EXPECT_EQ(ProxyClientServer::sessionCap(), 48u);
+  const uint64_t hard = saved.rlim_max == RLIM_INFINITY ? UINT64_MAX : saved.rlim_max;
+  EXPECT_EQ(RaiseDescriptorLimit(), hard);
+  EXPECT_EQ(ProxyClientServer::sessionCap(), std::min(GetRelayLimits().maxSessions, SessionsForDescriptors(hard)));
+  ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &saved), 0);
+}
+
+// Sessions whose clients never read, sent more than all sessions may hold
+// together: the greediest are closed, each with a log line, and a session
+// that reads still carries its frames.
+TEST(SessionBytesBound, SessionsThatNeverReadAreClosedAndTheOthersGoOn) {
+  RelayTestEnvironment env{QuickTicks()};
+  const size_t bound = size_t{2} << 20;
+  GetRelayLimits().maxSessionBytes = bound;
+  tr::FarSideServer far;
+  far.setEcho(true);
+  far.setRecording(false);
+  ProxyClientServer relay{"web.example"};
+  ASSERT_TRUE(relay.init({0}));
+  relay.addProxy("127.0.0.1", far.port(), 0);
+  const uint16_t port = relay.listeningPorts()[0];
+  tr::TestClient healthy(port);
+  healthy.send(tr::ChecksummedFrame(Bytes(12, 1)));
+  ASSERT_TRUE(healthy.waitFrames(1));
+  const uint32_t healthyId = far.sessions()[0];
+
+  asio::io_context io;
+  std::vector<std::unique_ptr<tcp::socket>> greedy;
+  for (int i = 0; i < 3; ++i) {
+    greedy.push_back(std::make_unique<tcp::socket>(io));
+    greedy.back()->open(tcp::v4());
+    greedy.back()->set_option(asio::socket_base::receive_buffer_size(4096));
+    greedy.back()->connect(tcp::endpoint(asio::ip::address_v4::loopback(), port));
+    asio::write(*greedy.back(), asio::buffer(tr::ChecksummedFrame(Bytes(12, 2))));
+  }
+  ASSERT_TRUE(far.waitUntil([&] { return far.sessions().size() == 4; }));
+  Bytes body(60000);
+  for (size_t i = 0; i < body.size(); ++i) body[i] = static_cast<uint8_t>(i * 13);
+  const Bytes big = tr::ChecksummedFrame(body);
+  for (uint32_t session : far.sessions()) {
+    if (session == healthyId) continue;
+    for (uint32_t n = 2; n < 2 + 40; ++n) far.sendFrame(session, n, big);
+  }
+  // Each is sent 2.4 MB: two of them are closed at least.
+  ASSERT_TRUE(WaitFor([] { return SessionRegistry::size() <= 2; }));
+  EXPECT_LE(Session::heldByAll(), bound);
+  size_t lines = 0;
+  for (const auto& [stream, line] : env.logLines()) {
+    lines += stream == RelayLogStream::Err && line.find("] closed: the sessions hold ") != std::string::npos;
+  }
+  EXPECT_GE(lines, 2u);
+  healthy.send(tr::ChecksummedFrame(Bytes(12, 3)));
+  EXPECT_TRUE(healthy.waitFrames(2));
+  EXPECT_NE(SessionRegistry::find(healthyId), nullptr);
+  relay.stop();
 }
 
 // One of a session's two far sides pongs but never reads: its link is dropped

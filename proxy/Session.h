@@ -51,6 +51,13 @@ class Session : public std::enable_shared_from_this<Session> {
   size_t unackedCount() const { return unacked.size(); }
   size_t parkedCount() const { return parked.size(); }
   uint32_t nextServer() const { return nextServerSequence; }
+  // Bytes of the unacknowledged client frames and the server frames not yet
+  // written that this session holds; 0 once it is closed.
+  size_t heldBytes() const { return held; }
+
+  // What all sessions hold together, and the sessions that exist.
+  static size_t heldByAll();
+  static size_t liveCount();
 
  private:
   // Takes every whole frame (or the skipped text line) out of the bytes read
@@ -63,6 +70,11 @@ class Session : public std::enable_shared_from_this<Session> {
   // Converts the frame for the client; false when it cannot be converted.
   bool decompressServerPacket(std::shared_ptr<Bytes>& frame);
   void closeStep();
+  // Brings `held` and the sum over all sessions up to date.
+  void updateHeld();
+  // When all sessions together hold more than their bound, closes the one
+  // that holds the most (this one or another), with a log line.
+  void enforceSessionBytes();
 
   boost::asio::io_context& ioContext;
   boost::asio::steady_timer timer;
@@ -82,8 +94,10 @@ class Session : public std::enable_shared_from_this<Session> {
   size_t rawLineLength = 0;
   size_t rawBytes = 0;
   std::map<uint32_t, RelayMessage> unacked;
+  size_t unackedBytes = 0;
   std::map<uint32_t, std::shared_ptr<Bytes>> parked;
   size_t parkedBytes = 0;
+  size_t held = 0;
   size_t clientWriteInFlight = 0;  // frames of the write in flight
   bool closeAfterWrite = false;
   static constexpr size_t kMaxWriteBatch = 64;

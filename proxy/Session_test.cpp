@@ -354,6 +354,35 @@ TEST_F(SessionTest, ParkingIsBounded) {
   }
 }
 
+// What all sessions hold together is bounded: over the bound the session
+// that holds the most is closed, with a log line, and what it held is freed.
+TEST_F(SessionTest, UnacknowledgedFramesCountTowardsTheBoundOfAllSessions) {
+  const size_t limit = size_t{1} << 20;
+  GetRelayLimits().maxSessionBytes = limit;
+  auto link = addLink(0);
+  startSession(1);
+  Bytes body(60000);
+  for (size_t i = 0; i < body.size(); ++i) body[i] = static_cast<uint8_t>(i * 13);
+  const Bytes big = tr::ChecksummedFrame(body);
+  const Bytes first = frame(1);  // a long first frame would read as a text line
+  clientSendsFrame(first);
+  // A data message is the frame and 14 bytes.
+  const size_t each = big.size() + 14, fits = (limit - first.size() - 14) / each;
+  for (size_t i = 0; i < fits; ++i) clientSendsFrame(big);
+  EXPECT_FALSE(session->isClosed());
+  const size_t held = first.size() + 14 + fits * each;
+  EXPECT_EQ(session->heldBytes(), held);
+  EXPECT_EQ(Session::heldByAll(), held);
+  clientSends(big);
+  EXPECT_TRUE(clientSeesClose());
+  EXPECT_EQ(link->dataCount(), 1 + fits);
+  EXPECT_TRUE(env.logged(RelayLogStream::Err, "[Session " + std::to_string(static_cast<int32_t>(session->id())) +
+                                                  "] closed: the sessions hold " + std::to_string(held + each) +
+                                                  " bytes, over their bound of " + std::to_string(limit) +
+                                                  "; it held " + std::to_string(held + each)));
+  EXPECT_EQ(Session::heldByAll(), 0u);
+}
+
 TEST_F(SessionTest, NegativeBiasRanksBest) {
   auto plain = addLink(10), favoured = addLink(-50);
   startSession(1);
