@@ -92,10 +92,9 @@ class Program : public ::testing::Test {
     options.environment.insert(options.environment.end(), extra.begin(), extra.end());
     options.unset = {"DISPLAY", "WAYLAND_DISPLAY", "DBUS_SESSION_BUS_ADDRESS", "XDG_RUNTIME_DIR"};
     const std::string program = (fs::path(ORVEK_BINARY_DIR) / "proxy" / "PelmarisProxy").string();
-    const std::string limit = std::to_string(descriptorLimit);
-    auto proxy = descriptorLimit > 0
-                     ? ChildProcess::Start("/usr/bin/prlimit", {"--nofile=" + limit + ":" + limit, "--", program}, options)
-                     : ChildProcess::Start(program, {}, options);
+    const std::string limit = "--nofile=" + std::to_string(descriptorLimit) + ":" + std::to_string(descriptorLimit);
+    auto proxy = descriptorLimit > 0 ? ChildProcess::Start("/usr/bin/prlimit", {limit, "--", program}, options)
+                                     : ChildProcess::Start(program, {}, options);
     EXPECT_NE(proxy, nullptr);
     return proxy;
   }

@@ -5,11 +5,13 @@
 #include <sys/resource.h>
 
 #include <algorithm>
+#include <atomic>
 #include <future>
 
 #include <boost/asio/post.hpp>
 #include <boost/asio/write.hpp>
 
+#include "LoginKeys.h"
 #include "Proxy.h"
 #include "RelayTestSupport.h"
 #include "Session.h"
@@ -244,6 +246,53 @@ TEST(SessionBytesBound, SessionsThatNeverReadAreClosedAndTheOthersGoOn) {
   healthy.send(tr::ChecksummedFrame(Bytes(12, 3)));
   EXPECT_TRUE(healthy.waitFrames(2));
   EXPECT_NE(SessionRegistry::find(healthyId), nullptr);
+  relay.stop();
+}
+
+// A flood of logins while their private-key step is held up: the sessions
+// that run carry their frames all the same, and logins over the bound of
+// those waiting close their sessions, each with a log line.
+TEST(LoginFlood, CannotStarveTheSessionsThatRun) {
+  RelayTestEnvironment env{QuickTicks()};
+  GetRelayLimits().maxWaitingLogins = 4;
+  tr::FarSideServer far;
+  far.setEcho(true);
+  far.setRecording(false);
+  ProxyClientServer relay{"web.example"};
+  ASSERT_TRUE(relay.init({0}));
+  relay.addProxy("127.0.0.1", far.port(), 0);
+  const uint16_t port = relay.listeningPorts()[0];
+  tr::TestClient healthy(port);
+  healthy.send(tr::ChecksummedFrame(Bytes(12, 1)));
+  ASSERT_TRUE(healthy.waitFrames(1));
+
+  std::promise<void> release;
+  std::shared_future<void> released = release.get_future().share();
+  std::atomic<int> entered{0};
+  asio::use_service<LoginKeys>(relay.context()).setKeyStep([released, &entered](Bytes&) {
+    ++entered;
+    released.wait();
+    return std::optional<XteaKey>();
+  });
+  const Bytes login = tr::GameLoginFrame({1, 2, 3, 4}, TestKeyPair().modulus);
+  std::vector<std::unique_ptr<tr::TestClient>> flood;
+  for (int i = 0; i < 8; ++i) {
+    flood.push_back(std::make_unique<tr::TestClient>(port));
+    flood.back()->send(login);
+  }
+  ASSERT_TRUE(WaitFor([&] { return entered > 0; }));
+  healthy.send(tr::ChecksummedFrame(Bytes(12, 2)));
+  EXPECT_TRUE(healthy.waitFrames(2));
+  // One login is in the step, four wait; the others are refused (four of
+  // them when the first was not yet taken up when they came).
+  auto refusals = [&] {
+    size_t n = 0;
+    for (const auto& [stream, line] : env.logLines()) n += line.find("logins wait for their key already") != line.npos;
+    return n;
+  };
+  EXPECT_TRUE(WaitFor([&] { return refusals() >= 3; }));
+  release.set_value();
+  EXPECT_LE(refusals(), 4u);
   relay.stop();
 }
 

@@ -9,6 +9,7 @@
 #include <boost/asio/read.hpp>
 #include <boost/asio/write.hpp>
 
+#include "LoginKeys.h"
 #include "RelayClock.h"
 #include "RelayLimits.h"
 #include "RelayLog.h"
@@ -188,7 +189,33 @@ void Session::forwardClientPacket(const std::shared_ptr<Bytes>& frame) {
   if (closed) return;
   for (auto& [link, connection] : links)
     if (connection == link->connectionId()) link->send(message);
-  if (sequence == 1 && frame->size() >= kLoginFrameMinimum) sessionKey = LearnSessionKey(*frame, RsaKey::instance());
+  if (sequence != 1 || frame->size() < kLoginFrameMinimum) return;
+  // The key is learned beside the network thread; the server's frames wait
+  // for it.
+  std::weak_ptr<Session> weak = shared_from_this();
+  learningKey = asio::use_service<LoginKeys>(ioContext).submit(frame, [weak](const std::optional<XteaKey>& key) {
+    if (auto self = weak.lock()) self->onKeyLearned(key);
+  });
+  if (!learningKey) {
+    RelayLogLine(RelayLogStream::Err, "[Session " + std::to_string(static_cast<int32_t>(sessionId)) +
+                                          "] closed: " + std::to_string(GetRelayLimits().maxWaitingLogins) +
+                                          " logins wait for their key already");
+    close(asio::error::no_buffer_space);
+  }
+}
+
+void Session::onKeyLearned(const std::optional<XteaKey>& key) {
+  learningKey = false;
+  if (closed) return;
+  sessionKey = key;
+  writeWhenDue();
+}
+
+void Session::writeWhenDue() {
+  if (!closed && !learningKey && clientWriteInFlight == 0 && !parked.empty() &&
+      parked.begin()->first == nextServerSequence) {
+    writeFirstParked();
+  }
 }
 
 void Session::onServerPacket(uint32_t a, uint32_t b, std::shared_ptr<Bytes> frame) {
@@ -208,8 +235,7 @@ void Session::onServerPacket(uint32_t a, uint32_t b, std::shared_ptr<Bytes> fram
   parked.emplace(a, std::move(frame));
   updateHeld();
   enforceSessionBytes();
-  if (closed || a != nextServerSequence || clientWriteInFlight > 0) return;
-  writeFirstParked();
+  if (a == nextServerSequence) writeWhenDue();
 }
 
 bool Session::decompressServerPacket(std::shared_ptr<Bytes>& frame) {
@@ -278,7 +304,7 @@ void Session::onClientWritten(const error_code& error) {
     close(asio::error::invalid_argument);
     return;
   }
-  if (!parked.empty() && parked.begin()->first == nextServerSequence) writeFirstParked();
+  writeWhenDue();
 }
 
 void Session::tick(const error_code& error) {

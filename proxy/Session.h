@@ -46,6 +46,8 @@ class Session : public std::enable_shared_from_this<Session> {
   bool isClosed() const { return closed; }
   bool isRawMode() const { return rawMode; }
   bool hasSessionKey() const { return sessionKey.has_value(); }
+  // The login's private-key step is under way: server frames wait for it.
+  bool isLearningKey() const { return learningKey; }
   size_t linkCount() const { return links.size(); }
   bool usesLink(const std::shared_ptr<Proxy>& link) const { return links.count(link) != 0; }
   size_t unackedCount() const { return unacked.size(); }
@@ -66,6 +68,9 @@ class Session : public std::enable_shared_from_this<Session> {
   void onClientData(const boost::system::error_code& error, size_t count);
   void forwardClientPacket(const std::shared_ptr<Bytes>& frame);
   void writeFirstParked();
+  // Starts writing when the next server frame is parked and nothing holds it.
+  void writeWhenDue();
+  void onKeyLearned(const std::optional<XteaKey>& key);
   void onClientWritten(const boost::system::error_code& error);
   // Converts the frame for the client; false when it cannot be converted.
   bool decompressServerPacket(std::shared_ptr<Bytes>& frame);
@@ -105,6 +110,7 @@ class Session : public std::enable_shared_from_this<Session> {
   uint32_t nextServerSequence = 1;
   int64_t lastServerTime = 0;  // steady-clock nanoseconds
   std::optional<XteaKey> sessionKey;
+  bool learningKey = false;
   Inflater inflater;
   Bytes inflateBuffer;
 };

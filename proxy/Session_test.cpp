@@ -2,9 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <future>
+
 #include <boost/asio/read.hpp>
 #include <boost/asio/write.hpp>
 
+#include "LoginKeys.h"
 #include "RelayTestSupport.h"
 #include "tools/relay/RelayFrames.h"
 
@@ -468,7 +471,7 @@ TEST_F(SessionTest, GameLoginTeachesTheKeyForCompressedFrames) {
   startSession(1);
   Bytes login = tr::GameLoginFrame(key, pair.modulus);
   clientSendsFrame(login);
-  EXPECT_TRUE(session->hasSessionKey());
+  EXPECT_TRUE(RunUntil(io, [&] { return session->hasSessionKey(); }));
   // The login goes out exactly as the client sent it.
   EXPECT_EQ(Bytes(links[0]->sent.back()->begin() + 14, links[0]->sent.back()->end()), login);
   tr::Deflater deflater;
@@ -481,11 +484,41 @@ TEST_F(SessionTest, GameLoginTeachesTheKeyForCompressedFrames) {
   EXPECT_EQ(decoded.payload, payload);
 }
 
+// The login's key is learned beside the network thread: the server's frames
+// wait for it, and then arrive converted with it.
+TEST_F(SessionTest, ServerFramesWaitForTheKeyOfTheLogin) {
+  const auto& pair = TestKeyPair();
+  const tr::Key key = {5, 6, 7, 8};
+  std::promise<void> release;
+  std::shared_future<void> released = release.get_future().share();
+  asio::use_service<LoginKeys>(io).setKeyStep([released](Bytes& frame) {
+    released.wait();
+    return LearnSessionKey(frame, RsaKey::instance());
+  });
+  addLink(0);
+  startSession(1);
+  clientSendsFrame(tr::GameLoginFrame(key, pair.modulus));
+  EXPECT_TRUE(session->isLearningKey());
+  tr::Deflater deflater;
+  const Bytes payload(30, 'k');
+  server(1, 1, tr::CompressedFrame(deflater, payload, key));
+  EXPECT_EQ(session->parkedCount(), 1u);
+  EXPECT_EQ(client.available(), 0u);
+  release.set_value();
+  auto got = clientReads(1);
+  ASSERT_EQ(got.size(), 1u);
+  auto decoded = tr::ReadEncryptedFrame(got[0], key);
+  ASSERT_TRUE(decoded.ok) << decoded.error;
+  EXPECT_EQ(decoded.payload, payload);
+  asio::use_service<LoginKeys>(io).setKeyStep([](Bytes& frame) { return LearnSessionKey(frame, RsaKey::instance()); });
+}
+
 TEST_F(SessionTest, LoginServerConnectionLearnsNoKeyButCarriesOn) {
   const auto& pair = TestKeyPair();
   addLink(0);
   startSession(1);
   clientSendsFrame(tr::LoginServerFrame({1, 2, 3, 4}, pair.modulus));
+  EXPECT_TRUE(RunUntil(io, [&] { return !session->isLearningKey(); }));
   EXPECT_TRUE(env.logged(RelayLogStream::Out, "INVALID RSA DECRYPTION"));
   EXPECT_FALSE(session->hasSessionKey());
   clientSendsFrame(frame(2));
