@@ -2,6 +2,8 @@
 
 #include <iostream>
 
+#include "RelayLog.h"
+
 EnableProxyAnnounce::EnableProxyAnnounce(boost::asio::io_context& io, boost::asio::ssl::context& tls,
                                          const std::atomic<bool>& running,
                                          std::chrono::steady_clock::duration period,
@@ -24,7 +26,8 @@ void EnableProxyAnnounce::announce(boost::system::error_code error) {
   std::ostream* out = out_;
   startHttpsExchange(io_, tls_, server_, "/game/enable_proxy", options, [out](const HttpsResult& result) {
     if (result.error) return;  // the announce never reports its failures
-    *out << "Enable proxy response body: " << result.body << " shared use count: " << result.useCount
+    // The body is the web host's: it never adds lines of its own to the log.
+    *out << "Enable proxy response body: " << LoggableText(result.body) << " shared use count: " << result.useCount
          << std::endl;
   });
   timer_.expires_after(period_);

@@ -193,6 +193,28 @@ TEST_F(AnnounceTest, WritesTheBodyWhateverTheStatusAndAnnouncesAgainEachPeriod) 
   EXPECT_EQ(line.rfind("Enable proxy response body: later shared use count: ", 0), 0u) << line;
 }
 
+// The answer is the web host's: its line breaks and escapes cannot add lines
+// to the log, and a long body is cut.
+TEST_F(AnnounceTest, TheAnswerIsWrittenOnOneLineEscapedAndCut) {
+  const std::string head = "ok\nEnable proxy response body: forged\r\n\x1b[2J";
+  const std::string body = head + std::string(5000, 'x');
+  HttpsTestServer server(*good_, [&](const auto&) { return Answer(200, body); });
+  EnableProxyAnnounce announce(io_, tls_, running_);
+  announce.setServer(At(server));
+  announce.setOutput(out_);
+  announce.announce({});
+  while (out_.str().empty()) io_.run_one();
+  running_ = false;
+  announce.cancel();
+  const std::string line = out_.str();
+  EXPECT_EQ(line.find('\n'), line.size() - 1);
+  EXPECT_EQ(line.find('\r'), std::string::npos);
+  EXPECT_EQ(line.find('\x1b'), std::string::npos);
+  const std::string logged = "ok\\nEnable proxy response body: forged\\r\\n\\x1b[2J" +
+                             std::string(256 - head.size(), 'x') + "... (" + std::to_string(body.size()) + " bytes)";
+  EXPECT_EQ(line.rfind("Enable proxy response body: " + logged + " shared use count: ", 0), 0u) << line;
+}
+
 TEST_F(AnnounceTest, NotRunningMeansNoExchangeAndNoTimer) {
   HttpsTestServer server(*good_, [](const auto&) { return Answer(200, "x"); });
   running_ = false;
