@@ -7,11 +7,12 @@
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
-#include <deque>
+#include <list>
 #include <mutex>
 #include <system_error>
 #include <thread>
 
+#include <boost/asio/executor_work_guard.hpp>
 #include <boost/asio/post.hpp>
 
 namespace asio = boost::asio;
@@ -74,6 +75,9 @@ struct NameLookup::State {
     uint64_t ticket;
     uint16_t port;
     Handler done;
+    // A lookup that is waited for is work of the I/O context: its run does
+    // not end before the answer or the cancel.
+    asio::executor_work_guard<asio::io_context::executor_type> work;
   };
 
   State(asio::io_context& io, std::string h) : executor(io.get_executor()), host(std::move(h)) {}
@@ -105,7 +109,7 @@ struct NameLookup::State {
   const std::string host;
   std::mutex mutex;
   bool running = false;
-  std::deque<Waiter> waiters;
+  std::list<Waiter> waiters;  // a list: the work guards cannot be assigned
   uint64_t nextTicket = 1;
 };
 
@@ -125,7 +129,7 @@ uint64_t NameLookup::start(uint16_t port, Handler done) {
   }
   std::lock_guard<std::mutex> lock(state_->mutex);
   const uint64_t ticket = state_->nextTicket++;
-  state_->waiters.push_back({ticket, port, std::move(done)});
+  state_->waiters.push_back({ticket, port, std::move(done), asio::make_work_guard(state_->executor)});
   if (state_->waiters.size() > kMaxWaiting) state_->waiters.pop_front();
   if (!state_->running) {
     try {

@@ -3,8 +3,9 @@
 // name server may take as long as it likes to answer; so each owner (a link,
 // the announce, the configuration fetch) looks its host up on a thread of its
 // own, and one lookup that hangs holds up nobody else. An address literal is
-// never looked up. The answer comes back on the owner's I/O context; the
-// owner times the lookup itself and cancels what it no longer waits for.
+// never looked up. The answer comes back on the owner's I/O context, for
+// which a lookup waited for is work; the owner times the lookup itself and
+// cancels what it no longer waits for.
 #include <utility>  // before Asio: its coroutine header needs std::exchange
 
 #include <cstdint>

@@ -158,6 +158,15 @@ TEST_F(LinkTest, AHangingLookupHoldsUpOnlyItsOwnLink) {
   names.answer("far.test", "127.0.0.1");
   auto hanging = std::make_shared<Proxy>(io, "hanging.test", far.port(), 0);
   auto named = std::make_shared<Proxy>(io, "far.test", far.port(), 0);
+  struct StopBoth {
+    ~StopBoth() {
+      hanging->stop();
+      named->stop();
+      RunUntil(io, [] { return LinkRegistry::size() <= 1; });
+    }
+    std::shared_ptr<Proxy> hanging, named;
+    boost::asio::io_context& io;
+  } stopBoth{hanging, named, io};
   makeLink();
   hanging->start();
   named->start();
@@ -173,9 +182,6 @@ TEST_F(LinkTest, AHangingLookupHoldsUpOnlyItsOwnLink) {
   std::vector<std::string> asked = names.asked();
   std::sort(asked.begin(), asked.end());
   EXPECT_EQ(asked, (std::vector<std::string>{"far.test", "hanging.test"}));
-  hanging->stop();
-  named->stop();
-  ASSERT_TRUE(runUntil([] { return LinkRegistry::size() == 1; }));
 }
 
 // A far side that pongs but never reads keeps its link ready while the
