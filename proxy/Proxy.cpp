@@ -122,7 +122,7 @@ void Proxy::closeSession(uint32_t sessionId) {
 }
 
 bool Proxy::enqueue(RelayMessage message) {
-  if (writeQueueBytes + message->size() > GetRelayLimits().maxLinkQueueBytes) {
+  if (writeQueueBytes + message->size() > Session::unackedByAll() + GetRelayLimits().maxLinkQueueBytes) {
     disconnect();
     clearQueue();
     return false;

@@ -82,8 +82,9 @@ class Proxy : public std::enable_shared_from_this<Proxy> {
   void setPing(int32_t ms) { pingMs.store(ms, std::memory_order_release); }
   void startWrite();
   // Appends a message to the write queue. When the queue would hold more
-  // than its bound, the far side does not read what it is sent: the link is
-  // dropped instead (sessions go on over the other links) and false returned.
+  // than its bound (beyond what the sessions hold unacknowledged), the far
+  // side does not read what it is sent: the link is dropped instead
+  // (sessions go on over the other links) and false returned.
   bool enqueue(RelayMessage message);
   void popQueue();
   void clearQueue();

@@ -314,7 +314,7 @@ TEST(LinkQueueBound, AFarSideThatDoesNotReadCannotMakeTheRelayHoldWhatItSends) {
   tr::TestClient client(relay.listeningPorts()[0]);
   client.send(tr::ChecksummedFrame(Bytes(12, 1)));
   ASSERT_TRUE(client.waitFrames(1));
-  // A queue of the relay's, read on its own thread.
+  // The relay's largest queue, read on its own thread.
   auto largestQueue = [&] {
     std::promise<size_t> largest;
     asio::post(relay.context(), [&] {
@@ -324,15 +324,18 @@ TEST(LinkQueueBound, AFarSideThatDoesNotReadCannotMakeTheRelayHoldWhatItSends) {
     });
     return largest.get_future().get();
   };
+  const size_t frames = 200;
   size_t largest = 0;
-  for (uint32_t n = 1; n <= 100; ++n) {
+  for (uint32_t n = 1; n <= frames; ++n) {
     Bytes body(60000);
     for (size_t i = 0; i < body.size(); ++i) body[i] = static_cast<uint8_t>(i * 7 + n);
     client.send(tr::ChecksummedFrame(body));
     largest = std::max(largest, largestQueue());
   }
-  EXPECT_TRUE(client.waitFrames(101));
-  EXPECT_LE(largest, bound);
+  EXPECT_TRUE(client.waitFrames(1 + frames));
+  // A queue holds at most the bound beyond what the session holds
+  // unacknowledged (at most 100 frames); the 12 MB sent would not fit.
+  EXPECT_LE(largest, bound + Session::kMaxUnacked * (60006 + 14));
   EXPECT_GE(deaf.acceptedLinks(), 2u);
   relay.stop();
 }

@@ -12,7 +12,9 @@ struct RelayLimits {
   // written that all sessions hold together; over it the session that holds
   // the most is closed.
   size_t maxSessionBytes = size_t{64} << 20;
-  // Bytes waiting in one link's write queue; over it the link is dropped.
+  // Bytes waiting in one link's write queue beyond the unacknowledged client
+  // frames of all sessions (which a link that joins is given at once); over
+  // it the far side does not read, and the link is dropped.
   size_t maxLinkQueueBytes = size_t{16} << 20;
   // Logins waiting for the private-key step; a login over it closes its
   // session.

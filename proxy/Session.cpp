@@ -33,11 +33,12 @@ std::set<uint32_t>& ReservedIds() {
 
 int64_t Now() { return GetRelayClock().steadyNanoseconds(); }
 
-std::atomic<size_t> heldTotal{0};
+std::atomic<size_t> heldTotal{0}, unackedTotal{0};
 std::atomic<size_t> sessionObjects{0};
 }  // namespace
 
 size_t Session::heldByAll() { return heldTotal.load(); }
+size_t Session::unackedByAll() { return unackedTotal.load(); }
 size_t Session::liveCount() { return sessionObjects.load(); }
 
 uint32_t ReserveSessionId() {
@@ -93,6 +94,7 @@ Session::Session(asio::io_context& io, asio::ip::tcp::socket client, uint16_t po
 Session::~Session() {
   --sessionObjects;
   heldTotal -= held;
+  unackedTotal -= heldUnacked;
   if (sessionKey) SecureWipe(sessionKey->data(), sizeof(XteaKey));
   ReleaseSessionId(sessionId);
 }
@@ -360,10 +362,13 @@ void Session::updateLinks() {
 }
 
 void Session::updateHeld() {
-  const size_t now = closed ? 0 : unackedBytes + parkedBytes;
+  const size_t now = closed ? 0 : unackedBytes + parkedBytes, nowUnacked = closed ? 0 : unackedBytes;
   heldTotal += now;
   heldTotal -= held;
   held = now;
+  unackedTotal += nowUnacked;
+  unackedTotal -= heldUnacked;
+  heldUnacked = nowUnacked;
 }
 
 void Session::enforceSessionBytes() {

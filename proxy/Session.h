@@ -57,8 +57,10 @@ class Session : public std::enable_shared_from_this<Session> {
   // written that this session holds; 0 once it is closed.
   size_t heldBytes() const { return held; }
 
-  // What all sessions hold together, and the sessions that exist.
+  // What all sessions hold together, the part of it that is unacknowledged
+  // client frames, and the sessions that exist.
   static size_t heldByAll();
+  static size_t unackedByAll();
   static size_t liveCount();
 
  private:
@@ -102,7 +104,7 @@ class Session : public std::enable_shared_from_this<Session> {
   size_t unackedBytes = 0;
   std::map<uint32_t, std::shared_ptr<Bytes>> parked;
   size_t parkedBytes = 0;
-  size_t held = 0;
+  size_t held = 0, heldUnacked = 0;
   size_t clientWriteInFlight = 0;  // frames of the write in flight
   bool closeAfterWrite = false;
   static constexpr size_t kMaxWriteBatch = 64;
