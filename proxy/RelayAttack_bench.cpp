@@ -18,8 +18,8 @@
 //   unread_sessions      60 sessions that never read, each sent 8 MiB
 //   unacked_sessions     50 sessions that send 99 frames of 64 KiB that are
 //                        never acknowledged
-//   login_flood          connections that send a game login and close, as
-//                        fast as four threads can, for 10 s
+//   login_flood          connections that send a game login and close, 2,000
+//                        a second for 10 s
 //
 // The slow lookups come from liborvek-slowlookup.so, preloaded into the relay.
 //
@@ -416,13 +416,16 @@ void LoginFlood(benchmark::State& state) {
     std::atomic<bool> flooding{true};
     std::atomic<size_t> logins{0};
     std::vector<std::thread> flooders;
-    // Each flooder keeps its last 32 connections open and resets the ones
-    // before (no TIME_WAIT left behind).
+    // Four flooders at 500 logins a second each, about what the relay of one
+    // thread could take before; each keeps its last 32 connections open and
+    // resets the ones before (no TIME_WAIT left behind).
     for (int t = 0; t < 4; ++t) {
       flooders.emplace_back([&] {
         asio::io_context io;
         std::deque<tcp::socket> open;
+        auto next = Clock::now();
         while (flooding) {
+          std::this_thread::sleep_until(next += 2ms);
           tcp::socket socket(io);
           boost::system::error_code error;
           socket.connect({asio::ip::make_address("127.0.0.1"), relay.listen()}, error);
@@ -456,6 +459,7 @@ void LoginFlood(benchmark::State& state) {
     state.counters["healthy_frames"] = static_cast<double>(trips.size());
     state.counters["healthy_lost"] = static_cast<double>(lost);
     state.counters["healthy_p50_ms"] = trips.empty() ? -1 : trips[trips.size() / 2];
+    state.counters["healthy_p99_ms"] = trips.empty() ? -1 : trips[trips.size() * 99 / 100];
     state.counters["healthy_max_ms"] = trips.empty() ? -1 : trips.back();
     relay.report(state);
   }

@@ -100,7 +100,6 @@ Session::~Session() {
 }
 
 void Session::start(uint16_t perSession) {
-  inflateBuffer.resize(kInflateBufferSize);
   inflater.open();
   linksPerSession = perSession;
   auto self = shared_from_this();

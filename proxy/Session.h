@@ -93,8 +93,10 @@ class Session : public std::enable_shared_from_this<Session> {
   uint16_t linksPerSession = 0;
   // Each member link with the connection on which it was given the session.
   std::map<std::shared_ptr<Proxy>, uint64_t> links;
-  // The client's stream: room for two frames of the largest size.
-  std::array<uint8_t, 2 * kMaxClientFrame> clientBuffer{};
+  // The client's stream: room for two frames of the largest size. Not
+  // cleared: only bytes read are looked at, and the pages a session does
+  // not use stay untouched, so that an idle session costs little memory.
+  std::array<uint8_t, 2 * kMaxClientFrame> clientBuffer;
   size_t clientStart = 0, clientEnd = 0;
   bool skippingLine = false;
   size_t framesRead = 0;
@@ -114,7 +116,7 @@ class Session : public std::enable_shared_from_this<Session> {
   std::optional<XteaKey> sessionKey;
   bool learningKey = false;
   Inflater inflater;
-  Bytes inflateBuffer;
+  Bytes inflateBuffer;  // made at the first compressed frame
 };
 
 // Live sessions by id, without owning them.
