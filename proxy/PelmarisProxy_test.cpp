@@ -73,9 +73,9 @@ class Program : public ::testing::Test {
     });
   }
 
-  // `descriptorLimit`: the relay's soft and hard limit on open descriptors
-  // (0: ours).
-  std::unique_ptr<ChildProcess> startProxy(std::vector<std::string> extra = {}, int descriptorLimit = 0) {
+  // `descriptors`: the relay's soft and hard limits on open descriptors
+  // ({0, 0}: ours).
+  std::unique_ptr<ChildProcess> startProxy(std::vector<std::string> extra = {}, std::pair<int, int> descriptors = {}) {
     ChildProcess::Options options;
     options.workingFolder = folder_.string();
     options.environment = {
@@ -92,9 +92,10 @@ class Program : public ::testing::Test {
     options.environment.insert(options.environment.end(), extra.begin(), extra.end());
     options.unset = {"DISPLAY", "WAYLAND_DISPLAY", "DBUS_SESSION_BUS_ADDRESS", "XDG_RUNTIME_DIR"};
     const std::string program = (fs::path(ORVEK_BINARY_DIR) / "proxy" / "PelmarisProxy").string();
-    const std::string limit = "--nofile=" + std::to_string(descriptorLimit) + ":" + std::to_string(descriptorLimit);
-    auto proxy = descriptorLimit > 0 ? ChildProcess::Start("/usr/bin/prlimit", {limit, "--", program}, options)
-                                     : ChildProcess::Start(program, {}, options);
+    const std::string limit =
+        "--nofile=" + std::to_string(descriptors.first) + ":" + std::to_string(descriptors.second);
+    auto proxy = descriptors.second > 0 ? ChildProcess::Start("/usr/bin/prlimit", {limit, "--", program}, options)
+                                        : ChildProcess::Start(program, {}, options);
     EXPECT_NE(proxy, nullptr);
     return proxy;
   }
@@ -190,8 +191,9 @@ TEST_F(Program, FetchedConfigurationCarriesASessionOverBothLinksAndEndsWithTheCl
   EXPECT_EQ(proxy->output().find("INVALID RSA DECRYPTION"), std::string::npos);
 }
 
-// Hundreds of idle connections to a relay with few descriptors: it refuses
-// those over its session cap with one log line, still watches its client
+// Hundreds of idle connections to a relay with few descriptors: it raises its
+// soft limit to the hard one, refuses the connections over its session cap
+// (192 below 256 descriptors) with one log line, still watches its client
 // (which it could not without a descriptor to read the process list with),
 // and the session it had carries on.
 TEST_F(Program, DescriptorFloodNeitherEndsTheRelayNorStopsItsSession) {
@@ -201,7 +203,7 @@ TEST_F(Program, DescriptorFloodNeitherEndsTheRelayNorStopsItsSession) {
   serveConfig(std::to_string(listen) + "\n" + clientName_ + ".exe\n127.0.0.1 " + std::to_string(tcpFarSide_.port()) +
                   "\n",
               shared_->pki);
-  auto proxy = startProxy({}, 256);
+  auto proxy = startProxy({}, {128, 256});
   ASSERT_TRUE(control_.waitClients(1)) << proxy->errorOutput();
   ASSERT_TRUE(waitAnnounce(*proxy)) << proxy->errorOutput();
   tools::relay::TestClient client(listen);

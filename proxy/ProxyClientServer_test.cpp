@@ -202,22 +202,38 @@ TEST(SessionCap, FollowsTheDescriptorLimit) {
 // Sessions whose clients never read, sent more than all sessions may hold
 // together: the greediest are closed, each with a log line, and a session
 // that reads still carries its frames.
-TEST(SessionBytesBound, SessionsThatNeverReadAreClosedAndTheOthersGoOn) {
+// The relay with one link to a far side that echoes, and a session whose
+// first frame has come back.
+class OneLinkRelay : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    far.setEcho(true);
+    far.setRecording(false);
+    ASSERT_TRUE(relay.init({0}));
+    relay.addProxy("127.0.0.1", far.port(), 0);
+    port = relay.listeningPorts()[0];
+    healthy = std::make_unique<tr::TestClient>(port);
+    healthy->send(tr::ChecksummedFrame(Bytes(12, 1)));
+    ASSERT_TRUE(healthy->waitFrames(1));
+    ASSERT_EQ(far.sessions().size(), 1u);
+    healthyId = far.sessions()[0];
+  }
+  void TearDown() override {
+    healthy.reset();
+    relay.stop();
+  }
+
   RelayTestEnvironment env{QuickTicks()};
+  tr::FarSideServer far;
+  ProxyClientServer relay{"web.example"};
+  uint16_t port = 0;
+  std::unique_ptr<tr::TestClient> healthy;
+  uint32_t healthyId = 0;
+};
+
+TEST_F(OneLinkRelay, SessionsThatNeverReadAreClosedAndTheOthersGoOn) {
   const size_t bound = size_t{2} << 20;
   GetRelayLimits().maxSessionBytes = bound;
-  tr::FarSideServer far;
-  far.setEcho(true);
-  far.setRecording(false);
-  ProxyClientServer relay{"web.example"};
-  ASSERT_TRUE(relay.init({0}));
-  relay.addProxy("127.0.0.1", far.port(), 0);
-  const uint16_t port = relay.listeningPorts()[0];
-  tr::TestClient healthy(port);
-  healthy.send(tr::ChecksummedFrame(Bytes(12, 1)));
-  ASSERT_TRUE(healthy.waitFrames(1));
-  const uint32_t healthyId = far.sessions()[0];
-
   asio::io_context io;
   std::vector<std::unique_ptr<tcp::socket>> greedy;
   for (int i = 0; i < 3; ++i) {
@@ -243,34 +259,21 @@ TEST(SessionBytesBound, SessionsThatNeverReadAreClosedAndTheOthersGoOn) {
     lines += stream == RelayLogStream::Err && line.find("] closed: the sessions hold ") != std::string::npos;
   }
   EXPECT_GE(lines, 2u);
-  healthy.send(tr::ChecksummedFrame(Bytes(12, 3)));
-  EXPECT_TRUE(healthy.waitFrames(2));
+  healthy->send(tr::ChecksummedFrame(Bytes(12, 3)));
+  EXPECT_TRUE(healthy->waitFrames(2));
   EXPECT_NE(SessionRegistry::find(healthyId), nullptr);
-  relay.stop();
 }
 
 // A flood of logins while their private-key step is held up: the sessions
 // that run carry their frames all the same, and logins over the bound of
 // those waiting close their sessions, each with a log line.
-TEST(LoginFlood, CannotStarveTheSessionsThatRun) {
-  RelayTestEnvironment env{QuickTicks()};
+TEST_F(OneLinkRelay, ALoginFloodCannotStarveTheSessionsThatRun) {
   GetRelayLimits().maxWaitingLogins = 4;
-  tr::FarSideServer far;
-  far.setEcho(true);
-  far.setRecording(false);
-  ProxyClientServer relay{"web.example"};
-  ASSERT_TRUE(relay.init({0}));
-  relay.addProxy("127.0.0.1", far.port(), 0);
-  const uint16_t port = relay.listeningPorts()[0];
-  tr::TestClient healthy(port);
-  healthy.send(tr::ChecksummedFrame(Bytes(12, 1)));
-  ASSERT_TRUE(healthy.waitFrames(1));
-
   std::promise<void> release;
   std::shared_future<void> released = release.get_future().share();
-  std::atomic<int> entered{0};
-  asio::use_service<LoginKeys>(relay.context()).setKeyStep([released, &entered](Bytes&) {
-    ++entered;
+  auto entered = std::make_shared<std::atomic<int>>(0);
+  asio::use_service<LoginKeys>(relay.context()).setKeyStep([released, entered](Bytes&) {
+    ++*entered;
     released.wait();
     return std::optional<XteaKey>();
   });
@@ -280,9 +283,9 @@ TEST(LoginFlood, CannotStarveTheSessionsThatRun) {
     flood.push_back(std::make_unique<tr::TestClient>(port));
     flood.back()->send(login);
   }
-  ASSERT_TRUE(WaitFor([&] { return entered > 0; }));
-  healthy.send(tr::ChecksummedFrame(Bytes(12, 2)));
-  EXPECT_TRUE(healthy.waitFrames(2));
+  ASSERT_TRUE(WaitFor([&] { return *entered > 0; }));
+  healthy->send(tr::ChecksummedFrame(Bytes(12, 2)));
+  EXPECT_TRUE(healthy->waitFrames(2));
   // One login is in the step, four wait; the others are refused (four of
   // them when the first was not yet taken up when they came).
   auto refusals = [&] {
@@ -293,7 +296,6 @@ TEST(LoginFlood, CannotStarveTheSessionsThatRun) {
   EXPECT_TRUE(WaitFor([&] { return refusals() >= 3; }));
   release.set_value();
   EXPECT_LE(refusals(), 4u);
-  relay.stop();
 }
 
 // One of a session's two far sides pongs but never reads: its link is dropped

@@ -230,18 +230,27 @@ std::string Line(uint16_t port, const std::string& host = "127.0.0.1") {
   return host + " " + std::to_string(port) + "\n";
 }
 
+// A far side for a long run: it echoes (or not) and keeps no frames.
+void ForLongRuns(tr::FarSideServer& far, bool echo = true) {
+  far.setEcho(echo);
+  far.setRecording(false);
+}
+
+// Whether the relay came up; the run is skipped when it did not.
+bool Up(RelayRun& relay, benchmark::State& state) {
+  if (relay.waitUp()) return true;
+  state.SkipWithError("the relay did not come up");
+  return false;
+}
+
 void DescriptorFlood(benchmark::State& state) {
   for (auto _ : state) {
     tr::FarSideServer far;
-    far.setEcho(true);
-    far.setRecording(false);
+    ForLongRuns(far);
     RelayRun::Options options;
     options.descriptorLimit = 1024;
     RelayRun relay(Line(far.port()), options);
-    if (!relay.waitUp()) {
-      state.SkipWithError("the relay did not come up");
-      return;
-    }
+    if (!Up(relay, state)) return;
     HealthySession healthy(relay.listen());
     if (!healthy.roundTrip()) {
       state.SkipWithError("the healthy session carried nothing");
@@ -297,10 +306,7 @@ void DeafFarSideAttack(benchmark::State& state) {
     far.setEcho(true, false);
     far.setRecording(false);
     RelayRun relay(Line(deaf.port()) + Line(far.port()), {});
-    if (!relay.waitUp()) {
-      state.SkipWithError("the relay did not come up");
-      return;
-    }
+    if (!Up(relay, state)) return;
     HealthySession healthy(relay.listen());
     healthy.roundTrip();
     // The session takes both links, one per tick.
@@ -328,13 +334,9 @@ void DeafFarSideAttack(benchmark::State& state) {
 void UnreadSessions(benchmark::State& state) {
   for (auto _ : state) {
     tr::FarSideServer far;
-    far.setEcho(true);
-    far.setRecording(false);
+    ForLongRuns(far);
     RelayRun relay(Line(far.port()), {});
-    if (!relay.waitUp()) {
-      state.SkipWithError("the relay did not come up");
-      return;
-    }
+    if (!Up(relay, state)) return;
     HealthySession healthy(relay.listen());
     healthy.roundTrip();
     const uint32_t healthyId = far.sessions().empty() ? 0 : far.sessions()[0];
@@ -365,13 +367,9 @@ void UnreadSessions(benchmark::State& state) {
 void UnackedSessions(benchmark::State& state) {
   for (auto _ : state) {
     tr::FarSideServer far;
-    far.setEcho(false);
-    far.setRecording(false);
+    ForLongRuns(far, false);
     RelayRun relay(Line(far.port()), {});
-    if (!relay.waitUp()) {
-      state.SkipWithError("the relay did not come up");
-      return;
-    }
+    if (!Up(relay, state)) return;
     tr::TestClient healthy(relay.listen());
     healthy.send(NumberedFrame(0, 64));
     far.waitUntil([&] { return !far.sessions().empty(); });
@@ -403,13 +401,9 @@ void UnackedSessions(benchmark::State& state) {
 void LoginFlood(benchmark::State& state) {
   for (auto _ : state) {
     tr::FarSideServer far;
-    far.setEcho(true);
-    far.setRecording(false);
+    ForLongRuns(far);
     RelayRun relay(Line(far.port()), {});
-    if (!relay.waitUp()) {
-      state.SkipWithError("the relay did not come up");
-      return;
-    }
+    if (!Up(relay, state)) return;
     HealthySession healthy(relay.listen());
     healthy.roundTrip();
     const tr::Bytes login = tr::GameLoginFrame({1, 2, 3, 4}, relay.keys().modulus);
