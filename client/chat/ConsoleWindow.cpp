@@ -559,7 +559,7 @@ void CConsoleWindow::handleKey(int Key) {
     }
     ORVEK_CHECK_TEXT(getCurrentTextBuffer() != nullptr, "TextBuffer!=NULL", "", 0, "", 0);
     Input->handleKey(Key);
-    if (Key == 13) sendInput();
+    if (Key == GUIKEY_ENTER) sendInput();
     const int Plain = Key & 0x1FF;
     if (In(Plain, GUIKEY_F1, GUIKEY_F12)) {
       static_assert(HOTKEY_SHIFT_BIT == GUIKEY_SHIFT && HOTKEY_CTRL_BIT == GUIKEY_CTRL);

@@ -9,8 +9,6 @@
 
 namespace {
 
-constexpr int KEY_ENTER = 13;
-constexpr int KEY_ESCAPE = 27;
 constexpr int NAME_LENGTH = 29;
 constexpr int DESCRIPTION_LENGTH = 128;
 constexpr int FIRST_ICON_SKIN = 264;
@@ -38,9 +36,9 @@ CAddBuddyDialog::CAddBuddyDialog() {
 
 void CAddBuddyDialog::handleKey(int Key) {
   ORVEK_TRY {
-    if (Key == KEY_ENTER)
+    if (Key == GUIKEY_ENTER)
       handleEvent(1);
-    else if (Key == KEY_ESCAPE)
+    else if (Key == GUIKEY_ESCAPE)
       handleEvent(2);
     else
       Name->handleKey(Key);

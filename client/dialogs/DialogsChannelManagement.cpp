@@ -15,8 +15,6 @@
 
 namespace {
 
-constexpr int KEY_ENTER = 13;
-constexpr int KEY_ESCAPE = 27;
 constexpr int NAME_LENGTH = 29;
 constexpr const char* SELF_CHANNEL_TEXT = "You cannot set up a private message channel with yourself.";
 
@@ -64,7 +62,7 @@ CChannelDialog::CChannelDialog(int _NumberOfChannels, const int* _ChannelIDs, co
 
 void CChannelDialog::handleKey(int Key) {
   ORVEK_TRY {
-    if (Key == KEY_ESCAPE)
+    if (Key == GUIKEY_ESCAPE)
       handleEvent(2);
     else
       Name->handleKey(Key);
@@ -110,9 +108,9 @@ CChannelInvitationDialog::CChannelInvitationDialog(int _ChannelID, int _Mode) : 
 
 void CChannelInvitationDialog::handleKey(int Key) {
   ORVEK_TRY {
-    if (Key == KEY_ENTER)
+    if (Key == GUIKEY_ENTER)
       handleEvent(1);
-    else if (Key == KEY_ESCAPE)
+    else if (Key == GUIKEY_ESCAPE)
       handleEvent(2);
     else
       Name->handleKey(Key);

@@ -16,8 +16,6 @@
 
 namespace {
 
-constexpr int KEY_ENTER = 13;
-constexpr int KEY_ESCAPE = 27;
 // The text limit of the plain edit request.
 constexpr int SIMPLE_TEXT_LIMIT = 255;
 constexpr int LIST_TEXT_LIMIT = CEditListDialog::MaxLength - 1;
@@ -199,9 +197,9 @@ CEditAutomapFlagDialog::CEditAutomapFlagDialog(const TCoordinate* _Coordinate, c
 
 void CEditAutomapFlagDialog::handleKey(int Key) {
   ORVEK_TRY {
-    if (Key == KEY_ENTER)
+    if (Key == GUIKEY_ENTER)
       handleEvent(1);
-    else if (Key == KEY_ESCAPE)
+    else if (Key == GUIKEY_ESCAPE)
       handleEvent(2);
     else
       Description->handleKey(Key);

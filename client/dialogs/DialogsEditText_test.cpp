@@ -180,7 +180,7 @@ TEST_F(EditTextTest, AListOf1999CharactersOpensAnd2000FailUnderTheBoundary) {
 }
 
 TEST_F(EditTextTest, ThePlainEditRequestSendsTheGuildMessage) {
-  ExpectFrame(Open({MSG_SIMPLE_EDIT_TEXT_DIALOG, MessageWord(NewText("Old news")), 255}),
+  ExpectFrame(Open({MSG_SIMPLE_EDIT_TEXT_DIALOG, MessageText("Old news"), 255}),
               {"Edit Text", {{"Ok", CONTENT, 1}, {"Cancel", FRAME, 2}, {}, {}}, {nullptr, NONE, 0}, {nullptr, FRAME, 2}});
   auto* C = Content<CSimpleEditTextDialog>();
   ASSERT_NE(C, nullptr);

@@ -1,7 +1,5 @@
 #include "dialogs/DialogsEnterExitGame.h"
 
-#include <cstring>
-
 #include "gui/ActionState.h"
 #include "protocol/AccountManager.h"
 #include "protocol/ConnectionCommands.h"
@@ -22,8 +20,6 @@ namespace {
 // The rows' distance: the check box and the link move down by it when the
 // token row is shown.
 constexpr int ROW_DISTANCE = 30;
-constexpr int KEY_ENTER = 13;
-constexpr int KEY_ESCAPE = 27;
 
 const char* const PREVIEW_REFUSED_TEXT =
     "This Orvek client can't connect to a character on a preview game world with active preview phase.";
@@ -39,13 +35,6 @@ void StoreText(const CGUIEdit* Edit, Store&& Set) {
     throw;
   }
   WipeText(Text);
-}
-
-char* CopyText(const char* Text) {
-  const size_t Size = std::strlen(Text) + 1;
-  char* Copy = new char[Size];
-  std::memcpy(Copy, Text, Size);
-  return Copy;
 }
 
 }  // namespace
@@ -94,9 +83,9 @@ void CEnterGameDialog::handleKey(int Key) {
   ORVEK_TRY {
     // The typing's timing adds to the seed of the connection keys.
     SeedRandomWithTime();
-    if (Key == KEY_ENTER) {
+    if (Key == GUIKEY_ENTER) {
       handleEvent(1);
-    } else if (Key == KEY_ESCAPE) {
+    } else if (Key == GUIKEY_ESCAPE) {
       handleEvent(2);
     } else {
       // The key itself is not named: it may be part of the password.
@@ -219,9 +208,9 @@ void CSelectCharacterDialog::setTimeout(int Tenths) {
 
 void CSelectCharacterDialog::handleKey(int Key) {
   ORVEK_TRY {
-    if (Key == KEY_ENTER) {
+    if (Key == GUIKEY_ENTER) {
       handleEvent(1);
-    } else if (Key == KEY_ESCAPE) {
+    } else if (Key == GUIKEY_ESCAPE) {
       handleEvent(2);
     } else {
       Inactivity.reset();
@@ -255,8 +244,7 @@ void CSelectCharacterDialog::handleEvent(int EventID) {
           }
         } else {
           if (Preview == 2)
-            GUIMessageQueue.PushMessage({MSG_MESSAGE_BOX, MessageWord("Connection not possible"),
-                                         MessageWord(CopyText(PREVIEW_REFUSED_TEXT))});
+            GUIMessageQueue.PushMessage(MessageBoxMessage("Connection not possible", PREVIEW_REFUSED_TEXT));
           GUIMessageQueue.PushMessage({MSG_SELECT_CHARACTER_DIALOG, 300, 0});
         }
       }
@@ -295,7 +283,7 @@ CExitDialog::CExitDialog(const TTextStyle& Style, CGUIComponent* Logout, int Log
 void CExitDialog::handleKey(int Key) {
   ORVEK_TRY {
     switch (Key) {
-      case KEY_ENTER:
+      case GUIKEY_ENTER:
       case 'L':
       case 'l':
         LogoutTarget.fire();
@@ -303,7 +291,7 @@ void CExitDialog::handleKey(int Key) {
         break;
       case 'E':
       case 'e': ExitTarget.fire(); break;
-      case KEY_ESCAPE:
+      case GUIKEY_ESCAPE:
       case 'C':
       case 'c': SetActionState(ACTIONSTATE_NONE); break;
       default: break;

@@ -7,11 +7,6 @@
 #include "support/Paths.h"
 #include "support/SysInc.h"
 
-namespace {
-constexpr int KEY_ENTER = 13;
-constexpr int KEY_ESCAPE = 27;
-}  // namespace
-
 std::string JoinErrorReports(size_t Limit, int* Count) {
   std::string Text;
   int Joined = 0;
@@ -61,9 +56,9 @@ CErrorFileEntryDialog::CErrorFileEntryDialog() {
 
 void CErrorFileEntryDialog::handleKey(int Key) {
   ORVEK_TRY {
-    if (Key == KEY_ENTER)
+    if (Key == GUIKEY_ENTER)
       handleEvent(1);
-    else if (Key == KEY_ESCAPE)
+    else if (Key == GUIKEY_ESCAPE)
       handleEvent(2);
     else
       Comment->handleKey(Key);

@@ -1,6 +1,5 @@
 #include "dialogs/DialogsHelp.h"
 
-#include <cstring>
 #include <string>
 
 #include "gui/ActionState.h"
@@ -15,9 +14,6 @@ const char* const RULE_VIOLATIONS_TEXT =
     "Select the appropriate \"Report\" option in the menu,\nthen follow the instructions to specify your report.";
 
 namespace {
-
-constexpr int KEY_ENTER = 13;
-constexpr int KEY_ESCAPE = 27;
 
 struct THelpRow {
   const char* Button;
@@ -54,8 +50,8 @@ CHelpMenu::CHelpMenu(TURLCallback _OpenURL) : OpenURL(_OpenURL) {
 }
 
 void CHelpMenu::handleKey(int Key) {
-  if (Key == KEY_ENTER) handleEvent(1);
-  if (Key == KEY_ESCAPE) handleEvent(2);
+  if (Key == GUIKEY_ENTER) handleEvent(1);
+  if (Key == GUIKEY_ESCAPE) handleEvent(2);
 }
 
 void CHelpMenu::handleEvent(int EventID) {
@@ -70,13 +66,9 @@ void CHelpMenu::handleEvent(int EventID) {
         GUIMessageQueue.PushMessage({MSG_HELP_MENU, 0, 0});
         break;
       case 704: SendJoinChannel(HELP_CHANNEL); break;
-      case 705: {
-        const size_t Size = std::strlen(RULE_VIOLATIONS_TEXT) + 1;
-        char* Text = new char[Size];
-        std::memcpy(Text, RULE_VIOLATIONS_TEXT, Size);
-        GUIMessageQueue.PushMessage({MSG_MESSAGE_BOX, MessageWord(RULE_VIOLATIONS_CAPTION), MessageWord(Text)});
+      case 705:
+        GUIMessageQueue.PushMessage(MessageBoxMessage(RULE_VIOLATIONS_CAPTION, RULE_VIOLATIONS_TEXT));
         break;
-      }
       case 706:
       case 707:
         if (OpenURL != nullptr) OpenURL(MakeOperatorAddress("/?").c_str());

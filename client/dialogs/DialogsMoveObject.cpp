@@ -9,8 +9,6 @@
 
 namespace {
 
-constexpr int KEY_ENTER = 13;
-constexpr int KEY_ESCAPE = 27;
 constexpr int PAGE_STEP = 11;
 constexpr int MAXIMUM_COUNT = 100;
 constexpr TTextStyle COUNT_STYLE{2, 192, 192, 192, RIGHT_ALIGN};
@@ -55,9 +53,9 @@ void CMoveObjectsDialog::handleKey(int Key) {
   ORVEK_TRY {
     CGUISlider* Slider = Amount->Slider;
     const int Value = Slider->Value;
-    if (Key == KEY_ENTER) {
+    if (Key == GUIKEY_ENTER) {
       handleEvent(1);
-    } else if (Key == KEY_ESCAPE) {
+    } else if (Key == GUIKEY_ESCAPE) {
       handleEvent(2);
     } else if (Key >= '0' && Key <= '9') {
       const int Digit = Key - '0';

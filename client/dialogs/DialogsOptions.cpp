@@ -1,7 +1,6 @@
 #include "dialogs/DialogsOptions.h"
 
 #include <algorithm>
-#include <cstring>
 
 #include "chat/Talk.h"
 #include "dialogs/Dialogs.h"
@@ -24,15 +23,13 @@ std::string LastHotkeyPreset;
 
 namespace {
 
-constexpr int KEY_ENTER = 13;
-constexpr int KEY_ESCAPE = 27;
 constexpr int EVENT_HELP = 701;
 
 void Close() { SetActionState(ACTIONSTATE_NONE); }
 
 // The settings file is written by the shell.
 void SaveSettingsFile() {
-  if (ScreenHooks.SaveSettings != nullptr) ScreenHooks.SaveSettings();
+  ScreenHooks.SaveSettings();
 }
 
 [[noreturn]] void UnknownEvent(const char* File, int Line, int EventID) {
@@ -151,8 +148,8 @@ void COptionsMenu::handleEvent(int EventID) {
 
 void COptionsMenu::handleKey(int Key) {
   ORVEK_TRY {
-    if (Key == KEY_ENTER) handleEvent(1);
-    if (Key == KEY_ESCAPE) handleEvent(2);
+    if (Key == GUIKEY_ENTER) handleEvent(1);
+    if (Key == GUIKEY_ESCAPE) handleEvent(2);
   }
   ORVEK_CATCH1(Key)
 }
@@ -167,8 +164,7 @@ CGeneralOptionsDialog::CGeneralOptionsDialog(TURLCallback _OpenURL, CGUIComposit
     const TSettings& S = Settings;
     // The widget is a choice only on the game screen and with premium; a
     // box that is not a choice shows unchecked.
-    const bool Widget = Root != nullptr && ScreenHooks.GameScreenShown != nullptr && ScreenHooks.GameScreenShown() &&
-                        GetPlayerPremium();
+    const bool Widget = Root != nullptr && GameScreenHooks.GameScreenShown() && GetPlayerPremium();
     const struct {
       const char* Caption;
       bool Checked;
@@ -183,7 +179,7 @@ CGeneralOptionsDialog::CGeneralOptionsDialog(TURLCallback _OpenURL, CGUIComposit
         {"Show Cooldown Bar", S.CooldownBar},
         {"Auto-Switch Hotkey Preset", S.AutoSwitchPreset},
         {"Ask Before Buying Products", S.AskBeforeBuy},
-        {"Premium Widget", Widget && ScreenHooks.HasPremiumWindow != nullptr && ScreenHooks.HasPremiumWindow()},
+        {"Premium Widget", Widget && ScreenHooks.HasPremiumWindow()},
     };
     for (int i = 0; i < BOX_COUNT; ++i) Boxes[i] = AddCheckbox(this, Rows[i].Caption, 33 * i, Rows[i].Checked);
     // PvP frames only where the world has them; the widget only in the game
@@ -224,8 +220,8 @@ void CGeneralOptionsDialog::handleEvent(int EventID) {
 
 void CGeneralOptionsDialog::handleKey(int Key) {
   ORVEK_TRY {
-    if (Key == KEY_ENTER) handleEvent(1);
-    if (Key == KEY_ESCAPE) handleEvent(2);
+    if (Key == GUIKEY_ENTER) handleEvent(1);
+    if (Key == GUIKEY_ESCAPE) handleEvent(2);
   }
   ORVEK_CATCH1(Key)
 }
@@ -280,8 +276,7 @@ void CGraphicsOptionsDialog::handleEvent(int EventID) {
         if (Switch && FullScreen != nullptr) FullScreen(Full ? FULLSCREEN_MODE : WINDOWED_MODE);
         // Direct3D 9 takes the new full-screen size only after a switch; with
         // no mode to switch to, nothing changed.
-        if (curEngine == 2 && Full && Switch && ScreenHooks.ResizeMainWindow != nullptr)
-          ScreenHooks.ResizeMainWindow(0, 0);
+        if (curEngine == 2 && Full && Switch) ScreenHooks.ResizeMainWindow(0, 0);
         Close();
         break;
       }
@@ -300,9 +295,9 @@ void CGraphicsOptionsDialog::handleEvent(int EventID) {
 
 void CGraphicsOptionsDialog::handleKey(int Key) {
   ORVEK_TRY {
-    if (Key == KEY_ENTER)
+    if (Key == GUIKEY_ENTER)
       handleEvent(1);
-    else if (Key == KEY_ESCAPE)
+    else if (Key == GUIKEY_ESCAPE)
       handleEvent(2);
     else if (Key == GUIKEY_UP || Key == GUIKEY_DOWN)
       Resolutions->handleKey(Key);
@@ -413,7 +408,7 @@ void CAdvancedGraphicsOptionsDialog::handleEvent(int EventID) {
       case 801:
       case 802:
         // Immediate, and kept by "Cancel".
-        if (ScreenHooks.ChangeEngine != nullptr) ScreenHooks.ChangeEngine(BUTTON_ENGINE[EventID - 800]);
+        ScreenHooks.ChangeEngine(BUTTON_ENGINE[EventID - 800]);
         GetCurrentSurface()->SetFrameRateLimit(FrameRate->Slider->Value);
         break;
       case 21:
@@ -449,8 +444,8 @@ void CAdvancedGraphicsOptionsDialog::handleEvent(int EventID) {
 
 void CAdvancedGraphicsOptionsDialog::handleKey(int Key) {
   ORVEK_TRY {
-    if (Key == KEY_ENTER) handleEvent(1);
-    if (Key == KEY_ESCAPE) handleEvent(2);
+    if (Key == GUIKEY_ENTER) handleEvent(1);
+    if (Key == GUIKEY_ESCAPE) handleEvent(2);
   }
   ORVEK_CATCH1(Key)
 }
@@ -503,8 +498,8 @@ void CConsoleOptionsDialog::handleEvent(int EventID) {
 
 void CConsoleOptionsDialog::handleKey(int Key) {
   ORVEK_TRY {
-    if (Key == KEY_ENTER) handleEvent(1);
-    if (Key == KEY_ESCAPE) handleEvent(2);
+    if (Key == GUIKEY_ENTER) handleEvent(1);
+    if (Key == GUIKEY_ESCAPE) handleEvent(2);
   }
   ORVEK_CATCH1(Key)
 }
@@ -763,7 +758,7 @@ void CHotkeyOptionsDialog::handleEvent(int EventID) {
     switch (EventID) {
       case 1:
         if (PresetList->Editing) {
-          PresetList->handleKey(KEY_ENTER);
+          PresetList->handleKey(GUIKEY_ENTER);
           return;
         }
         LastHotkeyPreset.clear();
@@ -834,9 +829,9 @@ void CHotkeyOptionsDialog::handleEvent(int EventID) {
 void CHotkeyOptionsDialog::handleKey(int Key) {
   ORVEK_TRY {
     const bool InPresets = LastReleased == PresetList;
-    if (Key == KEY_ENTER) {
+    if (Key == GUIKEY_ENTER) {
       handleEvent(1);
-    } else if (Key == KEY_ESCAPE) {
+    } else if (Key == GUIKEY_ESCAPE) {
       handleEvent(2);
     } else if (Key == GUIKEY_UP || Key == GUIKEY_DOWN) {
       (InPresets ? static_cast<CGUIListbox*>(PresetList) : HotkeyList)->handleKey(Key);
@@ -931,9 +926,7 @@ void CHotkeyOptionsDialog::removePreset() {
     } else if (Presets.count(Name) != 0) {
       handleEvent(1);
       GUIMessageQueue.PushMessageFront({MSG_HOTKEY_OPTIONS_DIALOG, 0, 0});
-      char* Copy = new char[Name.size() + 1];
-      std::memcpy(Copy, Name.c_str(), Name.size() + 1);
-      GUIMessageQueue.PushMessageFront({MSG_REMOVE_HOTKEY_PRESET_DIALOG, MessageWord(Copy), 0});
+      GUIMessageQueue.PushMessageFront({MSG_REMOVE_HOTKEY_PRESET_DIALOG, MessageText(Name), 0});
     }
   }
   ORVEK_CATCH0()
@@ -1001,9 +994,9 @@ void CCloneHotkeyPresetDialog::handleEvent(int EventID) {
 
 void CCloneHotkeyPresetDialog::handleKey(int Key) {
   ORVEK_TRY {
-    if (Key == KEY_ENTER)
+    if (Key == GUIKEY_ENTER)
       handleEvent(1);
-    else if (Key == KEY_ESCAPE)
+    else if (Key == GUIKEY_ESCAPE)
       handleEvent(2);
     else
       NameEdit->handleKey(Key);
@@ -1025,8 +1018,8 @@ void CRemoveHotkeyPresetDialog::handleEvent(int EventID) {
 
 void CRemoveHotkeyPresetDialog::handleKey(int Key) {
   ORVEK_TRY {
-    if (Key == KEY_ENTER || Key == 'Y' || Key == 'y') handleEvent(12);
-    if (Key == KEY_ESCAPE || Key == 'N' || Key == 'n') handleEvent(13);
+    if (Key == GUIKEY_ENTER || Key == 'Y' || Key == 'y') handleEvent(12);
+    if (Key == GUIKEY_ESCAPE || Key == 'N' || Key == 'n') handleEvent(13);
   }
   ORVEK_CATCH1(Key)
 }

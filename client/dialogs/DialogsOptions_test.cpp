@@ -9,7 +9,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstring>
 #include <functional>
 #include <typeinfo>
 #include <memory>
@@ -154,11 +153,7 @@ TEST_F(OptionsTest, OpenersBuildTheirFramesWithTheirButtonsAndKeys) {
     SCOPED_TRACE(Case.Caption);
     intptr_t Data1 = 0;
     if (Case.Type == MSG_CLONE_HOTKEY_PRESET_DIALOG) Data1 = MessageWord(new std::vector<THotkey>(HOTKEYS));
-    if (Case.Type == MSG_REMOVE_HOTKEY_PRESET_DIALOG) {
-      char* Name = new char[8];
-      std::strcpy(Name, "Knight");
-      Data1 = MessageWord(Name);
-    }
+    if (Case.Type == MSG_REMOVE_HOTKEY_PRESET_DIALOG) Data1 = MessageText("Knight");
     CGUIModalDialog* Dialog = Open(Case.Type, Data1);
     ASSERT_NE(Dialog, nullptr);
     EXPECT_EQ(GetActionState(), ACTIONSTATE_MODAL_DIALOG);

@@ -11,8 +11,6 @@
 
 namespace {
 
-constexpr int KEY_ENTER = 13;
-constexpr int KEY_ESCAPE = 27;
 constexpr unsigned QUEST_LINE_TEXT_SIZE = 62;
 constexpr int DESCRIPTION_LENGTH = 200;
 
@@ -74,9 +72,9 @@ bool CQuestLogDialog::handleLeftButtonDoubleClick(int X, int Y, int Modifiers) {
 
 void CQuestLogDialog::handleKey(int Key) {
   ORVEK_TRY {
-    if (Key == KEY_ENTER)
+    if (Key == GUIKEY_ENTER)
       handleEvent(1);
-    else if (Key == KEY_ESCAPE)
+    else if (Key == GUIKEY_ESCAPE)
       handleEvent(2);
     else if (IsListKey(Key))
       QuestLinesList->handleKey(Key);
@@ -147,7 +145,7 @@ void CQuestLineDialog::draw(int Surface, int X, int Y) {
 
 void CQuestLineDialog::handleKey(int Key) {
   ORVEK_TRY {
-    if (Key == KEY_ENTER || Key == KEY_ESCAPE)
+    if (Key == GUIKEY_ENTER || Key == GUIKEY_ESCAPE)
       handleEvent(1);
     else if (IsListKey(Key))
       QuestFlagsList->handleKey(Key);

@@ -20,9 +20,6 @@
 
 namespace {
 
-constexpr int KEY_ENTER = 13;
-constexpr int KEY_ESCAPE = 27;
-
 bool IsKnownHint(int Hint) {
   auto& Known = Settings.KnownTutorialHints;
   return Hint >= Known.low() && Hint <= Known.high() && Known.at(Hint);
@@ -74,9 +71,9 @@ CTutorialHintMenuDialog::CTutorialHintMenuDialog(int Selected) {
 
 void CTutorialHintMenuDialog::handleKey(int Key) {
   ORVEK_TRY {
-    if (Key == KEY_ENTER)
+    if (Key == GUIKEY_ENTER)
       handleEvent(1);
-    else if (Key == KEY_ESCAPE)
+    else if (Key == GUIKEY_ESCAPE)
       handleEvent(2);
     else
       Hints->handleKey(Key);
@@ -119,7 +116,7 @@ CTutorialHintDialog::CTutorialHintDialog(int _Hint) : Hint(_Hint) {
 }
 
 void CTutorialHintDialog::handleKey(int Key) {
-  if (Key == KEY_ENTER || Key == KEY_ESCAPE) handleEvent(2);
+  if (Key == GUIKEY_ENTER || Key == GUIKEY_ESCAPE) handleEvent(2);
 }
 
 void CTutorialHintDialog::handleEvent(int EventID) {
@@ -172,9 +169,9 @@ CSurveyInvitationDialog::~CSurveyInvitationDialog() {
 }
 
 void CSurveyInvitationDialog::handleKey(int Key) {
-  if (Key == KEY_ENTER)
+  if (Key == GUIKEY_ENTER)
     handleEvent(12);
-  else if (Key == KEY_ESCAPE)
+  else if (Key == GUIKEY_ESCAPE)
     handleEvent(Settings.Survey.State != SURVEY_NOT_ANSWERED ? 13 : 1000);
 }
 

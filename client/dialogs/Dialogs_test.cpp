@@ -8,7 +8,6 @@
 #include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -84,12 +83,6 @@ class DialogsTest : public ShellFixture, public TDialogAccess {
   }
 };
 
-char* Copy(const char* Value) {
-  char* Text = new char[std::strlen(Value) + 1];
-  std::strcpy(Text, Value);
-  return Text;
-}
-
 TEST_F(DialogsTest, EveryBuiltOpenerSetsItsCaptionContentAndSlots) {
   const char* const Export =
       "Use this option to export your VIP list and Automap\ninto a single file, which can then be processed by\n"
@@ -97,9 +90,9 @@ TEST_F(DialogsTest, EveryBuiltOpenerSetsItsCaptionContentAndSlots) {
       "recommend you do not start it\nunless your character is safely located in a secure\narea such as a "
       "protection zone.Would you like to continue?";
   const TOpenerCase Cases[] = {
-      {"message box", {MSG_MESSAGE_BOX, MessageWord("Sorry"), MessageWord(Copy("Wrong password."))}, "Sorry", "wrap",
+      {"message box", {MSG_MESSAGE_BOX, MessageWord("Sorry"), MessageText("Wrong password.")}, "Sorry", "wrap",
        {{"Ok", FRAME, 1}, {nullptr, NONE, 0}, {nullptr, NONE, 0}, {nullptr, NONE, 0}}, {"", FRAME, 1}, {"", FRAME, 2}},
-      {"formatted box", {MSG_FORMATTED_MESSAGE_BOX, MessageWord("Info"), MessageWord(Copy("<b>Hello</b> world"))},
+      {"formatted box", {MSG_FORMATTED_MESSAGE_BOX, MessageWord("Info"), MessageText("<b>Hello</b> world")},
        "Info", "format", {{"Ok", FRAME, 1}, {nullptr, NONE, 0}, {nullptr, NONE, 0}, {nullptr, NONE, 0}},
        {"", FRAME, 1}, {"", FRAME, 2}},
       {"leave game", {MSG_CONFIRM_LEAVE_GAME, 0, 0}, "Warning", "yesno",
@@ -224,7 +217,7 @@ TEST_F(DialogsTest, TheBoxWithAnEventAimsOnlyOkAtIt) {
 TEST_F(DialogsTest, AskingForADialogThatIsNotOpenFailsAndNamesIt) {
   EXPECT_NONFATAL_FAILURE(EXPECT_THROW(Shown<CYesNoDialog>(), std::runtime_error),
                           "no CYesNoDialog is open; open: nothing");
-  Open(MSG_MESSAGE_BOX, MessageWord("Sorry"), MessageWord(Copy("No.")));
+  Open(MSG_MESSAGE_BOX, MessageWord("Sorry"), MessageText("No."));
   EXPECT_NONFATAL_FAILURE(EXPECT_THROW(Shown<CYesNoDialog>(), std::runtime_error),
                           "no CYesNoDialog is open; open: \"Sorry\" (CGUIWrappingTextRectangle)");
   CloseModalWindow();
@@ -246,8 +239,8 @@ TEST_F(DialogsTest, YesNoLettersAndKeys) {
 }
 
 TEST_F(DialogsTest, BackToBackDialogsAndFrontPostsOpenInOrder) {
-  GUIMessageQueue.PushMessage({MSG_MESSAGE_BOX, MessageWord("First"), MessageWord(Copy("1"))});
-  GUIMessageQueue.PushMessage({MSG_MESSAGE_BOX, MessageWord("Second"), MessageWord(Copy("2"))});
+  GUIMessageQueue.PushMessage({MSG_MESSAGE_BOX, MessageWord("First"), MessageText("1")});
+  GUIMessageQueue.PushMessage({MSG_MESSAGE_BOX, MessageWord("Second"), MessageText("2")});
   ProcessGUIMessage();
   EXPECT_EQ(CaptionOf(ModalWindow), "First");
   ProcessGUIMessage();  // open: nothing is taken
@@ -273,14 +266,14 @@ TEST_F(DialogsTest, ANullOpenerLetsThePumpTakeTheNextMessage) {
   // opens in the same pass.
   SetActionState(ACTIONSTATE_NONE);
   GUIMessageQueue.PushMessage({MSG_REPORT_DIALOG, 0, 0});
-  GUIMessageQueue.PushMessage({MSG_MESSAGE_BOX, MessageWord("After"), MessageWord(Copy("x"))});
+  GUIMessageQueue.PushMessage({MSG_MESSAGE_BOX, MessageWord("After"), MessageText("x")});
   ProcessGUIMessage();
   EXPECT_EQ(CaptionOf(ModalWindow), "After");
   EXPECT_TRUE(GUIMessageQueue.IsEmpty());
 }
 
 TEST_F(DialogsTest, StackingPoppingAndEnding) {
-  GUIMessageQueue.PushMessage({MSG_MESSAGE_BOX, MessageWord("Under"), MessageWord(Copy("u"))});
+  GUIMessageQueue.PushMessage({MSG_MESSAGE_BOX, MessageWord("Under"), MessageText("u")});
   ProcessGUIMessage();
   CGUIComponent* Under = ModalWindow;
   CGUIModalDialog* Owner = Frame();
@@ -324,7 +317,7 @@ TEST_F(DialogsTest, StackingPoppingAndEnding) {
 }
 
 TEST_F(DialogsTest, AStackedBoxThatEndsItselfLeavesTheDialogUnderItOpen) {
-  GUIMessageQueue.PushMessage({MSG_MESSAGE_BOX, MessageWord("Under"), MessageWord(Copy("u"))});
+  GUIMessageQueue.PushMessage({MSG_MESSAGE_BOX, MessageWord("Under"), MessageText("u")});
   GUIMessageQueue.PushMessage({MSG_ACCOUNT_DATA_WARNING, 0, 0});
   ProcessGUIMessage();
   CGUIComponent* Under = ModalWindow;

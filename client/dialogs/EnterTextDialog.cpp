@@ -61,9 +61,9 @@ CEnterTextDialog::~CEnterTextDialog() {
 
 void CEnterTextDialog::handleKey(int Key) {
   ORVEK_TRY {
-    if (Key == 13)
+    if (Key == GUIKEY_ENTER)
       handleEvent(1);
-    else if (Key == 27)
+    else if (Key == GUIKEY_ESCAPE)
       handleEvent(2);
     else if (Edit != nullptr)
       Edit->handleKey(Key);

@@ -5,7 +5,6 @@
 
 #include <climits>
 #include <cstdio>
-#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <mutex>
@@ -166,17 +165,6 @@ std::string NoInstallerSourceText() {
          GetInstallSettings().WebHost + " to download it manually.";
 }
 
-namespace {
-
-// A message box whose text the message owns.
-void PostBox(const char* Caption, const std::string& Text) {
-  char* Owned = new char[Text.size() + 1];
-  std::memcpy(Owned, Text.c_str(), Text.size() + 1);
-  GUIMessageQueue.PushMessage({MSG_MESSAGE_BOX, MessageWord(Caption), MessageWord(Owned)});
-}
-
-}  // namespace
-
 int TDownloadProgress::onDownloadProgress(uint64_t NewTotal, uint64_t NewNow) {
   Total = NewTotal;
   Now = NewNow;
@@ -239,10 +227,10 @@ void CDownloadOrvek11SetupDialog::checkDownload() {
       if (StartInstaller(Path)) {
         GUIMessageQueue.PushMessage({MSG_EXIT_CLIENT, 0, 0});
       } else {
-        PostBox("Installation Failed", InstallationFailedText());
+        GUIMessageQueue.PushMessage(MessageBoxMessage("Installation Failed", InstallationFailedText()));
       }
     } else {
-      PostBox("Download Failed", DownloadFailedText());
+      GUIMessageQueue.PushMessage(MessageBoxMessage("Download Failed", DownloadFailedText()));
     }
     SetActionState(ACTIONSTATE_NONE);
   }
@@ -260,7 +248,7 @@ void COrvek11NagDialog::handleEvent(int EventID) {
     if (GetInstallerSource().usable()) {
       GUIMessageQueue.PushMessage({MSG_INSTALLER_DOWNLOAD_DIALOG, 0, 0});
     } else {
-      PostBox("Download Failed", NoInstallerSourceText());
+      GUIMessageQueue.PushMessage(MessageBoxMessage("Download Failed", NoInstallerSourceText()));
     }
   }
   SetActionState(ACTIONSTATE_NONE);

@@ -162,7 +162,7 @@ TEST_F(OutfitDialogTest, AnOfferWithoutOutfitsOpensNothingAndTheNextDialogOpens)
   auto* Empty = new TOutfitData;
   Empty->Mounts = {{1, "Horse", 0}};
   GUIMessageQueue.PushMessage({MSG_SELECT_OUTFIT_DIALOG, MessageWord(Empty), 0});
-  GUIMessageQueue.PushMessage({MSG_MESSAGE_BOX, MessageWord("Next"), MessageWord(new char[2]{'x', 0})});
+  GUIMessageQueue.PushMessage(MessageBoxMessage("Next", "x"));
   ProcessGUIMessage();
   EXPECT_EQ(Caption(), "Next");
   EXPECT_EQ(GetNumberOfErrorReports(), 0);

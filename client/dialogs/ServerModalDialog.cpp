@@ -95,9 +95,9 @@ void TGUIServerModalDialog::fitToHeight(int MaximumHeight) {
 
 void TGUIServerModalDialog::handleKey(int Key) {
   ORVEK_TRY {
-    if (Key == 27)
+    if (Key == GUIKEY_ESCAPE)
       handleEvent(2);
-    else if (Key == 13)
+    else if (Key == GUIKEY_ENTER)
       handleEvent(1);
     else if ((Key == GUIKEY_UP || Key == GUIKEY_DOWN) && Choices != nullptr)
       Choices->handleKey(Key);

@@ -10,9 +10,9 @@ CYesNoDialog::CYesNoDialog(const TTextStyle& Style, const char* Text, CGUICompon
 
 void CYesNoDialog::handleKey(int Key) {
   ORVEK_TRY {
-    if (Key == 13 || Key == 'Y' || Key == 'y')
+    if (Key == GUIKEY_ENTER || Key == 'Y' || Key == 'y')
       YesTarget.fire();
-    else if (Key == 27 || Key == 'N' || Key == 'n')
+    else if (Key == GUIKEY_ESCAPE || Key == 'N' || Key == 'n')
       NoTarget.fire();
   }
   ORVEK_CATCH1(Key)

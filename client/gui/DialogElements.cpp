@@ -2255,7 +2255,7 @@ void CGUIEditArea::handleKey(int Key) {
     }
     const bool LineKey = Low == GUIKEY_UP || Low == GUIKEY_DOWN || Low == GUIKEY_HOME || Low == GUIKEY_END ||
                          Low == GUIKEY_PAGEUP || Low == GUIKEY_PAGEDOWN;
-    if (Key == 13 && !Disabled && getTextLength() < MaxLength) {
+    if (Key == GUIKEY_ENTER && !Disabled && getTextLength() < MaxLength) {
       if (hasSelection()) handleEvent(19);
       insertChar(Cursor, '\n');
       ++Cursor;
@@ -2592,7 +2592,7 @@ void CGUIListbox::handleKey(int Key) {
           break;
         }
     } else if (Editing) {
-      if (Low == 13)
+      if (Low == GUIKEY_ENTER)
         endLineEdit();
       else
         LineEdit->handleKey(Key);

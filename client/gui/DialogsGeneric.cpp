@@ -134,11 +134,11 @@ void CGUIModalDialog::updateDrawingList() {
 
 void CGUIModalDialog::handleKey(int Key) {
   ORVEK_TRY {
-    if (Key == 13 && OkButton != nullptr && !IsEmptyEventTarget(OkTarget) && EnterEnabled) {
+    if (Key == GUIKEY_ENTER && OkButton != nullptr && !IsEmptyEventTarget(OkTarget) && EnterEnabled) {
       OkTarget.fire();
       return;
     }
-    if (Key == 27 && EscapeEnabled) {
+    if (Key == GUIKEY_ESCAPE && EscapeEnabled) {
       CancelTarget.fire();
       return;
     }

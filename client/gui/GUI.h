@@ -412,6 +412,8 @@ void TickObjectTimers();
 // plus the modifier bits.
 
 enum : int {
+  GUIKEY_ENTER = 13,
+  GUIKEY_ESCAPE = 27,
   GUIKEY_SPECIAL = 0x100,
   GUIKEY_F1 = 0x100,  // to GUIKEY_F1 + 11 for F12
   GUIKEY_F12 = 0x10B,

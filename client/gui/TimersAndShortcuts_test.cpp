@@ -2,8 +2,10 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <utility>
 
 #include "gui/GUIFixture.h"
+#include "gui/ScreenHooks.h"
 #include "platform/sys/Clock.h"
 
 using ::testing::ElementsAre;
@@ -197,6 +199,46 @@ TEST_F(ShortcutTest, AHandlerErrorCarriesTheKey) {
   RegisterShortcut('Q', &Window, 1);
   EXPECT_THAT(ErrorOf([] { DispatchShortcut('q'); }),
               ::testing::AllOf(::testing::HasSubstr("(Key = 113) (Index = 0)"), ::testing::HasSubstr("broken")));
+}
+
+// ---------------------------------------------------------------------------
+// The codes that the frame, the senders and the main window share.
+
+TEST(SharedCodes, EnterEscapeAndTheRootWindowsEventsKeepTheirNumbers) {
+  EXPECT_EQ(GUIKEY_ENTER, 13);
+  EXPECT_EQ(GUIKEY_ESCAPE, 27);
+  const std::pair<int, int> Events[] = {
+      {ROOT_EVENT_CANCEL, 2},
+      {ROOT_EVENT_EXIT, 7},
+      {ROOT_EVENT_OPTIONS_MENU, 8},
+      {ROOT_EVENT_TOGGLE_SKILLS, 14},
+      {ROOT_EVENT_TOGGLE_BATTLE, 15},
+      {ROOT_EVENT_TOGGLE_VIP, 22},
+      {ROOT_EVENT_MINIMIZE_INVENTORY, 23},
+      {ROOT_EVENT_EXPAND_INVENTORY, 24},
+      {ROOT_EVENT_ABORT_CONNECTION, 29},
+      {ROOT_EVENT_STOP, 32},
+      {ROOT_EVENT_COPY_TAINTED_TEXT, 33},
+      {ROOT_EVENT_QUEST_LOG, 39},
+      {ROOT_EVENT_SHOW_PREMIUM_WIDGET, 44},
+      {ROOT_EVENT_OPEN_STORE, 45},
+      {ROOT_EVENT_EXPORT_DATA, 409},
+      {ROOT_EVENT_TOGGLE_FULLSCREEN, 504},
+      {ROOT_EVENT_BUG_REPORT, 505},
+      {ROOT_EVENT_LOGOUT, 506},
+      {ROOT_EVENT_CONFIRM_LEAVE_GAME, 507},
+      {ROOT_EVENT_SELECT_CHARACTER, 509},
+      {ROOT_EVENT_ENTER_WORLD, 510},
+      {ROOT_EVENT_TOGGLE_MOUNT, 511},
+      {ROOT_EVENT_RECONNECT, 512},
+      {ROOT_EVENT_TOGGLE_UNJUST_POINTS, 603},
+      {ROOT_EVENT_HELP_MENU, 701},
+      {ROOT_EVENT_LENS_HELP, 702},
+      {ROOT_EVENT_JOIN_HELP_CHANNEL, 704},
+      {ROOT_EVENT_ENTER_WORLD_AND_STORE, 920},
+      {ROOT_EVENT_PREY_DIALOG, 921},
+  };
+  for (const auto& [Name, Number] : Events) EXPECT_EQ(Name, Number);
 }
 
 }  // namespace

@@ -1,5 +1,4 @@
-// Containers, inventory, NPC trade and player trade packets, and the
-// side-panel windows that the dispatch opens, refreshes and closes for them.
+// Containers, inventory, NPC trade and player trade packets.
 #include <gmock/gmock.h>
 
 #include "protocol/GameWorldFixture.h"
@@ -10,68 +9,7 @@ namespace {
 using namespace protocol_test;
 using ::testing::HasSubstr;
 
-class ContainerPacketsTest : public TGameWorldTest {
- protected:
-  static game::TContainerPacket Backpack(uint8_t Id, uint8_t Slots, uint16_t Total, uint16_t First, int Objects) {
-    game::TContainerPacket P;
-    P.Id = Id;
-    P.Icon = game::Object(w::Backpack);
-    P.Name = "brown backpack";
-    P.SlotsPerPage = Slots;
-    P.Total = Total;
-    P.FirstIndex = First;
-    P.Pagination = 1;
-    for (int i = 0; i < Objects; ++i) P.Objects.push_back(game::Object(w::GoldCoin, uint8_t(i + 1)));
-    return P;
-  }
-  static TContainerView* View(int Id) { return TContainerViewManager::getInstance()->FindView(Id); }
-  // The counts of the shown page's coins, in order.
-  static std::vector<int> Page(int Id) {
-    std::vector<int> Data;
-    TContainerView* V = View(Id);
-    for (int i = 0; i < V->getNumberOfObjects(); ++i) Data.push_back(V->GetObject(V->getIndexOfFirstObject() + i).Data);
-    return Data;
-  }
-};
-
-TEST_F(ContainerPacketsTest, AContainerOpensItsPageAndItsWindow) {
-  ShowGameScreen();
-  Receive(game::Container(Backpack(3, 20, 25, 20, 5), Types));
-  TContainerView* V = View(3);
-  ASSERT_NE(V, nullptr);
-  EXPECT_EQ(V->getName(), "Brown Backpack");
-  EXPECT_EQ(V->getNumberOfTotalObjects(), 25);
-  EXPECT_EQ(V->getIndexOfFirstObject(), 20);
-  EXPECT_EQ(Page(3), (std::vector<int>{1, 2, 3, 4, 5}));
-  EXPECT_TRUE(V->isPaginationEnabled());
-  EXPECT_EQ(V->getIcon().Type, w::Backpack);
-  ASSERT_NE(SideBody<TContainerWindow>(CONTAINER_WINDOW + 3), nullptr);
-  const auto PageText = [] { return SideBody<TContainerWindow>(CONTAINER_WINDOW + 3)->Footer->PageText->getFullText(); };
-  EXPECT_EQ(PageText(), "Page 2 of 2");
-  Receive(game::Container(Backpack(3, 20, 2, 0, 2), Types));  // the same id again: replaced, refreshed
-  EXPECT_EQ(View(3)->getNumberOfTotalObjects(), 2);
-  EXPECT_EQ(PageText(), "Page 1 of 1");
-  Receive(game::CloseContainer(3));
-  EXPECT_EQ(View(3), nullptr);
-  EXPECT_FALSE(MainWindow->DialogWindow->hasContentWindow(CONTAINER_WINDOW + 3));
-  Receive(game::CloseContainer(4));  // not open: nothing
-}
-
-// Before the game screen exists the packets fill the stores, and no window
-// is asked for.
-TEST_F(ContainerPacketsTest, ContainerAndTradePacketsOnTheTitleScreenOpenNoWindow) {
-  for (bool Window : {false, true}) {
-    if (Window) ShowTitleScreen();
-    Receive(game::Container(Backpack(3, 20, 5, 0, 5), Types));
-    EXPECT_NE(View(3), nullptr);
-    Receive(game::CloseContainer(3));
-    Receive(game::OwnOffer("Cid", {game::Object(w::Rope)}, Types));
-    Receive(game::CounterOffer("Cid", {game::Object(w::Vial, 2)}, Types));
-    EXPECT_EQ(GetCounterOffer().Count, 1);
-    Receive(game::CloseTrade());
-  }
-  EXPECT_EQ(MainWindow->DialogWindow, nullptr);
-}
+class ContainerPacketsTest : public TGameWorldTest {};
 
 TEST_F(ContainerPacketsTest, ContainerPacketsThatCannotBeTrueAreRefused) {
   Receive(game::Container(Backpack(1, 8, 3, 0, 3), Types));
@@ -79,7 +17,7 @@ TEST_F(ContainerPacketsTest, ContainerPacketsThatCannotBeTrueAreRefused) {
               HasSubstr("NumberOfContentObjects <= NumberOfSlotsPerPage"));
   EXPECT_THAT(ReceiveMessage(game::Container(Backpack(1, 8, 2, 0, 3), Types)),
               HasSubstr("NumberOfContentObjects <= NumberOfTotalObjects"));
-  EXPECT_EQ(View(1)->getNumberOfTotalObjects(), 3);  // the old view stays
+  EXPECT_EQ(ContainerView(1)->getNumberOfTotalObjects(), 3);  // the old view stays
   EXPECT_NE(ReceiveMessage(game::Container(Backpack(16, 8, 1, 0, 1), Types)), "no error");
   game::TContainerPacket Nameless = Backpack(2, 8, 1, 0, 1);
   Nameless.Name = "";
@@ -89,22 +27,22 @@ TEST_F(ContainerPacketsTest, ContainerPacketsThatCannotBeTrueAreRefused) {
 TEST_F(ContainerPacketsTest, ObjectsComeAndGoInAnOpenContainer) {
   Receive(game::Container(Backpack(0, 3, 5, 0, 3), Types));
   Receive(game::ContainerObject(game::CHANGE_IN_CONTAINER, 0, 1, game::Object(w::GoldCoin, 50), Types));
-  EXPECT_EQ(Page(0), (std::vector<int>{1, 50, 3}));
+  EXPECT_EQ(ContainerPage(0), (std::vector<int>{1, 50, 3}));
   // A delete with the object that moves up keeps the page full; without one
   // the page shrinks.
   Receive(game::ContainerObject(game::DELETE_IN_CONTAINER, 0, 0, game::Object(w::GoldCoin, 4), Types));
-  EXPECT_EQ(Page(0), (std::vector<int>{50, 3, 4}));
+  EXPECT_EQ(ContainerPage(0), (std::vector<int>{50, 3, 4}));
   Receive(game::ContainerObject(game::DELETE_IN_CONTAINER, 0, 0, std::nullopt, Types));
-  EXPECT_EQ(Page(0), (std::vector<int>{3, 4}));
+  EXPECT_EQ(ContainerPage(0), (std::vector<int>{3, 4}));
   Receive(game::ContainerObject(game::CREATE_IN_CONTAINER, 0, 0, game::Object(w::GoldCoin, 9), Types));
-  EXPECT_EQ(Page(0), (std::vector<int>{9, 3, 4}));
-  EXPECT_EQ(View(0)->getNumberOfTotalObjects(), 4);
+  EXPECT_EQ(ContainerPage(0), (std::vector<int>{9, 3, 4}));
+  EXPECT_EQ(ContainerView(0)->getNumberOfTotalObjects(), 4);
   // For a container that is not open the packet is read and dropped; the
   // next packet of the frame is read correctly.
   Receive({game::ContainerObject(game::CREATE_IN_CONTAINER, 7, 0, game::Object(w::GoldCoin, 1), Types),
            game::ContainerObject(game::CHANGE_IN_CONTAINER, 7, 0, game::Object(w::Water), Types),
            game::ContainerObject(game::DELETE_IN_CONTAINER, 0, 2, std::nullopt, Types)});
-  EXPECT_EQ(Page(0), (std::vector<int>{9, 3}));
+  EXPECT_EQ(ContainerPage(0), (std::vector<int>{9, 3}));
   EXPECT_THAT(ReceiveMessage(game::ContainerObject(game::CHANGE_IN_CONTAINER, 0, 5, game::Object(w::Grass), Types)),
               HasSubstr("(ID = 0) (Index = 5)"));
 }
@@ -165,41 +103,6 @@ TEST_F(ContainerPacketsTest, NpcWaresAndGoodsGoToTheTradeWindow) {
   Short.resize(Short.size() - 3);
   EXPECT_THAT(ReceiveMessage(Short), HasSubstr("(NumberOfWares = 2) (i = 1)"));
   EXPECT_TRUE(GUIMessageQueue.IsEmpty());
-}
-
-TEST_F(ContainerPacketsTest, PlayerTradeOffersAndTheirWindow) {
-  ShowGameScreen();
-  Receive(game::OwnOffer("Cid", {game::Object(w::GoldCoin, 10), game::Object(w::Rope)}, Types));
-  EXPECT_EQ(GetOwnOffer().Count, 2);
-  EXPECT_STREQ(GetOwnOfferName(), "Cid");
-  ASSERT_NE(SideBody<CTradeWindow>(TRADE_WINDOW), nullptr);
-  EXPECT_EQ(SideBody<CTradeWindow>(TRADE_WINDOW)->AcceptPane->AcceptButton, nullptr);
-  Receive(game::CounterOffer("Cid", {game::Object(w::Vial, 2)}, Types));
-  EXPECT_EQ(GetCounterOffer().Count, 1);
-  EXPECT_NE(SideBody<CTradeWindow>(TRADE_WINDOW)->AcceptPane->AcceptButton, nullptr);
-  // A second counter offer while one is shown replaces it.
-  Receive({game::CounterOffer("Dan", {game::Object(w::Rope), game::Object(w::Rope)}, Types),
-           game::CreatureHealth(PLAYER_ID, 50)});
-  EXPECT_EQ(GetCounterOffer().Count, 2);
-  EXPECT_STREQ(GetCounterOfferName(), "Dan");
-  EXPECT_EQ(GetCounterOfferObject(1).Type, w::Rope);
-  // A second own offer while one is open is refused.
-  EXPECT_THAT(ReceiveMessage(game::OwnOffer("Cid", {}, Types)), HasSubstr("OwnOffer.Count==0"));
-  Receive(game::CloseTrade());
-  EXPECT_EQ(GetOwnOffer().Count, 0);
-  EXPECT_EQ(GetCounterOffer().Count, 0);
-  EXPECT_FALSE(MainWindow->DialogWindow->hasContentWindow(TRADE_WINDOW));
-  // A counter offer refreshes only an open trade window.
-  Receive(game::CounterOffer("Eve", {}, Types));
-  EXPECT_FALSE(MainWindow->DialogWindow->hasContentWindow(TRADE_WINDOW));
-  // An own offer of nothing opens the window too; a second own offer is
-  // refused by the open window, with no "Accept" for it.
-  Receive(game::OwnOffer("Eve", {}, Types));
-  ASSERT_NE(SideBody<CTradeWindow>(TRADE_WINDOW), nullptr);
-  EXPECT_THAT(ReceiveMessage(game::OwnOffer("Eve", {game::Object(w::Rope)}, Types)),
-              HasSubstr("!DialogWindow->hasContentWindow(TRADE_WINDOW)"));
-  ASSERT_NE(SideBody<CTradeWindow>(TRADE_WINDOW), nullptr);
-  EXPECT_EQ(SideBody<CTradeWindow>(TRADE_WINDOW)->AcceptPane->AcceptButton, nullptr);
 }
 
 }  // namespace

@@ -1,6 +1,5 @@
 // The game server's answers to the game login and the packets of the
 // connection phase: login results, the login queue, ping and death.
-#include <cstring>
 #include <memory>
 #include <string>
 
@@ -23,14 +22,6 @@ namespace {
 
 TGameLoginHooks GameLoginHooks;
 
-// A message box whose text the message owns.
-void PushMessageBox(const char* Caption, const char* Text) {
-  const size_t Length = std::strlen(Text);
-  char* Owned = new char[Length + 1];
-  std::memcpy(Owned, Text, Length + 1);
-  GUIMessageQueue.PushMessage({MSG_MESSAGE_BOX, MessageWord(Caption), MessageWord(Owned)});
-}
-
 std::string ReadText() {
   std::unique_ptr<char[]> Text(GetNewString());
   return Text.get();
@@ -47,7 +38,7 @@ void ReceivePendingStateEntered() {}
 void ReceiveWorldEntered() {
   ORVEK_TRY {
     SetActionState(ACTIONSTATE_NONE);
-    if (GameLoginHooks.WorldEntered != nullptr) GameLoginHooks.WorldEntered();
+    GameLoginHooks.WorldEntered();
   }
   ORVEK_CATCH0()
 }
@@ -55,7 +46,7 @@ void ReceiveWorldEntered() {
 void ReceiveLoginError() {
   ORVEK_TRY {
     const std::string Text = ReadText();
-    PushMessageBox("Sorry", Text.c_str());
+    GUIMessageQueue.PushMessage(MessageBoxMessage("Sorry", Text));
     GUIMessageQueue.PushMessage({MSG_SELECT_CHARACTER_DIALOG, 300, 0});
     Disconnect(false);
     SetConnectionState(OFFLINE);
@@ -66,7 +57,7 @@ void ReceiveLoginError() {
 void ReceiveLoginAdvice() {
   ORVEK_TRY {
     const std::string Text = ReadText();
-    PushMessageBox("For Your Information", Text.c_str());
+    GUIMessageQueue.PushMessage(MessageBoxMessage("For Your Information", Text));
   }
   ORVEK_CATCH0()
 }
@@ -87,8 +78,7 @@ void ReceiveLoginSuccess() {
   ORVEK_TRY {
     TAccountManager& Accounts = TAccountManager::getInstance();
     const auto Active = Accounts.getActiveCharacter();
-    if (GameLoginHooks.LoginSucceeded != nullptr)
-      GameLoginHooks.LoginSucceeded(Active != Accounts.charactersEnd() ? Active->getName().c_str() : "");
+    GameLoginHooks.LoginSucceeded(Active != Accounts.charactersEnd() ? Active->getName().c_str() : "");
     SetPlayerID(GetU32());
     const int Beat = GetU16();
     const double M = GetDouble();

@@ -7,7 +7,6 @@
 #include "protocol/AccountManager.h"
 #include "protocol/Connection.h"
 #include "protocol/GameWorldFixture.h"
-#include "shell/MainWindow.h"
 #include "protocol/Stores.h"
 #include "store/IngameShop.h"
 #include "world/Walking.h"
@@ -60,34 +59,6 @@ TEST_F(GameLoginPacketsTest, DeathKinds) {
   EXPECT_TRUE(Queued().empty());
 }
 
-TEST_F(GameLoginPacketsTest, LoginSuccessStoresTheConnectionsValues) {
-  game::TLoginSuccess Values;
-  Values.PlayerId = 0x10000077;
-  Values.Beat = 40;
-  Values.Places = 2;
-  Values.M = 1234;
-  Values.BugReports = 1;
-  Values.PvpFrames = 0;
-  Values.ExpertPvp = 1;
-  Values.StoreImageBase = "https://store.example/images/";
-  Values.CoinStep = 25;
-  TAccountManager::getInstance().addCharacter("Ann", "Testworld", 0, THostData());
-  TAccountManager::getInstance().setActiveCharacter(0);
-  Receive(game::LoginSuccess(Values));
-  EXPECT_EQ(GetPlayerID(), 0x10000077u);
-  EXPECT_EQ(GetWalkBeat(), 40);
-  EXPECT_TRUE(GameLoginValues.BugReportsAllowed);
-  EXPECT_FALSE(GameLoginValues.PvpFramesAllowed);
-  EXPECT_TRUE(GameLoginValues.ExpertPvpAllowed);
-  EXPECT_EQ(StoreImageBase, "https://store.example/images/");
-  EXPECT_EQ(TIngameShopManager::getInstance()->m_CoinStep, 25);
-  EXPECT_EQ(GetWindowTitle(), "Orvek - Ann");
-  EXPECT_EQ(Unread(), 0);
-  TAccountManager::getInstance().clearCharacters();
-  TAccountManager::getInstance().setActiveCharacter(-1);
-  UpdateWindowTitle("");
-}
-
 TEST_F(GameLoginPacketsTest, ErrorAdviceAndTheLoginQueue) {
   SetConnectionState(GAME_RECEIVED);
   Receive(game::LoginAdvice("Server restart at noon."));
@@ -119,15 +90,6 @@ TEST_F(GameLoginPacketsTest, ErrorAdviceAndTheLoginQueue) {
 TEST_F(GameLoginPacketsTest, APingIsAnsweredAtOnce) {
   Receive({game::Ping(), game::Ping()});
   EXPECT_EQ(Sent(), (std::vector<TBytes>{{0x1E}, {0x1E}}));
-}
-
-TEST_F(GameLoginPacketsTest, WorldEnteredEndsTheWaitBox) {
-  ShowGameScreen();
-  SetActionState(ACTIONSTATE_MODAL_DIALOG);
-  TimerTicks = 400;
-  ReceiveWorldEntered();
-  EXPECT_EQ(GetActionState(), ACTIONSTATE_NONE);
-  EXPECT_EQ(MainWindow->ConsoleWindow->QuietUntilTick, 450);
 }
 
 }  // namespace

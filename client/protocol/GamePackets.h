@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "support/Hook.h"
+
 enum EServerPacketType : int {
   SPENDINGSTATEENTERED = 0x0A,
   SWORLDENTERED = 0x0F,
@@ -152,31 +154,32 @@ void ReceivePing();
 void ReceiveLoginChallenge(int& ChallengeValue, int& ChallengeByte);
 void ReceiveDead();
 
-// What the shell does on two of these packets, registered at start-up (each
-// may be null): the login success names the active character ("" when there
-// is none) for the frame's title; the world entered delays the console's tab
-// activation while the game screen is shown.
+// What the shell does on two of these packets, registered at start-up (an
+// unregistered one does nothing): the login success names the active
+// character ("" when there is none) for the frame's title; the world entered
+// delays the console's tab activation while the game screen is shown.
 struct TGameLoginHooks {
-  void (*LoginSucceeded)(const char* CharacterName) = nullptr;
-  void (*WorldEntered)() = nullptr;
+  THook<void(const char* CharacterName)> LoginSucceeded;
+  THook<void()> WorldEntered;
 };
 void SetGameLoginHooks(const TGameLoginHooks& Hooks);
 
-// What the packets make the game screen do, registered by the shell's main
-// window (each may be null: then there is no screen to act on).
+// What the packets and the windows above ask of the game screen, registered
+// by the shell's main window (an unregistered one does nothing and answers
+// false: then there is no screen to act on).
 struct TPremiumTrigger;
 struct TGameScreenHooks {
   // Whether the main window shows the game screen.
-  bool (*GameScreenShown)() = nullptr;
+  THook<bool()> GameScreenShown;
   // The combat controls follow the expert PvP values; the unjustified points
   // window its points.
-  void (*UpdateExpertPvPButtons)() = nullptr;
-  void (*UpdateUnjustPointsWindow)() = nullptr;
+  THook<void()> UpdateExpertPvPButtons;
+  THook<void()> UpdateUnjustPointsWindow;
   // The open Premium Features window shows these hints.
-  void (*SetPremiumWindowFeatures)(const std::vector<const TPremiumTrigger*>& Features) = nullptr;
+  THook<void(const std::vector<const TPremiumTrigger*>& Features)> SetPremiumWindowFeatures;
   // The store button (and the minimised Premium Features window) is
   // highlighted for Duration milliseconds.
-  void (*StartPremiumWindowHighlight)(int64_t Duration) = nullptr;
+  THook<void(int64_t Duration)> StartPremiumWindowHighlight;
 };
 extern TGameScreenHooks GameScreenHooks;
 

@@ -20,12 +20,9 @@
 #include "protocol/ConnectionCommands.h"
 #include "protocol/GamePackets.h"
 #include "protocol/MessageQueue.h"
+#include "protocol/PacketTables.h"
 #include "protocol/ProtocolFixture.h"
 #include "protocol/Liveness.h"
-#include "shell/Control.h"
-#include "shell/GameControl.h"
-#include "shell/MainWindow.h"
-#include "sidepanel/ContentWindows.h"
 #include "support/Paths.h"
 #include "tools/datfile/TestWorld.h"
 #include "tools/game/ClientCommands.h"
@@ -47,6 +44,29 @@ namespace game = tools::game;
 namespace w = tools::dat::world;
 
 constexpr uint32_t PLAYER_ID = 0x10000001;
+
+// A brown backpack with id Id: Objects gold coins counted 1, 2, 3 and so on
+// on the page that starts at First, Slots a page, out of Total.
+inline game::TContainerPacket Backpack(uint8_t Id, uint8_t Slots, uint16_t Total, uint16_t First, int Objects) {
+  game::TContainerPacket P;
+  P.Id = Id;
+  P.Icon = game::Object(w::Backpack);
+  P.Name = "brown backpack";
+  P.SlotsPerPage = Slots;
+  P.Total = Total;
+  P.FirstIndex = First;
+  P.Pagination = 1;
+  for (int i = 0; i < Objects; ++i) P.Objects.push_back(game::Object(w::GoldCoin, uint8_t(i + 1)));
+  return P;
+}
+inline TContainerView* ContainerView(int Id) { return TContainerViewManager::getInstance()->FindView(Id); }
+// The counts of container Id's shown page, in order.
+inline std::vector<int> ContainerPage(int Id) {
+  std::vector<int> Data;
+  TContainerView* V = ContainerView(Id);
+  for (int i = 0; i < V->getNumberOfObjects(); ++i) Data.push_back(V->GetObject(V->getIndexOfFirstObject() + i).Data);
+  return Data;
+}
 
 class TGameWorldTest : public TProtocolTest {
  protected:
@@ -75,20 +95,15 @@ class TGameWorldTest : public TProtocolTest {
     SetPlayerID(PLAYER_ID);
     RegisterTalkTextSink();
     GUIMessageQueue.ClearMessages();
-    ObjectTypesReloaded = true;
-    SpritesReloaded = true;
-    // Requests an earlier test sent that no answer closed, the characters it
-    // listed and the reconnection it left waiting.
+    // Requests an earlier test sent that no answer closed and the characters
+    // it listed.
     QuestLogRequestPending = false;
     PendingQuestLine = -1;
     TAccountManager::getInstance().clearCharacters();
     TAccountManager::getInstance().setActiveCharacter(-1);
-    ReconnectPending = false;
   }
   void TearDown() override {
     GUIMessageQueue.ClearMessages();
-    delete MainWindow;
-    MainWindow = nullptr;
     FreeGuiImageRects();
     FreeGraphics();
     ClearMap();
@@ -102,38 +117,9 @@ class TGameWorldTest : public TProtocolTest {
     TProtocolTest::TearDown();
   }
 
-  // The main window in title mode (the client before the world is entered),
-  // or on the game screen with its side columns.
-  static void ShowTitleScreen() {
-    InitGUILook();
-    if (Skins == nullptr) InitGuiImageRects();
-    delete MainWindow;
-    MainWindow = new CMainWindow(600, 500);
-  }
-  static void ShowGameScreen() {
-    ShowTitleScreen();
-    LoadGameScreenGraphics();
-    MainWindow->setGameMode(true);
-  }
-  // The standard picture file (fonts and skins) in the application folder,
-  // loaded: the game screen's windows measure their texts.
-  static void LoadGameScreenGraphics() {
-    if (NumberOfPictures > 0) return;  // the fake fonts alone do not count
-    tools::dat::SaveBytes(GetFilePath(PICTURE_FILE, false),
-                          tools::gfx::EncodePictures(GraphicsFixture::StandardPictures()));
-    LoadPictureFile();
-  }
-  // The body of an open window of the side column, or null.
-  template <typename Body>
-  static Body* SideBody(int Identifier) {
-    if (MainWindow == nullptr || MainWindow->DialogWindow == nullptr) return nullptr;
-    CGenericContentWindow* Window = MainWindow->DialogWindow->FindContentWindow(Identifier);
-    return Window != nullptr ? dynamic_cast<Body*>(Window->getBody()) : nullptr;
-  }
-
   // Receives one frame of packets through the game-phase steps of the
-  // controller's loop, letting errors through (the loop itself turns them
-  // into the end of the connection).
+  // controller's loop and the game-phase table, letting errors through (the
+  // loop itself turns them into the end of the connection).
   void Receive(const std::vector<TBytes>& Packets) {
     TBytes Payload;
     for (const TBytes& P : Packets) Payload.insert(Payload.end(), P.begin(), P.end());
@@ -143,10 +129,7 @@ class TGameWorldTest : public TProtocolTest {
       if (ConnectionState == GAME_RUNNING || ConnectionState == CONNECTED_PENDING ||
           ConnectionState == CHARACTER_DEAD)
         MarkConnectionAlive(Type);
-      const TPacketHandler Handler = GetGamePacketHandler(Type);
-      if (Handler == nullptr)
-        throw TMyException(__FILE__, __LINE__, "unknown packet type during game", "Type", Type, "", 0, "");
-      Handler(Type);
+      DispatchGamePacket(Type);
       Type = GetCommand();
     }
   }

@@ -57,14 +57,6 @@ constexpr const char* REFUSED_UPDATE_TEXT =
     "publisher and downloaded over a verified connection, so this one\n"
     "was refused.\n\nPlease install the new version from the publisher's web site.";
 
-// A new[] copy of a text, for a message that owns its text.
-char* NewText(const char* Text) {
-  const size_t Length = std::strlen(Text);
-  char* Copy = new char[Length + 1];
-  std::memcpy(Copy, Text, Length + 1);
-  return Copy;
-}
-
 // A text read from the packet that is freed when it goes out of scope.
 struct TPacketText {
   TPacketText() : Text(GetNewString()) {}
@@ -73,10 +65,6 @@ struct TPacketText {
   TPacketText& operator=(const TPacketText&) = delete;
   char* Text;
 };
-
-void PostMessageBox(const char* Caption, char* OwnedText) {
-  GUIMessageQueue.PushMessage({MSG_MESSAGE_BOX, MessageWord(Caption), MessageWord(OwnedText)});
-}
 
 void Post(int Type, intptr_t Data1 = 0, intptr_t Data2 = 0) {
   GUIMessageQueue.PushMessage({Type, Data1, Data2});
@@ -98,7 +86,7 @@ void RefuseProgramUpdate() {
   SetConnectionState(OFFLINE);
   Disconnect(false);
   GUIMessageQueue.ClearMessages();
-  PostMessageBox("Error", NewText(REFUSED_UPDATE_TEXT));
+  GUIMessageQueue.PushMessage(MessageBoxMessage("Error", REFUSED_UPDATE_TEXT));
 }
 
 // The start of a download (0x1E and 0x1F); false when it was refused.
@@ -174,8 +162,8 @@ void ReceiveLoginServerError() {
 
 void ReceiveLoginErrorMessage() {
   ORVEK_TRY {
-    char* Text = GetNewString();
-    PostMessageBox("Sorry", Text);
+    TPacketText Text;
+    GUIMessageQueue.PushMessage(MessageBoxMessage("Sorry", Text.Text));
     Post(MSG_ENTER_GAME_DIALOG);
     GoOffline();
   }
@@ -305,7 +293,7 @@ void ReceivePatchData(uint32_t ObjectTypeSignature, uint32_t SpriteSignature,
       SetConnectionState(OFFLINE);
       Disconnect(false);
       GUIMessageQueue.ClearMessages();
-      PostMessageBox("Error", NewText(Text.c_str()));
+      GUIMessageQueue.PushMessage(MessageBoxMessage("Error", Text));
     } else {
       PostFront(Install);
       PostFront(MSG_WAIT_FOR_DISCONNECT);

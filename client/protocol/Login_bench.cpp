@@ -1,5 +1,5 @@
 // The cost of the login request (two public-key blocks) and of reading a
-// character list of 20 characters through the login-phase dispatch.
+// character list of 20 characters through the login-phase table.
 #include <benchmark/benchmark.h>
 
 #include <cstring>
@@ -9,7 +9,7 @@
 #include "protocol/Login.h"
 #include "protocol/MessageQueue.h"
 #include "protocol/Network.h"
-#include "shell/Control.h"
+#include "protocol/PacketTables.h"
 #include "support/InstallSettings.h"
 #include "tools/codec/FrameCodec.h"
 #include "tools/login/LoginServer.h"
@@ -46,8 +46,8 @@ void BM_DispatchCharacterList(benchmark::State& State) {
     CurrentFrameEnd = 0;
     FrameReader.Size = FrameReader.Position = 0;
     std::memcpy(ReceiveBuffer, Frame.data(), Frame.size());
-    SetConnectionState(CONNECTED_ADMIN);
-    EventPacketReceived();
+    SetConnectionState(ADMIN_RECEIVED);
+    for (int Type = GetCommand(); Type >= 0; Type = GetCommand()) DispatchLoginPacket(Type);
     GUIMessageQueue.ClearMessages();
   }
   SetConnectionState(OFFLINE);

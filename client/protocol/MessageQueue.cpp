@@ -38,6 +38,24 @@ void SetMessagePayloadFree(int Type, CMessageQueue::TPayloadFree Free) {
   PayloadFrees[Type] = Free;
 }
 
+intptr_t MessageText(std::string_view Text) {
+  char* Copy = new char[Text.size() + 1];
+  Text.copy(Copy, Text.size());
+  Copy[Text.size()] = 0;
+  return MessageWord(Copy);
+}
+
+const char* MessageTextOf(intptr_t Word) {
+  const char* Text = MessagePointer<const char>(Word);
+  return Text != nullptr ? Text : "";
+}
+
+void FreeMessageText(intptr_t& Word) { DeleteArray<char>(Word); }
+
+CMessageQueue::TMessageData MessageBoxMessage(const char* Caption, std::string_view Text) {
+  return {MSG_MESSAGE_BOX, MessageWord(Caption), MessageText(Text)};
+}
+
 // What each type owns; a word of 0 is skipped. Types not listed and not
 // registered own nothing.
 void CMessageQueue::TMessageData::FreeMessageData() {
@@ -53,7 +71,7 @@ void CMessageQueue::TMessageData::FreeMessageData() {
       case MSG_MESSAGE_BOX:
       case MSG_FORMATTED_MESSAGE_BOX:
       case MSG_OPEN_PRIVATE_CHANNEL:
-        DeleteArray<char>(Data2);  // Data1 of a message box is a constant caption
+        FreeMessageText(Data2);  // Data1 of a message box is a constant caption
         break;
       case MSG_LOGIN_WAIT:
         DeleteRecord<TLoginWaitData>(Data1);
@@ -74,7 +92,7 @@ void CMessageQueue::TMessageData::FreeMessageData() {
       case MSG_ADD_VIP_NAME:
       case MSG_REMOVE_VIP_NAME:
       case MSG_SIMPLE_EDIT_TEXT_DIALOG:
-        DeleteArray<char>(Data1);
+        FreeMessageText(Data1);
         break;
       case MSG_BUG_REPORT_DIALOG:
         DeleteRecord<TCoordinate>(Data1);
@@ -85,7 +103,7 @@ void CMessageQueue::TMessageData::FreeMessageData() {
         break;
       case MSG_OPEN_URL:
       case MSG_REMOVE_HOTKEY_PRESET_DIALOG:
-        DeleteArray<char>(Data1);
+        FreeMessageText(Data1);
         break;
       case MSG_CLONE_HOTKEY_PRESET_DIALOG:
         DeleteRecord<std::vector<THotkey>>(Data1);

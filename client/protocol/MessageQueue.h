@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <string_view>
 
 // The message types the pump knows.
 enum EMessageType : int {
@@ -186,3 +187,15 @@ template <typename T>
 T* MessagePointer(intptr_t Word) {
   return reinterpret_cast<T*>(Word);
 }
+
+// Texts that a message owns. MessageText makes a word that owns a copy of
+// Text (new[]); put it into the message in the push call itself. A text that
+// is already a new[] array (read from a packet) may be handed over as it is.
+// The handler reads a text word with MessageTextOf ("" for a word of 0), and
+// FreeMessageData frees it with FreeMessageText.
+intptr_t MessageText(std::string_view Text);
+const char* MessageTextOf(intptr_t Word);
+void FreeMessageText(intptr_t& Word);
+// A message box (MSG_MESSAGE_BOX) with a constant caption and its own copy of
+// Text.
+CMessageQueue::TMessageData MessageBoxMessage(const char* Caption, std::string_view Text);

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <mutex>
 #include <new>
+#include <string>
 #include <unordered_map>
 
 #include "chat/Talk.h"
@@ -152,23 +153,25 @@ std::vector<TMessage> EveryOwningMessage() {
   auto* Dialog = new TServerModalDialogData;
   Dialog->Buttons.push_back({"Ok", 1});
   return {
-      {MSG_MESSAGE_BOX, MessageWord("Caption"), MessageWord(NewText("box"))},
-      {MSG_FORMATTED_MESSAGE_BOX, MessageWord("Caption"), MessageWord(NewText("formatted"))},
+      {MSG_MESSAGE_BOX, MessageWord("Caption"), MessageText("box")},
+      {MSG_FORMATTED_MESSAGE_BOX, MessageWord("Caption"), MessageText("formatted")},
       {MSG_LOGIN_WAIT, MessageWord(Wait), 0},
       {MSG_EDIT_TEXT_DIALOG, MessageWord(EditText), 0},
       {MSG_EDIT_LIST_DIALOG, MessageWord(EditList), 0},
       {MSG_SELECT_OUTFIT_DIALOG, MessageWord(Outfit), 0},
       {MSG_CHANNEL_DIALOG, MessageWord(new int[3]{2, 4, 5}), MessageWord(new char[60])},
-      {MSG_ADD_VIP_NAME, MessageWord(NewText("name")), 0},
-      {MSG_REMOVE_VIP_NAME, MessageWord(NewText("name")), 0},
+      {MSG_ADD_VIP_NAME, MessageText("name"), 0},
+      {MSG_REMOVE_VIP_NAME, MessageText("name"), 0},
       {MSG_SET_AUTOMAP_MARK_DIALOG, MessageWord(new TCoordinate), 0},
       {MSG_EDIT_AUTOMAP_MARK_DIALOG, MessageWord(new TCoordinate), MessageWord(new TAutomapMarker)},
       {MSG_SURVEY_INVITATION_DIALOG, MessageWord(new TSurveyInvitationData), 0},
-      {MSG_OPEN_PRIVATE_CHANNEL, 0, MessageWord(NewText("partner"))},
+      {MSG_OPEN_PRIVATE_CHANNEL, 0, MessageText("partner")},
       {MSG_OPEN_CHANNEL, 0, MessageWord(Channel)},
       {MSG_OPEN_OWN_CHANNEL, 0, MessageWord(OwnChannel)},
       {MSG_SHOW_NPC_CHANNEL, MessageWord(OpenChannelBuffer(TALK_FROM_NPC, TALK_TO_NPC, nullptr, NPC_CHANNEL_ID)), 0},
-      {MSG_SIMPLE_EDIT_TEXT_DIALOG, MessageWord(NewText("simple")), 255},
+      {MSG_SIMPLE_EDIT_TEXT_DIALOG, MessageText("simple"), 255},
+      {MSG_REMOVE_HOTKEY_PRESET_DIALOG, MessageText("preset"), 0},
+      {MSG_OPEN_URL, MessageText("https://www.orvek.example/"), 0},
       {MSG_NPC_TRADE_OPEN, 2, MessageWord(new TNPCWare[2])},
       {MSG_NPC_TRADE_GOODS, MessageWord(new TNPCGoodsData), MessageWord(new TNPCGood[3])},
       {MSG_REPORT_DIALOG, 0, MessageWord(Reports)},
@@ -236,6 +239,24 @@ TEST(MessageQueue, HandledMessagesKeepWhatTheirHandlerTookOver) {
     EXPECT_EQ(Count.Live(), 0) << Row.Type;
     EXPECT_EQ(Count.Mismatches(), 0) << Row.Type;
   }
+}
+
+TEST(MessageQueue, AMessageTextIsACopyOfWhatItWasGiven) {
+  const std::string Source = "first line\nsecond line";
+  counting::TScope Count;
+  intptr_t Word = MessageText(std::string_view(Source).substr(0, 10));
+  EXPECT_NE(MessagePointer<const char>(Word), Source.c_str());
+  EXPECT_STREQ(MessageTextOf(Word), "first line");
+  FreeMessageText(Word);
+  EXPECT_EQ(Word, 0);
+  EXPECT_STREQ(MessageTextOf(Word), "");
+  TMessage Box = MessageBoxMessage("Caption", Source);
+  EXPECT_EQ(Box.Type, MSG_MESSAGE_BOX);
+  EXPECT_STREQ(MessageTextOf(Box.Data1), "Caption");
+  EXPECT_STREQ(MessageTextOf(Box.Data2), Source.c_str());
+  Box.FreeMessageData();
+  EXPECT_EQ(Count.Live(), 0);
+  EXPECT_EQ(Count.Mismatches(), 0);
 }
 
 TEST(MessageQueue, OrderOfTakingMessages) {

@@ -331,11 +331,6 @@ platform::EventLoop& NetworkLoop() {
   return *Loop;
 }
 
-// Posts a message box whose text the message owns.
-void PostMessageBox(const char* Caption, char* Text) {
-  GUIMessageQueue.PushMessage({MSG_MESSAGE_BOX, MessageWord(Caption), MessageWord(Text)});
-}
-
 void PostSelectCharacterDialog() { GUIMessageQueue.PushMessage({MSG_SELECT_CHARACTER_DIALOG, 300, 0}); }
 
 void LookupFinished(uint64_t Handle, const platform::THostLookupResult& Result) {
@@ -353,10 +348,9 @@ void LookupFinished(uint64_t Handle, const platform::THostLookupResult& Result) 
 }  // namespace
 
 void PostNetworkError(int ErrorCode, int ErrorType) {
-  std::unique_ptr<char[]> Text(new char[1024]);
-  FormatNetworkError(Text.get(), ErrorCode, ErrorType);
-  PostMessageBox("Connection failed", Text.get());
-  Text.release();  // the message owns it
+  char Text[1024];
+  FormatNetworkError(Text, ErrorCode, ErrorType);
+  GUIMessageQueue.PushMessage(MessageBoxMessage("Connection failed", Text));
 }
 
 bool IsPlayerSocket(uint64_t Serial) {
@@ -589,10 +583,8 @@ void ConnectGameServer() {
     TAccountManager& Accounts = TAccountManager::getInstance();
     auto Active = Accounts.getActiveCharacter();
     if (Active == Accounts.charactersEnd()) {
-      const char* Invalid = "Invalid character. Can't connect to gameserver.";
-      char* Text = new char[std::strlen(Invalid) + 1];
-      std::strcpy(Text, Invalid);
-      PostMessageBox("Connection failed", Text);
+      GUIMessageQueue.PushMessage(
+          MessageBoxMessage("Connection failed", "Invalid character. Can't connect to gameserver."));
       PostSelectCharacterDialog();
       return;
     }

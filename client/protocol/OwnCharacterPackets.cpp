@@ -191,7 +191,7 @@ void ReceiveSetTactics() {
     Settings.ChaseMode = ChaseMode;
     Settings.SecureMode = SecureMode;
     Settings.PvPMode = PvPMode;
-    if (GameScreenHooks.UpdateExpertPvPButtons != nullptr) GameScreenHooks.UpdateExpertPvPButtons();
+    GameScreenHooks.UpdateExpertPvPButtons();
   }
   ORVEK_CATCH0()
 }
@@ -218,7 +218,7 @@ void ReceiveUnjustifiedPoints() {
     ORVEK_CHECK_TEXT(In(Read.ProgressMonth, 0, 100), "In(UnjustPoints.ProgressMonth, 0, 100)",
                      "UnjustPoints.ProgressMonth", Read.ProgressMonth, "", 0);
     UnjustPoints = Read;
-    if (GameScreenHooks.UpdateUnjustPointsWindow != nullptr) GameScreenHooks.UpdateUnjustPointsWindow();
+    GameScreenHooks.UpdateUnjustPointsWindow();
   }
   ORVEK_CATCH0()
 }
@@ -226,7 +226,7 @@ void ReceiveUnjustifiedPoints() {
 void ReceivePvpSituations() {
   ORVEK_TRY {
     PlayerData.OpenPvpSituations = GetByte();
-    if (GameScreenHooks.UpdateUnjustPointsWindow != nullptr) GameScreenHooks.UpdateUnjustPointsWindow();
+    GameScreenHooks.UpdateUnjustPointsWindow();
   }
   ORVEK_CATCH0()
 }

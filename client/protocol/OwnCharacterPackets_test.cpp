@@ -1,15 +1,12 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <cstring>
-
 #include "gui/ActionState.h"
 #include "platform/sys/Clock.h"
 #include "protocol/Commands.h"
 #include "protocol/GameWorldFixture.h"
 #include "support/Hotkeys.h"
 #include "protocol/PremiumManager.h"
-#include "shell/MessagePump.h"
 #include "support/Preferences.h"
 #include "support/SysInc.h"
 #include "tools/game/OwnCharacter.h"
@@ -34,7 +31,7 @@ class OwnCharacterPacketsTest : public TGameWorldTest {
   // last byte (reading past it fails).
   bool ReadsExactly(const TBytes& Packet) {
     const int Type = Load(Packet);
-    GetGamePacketHandler(Type)(Type);
+    DispatchGamePacket(Type);
     return Unread() == 0;
   }
 };
@@ -170,31 +167,6 @@ TEST_F(OwnCharacterPacketsTest, TargetsCooldownsAndTactics) {
   Settings.ChaseMode = 0;
   Settings.SecureMode = true;
   Settings.PvPMode = 0;
-}
-
-TEST_F(OwnCharacterPacketsTest, PremiumTriggersAndTheDeepLinkReachTheManager) {
-  Receive(game::PremiumTrigger({2, 1}));
-  ASSERT_EQ(TPremiumManager::getInstance()->getTriggers().size(), 2u);
-  EXPECT_EQ(TPremiumManager::getInstance()->getTriggers()[0], &GetPremiumTrigger(2));
-  ShowGameScreen();
-  // A dialog is open, so the pump takes no message; the link still
-  // highlights the store button at once, and a clear of the queue (as
-  // leaving or entering the game does) cannot take the highlight away.
-  char* Text = new char[4];
-  std::memcpy(Text, "Hi.", 4);
-  GUIMessageQueue.PushMessage({MSG_MESSAGE_BOX, MessageWord("Note"), MessageWord(Text)});
-  ProcessGUIMessage();
-  ASSERT_NE(ModalWindow, nullptr);
-  Receive(game::SetStoreDeepLink(4));
-  EXPECT_EQ(TPremiumManager::getInstance()->getStoreLink(), 4);
-  EXPECT_TRUE(MainWindow->getStoreButtonWindow()->Highlighted);
-  EXPECT_TRUE(GUIMessageQueue.IsEmpty());
-  GUIMessageQueue.ClearMessages();
-  EXPECT_TRUE(MainWindow->getStoreButtonWindow()->Highlighted);
-  SetActionState(ACTIONSTATE_NONE);
-  ProcessGUIMessage();
-  EXPECT_EQ(ModalWindow, nullptr);
-  EXPECT_TRUE(MainWindow->getStoreButtonWindow()->Highlighted);
 }
 
 }  // namespace

@@ -1,7 +1,6 @@
 #include "protocol/PremiumManager.h"
 
 #include <cstdint>
-#include <cstring>
 
 #include "platform/sys/Clock.h"
 #include "protocol/Connection.h"
@@ -48,20 +47,18 @@ void TPremiumManager::SetTriggers(const std::vector<int>& Numbers) {
       ORVEK_CHECK_TEXT(Number <= PREMIUM_TRIGGER_ARENA, "*Iter <= PREMIUM_TRIGGER_ARENA", "*Iter", Number, "", 0);
       Triggers.push_back(&GetPremiumTrigger(Number));
     }
-    if (GameScreenHooks.SetPremiumWindowFeatures != nullptr) GameScreenHooks.SetPremiumWindowFeatures(Triggers);
+    GameScreenHooks.SetPremiumWindowFeatures(Triggers);
   }
   ORVEK_CATCH0()
 }
 
 void TPremiumManager::StartReminder(int StoreLink) {
   ORVEK_TRY {
-    const bool Shown = GameScreenHooks.GameScreenShown != nullptr && GameScreenHooks.GameScreenShown();
-    if (!Shown || StoreLink == 0) return;
+    if (!GameScreenHooks.GameScreenShown() || StoreLink == 0) return;
     StoreLinkValue = StoreLink;
     ReminderDuration = REMINDER_DURATION;
     ReminderStart = GetElapsedMilliseconds();
-    if (GameScreenHooks.StartPremiumWindowHighlight != nullptr)
-      GameScreenHooks.StartPremiumWindowHighlight(REMINDER_DURATION);
+    GameScreenHooks.StartPremiumWindowHighlight(REMINDER_DURATION);
   }
   ORVEK_CATCH1(StoreLink)
 }
@@ -82,9 +79,7 @@ bool IsPremiumExpiring() {
 void OpenShopPage(int Source) {
   ORVEK_TRY {
     const std::string Address = MakeOperatorAddress("/shop/buy_points?") + std::to_string(Source);
-    char* Buffer = new char[Address.size() + 1];
-    std::memcpy(Buffer, Address.c_str(), Address.size() + 1);
-    GUIMessageQueue.PushMessage({MSG_OPEN_URL, reinterpret_cast<intptr_t>(Buffer), 0});
+    GUIMessageQueue.PushMessage({MSG_OPEN_URL, MessageText(Address), 0});
   }
   ORVEK_CATCH1(Source)
 }

@@ -9,7 +9,6 @@
 #include "gui/ActionState.h"
 #include "protocol/GameWorldFixture.h"
 #include "protocol/Stores.h"
-#include "shell/InputRouting.h"
 #include "tools/game/PreyWire.h"
 
 namespace {
@@ -27,7 +26,8 @@ class PreyPacketsTest : public TGameWorldTest {
   }
   void TearDown() override {
     DiscardStackedModalDialogs();
-    CloseModalWindow();
+    if (ModalWindow != nullptr) DeleteComponent(ModalWindow);
+    ModalWindow = nullptr;
     SetActionState(ACTIONSTATE_NONE);
     TPreyStorage::destroyInstance();
     TImbuingStorage::destroyInstance();

@@ -1,4 +1,3 @@
-#include <cstring>
 #include <memory>
 #include <string>
 
@@ -28,19 +27,8 @@ constexpr int OBJECT_NAME_BUFFER = 35;
 constexpr uint32_t HIGHEST_BUDDY_ICON = 255;
 constexpr intptr_t SIMPLE_TEXT_MAXIMUM = 255;
 
-char* CopyOfText(const char* Text) {
-  const size_t Length = std::strlen(Text);
-  char* Copy = new char[Length + 1];
-  std::memcpy(Copy, Text, Length + 1);
-  return Copy;
-}
-
 // Posts a copy of the text in Data1; the queue owns it from then on.
-void PostText(int Type, const char* Text) {
-  std::unique_ptr<char[]> Copy(CopyOfText(Text));
-  GUIMessageQueue.PushMessage({Type, MessageWord(Copy.get()), 0});
-  Copy.release();
-}
+void PostText(int Type, const char* Text) { GUIMessageQueue.PushMessage({Type, MessageText(Text), 0}); }
 
 // Posts the record; the queue owns it from then on.
 template <typename T>
@@ -94,7 +82,6 @@ void ReceiveEditList() {
 void ReceiveSimpleEditText() {
   ORVEK_TRY {
     std::unique_ptr<char[]> Text(GetNewString());
-    if (!Text) Text.reset(CopyOfText(""));
     GUIMessageQueue.PushMessage({MSG_SIMPLE_EDIT_TEXT_DIALOG, MessageWord(Text.get()), SIMPLE_TEXT_MAXIMUM});
     Text.release();
   }

@@ -1,4 +1,3 @@
-#include <cstring>
 #include <memory>
 #include <string>
 
@@ -57,19 +56,9 @@ bool IsTypeMarketDialog(const CMessageQueue::TMessageData* Message) {
   return Message->Type == MSG_MARKET_DIALOG || Message->Type == MSG_MARKET_OWN_OFFERS_DIALOG;
 }
 
-char* CopyOfText(const char* Text) {
-  const size_t Length = std::strlen(Text);
-  char* Copy = new char[Length + 1];
-  std::memcpy(Copy, Text, Length + 1);
-  return Copy;
-}
-
 void ReceiveMarketMessage(const char* Text) {
   MarketRequestPending = false;
-  std::unique_ptr<char[]> Copy(CopyOfText(Text));
-  GUIMessageQueue.InsertMessage(IsTypeMarketDialog,
-                                {MSG_MESSAGE_BOX, MessageWord(MARKET_MESSAGE_CAPTION), MessageWord(Copy.get())});
-  Copy.release();
+  GUIMessageQueue.InsertMessage(IsTypeMarketDialog, MessageBoxMessage(MARKET_MESSAGE_CAPTION, Text));
   if (MarketDialog == MARKETDIALOG_BROWSE || MarketDialog == MARKETDIALOG_OWN_OFFERS) {
     const int Reopen = MarketDialog == MARKETDIALOG_BROWSE ? MSG_MARKET_DIALOG : MSG_MARKET_OWN_OFFERS_DIALOG;
     SetActionState(ACTIONSTATE_NONE);

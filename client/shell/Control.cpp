@@ -1,7 +1,6 @@
 #include "shell/Control.h"
 
 #include <cstdio>
-#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -13,6 +12,7 @@
 #include "protocol/LoginPackets.h"
 #include "protocol/MessageQueue.h"
 #include "protocol/Network.h"
+#include "protocol/PacketTables.h"
 #include "graphics/Graphics.h"
 #include "gui/ActionState.h"
 #include "shell/GameControl.h"
@@ -33,19 +33,11 @@ int64_t ReconnectDeadline = 0;
 
 namespace {
 
-constexpr int PACKET_TYPES = 256;
 constexpr int64_t PUMP_INTERVAL_MS = 50;
 
-TPacketHandler LoginTable[PACKET_TYPES] = {};
-TPacketHandler GameTable[PACKET_TYPES] = {};
 TGamePhaseHooks GameHooks;
 int64_t LastPumpRun = 0;
 bool PumpHasRun = false;
-
-template <void (*Receive)()>
-void Plain(int) {
-  Receive();
-}
 
 void PatchData(int) {
   ReceivePatchData(ObjectTypeSignature, SpriteSignature, PictureSignature);
@@ -60,29 +52,19 @@ void PatchBegin(int Type) {
   ProcessGUIMessagesThrottled(true);
 }
 
-struct TLoginTableSetup {
-  TLoginTableSetup() {
-    LoginTable[SLOGINSERVERERROR] = Plain<ReceiveLoginServerError>;
-    LoginTable[SLOGINERRORMESSAGE] = Plain<ReceiveLoginErrorMessage>;
-    LoginTable[SPERFORMANCEREPORTFLAG] = Plain<ReceivePerformanceReportFlag>;
-    LoginTable[SLOGININFORMATIONREQUEST] = Plain<ReceiveLoginInformationRequest>;
-    LoginTable[SMESSAGEOFTHEDAY] = Plain<ReceiveMessageOfTheDay>;
-    LoginTable[SSURVEYINVITATION] = Plain<ReceiveSurveyInvitation>;
-    LoginTable[SPATCHFILEBEGIN] = PatchBegin;
-    LoginTable[SPATCHFILEBEGINBACKUP] = PatchBegin;
-    LoginTable[SPATCHDATA] = PatchData;
-    LoginTable[SSESSIONKEY] = Plain<ReceiveSessionKey>;
-    LoginTable[SCHARACTERLIST] = Plain<ReceiveCharacterList>;
+struct TPacketStepsSetup {
+  TPacketStepsSetup() {
+    SetLoginPacketHandler(SPATCHFILEBEGIN, PatchBegin);
+    SetLoginPacketHandler(SPATCHFILEBEGINBACKUP, PatchBegin);
+    SetLoginPacketHandler(SPATCHDATA, PatchData);
     RegisterGamePhase();
   }
-} LoginTableSetup;
+} PacketStepsSetup;
 
 // A message box whose text the message owns; at the front of the queue it is
 // handled next.
 void PostMessageBox(const char* Caption, const std::string& Text, bool Front = false) {
-  char* Owned = new char[Text.size() + 1];
-  std::memcpy(Owned, Text.c_str(), Text.size() + 1);
-  const CMessageQueue::TMessageData Message{MSG_MESSAGE_BOX, MessageWord(Caption), MessageWord(Owned)};
+  const CMessageQueue::TMessageData Message = MessageBoxMessage(Caption, Text);
   if (Front)
     GUIMessageQueue.PushMessageFront(Message);
   else
@@ -107,7 +89,7 @@ void EndConnectionOnError(const TMyException& Error, bool Record = true) {
   // A connection in the game leaves the game screen first; that empties the
   // queue and asks for the character list, behind the box.
   const bool InGame = ConnectionState == GAME_RUNNING || ConnectionState == CHARACTER_DEAD;
-  if (InGame && GameHooks.LeaveGame) {
+  if (InGame) {
     try {
       GameHooks.LeaveGame();
     } catch (...) {
@@ -191,20 +173,6 @@ void ResetGUIBoundary() {
   FirstFailedFrame = -1;
 }
 
-void SetLoginPacketHandler(int Type, TPacketHandler Handler) {
-  ORVEK_CHECK1(In(Type,0,255), Type);
-  LoginTable[Type] = Handler;
-}
-
-void SetGamePacketHandler(int Type, TPacketHandler Handler) {
-  ORVEK_CHECK1(In(Type,0,255), Type);
-  GameTable[Type] = Handler;
-}
-
-TPacketHandler GetLoginPacketHandler(int Type) { return In(Type, 0, 255) ? LoginTable[Type] : nullptr; }
-
-TPacketHandler GetGamePacketHandler(int Type) { return In(Type, 0, 255) ? GameTable[Type] : nullptr; }
-
 void SetGamePhaseHooks(TGamePhaseHooks Hooks) { GameHooks = std::move(Hooks); }
 
 void ProcessGUIMessagesThrottled(bool Force) {
@@ -247,7 +215,7 @@ void EventConnectionEstablished() {
       }
       case CONNECTING_GAME:
         SetConnectionState(CONNECTED_GAME);
-        if (GameHooks.ConnectionEstablished) GameHooks.ConnectionEstablished();
+        GameHooks.ConnectionEstablished();
         ORVEK_CHECK_TEXT(
             Account.getActiveCharacter() != Account.charactersEnd(),
             "TAccountManager::getInstance().getActiveCharacter() != "
@@ -275,22 +243,13 @@ void EventPacketReceived() {
         RecordPacketType(static_cast<uint8_t>(Type));
         if (ConnectionState == CONNECTED_ADMIN) SetConnectionState(ADMIN_RECEIVED);
         if (ConnectionState == ADMIN_RECEIVED) {
-          const TPacketHandler Handler = LoginTable[Type];
-          if (Handler == nullptr)
-            throw TMyException(__FILE__, __LINE__, "unknown packet type during login", "Type",
-                               Type, "", 0, "");
-          Handler(Type);
+          DispatchLoginPacket(Type);
         } else {
           if (ConnectionState == CONNECTED_GAME) SetConnectionState(GAME_RECEIVED);
-          if ((ConnectionState == GAME_RUNNING || ConnectionState == CONNECTED_PENDING ||
-               ConnectionState == CHARACTER_DEAD) &&
-              GameHooks.BeforePacket)
+          if (ConnectionState == GAME_RUNNING || ConnectionState == CONNECTED_PENDING ||
+              ConnectionState == CHARACTER_DEAD)
             GameHooks.BeforePacket(Type);
-          const TPacketHandler Handler = GameTable[Type];
-          if (Handler == nullptr)
-            throw TMyException(__FILE__, __LINE__, "unknown packet type during game", "Type", Type,
-                               "", 0, "");
-          Handler(Type);
+          DispatchGamePacket(Type);
         }
         if (GUIMessageQueue.GetMessageCount() > GUI_MESSAGE_LIMIT)
           throw TMyException(__FILE__, __LINE__, "too many GUI messages queued", "Messages",
@@ -311,7 +270,7 @@ void EventConnectionFailed() {
     switch (ConnectionState) {
       case GAME_RUNNING:
       case CHARACTER_DEAD:
-        if (GameHooks.LeaveGame) GameHooks.LeaveGame();
+        GameHooks.LeaveGame();
         break;
       case CONNECTED_GAME:
         PostNetworkError(200002, 2);

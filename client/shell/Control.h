@@ -2,10 +2,12 @@
 // GUI thread when a connect has finished, when complete frames have arrived
 // and when the peer has closed the connection.
 //
-// Received packets are dispatched by two tables, the login phase (state
-// ADMIN_RECEIVED) and the game phase (every other state); the phase is
-// decided anew for every packet. The login-phase table is filled here; the
-// game phase registers its receive functions with SetGamePacketHandler.
+// Received packets are dispatched through the two packet tables
+// (protocol/PacketTables.h), the login phase (state ADMIN_RECEIVED) and the
+// game phase (every other state); the phase is decided anew for every
+// packet. The controller enters its steps of the login road into them: the
+// pump during a patch download here, the game phase's steps in
+// RegisterGamePhase.
 //
 // An error raised while a packet is read or handled ends the connection, not
 // the program: it is recorded as an error report and the user sees a message
@@ -14,9 +16,9 @@
 
 #include <cstdint>
 #include <exception>
-#include <functional>
 
 #include "gui/GUI.h"
+#include "support/Hook.h"
 #include "support/MyException.h"
 
 void EventConnectionEstablished();
@@ -47,22 +49,14 @@ void NoteGUIBoundaryPassed(EGUIBoundary Kind);
 // Forgets what the boundary has recorded (tests).
 void ResetGUIBoundary();
 
-// A receive function of a table with the steps around it; it gets the
-// packet's type.
-using TPacketHandler = void (*)(int Type);
-void SetLoginPacketHandler(int Type, TPacketHandler Handler);
-void SetGamePacketHandler(int Type, TPacketHandler Handler);
-TPacketHandler GetLoginPacketHandler(int Type);
-TPacketHandler GetGamePacketHandler(int Type);
-
-// What the game phase adds to the callbacks; each may be empty.
+// What the game phase adds to the callbacks; an empty one does nothing.
 struct TGamePhaseHooks {
   // Before a game-phase packet is dispatched (the liveness check).
-  std::function<void(int Type)> BeforePacket;
+  TStatefulHook<void(int Type)> BeforePacket;
   // After a game connection was established (liveness, outfit request mark).
-  std::function<void()> ConnectionEstablished;
+  TStatefulHook<void()> ConnectionEstablished;
   // When a connection in the game (GAME_RUNNING, CHARACTER_DEAD) ended.
-  std::function<void()> LeaveGame;
+  TStatefulHook<void()> LeaveGame;
 };
 void SetGamePhaseHooks(TGamePhaseHooks Hooks);
 

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cstring>
 #include <filesystem>
+#include <map>
 #include <random>
 
 #include "graphics/RecordingSurface.h"
@@ -19,6 +20,7 @@
 #include "protocol/LoginPackets.h"
 #include "protocol/MessageQueue.h"
 #include "protocol/Network.h"
+#include "protocol/PacketTables.h"
 #include "support/InstallSettings.h"
 #include "support/Paths.h"
 #include "support/ErrorReports.h"
@@ -74,11 +76,12 @@ class ControlTest : public ::testing::Test {
     ResetInputRouting();
     SetTooltipText("");
     SurfaceExitInstance();
+    for (int Type : RECORDED_TYPES) SavedHandlers[Type] = GetGamePacketHandler(Type);
   }
   void TearDown() override {
     SetFrameSink(nullptr);
     // Put the real game phase back for the tests that run after these.
-    for (int Type : {10, 20, 30}) SetGamePacketHandler(Type, nullptr);
+    for (int Type : RECORDED_TYPES) SetGamePacketHandler(Type, SavedHandlers[Type]);
     RegisterGamePhase();
     GUIMessageQueue.ClearMessages();
     SetConnectionState(OFFLINE);
@@ -114,6 +117,9 @@ class ControlTest : public ::testing::Test {
   std::filesystem::path Folder;
   tools::keys::TKeyPair Key;
   std::vector<TBytes> Sent;
+  // The game-phase slots that a test may point at Record.
+  static constexpr int RECORDED_TYPES[] = {10, 20};
+  std::map<int, TPacketHandler> SavedHandlers;
 };
 
 void Record(int Type) { Dispatched.push_back(Type); }

@@ -21,6 +21,7 @@
 #include "protocol/Connection.h"
 #include "protocol/MessageQueue.h"
 #include "protocol/Network.h"
+#include "protocol/QuestLog.h"
 #include "shell/Control.h"
 #include "shell/GameControl.h"
 #include "shell/MainWindow.h"
@@ -105,6 +106,7 @@ inline void ResetClient() {
   ResetAutomapCache();
   ResetTalkState();
   ResetMarket();
+  ClearQuestLines();
   TBuddyManager::getInstance().clear();
   TIngameShopManager::getInstance()->setCategories({});
   // The crash report names the last packet types: a ring of zeros shows

@@ -1,6 +1,6 @@
-// The controller's part in the game connection: the game-phase packet
-// dispatch with the steps of the login road (game login, pending state,
-// world entered, side-panel windows), entering and leaving the game, the
+// The controller's part in the game connection: the steps of the login road
+// that the game-phase packets carry (game login, pending state, world
+// entered, side-panel windows), entering and leaving the game, the
 // liveness step of the timer tick, and the handling of an error that a
 // received packet caused (the connection ends, the program goes on).
 #pragma once
@@ -57,23 +57,11 @@ void SendStoredErrorReports();
 // character's name, the session key and the two challenge values.
 void AnswerLoginChallenge(uint32_t ChallengeValue, uint8_t ChallengeByte);
 
-
-// The protocol name of a game-phase packet type, or "unknown packet type
-// during game".
-const char* GetPacketTypeName(int Type);
-// True when the game phase has a receive function for the type.
-bool IsGamePacketType(int Type);
-// One game-phase packet whose type byte has been read (after the state step
-// and the liveness bookkeeping of the controller's loop): the receive
-// function with its further steps. A type without a receive function throws
-// "unknown packet type during game".
-void DispatchGamePacket(int Type);
-
-// Enters the game phase into the controller: its receive functions and its
-// steps at a finished game connect, before each packet and when a
-// connection in the game ends; and the shell's hooks of the game login
-// (title, console delay) and of the premium data (the Premium Features
-// window).
+// Enters the game phase into the controller: its steps in the game-phase
+// packet table (protocol/PacketTables.h), at a finished game connect, before
+// each packet and when a connection in the game ends; and the shell's hooks
+// of the game login (title, console delay) and of the premium data (the
+// Premium Features window).
 void RegisterGamePhase();
 
 // The liveness step of the timer tick, in the states CONNECTED_PENDING,

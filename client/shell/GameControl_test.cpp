@@ -1,6 +1,6 @@
-// The game-phase dispatch: its table and names, the steps of the login road,
-// the handling of errors caused by server packets, and the liveness step of
-// the timer tick on a fake clock.
+// The game-phase dispatch: the steps of the login road and the packets that
+// reach the main window, the handling of errors caused by server packets,
+// and the liveness step of the timer tick on a fake clock.
 #include "shell/GameControl.h"
 
 #include <gmock/gmock.h>
@@ -14,9 +14,11 @@
 #include <optional>
 
 #include "platform/sys/Clock.h"
-#include "protocol/GameWorldFixture.h"
+#include "shell/GameScreenFixture.h"
 #include "protocol/AccountManager.h"
 #include "protocol/Liveness.h"
+#include "protocol/PremiumManager.h"
+#include "protocol/Stores.h"
 #include "shell/MainWindow.h"
 #include "shell/Control.h"
 #include "shell/InputRouting.h"
@@ -26,8 +28,10 @@
 #include "tools/game/ReportCommands.h"
 #include "support/InstallSettings.h"
 #include "tools/game/ClientCommands.h"
+#include "tools/game/OwnCharacter.h"
 #include "tools/keys/KeyPair.h"
 #include "chat/Buddies.h"
+#include "chat/ConsoleWindow.h"
 #include "chat/Talk.h"
 #include "chat/TalkFixture.h"
 #include "support/Hotkeys.h"
@@ -46,6 +50,7 @@
 namespace {
 
 using namespace protocol_test;
+using shell_test::TGameScreenTest;
 using ::testing::HasSubstr;
 
 const tools::keys::TKeyPair& TestKey() {
@@ -53,10 +58,10 @@ const tools::keys::TKeyPair& TestKey() {
   return Key;
 }
 
-class GameControlTest : public TGameWorldTest {
+class GameControlTest : public TGameScreenTest {
  protected:
   void SetUp() override {
-    TGameWorldTest::SetUp();
+    TGameScreenTest::SetUp();
     ClearErrorReports();
     ClearPacketTypes();
     ShowTitleScreen();
@@ -66,7 +71,7 @@ class GameControlTest : public TGameWorldTest {
     ClearErrorReports();
     ClearQuestLines();
     Settings.OpenChannel.clear();
-    TGameWorldTest::TearDown();
+    TGameScreenTest::TearDown();
   }
   // Puts one frame in the receive buffer as the socket does and lets the
   // controller take it.
@@ -116,27 +121,6 @@ class GameControlTest : public TGameWorldTest {
     return Types;
   }
 };
-
-TEST_F(GameControlTest, PacketTypeNamesAndTheTable) {
-  EXPECT_STREQ(GetPacketTypeName(100), "SFULLMAP");
-  EXPECT_STREQ(GetPacketTypeName(30), "SPINGBACK");
-  EXPECT_STREQ(GetPacketTypeName(254), "SSHOPSUCCESS");
-  for (int Unnamed : {25, 174, 230, 238, 26, 0, 255})
-    EXPECT_STREQ(GetPacketTypeName(Unnamed), "unknown packet type during game") << Unnamed;
-  int Named = 0;
-  for (int Type = 0; Type < 256; ++Type)
-    Named += std::strcmp(GetPacketTypeName(Type), "unknown packet type during game") != 0;
-  EXPECT_EQ(Named, 97);
-  // Types outside the table are unknown.
-  for (int Type : {26, 1}) {
-    EXPECT_FALSE(IsGamePacketType(Type));
-    EXPECT_THAT(FailureOf([&] { DispatchGamePacket(Type); }),
-                HasSubstr("unknown packet type during game (Type = " + std::to_string(Type) + ")"));
-  }
-  EXPECT_TRUE(IsGamePacketType(SFULLMAP));
-  EXPECT_TRUE(IsGamePacketType(SPINGBACK));
-  EXPECT_TRUE(IsGamePacketType(SIGNOREDFLAGS));
-}
 
 TEST_F(GameControlTest, TheChallengeIsAnsweredWithTheGameLogin) {
   TInstallSettings Install;
@@ -950,6 +934,160 @@ TEST_F(ListBoundTest, ARenamedVipTakesItsOldNameAlong) {
       {MSG_ADD_VIP_NAME, "Ann"}, {MSG_ADD_VIP_NAME, "ann"}, {MSG_ADD_VIP_NAME, "Bob"},
       {MSG_REMOVE_VIP_NAME, "ann"}, {MSG_ADD_VIP_NAME, "Cid"}, {MSG_ADD_VIP_NAME, "CID"}};
   EXPECT_EQ(Queued, Expected);
+}
+
+// ---------------------------------------------------------------------------
+// Packets that reach the main window through the game phase's steps and
+// hooks: the side column's container and trade windows, the frame's title,
+// the console's quiet time after entering the world, and the store button.
+
+class ContainerPacketsTest : public TGameScreenTest {};
+
+TEST_F(ContainerPacketsTest, AContainerOpensItsPageAndItsWindow) {
+  ShowGameScreen();
+  Receive(game::Container(Backpack(3, 20, 25, 20, 5), Types));
+  TContainerView* V = ContainerView(3);
+  ASSERT_NE(V, nullptr);
+  EXPECT_EQ(V->getName(), "Brown Backpack");
+  EXPECT_EQ(V->getNumberOfTotalObjects(), 25);
+  EXPECT_EQ(V->getIndexOfFirstObject(), 20);
+  EXPECT_EQ(ContainerPage(3), (std::vector<int>{1, 2, 3, 4, 5}));
+  EXPECT_TRUE(V->isPaginationEnabled());
+  EXPECT_EQ(V->getIcon().Type, w::Backpack);
+  ASSERT_NE(SideBody<TContainerWindow>(CONTAINER_WINDOW + 3), nullptr);
+  const auto PageText = [] { return SideBody<TContainerWindow>(CONTAINER_WINDOW + 3)->Footer->PageText->getFullText(); };
+  EXPECT_EQ(PageText(), "Page 2 of 2");
+  Receive(game::Container(Backpack(3, 20, 2, 0, 2), Types));  // the same id again: replaced, refreshed
+  EXPECT_EQ(ContainerView(3)->getNumberOfTotalObjects(), 2);
+  EXPECT_EQ(PageText(), "Page 1 of 1");
+  Receive(game::CloseContainer(3));
+  EXPECT_EQ(ContainerView(3), nullptr);
+  EXPECT_FALSE(MainWindow->DialogWindow->hasContentWindow(CONTAINER_WINDOW + 3));
+  Receive(game::CloseContainer(4));  // not open: nothing
+}
+
+// Before the game screen exists the packets fill the stores, and no window
+// is asked for.
+TEST_F(ContainerPacketsTest, ContainerAndTradePacketsOnTheTitleScreenOpenNoWindow) {
+  for (bool Window : {false, true}) {
+    if (Window) ShowTitleScreen();
+    Receive(game::Container(Backpack(3, 20, 5, 0, 5), Types));
+    EXPECT_NE(ContainerView(3), nullptr);
+    Receive(game::CloseContainer(3));
+    Receive(game::OwnOffer("Cid", {game::Object(w::Rope)}, Types));
+    Receive(game::CounterOffer("Cid", {game::Object(w::Vial, 2)}, Types));
+    EXPECT_EQ(GetCounterOffer().Count, 1);
+    Receive(game::CloseTrade());
+  }
+  EXPECT_EQ(MainWindow->DialogWindow, nullptr);
+}
+
+TEST_F(ContainerPacketsTest, PlayerTradeOffersAndTheirWindow) {
+  ShowGameScreen();
+  Receive(game::OwnOffer("Cid", {game::Object(w::GoldCoin, 10), game::Object(w::Rope)}, Types));
+  EXPECT_EQ(GetOwnOffer().Count, 2);
+  EXPECT_STREQ(GetOwnOfferName(), "Cid");
+  ASSERT_NE(SideBody<CTradeWindow>(TRADE_WINDOW), nullptr);
+  EXPECT_EQ(SideBody<CTradeWindow>(TRADE_WINDOW)->AcceptPane->AcceptButton, nullptr);
+  Receive(game::CounterOffer("Cid", {game::Object(w::Vial, 2)}, Types));
+  EXPECT_EQ(GetCounterOffer().Count, 1);
+  EXPECT_NE(SideBody<CTradeWindow>(TRADE_WINDOW)->AcceptPane->AcceptButton, nullptr);
+  // A second counter offer while one is shown replaces it.
+  Receive({game::CounterOffer("Dan", {game::Object(w::Rope), game::Object(w::Rope)}, Types),
+           game::CreatureHealth(PLAYER_ID, 50)});
+  EXPECT_EQ(GetCounterOffer().Count, 2);
+  EXPECT_STREQ(GetCounterOfferName(), "Dan");
+  EXPECT_EQ(GetCounterOfferObject(1).Type, w::Rope);
+  // A second own offer while one is open is refused.
+  EXPECT_THAT(ReceiveMessage(game::OwnOffer("Cid", {}, Types)), HasSubstr("OwnOffer.Count==0"));
+  Receive(game::CloseTrade());
+  EXPECT_EQ(GetOwnOffer().Count, 0);
+  EXPECT_EQ(GetCounterOffer().Count, 0);
+  EXPECT_FALSE(MainWindow->DialogWindow->hasContentWindow(TRADE_WINDOW));
+  // A counter offer refreshes only an open trade window.
+  Receive(game::CounterOffer("Eve", {}, Types));
+  EXPECT_FALSE(MainWindow->DialogWindow->hasContentWindow(TRADE_WINDOW));
+  // An own offer of nothing opens the window too; a second own offer is
+  // refused by the open window, with no "Accept" for it.
+  Receive(game::OwnOffer("Eve", {}, Types));
+  ASSERT_NE(SideBody<CTradeWindow>(TRADE_WINDOW), nullptr);
+  EXPECT_THAT(ReceiveMessage(game::OwnOffer("Eve", {game::Object(w::Rope)}, Types)),
+              HasSubstr("!DialogWindow->hasContentWindow(TRADE_WINDOW)"));
+  ASSERT_NE(SideBody<CTradeWindow>(TRADE_WINDOW), nullptr);
+  EXPECT_EQ(SideBody<CTradeWindow>(TRADE_WINDOW)->AcceptPane->AcceptButton, nullptr);
+}
+
+class GameLoginPacketsTest : public TGameScreenTest {};
+
+TEST_F(GameLoginPacketsTest, LoginSuccessStoresTheConnectionsValues) {
+  game::TLoginSuccess Values;
+  Values.PlayerId = 0x10000077;
+  Values.Beat = 40;
+  Values.Places = 2;
+  Values.M = 1234;
+  Values.BugReports = 1;
+  Values.PvpFrames = 0;
+  Values.ExpertPvp = 1;
+  Values.StoreImageBase = "https://store.example/images/";
+  Values.CoinStep = 25;
+  TAccountManager::getInstance().addCharacter("Ann", "Testworld", 0, THostData());
+  TAccountManager::getInstance().setActiveCharacter(0);
+  Receive(game::LoginSuccess(Values));
+  EXPECT_EQ(GetPlayerID(), 0x10000077u);
+  EXPECT_EQ(GetWalkBeat(), 40);
+  EXPECT_TRUE(GameLoginValues.BugReportsAllowed);
+  EXPECT_FALSE(GameLoginValues.PvpFramesAllowed);
+  EXPECT_TRUE(GameLoginValues.ExpertPvpAllowed);
+  EXPECT_EQ(StoreImageBase, "https://store.example/images/");
+  EXPECT_EQ(TIngameShopManager::getInstance()->m_CoinStep, 25);
+  EXPECT_EQ(GetWindowTitle(), "Orvek - Ann");
+  EXPECT_EQ(Unread(), 0);
+  TAccountManager::getInstance().clearCharacters();
+  TAccountManager::getInstance().setActiveCharacter(-1);
+  UpdateWindowTitle("");
+}
+
+TEST_F(GameLoginPacketsTest, WorldEnteredEndsTheWaitBox) {
+  ShowGameScreen();
+  SetActionState(ACTIONSTATE_MODAL_DIALOG);
+  TimerTicks = 400;
+  ReceiveWorldEntered();
+  EXPECT_EQ(GetActionState(), ACTIONSTATE_NONE);
+  EXPECT_EQ(MainWindow->ConsoleWindow->QuietUntilTick, 450);
+}
+
+class OwnCharacterPacketsTest : public TGameScreenTest {
+ protected:
+  // The delays start cooldowns at the elapsed time, which a cooldown needs
+  // past the program's start.
+  void SetUp() override {
+    TGameScreenTest::SetUp();
+    Clock.advanceMilliseconds(1000);
+  }
+  platform::sys::FakeClock Clock;
+};
+
+TEST_F(OwnCharacterPacketsTest, PremiumTriggersAndTheDeepLinkReachTheManager) {
+  Receive(game::PremiumTrigger({2, 1}));
+  ASSERT_EQ(TPremiumManager::getInstance()->getTriggers().size(), 2u);
+  EXPECT_EQ(TPremiumManager::getInstance()->getTriggers()[0], &GetPremiumTrigger(2));
+  ShowGameScreen();
+  // A dialog is open, so the pump takes no message; the link still
+  // highlights the store button at once, and a clear of the queue (as
+  // leaving or entering the game does) cannot take the highlight away.
+  GUIMessageQueue.PushMessage(MessageBoxMessage("Note", "Hi."));
+  ProcessGUIMessage();
+  ASSERT_NE(ModalWindow, nullptr);
+  Receive(game::SetStoreDeepLink(4));
+  EXPECT_EQ(TPremiumManager::getInstance()->getStoreLink(), 4);
+  EXPECT_TRUE(MainWindow->getStoreButtonWindow()->Highlighted);
+  EXPECT_TRUE(GUIMessageQueue.IsEmpty());
+  GUIMessageQueue.ClearMessages();
+  EXPECT_TRUE(MainWindow->getStoreButtonWindow()->Highlighted);
+  SetActionState(ACTIONSTATE_NONE);
+  ProcessGUIMessage();
+  EXPECT_EQ(ModalWindow, nullptr);
+  EXPECT_TRUE(MainWindow->getStoreButtonWindow()->Highlighted);
 }
 
 }  // namespace

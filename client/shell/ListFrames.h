@@ -15,6 +15,7 @@
 #include "chat/Buddies.h"
 #include "chat/Talk.h"
 #include "protocol/MessageQueue.h"
+#include "protocol/QuestLog.h"
 #include "store/IngameShop.h"
 #include "store/Market.h"
 #include "tools/datfile/TestWorld.h"
@@ -222,15 +223,15 @@ inline std::vector<TListFrame> ListFrames() {
          return std::vector<TBytes>{game::ImbuingData(w::Backpack, {{Imbuement(1000)}, {}}, Imbuements, Items)};
        }()});
   List.push_back({"GUI queue (SCLOSENPCTRADE)", {}, FillFrame(game::CloseNpcTrade(), GUI_MESSAGE_LIMIT)});
-  // The automap marks and the quest log are another change's; until it is
-  // in, their ratios are not what they must be.
   {
     std::vector<TBytes> Marks;
     for (int i = 0; Marks.size() * 13 < FRAME_ROOM; ++i)
       Marks.push_back(game::AutomapFlag({uint16_t(32000 + i % 200), uint16_t(32000 + i / 200), 7}, 1, "mark"));
     List.push_back({"automap marks (SAUTOMAPFLAG)", {}, Marks});
+    // The quest log keeps what every frame adds: ten frames stay within its
+    // bound.
     std::vector<game::TQuest> Quests;
-    for (int i = 0; Quests.size() * 8 < FRAME_ROOM; ++i)
+    for (int i = 0; Quests.size() * 8 < FRAME_ROOM && Quests.size() < QUEST_LINES_LIMIT / 10; ++i)
       Quests.push_back({uint16_t(i), "Q" + std::to_string(i % 100), 0});
     List.push_back({"quest log (SQUESTLOG)", {}, {game::QuestLog(Quests)}});
   }

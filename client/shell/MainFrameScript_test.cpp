@@ -9,7 +9,6 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <filesystem>
 #include <fstream>
 
@@ -424,11 +423,8 @@ TEST_F(MainFrameScriptTest, ABrowserThatCannotStartIsOneLineOnStandardErrorAndNo
   for (const std::filesystem::path& Bin : {Empty, Broken}) {
     SCOPED_TRACE(Bin.filename().string());
     ::setenv("PATH", Bin.c_str(), 1);
-    const char Address[] = "https://www.example.org/account/management?";
-    char* Text = new char[sizeof Address];
-    std::memcpy(Text, Address, sizeof Address);
     testing::internal::CaptureStderr();
-    GUIMessageQueue.PushMessage({MSG_OPEN_URL, MessageWord(Text), 0});
+    GUIMessageQueue.PushMessage({MSG_OPEN_URL, MessageText("https://www.example.org/account/management?"), 0});
     ProcessGUIMessage();
     const std::string Said = testing::internal::GetCapturedStderr();
     EXPECT_TRUE(GUIMessageQueue.IsEmpty());

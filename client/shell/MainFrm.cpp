@@ -421,7 +421,7 @@ int CMainFrame::TranslateKey(Key Pressed) const {
     case Key::KeypadEnd: return GUIKEY_KEYPAD_END;
     case Key::KeypadPageUp: return GUIKEY_KEYPAD_PAGEUP;
     case Key::KeypadPageDown: return GUIKEY_KEYPAD_PAGEDOWN;
-    case Key::Enter: return (ModifierKeys & GUIKEY_ALT) != 0 ? 13 : 0;
+    case Key::Enter: return (ModifierKeys & GUIKEY_ALT) != 0 ? GUIKEY_ENTER : 0;
     default: break;
   }
   const int Index = static_cast<int>(Pressed) - static_cast<int>(Key::F1);
@@ -559,10 +559,9 @@ void CMainFrame::OnHostResolved(uint64_t LookupHandle, int Error) {
       } else {
         SetConnectionState(OFFLINE);
         Disconnect(true);
-        std::unique_ptr<char[]> Text(new char[1024]);
-        FormatNetworkError(Text.get(), -1, 1);
-        GUIMessageQueue.PushMessage({MSG_MESSAGE_BOX, MessageWord("Connection failed"), MessageWord(Text.get())});
-        Text.release();  // the message owns it
+        char Text[1024];
+        FormatNetworkError(Text, -1, 1);
+        GUIMessageQueue.PushMessage(MessageBoxMessage("Connection failed", Text));
       }
       return;
     }

@@ -39,7 +39,7 @@ namespace {
 
 // Ctrl+F and Alt+Enter, registered for both modes.
 constexpr int KEY_CTRL_F = GUIKEY_CTRL | 'F';
-constexpr int KEY_ALT_ENTER = GUIKEY_ALT | 13;
+constexpr int KEY_ALT_ENTER = GUIKEY_ALT | GUIKEY_ENTER;
 // Ctrl+J, which windows of the game screen may register; the title screen
 // has none.
 constexpr int KEY_CTRL_J = GUIKEY_CTRL | 'J';
@@ -50,9 +50,18 @@ struct TModeShortcut {
 };
 // The shortcuts of game mode.
 constexpr TModeShortcut GameShortcuts[] = {
-    {GUIKEY_CTRL | 'L', 506}, {GUIKEY_CTRL | 'Q', 506}, {GUIKEY_CTRL | 'G', 509}, {GUIKEY_CTRL | 'S', 14},
-    {GUIKEY_CTRL | 'B', 15},  {GUIKEY_CTRL | 'P', 22},  {GUIKEY_CTRL | 'Y', 921}, {GUIKEY_CTRL | 'Z', 505},
-    {GUIKEY_CTRL | 'R', 511}, {GUIKEY_CTRL | 'H', 702}, {GUIKEY_CTRL | 'T', 704}, {27, 32},
+    {GUIKEY_CTRL | 'L', ROOT_EVENT_LOGOUT},
+    {GUIKEY_CTRL | 'Q', ROOT_EVENT_LOGOUT},
+    {GUIKEY_CTRL | 'G', ROOT_EVENT_SELECT_CHARACTER},
+    {GUIKEY_CTRL | 'S', ROOT_EVENT_TOGGLE_SKILLS},
+    {GUIKEY_CTRL | 'B', ROOT_EVENT_TOGGLE_BATTLE},
+    {GUIKEY_CTRL | 'P', ROOT_EVENT_TOGGLE_VIP},
+    {GUIKEY_CTRL | 'Y', ROOT_EVENT_PREY_DIALOG},
+    {GUIKEY_CTRL | 'Z', ROOT_EVENT_BUG_REPORT},
+    {GUIKEY_CTRL | 'R', ROOT_EVENT_TOGGLE_MOUNT},
+    {GUIKEY_CTRL | 'H', ROOT_EVENT_LENS_HELP},
+    {GUIKEY_CTRL | 'T', ROOT_EVENT_JOIN_HELP_CHANNEL},
+    {GUIKEY_ESCAPE, ROOT_EVENT_STOP},
 };
 
 int SeparatorHeight() { return SkinProperties.MainWindow.SeparatorHeight; }
@@ -102,8 +111,7 @@ void SwitchViewMode(CMainWindow& Window) {
     SetFullscreenMode(TGraphicsMode{600, 500, Mode.Depth, Mode.RefreshRate});
     Window.setSize(600, 500);
   }
-  if (FrameCallbacks.FullScreenCallback != nullptr)
-    FrameCallbacks.FullScreenCallback(Settings.ViewMode == WINDOWED_MODE ? FULLSCREEN_MODE : WINDOWED_MODE);
+  FrameCallbacks.FullScreenCallback(Settings.ViewMode == WINDOWED_MODE ? FULLSCREEN_MODE : WINDOWED_MODE);
 }
 
 // Ctrl+Z.
@@ -115,11 +123,8 @@ void RequestBugReport() {
   if (ConnectionState == GAME_RUNNING && ModalWindow == nullptr) Post(MSG_BUG_REPORT_DIALOG);
 }
 
-bool GameScreenShown() { return MainWindow != nullptr && MainWindow->GameMode; }
-
 // What the windows below the shell and the packets ask of the main window.
 void RegisterMainWindowHooks() {
-  ScreenHooks.GameScreenShown = GameScreenShown;
   ScreenHooks.HasPremiumWindow = [] { return MainWindow != nullptr && MainWindow->hasPremiumWindow(); };
   ScreenHooks.ConsoleWindow = []() -> CConsoleWindow* {
     return MainWindow != nullptr ? MainWindow->ConsoleWindow : nullptr;
@@ -129,7 +134,7 @@ void RegisterMainWindowHooks() {
   ScreenHooks.ResizeMainWindow = ResizeMainWindow;
   ScreenHooks.ChangeEngine = ChangeEngine;
   ScreenHooks.SaveSettings = SaveSettings;
-  GameScreenHooks.GameScreenShown = GameScreenShown;
+  GameScreenHooks.GameScreenShown = [] { return MainWindow != nullptr && MainWindow->GameMode; };
   GameScreenHooks.UpdateExpertPvPButtons = UpdateExpertPvPButtons;
   GameScreenHooks.UpdateUnjustPointsWindow = UpdateUnjustPointsWindow;
   GameScreenHooks.SetPremiumWindowFeatures = SetPremiumWindowFeatures;
@@ -148,8 +153,8 @@ CMainWindow::CMainWindow(int NewWidth, int NewHeight) {
     CGUIComponent::setSize(NewWidth, NewHeight);
     setGameMode(false);
     InGame = false;
-    RegisterShortcut(KEY_CTRL_F, this, EVENT_TOGGLE_FULLSCREEN);
-    RegisterShortcut(KEY_ALT_ENTER, this, EVENT_TOGGLE_FULLSCREEN);
+    RegisterShortcut(KEY_CTRL_F, this, ROOT_EVENT_TOGGLE_FULLSCREEN);
+    RegisterShortcut(KEY_ALT_ENTER, this, ROOT_EVENT_TOGGLE_FULLSCREEN);
   }
   ORVEK_CATCH2(NewWidth, NewHeight)
 }
@@ -373,14 +378,14 @@ void CMainWindow::handleEvent(int Event) {
     switch (Event) {
       case ROOT_EVENT_CANCEL: SetActionState(ACTIONSTATE_NONE); break;
       case ROOT_EVENT_EXIT:
-        if (FrameCallbacks.CloseCallback != nullptr) FrameCallbacks.CloseCallback();
+        FrameCallbacks.CloseCallback();
         break;
-      case 8: Post(MSG_OPTIONS_MENU); break;
-      case 14: ToggleContentWindow(*this, SKILLS_WINDOW); break;
-      case 15: ToggleContentWindow(*this, BATTLE_WINDOW); break;
-      case 22: ToggleContentWindow(*this, VIP_WINDOW); break;
-      case 23: minimizeInventory(false); break;
-      case 24: expandInventory(false); break;
+      case ROOT_EVENT_OPTIONS_MENU: Post(MSG_OPTIONS_MENU); break;
+      case ROOT_EVENT_TOGGLE_SKILLS: ToggleContentWindow(*this, SKILLS_WINDOW); break;
+      case ROOT_EVENT_TOGGLE_BATTLE: ToggleContentWindow(*this, BATTLE_WINDOW); break;
+      case ROOT_EVENT_TOGGLE_VIP: ToggleContentWindow(*this, VIP_WINDOW); break;
+      case ROOT_EVENT_MINIMIZE_INVENTORY: minimizeInventory(false); break;
+      case ROOT_EVENT_EXPAND_INVENTORY: expandInventory(false); break;
       case ROOT_EVENT_ABORT_CONNECTION: {
         const int State = ConnectionState;
         Disconnect(false);
@@ -394,42 +399,42 @@ void CMainWindow::handleEvent(int Event) {
         SetActionState(ACTIONSTATE_NONE);
         break;
       }
-      case 32:
+      case ROOT_EVENT_STOP:
         ClearPlayerPath();
         AttackTarget = 0;
         FollowTarget = 0;
         SendStop();
         break;
-      case 33:
+      case ROOT_EVENT_COPY_TAINTED_TEXT:
         CopyTaintedTextToClipboard();
         SetActionState(ACTIONSTATE_NONE);
         break;
-      case 39:
+      case ROOT_EVENT_QUEST_LOG:
         SendRequestQuestLog();
         Post(MSG_QUEST_LOG_DIALOG, -1);
         break;
-      case 44: Post(MSG_SHOW_PREMIUM_WIDGET); break;
-      case 45: OpenStore(true, 2, ""); break;
-      case 409:
+      case ROOT_EVENT_SHOW_PREMIUM_WIDGET: Post(MSG_SHOW_PREMIUM_WIDGET); break;
+      case ROOT_EVENT_OPEN_STORE: OpenStore(true, 2, ""); break;
+      case ROOT_EVENT_EXPORT_DATA:
         GUIMessageQueue.PushMessageFront({MSG_EXPORT_DATA, 0, 0});
         SetActionState(ACTIONSTATE_NONE);
         break;
-      case EVENT_TOGGLE_FULLSCREEN: SwitchViewMode(*this); break;
-      case EVENT_BUG_REPORT: RequestBugReport(); break;
+      case ROOT_EVENT_TOGGLE_FULLSCREEN: SwitchViewMode(*this); break;
+      case ROOT_EVENT_BUG_REPORT: RequestBugReport(); break;
       case ROOT_EVENT_LOGOUT:
         SetActionState(ACTIONSTATE_NONE);
         ReconnectPending = false;
         SendLogout();
         break;
-      case 507: Post(MSG_CONFIRM_LEAVE_GAME); break;
-      case 509: Post(MSG_SELECT_CHARACTER_DIALOG, 300); break;
+      case ROOT_EVENT_CONFIRM_LEAVE_GAME: Post(MSG_CONFIRM_LEAVE_GAME); break;
+      case ROOT_EVENT_SELECT_CHARACTER: Post(MSG_SELECT_CHARACTER_DIALOG, 300); break;
       case ROOT_EVENT_ENTER_WORLD:
         GUIMessageQueue.ClearMessages();
         SetActionState(ACTIONSTATE_NONE);
         SendEnterWorld();
         break;
-      case 511: SendMount(!IsPlayerMounted()); break;
-      case 512:
+      case ROOT_EVENT_TOGGLE_MOUNT: SendMount(!IsPlayerMounted()); break;
+      case ROOT_EVENT_RECONNECT:
         Disconnect(false);
         LeaveGame();
         ReconnectPending = true;
@@ -437,20 +442,20 @@ void CMainWindow::handleEvent(int Event) {
         SetActionState(ACTIONSTATE_NONE);
         Post(MSG_RECONNECT_LOGIN_SERVER);
         break;
-      case 603: ToggleContentWindow(*this, UNJUSTPOINTS_WINDOW); break;
-      case 701: Post(MSG_HELP_MENU); break;
-      case 702:
+      case ROOT_EVENT_TOGGLE_UNJUST_POINTS: ToggleContentWindow(*this, UNJUSTPOINTS_WINDOW); break;
+      case ROOT_EVENT_HELP_MENU: Post(MSG_HELP_MENU); break;
+      case ROOT_EVENT_LENS_HELP:
         SetActionState(ACTIONSTATE_NONE);
         Post(MSG_START_LENS_HELP);
         break;
-      case 704: SendJoinChannel(7); break;
+      case ROOT_EVENT_JOIN_HELP_CHANNEL: SendJoinChannel(7); break;
       case ROOT_EVENT_ENTER_WORLD_AND_STORE:
         GUIMessageQueue.ClearMessages();
         SetActionState(ACTIONSTATE_NONE);
         SendEnterWorld();
         OpenStore(true, 5, "");
         break;
-      case 921: Post(MSG_PREY_DIALOG); break;
+      case ROOT_EVENT_PREY_DIALOG: Post(MSG_PREY_DIALOG); break;
       default: break;
     }
   }
@@ -615,7 +620,7 @@ std::string GetWindowTitle() { return LastWindowTitle; }
 void UpdateWindowTitle(std::string Title) {
   ORVEK_TRY {
     LastWindowTitle = ComposeWindowTitle(Title.c_str());
-    if (FrameCallbacks.SetTitleCallback != nullptr) FrameCallbacks.SetTitleCallback(Title.c_str());
+    FrameCallbacks.SetTitleCallback(Title.c_str());
   }
   ORVEK_CATCH0()
 }

@@ -38,13 +38,6 @@ struct TNPCGood;
 struct TNPCWare;
 struct TPremiumTrigger;
 
-// The main window's own events (besides the buttons' and boxes' of the
-// event table).
-enum : int {
-  EVENT_TOGGLE_FULLSCREEN = 504,
-  EVENT_BUG_REPORT = 505,
-};
-
 class CMainWindow : public CGUIComposite {
  public:
   CMainWindow(int Width, int Height);

@@ -21,7 +21,7 @@
 #include "gui/Help.h"
 #include "gui/GUIFixture.h"
 #include "platform/sys/Clock.h"
-#include "protocol/GameWorldFixture.h"
+#include "shell/GameScreenFixture.h"
 #include "shell/InputRouting.h"
 #include "protocol/PremiumManager.h"
 #include "shell/MessagePump.h"
@@ -40,7 +40,7 @@
 namespace {
 
 using protocol_test::TBytes;
-using protocol_test::TGameWorldTest;
+using shell_test::TGameScreenTest;
 using ::testing::HasSubstr;
 namespace game = tools::game;
 namespace w = tools::dat::world;
@@ -73,10 +73,10 @@ std::vector<int> TakeQueued() {
   return Types;
 }
 
-class MainWindowTest : public TGameWorldTest {
+class MainWindowTest : public TGameScreenTest {
  protected:
   void SetUp() override {
-    TGameWorldTest::SetUp();
+    TGameScreenTest::SetUp();
     SetDefaultSettings();
     Settings.OpenDialogs.clear();
     Settings.ConsoleHeight = 0;
@@ -92,7 +92,7 @@ class MainWindowTest : public TGameWorldTest {
     ModalWindow = nullptr;
     SetActionState(ACTIONSTATE_NONE);
     GameLoginValues = TGameLoginValues();
-    TGameWorldTest::TearDown();
+    TGameScreenTest::TearDown();
     ExitTalk();
     SetDefaultSettings();
     InitGUILookRecords();

@@ -38,12 +38,6 @@
 
 namespace {
 
-char* Text(const char* Value) {
-  char* Copy = new char[std::strlen(Value) + 1];
-  std::strcpy(Copy, Value);
-  return Copy;
-}
-
 using TMessage = CMessageQueue::TMessageData;
 
 // The frame's callbacks as the pump calls them.
@@ -150,10 +144,10 @@ TEST_F(MessageActionsTest, EveryActionWithAndWithoutItsWindows) {
   const std::vector<TActionRow> Rows = {
       {"show the premium widget", [] { return TMessage{MSG_SHOW_PREMIUM_WIDGET, 0, 0}; }, {},
        [](EWindows, const TMessage&) {}, {}, {}},
-      {"add a VIP name", [] { return TMessage{MSG_ADD_VIP_NAME, MessageWord(Text("Ann")), 0}; },
+      {"add a VIP name", [] { return TMessage{MSG_ADD_VIP_NAME, MessageText("Ann"), 0}; },
        [] { AddVIPName("ann"); },
        [](EWindows, const TMessage&) { EXPECT_NE(FindConsoleFilter(TALK_NONE, "Ann", -1, VIPNameList), -1); }, {}, {}},
-      {"remove a VIP name", [] { return TMessage{MSG_REMOVE_VIP_NAME, MessageWord(Text("ANN")), 0}; },
+      {"remove a VIP name", [] { return TMessage{MSG_REMOVE_VIP_NAME, MessageText("ANN"), 0}; },
        [] { AddVIPName("Ann"); },
        [](EWindows, const TMessage&) { EXPECT_EQ(FindConsoleFilter(TALK_NONE, "Ann", -1, VIPNameList), -1); }, {}, {}},
       {"export", [] { return TMessage{MSG_EXPORT_DATA, 0, 0}; }, {},
@@ -166,7 +160,7 @@ TEST_F(MessageActionsTest, EveryActionWithAndWithoutItsWindows) {
       {"NPC message tick ends the pass", [] { return TMessage{MSG_NPC_MESSAGE_TICK, 0, 0}; },
        [] { TMessageStorage::getInstance()->startBlock("Sam", {0, 0, 0}, "Hello."); GUIMessageQueue.ClearMessages(); },
        [](EWindows, const TMessage&) {}, {}, {MSG_EXIT_DIALOG}},
-      {"private channel", [] { return TMessage{MSG_OPEN_PRIVATE_CHANNEL, 0, MessageWord(Text("Bob"))}; }, {},
+      {"private channel", [] { return TMessage{MSG_OPEN_PRIVATE_CHANNEL, 0, MessageText("Bob")}; }, {},
        [this](EWindows W, const TMessage&) {
          if (W != WITH_WINDOWS) return;
          ASSERT_EQ(Console()->TabWindow->getTabs().size(), 1u);
@@ -353,7 +347,7 @@ TEST_F(MessageActionsTest, EveryActionWithAndWithoutItsWindows) {
       {"exit", [] { return TMessage{MSG_EXIT_CLIENT, 0, 0}; }, {},
        [](EWindows, const TMessage&) { EXPECT_EQ(Callbacks, std::vector<std::string>{"close"}); }, {}, {}},
       {"open an address",
-       [] { return TMessage{MSG_OPEN_URL, MessageWord(Text("https://www.orvek.example/account")), 0}; }, {},
+       [] { return TMessage{MSG_OPEN_URL, MessageText("https://www.orvek.example/account"), 0}; }, {},
        [](EWindows, const TMessage&) {
          EXPECT_EQ(Callbacks, std::vector<std::string>{"open https://www.orvek.example/account"});
        },
@@ -483,7 +477,7 @@ TEST_F(MessageActionsTest, HidingThePremiumWidgetTwiceStartsThenStopsTheHighligh
 TEST_F(MessageActionsTest, AReconnectWhileOfflineQueuesTheLoginPairBehindWhatWaits) {
   LoadGraphics();
   GUIMessageQueue.PushMessage({MSG_RECONNECT_LOGIN_SERVER, 0, 0});
-  GUIMessageQueue.PushMessage({MSG_MESSAGE_BOX, MessageWord("Info"), MessageWord(Text("first"))});
+  GUIMessageQueue.PushMessage({MSG_MESSAGE_BOX, MessageWord("Info"), MessageText("first")});
   GUIMessageQueue.PushMessage({MSG_EXPORT_DATA_DIALOG, 0, 0});
   ProcessGUIMessage();
   EXPECT_FALSE(ReconnectPending);

@@ -73,11 +73,6 @@ const char* const UPDATING_TEXT =
 
 bool IsArrowKey(int Key) { return Key >= GUIKEY_UP && Key <= GUIKEY_DOWN; }
 
-const char* TextOf(intptr_t Word) {
-  const char* Text = MessagePointer<const char>(Word);
-  return Text != nullptr ? Text : "";
-}
-
 template <typename T>
 T& RecordOf(intptr_t Word) {
   T* Record = MessagePointer<T>(Word);
@@ -167,8 +162,8 @@ bool HandleAction(CMessageQueue::TMessageData& Message, TOutcome& Outcome) {
       UpdatePremiumWindow(true);
       return true;
     case MSG_HIDE_PREMIUM_WIDGET: HidePremiumWidget(); return true;
-    case MSG_ADD_VIP_NAME: AddVIPName(TextOf(Data1)); return true;
-    case MSG_REMOVE_VIP_NAME: RemoveVIPName(TextOf(Data1)); return true;
+    case MSG_ADD_VIP_NAME: AddVIPName(MessageTextOf(Data1)); return true;
+    case MSG_REMOVE_VIP_NAME: RemoveVIPName(MessageTextOf(Data1)); return true;
     case MSG_EXPORT_DATA: ExportData(); return true;
     case MSG_START_USE_WITH: SetActionState(ACTIONSTATE_USE_WITH); return true;
     case MSG_START_TRADE_WITH: SetActionState(ACTIONSTATE_TRADE_WITH); return true;
@@ -182,7 +177,8 @@ bool HandleAction(CMessageQueue::TMessageData& Message, TOutcome& Outcome) {
       return true;
     case MSG_OPEN_PRIVATE_CHANNEL:
       if (CConsoleWindow* Window = Console())
-        Window->openPrivateChannel(TALK_PRIVATE_MESSAGE, TALK_PRIVATE_MESSAGE, TextOf(Data2), -1, TextOf(Data2));
+        Window->openPrivateChannel(TALK_PRIVATE_MESSAGE, TALK_PRIVATE_MESSAGE, MessageTextOf(Data2), -1,
+                                   MessageTextOf(Data2));
       return true;
     case MSG_OPEN_CHANNEL:
     case MSG_OPEN_OWN_CHANNEL:
@@ -277,22 +273,19 @@ bool HandleAction(CMessageQueue::TMessageData& Message, TOutcome& Outcome) {
       return true;
     case MSG_RELOAD_PICTURES: ReloadPictureFile(); return true;
     case MSG_PATCH_AND_RESTART: {
-      const size_t Size = std::strlen(UPDATING_TEXT) + 1;
-      char* Text = new char[Size];
-      std::memcpy(Text, UPDATING_TEXT, Size);
-      GUIMessageQueue.PushMessage({MSG_MESSAGE_BOX, MessageWord(UPDATING_CAPTION), MessageWord(Text)});
+      GUIMessageQueue.PushMessage(MessageBoxMessage(UPDATING_CAPTION, UPDATING_TEXT));
       GUIMessageQueue.PushMessage({MSG_EXIT_FOR_PATCH, 0, 0});
       return true;
     }
     case MSG_EXIT_FOR_PATCH:
-      if (FrameCallbacks.ExitForPatchCallback != nullptr) FrameCallbacks.ExitForPatchCallback();
+      FrameCallbacks.ExitForPatchCallback();
       return true;
     case MSG_EXIT_CLIENT:
-      if (FrameCallbacks.CloseCallback != nullptr) FrameCallbacks.CloseCallback();
+      FrameCallbacks.CloseCallback();
       return true;
     case MSG_OPEN_URL:
       // The pump frees the address afterwards.
-      if (FrameCallbacks.OpenURLCallback != nullptr) FrameCallbacks.OpenURLCallback(TextOf(Data1));
+      FrameCallbacks.OpenURLCallback(MessageTextOf(Data1));
       return true;
     default: return false;
   }
@@ -307,8 +300,10 @@ void HandleMessage(CMessageQueue::TMessageData& Message, TOutcome& Outcome) {
   // A message about a component that is gone does nothing.
   if (NamesComponent(Message.Type) && !IsLiveComponent(Data1)) return;
   switch (Message.Type) {
-    case MSG_MESSAGE_BOX: ModalWindow = OpenMessageBox(TextOf(Data1), TextOf(Data2)); break;
-    case MSG_FORMATTED_MESSAGE_BOX: ModalWindow = OpenFormattedMessageBox(TextOf(Data1), TextOf(Data2)); break;
+    case MSG_MESSAGE_BOX: ModalWindow = OpenMessageBox(MessageTextOf(Data1), MessageTextOf(Data2)); break;
+    case MSG_FORMATTED_MESSAGE_BOX:
+      ModalWindow = OpenFormattedMessageBox(MessageTextOf(Data1), MessageTextOf(Data2));
+      break;
     case MSG_CONNECTING_LOGIN:
       ModalWindow = OpenWaitDialog("Connecting", "Your character list is being loaded. Please wait.");
       break;
@@ -320,7 +315,8 @@ void HandleMessage(CMessageQueue::TMessageData& Message, TOutcome& Outcome) {
       break;
     case MSG_LOGIN_WAIT: ModalWindow = OpenLoginQueueDialog(&RecordOf<TLoginWaitData>(Data1)); break;
     case MSG_CONFIRM_LEAVE_GAME:
-      ModalWindow = OpenYesNoDialog("Warning", "Are you sure you want to leave Orvek?", MainWindow, 506, 2);
+      ModalWindow = OpenYesNoDialog("Warning", "Are you sure you want to leave Orvek?", MainWindow, ROOT_EVENT_LOGOUT,
+                                    ROOT_EVENT_CANCEL);
       break;
     case MSG_EXIT_DIALOG: ModalWindow = OpenExitDialog(); break;
     case MSG_ENTER_GAME_DIALOG: ModalWindow = OpenEnterGameDialog(); break;
@@ -334,7 +330,7 @@ void HandleMessage(CMessageQueue::TMessageData& Message, TOutcome& Outcome) {
       ModalWindow = OpenYesNoDialog("Link Copy Warning",
                                     "Warning!\nYou are about to copy a link. Keep in mind that unofficial\n"
                                     "websites may be used to hack your account! Continue?",
-                                    MainWindow, 33, 2);
+                                    MainWindow, ROOT_EVENT_COPY_TAINTED_TEXT, ROOT_EVENT_CANCEL);
       break;
     case MSG_ACCOUNT_DATA_WARNING:
       ModalWindow = OpenMessageBox("Account Data Warning",
@@ -370,7 +366,7 @@ void HandleMessage(CMessageQueue::TMessageData& Message, TOutcome& Outcome) {
     case MSG_CHANNEL_DIALOG: {
       const int* Ids = MessagePointer<const int>(Data1);
       ORVEK_CHECK_TEXT(Ids != nullptr, "Data1!=NULL", "", 0, "", 0);
-      ModalWindow = OpenNewChannelDialog(Ids[0], Ids + 1, TextOf(Data2));
+      ModalWindow = OpenNewChannelDialog(Ids[0], Ids + 1, MessageTextOf(Data2));
       break;
     }
     case MSG_INVITE_TO_CHANNEL_DIALOG: ModalWindow = OpenChannelInviteDialog(static_cast<int>(Data1)); break;
@@ -419,7 +415,7 @@ void HandleMessage(CMessageQueue::TMessageData& Message, TOutcome& Outcome) {
           "the Orvek Migration Tool.\nPlease note that this process may take some time to\ncomplete. We strongly "
           "recommend you do not start it\nunless your character is safely located in a secure\narea such as a "
           "protection zone.Would you like to continue?",
-          MainWindow, 409, 2);
+          MainWindow, ROOT_EVENT_EXPORT_DATA, ROOT_EVENT_CANCEL);
       break;
     case MSG_EXPORT_SUCCESSFUL: ModalWindow = OpenExportSuccessfulDialog(); break;
     case MSG_DOWNLOAD_DIALOG: ModalWindow = OpenDownloadDialog(static_cast<int>(Data1)); break;
@@ -427,7 +423,7 @@ void HandleMessage(CMessageQueue::TMessageData& Message, TOutcome& Outcome) {
       if (GetNumberOfErrorReports() > 0) ModalWindow = OpenErrorReportDialog();
       break;
     case MSG_SIMPLE_EDIT_TEXT_DIALOG: {
-      const std::string Text = TextOf(Data1);
+      const std::string Text = MessageTextOf(Data1);
       ModalWindow = OpenSimpleEditTextDialog(Text.c_str(), static_cast<int>(Data2 & 0xFFFF),
                                              [](const char* Entered) { SendGuildMessage(Entered); });
       break;

@@ -52,8 +52,8 @@ intptr_t Coordinate() { return MessageWord(new TCoordinate{32000, 32001, 7}); }
 
 std::vector<TPayloadCase> PayloadCases() {
   return {
-      {MSG_MESSAGE_BOX, [] { return CMessageQueue::TMessageData{1, MessageWord("Sorry"), MessageWord(Text("no"))}; }},
-      {MSG_FORMATTED_MESSAGE_BOX, [] { return CMessageQueue::TMessageData{2, MessageWord("Info"), MessageWord(Text("<b>x"))}; }},
+      {MSG_MESSAGE_BOX, [] { return CMessageQueue::TMessageData{1, MessageWord("Sorry"), MessageText("no")}; }},
+      {MSG_FORMATTED_MESSAGE_BOX, [] { return CMessageQueue::TMessageData{2, MessageWord("Info"), MessageText("<b>x")}; }},
       {MSG_LOGIN_WAIT,
        [] {
          auto* Wait = new TLoginWaitData;
@@ -98,7 +98,7 @@ std::vector<TPayloadCase> PayloadCases() {
        [] { return CMessageQueue::TMessageData{34, Coordinate(), MessageWord(new TAutomapMarker)}; }},
       {MSG_SURVEY_INVITATION_DIALOG,
        [] { return CMessageQueue::TMessageData{46, MessageWord(new TSurveyInvitationData), 0}; }},
-      {MSG_SIMPLE_EDIT_TEXT_DIALOG, [] { return CMessageQueue::TMessageData{63, MessageWord(Text("guild news")), 255}; }},
+      {MSG_SIMPLE_EDIT_TEXT_DIALOG, [] { return CMessageQueue::TMessageData{63, MessageText("guild news"), 255}; }},
       {MSG_REPORT_DIALOG, [] { return CMessageQueue::TMessageData{70, 0, MessageWord(new TReportData("Bob", false))}; }},
       {MSG_SERVER_MODAL_DIALOG,
        [] { return CMessageQueue::TMessageData{73, MessageWord(new TServerModalDialogData), 0}; }},
@@ -106,14 +106,14 @@ std::vector<TPayloadCase> PayloadCases() {
        [] { return CMessageQueue::TMessageData{87, MessageWord(new TAutomapContextData), 0}; }},
       // Actions that open no window: without the console and the side
       // column their payloads are freed.
-      {MSG_ADD_VIP_NAME, [] { return CMessageQueue::TMessageData{28, MessageWord(Text("Ann")), 0}; }},
-      {MSG_REMOVE_VIP_NAME, [] { return CMessageQueue::TMessageData{29, MessageWord(Text("Ann")), 0}; }},
-      {MSG_OPEN_PRIVATE_CHANNEL, [] { return CMessageQueue::TMessageData{56, 0, MessageWord(Text("Ann"))}; }},
+      {MSG_ADD_VIP_NAME, [] { return CMessageQueue::TMessageData{28, MessageText("Ann"), 0}; }},
+      {MSG_REMOVE_VIP_NAME, [] { return CMessageQueue::TMessageData{29, MessageText("Ann"), 0}; }},
+      {MSG_OPEN_PRIVATE_CHANNEL, [] { return CMessageQueue::TMessageData{56, 0, MessageText("Ann")}; }},
       {MSG_SHOW_NPC_CHANNEL, [] { return CMessageQueue::TMessageData{60, MessageWord(OpenChannelBuffer(TALK_FROM_NPC, TALK_TO_NPC, nullptr, NPC_CHANNEL_ID)), 0}; }},
       {MSG_NPC_TRADE_OPEN, [] { return CMessageQueue::TMessageData{64, 2, MessageWord(new TNPCWare[2])}; }},
       {MSG_NPC_TRADE_GOODS,
        [] { return CMessageQueue::TMessageData{65, MessageWord(new TNPCGoodsData), MessageWord(new TNPCGood[3])}; }},
-      {MSG_OPEN_URL, [] { return CMessageQueue::TMessageData{103, MessageWord(Text("https://www.orvek.example/")), 0}; }},
+      {MSG_OPEN_URL, [] { return CMessageQueue::TMessageData{103, MessageText("https://www.orvek.example/"), 0}; }},
   };
 }
 
@@ -178,7 +178,7 @@ TEST_F(MessagePumpTest, AQueueThatIsClearedFreesEveryPayload) {
 
 TEST_F(MessagePumpTest, OneWindowAtATimeCentredOrAtThePointer) {
   LoadGraphics();
-  GUIMessageQueue.PushMessage({MSG_MESSAGE_BOX, MessageWord("Sorry"), MessageWord(Text("first"))});
+  GUIMessageQueue.PushMessage({MSG_MESSAGE_BOX, MessageWord("Sorry"), MessageText("first")});
   GUIMessageQueue.PushMessage({MSG_EXIT_DIALOG, 0, 0});
   GUIMessageQueue.PushMessage({MSG_VIP_CONTEXT_MENU, 0, 0});
   ProcessGUIMessage();
@@ -354,7 +354,7 @@ TEST_F(MessagePumpTest, LaterReportStepsOnlyRightAfterTheFormerStep) {
   ProcessGUIMessage();  // the step-1 dialog is closed, then step 2 opens
   EXPECT_EQ(Step(), 2);
   EndWindow();
-  GUIMessageQueue.PushMessage({MSG_MESSAGE_BOX, MessageWord("Info"), MessageWord(Text("between"))});
+  GUIMessageQueue.PushMessage({MSG_MESSAGE_BOX, MessageWord("Info"), MessageText("between")});
   GUIMessageQueue.PushMessage({MSG_REPORT_DIALOG, 3, MessageWord(new TReportData("Ann", false))});
   ProcessGUIMessage();
   EXPECT_EQ(ModalCaption(), "Info");
@@ -431,7 +431,7 @@ TEST_F(MessagePumpTest, EveryModalWindowLiesWhollyOnTheScreen) {
   Cases.push_back({MSG_CLONE_HOTKEY_PRESET_DIALOG,
                    [] { return CMessageQueue::TMessageData{42, MessageWord(new std::vector<THotkey>), 0}; }});
   Cases.push_back({MSG_REMOVE_HOTKEY_PRESET_DIALOG,
-                   [] { return CMessageQueue::TMessageData{43, MessageWord(Text("Knight")), 0}; }});
+                   [] { return CMessageQueue::TMessageData{43, MessageText("Knight"), 0}; }});
   Cases.push_back({MSG_MESSAGE_BOX, [] {
                      const std::string Long = LongText(900);
                      return CMessageQueue::TMessageData{1, MessageWord("Sorry"), MessageWord(Text(Long.c_str()))};
@@ -564,7 +564,7 @@ TEST_F(MessagePumpTest, ErrorsNameTheTypeAndBothWindowsInFullAndThePumpGoesOn) {
   GUIMessageQueue.PushMessage({0, 0, 0});
   // A wait box without its record: the opener refuses it.
   GUIMessageQueue.PushMessage({MSG_LOGIN_WAIT, 0, 0});
-  GUIMessageQueue.PushMessage({MSG_MESSAGE_BOX, MessageWord("Sorry"), MessageWord(Text("still shown"))});
+  GUIMessageQueue.PushMessage({MSG_MESSAGE_BOX, MessageWord("Sorry"), MessageText("still shown")});
   ProcessGUIMessage();
   EXPECT_TRUE(GUIMessageQueue.IsEmpty());
   EXPECT_EQ(ModalCaption(), "Sorry");
@@ -595,7 +595,7 @@ TEST_F(MessagePumpTest, TheTokenDialogRefusesTokensTheAccountCannotHold) {
   EXPECT_EQ(Account.getToken(), "");
   EXPECT_EQ(QueuedTypes(), std::vector<int>{MSG_RECONNECT_LOGIN_SERVER});
   GUIMessageQueue.ClearMessages();
-  GUIMessageQueue.PushMessage({MSG_MESSAGE_BOX, MessageWord("Info"), MessageWord(Text("stays"))});
+  GUIMessageQueue.PushMessage({MSG_MESSAGE_BOX, MessageWord("Info"), MessageText("stays")});
   EXPECT_TRUE(TokenDialogCancel(MSG_RECONNECT_LOGIN_SERVER));
   EXPECT_EQ(QueuedTypes(), std::vector<int>{MSG_MESSAGE_BOX});
 }

@@ -1,7 +1,5 @@
 #include "shell/Modules.h"
 
-#include <cstring>
-
 #include "chat/Talk.h"
 #include "graphics/Graphics.h"
 #include "graphics/SpriteFile.h"
@@ -42,10 +40,7 @@ constexpr uint32_t CLIPBOARD_BUFFER_SIZE = 1024;
 void QueueConfigurationBox(int Version) {
   const char* Text = Version != 0 && Version > SETTINGS_FILE_VERSION ? NEWER_CONFIGURATION_TEXT
                                                                      : BROKEN_CONFIGURATION_TEXT;
-  const size_t Length = std::strlen(Text) + 1;
-  char* Owned = new char[Length];
-  std::memcpy(Owned, Text, Length);
-  GUIMessageQueue.PushMessage({MSG_MESSAGE_BOX, MessageWord(LOADING_CONFIGURATION_FAILED), MessageWord(Owned)});
+  GUIMessageQueue.PushMessage(MessageBoxMessage(LOADING_CONFIGURATION_FAILED, Text));
 }
 
 void ClearShortcuts() {

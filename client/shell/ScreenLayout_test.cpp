@@ -551,9 +551,9 @@ std::vector<TOpener> Openers() {
     return M{MSG_SURVEY_INVITATION_DIALOG, MessageWord(Invitation), 0};
   };
   return {
-      {"message box", None, [] { return M{MSG_MESSAGE_BOX, MessageWord("Sorry"), MessageWord(Text("Wrong password."))}; }},
+      {"message box", None, [] { return M{MSG_MESSAGE_BOX, MessageWord("Sorry"), MessageText("Wrong password.")}; }},
       {"formatted box", None,
-       [] { return M{MSG_FORMATTED_MESSAGE_BOX, MessageWord("Info"), MessageWord(Text("<b>Hello</b> world"))}; }},
+       [] { return M{MSG_FORMATTED_MESSAGE_BOX, MessageWord("Info"), MessageText("<b>Hello</b> world")}; }},
       {"connecting login", None, Plain(MSG_CONNECTING_LOGIN)},
       {"connecting game", None, Plain(MSG_CONNECTING_GAME)},
       {"connection lost", [] { ConnectionLost = true; }, Plain(MSG_CONNECTION_LOST)},
@@ -642,7 +642,7 @@ std::vector<TOpener> Openers() {
        }},
       {"clone hotkey preset", None,
        [] { return M{MSG_CLONE_HOTKEY_PRESET_DIALOG, MessageWord(new std::vector<THotkey>(2)), 0}; }},
-      {"remove hotkey preset", None, [] { return M{MSG_REMOVE_HOTKEY_PRESET_DIALOG, MessageWord(Text("Knight")), 0}; }},
+      {"remove hotkey preset", None, [] { return M{MSG_REMOVE_HOTKEY_PRESET_DIALOG, MessageText("Knight"), 0}; }},
       {"general options", None, Plain(MSG_GENERAL_OPTIONS_DIALOG)},
       {"message of the day", None, Plain(MSG_MESSAGE_OF_THE_DAY)},
       {"first survey invitation", [] { Settings.Survey.State = SURVEY_NOT_ANSWERED; }, Survey},
@@ -657,7 +657,7 @@ std::vector<TOpener> Openers() {
          SetErrorReportDate("Thu Jan  1 00:00:00 1970");
        },
        Plain(MSG_ERROR_REPORT_DIALOG)},
-      {"simple edit text", None, [] { return M{MSG_SIMPLE_EDIT_TEXT_DIALOG, MessageWord(Text("guild news")), 255}; }},
+      {"simple edit text", None, [] { return M{MSG_SIMPLE_EDIT_TEXT_DIALOG, MessageText("guild news"), 255}; }},
       {"tutorial hint", None, Plain(MSG_TUTORIAL_HINT, 1)},
       {"report a name", None, [] { return M{MSG_REPORT_DIALOG, 0, MessageWord(new TReportData("Bob", false))}; }},
       {"report, step 2", None, Plain(MSG_REPORT_DIALOG, 2)},

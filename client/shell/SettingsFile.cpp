@@ -1,5 +1,6 @@
 #include "shell/SettingsFile.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -30,6 +31,8 @@ class TSettingsReader {
   void ReadValue(const std::string& Key, int& Version);
 
  private:
+  void Read(const TSettingKey& Entry, int& Version);
+  void ReadOlderKey(const std::string& Key);
   bool YesNo() { return std::strcmp(Script.ReadIdentifier(), "yes") == 0; }
   int Number() { return Script.ReadNumber(); }
   std::string Text() { return Script.ReadString(); }
@@ -128,152 +131,94 @@ void TSettingsReader::Hotkey(bool Named) {
 }
 
 void TSettingsReader::ReadValue(const std::string& Key, int& Version) {
+  if (const TSettingKey* Entry = FindSettingKey(Key.c_str()))
+    Read(*Entry, Version);
+  else
+    ReadOlderKey(Key);
+}
+
+void TSettingsReader::Read(const TSettingKey& Entry, int& Version) {
   TSettings& S = Settings;
-  if (Key == "version") {
-    Version = Number();
-  } else if (Key == "engine") {
-    S.Engine = Number();
-  } else if (Key == "fullscreenmode") {
-    FullscreenMode();
-  } else if (Key == "basicbrightness") {
-    SetBrightness(Number());
-  } else if (Key == "windowsmousepointer") {
-    S.WindowsMousepointer = YesNo();
-  } else if (Key == "lighteffects") {
-    S.LightEffects = YesNo();
-  } else if (Key == "textualeffects") {
-    S.TextualEffects = YesNo();
-  } else if (Key == "creatureinfo") {
-    S.CreatureInfo = Number();
-  } else if (Key == "creaturemarks") {
-    S.CreatureMarks = YesNo();
-  } else if (Key == "creatureicons") {
-    S.CreatureIcons = YesNo();
-  } else if (Key == "creaturepvpframes") {
-    S.CreaturePvPFrames = YesNo();
-  } else if (Key == "nostretching") {
-    S.NoStretching = YesNo() ? 1 : 0;
-  } else if (Key == "antialiasing") {
-    S.Antialiasing = YesNo();
-  } else if (Key == "confineframerate") {
-    S.ConfineFramerate = Number();
-  } else if (Key == "hotkeypreset") {
-    Hotkey(true);
-  } else if (Key == "hotkeyactivepreset") {
-    S.HotkeyActivePreset = Text();
-  } else if (Key == "autoswitchpreset") {
-    S.AutoSwitchPreset = YesNo();
-  } else if (Key == "windowedmode") {
-    Symbol('(');
-    const int x = Number();
-    Symbol(',');
-    const int y = Number();
-    Symbol(',');
-    const int Width = Number();
-    Symbol(',');
-    const int Height = Number();
-    Symbol(',');
-    const bool Maximised = YesNo();
-    Symbol(')');
-    SetWindowedMode(x, y, Width, Height, Maximised);
-  } else if (Key == "consoleheight") {
-    S.ConsoleHeight = Number();
-  } else if (Key == "automapzoom") {
-    S.AutomapZoom = Number();
-  } else if (Key == "contentwindow") {
-    const std::vector<int> Values = Numbers(2);
-    S.ContentWindow.at(S.ContentWindowCount) = TContentWindowHeight{Values[0], Values[1]};
-    ++S.ContentWindowCount;
-  } else if (Key == "buddysortmethods") {
-    const std::vector<int> Methods = Numbers(3);
-    for (int Method : Methods) TBuddyManager::getInstance().setSortMethod(Method);
-  } else if (Key == "buddyhideoffline") {
-    TBuddyManager::getInstance().HideOffline = YesNo();
-    TBuddyManager::getInstance().sortBuddies();
-  } else if (Key == "opendialogs") {
-    const int Identifier = Number();
-    bool Known = false;
-    for (int Open : S.OpenDialogs) Known = Known || Open == Identifier;
-    if (!Known) AddOpenDialog(Identifier);
-  } else if (Key == "linkedauthenticator") {
-    S.LinkedAuthenticator = YesNo();
-  } else if (Key == "stayloggeddefault") {
-    S.StayLoggedDefault = YesNo();
-  } else if (Key == "lastmotd") {
-    S.LastMotD = Number();
-  } else if (Key == "cooldownbar") {
-    S.CooldownBar = YesNo();
-  } else if (Key == "infomessages") {
-    S.InfoMessages = YesNo();
-  } else if (Key == "eventmessages") {
-    S.EventMessages = YesNo();
-  } else if (Key == "statusmessages") {
-    S.StatusMessages = YesNo();
-  } else if (Key == "statusmsgofothers") {
-    S.StatusMsgOfOthers = YesNo();
-  } else if (Key == "timestamps") {
-    S.TimeStamps = YesNo();
-  } else if (Key == "levels") {
-    S.Levels = YesNo();
-  } else if (Key == "privatemessages") {
-    S.PrivateMessages = YesNo();
-  } else if (Key == "openchannel") {
-    AddOpenChannel(Number());
-  } else if (Key == "classiccontrol") {
-    S.ClassicControl = YesNo();
-  } else if (Key == "autochaseoff") {
-    S.AutoChaseOff = YesNo();
-  } else if (Key == "attackmode") {
-    S.AttackMode = Number();
-  } else if (Key == "chasemode") {
-    const int Mode = Number();
-    S.ChaseMode = In(Mode, 0, 1) ? Mode : 0;
-  } else if (Key == "securemode") {
-    S.SecureMode = Number() == 1;
-  } else if (Key == "white") {
-    Set([&] { AddToWhiteList(Script.GetString(), true); });
-  } else if (Key == "ignore") {
-    Set([&] { AddToIgnoreList(Script.GetString(), true); });
-  } else if (Key == "knowntutorialhints") {
-    Set([&] {
-      const int Hint = Script.GetNumber();
-      if (In(Hint, 1, TUTORIAL_HINT_COUNT - 1)) S.KnownTutorialHints.at(Hint) = true;
-    });
-  } else if (Key == "levelbar") {
-    S.LevelBar = YesNo();
-  } else if (Key == "staminabar") {
-    S.StaminaBar = YesNo();
-  } else if (Key == "maglevelbar") {
-    S.MagLevelBar = YesNo();
-  } else if (Key == "skillbars") {
-    for (int Skill = 0; Skill < SKILL_BAR_COUNT; ++Skill) SetSkillBar(Skill, false);
-    Set([&] { SetSkillBar(Script.GetNumber(), true); });
-  } else if (Key == "offlinetrainingbar") {
-    S.OfflineTrainingBar = YesNo();
-  } else if (Key == "sortorderbuy") {
-    S.SortOrderBuy = Number();
-  } else if (Key == "sortordersell") {
-    S.SortOrderSell = Number();
-  } else if (Key == "buywithbackpacks") {
-    S.BuyWithBackpacks = YesNo();
-  } else if (Key == "ignorecapacity") {
-    S.IgnoreCapacity = YesNo();
-  } else if (Key == "sellequipped") {
-    S.SellEquipped = YesNo();
-  } else if (Key == "askbeforebuy") {
-    S.AskBeforeBuy = YesNo();
-  } else if (Key == "shopimagesproxy") {
-    S.ShopImagesProxy.Text = Text();
-    S.ShopImagesProxy.Present = true;
-  } else if (Key == "survey") {
-    const std::vector<int> Values = Numbers(2);
-    S.Survey = TSurvey{Values[0], Values[1]};
-  } else if (Key == "maxreconnectionattempts") {
-    S.MaxReconnectionAttempts = Number();
+  switch (Entry.Kind) {
+    case SETTING_YES_NO: S.*Entry.Flag = YesNo(); return;
+    case SETTING_ONE_ZERO: S.*Entry.Flag = Number() == 1; return;
+    case SETTING_NUMBER: S.*Entry.Number = Number(); return;
+    case SETTING_CLAMPED: S.*Entry.Number = std::clamp(Number(), Entry.Min, Entry.Max); return;
+    case SETTING_IN_RANGE: {
+      const int Value = Number();
+      S.*Entry.Number = In(Value, Entry.Min, Entry.Max) ? Value : Entry.Default;
+      return;
+    }
+    case SETTING_YES_NO_INT: S.*Entry.Number = YesNo() ? 1 : 0; return;
+    case SETTING_VERSION: Version = Number(); return;
+    case SETTING_FULLSCREEN_MODE: FullscreenMode(); return;
+    case SETTING_HOTKEY_PRESET: Hotkey(true); return;
+    case SETTING_HOTKEY_ACTIVE_PRESET: S.HotkeyActivePreset = Text(); return;
+    case SETTING_WINDOWED_MODE: {
+      Symbol('(');
+      const int x = Number();
+      Symbol(',');
+      const int y = Number();
+      Symbol(',');
+      const int Width = Number();
+      Symbol(',');
+      const int Height = Number();
+      Symbol(',');
+      const bool Maximised = YesNo();
+      Symbol(')');
+      SetWindowedMode(x, y, Width, Height, Maximised);
+      return;
+    }
+    case SETTING_CONTENT_WINDOW: {
+      const std::vector<int> Values = Numbers(2);
+      S.ContentWindow.at(S.ContentWindowCount) = TContentWindowHeight{Values[0], Values[1]};
+      ++S.ContentWindowCount;
+      return;
+    }
+    case SETTING_BUDDY_SORT_METHODS:
+      for (int Method : Numbers(3)) TBuddyManager::getInstance().setSortMethod(Method);
+      return;
+    case SETTING_BUDDY_HIDE_OFFLINE:
+      TBuddyManager::getInstance().HideOffline = YesNo();
+      TBuddyManager::getInstance().sortBuddies();
+      return;
+    case SETTING_OPEN_DIALOGS: {
+      const int Identifier = Number();
+      bool Known = false;
+      for (int Open : S.OpenDialogs) Known = Known || Open == Identifier;
+      if (!Known) AddOpenDialog(Identifier);
+      return;
+    }
+    case SETTING_OPEN_CHANNEL: AddOpenChannel(Number()); return;
+    case SETTING_WHITE: Set([&] { AddToWhiteList(Script.GetString(), true); }); return;
+    case SETTING_IGNORE: Set([&] { AddToIgnoreList(Script.GetString(), true); }); return;
+    case SETTING_KNOWN_TUTORIAL_HINTS:
+      Set([&] {
+        const int Hint = Script.GetNumber();
+        if (In(Hint, 1, TUTORIAL_HINT_COUNT - 1)) S.KnownTutorialHints.at(Hint) = true;
+      });
+      return;
+    case SETTING_SKILL_BARS:
+      for (int Skill = 0; Skill < SKILL_BAR_COUNT; ++Skill) SetSkillBar(Skill, false);
+      Set([&] { SetSkillBar(Script.GetNumber(), true); });
+      return;
+    case SETTING_SHOP_IMAGES_PROXY:
+      S.ShopImagesProxy.Text = Text();
+      S.ShopImagesProxy.Present = true;
+      return;
+    case SETTING_SURVEY: {
+      const std::vector<int> Values = Numbers(2);
+      S.Survey = TSurvey{Values[0], Values[1]};
+      return;
+    }
   }
-  // Older keys: read and dropped.
-  else if (Key == "testserver" || Key == "loginmessages" || Key == "shownewhints" ||
-           Key == "experiencebar") {
+}
+
+// Keys that older clients wrote: read and dropped, but for the hotkeys of the
+// preset "Default". Any other key reads nothing: its value is taken as the
+// next key and the read fails there.
+void TSettingsReader::ReadOlderKey(const std::string& Key) {
+  if (Key == "testserver" || Key == "loginmessages" || Key == "shownewhints" || Key == "experiencebar") {
     Script.ReadIdentifier();
   } else if (Key == "serveraddress") {
     Text();
@@ -294,8 +239,6 @@ void TSettingsReader::ReadValue(const std::string& Key, int& Version) {
   } else if (Key == "hotkey") {
     Hotkey(false);
   }
-  // Any other key reads nothing: its value is taken as the next key and
-  // the read fails there.
 }
 
 void ReadSettingsFile(const std::string& Path, int& Version) {
@@ -320,6 +263,10 @@ class TSettingsWriter {
  public:
   explicit TSettingsWriter(TScriptWriter& Script) : Script(Script) {}
 
+  // The line or lines of one key.
+  void Write(const TSettingKey& Entry);
+
+ private:
   void Number(const char* Key, int Value) {
     Begin(Key);
     Script.WriteNumber(Value);
@@ -362,6 +309,7 @@ class TSettingsWriter {
     Script.WriteText("}");
     Script.WriteLn();
   }
+  void HotkeyPresets(const char* Key);
 
   void Begin(const char* Key) {
     Script.WriteText(Key);
@@ -371,39 +319,98 @@ class TSettingsWriter {
   TScriptWriter& Script;
 };
 
-void WriteSettingsFile(TScriptWriter& Script) {
+void TSettingsWriter::Write(const TSettingKey& Entry) {
   const TSettings& S = Settings;
-  TSettingsWriter W(Script);
-  Script.WriteText("# Orvek - graphical Multi-User-Dungeon");
-  Script.WriteLn();
-  Script.WriteText("# DO NOT EDIT THIS FILE");
-  Script.WriteLn();
-  Script.WriteLn();
-
-  W.Number("Version", SETTINGS_FILE_VERSION);
-  W.Number("Engine", S.Engine);
-  if (S.FullscreenMode.Width != 0) {
-    const TGraphicsMode& Mode = S.FullscreenMode;
-    W.Tuple("FullscreenMode", {Mode.Width, Mode.Height, Mode.Depth, Mode.RefreshRate});
+  const char* Key = Entry.Key;
+  switch (Entry.Kind) {
+    case SETTING_YES_NO: YesNo(Key, S.*Entry.Flag); return;
+    case SETTING_ONE_ZERO: Number(Key, S.*Entry.Flag ? 1 : 0); return;
+    case SETTING_NUMBER:
+    case SETTING_CLAMPED:
+    case SETTING_IN_RANGE: Number(Key, S.*Entry.Number); return;
+    case SETTING_YES_NO_INT: YesNo(Key, S.*Entry.Number == 1); return;
+    case SETTING_VERSION: Number(Key, SETTINGS_FILE_VERSION); return;
+    case SETTING_FULLSCREEN_MODE: {
+      const TGraphicsMode& Mode = S.FullscreenMode;
+      if (Mode.Width != 0) Tuple(Key, {Mode.Width, Mode.Height, Mode.Depth, Mode.RefreshRate});
+      return;
+    }
+    case SETTING_HOTKEY_PRESET: HotkeyPresets(Key); return;
+    case SETTING_HOTKEY_ACTIVE_PRESET: Text(Key, GetActiveHotkeyPreset()); return;
+    case SETTING_WINDOWED_MODE:
+      Begin(Key);
+      Script.WriteText("(");
+      for (int Value : {S.WindowedMode.x, S.WindowedMode.y, S.WindowedMode.Width, S.WindowedMode.Height}) {
+        Script.WriteNumber(Value);
+        Script.WriteText(",");
+      }
+      Script.WriteText(S.WindowedMode.Maximised ? "yes" : "no");
+      Script.WriteText(")");
+      Script.WriteLn();
+      return;
+    case SETTING_CONTENT_WINDOW:
+      for (int i = 0; i < S.ContentWindowCount; ++i) {
+        const TContentWindowHeight Height = Settings.ContentWindow.at(i);
+        Tuple(Key, {Height.Identifier, Height.Height});
+      }
+      return;
+    case SETTING_BUDDY_SORT_METHODS: {
+      const TBuddyManager& Buddies = TBuddyManager::getInstance();
+      Tuple(Key, {Buddies.getSortMethod(0), Buddies.getSortMethod(1), Buddies.getSortMethod(2)});
+      return;
+    }
+    case SETTING_BUDDY_HIDE_OFFLINE: YesNo(Key, TBuddyManager::getInstance().HideOffline); return;
+    case SETTING_OPEN_DIALOGS:
+      for (int Identifier : S.OpenDialogs) Number(Key, Identifier);
+      return;
+    case SETTING_OPEN_CHANNEL:
+      for (int Channel : S.OpenChannel) Number(Key, Channel);
+      return;
+    case SETTING_WHITE: Names(Key, GetWhiteListNames, IsWhiteListedPermanently); return;
+    case SETTING_IGNORE: Names(Key, GetIgnoreListNames, IsIgnoredPermanently); return;
+    case SETTING_KNOWN_TUTORIAL_HINTS: {
+      Begin(Key);
+      Script.WriteText("{");
+      bool First = true;
+      for (int Hint = 1; Hint < TUTORIAL_HINT_COUNT; ++Hint) {
+        if (!Settings.KnownTutorialHints.at(Hint)) continue;
+        if (!First) Script.WriteText(",");
+        Script.WriteNumber(Hint);
+        First = false;
+      }
+      Script.WriteText("}");
+      Script.WriteLn();
+      return;
+    }
+    case SETTING_SKILL_BARS:
+      Begin(Key);
+      Script.WriteText("{");
+      for (int Skill = 0; Skill < SKILL_BAR_COUNT; ++Skill) {
+        if (!S.SkillBars[Skill]) continue;
+        if (Skill > 0) Script.WriteText(",");
+        Script.WriteNumber(Skill);
+      }
+      Script.WriteText("}");
+      Script.WriteLn();
+      return;
+    case SETTING_SHOP_IMAGES_PROXY:
+      if (S.ShopImagesProxy.Present) Text(Key, S.ShopImagesProxy.Text);
+      return;
+    case SETTING_SURVEY:
+      if (S.Survey.Id != 0) Tuple(Key, {S.Survey.Id, S.Survey.State});
+      return;
   }
-  W.Number("BasicBrightness", S.BasicBrightness);
-  W.YesNo("WindowsMousepointer", S.WindowsMousepointer);
-  W.YesNo("LightEffects", S.LightEffects);
-  W.YesNo("TextualEffects", S.TextualEffects);
-  W.Number("CreatureInfo", S.CreatureInfo);
-  W.YesNo("CreatureMarks", S.CreatureMarks);
-  W.YesNo("CreatureIcons", S.CreatureIcons);
-  W.YesNo("CreaturePvPFrames", S.CreaturePvPFrames);
-  W.YesNo("NoStretching", S.NoStretching == 1);
-  W.YesNo("Antialiasing", S.Antialiasing);
-  W.Number("ConfineFramerate", S.ConfineFramerate);
+}
+
+// Every binding with a text or an object, presets in name order.
+void TSettingsWriter::HotkeyPresets(const char* Key) {
   std::vector<std::string> PresetNames;
   for (const auto& [Name, List] : GetHotkeyPresets()) PresetNames.push_back(Name);
   for (const std::string& Name : PresetNames) {
     for (int n = 0; n < HOTKEYS; ++n) {
       const THotkey& Hotkey = GetHotkey(Name, n);
       if (Hotkey.isEmpty()) continue;
-      W.Begin("HotkeyPreset");
+      Begin(Key);
       Script.WriteText("(");
       Script.WriteString(Name.c_str());
       Script.WriteText(",");
@@ -420,79 +427,16 @@ void WriteSettingsFile(TScriptWriter& Script) {
       Script.WriteLn();
     }
   }
-  W.Text("HotkeyActivePreset", GetActiveHotkeyPreset());
-  W.YesNo("AutoSwitchPreset", S.AutoSwitchPreset);
-  W.Begin("WindowedMode");
-  Script.WriteText("(");
-  for (int Value : {S.WindowedMode.x, S.WindowedMode.y, S.WindowedMode.Width, S.WindowedMode.Height}) {
-    Script.WriteNumber(Value);
-    Script.WriteText(",");
-  }
-  Script.WriteText(S.WindowedMode.Maximised ? "yes" : "no");
-  Script.WriteText(")");
+}
+
+void WriteSettingsFile(TScriptWriter& Script) {
+  Script.WriteText("# Orvek - graphical Multi-User-Dungeon");
   Script.WriteLn();
-  W.Number("ConsoleHeight", S.ConsoleHeight);
-  W.Number("AutomapZoom", S.AutomapZoom);
-  for (int i = 0; i < S.ContentWindowCount; ++i) {
-    const TContentWindowHeight Entry = Settings.ContentWindow.at(i);
-    W.Tuple("ContentWindow", {Entry.Identifier, Entry.Height});
-  }
-  const TBuddyManager& Buddies = TBuddyManager::getInstance();
-  W.Tuple("BuddySortmethods", {Buddies.getSortMethod(0), Buddies.getSortMethod(1), Buddies.getSortMethod(2)});
-  W.YesNo("BuddyHideOffline", Buddies.HideOffline);
-  for (int Identifier : S.OpenDialogs) W.Number("OpenDialogs", Identifier);
-  W.YesNo("LinkedAuthenticator", S.LinkedAuthenticator);
-  W.YesNo("StayLoggedDefault", S.StayLoggedDefault);
-  W.Number("LastMotD", S.LastMotD);
-  W.YesNo("CooldownBar", S.CooldownBar);
-  W.YesNo("InfoMessages", S.InfoMessages);
-  W.YesNo("EventMessages", S.EventMessages);
-  W.YesNo("StatusMessages", S.StatusMessages);
-  W.YesNo("StatusMsgOfOthers", S.StatusMsgOfOthers);
-  W.YesNo("TimeStamps", S.TimeStamps);
-  W.YesNo("Levels", S.Levels);
-  W.YesNo("PrivateMessages", S.PrivateMessages);
-  for (int Channel : S.OpenChannel) W.Number("OpenChannel", Channel);
-  W.YesNo("ClassicControl", S.ClassicControl);
-  W.YesNo("AutoChaseOff", S.AutoChaseOff);
-  W.Number("AttackMode", S.AttackMode);
-  W.Number("ChaseMode", S.ChaseMode);
-  W.Number("SecureMode", S.SecureMode ? 1 : 0);
-  W.Names("White", GetWhiteListNames, IsWhiteListedPermanently);
-  W.Names("Ignore", GetIgnoreListNames, IsIgnoredPermanently);
-  W.Begin("KnownTutorialHints");
-  Script.WriteText("{");
-  bool First = true;
-  for (int Hint = 1; Hint < TUTORIAL_HINT_COUNT; ++Hint) {
-    if (!Settings.KnownTutorialHints.at(Hint)) continue;
-    if (!First) Script.WriteText(",");
-    Script.WriteNumber(Hint);
-    First = false;
-  }
-  Script.WriteText("}");
+  Script.WriteText("# DO NOT EDIT THIS FILE");
   Script.WriteLn();
-  W.YesNo("LevelBar", S.LevelBar);
-  W.YesNo("StaminaBar", S.StaminaBar);
-  W.YesNo("MagLevelBar", S.MagLevelBar);
-  W.Begin("SkillBars");
-  Script.WriteText("{");
-  for (int Skill = 0; Skill < SKILL_BAR_COUNT; ++Skill) {
-    if (!S.SkillBars[Skill]) continue;
-    if (Skill > 0) Script.WriteText(",");
-    Script.WriteNumber(Skill);
-  }
-  Script.WriteText("}");
   Script.WriteLn();
-  W.YesNo("OfflineTrainingBar", S.OfflineTrainingBar);
-  W.Number("SortOrderBuy", S.SortOrderBuy);
-  W.Number("SortOrderSell", S.SortOrderSell);
-  W.YesNo("BuyWithBackpacks", S.BuyWithBackpacks);
-  W.YesNo("IgnoreCapacity", S.IgnoreCapacity);
-  W.YesNo("SellEquipped", S.SellEquipped);
-  W.YesNo("AskBeforeBuy", S.AskBeforeBuy);
-  if (S.ShopImagesProxy.Present) W.Text("ShopImagesProxy", S.ShopImagesProxy.Text);
-  if (S.Survey.Id != 0) W.Tuple("Survey", {S.Survey.Id, S.Survey.State});
-  W.Number("MaxReconnectionAttempts", S.MaxReconnectionAttempts);
+  TSettingsWriter Writer(Script);
+  for (const TSettingKey& Entry : SettingKeys) Writer.Write(Entry);
 }
 
 }  // namespace

@@ -11,12 +11,7 @@
 inline void ResetSettingsToProgramStart() {
   ClearHotkeyPresets();
   ClearWhiteList();
-  Settings.OpenDialogs.clear();
-  Settings.OpenChannel.clear();
-  for (int Hint = 0; Hint < TUTORIAL_HINT_COUNT; ++Hint) Settings.KnownTutorialHints.at(Hint) = false;
-  Settings.FullscreenMode = TGraphicsMode();
-  Settings.WindowedMode = TWindowedMode();
-  Settings.ShopImagesProxy = TShopImagesProxy();
+  Settings = TSettings();
   TBuddyManager& Buddies = TBuddyManager::getInstance();
   Buddies.HideOffline = false;
   for (int Method : {BUDDYSORT_TYPE, BUDDYSORT_NAME, BUDDYSORT_STATUS}) Buddies.setSortMethod(Method);

@@ -278,7 +278,7 @@ void SetFatalErrorHandlers(TFatalErrorHandlers Handlers) { FatalHandlers() = std
 void FatalErrorExit(const char* Text, const char* Caption) {
   TFatalErrorHandlers& Handlers = FatalHandlers();
   try {
-    if (Handlers.Prepare) Handlers.Prepare();
+    Handlers.Prepare();
   } catch (...) {
   }
   try {
@@ -288,7 +288,7 @@ void FatalErrorExit(const char* Text, const char* Caption) {
       std::cerr << Caption << ": " << Text << std::endl;
   } catch (...) {
   }
-  if (Handlers.Exit) Handlers.Exit(1);
+  Handlers.Exit(1);
   std::exit(1);
 }
 

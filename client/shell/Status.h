@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "support/ErrorReports.h"
+#include "support/Hook.h"
 
 class TFixedText;
 class TMyException;
@@ -126,10 +127,12 @@ std::string GetStartupErrorAdvice(int Code);
 [[noreturn]] void FatalErrorExit(const char* Text, const char* Caption);
 
 // How FatalErrorExit shows its box and prepares the exit (the platform's
-// message box, the socket shut-down); tests replace the exit as well.
+// message box, the socket shut-down); tests replace the exit as well. An
+// empty Prepare or Exit does nothing; without ShowBox the text goes to
+// standard error.
 struct TFatalErrorHandlers {
-  std::function<void()> Prepare;
+  TStatefulHook<void()> Prepare;
   std::function<void(const char* Text, const char* Caption)> ShowBox;
-  std::function<void(int ExitCode)> Exit;
+  TStatefulHook<void(int ExitCode)> Exit;
 };
 void SetFatalErrorHandlers(TFatalErrorHandlers Handlers);

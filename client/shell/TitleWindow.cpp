@@ -107,15 +107,14 @@ void CTitleWindow::handleEvent(int Event) {
       case 502: GUIMessageQueue.PushMessage({MSG_WEBSITE_INFO, 0, 0}); break;
       case 503: GUIMessageQueue.PushMessage({MSG_OPTIONS_MENU, 0, 0}); break;
       case 508:
-        if (FrameCallbacks.OpenURLCallback != nullptr)
-          FrameCallbacks.OpenURLCallback(MakeOperatorAddress(GetAccountPagePath()).c_str());
+        FrameCallbacks.OpenURLCallback(MakeOperatorAddress(GetAccountPagePath()).c_str());
         break;
       case 46:
         TPremiumManager::getInstance();
         OpenShopPage(0);
         break;
       case 7:
-        if (FrameCallbacks.CloseCallback != nullptr) FrameCallbacks.CloseCallback();
+        FrameCallbacks.CloseCallback();
         break;
       default: break;
     }

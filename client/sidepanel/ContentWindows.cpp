@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "gui/ScreenHooks.h"
 #include "protocol/GamePackets.h"
 #include "support/Preferences.h"
 #include "support/MyException.h"
@@ -127,7 +128,8 @@ CBaseInventoryWidget* CreateSmallInventoryArea(CGUIComponent* Owner) {
     Area->CombatButtons = new CCombatButtonWindow(Owner, false);
     Area->addChildFirst(Area->CombatButtons);
     Area->CombatButtons->setPosition(56, 4);
-    Area->addChildFirst(new CGUIButton(MAXIMIZE_SKIN_UP, MAXIMIZE_SKIN_DOWN, "Maximise inventory", false, 8, 4, Owner, 24));
+    Area->addChildFirst(new CGUIButton(MAXIMIZE_SKIN_UP, MAXIMIZE_SKIN_DOWN, "Maximise inventory", false, 8, 4, Owner,
+                                       ROOT_EVENT_EXPAND_INVENTORY));
     Area->ExpertButton =
         new CGUITextButton("E", 27, 28, "Toggle expert pvp settings", 8, 35, Area->CombatButtons, 117);
     Area->ExpertButton->Enabled = GameLoginValues.ExpertPvpAllowed;

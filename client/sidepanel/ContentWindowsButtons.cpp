@@ -1,6 +1,7 @@
 #include "sidepanel/ContentWindowsButtons.h"
 
 #include "gui/Help.h"
+#include "gui/ScreenHooks.h"
 #include "support/MyException.h"
 
 namespace {
@@ -14,13 +15,14 @@ struct TBarButton {
 };
 
 constexpr TBarButton BarButtons[] = {
-    {&CButtonWindow::SkillsButton, 148, 149, "Open skills window (Ctrl+S)", 14, SKILLS_WINDOW},
-    {&CButtonWindow::BattleButton, 140, 141, "Open battle window (Ctrl+B)", 15, BATTLE_WINDOW},
-    {&CButtonWindow::VIPButton, 144, 145, "Open VIP window (Ctrl+P)", 22, VIP_WINDOW},
-    {&CButtonWindow::QuestLogButton, 142, 143, "Open quest log", 39, 0},
-    {&CButtonWindow::UnjustPointsButton, 152, 153, "Open unjustified points window", 603, UNJUSTPOINTS_WINDOW},
-    {&CButtonWindow::OptionsButton, 150, 151, "Open options", 8, 0},
-    {&CButtonWindow::LeaveButton, 146, 147, "Leave the game (Ctrl+Q or Ctrl+L)", 507, 0},
+    {&CButtonWindow::SkillsButton, 148, 149, "Open skills window (Ctrl+S)", ROOT_EVENT_TOGGLE_SKILLS, SKILLS_WINDOW},
+    {&CButtonWindow::BattleButton, 140, 141, "Open battle window (Ctrl+B)", ROOT_EVENT_TOGGLE_BATTLE, BATTLE_WINDOW},
+    {&CButtonWindow::VIPButton, 144, 145, "Open VIP window (Ctrl+P)", ROOT_EVENT_TOGGLE_VIP, VIP_WINDOW},
+    {&CButtonWindow::QuestLogButton, 142, 143, "Open quest log", ROOT_EVENT_QUEST_LOG, 0},
+    {&CButtonWindow::UnjustPointsButton, 152, 153, "Open unjustified points window", ROOT_EVENT_TOGGLE_UNJUST_POINTS,
+     UNJUSTPOINTS_WINDOW},
+    {&CButtonWindow::OptionsButton, 150, 151, "Open options", ROOT_EVENT_OPTIONS_MENU, 0},
+    {&CButtonWindow::LeaveButton, 146, 147, "Leave the game (Ctrl+Q or Ctrl+L)", ROOT_EVENT_CONFIRM_LEAVE_GAME, 0},
 };
 
 }  // namespace

@@ -8,8 +8,10 @@
 
 class CButtonWindow : public CSimpleContentWindow {
  public:
-  // The buttons report to Target (the main window) with events 14, 15, 22,
-  // 39, 603, 8 and 507. _CheckObject is the closable column
+  // The buttons report to Target (the main window) with the root window's
+  // events (gui/ScreenHooks.h): the three window toggles, ROOT_EVENT_QUEST_LOG,
+  // ROOT_EVENT_TOGGLE_UNJUST_POINTS, ROOT_EVENT_OPTIONS_MENU and
+  // ROOT_EVENT_CONFIRM_LEAVE_GAME. _CheckObject is the closable column
   // ("_CheckObject!=NULL").
   CButtonWindow(CDialogWindow* _CheckObject, CGUIComponent* Target);
   void draw(int Surface, int X, int Y) override;

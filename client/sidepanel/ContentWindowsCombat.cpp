@@ -2,6 +2,7 @@
 
 #include "chat/Talk.h"
 #include "gui/Help.h"
+#include "gui/ScreenHooks.h"
 #include "protocol/Commands.h"
 #include "protocol/GamePackets.h"
 #include "support/Preferences.h"
@@ -106,7 +107,7 @@ CCombatButtonWindow::CCombatButtonWindow(CGUIComponent* Owner, bool _Big) : Big(
         "red and black\nskulls as well as a protection zone block.");
     addChildFirst(SecureButton);
     addChildFirst(new CGUITextButton("Stop", 17, 18, "Stop current action (ESC)", At(StopPlace).x, At(StopPlace).y,
-                                     Owner, 32));
+                                     Owner, ROOT_EVENT_STOP));
     pressCurrentModes();
     updateExpertPvPButtons();
     updateDrawingList();

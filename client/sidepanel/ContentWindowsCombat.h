@@ -10,7 +10,7 @@
 class CCombatButtonWindow : public CGUIComposite {
  public:
   // The big layout (the full inventory area) or the small one; the stop
-  // button reports event 32 to Owner.
+  // button reports ROOT_EVENT_STOP to Owner.
   CCombatButtonWindow(CGUIComponent* Owner, bool _Big);
   ~CCombatButtonWindow() override;
 

@@ -6,6 +6,7 @@
 #include "graphics/Surface.h"
 #include "gui/ActionState.h"
 #include "gui/Help.h"
+#include "gui/ScreenHooks.h"
 #include "protocol/GamePackets.h"
 #include "protocol/MessageQueue.h"
 #include "sidepanel/ContentWindows.h"
@@ -28,7 +29,6 @@ constexpr int BLESSING_OVERLAY_SKIN = 164;
 constexpr int BLESSED_SKIN = 423;
 constexpr int NOT_BLESSED_SKIN = 424;
 constexpr int BODY_POSITION_BODY = 4;
-constexpr int EVENT_MINIMISE_INVENTORY = 23;
 constexpr TRect CAPACITY_BOX{74, 124, 34, 21};
 constexpr TRect SOUL_POINT_BOX{0, 124, 34, 21};
 constexpr TRect STATE_ROW{0, 147, 108, 13};
@@ -256,7 +256,7 @@ CInventoryWindow::CInventoryWindow(CGUIComponent* _Owner)
   ORVEK_TRY {
     CGUIComponent::setSize(SkinProperties.InventoryWindow.Size.width, SkinProperties.InventoryWindow.Size.height);
     addChildLast(new CGUIButton(MINIMIZE_SKIN_UP, MINIMIZE_SKIN_DOWN, "Minimise inventory", false, 0, 0, Owner,
-                                EVENT_MINIMISE_INVENTORY));
+                                ROOT_EVENT_MINIMIZE_INVENTORY));
     if (BlessingIcon->Blessed) addChildLast(BlessingIcon);
     const struct {
       CGUIComponent* Part;

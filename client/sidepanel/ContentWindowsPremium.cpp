@@ -274,7 +274,7 @@ void CPremiumWindow::handleEvent(int Event) {
     if (Event == 10 && !GetPlayerPremium()) return;
     CContentWindow::handleEvent(Event);
     if (Event == 9 && RootWindow != nullptr) {
-      if (ScreenHooks.ClearPremiumWindowHighlight != nullptr) ScreenHooks.ClearPremiumWindowHighlight();
+      ScreenHooks.ClearPremiumWindowHighlight();
       Premium().setReminderStart(0);
     }
   }
@@ -286,7 +286,7 @@ void CPremiumWindow::draw(int Surface, int X, int Y) {
     CSimpleContentWindow::draw(Surface, X, Y);
     if (Highlighted && RootWindow != nullptr &&
         Premium().getReminderStart() + Premium().getReminderDuration() < GetElapsedMilliseconds()) {
-      if (ScreenHooks.ClearPremiumWindowHighlight != nullptr) ScreenHooks.ClearPremiumWindowHighlight();
+      ScreenHooks.ClearPremiumWindowHighlight();
       Premium().setReminderStart(0);
     }
   }

@@ -497,7 +497,7 @@ void CSkillsWindow::handleEvent(int EventID) {
     if (EventID != SKILLS_BOOST_EVENT) return;
     TIngameShopManager::getInstance();
     SendOpenPremiumShop(STORE_REASON_XP_BOOST, "");
-    if (ScreenHooks.StopStoreButtonHighlight != nullptr) ScreenHooks.StopStoreButtonHighlight();
+    ScreenHooks.StopStoreButtonHighlight();
   }
   ORVEK_CATCH1(EventID)
 }

@@ -168,7 +168,7 @@ bool CGUIContextMenu::handleRightButtonUp(int, int, int) {
 
 void CGUIContextMenu::handleKey(int Key) {
   ORVEK_TRY {
-    if (Key == 27) SetActionState(ACTIONSTATE_NONE);
+    if (Key == GUIKEY_ESCAPE) SetActionState(ACTIONSTATE_NONE);
   }
   ORVEK_CATCH1(Key)
 }
@@ -883,7 +883,7 @@ CGUIComponent* NewBuddylistContextMenu(intptr_t Entry, int MouseX, int MouseY, i
 }
 CGUIComponent* NewConsoleContextMenu(intptr_t Line, intptr_t Serial, int MouseX, int MouseY, int Width,
                                      int Height) {
-  CConsoleWindow* Console = ScreenHooks.ConsoleWindow != nullptr ? ScreenHooks.ConsoleWindow() : nullptr;
+  CConsoleWindow* Console = ScreenHooks.ConsoleWindow();
   if (Console == nullptr) return nullptr;
   CGUITextWindow* View = Console->CurrentConsole->TextWindow;
   // Between the click and now another tab may have come to the front, or
@@ -896,7 +896,7 @@ CGUIComponent* NewConsoleContextMenu(intptr_t Line, intptr_t Serial, int MouseX,
 }
 
 CGUIComponent* NewConsoleTabContextMenu(int MouseX, int MouseY, int Width, int Height) {
-  CConsoleWindow* Console = ScreenHooks.ConsoleWindow != nullptr ? ScreenHooks.ConsoleWindow() : nullptr;
+  CConsoleWindow* Console = ScreenHooks.ConsoleWindow();
   if (Console == nullptr) return nullptr;
   return new CConsoleTabContextMenu(Console, MouseX, MouseY, Width, Height);
 }

@@ -16,7 +16,7 @@
 #include "graphics/Surface.h"
 #include "gui/Help.h"
 #include "platform/sys/Clock.h"
-#include "protocol/GameWorldFixture.h"
+#include "shell/GameScreenFixture.h"
 #include "protocol/PremiumManager.h"
 #include "shell/SettingsFixture.h"
 #include "support/Preferences.h"
@@ -59,10 +59,10 @@ inline TBytes Tactics(int Attack, int Chase, int Secure, int Pvp) {
   return TBytes{0xA0, uint8_t(Attack), uint8_t(Chase), uint8_t(Secure), uint8_t(Pvp)};
 }
 
-class SidePanelTest : public protocol_test::TGameWorldTest {
+class SidePanelTest : public shell_test::TGameScreenTest {
  protected:
   void SetUp() override {
-    TGameWorldTest::SetUp();
+    TGameScreenTest::SetUp();
     // Every test starts from the default settings, whatever ran before (the
     // windows an earlier game screen left open among them).
     ResetSettingsToProgramStart();
@@ -90,7 +90,7 @@ class SidePanelTest : public protocol_test::TGameWorldTest {
   void TearDown() override {
     GameLoginValues.ExpertPvpAllowed = false;
     PlayerData = TPlayerData{};
-    TGameWorldTest::TearDown();
+    TGameScreenTest::TearDown();
     SurfaceExitInstance();
     SetSurfaceMaker(nullptr);
   }

@@ -18,7 +18,7 @@
 #include "gui/Help.h"
 #include "platform/sys/Clock.h"
 #include "protocol/Commands.h"
-#include "protocol/GameWorldFixture.h"
+#include "shell/GameScreenFixture.h"
 #include "shell/GameControl.h"
 #include "support/Preferences.h"
 #include "support/SysInc.h"
@@ -44,10 +44,10 @@ std::vector<std::string> Entries(CGUIComposite& Menu) {
 
 bool Same(TRGBColor A, TRGBColor B) { return A.Red == B.Red && A.Green == B.Green && A.Blue == B.Blue; }
 
-class SideWindowsTest : public protocol_test::TGameWorldTest {
+class SideWindowsTest : public shell_test::TGameScreenTest {
  protected:
   void SetUp() override {
-    TGameWorldTest::SetUp();
+    TGameScreenTest::SetUp();
     // Every test starts from the default settings, whatever ran before.
     SetDefaultSettings();
     if (Skins == nullptr) InitGuiImageRects();
@@ -65,7 +65,7 @@ class SideWindowsTest : public protocol_test::TGameWorldTest {
     ShowGameScreen();
     TBuddyManager::getInstance().clear();
     TBuddyManager::getInstance().HideOffline = false;
-    Saved.Take();
+    Saved = Settings;
     SetTooltipText("");
     GUIMessageQueue.ClearMessages();
     Sent();
@@ -73,12 +73,12 @@ class SideWindowsTest : public protocol_test::TGameWorldTest {
   void TearDown() override {
     TBuddyManager::getInstance().clear();
     TBuddyManager::getInstance().HideOffline = false;
-    Saved.Give();
+    Settings = Saved;
     PlayerData = TPlayerData{};
     AutomapHighlightUntil = 0;
     SetTooltipText("");
     GUIMessageQueue.ClearMessages();
-    TGameWorldTest::TearDown();
+    TGameScreenTest::TearDown();
     SurfaceExitInstance();
     SetSurfaceMaker(nullptr);
   }
@@ -117,27 +117,8 @@ class SideWindowsTest : public protocol_test::TGameWorldTest {
   }
 
   CRecordingSurface* Surface = nullptr;
-  // The settings that the windows and menus change.
-  struct TSaved {
-    bool Bars[4] = {};
-    bool SkillBars[SKILLS] = {};
-    int Zoom = 2, Buy = 0, Sell = 0;
-    bool Backpacks = false, Capacity = false, Equipped = false;
-    void Take() {
-      Bars[0] = Settings.LevelBar, Bars[1] = Settings.StaminaBar, Bars[2] = Settings.OfflineTrainingBar,
-      Bars[3] = Settings.MagLevelBar;
-      for (int i = 0; i < SKILLS; ++i) SkillBars[i] = GetSkillBar(i);
-      Zoom = Settings.AutomapZoom, Buy = Settings.SortOrderBuy, Sell = Settings.SortOrderSell;
-      Backpacks = Settings.BuyWithBackpacks, Capacity = Settings.IgnoreCapacity, Equipped = Settings.SellEquipped;
-    }
-    void Give() const {
-      Settings.LevelBar = Bars[0], Settings.StaminaBar = Bars[1], Settings.OfflineTrainingBar = Bars[2],
-      Settings.MagLevelBar = Bars[3];
-      for (int i = 0; i < SKILLS; ++i) SetSkillBar(i, SkillBars[i]);
-      Settings.AutomapZoom = Zoom, Settings.SortOrderBuy = Buy, Settings.SortOrderSell = Sell;
-      Settings.BuyWithBackpacks = Backpacks, Settings.IgnoreCapacity = Capacity, Settings.SellEquipped = Equipped;
-    }
-  } Saved;
+  // The settings as the test found them: the windows and menus change them.
+  TSettings Saved;
   // Started at the real time; the program's elapsed time counts from it.
   platform::sys::FakeClock Clock{platform::sys::MonotonicNanoseconds()};
 };

@@ -334,7 +334,7 @@ void CIngameShopMessageDialog::fitToHeight(int MaximumHeight) {
 }
 
 void CIngameShopMessageDialog::handleKey(int Key) {
-  if (Key == 27) handleEvent(1);
+  if (Key == GUIKEY_ESCAPE) handleEvent(1);
 }
 
 void CIngameShopMessageDialog::handleEvent(int EventID) {
@@ -373,7 +373,7 @@ CIngameShopConfirmationDialog::CIngameShopConfirmationDialog(const TIngameShopOf
 }
 
 void CIngameShopConfirmationDialog::handleKey(int Key) {
-  if (Key == 27) handleEvent(2);
+  if (Key == GUIKEY_ESCAPE) handleEvent(2);
 }
 
 void CIngameShopConfirmationDialog::handleEvent(int EventID) {
@@ -428,7 +428,7 @@ CIngameShopTransferDialog::CIngameShopTransferDialog() {
 }
 
 void CIngameShopTransferDialog::handleKey(int Key) {
-  if (Key == 27)
+  if (Key == GUIKEY_ESCAPE)
     handleEvent(3);
   else
     m_Edit->handleKey(Key);
@@ -481,7 +481,7 @@ CIngameShopNameChangeDialog::CIngameShopNameChangeDialog(uint32_t OfferID, CInga
 }
 
 void CIngameShopNameChangeDialog::handleKey(int Key) {
-  if (Key == 27)
+  if (Key == GUIKEY_ESCAPE)
     handleEvent(2);
   else
     m_Edit->handleKey(Key);

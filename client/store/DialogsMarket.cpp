@@ -40,7 +40,6 @@ constexpr uint64_t MAX_OFFER_TOTAL = 999999999;
 constexpr int MIN_FEE = 20;
 constexpr int MAX_FEE = 1000;
 constexpr int KEY_BACKSPACE = 8;
-constexpr int KEY_ESCAPE = 27;
 // Latin-1 0xF1, which the search takes also as a signed character.
 constexpr int KEY_N_TILDE = 0xF1;
 
@@ -472,7 +471,7 @@ void CMarketBrowseOffersDialog::draw(int Surface, int X, int Y) {
 void CMarketBrowseOffersDialog::handleKey(int Key) {
   ORVEK_TRY {
     const int Code = PlainKey(Key);
-    if (Code == KEY_ESCAPE) {
+    if (Code == GUIKEY_ESCAPE) {
       handleEvent(EVENT_CLOSE);
     } else if (Code == GUIKEY_UP || Code == GUIKEY_DOWN) {
       ObjectList->handleKey(Key);
@@ -612,7 +611,7 @@ void CMarketOwnOffersDialog::draw(int Surface, int X, int Y) {
 
 void CMarketOwnOffersDialog::handleKey(int Key) {
   ORVEK_TRY {
-    if (PlainKey(Key) == KEY_ESCAPE) handleEvent(EVENT_MARKET);
+    if (PlainKey(Key) == GUIKEY_ESCAPE) handleEvent(EVENT_MARKET);
   }
   ORVEK_CATCH1(Key)
 }

@@ -285,5 +285,5 @@ void OpenStore(bool Request, int Reason, const char* CategoryName) {
     return;
   }
   SendOpenPremiumShop(Reason, CategoryName != nullptr ? CategoryName : "");
-  if (ScreenHooks.StopStoreButtonHighlight != nullptr) ScreenHooks.StopStoreButtonHighlight();
+  ScreenHooks.StopStoreButtonHighlight();
 }

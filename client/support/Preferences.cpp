@@ -7,14 +7,104 @@
 
 #include "support/MyException.h"
 
-TSettings::TSettings()
-    : MaxReconnectionAttempts(::MaxReconnectionAttempts),
-      ContentWindow(0, 9, 10), KnownTutorialHints(0, TUTORIAL_HINT_COUNT - 1, 10, false) {
+namespace {
+
+constexpr TSettingKey Flag(const char* Key, bool TSettings::*Member, bool Default,
+                           ESettingKind Kind = SETTING_YES_NO) {
+  return {Key, Kind, Member, nullptr, Default};
+}
+constexpr TSettingKey Number(const char* Key, int TSettings::*Member, int Default, ESettingKind Kind = SETTING_NUMBER,
+                             int Min = 0, int Max = 0) {
+  return {Key, Kind, nullptr, Member, Default, Min, Max};
+}
+constexpr TSettingKey Shaped(const char* Key, ESettingKind Kind) { return {Key, Kind}; }
+
+constexpr TSettingKey SETTING_KEYS[] = {
+    Shaped("Version", SETTING_VERSION),
+    Number("Engine", &TSettings::Engine, -1),
+    Shaped("FullscreenMode", SETTING_FULLSCREEN_MODE),
+    Number("BasicBrightness", &TSettings::BasicBrightness, 32, SETTING_CLAMPED, 0, MAX_BASIC_BRIGHTNESS),
+    Flag("WindowsMousepointer", &TSettings::WindowsMousepointer, true),
+    Flag("LightEffects", &TSettings::LightEffects, true),
+    Flag("TextualEffects", &TSettings::TextualEffects, true),
+    Number("CreatureInfo", &TSettings::CreatureInfo, 2),
+    Flag("CreatureMarks", &TSettings::CreatureMarks, true),
+    Flag("CreatureIcons", &TSettings::CreatureIcons, true),
+    Flag("CreaturePvPFrames", &TSettings::CreaturePvPFrames, true),
+    Number("NoStretching", &TSettings::NoStretching, 2, SETTING_YES_NO_INT),
+    Flag("Antialiasing", &TSettings::Antialiasing, true),
+    Number("ConfineFramerate", &TSettings::ConfineFramerate, 50),
+    Shaped("HotkeyPreset", SETTING_HOTKEY_PRESET),
+    Shaped("HotkeyActivePreset", SETTING_HOTKEY_ACTIVE_PRESET),
+    Flag("AutoSwitchPreset", &TSettings::AutoSwitchPreset, false),
+    Shaped("WindowedMode", SETTING_WINDOWED_MODE),
+    Number("ConsoleHeight", &TSettings::ConsoleHeight, 0),
+    Number("AutomapZoom", &TSettings::AutomapZoom, 2),
+    Shaped("ContentWindow", SETTING_CONTENT_WINDOW),
+    Shaped("BuddySortmethods", SETTING_BUDDY_SORT_METHODS),
+    Shaped("BuddyHideOffline", SETTING_BUDDY_HIDE_OFFLINE),
+    Shaped("OpenDialogs", SETTING_OPEN_DIALOGS),
+    Flag("LinkedAuthenticator", &TSettings::LinkedAuthenticator, false),
+    Flag("StayLoggedDefault", &TSettings::StayLoggedDefault, true),
+    Number("LastMotD", &TSettings::LastMotD, 0),
+    Flag("CooldownBar", &TSettings::CooldownBar, true),
+    Flag("InfoMessages", &TSettings::InfoMessages, true),
+    Flag("EventMessages", &TSettings::EventMessages, true),
+    Flag("StatusMessages", &TSettings::StatusMessages, true),
+    Flag("StatusMsgOfOthers", &TSettings::StatusMsgOfOthers, true),
+    Flag("TimeStamps", &TSettings::TimeStamps, true),
+    Flag("Levels", &TSettings::Levels, true),
+    Flag("PrivateMessages", &TSettings::PrivateMessages, true),
+    Shaped("OpenChannel", SETTING_OPEN_CHANNEL),
+    Flag("ClassicControl", &TSettings::ClassicControl, false),
+    Flag("AutoChaseOff", &TSettings::AutoChaseOff, true),
+    Number("AttackMode", &TSettings::AttackMode, 2),
+    Number("ChaseMode", &TSettings::ChaseMode, 0, SETTING_IN_RANGE, 0, 1),
+    Flag("SecureMode", &TSettings::SecureMode, true, SETTING_ONE_ZERO),
+    Shaped("White", SETTING_WHITE),
+    Shaped("Ignore", SETTING_IGNORE),
+    Shaped("KnownTutorialHints", SETTING_KNOWN_TUTORIAL_HINTS),
+    Flag("LevelBar", &TSettings::LevelBar, true),
+    Flag("StaminaBar", &TSettings::StaminaBar, true),
+    Flag("MagLevelBar", &TSettings::MagLevelBar, true),
+    Shaped("SkillBars", SETTING_SKILL_BARS),
+    Flag("OfflineTrainingBar", &TSettings::OfflineTrainingBar, true),
+    Number("SortOrderBuy", &TSettings::SortOrderBuy, 0),
+    Number("SortOrderSell", &TSettings::SortOrderSell, 2),
+    Flag("BuyWithBackpacks", &TSettings::BuyWithBackpacks, false),
+    Flag("IgnoreCapacity", &TSettings::IgnoreCapacity, false),
+    Flag("SellEquipped", &TSettings::SellEquipped, false),
+    Flag("AskBeforeBuy", &TSettings::AskBeforeBuy, true),
+    Shaped("ShopImagesProxy", SETTING_SHOP_IMAGES_PROXY),
+    Shaped("Survey", SETTING_SURVEY),
+    Number("MaxReconnectionAttempts", &TSettings::MaxReconnectionAttempts, 10),
+};
+
+// Every plain key's member to its default; the other keys keep their values.
+void SetPlainDefaults(TSettings& S) {
+  for (const TSettingKey& Key : SETTING_KEYS) {
+    if (Key.Flag != nullptr) S.*Key.Flag = Key.Default != 0;
+    if (Key.Number != nullptr) S.*Key.Number = Key.Default;
+  }
+}
+
+}  // namespace
+
+constinit const std::span<const TSettingKey> SettingKeys{SETTING_KEYS};
+
+const TSettingKey* FindSettingKey(const char* Key) {
+  for (const TSettingKey& Entry : SETTING_KEYS)
+    if (CompareTextNoCase(Entry.Key, Key, -1) == 0) return &Entry;
+  return nullptr;
+}
+
+TSettings::TSettings() : ContentWindow(0, 9, 10), KnownTutorialHints(0, TUTORIAL_HINT_COUNT - 1, 10, false) {
+  SetPlainDefaults(*this);
   std::fill(std::begin(SkillBars), std::end(SkillBars), true);
 }
 
-int MaxReconnectionAttempts = 10;
 TSettings Settings;
+int& MaxReconnectionAttempts = Settings.MaxReconnectionAttempts;
 
 namespace {
 
@@ -57,50 +147,9 @@ void RemoveSettingsResetStep(TSettingsResetStep Step) {
 void SetDefaultSettings() {
   ORVEK_TRY {
     TSettings& S = Settings;
-    S.Engine = -1;
+    SetPlainDefaults(S);
     S.FullscreenMode.Width = 0;
-    S.BasicBrightness = 32;
-    S.WindowsMousepointer = true;
-    S.LightEffects = true;
-    S.TextualEffects = true;
-    S.CreatureInfo = 2;
-    S.CreatureMarks = true;
-    S.CreatureIcons = true;
-    S.CreaturePvPFrames = true;
-    S.NoStretching = 2;
-    S.Antialiasing = true;
-    S.ConfineFramerate = 50;
-    S.AutoSwitchPreset = false;
     S.WindowedMode.Maximised = false;
-    S.ConsoleHeight = 0;
-    S.AutomapZoom = 2;
-    S.LinkedAuthenticator = false;
-    S.StayLoggedDefault = true;
-    S.LastMotD = 0;
-    S.CooldownBar = true;
-    S.InfoMessages = true;
-    S.EventMessages = true;
-    S.StatusMessages = true;
-    S.StatusMsgOfOthers = true;
-    S.TimeStamps = true;
-    S.Levels = true;
-    S.PrivateMessages = true;
-    S.ClassicControl = false;
-    S.AutoChaseOff = true;
-    S.AttackMode = 2;
-    S.ChaseMode = 0;
-    S.SecureMode = true;
-    S.LevelBar = true;
-    S.StaminaBar = true;
-    S.MagLevelBar = true;
-    S.OfflineTrainingBar = true;
-    S.SortOrderBuy = 0;
-    S.SortOrderSell = 2;
-    S.BuyWithBackpacks = false;
-    S.IgnoreCapacity = false;
-    S.SellEquipped = false;
-    S.AskBeforeBuy = true;
-    S.MaxReconnectionAttempts = 10;
     S.ViewMode = WINDOWED_MODE;
     S.PvPMode = 0;
     S.ExpertMode = false;
@@ -120,7 +169,7 @@ void SetFullscreenMode(const TGraphicsMode& Mode) {
   Settings.FullscreenMode = Mode;
 }
 
-void SetBrightness(int Value) { Settings.BasicBrightness = std::clamp(Value, 0, 128); }
+void SetBrightness(int Value) { Settings.BasicBrightness = std::clamp(Value, 0, MAX_BASIC_BRIGHTNESS); }
 
 void InitNoStretching(bool Flag) {
   if (Settings.NoStretching == 2) Settings.NoStretching = Flag ? 1 : 0;

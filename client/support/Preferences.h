@@ -7,6 +7,7 @@
 #pragma once
 
 #include <list>
+#include <span>
 #include <string>
 
 #include "support/Container.h"
@@ -20,6 +21,8 @@ enum EViewMode : int {
 
 // One skill progress bar per skill.
 constexpr int SKILL_BAR_COUNT = 13;
+// BasicBrightness runs from 0 to this.
+constexpr int MAX_BASIC_BRIGHTNESS = 128;
 // Known tutorial hints: flags 0 to 39 at start; only 1 to 39 are stored.
 constexpr int TUTORIAL_HINT_COUNT = 40;
 
@@ -54,54 +57,56 @@ struct TShopImagesProxy {
   bool Present = false;
 };
 
+// The members that the settings file keeps as plain keys take their defaults
+// from SettingKeys (Preferences.cpp), both at construction and in
+// SetDefaultSettings.
 struct TSettings {
   TSettings();
 
-  int Engine = -1;  // 0 DirectDraw, 1 OpenGL, 2 Direct3D 9, -1 choose at start
+  int Engine;  // 0 DirectDraw, 1 OpenGL, 2 Direct3D 9, -1 choose at start
   TGraphicsMode FullscreenMode;
-  int BasicBrightness = 32;
-  bool WindowsMousepointer = true;
-  bool LightEffects = true;
-  bool TextualEffects = true;
-  int CreatureInfo = 2;
-  bool CreatureMarks = true;
-  bool CreatureIcons = true;
-  bool CreaturePvPFrames = true;
-  int NoStretching = 2;  // 2: not decided yet
-  bool Antialiasing = true;
-  int ConfineFramerate = 50;
-  bool AutoSwitchPreset = false;
+  int BasicBrightness;
+  bool WindowsMousepointer;
+  bool LightEffects;
+  bool TextualEffects;
+  int CreatureInfo;
+  bool CreatureMarks;
+  bool CreatureIcons;
+  bool CreaturePvPFrames;
+  int NoStretching;  // 2: not decided yet
+  bool Antialiasing;
+  int ConfineFramerate;
+  bool AutoSwitchPreset;
   TWindowedMode WindowedMode;
-  int ConsoleHeight = 0;
-  int AutomapZoom = 2;
-  bool LinkedAuthenticator = false;
-  bool StayLoggedDefault = true;
-  int LastMotD = 0;
-  bool CooldownBar = true;
-  bool InfoMessages = true;
-  bool EventMessages = true;
-  bool StatusMessages = true;
-  bool StatusMsgOfOthers = true;
-  bool TimeStamps = true;
-  bool Levels = true;
-  bool PrivateMessages = true;
-  bool ClassicControl = false;
-  bool AutoChaseOff = true;
-  int AttackMode = 2;
-  int ChaseMode = 0;
-  bool SecureMode = true;
-  bool LevelBar = true;
-  bool StaminaBar = true;
-  bool MagLevelBar = true;
-  bool OfflineTrainingBar = true;
-  int SortOrderBuy = 0;
-  int SortOrderSell = 2;
-  bool BuyWithBackpacks = false;
-  bool IgnoreCapacity = false;
-  bool SellEquipped = false;
-  bool AskBeforeBuy = true;
-  // The same variable as MaxReconnectionAttempts below.
-  int& MaxReconnectionAttempts;
+  int ConsoleHeight;
+  int AutomapZoom;
+  bool LinkedAuthenticator;
+  bool StayLoggedDefault;
+  int LastMotD;
+  bool CooldownBar;
+  bool InfoMessages;
+  bool EventMessages;
+  bool StatusMessages;
+  bool StatusMsgOfOthers;
+  bool TimeStamps;
+  bool Levels;
+  bool PrivateMessages;
+  bool ClassicControl;
+  bool AutoChaseOff;
+  int AttackMode;
+  int ChaseMode;
+  bool SecureMode;
+  bool LevelBar;
+  bool StaminaBar;
+  bool MagLevelBar;
+  bool OfflineTrainingBar;
+  int SortOrderBuy;
+  int SortOrderSell;
+  bool BuyWithBackpacks;
+  bool IgnoreCapacity;
+  bool SellEquipped;
+  bool AskBeforeBuy;
+  int MaxReconnectionAttempts;
 
   // Not stored in the settings file.
   int ViewMode = WINDOWED_MODE;
@@ -122,12 +127,54 @@ struct TSettings {
   std::string HotkeyActivePreset;
 };
 
+// How a key of the settings file holds its value. A plain key is one member
+// of TSettings; the keys after them have a form of their own, which the
+// settings file reads and writes with code of its own.
+enum ESettingKind : int {
+  SETTING_YES_NO,      // bool as "yes" or "no"
+  SETTING_ONE_ZERO,    // bool as the number 1 or 0; any number but 1 reads as off
+  SETTING_NUMBER,      // int as read
+  SETTING_CLAMPED,     // int; a number read is held to Min..Max
+  SETTING_IN_RANGE,    // int; a number read outside Min..Max gives the default
+  SETTING_YES_NO_INT,  // int: "yes" reads as 1, "no" as 0; written "yes" only for 1
+  SETTING_VERSION,
+  SETTING_FULLSCREEN_MODE,
+  SETTING_HOTKEY_PRESET,
+  SETTING_HOTKEY_ACTIVE_PRESET,
+  SETTING_WINDOWED_MODE,
+  SETTING_CONTENT_WINDOW,
+  SETTING_BUDDY_SORT_METHODS,
+  SETTING_BUDDY_HIDE_OFFLINE,
+  SETTING_OPEN_DIALOGS,
+  SETTING_OPEN_CHANNEL,
+  SETTING_WHITE,
+  SETTING_IGNORE,
+  SETTING_KNOWN_TUTORIAL_HINTS,
+  SETTING_SKILL_BARS,
+  SETTING_SHOP_IMAGES_PROXY,
+  SETTING_SURVEY,
+};
+
+struct TSettingKey {
+  const char* Key;  // as the file spells it; read in any case
+  ESettingKind Kind;
+  bool TSettings::*Flag = nullptr;   // SETTING_YES_NO, SETTING_ONE_ZERO
+  int TSettings::*Number = nullptr;  // the other plain kinds
+  int Default = 0;
+  int Min = 0, Max = 0;  // SETTING_CLAMPED, SETTING_IN_RANGE
+};
+
+// Every key of the settings file, in the order written.
+extern const std::span<const TSettingKey> SettingKeys;
+// The key that matches Key in any case; null when none does.
+const TSettingKey* FindSettingKey(const char* Key);
+
 // The program's settings.
 extern TSettings Settings;
 
-// The setting of that name, which the connection module reads: the failed
+// The member of that name, which the connection module reads: the failed
 // connects to the game server allowed before the error is shown.
-extern int MaxReconnectionAttempts;
+extern int& MaxReconnectionAttempts;
 
 // Steps that the settings reset runs beside its own values: the owners of the
 // buddy list, the ignore list and the quest records register theirs. Each
@@ -142,7 +189,7 @@ void RemoveSettingsResetStep(TSettingsResetStep Step);
 void SetDefaultSettings();
 
 void SetFullscreenMode(const TGraphicsMode& Mode);
-// BasicBrightness = Value clamped to 0..128.
+// BasicBrightness = Value clamped to 0..MAX_BASIC_BRIGHTNESS.
 void SetBrightness(int Value);
 // Decides NoStretching once: only while it still holds 2.
 void InitNoStretching(bool Flag);

@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <set>
+#include <string>
+#include <type_traits>
 
 #include "support/MyException.h"
 
@@ -158,6 +161,74 @@ TEST_F(PreferencesTest, MessageOfTheDayIsNewOncePerNumber) {
   EXPECT_TRUE(SetMessageOfTheDay("99999999999999999999\nB"));
   EXPECT_EQ(Settings.LastMotD, INT_MAX);
   EXPECT_NE(ErrorOf([] { SetMessageOfTheDay(nullptr); }).find("Text != NULL"), std::string::npos);
+}
+
+TEST_F(PreferencesTest, SettingsAreAssignedWhole) {
+  static_assert(std::is_copy_assignable_v<TSettings>);
+  const TSettings Defaults = Settings;
+  Settings.AttackMode = 3;
+  Settings.MaxReconnectionAttempts = 4;
+  Settings.HotkeyActivePreset = "Knight";
+  AddOpenChannel(6);
+  Settings.KnownTutorialHints.at(45) = true;  // beyond the hints of the start: the array grows
+  SetContentWindowHeight(3, 120);
+  TSettings Changed;
+  Changed = Settings;
+
+  Settings = Defaults;
+  EXPECT_EQ(Settings.AttackMode, 2);
+  EXPECT_EQ(MaxReconnectionAttempts, 10);
+  EXPECT_EQ(Settings.HotkeyActivePreset, "Default");
+  EXPECT_TRUE(Settings.OpenChannel.empty());
+  EXPECT_EQ(GetContentWindowHeight(3), 0);
+
+  Settings = Changed;
+  EXPECT_EQ(Settings.AttackMode, 3);
+  EXPECT_EQ(MaxReconnectionAttempts, 4);  // the connection module's variable is the member
+  EXPECT_EQ(Settings.HotkeyActivePreset, "Knight");
+  EXPECT_EQ(Settings.OpenChannel, std::list<int>{6});
+  EXPECT_TRUE(Settings.KnownTutorialHints.at(45));
+  EXPECT_EQ(GetContentWindowHeight(3), 120);
+  // A copy owns its lists.
+  Changed.OpenChannel.push_back(7);
+  Changed.KnownTutorialHints.at(45) = false;
+  EXPECT_EQ(Settings.OpenChannel, std::list<int>{6});
+  EXPECT_TRUE(Settings.KnownTutorialHints.at(45));
+}
+
+// The keys of the settings file: each once, in any case; a plain key names
+// one member of its type, which no other key names; a key of its own shape
+// names none.
+TEST_F(PreferencesTest, EachSettingKeyOnceWithItsOwnMember) {
+  EXPECT_EQ(SettingKeys.size(), 58u);
+  std::set<std::string> Keys;
+  for (size_t i = 0; i < SettingKeys.size(); ++i) {
+    const TSettingKey& Key = SettingKeys[i];
+    std::string Lower = Key.Key, Upper = Key.Key;
+    for (char& c : Lower) c = ToLowerLatin1(c);
+    for (char& c : Upper) c = ToUpperLatin1(c);
+    EXPECT_TRUE(Keys.insert(Lower).second) << Key.Key;
+    EXPECT_EQ(FindSettingKey(Lower.c_str()), &Key);
+    EXPECT_EQ(FindSettingKey(Upper.c_str()), &Key);
+    const bool Flag = Key.Kind == SETTING_YES_NO || Key.Kind == SETTING_ONE_ZERO;
+    const bool Number = Key.Kind == SETTING_NUMBER || Key.Kind == SETTING_CLAMPED || Key.Kind == SETTING_IN_RANGE ||
+                        Key.Kind == SETTING_YES_NO_INT;
+    EXPECT_EQ(Key.Flag != nullptr, Flag) << Key.Key;
+    EXPECT_EQ(Key.Number != nullptr, Number) << Key.Key;
+    if (Key.Kind == SETTING_CLAMPED || Key.Kind == SETTING_IN_RANGE) {
+      EXPECT_TRUE(In(Key.Default, Key.Min, Key.Max)) << Key.Key;
+    }
+    for (size_t j = 0; j < i; ++j) {
+      if (Key.Flag != nullptr) {
+        EXPECT_NE(SettingKeys[j].Flag, Key.Flag) << Key.Key;
+      }
+      if (Key.Number != nullptr) {
+        EXPECT_NE(SettingKeys[j].Number, Key.Number) << Key.Key;
+      }
+    }
+  }
+  EXPECT_EQ(FindSettingKey("testserver"), nullptr);
+  EXPECT_EQ(FindSettingKey(""), nullptr);
 }
 
 }  // namespace

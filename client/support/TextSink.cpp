@@ -9,9 +9,9 @@ TTextSink Sink;
 void SetTextSink(const TTextSink& NewSink) { Sink = NewSink; }
 
 void ShowStatusText(const char* Text) {
-  if (Sink.StatusMessage != nullptr) Sink.StatusMessage(Text);
+  Sink.StatusMessage(Text);
 }
 
 void AddServerLogText(const char* Text) {
-  if (Sink.ServerLogLine != nullptr) Sink.ServerLogLine(Text);
+  Sink.ServerLogLine(Text);
 }

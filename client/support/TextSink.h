@@ -4,11 +4,13 @@
 // world's premium window updater; until then the texts go nowhere.
 #pragma once
 
+#include "support/Hook.h"
+
 struct TTextSink {
   // Shows the text in the status line.
-  void (*StatusMessage)(const char* Text) = nullptr;
+  THook<void(const char* Text)> StatusMessage;
   // Appends the text as a notice line to the server log, when there is one.
-  void (*ServerLogLine)(const char* Text) = nullptr;
+  THook<void(const char* Text)> ServerLogLine;
 };
 void SetTextSink(const TTextSink& Sink);
 

@@ -29,8 +29,7 @@ TStaticAction MapPointBounds(EStaticSource::Map, 5, [] {
 bool IsCreature(const TObjectInstance& Object) { return Object.Type == CREATURE; }
 
 void ReportCreatureLeft(const TObjectInstance& Object) {
-  if (CreatureLeftMapCallback != nullptr)
-    CreatureLeftMapCallback(static_cast<uint32_t>(Object.Data));
+  CreatureLeftMapCallback(static_cast<uint32_t>(Object.Data));
 }
 
 // Window coordinates are compared as unsigned, so that a negative one fails
@@ -76,7 +75,7 @@ int PlayerPositionX = 0;
 int PlayerPositionY = 0;
 int PlayerPositionZ = 0;
 bool MapViewChanged = false;
-TCreatureLeftMapCallback CreatureLeftMapCallback = nullptr;
+THook<void(uint32_t CreatureID)> CreatureLeftMapCallback;
 int ObjectIteratorField = -1;
 int ObjectIteratorCount = 0;
 

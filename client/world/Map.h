@@ -6,6 +6,7 @@
 #pragma once
 
 #include "support/Container.h"
+#include "support/Hook.h"
 #include "world/ObjectInstance.h"
 
 #include <cstdint>
@@ -95,8 +96,7 @@ extern int PlayerPositionZ;
 extern bool MapViewChanged;
 
 // Told of every creature that leaves the window or finds no room on a field.
-using TCreatureLeftMapCallback = void (*)(uint32_t CreatureID);
-extern TCreatureLeftMapCallback CreatureLeftMapCallback;
+extern THook<void(uint32_t CreatureID)> CreatureLeftMapCallback;
 
 void GetPlayerPosition(int& x, int& y, int& z);
 int GetPlayerWindowZ();

@@ -4,6 +4,7 @@
 #include <climits>
 
 #include "platform/sys/Clock.h"
+#include "support/Hook.h"
 #include "support/MyException.h"
 #include "support/StaticObjects.h"
 #include "support/SysInc.h"
@@ -231,7 +232,7 @@ void GetExperienceStatistics(int& Needed, int64_t& PerHour, int64_t& Minutes) {
 // Premium, stamina, money
 
 namespace {
-void (*PremiumWindowUpdater)() = nullptr;
+THook<void()> PremiumWindowUpdater;
 }
 
 void SetPremiumWindowUpdater(void (*Updater)()) { PremiumWindowUpdater = Updater; }
@@ -242,7 +243,7 @@ void SetPlayerPremium(bool NewPremium, int64_t NewPremiumEnd) {
   PremiumReceiveTime = CalendarSeconds();
   // The updater (the shell's) creates the premium manager when it does not
   // exist yet.
-  if (PremiumWindowUpdater != nullptr) PremiumWindowUpdater();
+  PremiumWindowUpdater();
 }
 
 bool GetPlayerPremium() { return Premium; }
