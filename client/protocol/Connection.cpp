@@ -1,6 +1,7 @@
 #include "protocol/Connection.h"
 
 #include "protocol/MessageQueue.h"
+#include "support/Hook.h"
 #include "support/Preferences.h"
 
 int ConnectionState = OFFLINE;
@@ -8,9 +9,7 @@ int ReconnectAttempts = 0;
 
 namespace {
 
-void NoConnectionEndedHook() {}
-
-void (*ConnectionEndedHook)() = NoConnectionEndedHook;
+THook<void()> ConnectionEndedHook;
 
 const char* const STATE_NAMES[] = {
     "OFFLINE",         "RESOLVING_ADMIN", "CONNECTING_ADMIN", "CONNECTED_ADMIN",
@@ -28,9 +27,7 @@ const char* GetConnectionStateName(int State) {
   return STATE_NAMES[State];
 }
 
-void SetConnectionEndedHook(void (*Hook)()) {
-  ConnectionEndedHook = Hook != nullptr ? Hook : NoConnectionEndedHook;
-}
+void SetConnectionEndedHook(void (*Hook)()) { ConnectionEndedHook = Hook; }
 
 void SetConnectionState(int State) {
   const bool Ended = State == OFFLINE && ConnectionState != OFFLINE;
