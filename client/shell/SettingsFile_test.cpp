@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -135,6 +136,17 @@ TEST_F(SettingsFileTest, LongestHotkeyTextKeepsItsSendFlag) {
   ASSERT_TRUE(Load("HotkeyPreset = (\"Zed\",2,\"" + std::string(300, 'v') + "\\n\")\n"));
   EXPECT_EQ(std::string(GetHotkey("Zed", 2).Text), std::string(HOTKEY_LENGTH - 1, 'v'));
   EXPECT_TRUE(GetHotkey("Zed", 2).AutoSend);
+}
+
+TEST_F(SettingsFileTest, APresetOfEmptyHotkeysSurvivesASave) {
+  ASSERT_TRUE(Load("Version = 1100\nHotkeyPreset = (\"Bare\",2,\"\")\nHotkeyActivePreset = \"Bare\"\n"));
+  ASSERT_EQ(GetHotkeyPresetNames(), (std::set<std::string>{"Bare"}));
+  SaveSettings();
+  ResetSettingsToProgramStart();
+  ASSERT_TRUE(LoadSettings(Version));
+  EXPECT_EQ(GetHotkeyPresetNames(), (std::set<std::string>{"Bare"}));
+  EXPECT_EQ(GetActiveHotkeyPreset(), "Bare");
+  EXPECT_TRUE(GetHotkey("Bare", 2).isEmpty());
 }
 
 TEST_F(SettingsFileTest, MalformedFilesFallBackToTheDefaults) {
