@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
@@ -147,6 +148,15 @@ TEST_F(SettingsFileTest, APresetOfEmptyHotkeysSurvivesASave) {
   EXPECT_EQ(GetHotkeyPresetNames(), (std::set<std::string>{"Bare"}));
   EXPECT_EQ(GetActiveHotkeyPreset(), "Bare");
   EXPECT_TRUE(GetHotkey("Bare", 2).isEmpty());
+}
+
+TEST_F(SettingsFileTest, ANameWithALineBreakIsNotListed) {
+  // The lists are saved one name per line: such a name would come back as two.
+  ASSERT_TRUE(Load("Ignore = {\"Mal\\n\",\"Ann\"}\nWhite = {\"Bob\\nBob\"}\n"));
+  const std::unique_ptr<char[]> Ignored(GetIgnoreListNames());
+  ASSERT_NE(Ignored, nullptr);
+  EXPECT_STREQ(Ignored.get(), "Ann\n");
+  EXPECT_EQ(std::unique_ptr<char[]>(GetWhiteListNames()), nullptr);
 }
 
 TEST_F(SettingsFileTest, MalformedFilesFallBackToTheDefaults) {
