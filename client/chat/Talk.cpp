@@ -46,6 +46,10 @@ bool IsChannelMode(int Mode) {
          Mode == TALK_CHANNEL_CALL_HIGHLIGHTED;
 }
 
+// The name lists are handed out one name per line, so a name holding a line
+// break could not be told apart from two: it is not listed.
+bool ListableName(const char* Name) { return std::strchr(Name, '\n') == nullptr; }
+
 // Deletes the entry for (Mode, Name) and adds a new one.
 void ReplaceEntry(TConsoleFilterList& List, int Mode, const char* Name, bool Permanent) {
   const int Old = FindConsoleFilter(Mode, Name, -1, List);
@@ -233,7 +237,7 @@ int AddConsoleFilter(int Mode, const char* Name, int Channel, CTextBuffer* Targe
 void AddIgnoreEntry(int Mode, const char* Name, bool Permanent) { ReplaceEntry(IgnoreList, Mode, Name, Permanent); }
 void AddToIgnoreList(const char* Name, bool Permanent) {
   ORVEK_CHECK(Name != nullptr);
-  AddIgnoreEntry(TALK_NONE, Name, Permanent);
+  if (ListableName(Name)) AddIgnoreEntry(TALK_NONE, Name, Permanent);
 }
 void IgnoreMode(int Mode) { AddIgnoreEntry(Mode, nullptr, false); }
 
@@ -254,7 +258,7 @@ void ClearIgnoreList() { IgnoreList.clear(); }
 
 void AddToWhiteList(const char* Name, bool Permanent) {
   ORVEK_CHECK(Name != nullptr);
-  ReplaceEntry(WhiteList, TALK_NONE, Name, Permanent);
+  if (ListableName(Name)) ReplaceEntry(WhiteList, TALK_NONE, Name, Permanent);
 }
 bool IsWhiteListedPermanently(const char* Name) { return IsPermanentName(WhiteList, Name); }
 char* GetWhiteListNames() { return ListNames(WhiteList); }

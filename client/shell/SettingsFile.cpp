@@ -407,9 +407,14 @@ void TSettingsWriter::HotkeyPresets(const char* Key) {
   std::vector<std::string> PresetNames;
   for (const auto& [Name, List] : GetHotkeyPresets()) PresetNames.push_back(Name);
   for (const std::string& Name : PresetNames) {
+    // Empty hotkeys are left out, but a preset whose hotkeys are all empty
+    // still gets its first one: without a line it would be gone on the next
+    // start, and the active preset with it.
+    bool AllEmpty = true;
+    for (int n = 0; n < HOTKEYS; ++n) AllEmpty = AllEmpty && GetHotkey(Name, n).isEmpty();
     for (int n = 0; n < HOTKEYS; ++n) {
       const THotkey& Hotkey = GetHotkey(Name, n);
-      if (Hotkey.isEmpty()) continue;
+      if (Hotkey.isEmpty() && !(AllEmpty && n == 0)) continue;
       Begin(Key);
       Script.WriteText("(");
       Script.WriteString(Name.c_str());

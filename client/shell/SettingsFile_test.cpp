@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -135,6 +137,26 @@ TEST_F(SettingsFileTest, LongestHotkeyTextKeepsItsSendFlag) {
   ASSERT_TRUE(Load("HotkeyPreset = (\"Zed\",2,\"" + std::string(300, 'v') + "\\n\")\n"));
   EXPECT_EQ(std::string(GetHotkey("Zed", 2).Text), std::string(HOTKEY_LENGTH - 1, 'v'));
   EXPECT_TRUE(GetHotkey("Zed", 2).AutoSend);
+}
+
+TEST_F(SettingsFileTest, APresetOfEmptyHotkeysSurvivesASave) {
+  ASSERT_TRUE(Load("Version = 1100\nHotkeyPreset = (\"Bare\",2,\"\")\nHotkeyActivePreset = \"Bare\"\n"));
+  ASSERT_EQ(GetHotkeyPresetNames(), (std::set<std::string>{"Bare"}));
+  SaveSettings();
+  ResetSettingsToProgramStart();
+  ASSERT_TRUE(LoadSettings(Version));
+  EXPECT_EQ(GetHotkeyPresetNames(), (std::set<std::string>{"Bare"}));
+  EXPECT_EQ(GetActiveHotkeyPreset(), "Bare");
+  EXPECT_TRUE(GetHotkey("Bare", 2).isEmpty());
+}
+
+TEST_F(SettingsFileTest, ANameWithALineBreakIsNotListed) {
+  // The lists are saved one name per line: such a name would come back as two.
+  ASSERT_TRUE(Load("Ignore = {\"Mal\\n\",\"Ann\"}\nWhite = {\"Bob\\nBob\"}\n"));
+  const std::unique_ptr<char[]> Ignored(GetIgnoreListNames());
+  ASSERT_NE(Ignored, nullptr);
+  EXPECT_STREQ(Ignored.get(), "Ann\n");
+  EXPECT_EQ(std::unique_ptr<char[]>(GetWhiteListNames()), nullptr);
 }
 
 TEST_F(SettingsFileTest, MalformedFilesFallBackToTheDefaults) {
