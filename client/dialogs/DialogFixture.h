@@ -64,10 +64,11 @@ struct TDialogAccess {
   // The content, which must be a T: a failure names what is open instead.
   template <typename T>
   static T& Shown() {
-    EXPECT_NE(Frame(), nullptr);
+    CGUIModalDialog* F = Frame();
+    EXPECT_NE(F, nullptr);
     T* Dialog = Content<T>();
-    EXPECT_NE(Dialog, nullptr) << "open: " << (Frame() ? Frame()->Caption : "none") << " "
-                               << (Frame() ? typeid(*Frame()->Dialog).name() : "");
+    EXPECT_NE(Dialog, nullptr) << "open: " << (F ? F->Caption : "none") << " "
+                               << (F && F->Dialog ? typeid(*F->Dialog).name() : "");
     return *Dialog;
   }
   static std::string Caption() { return Frame() != nullptr ? Frame()->Caption : ""; }
