@@ -10,8 +10,6 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 
 #include "platform/Compiler.h"
 
@@ -31,11 +29,29 @@ bool AllDigits(const char* text) {
   return true;
 }
 
+// A file of a process's folder, at most its first 64 KiB, or "" when it
+// cannot be read: the files of a process that ends while the list is read
+// still open, but reading them fails (ESRCH).
+std::string ReadProcessFile(const std::string& path) {
+  std::string text;
+  const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return text;
+  char buffer[4096];
+  while (text.size() < 65536) {
+    const ssize_t n = read(fd, buffer, sizeof buffer);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) text.clear();
+    if (n <= 0) break;
+    text.append(buffer, static_cast<size_t>(n));
+  }
+  close(fd);
+  return text;
+}
+
 // The state letter of /proc/<pid>/stat: the first field after the command
 // name, which is in parentheses and may itself hold blanks and parentheses.
 char ProcessState(const std::string& dir) {
-  std::ifstream in(dir + "/stat");
-  std::string stat((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const std::string stat = ReadProcessFile(dir + "/stat");
   std::string::size_type close = stat.rfind(')');
   if (close == std::string::npos || close + 2 >= stat.size()) return '?';
   return stat[close + 2];
@@ -53,10 +69,8 @@ std::string ExecutableName(const std::string& dir) {
     return BaseName(path);
   }
   // Another user's process: its first argument names the program.
-  std::ifstream in(dir + "/cmdline");
-  std::string argv0;
-  std::getline(in, argv0, '\0');
-  return BaseName(argv0);
+  const std::string arguments = ReadProcessFile(dir + "/cmdline");
+  return BaseName(arguments.substr(0, arguments.find('\0')));
 }
 
 }  // namespace
