@@ -21,7 +21,8 @@ shift $(($# > 0 ? 1 : 0))
 programs=("$@")
 if [ ${#programs[@]} -eq 0 ]; then
   programs=(client/client_gui_test client/client_dialogs_test client/client_sidepanel_test client/client_chat_test
-            client/client_store_test client/client_protocol_test client/client_shell_test)
+            client/client_store_test platform/platform_window_test client/client_protocol_test
+            client/client_shell_test proxy/proxy_test)
 fi
 runs=${ORVEK_LOAD_RUNS:-10}
 busy=${ORVEK_LOAD_BUSY:-$((2 * $(nproc)))}
