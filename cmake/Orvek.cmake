@@ -15,6 +15,12 @@ function(orvek_library_sources out)
   set(${out} ${result} PARENT_SCOPE)
 endfunction()
 
+# What each fuzz target's run allows: seconds for one input and megabytes of
+# memory for the process (and for one allocation). An input that costs more
+# than it carries, or memory that grows from input to input, fails the run.
+set(ORVEK_FUZZ_INPUT_SECONDS 5 CACHE STRING "Seconds a fuzz target may spend on one input")
+set(ORVEK_FUZZ_RSS_MB 1536 CACHE STRING "Megabytes a fuzz target's process may hold")
+
 # orvek_folder_checks(<name> <dir> LIBS <libs>... [TEST_MAIN <target>]): tests,
 # benchmarks and fuzz targets of one folder. The tests' main is GoogleTest's
 # unless TEST_MAIN names a library that holds one.
@@ -54,8 +60,8 @@ function(orvek_folder_checks name dir)
       set(corpus ${PROJECT_BINARY_DIR}/corpus/${stem})
       add_test(NAME ${stem}
                COMMAND ${CMAKE_COMMAND} -DFUZZER=$<TARGET_FILE:${stem}> -DCORPUS=${corpus}
-                       -DSEEDS=${dir}/fuzz-seeds/${stem}
-                       -P ${PROJECT_SOURCE_DIR}/cmake/RunFuzzer.cmake)
+                       -DSEEDS=${dir}/fuzz-seeds/${stem} -DINPUT_SECONDS=${ORVEK_FUZZ_INPUT_SECONDS}
+                       -DRSS_MB=${ORVEK_FUZZ_RSS_MB} -P ${PROJECT_SOURCE_DIR}/cmake/RunFuzzer.cmake)
       set_tests_properties(${stem} PROPERTIES LABELS fuzz TIMEOUT 600
                            ENVIRONMENT "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/cmake/lsan.supp")
     endforeach()

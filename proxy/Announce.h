@@ -11,6 +11,7 @@
 #include <boost/asio/steady_timer.hpp>
 #include <chrono>
 #include <iosfwd>
+#include <memory>
 
 #include "HttpsGet.h"
 
@@ -21,7 +22,7 @@ class EnableProxyAnnounce {
                       std::chrono::steady_clock::duration timeLimit = std::chrono::seconds(10));
 
   // Which host to announce to; set before the first `announce`.
-  void setServer(const WebServer& server) { server_ = server; }
+  void setServer(const WebServer& server);
   void setOutput(std::ostream& out) { out_ = &out; }
 
   // One step, on the network thread: ends on a cancelled wait or when the
@@ -30,7 +31,8 @@ class EnableProxyAnnounce {
   void announce(boost::system::error_code error);
 
   // Cancels the timer (on the network thread) so that the relay can end at
-  // once; exchanges under way run to their end or time limit.
+  // once; exchanges under way run to their end or time limit, except one
+  // that still waits for its lookup, which ends at once.
   void cancel();
 
  private:
@@ -41,5 +43,7 @@ class EnableProxyAnnounce {
   std::chrono::steady_clock::duration period_;
   std::chrono::steady_clock::duration timeLimit_;
   WebServer server_;
+  // The lookup of the host, shared by the exchanges: one at a time.
+  std::shared_ptr<NameLookup> lookup_;
   std::ostream* out_;
 };

@@ -15,14 +15,15 @@ std::string buildTipText(const std::vector<LinkStatus>& links) {
   return tip;
 }
 
-bool isProcessRunning(const std::string& configuredName) {
+platform::sys::ProgramState isProcessRunning(const std::string& configuredName) {
   std::string name = bareClientName(configuredName);
-  return !name.empty() && platform::sys::IsProgramRunning(name);
+  return name.empty() ? platform::sys::ProgramState::NotRunning : platform::sys::IsProgramRunning(name);
 }
 
-bool noClientRuns(const std::vector<std::string>& clientNames,
-                  const std::function<bool(const std::string&)>& isRunning) {
+bool noClientRuns(const std::vector<std::string>& clientNames, const ClientProbe& isRunning) {
   size_t notRunning = 0;
-  for (const std::string& name : clientNames) notRunning += isRunning(name) ? 0 : 1;
+  for (const std::string& name : clientNames) {
+    notRunning += isRunning(name) == platform::sys::ProgramState::NotRunning ? 1 : 0;
+  }
   return notRunning == clientNames.size();
 }

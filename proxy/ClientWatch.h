@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/sys/Process.h"
+
 // What the tip shows of one upstream link.
 struct LinkStatus {
   bool ready = false;
@@ -23,9 +25,12 @@ std::string buildTipText(const std::vector<LinkStatus>& links);
 
 // Whether a process runs the client of that configured name (".exe" dropped,
 // compared by the executable's file name, ignoring ASCII case). A name that
-// is no bare file name never runs.
-bool isProcessRunning(const std::string& configuredName);
+// is no bare file name never runs. Unknown when the process list cannot be
+// read (no descriptor free, say).
+platform::sys::ProgramState isProcessRunning(const std::string& configuredName);
 
-// True when none of the configured clients runs (also for an empty list).
-bool noClientRuns(const std::vector<std::string>& clientNames,
-                  const std::function<bool(const std::string&)>& isRunning);
+using ClientProbe = std::function<platform::sys::ProgramState(const std::string&)>;
+
+// True when it is known that none of the configured clients runs (also for
+// an empty list); false while one runs or may run.
+bool noClientRuns(const std::vector<std::string>& clientNames, const ClientProbe& isRunning);

@@ -45,7 +45,7 @@ class HttpsExchange : public std::enable_shared_from_this<HttpsExchange> {
  public:
   HttpsExchange(asio::io_context& io, asio::ssl::context& tls, const WebServer& server, const std::string& target,
                 const HttpsExchangeOptions& options, std::function<void(const HttpsResult&)> done)
-      : resolver_(io),
+      : lookup_(options.lookup ? options.lookup : std::make_shared<NameLookup>(io, server.host)),
         stream_(io, tls),
         deadline_(io),
         server_(server),
@@ -60,17 +60,24 @@ class HttpsExchange : public std::enable_shared_from_this<HttpsExchange> {
       deadline_.async_wait([self](boost::system::error_code error) {
         if (error || self->finished_) return;
         self->timedOut_ = true;
-        self->resolver_.cancel();
+        if (self->looking_) {
+          // The lookup goes on by itself; its answer is not waited for.
+          self->lookup_->cancel(self->lookupTicket_);
+          return self->finish(beast::error::timeout);
+        }
         beast::get_lowest_layer(self->stream_).close();
       });
     }
     if (boost::system::error_code error = prepareTls()) return finish(error);
-    resolver_.async_resolve(server_.host, std::to_string(server_.port),
-                            [self](boost::system::error_code error, tcp::resolver::results_type results) {
-                              if (!error && results.empty()) error = asio::error::host_not_found;
-                              if (error) return self->finish(error);
-                              self->connect(results);
-                            });
+    looking_ = true;
+    lookupTicket_ = lookup_->start(server_.port, [self](boost::system::error_code error,
+                                                        const NameLookup::Endpoints& endpoints) {
+      self->looking_ = false;
+      if (self->finished_) return;
+      if (!error && endpoints.empty()) error = asio::error::host_not_found;
+      if (error) return self->finish(error);
+      self->connect(endpoints);
+    });
   }
 
  private:
@@ -90,7 +97,7 @@ class HttpsExchange : public std::enable_shared_from_this<HttpsExchange> {
     return boost::system::error_code(static_cast<int>(ERR_get_error()), asio::error::get_ssl_category());
   }
 
-  void connect(const tcp::resolver::results_type& results) {
+  void connect(const NameLookup::Endpoints& results) {
     auto self = shared_from_this();
     if (!options_.limitWholeExchange) beast::get_lowest_layer(stream_).expires_after(options_.timeLimit);
     beast::get_lowest_layer(stream_).async_connect(
@@ -156,7 +163,9 @@ class HttpsExchange : public std::enable_shared_from_this<HttpsExchange> {
     done_(result_);
   }
 
-  tcp::resolver resolver_;
+  std::shared_ptr<NameLookup> lookup_;
+  uint64_t lookupTicket_ = 0;
+  bool looking_ = false;
   beast::ssl_stream<beast::tcp_stream> stream_;
   asio::steady_timer deadline_;
   WebServer server_;

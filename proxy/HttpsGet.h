@@ -10,7 +10,10 @@
 #include <chrono>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
+
+#include "NameLookup.h"
 
 // The operator's web host: the configuration server, also the announce's.
 struct WebServer {
@@ -37,9 +40,13 @@ struct HttpsExchangeOptions {
   std::chrono::steady_clock::duration timeLimit = std::chrono::seconds(10);
   bool limitWholeExchange = false;
   bool shutdownTls = false;  // send the TLS close after the answer
+  // The lookup of the server's host that exchanges share (one lookup at a
+  // time for them all); none: the exchange looks the host up by itself.
+  std::shared_ptr<NameLookup> lookup;
 };
 
-// Starts one GET of `target` on `io`: lookup, connect (trying the addresses
+// Starts one GET of `target` on `io`: lookup (on a thread of its own, or
+// none for an address literal), connect (trying the addresses
 // in order), TLS handshake with server name indication and host-name check,
 // request, response (body at most 8 MiB). `done` runs on `io` once, with the
 // result.

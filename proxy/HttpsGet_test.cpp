@@ -5,6 +5,7 @@
 #include <boost/asio.hpp>
 #include <boost/beast/core/error.hpp>
 #include <filesystem>
+#include <future>
 #include <sstream>
 
 #include "Announce.h"
@@ -120,6 +121,27 @@ TEST_F(FailedFetch, ServerThatNeverAnswersHitsTheTimeLimit) {
   EXPECT_EQ(server.connections(), 1);
 }
 
+// The time limit holds for the whole fetch: a name server that never answers
+// is given up at the limit, while its lookup still hangs.
+TEST_F(FailedFetch, HangingLookupEndsAtTheTimeLimit) {
+  TestResolver names;
+  names.hang("hanging.test");
+  HttpsTestServer server(*good_, [](const auto&) { return Answer(200, "x"); });
+  ::testing::internal::CaptureStderr();
+  auto fetch = std::async(std::launch::async, [&] {
+    return httpsGet(WebServer{"hanging.test", server.port(), good_->caFile}, "/game/proxy_list",
+                    std::chrono::milliseconds(300));
+  });
+  const bool ended = fetch.wait_for(std::chrono::seconds(20)) == std::future_status::ready;
+  EXPECT_EQ(names.waiting(), 1u);
+  names.release();
+  EXPECT_TRUE(ended);
+  EXPECT_EQ(fetch.get(), "");
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+            "Error: " + boost::beast::make_error_code(boost::beast::error::timeout).message() + "\n");
+  EXPECT_EQ(server.connections(), 0);
+}
+
 TEST_F(FailedFetch, NothingListening) {
   uint16_t closedPort;
   {
@@ -169,6 +191,28 @@ TEST_F(AnnounceTest, WritesTheBodyWhateverTheStatusAndAnnouncesAgainEachPeriod) 
   EXPECT_EQ(requests[0].fieldNames, (std::vector<std::string>{"Host", "User-Agent"}));
   std::string line = out_.str().substr(0, out_.str().find('\n') + 1);
   EXPECT_EQ(line.rfind("Enable proxy response body: later shared use count: ", 0), 0u) << line;
+}
+
+// The answer is the web host's: its line breaks and escapes cannot add lines
+// to the log, and a long body is cut.
+TEST_F(AnnounceTest, TheAnswerIsWrittenOnOneLineEscapedAndCut) {
+  const std::string head = "ok\nEnable proxy response body: forged\r\n\x1b[2J";
+  const std::string body = head + std::string(5000, 'x');
+  HttpsTestServer server(*good_, [&](const auto&) { return Answer(200, body); });
+  EnableProxyAnnounce announce(io_, tls_, running_);
+  announce.setServer(At(server));
+  announce.setOutput(out_);
+  announce.announce({});
+  while (out_.str().empty()) io_.run_one();
+  running_ = false;
+  announce.cancel();
+  const std::string line = out_.str();
+  EXPECT_EQ(line.find('\n'), line.size() - 1);
+  EXPECT_EQ(line.find('\r'), std::string::npos);
+  EXPECT_EQ(line.find('\x1b'), std::string::npos);
+  const std::string logged = "ok\\nEnable proxy response body: forged\\r\\n\\x1b[2J" +
+                             std::string(256 - head.size(), 'x') + "... (" + std::to_string(body.size()) + " bytes)";
+  EXPECT_EQ(line.rfind("Enable proxy response body: " + logged + " shared use count: ", 0), 0u) << line;
 }
 
 TEST_F(AnnounceTest, NotRunningMeansNoExchangeAndNoTimer) {

@@ -115,27 +115,25 @@ bool SetDecimal(mpz_t x, const std::string& text) {
 
 RsaKey::RsaKey() {
   InstallWipingAllocator();
-  mpz_inits(n, d, e, nullptr);
+  mpz_inits(n, e, p, q, dp, dq, qInverse, nullptr);
 }
 
 RsaKey::~RsaKey() {
   std::lock_guard<std::mutex> lock(mutex);
   clearLocked();
-  mpz_clears(n, d, e, nullptr);
+  mpz_clears(n, e, p, q, dp, dq, qInverse, nullptr);
 }
 
 void RsaKey::clearLocked() {
-  WipeNumber(n);
-  WipeNumber(d);
-  WipeNumber(e);
+  for (mpz_ptr x : {n, e, p, q, dp, dq, qInverse}) WipeNumber(x);
   ready = false;
 }
 
 std::string RsaKey::setKey(const std::string& pText, const std::string& qText) {
   std::lock_guard<std::mutex> lock(mutex);
   clearLocked();
-  mpz_t p, q, phi;
-  mpz_inits(p, q, phi, nullptr);
+  mpz_t d, p1, q1, phi;
+  mpz_inits(d, p1, q1, phi, nullptr);
   std::string reason;
   if (!SetDecimal(p, pText) || !SetDecimal(q, qText)) {
     reason = "the primes are not decimal numbers";
@@ -148,10 +146,16 @@ std::string RsaKey::setKey(const std::string& pText, const std::string& qText) {
       reason = "the modulus is longer than 1024 bits";
     } else {
       mpz_set_ui(e, 65537);
-      mpz_sub_ui(p, p, 1);
-      mpz_sub_ui(q, q, 1);
-      mpz_mul(phi, p, q);
-      if (mpz_invert(d, e, phi) == 0) reason = "65537 has no inverse for these primes";
+      mpz_sub_ui(p1, p, 1);
+      mpz_sub_ui(q1, q, 1);
+      mpz_mul(phi, p1, q1);
+      if (mpz_invert(d, e, phi) == 0) {
+        reason = "65537 has no inverse for these primes";
+      } else {
+        mpz_mod(dp, d, p1);
+        mpz_mod(dq, d, q1);
+        mpz_invert(qInverse, q, p);  // p and q are different primes
+      }
     }
   }
   if (reason.empty()) {
@@ -159,10 +163,8 @@ std::string RsaKey::setKey(const std::string& pText, const std::string& qText) {
   } else {
     clearLocked();
   }
-  WipeNumber(p);
-  WipeNumber(q);
-  WipeNumber(phi);
-  mpz_clears(p, q, phi, nullptr);
+  for (mpz_ptr x : {d, p1, q1, phi}) WipeNumber(x);
+  mpz_clears(d, p1, q1, phi, nullptr);
   return reason;
 }
 
@@ -174,19 +176,26 @@ bool RsaKey::hasKey() const {
 bool RsaKey::decrypt(uint8_t* block) {
   std::lock_guard<std::mutex> lock(mutex);
   if (!ready) return false;
-  mpz_t c, m;
-  mpz_inits(c, m, nullptr);
+  mpz_t c, m, m2, h;
+  mpz_inits(c, m, m2, h, nullptr);
   mpz_import(c, kRsaBlockSize, 1, 1, 1, 0, block);
   bool ok = mpz_cmp(c, n) < 0;
   if (ok) {
-    mpz_powm_sec(m, c, d, n);
+    // m = m2 + q * (qInverse * (m1 - m2) mod p), with m1 = c^dp mod p and
+    // m2 = c^dq mod q.
+    mpz_powm_sec(m, c, dp, p);
+    mpz_powm_sec(m2, c, dq, q);
+    mpz_sub(h, m, m2);
+    mpz_mul(h, h, qInverse);
+    mpz_mod(h, h, p);
+    mpz_mul(m, h, q);
+    mpz_add(m, m, m2);
     size_t count = (mpz_sizeinbase(m, 2) + 7) / 8;
     std::memset(block, 0, kRsaBlockSize);
     if (mpz_sgn(m) != 0) mpz_export(block + (kRsaBlockSize - count), nullptr, 1, 1, 1, 0, m);
   }
-  WipeNumber(c);
-  WipeNumber(m);
-  mpz_clears(c, m, nullptr);
+  for (mpz_ptr x : {c, m, m2, h}) WipeNumber(x);
+  mpz_clears(c, m, m2, h, nullptr);
   return ok;
 }
 

@@ -38,13 +38,15 @@ class RsaKey {
   RsaKey& operator=(const RsaKey&) = delete;
 
   // Builds n = p*q, e = 65537, d = e^-1 mod (p-1)(q-1) from two decimal
-  // texts. Returns "" on success, otherwise a reason that holds no key
-  // material; the key is then unset.
+  // texts, and keeps d as its parts for the Chinese remainder theorem:
+  // d mod (p-1), d mod (q-1) and q^-1 mod p. Returns "" on success,
+  // otherwise a reason that holds no key material; the key is then unset.
   std::string setKey(const std::string& p, const std::string& q);
   bool hasKey() const;
-  // c^d mod n over the big-endian 128-byte block, in place, in constant
-  // time. False (block unchanged) without a key or when the block is not
-  // below the modulus.
+  // c^d mod n over the big-endian 128-byte block, in place: two half-size
+  // exponentiations (mod p and mod q, each in constant time) joined by the
+  // Chinese remainder theorem. False (block unchanged) without a key or when
+  // the block is not below the modulus.
   bool decrypt(uint8_t* block);
 
   // The program-wide key, loaded from the installation setting on first use.
@@ -53,7 +55,7 @@ class RsaKey {
  private:
   void clearLocked();
   mutable std::mutex mutex;
-  mpz_t n, d, e;
+  mpz_t n, e, p, q, dp, dq, qInverse;
   bool ready = false;
 };
 

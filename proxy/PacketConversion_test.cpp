@@ -95,6 +95,44 @@ TEST(RsaKeyTest, OpensWhatThePublicKeySealed) {
   EXPECT_EQ(all, copy);
 }
 
+// The two halves of the private-key step meet again at the edges too: at 0,
+// 1 and n - 1, and at multiples of either prime, where one half is 0.
+TEST(RsaKeyTest, OpensBlocksAtTheEdgesOfBothHalves) {
+  const auto& pair = TestKeyPair();
+  RsaKey key;
+  ASSERT_EQ(key.setKey(pair.p, pair.q), "");
+  mpz_t p, q, n, x;
+  mpz_init_set_str(p, pair.p.c_str(), 10);
+  mpz_init_set_str(q, pair.q.c_str(), 10);
+  mpz_inits(n, x, nullptr);
+  mpz_mul(n, p, q);
+  auto block = [](mpz_t value) {
+    Bytes bytes(kRsaBlockSize, 0);
+    size_t count = (mpz_sizeinbase(value, 2) + 7) / 8;
+    if (mpz_sgn(value) != 0) mpz_export(bytes.data() + kRsaBlockSize - count, nullptr, 1, 1, 1, 0, value);
+    return bytes;
+  };
+  std::vector<Bytes> plains;
+  for (unsigned long small : {0ul, 1ul, 2ul}) {
+    mpz_set_ui(x, small);
+    plains.push_back(block(x));
+  }
+  mpz_sub_ui(x, n, 1);
+  plains.push_back(block(x));
+  for (mpz_ptr prime : {p, q}) {
+    for (unsigned long k : {1ul, 2ul, 12345ul}) {
+      mpz_mul_ui(x, prime, k);
+      plains.push_back(block(x));
+    }
+  }
+  for (const Bytes& plain : plains) {
+    Bytes sealed = tr::PublicKeyEncrypt(plain, pair.modulus);
+    ASSERT_TRUE(key.decrypt(sealed.data()));
+    EXPECT_EQ(sealed, plain);
+  }
+  mpz_clears(p, q, n, x, nullptr);
+}
+
 // ---------------------------------------------------------------------------
 
 class KeyLearningTest : public ::testing::Test {

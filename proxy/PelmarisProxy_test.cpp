@@ -73,7 +73,9 @@ class Program : public ::testing::Test {
     });
   }
 
-  std::unique_ptr<ChildProcess> startProxy(std::vector<std::string> extra = {}) {
+  // `descriptors`: the relay's soft and hard limits on open descriptors
+  // ({0, 0}: ours).
+  std::unique_ptr<ChildProcess> startProxy(std::vector<std::string> extra = {}, std::pair<int, int> descriptors = {}) {
     ChildProcess::Options options;
     options.workingFolder = folder_.string();
     options.environment = {
@@ -89,7 +91,11 @@ class Program : public ::testing::Test {
     };
     options.environment.insert(options.environment.end(), extra.begin(), extra.end());
     options.unset = {"DISPLAY", "WAYLAND_DISPLAY", "DBUS_SESSION_BUS_ADDRESS", "XDG_RUNTIME_DIR"};
-    auto proxy = ChildProcess::Start((fs::path(ORVEK_BINARY_DIR) / "proxy" / "PelmarisProxy").string(), {}, options);
+    const std::string program = (fs::path(ORVEK_BINARY_DIR) / "proxy" / "PelmarisProxy").string();
+    const std::string limit =
+        "--nofile=" + std::to_string(descriptors.first) + ":" + std::to_string(descriptors.second);
+    auto proxy = descriptors.second > 0 ? ChildProcess::Start("/usr/bin/prlimit", {limit, "--", program}, options)
+                                        : ChildProcess::Start(program, {}, options);
     EXPECT_NE(proxy, nullptr);
     return proxy;
   }
@@ -183,6 +189,43 @@ TEST_F(Program, FetchedConfigurationCarriesASessionOverBothLinksAndEndsWithTheCl
   EXPECT_EQ(proxy->wait(30s), 0) << proxy->errorOutput();
   EXPECT_TRUE(client.waitClosed());
   EXPECT_EQ(proxy->output().find("INVALID RSA DECRYPTION"), std::string::npos);
+}
+
+// Hundreds of idle connections to a relay with few descriptors: it raises its
+// soft limit to the hard one, refuses the connections over its session cap
+// (192 below 256 descriptors) with one log line, still watches its client
+// (which it could not without a descriptor to read the process list with),
+// and the session it had carries on.
+TEST_F(Program, DescriptorFloodNeitherEndsTheRelayNorStopsItsSession) {
+  if (!fs::exists("/usr/bin/prlimit")) GTEST_SKIP() << "no prlimit";
+  const uint16_t listen = FreePort();
+  tcpFarSide_.setEcho(true);
+  serveConfig(std::to_string(listen) + "\n" + clientName_ + ".exe\n127.0.0.1 " + std::to_string(tcpFarSide_.port()) +
+                  "\n",
+              shared_->pki);
+  auto proxy = startProxy({}, {128, 256});
+  ASSERT_TRUE(control_.waitClients(1)) << proxy->errorOutput();
+  ASSERT_TRUE(waitAnnounce(*proxy)) << proxy->errorOutput();
+  tools::relay::TestClient client(listen);
+  client.send(tools::relay::ChecksummedFrame(tools::relay::Bytes(12, 1)));
+  ASSERT_TRUE(client.waitFrames(1));
+
+  asio::io_context io;
+  std::vector<std::unique_ptr<asio::ip::tcp::socket>> idle;
+  for (int i = 0; i < 400; ++i) {
+    idle.push_back(std::make_unique<asio::ip::tcp::socket>(io));
+    boost::system::error_code ignored;
+    idle.back()->connect({asio::ip::make_address("127.0.0.1"), listen}, ignored);
+  }
+  EXPECT_EQ(proxy->wait(4500ms), std::nullopt) << proxy->errorOutput();  // two ticks of the watch
+  client.send(tools::relay::ChecksummedFrame(tools::relay::Bytes(12, 2)));
+  EXPECT_TRUE(client.waitFrames(2));
+  const std::string refused = "Relay: 192 sessions open, the most it takes; further connections are refused\n";
+  const std::string errors = proxy->errorOutput();
+  EXPECT_NE(errors.find(refused), std::string::npos) << errors;
+  EXPECT_EQ(errors.find(refused), errors.rfind(refused)) << errors;
+  control_.release(0);
+  EXPECT_EQ(proxy->wait(30s), 0) << proxy->errorOutput();
 }
 
 TEST_F(Program, SecondInstanceStartsItsClientAndEndsAndTheFirstWatchesBoth) {

@@ -11,6 +11,7 @@
 
 #include "ProxySettings.h"
 #include "RelayClock.h"
+#include "RelayLimits.h"
 #include "Session.h"
 
 namespace asio = boost::asio;
@@ -54,7 +55,13 @@ size_t LinkRegistry::size() {
 }
 
 Proxy::Proxy(asio::io_context& io, std::string hostText, uint16_t port, int32_t bias)
-    : ioContext(io), timer(io), socket(io), host(std::move(hostText)), portNumber(port), biasValue(bias) {}
+    : ioContext(io),
+      timer(io),
+      socket(io),
+      host(std::move(hostText)),
+      lookup(io, host),
+      portNumber(port),
+      biasValue(bias) {}
 
 Proxy::~Proxy() = default;
 
@@ -81,8 +88,8 @@ void Proxy::stop() {
     LinkRegistry::remove(self);
     self->disconnect();
     self->timer.cancel();
-    self->writeQueue.clear();
-    if (self->resolver) self->resolver->cancel();
+    self->clearQueue();
+    self->lookup.cancelAll();
   });
 }
 
@@ -114,8 +121,29 @@ void Proxy::closeSession(uint32_t sessionId) {
   if (count > 0) sessionCount.store(count - 1, std::memory_order_release);
 }
 
-void Proxy::send(RelayMessage message) {
+bool Proxy::enqueue(RelayMessage message) {
+  if (writeQueueBytes + message->size() > Session::unackedByAll() + GetRelayLimits().maxLinkQueueBytes) {
+    disconnect();
+    clearQueue();
+    return false;
+  }
+  writeQueueBytes += message->size();
   writeQueue.push_back(std::move(message));
+  return true;
+}
+
+void Proxy::popQueue() {
+  writeQueueBytes -= writeQueue.front()->size();
+  writeQueue.pop_front();
+}
+
+void Proxy::clearQueue() {
+  writeQueue.clear();
+  writeQueueBytes = 0;
+}
+
+void Proxy::send(RelayMessage message) {
+  if (!enqueue(std::move(message))) return;
   uint32_t s = linkState();
   if ((s == Connected || s == Ready) && !writeInFlight) startWrite();
 }
@@ -150,7 +178,7 @@ void Proxy::onWritten(const error_code& error, size_t count) {
   packetsOut += static_cast<uint32_t>(messagesInFlight);
   bytesOut += static_cast<uint32_t>(count);
   writeInFlight = false;
-  for (; messagesInFlight > 0 && !writeQueue.empty(); --messagesInFlight) writeQueue.pop_front();
+  for (; messagesInFlight > 0 && !writeQueue.empty(); --messagesInFlight) popQueue();
   messagesInFlight = 0;
   if (!writeQueue.empty()) startWrite();
 }
@@ -183,7 +211,7 @@ void Proxy::tick(const error_code& error) {
 }
 
 void Proxy::connect() {
-  writeQueue.clear();
+  clearQueue();
   writeInFlight = false;
   messagesInFlight = 0;
   pongPending = false;
@@ -197,43 +225,34 @@ void Proxy::connect() {
   if (socket.is_open()) socket.close(ignored);
 
   auto self = shared_from_this();
-  resolver = std::make_unique<tcp::resolver>(ioContext);
-  resolver->async_resolve(
-      host, std::to_string(portNumber), tcp::resolver::numeric_service,
-      [self, id](const error_code& ec, const tcp::resolver::results_type& results) {
-        if (!self->isCurrent(id)) return;
-        tcp::endpoint endpoint;
-        if (ec || results.empty()) {
-          error_code parseError;
-          auto address = asio::ip::make_address_v4(self->host, parseError);
-          if (parseError) {
-            self->setState(Idle);
-            return;
-          }
-          endpoint = tcp::endpoint(address, self->portNumber);
-        } else {
-          endpoint = results.begin()->endpoint();
-          endpoint.port(self->portNumber);
-        }
-        self->remoteAddress = endpoint.address().to_string();
-        self->stamp = Now();
-        error_code openError;
-        self->socket.open(endpoint.protocol(), openError);
-        if (openError) {
-          self->setState(Idle);
-          return;
-        }
-        self->socket.async_connect(endpoint, [self, id](const error_code& connectError) {
-          if (!self->isCurrent(id)) return;
-          if (connectError) {
-            error_code closeError;
-            self->socket.close(closeError);
-            self->setState(Idle);
-            return;
-          }
-          self->onConnected();
-        });
-      });
+  // An address literal is not looked up; a name is, on a thread of the
+  // link's own.
+  lookup.start(portNumber, [self, id](const error_code& ec, const NameLookup::Endpoints& endpoints) {
+    if (!self->isCurrent(id)) return;
+    if (ec || endpoints.empty()) {
+      self->setState(Idle);
+      return;
+    }
+    const tcp::endpoint endpoint = endpoints.front();
+    self->remoteAddress = endpoint.address().to_string();
+    self->stamp = Now();
+    error_code openError;
+    self->socket.open(endpoint.protocol(), openError);
+    if (openError) {
+      self->setState(Idle);
+      return;
+    }
+    self->socket.async_connect(endpoint, [self, id](const error_code& connectError) {
+      if (!self->isCurrent(id)) return;
+      if (connectError) {
+        error_code closeError;
+        self->socket.close(closeError);
+        self->setState(Idle);
+        return;
+      }
+      self->onConnected();
+    });
+  });
 }
 
 void Proxy::onConnected() {
@@ -257,7 +276,6 @@ void Proxy::disconnect() {
   newConnection();
   writeInFlight = false;
   messagesInFlight = 0;
-  if (resolver) resolver->cancel();
 }
 
 void Proxy::sendPing() {

@@ -16,6 +16,7 @@
 #include <boost/asio/ip/tcp.hpp>
 #include <boost/asio/steady_timer.hpp>
 
+#include "NameLookup.h"
 #include "RelayMessages.h"
 
 class Proxy : public std::enable_shared_from_this<Proxy> {
@@ -69,6 +70,8 @@ class Proxy : public std::enable_shared_from_this<Proxy> {
   uint32_t sessionCountValue() const { return sessionCount.load(std::memory_order_acquire); }
   // Completions that arrived for an earlier connection attempt and were ignored.
   uint32_t staleCompletionCount() const { return staleCompletions; }
+  // Bytes of the messages in the write queue.
+  size_t queuedBytes() const { return writeQueueBytes; }
 
  protected:
   // True when a completion started on connection `id` still applies.
@@ -78,6 +81,13 @@ class Proxy : public std::enable_shared_from_this<Proxy> {
   void setState(uint32_t s) { state.store(s, std::memory_order_release); }
   void setPing(int32_t ms) { pingMs.store(ms, std::memory_order_release); }
   void startWrite();
+  // Appends a message to the write queue. When the queue would hold more
+  // than its bound (beyond what the sessions hold unacknowledged), the far
+  // side does not read what it is sent: the link is dropped instead
+  // (sessions go on over the other links) and false returned.
+  bool enqueue(RelayMessage message);
+  void popQueue();
+  void clearQueue();
   // Hands one far-side message body to the session it names, or takes the pong.
   void dispatch(const uint8_t* body, size_t count);
   // Takes the whole messages out of the read stream, then reads more.
@@ -88,9 +98,10 @@ class Proxy : public std::enable_shared_from_this<Proxy> {
   boost::asio::io_context& ioContext;
   boost::asio::steady_timer timer;
   boost::asio::ip::tcp::socket socket;
-  std::unique_ptr<boost::asio::ip::tcp::resolver> resolver;
   std::atomic<uint32_t> state{Idle};
   const std::string host;
+  // The lookup of `host`: one at a time, on a thread of its own.
+  NameLookup lookup;
   const uint16_t portNumber;
   const int32_t biasValue;
   std::atomic<bool> stopped{false};
@@ -100,6 +111,7 @@ class Proxy : public std::enable_shared_from_this<Proxy> {
   size_t streamStart = 0, streamEnd = 0;
   bool headerCounted = false;
   std::deque<RelayMessage> writeQueue;
+  size_t writeQueueBytes = 0;
   bool writeInFlight = false;
   size_t messagesInFlight = 0;  // messages of the write in flight
   static constexpr size_t kMaxWriteBatch = 64;

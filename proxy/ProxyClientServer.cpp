@@ -1,11 +1,14 @@
 #include "ProxyClientServer.h"
 
+#include <algorithm>
+
 #include <boost/asio/ip/address_v4.hpp>
 #include <boost/asio/post.hpp>
 
 #include "Proxy.h"
 #include "ProxyWebsocket.h"
 #include "RelayClock.h"
+#include "RelayLimits.h"
 #include "RelayLog.h"
 #include "Session.h"
 
@@ -51,6 +54,7 @@ bool ProxyClientServer::init(const std::set<uint16_t>& ports) {
   for (uint16_t port : ports) {
     acceptors.push_back(std::make_unique<tcp::acceptor>(ioContext));
     acceptRetryTimers.push_back(std::make_unique<asio::steady_timer>(ioContext));
+    acceptFailing.push_back(false);
     tcp::acceptor& acceptor = *acceptors.back();
     error_code ec;
     acceptor.open(tcp::v4(), ec);
@@ -113,6 +117,11 @@ void ProxyClientServer::onAccept(size_t index, uint16_t port, const error_code& 
     // other failure is retried after a short pause, so that a lack of file
     // descriptors does not end the port for good or spin the thread.
     if (error == asio::error::operation_aborted || !running.load() || !acceptors[index]->is_open()) return;
+    if (!acceptFailing[index]) {
+      acceptFailing[index] = true;
+      RelayLogLine(RelayLogStream::Err, "Relay: accepting on port " + std::to_string(port) +
+                                            " failed: " + error.message() + "; trying again");
+    }
     asio::steady_timer& retry = *acceptRetryTimers[index];
     retry.expires_after(GetRelayTimes().acceptRetry);
     retry.async_wait([this, index, port](const error_code& waitError) {
@@ -120,7 +129,22 @@ void ProxyClientServer::onAccept(size_t index, uint16_t port, const error_code& 
     });
     return;
   }
+  acceptFailing[index] = false;
   error_code ignored;
+  if (Session::liveCount() >= sessionCap()) {
+    // Over the cap the connection is closed at once: a flood of connections
+    // takes neither the descriptors that the links and the client watch
+    // need, nor more memory.
+    socket.close(ignored);
+    if (!refusing) {
+      refusing = true;
+      RelayLogLine(RelayLogStream::Err, "Relay: " + std::to_string(sessionCap()) +
+                                            " sessions open, the most it takes; further connections are refused");
+    }
+    accept(index, port);
+    return;
+  }
+  refusing = false;
   socket.set_option(asio::socket_base::send_buffer_size(65536), ignored);
   socket.set_option(asio::socket_base::receive_buffer_size(65536), ignored);
   // Game frames are small and wait for answers: no coalescing delay.
@@ -128,6 +152,10 @@ void ProxyClientServer::onAccept(size_t index, uint16_t port, const error_code& 
   auto session = std::make_shared<Session>(ioContext, std::move(socket), port);
   session->start(linksPerSession.load());
   accept(index, port);
+}
+
+size_t ProxyClientServer::sessionCap() {
+  return std::min(GetRelayLimits().maxSessions, SessionsForDescriptors(DescriptorLimit()));
 }
 
 void ProxyClientServer::stop() {

@@ -63,6 +63,9 @@ class ProxyClientServer {
   size_t acceptorCount() const { return acceptors.size(); }
   // Makes the next `count` accepted connections count as failed accepts.
   void failNextAccepts(int count) { injectedAcceptFailures.store(count); }
+  // The sessions the relay takes at once: its bound, and fewer when the
+  // descriptor limit is low.
+  static size_t sessionCap();
 
  private:
   void onAccept(size_t acceptorIndex, uint16_t port, const boost::system::error_code& error,
@@ -77,6 +80,11 @@ class ProxyClientServer {
   std::vector<std::unique_ptr<boost::asio::ip::tcp::acceptor>> acceptors;
   std::vector<std::unique_ptr<boost::asio::steady_timer>> acceptRetryTimers;
   std::vector<uint16_t> boundPorts;
+  // Per acceptor: its accepts fail (logged once until one succeeds again).
+  std::vector<bool> acceptFailing;
+  // Connections are refused for the session cap (logged once until one is
+  // taken again).
+  bool refusing = false;
   std::string webHost;
   std::atomic<uint16_t> linksPerSession{2};
   std::atomic<int> injectedAcceptFailures{0};

@@ -2,12 +2,20 @@
 #include "ProxyWebsocket.h"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
 #include <algorithm>
+#include <atomic>
+#include <future>
 
+#include <boost/asio/post.hpp>
+#include <boost/asio/write.hpp>
+
+#include "LoginKeys.h"
 #include "Proxy.h"
 #include "RelayTestSupport.h"
 #include "Session.h"
+#include "tools/relay/DeafFarSide.h"
 #include "tools/relay/FarSideServer.h"
 
 namespace asio = boost::asio;
@@ -127,12 +135,211 @@ TEST_F(ListenerTest, StopClosesSessionsAndAcceptorsAndASecondStopDoesNothing) {
 
 TEST_F(ListenerTest, AFailedAcceptIsArmedAgain) {
   ASSERT_TRUE(relay.init({0}));
-  relay.failNextAccepts(1);
+  relay.failNextAccepts(2);
   tr::TestClient first(relay.listeningPorts()[0]);
   EXPECT_TRUE(first.waitClosed());
+  tr::TestClient again(relay.listeningPorts()[0]);
+  EXPECT_TRUE(again.waitClosed());
   EXPECT_EQ(SessionRegistry::size(), 0u);
   tr::TestClient second(relay.listeningPorts()[0]);
   EXPECT_TRUE(WaitFor([] { return SessionRegistry::size() == 1; }));
+  // One line for the failures in a row.
+  EXPECT_EQ(env.logLines().size(), 1u);
+  EXPECT_TRUE(env.logged(RelayLogStream::Err, "Relay: accepting on port " + std::to_string(relay.listeningPorts()[0]) +
+                                                  " failed: " +
+                                                  boost::system::error_code(asio::error::connection_aborted).message() +
+                                                  "; trying again"));
+}
+
+// Over the session cap a connection is closed at once, with one log line
+// for a run of them; once a session has gone, the next one is taken.
+TEST_F(ListenerTest, ConnectionsOverTheSessionCapAreRefused) {
+  GetRelayLimits().maxSessions = 3;
+  ASSERT_TRUE(relay.init({0}));
+  const uint16_t port = relay.listeningPorts()[0];
+  std::vector<std::unique_ptr<tr::TestClient>> clients;
+  for (int i = 0; i < 3; ++i) {
+    clients.push_back(std::make_unique<tr::TestClient>(port));
+    ASSERT_TRUE(WaitFor([&] { return SessionRegistry::size() == clients.size(); }));
+  }
+  tr::TestClient fourth(port), fifth(port);
+  EXPECT_TRUE(fourth.waitClosed());
+  EXPECT_TRUE(fifth.waitClosed());
+  const std::string refused = "Relay: 3 sessions open, the most it takes; further connections are refused";
+  EXPECT_EQ(env.logLines(), (std::vector<std::pair<RelayLogStream, std::string>>{{RelayLogStream::Err, refused}}));
+  clients[0]->close();
+  ASSERT_TRUE(WaitFor([] { return Session::liveCount() == 2; }));
+  tr::TestClient taken(port);
+  ASSERT_TRUE(WaitFor([] { return SessionRegistry::size() == 3; }));
+  EXPECT_FALSE(taken.isClosed());
+  tr::TestClient sixth(port);
+  EXPECT_TRUE(sixth.waitClosed());
+  EXPECT_EQ(env.logLines().size(), 2u);
+}
+
+// Sessions stay below the descriptor limit, with a reserve for the rest of
+// the relay; the relay raises its soft limit to the hard one.
+TEST(SessionCap, FollowsTheDescriptorLimit) {
+  struct Case {
+    uint64_t limit;
+    size_t sessions;
+  } cases[] = {{20, 15}, {64, 48}, {256, 192}, {1024, 896}, {1048576, 1048448}};
+  for (const auto& c : cases) EXPECT_EQ(SessionsForDescriptors(c.limit), c.sessions) << c.limit;
+
+  rlimit saved{};
+  ASSERT_EQ(getrlimit(RLIMIT_NOFILE, &saved), 0);
+  rlimit low = saved;
+  low.rlim_cur = 64;
+  ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &low), 0);
+  EXPECT_EQ(DescriptorLimit(), 64u);
+  EXPECT_EQ(ProxyClientServer::sessionCap(), 48u);
+  const uint64_t hard = saved.rlim_max == RLIM_INFINITY ? UINT64_MAX : saved.rlim_max;
+  EXPECT_EQ(RaiseDescriptorLimit(), hard);
+  EXPECT_EQ(ProxyClientServer::sessionCap(), std::min(GetRelayLimits().maxSessions, SessionsForDescriptors(hard)));
+  ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &saved), 0);
+}
+
+// Sessions whose clients never read, sent more than all sessions may hold
+// together: the greediest are closed, each with a log line, and a session
+// that reads still carries its frames.
+// The relay with one link to a far side that echoes, and a session whose
+// first frame has come back.
+class OneLinkRelay : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    far.setEcho(true);
+    far.setRecording(false);
+    ASSERT_TRUE(relay.init({0}));
+    relay.addProxy("127.0.0.1", far.port(), 0);
+    port = relay.listeningPorts()[0];
+    healthy = std::make_unique<tr::TestClient>(port);
+    healthy->send(tr::ChecksummedFrame(Bytes(12, 1)));
+    ASSERT_TRUE(healthy->waitFrames(1));
+    ASSERT_EQ(far.sessions().size(), 1u);
+    healthyId = far.sessions()[0];
+  }
+  void TearDown() override {
+    healthy.reset();
+    relay.stop();
+  }
+
+  RelayTestEnvironment env{QuickTicks()};
+  tr::FarSideServer far;
+  ProxyClientServer relay{"web.example"};
+  uint16_t port = 0;
+  std::unique_ptr<tr::TestClient> healthy;
+  uint32_t healthyId = 0;
+};
+
+TEST_F(OneLinkRelay, SessionsThatNeverReadAreClosedAndTheOthersGoOn) {
+  const size_t bound = size_t{2} << 20;
+  GetRelayLimits().maxSessionBytes = bound;
+  asio::io_context io;
+  std::vector<std::unique_ptr<tcp::socket>> greedy;
+  for (int i = 0; i < 3; ++i) {
+    greedy.push_back(std::make_unique<tcp::socket>(io));
+    greedy.back()->open(tcp::v4());
+    greedy.back()->set_option(asio::socket_base::receive_buffer_size(4096));
+    greedy.back()->connect(tcp::endpoint(asio::ip::address_v4::loopback(), port));
+    asio::write(*greedy.back(), asio::buffer(tr::ChecksummedFrame(Bytes(12, 2))));
+  }
+  ASSERT_TRUE(far.waitUntil([&] { return far.sessions().size() == 4; }));
+  Bytes body(60000);
+  for (size_t i = 0; i < body.size(); ++i) body[i] = static_cast<uint8_t>(i * 13);
+  const Bytes big = tr::ChecksummedFrame(body);
+  for (uint32_t session : far.sessions()) {
+    if (session == healthyId) continue;
+    for (uint32_t n = 2; n < 2 + 40; ++n) far.sendFrame(session, n, big);
+  }
+  // Each is sent 2.4 MB: two of them are closed at least.
+  ASSERT_TRUE(WaitFor([] { return SessionRegistry::size() <= 2; }));
+  EXPECT_LE(Session::heldByAll(), bound);
+  size_t lines = 0;
+  for (const auto& [stream, line] : env.logLines()) {
+    lines += stream == RelayLogStream::Err && line.find("] closed: the sessions hold ") != std::string::npos;
+  }
+  EXPECT_GE(lines, 2u);
+  healthy->send(tr::ChecksummedFrame(Bytes(12, 3)));
+  EXPECT_TRUE(healthy->waitFrames(2));
+  EXPECT_NE(SessionRegistry::find(healthyId), nullptr);
+}
+
+// A flood of logins while their private-key step is held up: the sessions
+// that run carry their frames all the same, and logins over the bound of
+// those waiting close their sessions, each with a log line.
+TEST_F(OneLinkRelay, ALoginFloodCannotStarveTheSessionsThatRun) {
+  GetRelayLimits().maxWaitingLogins = 4;
+  std::promise<void> release;
+  std::shared_future<void> released = release.get_future().share();
+  auto entered = std::make_shared<std::atomic<int>>(0);
+  asio::use_service<LoginKeys>(relay.context()).setKeyStep([released, entered](Bytes&) {
+    ++*entered;
+    released.wait();
+    return std::optional<XteaKey>();
+  });
+  const Bytes login = tr::GameLoginFrame({1, 2, 3, 4}, TestKeyPair().modulus);
+  std::vector<std::unique_ptr<tr::TestClient>> flood;
+  for (int i = 0; i < 8; ++i) {
+    flood.push_back(std::make_unique<tr::TestClient>(port));
+    flood.back()->send(login);
+  }
+  ASSERT_TRUE(WaitFor([&] { return *entered > 0; }));
+  healthy->send(tr::ChecksummedFrame(Bytes(12, 2)));
+  EXPECT_TRUE(healthy->waitFrames(2));
+  // One login is in the step, four wait; the others are refused (four of
+  // them when the first was not yet taken up when they came).
+  auto refusals = [&] {
+    size_t n = 0;
+    for (const auto& [stream, line] : env.logLines()) n += line.find("logins wait for their key already") != line.npos;
+    return n;
+  };
+  EXPECT_TRUE(WaitFor([&] { return refusals() >= 3; }));
+  release.set_value();
+  EXPECT_LE(refusals(), 4u);
+}
+
+// One of a session's two far sides pongs but never reads: its link is dropped
+// at the bound of its write queue, again after each reconnect, and the
+// session's frames go on over the other link.
+TEST(LinkQueueBound, AFarSideThatDoesNotReadCannotMakeTheRelayHoldWhatItSends) {
+  RelayTestEnvironment env{QuickTicks()};
+  const size_t bound = size_t{1} << 20;
+  GetRelayLimits().maxLinkQueueBytes = bound;
+  tr::DeafFarSide deaf(std::chrono::milliseconds(0));
+  tr::FarSideServer far;
+  far.setEcho(true);
+  far.setRecording(false);
+  ProxyClientServer relay{"web.example"};
+  ASSERT_TRUE(relay.init({0}));
+  relay.addProxy("127.0.0.1", deaf.port(), 0);
+  relay.addProxy("127.0.0.1", far.port(), 0);
+  tr::TestClient client(relay.listeningPorts()[0]);
+  client.send(tr::ChecksummedFrame(Bytes(12, 1)));
+  ASSERT_TRUE(client.waitFrames(1));
+  // The relay's largest queue, read on its own thread.
+  auto largestQueue = [&] {
+    std::promise<size_t> largest;
+    asio::post(relay.context(), [&] {
+      size_t bytes = 0;
+      for (auto& link : LinkRegistry::snapshot()) bytes = std::max(bytes, link->queuedBytes());
+      largest.set_value(bytes);
+    });
+    return largest.get_future().get();
+  };
+  const size_t frames = 200;
+  size_t largest = 0;
+  for (uint32_t n = 1; n <= frames; ++n) {
+    Bytes body(60000);
+    for (size_t i = 0; i < body.size(); ++i) body[i] = static_cast<uint8_t>(i * 7 + n);
+    client.send(tr::ChecksummedFrame(body));
+    largest = std::max(largest, largestQueue());
+  }
+  EXPECT_TRUE(client.waitFrames(1 + frames));
+  // A queue holds at most the bound beyond what the session holds
+  // unacknowledged (at most 100 frames); the 12 MB sent would not fit.
+  EXPECT_LE(largest, bound + Session::kMaxUnacked * (60006 + 14));
+  EXPECT_GE(deaf.acceptedLinks(), 2u);
+  relay.stop();
 }
 
 // ---------------------------------------------------------------------------

@@ -7,6 +7,7 @@
 
 #include "ClientWatch.h"
 #include "ProxyWindow.h"
+#include "RelayTestSupport.h"
 
 namespace fs = std::filesystem;
 using platform::sys::InstanceLock;
@@ -151,20 +152,29 @@ TEST(TipText, CutToExactly127Characters) {
   EXPECT_EQ(buildTipText({{true, true, name, 5}}), head + name + " 5 ms\r\n");
 }
 
-TEST(ClientWatch, EndsOnlyWhenNoConfiguredClientRuns) {
-  auto running = [](std::set<std::string> names) {
-    return [names](const std::string& name) { return names.count(name) > 0; };
+using platform::sys::ProgramState;
+
+ClientProbe Probe(std::set<std::string> running, std::set<std::string> unknown = {}) {
+  return [running, unknown](const std::string& name) {
+    if (running.count(name)) return ProgramState::Running;
+    return unknown.count(name) ? ProgramState::Unknown : ProgramState::NotRunning;
   };
-  EXPECT_FALSE(noClientRuns({"a.exe", "b.exe"}, running({"b.exe"})));
-  EXPECT_TRUE(noClientRuns({"a.exe", "b.exe"}, running({})));
-  EXPECT_TRUE(noClientRuns({}, running({})));
+}
+
+TEST(ClientWatch, EndsOnlyWhenNoConfiguredClientRuns) {
+  EXPECT_FALSE(noClientRuns({"a.exe", "b.exe"}, Probe({"b.exe"})));
+  EXPECT_TRUE(noClientRuns({"a.exe", "b.exe"}, Probe({})));
+  EXPECT_TRUE(noClientRuns({}, Probe({})));
+  // A watch that cannot see does not end the relay.
+  EXPECT_FALSE(noClientRuns({"a.exe", "b.exe"}, Probe({}, {"a.exe", "b.exe"})));
+  EXPECT_FALSE(noClientRuns({"a.exe", "b.exe"}, Probe({}, {"b.exe"})));
 }
 
 TEST(ClientWatch, ComparesTheBareExecutableName) {
-  EXPECT_TRUE(isProcessRunning("proxy_test.exe"));  // this test, by its full name
-  EXPECT_TRUE(isProcessRunning("PROXY_TEST"));
-  EXPECT_FALSE(isProcessRunning("../proxy_test"));
-  EXPECT_FALSE(isProcessRunning("no-such-client.exe"));
+  EXPECT_EQ(isProcessRunning("proxy_test.exe"), ProgramState::Running);  // this test, by its full name
+  EXPECT_EQ(isProcessRunning("PROXY_TEST"), ProgramState::Running);
+  EXPECT_EQ(isProcessRunning("../proxy_test"), ProgramState::NotRunning);
+  EXPECT_EQ(isProcessRunning("no-such-client.exe"), ProgramState::NotRunning);
 }
 
 TEST(WindowTicks, FirstTickHidesTheLogoThenTipAndWatch) {
@@ -173,7 +183,9 @@ TEST(WindowTicks, FirstTickHidesTheLogoThenTipAndWatch) {
   bool clientRuns = true;
   ProxyWindowTicks ticks({"Orvek.exe"}, tray, [&] { ++hidden; },
                          [] { return std::vector<LinkStatus>{{true, true, "h", 7}}; },
-                         [&](const std::string&) { return clientRuns; });
+                         [&](const std::string&) {
+                           return clientRuns ? ProgramState::Running : ProgramState::NotRunning;
+                         });
   EXPECT_TRUE(ticks.logoVisible());
   EXPECT_TRUE(ticks.onTimer());
   EXPECT_FALSE(ticks.logoVisible());
@@ -190,9 +202,31 @@ TEST(WindowTicks, ClientGoneWithinTheFirstTicksEndsAtTheFirstTickAfterHidingTheL
   platform::tray::RecordingTrayIcon tray({"PelmarisProxy", "Pelmaris Proxy", {}, kFirstTip});
   int hidden = 0;
   ProxyWindowTicks ticks({"Orvek.exe"}, tray, [&] { ++hidden; }, [] { return std::vector<LinkStatus>{}; },
-                         [](const std::string&) { return false; });
+                         Probe({}));
   EXPECT_FALSE(ticks.onTimer());
   EXPECT_EQ(hidden, 1);
+}
+
+// With every descriptor taken the process list cannot be read: the relay
+// goes on, says so once, and looks again at each tick until it can tell.
+TEST(WindowTicks, AWatchThatCannotLookKeepsTheRelayAndLooksAgain) {
+  RelayTestEnvironment env{ManualTicks()};
+  platform::tray::RecordingTrayIcon tray({"PelmarisProxy", "Pelmaris Proxy", {}, kFirstTip});
+  ProgramState state = ProgramState::Unknown;
+  int looks = 0;
+  ProxyWindowTicks ticks({"Orvek.exe"}, tray, [] {}, [] { return std::vector<LinkStatus>{}; },
+                         [&](const std::string&) {
+                           ++looks;
+                           return state;
+                         });
+  EXPECT_TRUE(ticks.onTimer());
+  EXPECT_TRUE(ticks.onTimer());
+  EXPECT_EQ(looks, 2);
+  EXPECT_EQ(env.logLines(), (std::vector<std::pair<RelayLogStream, std::string>>{
+                                {RelayLogStream::Err,
+                                 "Client watch: the process list cannot be read; the relay goes on and looks again"}}));
+  state = ProgramState::NotRunning;
+  EXPECT_FALSE(ticks.onTimer());
 }
 
 TEST(Logo, SidesFrom10To1000Pixels) {

@@ -1,6 +1,5 @@
 #include "ProxyWebsocket.h"
 
-#include <boost/asio/ip/address_v4.hpp>
 #include <boost/beast/core/buffers_to_string.hpp>
 #include <boost/beast/http/field.hpp>
 #include <boost/beast/websocket.hpp>
@@ -22,7 +21,7 @@ std::shared_ptr<ProxyWebsocket> ProxyWebsocket::self() {
 }
 
 void ProxyWebsocket::connect() {
-  writeQueue.clear();
+  clearQueue();
   writeInFlight = false;
   pongPending = false;
   sessionCount.store(0, std::memory_order_release);
@@ -31,29 +30,20 @@ void ProxyWebsocket::connect() {
   const uint64_t id = newConnection();
   // The connect time-out of the base also covers a lookup that does not end.
   stamp = GetRelayClock().steadyNanoseconds();
-  resolver = std::make_unique<tcp::resolver>(ioContext);
-  // The configured port is used as a number; no service name is looked up.
-  resolver->async_resolve(host, std::to_string(portNumber), tcp::resolver::numeric_service,
-                          [link = self(), id](const error_code& error, const tcp::resolver::results_type& results) {
-                            link->onResolved(id, error, results);
-                          });
+  // An address literal is not looked up; a name is, on a thread of the
+  // link's own.
+  lookup.start(portNumber, [link = self(), id](const error_code& error, const NameLookup::Endpoints& endpoints) {
+    link->onResolved(id, error, endpoints);
+  });
 }
 
-void ProxyWebsocket::onResolved(uint64_t id, const error_code& error, const tcp::resolver::results_type& results) {
+void ProxyWebsocket::onResolved(uint64_t id, const error_code& error, const NameLookup::Endpoints& endpoints) {
   if (!isCurrent(id)) return;
-  tcp::endpoint endpoint;
-  if (error || results.empty()) {
-    error_code parseError;
-    auto address = asio::ip::make_address_v4(host, parseError);
-    if (parseError) {
-      setState(Idle);
-      return;
-    }
-    endpoint = tcp::endpoint(address, portNumber);
-  } else {
-    endpoint = results.begin()->endpoint();
-    endpoint.port(portNumber);
+  if (error || endpoints.empty()) {
+    setState(Idle);
+    return;
   }
+  const tcp::endpoint endpoint = endpoints.front();
   stream.reset();
   stream.emplace(ioContext);
   remoteAddress = endpoint.address().to_string();
@@ -113,7 +103,6 @@ void ProxyWebsocket::disconnect() {
   // Completions of this connection, the lookup's too, are out of date now.
   const uint64_t id = newConnection();
   writeInFlight = false;
-  if (resolver) resolver->cancel();
   if (!stream || !beast::get_lowest_layer(*stream).socket().is_open()) {
     // Nothing to close yet (the lookup or the TCP connect was still under way).
     if (stream) beast::get_lowest_layer(*stream).close();
@@ -130,7 +119,7 @@ void ProxyWebsocket::disconnect() {
 }
 
 void ProxyWebsocket::send(RelayMessage message) {
-  writeQueue.push_back(std::move(message));
+  if (!enqueue(std::move(message))) return;
   uint32_t s = linkState();
   if ((s == Connected || s == Ready) && !writeInFlight) writeFront();
 }
@@ -153,7 +142,7 @@ void ProxyWebsocket::onWritten(const error_code& error, size_t count) {
   ++packetsOut;
   bytesOut += static_cast<uint32_t>(count);
   writeInFlight = false;
-  if (!writeQueue.empty()) writeQueue.pop_front();
+  if (!writeQueue.empty()) popQueue();
   if (!writeQueue.empty()) writeFront();
 }
 

@@ -130,6 +130,34 @@ TEST_F(WebsocketLink, ShortLengthOrOversizedMessageDropsTheLink) {
   }
 }
 
+// A far side that breaks the protocol, or closes the WebSocket, and then
+// neither reads nor closes its end: the link leaves the ready links at once,
+// not at a time-out (the clock stands still).
+TEST_F(WebsocketLink, ProtocolErrorOrCloseFrameEndsTheLinkAtOnce) {
+  struct Case {
+    const char* name;
+    std::vector<uint8_t> frame;
+  } cases[] = {
+      {"masked server frame", Bytes({0x82, 0x82, 1, 2, 3, 4, 5, 6})},
+      {"reserved bit", Bytes({0xC2, 0x02, 0, 0})},
+      {"unknown opcode", Bytes({0x83, 0x02, 0, 0})},
+      {"close frame", Bytes({0x88, 0x02, 0x03, 0xE8})},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    WebsocketFarSide far;
+    far.setDeaf(true);
+    open(far.port());
+    ASSERT_TRUE(run([&] { return link_->isReady(); }));
+    far.sendRaw(0, c.frame);
+    ASSERT_TRUE(run([&] { return !link_->isReady(); }));
+    EXPECT_EQ(link_->ping(), 2000);
+    link_->stop();
+    RunUntil(io_, [&] { return LinkRegistry::size() == 0; });
+    link_.reset();
+  }
+}
+
 TEST_F(WebsocketLink, DisconnectBeforeTheFirstLookupIsSafe) {
   WebsocketFarSide far;
   link_ = std::make_shared<ProxyWebsocket>(io_, "localhost", far.port(), 0);

@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "RelayLog.h"
+
 using platform::tray::TrayImage;
 using platform::window::RgbImage;
 
@@ -76,7 +78,7 @@ std::string checkLogo(const RgbImage& logo) {
 
 ProxyWindowTicks::ProxyWindowTicks(std::vector<std::string> clientNames, platform::tray::TrayIcon& tray,
                                    std::function<void()> hideLogo, std::function<std::vector<LinkStatus>()> links,
-                                   std::function<bool(const std::string&)> isRunning)
+                                   ClientProbe isRunning)
     : clientNames_(std::move(clientNames)),
       tray_(tray),
       hideLogo_(std::move(hideLogo)),
@@ -89,7 +91,20 @@ bool ProxyWindowTicks::onTimer() {
     logoVisible_ = false;
   }
   tray_.setTip(buildTipText(links_()));
-  return !noClientRuns(clientNames_, isRunning_);
+  bool running = false, unknown = false;
+  const bool none = noClientRuns(clientNames_, [&](const std::string& name) {
+    const platform::sys::ProgramState state = isRunning_(name);
+    running = running || state == platform::sys::ProgramState::Running;
+    unknown = unknown || state == platform::sys::ProgramState::Unknown;
+    return state;
+  });
+  const bool blind = unknown && !running;
+  if (blind && !watchBlind_) {
+    RelayLogLine(RelayLogStream::Err,
+                 "Client watch: the process list cannot be read; the relay goes on and looks again");
+  }
+  watchBlind_ = blind;
+  return !none;
 }
 
 std::string createProxyWindow(const RgbImage& logo, ProxyWindow& out) {

@@ -29,10 +29,12 @@ class ProxyWindowTicks {
  public:
   ProxyWindowTicks(std::vector<std::string> clientNames, platform::tray::TrayIcon& tray,
                    std::function<void()> hideLogo, std::function<std::vector<LinkStatus>()> links,
-                   std::function<bool(const std::string&)> isRunning);
+                   ClientProbe isRunning);
 
   // Hides the logo at the first tick, refreshes the tip, watches the clients.
-  // False when no configured client runs: the window is to be destroyed.
+  // False when no configured client runs: the window is to be destroyed. A
+  // watch that cannot tell (the process list cannot be read) keeps the relay
+  // and looks again at the next tick; it logs one line for such a run.
   bool onTimer();
   bool logoVisible() const { return logoVisible_; }
 
@@ -41,8 +43,9 @@ class ProxyWindowTicks {
   platform::tray::TrayIcon& tray_;
   std::function<void()> hideLogo_;
   std::function<std::vector<LinkStatus>()> links_;
-  std::function<bool(const std::string&)> isRunning_;
+  ClientProbe isRunning_;
   bool logoVisible_ = true;
+  bool watchBlind_ = false;
 };
 
 // The window and icon of a running relay.

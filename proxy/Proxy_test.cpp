@@ -2,11 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <limits>
 
 #include "ProxySettings.h"
 #include "RelayTestSupport.h"
 #include "platform/Compiler.h"
+#include "tools/relay/DeafFarSide.h"
 #include "tools/relay/FarSideServer.h"
 
 namespace tr = tools::relay;
@@ -146,6 +148,67 @@ TEST_F(LinkTest, HostNamesResolveWithTheNumericPort) {
   link->start();
   ASSERT_TRUE(runUntil([&] { return link->isReady(); }));
   EXPECT_NE(link->statusLine().find(" R: 127.0.0.1"), std::string::npos);
+}
+
+// Each link looks its name up by itself: one whose name server never answers
+// holds up neither a link of another name nor one of an address, which is
+// never looked up; its next attempts wait for the same lookup.
+TEST_F(LinkTest, AHangingLookupHoldsUpOnlyItsOwnLink) {
+  TestResolver names;
+  names.hang("hanging.test");
+  names.answer("far.test", "127.0.0.1");
+  auto hanging = std::make_shared<Proxy>(io, "hanging.test", far.port(), 0);
+  auto named = std::make_shared<Proxy>(io, "far.test", far.port(), 0);
+  struct StopBoth {
+    ~StopBoth() {
+      hanging->stop();
+      named->stop();
+      RunUntil(io, [] { return LinkRegistry::size() <= 1; });
+    }
+    std::shared_ptr<Proxy> hanging, named;
+    boost::asio::io_context& io;
+  } stopBoth{hanging, named, io};
+  makeLink();
+  hanging->start();
+  named->start();
+  link->start();
+  ASSERT_TRUE(runUntil([&] { return names.waiting() == 1; }));
+  ASSERT_TRUE(runUntil([&] { return link->isReady() && named->isReady(); }));
+  EXPECT_EQ(hanging->linkState(), Proxy::Connecting);
+  env.clock.advanceMs(4951);
+  hanging->tick({});  // the connect time-out
+  hanging->tick({});  // the next attempt
+  RunReady(io);
+  EXPECT_EQ(hanging->connectAttemptCount(), 2u);
+  std::vector<std::string> asked = names.asked();
+  std::sort(asked.begin(), asked.end());
+  EXPECT_EQ(asked, (std::vector<std::string>{"far.test", "hanging.test"}));
+}
+
+// A far side that pongs but never reads keeps its link ready while the
+// link's write queue grows: at the queue's bound the link is dropped, its
+// queue freed, and it connects again.
+TEST_F(LinkTest, AFarSideThatDoesNotReadIsDroppedAtTheQueueBound) {
+  GetRelayLimits().maxLinkQueueBytes = 1 << 20;
+  tr::DeafFarSide deaf(std::chrono::milliseconds(0));
+  link = std::make_shared<Proxy>(io, "127.0.0.1", deaf.port(), 0);
+  link->start();
+  ASSERT_TRUE(runUntil([&] { return link->isReady(); }));
+  auto message = std::make_shared<Bytes>(2 + 65000, 0);
+  WriteLE16(message->data(), 65000);
+  size_t sent = 0;
+  for (; sent < 100 && link->isReady(); ++sent) {
+    link->send(message);
+    RunReady(io);
+  }
+  EXPECT_FALSE(link->isReady());
+  EXPECT_LT(sent, 25u);  // the bound holds 16 of them, the system's buffers a few
+  EXPECT_EQ(link->queuedBytes(), 0u);
+  RunReady(io);  // the write that was under way ends
+  EXPECT_EQ(message.use_count(), 1);
+  link->tick({});
+  ASSERT_TRUE(runUntil([&] { return link->isReady(); }));
+  EXPECT_EQ(deaf.acceptedLinks(), 2u);
 }
 
 TEST_F(LinkTest, MessagesSentWhileConnectingAreWrittenOnceConnected) {

@@ -2,10 +2,14 @@
 // Helpers shared by the relay's tests and benchmarks: a clock that only moves
 // when told, shortened or stretched intervals, and driving an I/O context
 // until something has happened.
+#include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <functional>
+#include <map>
 #include <mutex>
+#include <set>
 #include <string>
 #include <thread>
 #include <utility>
@@ -13,8 +17,10 @@
 
 #include <boost/asio/io_context.hpp>
 
+#include "NameLookup.h"
 #include "PacketConversion.h"
 #include "RelayClock.h"
+#include "RelayLimits.h"
 #include "RelayLog.h"
 #include "tools/relay/RelayFrames.h"
 
@@ -28,10 +34,11 @@ class FakeRelayClock : public RelayClock {
 };
 
 // Installs a fake clock and the given intervals for the lifetime of the
-// object, and catches the log lines.
+// object, and catches the log lines; the limits that a test changes are
+// restored at its end.
 class RelayTestEnvironment {
  public:
-  explicit RelayTestEnvironment(RelayTimes times) : saved(GetRelayTimes()) {
+  explicit RelayTestEnvironment(RelayTimes times) : saved(GetRelayTimes()), savedLimits(GetRelayLimits()) {
     GetRelayTimes() = times;
     SetRelayClock(&clock);
     SetRelayLogSink([this](RelayLogStream stream, const std::string& line) {
@@ -43,6 +50,7 @@ class RelayTestEnvironment {
     SetRelayLogSink({});
     SetRelayClock(nullptr);
     GetRelayTimes() = saved;
+    GetRelayLimits() = savedLimits;
   }
   std::vector<std::pair<RelayLogStream, std::string>> logLines() {
     std::lock_guard<std::mutex> lock(mutex);
@@ -58,6 +66,7 @@ class RelayTestEnvironment {
 
  private:
   RelayTimes saved;
+  RelayLimits savedLimits;
   std::mutex mutex;
   std::vector<std::pair<RelayLogStream, std::string>> lines;
 };
@@ -122,3 +131,79 @@ inline bool WaitFor(const std::function<bool()>& done,
   }
   return true;
 }
+
+// A name server for tests, in place of the system's while it lives: a name
+// given with `answer` has that address, a name given with `hang` holds its
+// lookup until `release` (then it is not found), any other is not found.
+class TestResolver {
+ public:
+  TestResolver() {
+    std::lock_guard<std::mutex> lock(data().mutex);
+    data().addresses.clear();
+    data().hanging.clear();
+    data().asked.clear();
+    data().released = false;
+    NameLookup::setResolver(&Resolve);
+  }
+  ~TestResolver() {
+    release();
+    std::unique_lock<std::mutex> lock(data().mutex);
+    data().changed.wait(lock, [] { return data().waiting == 0; });
+    NameLookup::setResolver(nullptr);
+  }
+  void answer(const std::string& name, const std::string& address) {
+    std::lock_guard<std::mutex> lock(data().mutex);
+    data().addresses[name] = boost::asio::ip::make_address(address);
+  }
+  void hang(const std::string& name) {
+    std::lock_guard<std::mutex> lock(data().mutex);
+    data().hanging.insert(name);
+  }
+  void release() {
+    std::lock_guard<std::mutex> lock(data().mutex);
+    data().released = true;
+    data().changed.notify_all();
+  }
+  // Every name asked for, in the order asked; the lookups that hang now.
+  std::vector<std::string> asked() {
+    std::lock_guard<std::mutex> lock(data().mutex);
+    return data().asked;
+  }
+  size_t waiting() {
+    std::lock_guard<std::mutex> lock(data().mutex);
+    return data().waiting;
+  }
+
+ private:
+  struct Data {
+    std::mutex mutex;
+    std::condition_variable changed;
+    std::map<std::string, boost::asio::ip::address> addresses;
+    std::set<std::string> hanging;
+    std::vector<std::string> asked;
+    size_t waiting = 0;
+    bool released = false;
+  };
+  static Data& data() {
+    static Data d;
+    return d;
+  }
+  static std::vector<boost::asio::ip::address> Resolve(const std::string& host, boost::system::error_code& error) {
+    Data& d = data();
+    std::unique_lock<std::mutex> lock(d.mutex);
+    d.asked.push_back(host);
+    if (d.hanging.count(host)) {
+      ++d.waiting;
+      d.changed.notify_all();
+      d.changed.wait(lock, [&] { return d.released; });
+      --d.waiting;
+      d.changed.notify_all();
+    }
+    auto it = d.addresses.find(host);
+    if (it == d.addresses.end()) {
+      error = boost::asio::error::host_not_found;
+      return {};
+    }
+    return {it->second};
+  }
+};

@@ -1,5 +1,6 @@
 #include "Session.h"
 
+#include <atomic>
 #include <cstring>
 #include <mutex>
 #include <set>
@@ -8,7 +9,9 @@
 #include <boost/asio/read.hpp>
 #include <boost/asio/write.hpp>
 
+#include "LoginKeys.h"
 #include "RelayClock.h"
+#include "RelayLimits.h"
 #include "RelayLog.h"
 #include "SecureWipe.h"
 
@@ -29,7 +32,14 @@ std::set<uint32_t>& ReservedIds() {
 }
 
 int64_t Now() { return GetRelayClock().steadyNanoseconds(); }
+
+std::atomic<size_t> heldTotal{0}, unackedTotal{0};
+std::atomic<size_t> sessionObjects{0};
 }  // namespace
+
+size_t Session::heldByAll() { return heldTotal.load(); }
+size_t Session::unackedByAll() { return unackedTotal.load(); }
+size_t Session::liveCount() { return sessionObjects.load(); }
 
 uint32_t ReserveSessionId() {
   std::lock_guard<std::mutex> lock(idMutex);
@@ -77,15 +87,19 @@ size_t SessionRegistry::size() {
 }
 
 Session::Session(asio::io_context& io, asio::ip::tcp::socket client, uint16_t port)
-    : ioContext(io), timer(io), socket(std::move(client)), sessionId(ReserveSessionId()), localPort(port) {}
+    : ioContext(io), timer(io), socket(std::move(client)), sessionId(ReserveSessionId()), localPort(port) {
+  ++sessionObjects;
+}
 
 Session::~Session() {
+  --sessionObjects;
+  heldTotal -= held;
+  unackedTotal -= heldUnacked;
   if (sessionKey) SecureWipe(sessionKey->data(), sizeof(XteaKey));
   ReleaseSessionId(sessionId);
 }
 
 void Session::start(uint16_t perSession) {
-  inflateBuffer.resize(kInflateBufferSize);
   inflater.open();
   linksPerSession = perSession;
   auto self = shared_from_this();
@@ -166,18 +180,52 @@ void Session::forwardClientPacket(const std::shared_ptr<Bytes>& frame) {
   const uint32_t sequence = clientSequence++;
   RelayMessage message = BuildDataMessage(sessionId, sequence, nextServerSequence - 1, frame->data(), frame->size());
   unacked[sequence] = message;
+  unackedBytes += message->size();
   if (unacked.size() > kMaxUnacked) {
     close(asio::error::eof);
     return;
   }
+  updateHeld();
+  enforceSessionBytes();
+  if (closed) return;
   for (auto& [link, connection] : links)
     if (connection == link->connectionId()) link->send(message);
-  if (sequence == 1 && frame->size() >= kLoginFrameMinimum) sessionKey = LearnSessionKey(*frame, RsaKey::instance());
+  if (sequence != 1 || frame->size() < kLoginFrameMinimum) return;
+  // The key is learned beside the network thread; the server's frames wait
+  // for it.
+  std::weak_ptr<Session> weak = shared_from_this();
+  learningKey = asio::use_service<LoginKeys>(ioContext).submit(frame, [weak](const std::optional<XteaKey>& key) {
+    if (auto self = weak.lock()) self->onKeyLearned(key);
+  });
+  if (!learningKey) {
+    RelayLogLine(RelayLogStream::Err, "[Session " + std::to_string(static_cast<int32_t>(sessionId)) +
+                                          "] closed: " + std::to_string(GetRelayLimits().maxWaitingLogins) +
+                                          " logins wait for their key already");
+    close(asio::error::no_buffer_space);
+  }
+}
+
+void Session::onKeyLearned(const std::optional<XteaKey>& key) {
+  learningKey = false;
+  if (closed) return;
+  sessionKey = key;
+  writeWhenDue();
+}
+
+void Session::writeWhenDue() {
+  if (!closed && !learningKey && clientWriteInFlight == 0 && !parked.empty() &&
+      parked.begin()->first == nextServerSequence) {
+    writeFirstParked();
+  }
 }
 
 void Session::onServerPacket(uint32_t a, uint32_t b, std::shared_ptr<Bytes> frame) {
   if (closed || !frame || a < nextServerSequence) return;
-  while (!unacked.empty() && unacked.begin()->first <= b) unacked.erase(unacked.begin());
+  while (!unacked.empty() && unacked.begin()->first <= b) {
+    unackedBytes -= unacked.begin()->second->size();
+    unacked.erase(unacked.begin());
+  }
+  updateHeld();
   lastServerTime = Now();
   if (parked.count(a)) return;
   if (parked.size() >= kMaxParked || parkedBytes + frame->size() > kMaxParkedBytes) {
@@ -186,8 +234,9 @@ void Session::onServerPacket(uint32_t a, uint32_t b, std::shared_ptr<Bytes> fram
   }
   parkedBytes += frame->size();
   parked.emplace(a, std::move(frame));
-  if (a != nextServerSequence || clientWriteInFlight > 0) return;
-  writeFirstParked();
+  updateHeld();
+  enforceSessionBytes();
+  if (a == nextServerSequence) writeWhenDue();
 }
 
 bool Session::decompressServerPacket(std::shared_ptr<Bytes>& frame) {
@@ -220,6 +269,7 @@ void Session::writeFirstParked() {
       break;
     }
     parkedBytes = parkedBytes - before + frame->size();
+    updateHeld();
     it->second = frame;
     batch.push_back(frame);
     buffers.push_back(asio::buffer(*frame));
@@ -250,11 +300,12 @@ void Session::onClientWritten(const error_code& error) {
     parkedBytes -= parked.begin()->second->size();
     parked.erase(parked.begin());
   }
+  updateHeld();
   if (closeAfterWrite) {
     close(asio::error::invalid_argument);
     return;
   }
-  if (!parked.empty() && parked.begin()->first == nextServerSequence) writeFirstParked();
+  writeWhenDue();
 }
 
 void Session::tick(const error_code& error) {
@@ -309,9 +360,38 @@ void Session::updateLinks() {
   }
 }
 
+void Session::updateHeld() {
+  const size_t now = closed ? 0 : unackedBytes + parkedBytes, nowUnacked = closed ? 0 : unackedBytes;
+  heldTotal += now;
+  heldTotal -= held;
+  held = now;
+  unackedTotal += nowUnacked;
+  unackedTotal -= heldUnacked;
+  heldUnacked = nowUnacked;
+}
+
+void Session::enforceSessionBytes() {
+  const size_t limit = GetRelayLimits().maxSessionBytes;
+  const size_t total = heldTotal.load();
+  if (total <= limit) return;
+  std::shared_ptr<Session> greediest;
+  for (auto& session : SessionRegistry::liveSessions()) {
+    if (!session->closed && (!greediest || session->held > greediest->held)) greediest = std::move(session);
+  }
+  if (!greediest) greediest = shared_from_this();
+  RelayLogLine(RelayLogStream::Err, "[Session " + std::to_string(static_cast<int32_t>(greediest->sessionId)) +
+                                        "] closed: the sessions hold " + std::to_string(total) +
+                                        " bytes, over their bound of " + std::to_string(limit) + "; it held " +
+                                        std::to_string(greediest->held));
+  greediest->close(asio::error::no_buffer_space);
+}
+
 void Session::close(const error_code&) {
   if (closed) return;
   closed = true;
+  // What it holds is freed at the close step, right after; the other
+  // sessions may count on it now.
+  updateHeld();
   auto self = shared_from_this();
   asio::post(ioContext, [self] { self->closeStep(); });
 }
@@ -326,6 +406,7 @@ void Session::closeStep() {
     if (connection == link->connectionId()) link->closeSession(sessionId);
   links.clear();
   unacked.clear();
+  unackedBytes = 0;
   parked.clear();
   parkedBytes = 0;
 }

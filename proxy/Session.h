@@ -46,11 +46,22 @@ class Session : public std::enable_shared_from_this<Session> {
   bool isClosed() const { return closed; }
   bool isRawMode() const { return rawMode; }
   bool hasSessionKey() const { return sessionKey.has_value(); }
+  // The login's private-key step is under way: server frames wait for it.
+  bool isLearningKey() const { return learningKey; }
   size_t linkCount() const { return links.size(); }
   bool usesLink(const std::shared_ptr<Proxy>& link) const { return links.count(link) != 0; }
   size_t unackedCount() const { return unacked.size(); }
   size_t parkedCount() const { return parked.size(); }
   uint32_t nextServer() const { return nextServerSequence; }
+  // Bytes of the unacknowledged client frames and the server frames not yet
+  // written that this session holds; 0 once it is closed.
+  size_t heldBytes() const { return held; }
+
+  // What all sessions hold together, the part of it that is unacknowledged
+  // client frames, and the sessions that exist.
+  static size_t heldByAll();
+  static size_t unackedByAll();
+  static size_t liveCount();
 
  private:
   // Takes every whole frame (or the skipped text line) out of the bytes read
@@ -59,10 +70,18 @@ class Session : public std::enable_shared_from_this<Session> {
   void onClientData(const boost::system::error_code& error, size_t count);
   void forwardClientPacket(const std::shared_ptr<Bytes>& frame);
   void writeFirstParked();
+  // Starts writing when the next server frame is parked and nothing holds it.
+  void writeWhenDue();
+  void onKeyLearned(const std::optional<XteaKey>& key);
   void onClientWritten(const boost::system::error_code& error);
   // Converts the frame for the client; false when it cannot be converted.
   bool decompressServerPacket(std::shared_ptr<Bytes>& frame);
   void closeStep();
+  // Brings `held` and the sum over all sessions up to date.
+  void updateHeld();
+  // When all sessions together hold more than their bound, closes the one
+  // that holds the most (this one or another), with a log line.
+  void enforceSessionBytes();
 
   boost::asio::io_context& ioContext;
   boost::asio::steady_timer timer;
@@ -74,16 +93,20 @@ class Session : public std::enable_shared_from_this<Session> {
   uint16_t linksPerSession = 0;
   // Each member link with the connection on which it was given the session.
   std::map<std::shared_ptr<Proxy>, uint64_t> links;
-  // The client's stream: room for two frames of the largest size.
-  std::array<uint8_t, 2 * kMaxClientFrame> clientBuffer{};
+  // The client's stream: room for two frames of the largest size. Not
+  // cleared: only bytes read are looked at, and the pages a session does
+  // not use stay untouched, so that an idle session costs little memory.
+  std::array<uint8_t, 2 * kMaxClientFrame> clientBuffer;
   size_t clientStart = 0, clientEnd = 0;
   bool skippingLine = false;
   size_t framesRead = 0;
   size_t rawLineLength = 0;
   size_t rawBytes = 0;
   std::map<uint32_t, RelayMessage> unacked;
+  size_t unackedBytes = 0;
   std::map<uint32_t, std::shared_ptr<Bytes>> parked;
   size_t parkedBytes = 0;
+  size_t held = 0, heldUnacked = 0;
   size_t clientWriteInFlight = 0;  // frames of the write in flight
   bool closeAfterWrite = false;
   static constexpr size_t kMaxWriteBatch = 64;
@@ -91,8 +114,9 @@ class Session : public std::enable_shared_from_this<Session> {
   uint32_t nextServerSequence = 1;
   int64_t lastServerTime = 0;  // steady-clock nanoseconds
   std::optional<XteaKey> sessionKey;
+  bool learningKey = false;
   Inflater inflater;
-  Bytes inflateBuffer;
+  Bytes inflateBuffer;  // made at the first compressed frame
 };
 
 // Live sessions by id, without owning them.

@@ -2,9 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <future>
+
 #include <boost/asio/read.hpp>
 #include <boost/asio/write.hpp>
 
+#include "LoginKeys.h"
 #include "RelayTestSupport.h"
 #include "tools/relay/RelayFrames.h"
 
@@ -354,6 +357,35 @@ TEST_F(SessionTest, ParkingIsBounded) {
   }
 }
 
+// What all sessions hold together is bounded: over the bound the session
+// that holds the most is closed, with a log line, and what it held is freed.
+TEST_F(SessionTest, UnacknowledgedFramesCountTowardsTheBoundOfAllSessions) {
+  const size_t limit = size_t{1} << 20;
+  GetRelayLimits().maxSessionBytes = limit;
+  auto link = addLink(0);
+  startSession(1);
+  Bytes body(60000);
+  for (size_t i = 0; i < body.size(); ++i) body[i] = static_cast<uint8_t>(i * 13);
+  const Bytes big = tr::ChecksummedFrame(body);
+  const Bytes first = frame(1);  // a long first frame would read as a text line
+  clientSendsFrame(first);
+  // A data message is the frame and 14 bytes.
+  const size_t each = big.size() + 14, fits = (limit - first.size() - 14) / each;
+  for (size_t i = 0; i < fits; ++i) clientSendsFrame(big);
+  EXPECT_FALSE(session->isClosed());
+  const size_t held = first.size() + 14 + fits * each;
+  EXPECT_EQ(session->heldBytes(), held);
+  EXPECT_EQ(Session::heldByAll(), held);
+  clientSends(big);
+  EXPECT_TRUE(clientSeesClose());
+  EXPECT_EQ(link->dataCount(), 1 + fits);
+  EXPECT_TRUE(env.logged(RelayLogStream::Err, "[Session " + std::to_string(static_cast<int32_t>(session->id())) +
+                                                  "] closed: the sessions hold " + std::to_string(held + each) +
+                                                  " bytes, over their bound of " + std::to_string(limit) +
+                                                  "; it held " + std::to_string(held + each)));
+  EXPECT_EQ(Session::heldByAll(), 0u);
+}
+
 TEST_F(SessionTest, NegativeBiasRanksBest) {
   auto plain = addLink(10), favoured = addLink(-50);
   startSession(1);
@@ -439,7 +471,7 @@ TEST_F(SessionTest, GameLoginTeachesTheKeyForCompressedFrames) {
   startSession(1);
   Bytes login = tr::GameLoginFrame(key, pair.modulus);
   clientSendsFrame(login);
-  EXPECT_TRUE(session->hasSessionKey());
+  EXPECT_TRUE(RunUntil(io, [&] { return session->hasSessionKey(); }));
   // The login goes out exactly as the client sent it.
   EXPECT_EQ(Bytes(links[0]->sent.back()->begin() + 14, links[0]->sent.back()->end()), login);
   tr::Deflater deflater;
@@ -452,11 +484,41 @@ TEST_F(SessionTest, GameLoginTeachesTheKeyForCompressedFrames) {
   EXPECT_EQ(decoded.payload, payload);
 }
 
+// The login's key is learned beside the network thread: the server's frames
+// wait for it, and then arrive converted with it.
+TEST_F(SessionTest, ServerFramesWaitForTheKeyOfTheLogin) {
+  const auto& pair = TestKeyPair();
+  const tr::Key key = {5, 6, 7, 8};
+  std::promise<void> release;
+  std::shared_future<void> released = release.get_future().share();
+  asio::use_service<LoginKeys>(io).setKeyStep([released](Bytes& frame) {
+    released.wait();
+    return LearnSessionKey(frame, RsaKey::instance());
+  });
+  addLink(0);
+  startSession(1);
+  clientSendsFrame(tr::GameLoginFrame(key, pair.modulus));
+  EXPECT_TRUE(session->isLearningKey());
+  tr::Deflater deflater;
+  const Bytes payload(30, 'k');
+  server(1, 1, tr::CompressedFrame(deflater, payload, key));
+  EXPECT_EQ(session->parkedCount(), 1u);
+  EXPECT_EQ(client.available(), 0u);
+  release.set_value();
+  auto got = clientReads(1);
+  ASSERT_EQ(got.size(), 1u);
+  auto decoded = tr::ReadEncryptedFrame(got[0], key);
+  ASSERT_TRUE(decoded.ok) << decoded.error;
+  EXPECT_EQ(decoded.payload, payload);
+  asio::use_service<LoginKeys>(io).setKeyStep([](Bytes& frame) { return LearnSessionKey(frame, RsaKey::instance()); });
+}
+
 TEST_F(SessionTest, LoginServerConnectionLearnsNoKeyButCarriesOn) {
   const auto& pair = TestKeyPair();
   addLink(0);
   startSession(1);
   clientSendsFrame(tr::LoginServerFrame({1, 2, 3, 4}, pair.modulus));
+  EXPECT_TRUE(RunUntil(io, [&] { return !session->isLearningKey(); }));
   EXPECT_TRUE(env.logged(RelayLogStream::Out, "INVALID RSA DECRYPTION"));
   EXPECT_FALSE(session->hasSessionKey());
   clientSendsFrame(frame(2));

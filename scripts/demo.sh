@@ -41,20 +41,19 @@
 # report-step3.png); it reads the quest log and a quest line (quest-log.png,
 # quest-line.png), writes and reads the book (book-write.png, book-read.png),
 # adds a name to the guest list (guest-list.png), joins "Trade" from the
-# channel list (channel-joined.png), opens the ignore and white lists with
-# Ctrl+I (ignore-list.png), and the channel list again (channels.png) for a
-# private channel (private-channel.png); it opens prey with Ctrl+Y
-# (prey*.png), the imbuing shrine (imbuing*.png), "Set Outfit"
+# channel list and says a line there (channel-joined.png), opens the ignore
+# and white lists with Ctrl+I (ignore-list.png), and the channel list again
+# (channels.png) for a private channel (private-channel.png); it opens prey
+# with Ctrl+Y (prey*.png), the imbuing shrine (imbuing*.png), "Set Outfit"
 # (outfit*.png) and the store from the prey dialog (prey-store.png); last it
-# asks to close and chooses
-# "Exit" (exit.png). It exits 0 only when the character list was served, the
-# game server saw the character and decoded the steps, the path, the combat
-# mode, the typed line, both moves, the market's commands, the prey,
-# imbuing, outfit and store commands, the hotkeys' say
-# and use, both reports, the quest log and line requests, the book's text,
-# the guest list, the joined channel and the private channel, the chat log
-# was written, the settings file holds the options and the client still ran
-# until "Exit" ended it. Last it puts every screenshot of the tour, in the
+# asks to close and chooses "Exit" (exit.png). It exits 0 only when the
+# character list was served, the game server saw the character and decoded
+# the steps, the path, the combat mode, the typed line, both moves, the
+# market's commands, the prey, imbuing, outfit and store commands, the
+# hotkeys' say and use, both reports, the quest log and line requests, the
+# book's text, the guest list, the joined channel, the line said there and
+# the private channel, the chat log was written, the settings file holds the
+# options and the client still ran until "Exit" ended it. Last it puts every screenshot of the tour, in the
 # order taken, on one contact sheet: build/demo/screenshots.png. It takes no
 # arguments: the tour chooses its engines itself.
 set -euo pipefail
@@ -224,6 +223,8 @@ wait_for_port() {
 mkdir -p "$demo/images"
 exec 5> >(exec "$tools/orvek-imageserver" "$demo/images" > "$demo/imageserver.log" 2>&1)
 wait_for_port "$demo/imageserver.log" "image base" > /dev/null
+# Its certificate authority's line follows the image base.
+wait_for_port "$demo/imageserver.log" "cafile" > /dev/null
 image_base="$(sed -n 's/^image base //p' "$demo/imageserver.log" | head -n 1)"
 printf 'cafile = %s\n' "$(sed -n 's/^cafile //p' "$demo/imageserver.log" | head -n 1)" >> "$demo/install.cfg"
 exec 3> >(exec "$tools/orvek-gameserver" "$demo/login.key" "$image_base" 5>&- > "$demo/gameserver.log" 2>&1)
@@ -720,7 +721,8 @@ scripted_run() {
     return 1
   fi
   sleep 1
-  # Ctrl+O lists the channels; a double click on "Trade" joins it.
+  # Ctrl+O lists the channels; a double click on "Trade" joins it, and a
+  # line typed there comes back into its tab.
   xdotool key ctrl+o
   if ! wait_until 10 grep -q "^command request channels" "$demo/gameserver.log"; then
     echo "demo: Ctrl+O asked for no channels" >&2
@@ -728,8 +730,15 @@ scripted_run() {
   fi
   sleep 1
   xdotool mousemove --window "$window" "$channel_x" "$channel_y" click --repeat 2 --delay 100 1
-  if ! wait_until 10 grep -q "^command join channel 1" "$demo/gameserver.log"; then
+  if ! wait_until 10 grep -q "^command join channel 5" "$demo/gameserver.log"; then
     echo "demo: the channel dialog joined no channel" >&2
+    return 1
+  fi
+  sleep 1
+  xdotool type --delay 40 "selling a rope"
+  xdotool key Return
+  if ! wait_until 10 grep -q '^command talk channel call in 5 "selling a rope"' "$demo/gameserver.log"; then
+    echo "demo: the game server did not hear the line typed into Trade" >&2
     return 1
   fi
   sleep 1
@@ -827,7 +836,7 @@ scripted_run() {
   sleep 1
   shot "$demo/outfit.png"
   xdotool mousemove --window "$window" 458 409 click 1
-  if ! wait_until 10 grep -q "^command set outfit 1 0 57 0 0 1 2" "$game_log"; then
+  if ! wait_until 10 grep -q "^command set outfit 1 116 57 116 115 1 2" "$game_log"; then
     echo "demo: the game server decoded no outfit" >&2
     return 1
   fi

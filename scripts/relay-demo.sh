@@ -4,6 +4,8 @@
 # that names both, and the relay in front of a stand-in client that streams
 # frames through it; kills one far side while the stream runs, and checks that
 # every frame still came back once and in order. Exit code 0 when it did.
+# It first builds what it runs in BUILD_FOLDER (configured as a Debug build
+# when it is not yet), and says so.
 #
 #   scripts/relay-demo.sh [BUILD_FOLDER]      (default build/debug)
 #
@@ -15,9 +17,11 @@ build=$(realpath -m "${1:-build/debug}")
 frames=${RELAY_DEMO_FRAMES:-300}
 
 if [ ! -f "$build/build.ninja" ]; then
+  echo "relay demo: configuring a Debug build in $build (the first build takes a few minutes)"
   scripts/setup.sh
   cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug >/dev/null
 fi
+echo "relay demo: building the relay, the far side, the configuration server and the stand-in client in $build"
 cmake --build "$build" --target PelmarisProxy orvek-keygen orvek-configserver orvek-farside orvek-relayclient \
   >/dev/null
 

@@ -63,12 +63,15 @@ TBuddyManager& TBuddyManager::getInstance() {
   return Manager;
 }
 
-void TBuddyManager::clear() { BuddyList.clear(); }
+void TBuddyManager::clear() {
+  BuddyList.clear();
+  ByID.clear();
+  SortDue = false;
+}
 
 TBuddyData& TBuddyManager::getBuddy(uint32_t CharacterID) {
-  for (TBuddyData& Buddy : BuddyList)
-    if (Buddy.CharacterID == CharacterID) return Buddy;
-  return NULL_BUDDY.get();
+  const auto Found = ByID.find(CharacterID);
+  return Found != ByID.end() ? *Found->second : NULL_BUDDY.get();
 }
 
 bool TBuddyManager::hasBuddy(uint32_t CharacterID) {
@@ -80,9 +83,20 @@ bool TBuddyManager::hasBuddyNamed(const char* Name) const {
   return std::any_of(BuddyList.begin(), BuddyList.end(), [&](const TBuddyData& Buddy) { return Buddy.Name == Name; });
 }
 
+bool TBuddyManager::hasBuddyNamedInAnyCase(const char* Name) const {
+  if (Name == nullptr) return false;
+  return std::any_of(BuddyList.begin(), BuddyList.end(), [&](const TBuddyData& Buddy) {
+    return CompareTextNoCase(Buddy.Name.c_str(), Name, TALK_NAME_SIZE - 1) == 0;
+  });
+}
+
 TBuddyData& TBuddyManager::addBuddy(uint32_t CharacterID) {
   if (hasBuddy(CharacterID)) return NULL_BUDDY.get();
+  ORVEK_CHECK_TEXT(BuddyList.size() < MAX_BUDDIES, "BuddyList.size() < TBuddyManager::MAX_BUDDIES", "CharacterID",
+                   CharacterID, "", 0);
   BuddyList.emplace_back(CharacterID);
+  // The null id never counts as present: it is not indexed.
+  if (CharacterID != NULL_BUDDY->CharacterID) ByID[CharacterID] = std::prev(BuddyList.end());
   return BuddyList.back();
 }
 
@@ -93,23 +107,31 @@ TBuddyData& TBuddyManager::getOrAddBuddy(uint32_t CharacterID) {
 
 void TBuddyManager::removeBuddy(uint32_t CharacterID) {
   BuddyList.remove_if([&](const TBuddyData& Buddy) { return Buddy.CharacterID == CharacterID; });
+  ByID.erase(CharacterID);
 }
 
-unsigned TBuddyManager::getNumberOfVisibleBuddies() const {
+const std::list<TBuddyData>& TBuddyManager::getBuddies() {
+  sortIfDue();
+  return BuddyList;
+}
+
+unsigned TBuddyManager::getNumberOfVisibleBuddies() {
   if (!HideOffline) return static_cast<unsigned>(BuddyList.size());
-  return static_cast<unsigned>(std::distance(BuddyList.begin(), getVisibleEnd()));
+  return static_cast<unsigned>(std::distance(BuddyList.cbegin(), getVisibleEnd()));
 }
 
 TBuddyData& TBuddyManager::getVisibleBuddy(unsigned Index) {
   if (Index >= getNumberOfVisibleBuddies()) return NULL_BUDDY.get();
+  sortIfDue();
   auto Position = BuddyList.begin();
   std::advance(Position, Index);
   return *Position;
 }
 
-std::list<TBuddyData>::const_iterator TBuddyManager::getVisibleEnd() const {
+std::list<TBuddyData>::const_iterator TBuddyManager::getVisibleEnd() {
+  sortIfDue();
   if (!HideOffline) return BuddyList.end();
-  return std::find_if(BuddyList.begin(), BuddyList.end(),
+  return std::find_if(BuddyList.cbegin(), BuddyList.cend(),
                       [](const TBuddyData& Buddy) { return Buddy.State != BUDDYSTATE_ONLINE; });
 }
 
@@ -126,14 +148,20 @@ void TBuddyManager::setSortMethod(int Method) {
 }
 
 void TBuddyManager::sortByMethod(int Method) {
-  // std::list::sort is a stable merge sort.
+  // std::list::sort is a stable merge sort; it moves no entry, so the index
+  // stays right.
   if (BuddyList.size() >= 2)
     BuddyList.sort([&](const TBuddyData& A, const TBuddyData& B) { return Before(Method, A, B); });
 }
 
 void TBuddyManager::sortBuddies() {
+  SortDue = false;
   for (int Method : SortMethods) sortByMethod(Method);
   if (HideOffline) sortByMethod(BUDDYSORT_STATUS);
+}
+
+void TBuddyManager::sortIfDue() {
+  if (SortDue) sortBuddies();
 }
 
 void TBuddyManager::setBuddyState(uint32_t CharacterID, int BuddyState) {
@@ -147,7 +175,7 @@ void TBuddyManager::setBuddyState(uint32_t CharacterID, int BuddyState) {
       SetStatusMessage(Text);
       AddTextToConsole(0, Text, TALK_STATUS_MESSAGE, nullptr, 0, -1, false);
     }
-    sortBuddies();
+    sortBuddiesLater();
   }
   ORVEK_CATCH("CharacterID", CharacterID, "", 0)
 }

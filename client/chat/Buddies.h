@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <list>
 #include <string>
+#include <unordered_map>
 
 #include "support/StaticObjects.h"
 
@@ -54,6 +55,8 @@ extern TStaticObject<TBuddyData> NULL_BUDDY;
 class TBuddyManager {
  public:
   static constexpr int NUMBER_OF_SORT_METHODS = 3;
+  // The list holds at most this many entries; addBuddy fails beyond it.
+  static constexpr size_t MAX_BUDDIES = 500;
 
   // The one manager, created on first use.
   static TBuddyManager& getInstance();
@@ -64,16 +67,20 @@ class TBuddyManager {
   bool hasBuddy(uint32_t CharacterID);
   // Exactly that name, letter case included.
   bool hasBuddyNamed(const char* Name) const;
+  // That name as the VIP names of the talk module compare it: in any letter
+  // case, cut to 29 characters.
+  bool hasBuddyNamedInAnyCase(const char* Name) const;
   // A new entry at the end of the list; NULL_BUDDY when the id is present.
+  // A list that holds MAX_BUDDIES entries fails its check.
   TBuddyData& addBuddy(uint32_t CharacterID);
   TBuddyData& getOrAddBuddy(uint32_t CharacterID);
   void removeBuddy(uint32_t CharacterID);
 
   // With HideOffline only the leading run of online entries is shown.
-  unsigned getNumberOfVisibleBuddies() const;
+  unsigned getNumberOfVisibleBuddies();
   TBuddyData& getVisibleBuddy(unsigned Index);
-  std::list<TBuddyData>::const_iterator getVisibleEnd() const;
-  const std::list<TBuddyData>& getBuddies() const { return BuddyList; }
+  std::list<TBuddyData>::const_iterator getVisibleEnd();
+  const std::list<TBuddyData>& getBuddies();
 
   // The method at Position (0 to 2); position 2 decides first.
   int getSortMethod(unsigned Position) const;
@@ -83,15 +90,24 @@ class TBuddyManager {
   // the online entries are gathered at the front.
   void sortBuddies();
   void sortByMethod(int Method);
+  // The sort of sortBuddies, done before the order is next read: a frame of
+  // buddy packets sorts once, not once a packet.
+  void sortBuddiesLater() { SortDue = true; }
   // A state change from the server: a login of an entry that asks for it is
-  // announced in the status line and the console.
+  // announced in the status line and the console; the order follows later.
   void setBuddyState(uint32_t CharacterID, int BuddyState);
 
   bool HideOffline = false;
 
  private:
   TBuddyManager() = default;
+  // The sort asked for by sortBuddiesLater; every reader of the order
+  // calls it.
+  void sortIfDue();
 
   std::list<TBuddyData> BuddyList;
+  bool SortDue = false;
+  // Each entry by its character id.
+  std::unordered_map<uint32_t, std::list<TBuddyData>::iterator> ByID;
   int SortMethods[NUMBER_OF_SORT_METHODS] = {BUDDYSORT_TYPE, BUDDYSORT_NAME, BUDDYSORT_STATUS};
 };

@@ -288,6 +288,11 @@ bool IsIgnored(int Mode, const char* Speaker) {
 // ---------------------------------------------------------------------------
 // Console lines.
 
+uint64_t NextTalkLineSerial() {
+  static uint64_t Made = 0;
+  return ++Made;
+}
+
 TTalkLine::TTalkLine(uint32_t StatementID, int Mode, const char* Text, int DiffTime) {
   ORVEK_TRY { build(StatementID, Mode, nullptr, 0, Text, DiffTime); }
   ORVEK_CATCH("Mode", Mode, "DiffTime", DiffTime)
@@ -665,9 +670,18 @@ CTextBuffer* SelectConsoleBuffer(int Mode, const char* Name, int Channel) {
   return Index != -1 ? ConsoleFilterList.at(Index)->Target : nullptr;
 }
 
+bool ChannelBuffersFull() {
+  int Buffers = 0;
+  for (int i = ConsoleFilterList.low(); i <= ConsoleFilterList.high(); ++i)
+    if (ConsoleFilterList.at(i) != nullptr) ++Buffers;
+  return Buffers >= CHANNEL_BUFFER_LIMIT;
+}
+
 CTextBuffer* OpenChannelBuffer(int ReceiveMode, int SendMode, const char* Name, int Channel) {
   ORVEK_TRY {
     if (FindConsoleFilter(ReceiveMode, Name, Channel, ConsoleFilterList) != -1) return nullptr;
+    ORVEK_CHECK_TEXT(!ChannelBuffersFull(), "!ChannelBuffersFull()", "CHANNEL_BUFFER_LIMIT", CHANNEL_BUFFER_LIMIT,
+                     "", 0);
     std::unique_ptr<CTextBuffer> Buffer;
     if (Name != nullptr) {
       if (Channel == -1 && ReceiveMode == SendMode) Buffer = std::make_unique<CTextBufferAddressee>(ReceiveMode, Name);
@@ -857,6 +871,8 @@ TMessageBlock::TMessageBlock(const std::string& Speaker_, TMapPosition Position)
 void TMessageBlock::addTextToBlock(const char* Text) {
   ORVEK_TRY {
     ORVEK_CHECK(Text != nullptr);
+    ORVEK_CHECK_TEXT(Statements.size() < STATEMENT_LIMIT, "Statements.size() < TMessageBlock::STATEMENT_LIMIT",
+                     "Statements", Statements.size(), "", 0);
     Statements.emplace_back(Text);
     AddTextToConsole(0, Text, TALK_FROM_NPC, Speaker.c_str(), 0, NPC_CHANNEL_ID, false);
     GUIMessageQueue.PushMessage({MSG_SHOW_NPC_CHANNEL, 0, 0});

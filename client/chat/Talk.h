@@ -138,6 +138,9 @@ bool IsIgnored(int Mode, const char* Speaker);
 constexpr int TALKTYPE_REPORT_NAME = 0;       // the speaker may be reported
 constexpr int TALKTYPE_REPORT_STATEMENT = 1;  // the statement may be reported
 
+// The serial of the next console line made (1, 2, ...).
+uint64_t NextTalkLineSerial();
+
 // One console line: the message, its mode, speaker and level, the time stamp
 // and the server's statement id, with the display text built in front of
 // the message in the line's own storage.
@@ -158,6 +161,9 @@ class TTalkLine {
   void setType(int TypeID);
   bool hasType(int TypeID) const;
 
+  // Tells this line from every other line of the run: a right click names
+  // it, so that its menu finds it again or finds it gone.
+  const uint64_t Serial = NextTalkLineSerial();
   uint32_t StatementID = 0;
   int Mode = TALK_NONE;
   char TimeStamp[8] = {};  // "hh:mm " in local time, or "??:?? "
@@ -324,7 +330,13 @@ void AddTextToConsole(uint32_t StatementID, const char* Text, int Mode, const ch
 void EchoOwnTalk(const char* Speaker, int SpeakerLevel, const char* Text, int Mode, const char* Addressee,
                  int Channel);
 CTextBuffer* SelectConsoleBuffer(int Mode, const char* Name, int Channel);
+// The console holds at most this many channel buffers (chat channels,
+// private conversations and the NPC channel; the two standing buffers do not
+// count).
+constexpr int CHANNEL_BUFFER_LIMIT = 256;
+bool ChannelBuffersFull();
 // A new channel buffer with its filter entry; null when one exists already.
+// Beyond CHANNEL_BUFFER_LIMIT it fails.
 CTextBuffer* OpenChannelBuffer(int ReceiveMode, int SendMode, const char* Name, int Channel);
 // Deletes a channel buffer and its filter entry; the standing buffers stay.
 void CloseChannelBuffer(CTextBuffer* Buffer);
@@ -393,6 +405,10 @@ struct TMapPosition {
 
 class TMessageBlock {
  public:
+  // An answer holds at most this many statements; addTextToBlock fails
+  // beyond them.
+  static constexpr size_t STATEMENT_LIMIT = 256;
+
   TMessageBlock(const std::string& Speaker, TMapPosition Position);
 
   void addTextToBlock(const char* Text);

@@ -57,9 +57,12 @@ void BM_BuddyLoginResorts(benchmark::State& State) {
   }
   Buddies.HideOffline = true;
   uint32_t Id = 1;
+  // Each change read back as the VIP window draws it: the list sorts once.
   for (auto _ : State) {
     Buddies.setBuddyState(Id, BUDDYSTATE_ONLINE);
+    benchmark::DoNotOptimize(Buddies.getVisibleEnd());
     Buddies.setBuddyState(Id, BUDDYSTATE_OFFLINE);
+    benchmark::DoNotOptimize(Buddies.getVisibleEnd());
     Id = Id % 100 + 1;
   }
   State.SetItemsProcessed(State.iterations() * 2);

@@ -306,7 +306,11 @@ bool CGUITextWindow::handleLeftButtonDoubleClick(int X, int Y, int) {
 bool CGUITextWindow::handleRightButtonUp(int X, int Y, int) {
   ORVEK_TRY {
     int Line, Character, Length;
-    if (hitTest(X, Y, Line, Character, Length)) GUIMessageQueue.PushMessage({MSG_CONSOLE_CONTEXT_MENU, Line, 0});
+    if (!hitTest(X, Y, Line, Character, Length)) return true;
+    // The line is named too: the tab may change before the menu opens.
+    const TTalkLine* Clicked = getTalkLine(Line);
+    const uint64_t Serial = Clicked != nullptr ? Clicked->Serial : 0;
+    GUIMessageQueue.PushMessage({MSG_CONSOLE_CONTEXT_MENU, Line, static_cast<intptr_t>(Serial)});
     return true;
   }
   ORVEK_CATCH2(X, Y)

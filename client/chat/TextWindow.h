@@ -45,7 +45,8 @@ class CGUITextWindow : public CGUIElement {
   bool handleLeftButtonDown(int X, int Y, int Modifiers) override;
   bool handleLeftButtonUp(int X, int Y, int Modifiers) override;
   bool handleLeftButtonDoubleClick(int X, int Y, int Modifiers) override;
-  // Posts MSG_CONSOLE_CONTEXT_MENU with the display line under the point.
+  // Posts MSG_CONSOLE_CONTEXT_MENU with the display line under the point
+  // and the serial of its talk line.
   bool handleRightButtonUp(int X, int Y, int Modifiers) override;
   // 16 copy, 20 select all; 17 to 19 do nothing.
   void handleEvent(int EventID) override;

@@ -8,7 +8,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <cxxabi.h>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <typeinfo>
 #include <vector>
@@ -61,15 +64,28 @@ struct TDialogAccess {
     CGUIModalDialog* F = Frame();
     return F != nullptr ? dynamic_cast<T*>(F->Dialog) : nullptr;
   }
-  // The content, which must be a T: a failure names what is open instead.
+  // The content, which must be a T. Otherwise the test fails with a text
+  // that names T and what is open instead, and the test body ends there
+  // (an exception, which GoogleTest reports too); the later tests run.
   template <typename T>
   static T& Shown() {
-    CGUIModalDialog* F = Frame();
-    EXPECT_NE(F, nullptr);
-    T* Dialog = Content<T>();
-    EXPECT_NE(Dialog, nullptr) << "open: " << (F ? F->Caption : "none") << " "
-                               << (F && F->Dialog ? typeid(*F->Dialog).name() : "");
-    return *Dialog;
+    if (T* Dialog = Content<T>()) return *Dialog;
+    std::string Open = "nothing";
+    if (CGUIModalDialog* F = Frame(); F != nullptr && F->Dialog != nullptr)
+      Open = std::string("\"") + F->Caption + "\" (" + Demangled(typeid(*F->Dialog).name()) + ")";
+    else if (ModalWindow != nullptr)
+      Open = Demangled(typeid(*ModalWindow).name());
+    const std::string Text = "no " + Demangled(typeid(T).name()) + " is open; open: " + Open;
+    ADD_FAILURE() << Text;
+    throw std::runtime_error(Text);
+  }
+  // A type's name as the source writes it.
+  static std::string Demangled(const char* Name) {
+    int Status = 0;
+    char* Readable = abi::__cxa_demangle(Name, nullptr, nullptr, &Status);
+    const std::string Text = Status == 0 && Readable != nullptr ? Readable : Name;
+    std::free(Readable);
+    return Text;
   }
   static std::string Caption() { return Frame() != nullptr ? Frame()->Caption : ""; }
   // Posts the message and runs one pump pass; the frame that opened, or null.

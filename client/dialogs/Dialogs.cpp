@@ -38,7 +38,8 @@
 
 CGUIComponent* OpenMessageBoxWithEvent(const char* Caption, const char* Text, CGUIComponent* Target, int EventID) {
   ORVEK_TRY {
-    auto* Content = new CGUIWrappingTextRectangle(Text != nullptr ? Text : "", SkinProperties.MessageText, 560, 404);
+    auto* Content = new CGUIWrappingTextRectangle(Text != nullptr ? Text : "", SkinProperties.MessageText,
+                                                  MESSAGE_TEXT_WIDTH, MESSAGE_TEXT_HEIGHT);
     auto* Frame = new CGUIModalDialog(Caption, Content);
     Frame->setOkButton("Ok", 13, 14, Target, EventID);
     // Without a Cancel button Escape just closes the box.
@@ -433,7 +434,8 @@ std::string ClientNoticeText(int Variant) {
 CGUIComponent* OpenClientOutdatedDialog(int Variant) {
   ORVEK_TRY {
     const std::string Text = ClientNoticeText(Variant);
-    auto* Notice = new COrvek11NagDialog(Text.c_str(), SkinProperties.MessageText, 560, 404);
+    auto* Notice =
+        new COrvek11NagDialog(Text.c_str(), SkinProperties.MessageText, MESSAGE_TEXT_WIDTH, MESSAGE_TEXT_HEIGHT);
     auto* Frame = new CGUIModalDialog(Variant == 1 ? "Information" : "Error", Notice);
     Frame->setOkButton("Install", 13, 14, Notice, 1000);
     if (Variant == 0) {

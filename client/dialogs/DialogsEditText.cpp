@@ -3,6 +3,7 @@
 #include <cstring>
 #include <string>
 
+#include "chat/Talk.h"
 #include "dialogs/Dialogs.h"
 #include "gui/ActionState.h"
 #include "gui/DialogsGeneric.h"
@@ -222,7 +223,10 @@ void CEditAutomapFlagDialog::handleEvent(int EventID) {
         Place.x = Marker.x;
         Place.y = Marker.y;
       }
-      AddAutomapFlag(Place, Text, Type);
+      if (HasRoomForAutomapFlag(Place))
+        AddAutomapFlag(Place, Text, Type);
+      else
+        SetStatusMessage(NO_ROOM_FOR_MARK_TEXT);
     } else if (EventID != 2) {
       throw TMyException(__FILE__, __LINE__, "unknown event", "Event", EventID, "", 0, "");
     }

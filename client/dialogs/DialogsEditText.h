@@ -70,6 +70,10 @@ class CEditListDialog : public CGUIComposite {
   CGUIEditArea* TextArea = nullptr;
 };
 
+// The status line when the mark's part of the map holds as many marks as it
+// can keep.
+constexpr const char* NO_ROOM_FOR_MARK_TEXT = "This part of the map holds too many marks for another one.";
+
 // The description (99 characters) and one of 20 icons of an automap mark at
 // a field; an existing mark is replaced at its own place.
 class CEditAutomapFlagDialog : public CGUIComposite {

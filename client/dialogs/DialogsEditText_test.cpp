@@ -9,6 +9,7 @@
 
 #include <string>
 
+#include "chat/Talk.h"
 #include "dialogs/DialogFixture.h"
 #include "protocol/MessagePayloads.h"
 #include "tools/datfile/TestWorld.h"
@@ -236,6 +237,29 @@ TEST_F(EditMarkTest, ANewMarkStartsWithIconZeroAndStoresTheCutDescription) {
   EXPECT_EQ(Stored.type, 15);
   Pass();
   EXPECT_EQ(ModalWindow, nullptr);
+}
+
+// A part of the map that holds as many marks as its file may takes no new
+// one: the status line says so. An existing mark there can still be edited.
+TEST_F(EditMarkTest, AFullPartOfTheMapTakesNoNewMarkButEditsOne) {
+  const TMapCoordinate First{32000, 32000, 7};
+  for (uint32_t i = 0; i < AUTOMAP_MARKERS_LIMIT; ++i)
+    AddAutomapFlag(TMapCoordinate{int(32000 + i % 256), int(32000 + i / 256), 7}, "m", 1);
+  SetStatusMessage(nullptr);
+  ASSERT_NE(OpenMark(32001, 32001, nullptr), nullptr);
+  Keys("more");
+  Key(13);
+  EXPECT_STREQ(GetStatusMessage(), NO_ROOM_FOR_MARK_TEXT);
+  EXPECT_EQ(GetActionState(), ACTIONSTATE_NONE);
+  EXPECT_STREQ(MarkAt(32001, 32001).description, "m");
+  Pass();
+
+  const TAutomapMarker Old = MarkAt(First.x, First.y);
+  ASSERT_NE(OpenMark(First.x, First.y, &Old), nullptr);
+  Keys(" 2");
+  Key(13);
+  EXPECT_STREQ(MarkAt(First.x, First.y).description, "m 2");
+  Pass();
 }
 
 TEST_F(EditMarkTest, AnExistingMarkIsEditedInPlaceAndEscapeChangesNothing) {

@@ -12,16 +12,20 @@ constexpr int KEY_ENTER = 13;
 constexpr int KEY_ESCAPE = 27;
 }  // namespace
 
-std::string JoinErrorReports() {
+std::string JoinErrorReports(size_t Limit, int* Count) {
   std::string Text;
-  for (int i = 0; i < GetNumberOfErrorReports(); ++i) {
-    if (i > 0) Text += "\n\n";
-    Text += GetErrorReport(i).Title;
-    Text += "\n";
-    Text += GetErrorReportDate(i);
-    Text += "\n";
-    Text += GetErrorReportText(i);
+  int Joined = 0;
+  for (; Joined < GetNumberOfErrorReports(); ++Joined) {
+    std::string Report = Joined > 0 ? "\n\n" : "";
+    Report += GetErrorReport(Joined).Title;
+    Report += "\n";
+    Report += GetErrorReportDate(Joined);
+    Report += "\n";
+    Report += GetErrorReportText(Joined);
+    if (Text.size() + Report.size() > Limit) break;
+    Text += Report;
   }
+  if (Count != nullptr) *Count = Joined;
   return Text;
 }
 
@@ -37,11 +41,12 @@ CErrorFileEntryDialog::CErrorFileEntryDialog() {
                                         false, 0, 0, Size.width, 56);
     addChildLast(Intro);
     setChildGeometry(Intro, 0, 0, 0, 56);
-    Reports = new CGUIEditArea(4096, true);
+    Reports = new CGUIEditArea(static_cast<int>(ERROR_REPORT_AREA_LENGTH), true);
     addChildLast(Reports);
     setChildGeometry(Reports, 0, 57, 0, 174);
-    Reports->setTextAndScroll(JoinErrorReports().c_str(), true);
-    Shown = GetNumberOfErrorReports();
+    // A report is shorter than the area (its parts are bounded), so the
+    // first one always shows.
+    Reports->setTextAndScroll(JoinErrorReports(ERROR_REPORT_AREA_LENGTH, &Shown).c_str(), true);
     auto* Ask = new CGUITextRectangle(Style, "Please tell us what you were doing just before the crash:\n", false, 0,
                                       253, Size.width, 14);
     addChildLast(Ask);

@@ -3,6 +3,8 @@
 // with its path for the clipboard and a link to the account page.
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <string>
 
 #include "gui/DialogElements.h"
@@ -19,12 +21,17 @@ class CErrorFileEntryDialog : public CGUIComposite {
 
   CGUIEditArea* Reports = nullptr;
   CGUIEdit* Comment = nullptr;
-  // The reports the dialog lists, from the first on.
+  // The reports the dialog lists, from the first on: as many whole ones as
+  // its area holds. "Send" and "Cancel" act on these alone; the later ones
+  // wait for the next offer.
   int Shown = 0;
 };
+// The characters the dialog's area holds.
+constexpr size_t ERROR_REPORT_AREA_LENGTH = 4096;
 // The stored reports as the dialog lists them: title, date and text, an
-// empty line between two reports.
-std::string JoinErrorReports();
+// empty line between two reports; as many whole reports from the first on
+// as Limit characters hold. Count, when given, takes how many.
+std::string JoinErrorReports(size_t Limit = SIZE_MAX, int* Count = nullptr);
 
 class TExportDataSuccessfulDialog : public CGUIComposite {
  public:

@@ -855,6 +855,22 @@ void CHotkeyOptionsDialog::handleKey(int Key) {
   ORVEK_CATCH1(Key)
 }
 
+bool CHotkeyOptionsDialog::handleLeftButtonDown(int X, int Y, int Modifiers) {
+  ORVEK_TRY {
+    if (!isPointInChild(X, Y, PresetList)) finishPresetEdit();
+    return CGUIComposite::handleLeftButtonDown(X, Y, Modifiers);
+  }
+  ORVEK_CATCH2(X, Y)
+}
+
+bool CHotkeyOptionsDialog::handleLeftButtonDoubleClick(int X, int Y, int Modifiers) {
+  ORVEK_TRY {
+    if (!isPointInChild(X, Y, PresetList)) finishPresetEdit();
+    return CGUIComposite::handleLeftButtonDoubleClick(X, Y, Modifiers);
+  }
+  ORVEK_CATCH2(X, Y)
+}
+
 bool CHotkeyOptionsDialog::handleLeftButtonUp(int X, int Y, int Modifiers) {
   ORVEK_TRY {
     LastReleased = nullptr;

@@ -172,6 +172,10 @@ class CHotkeyOptionsDialog : public CGUIComposite {
   CHotkeyOptionsDialog(TURLCallback OpenURL, const TObjectInstance& Picked);
   void handleEvent(int EventID) override;
   void handleKey(int Key) override;
+  // A press outside the preset list ends its in-place edit first, so that
+  // every control acts on the name the line shows.
+  bool handleLeftButtonDown(int X, int Y, int Modifiers) override;
+  bool handleLeftButtonDoubleClick(int X, int Y, int Modifiers) override;
   // Notes the child released over; then the "Send automatically" box goes
   // into the current hotkey.
   bool handleLeftButtonUp(int X, int Y, int Modifiers) override;

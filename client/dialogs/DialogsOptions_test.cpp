@@ -611,6 +611,20 @@ class HotkeyOptionsTest : public OptionsTest {
     Hotkeys().HotkeyList->select(Number);
     Hotkeys().handleEvent(11);
   }
+  // A double click on preset line Line starts its in-place edit, and Name
+  // is typed over the old name.
+  static void StartRename(int Line, const std::string& Name) {
+    CGUIPresetListbox* List = Hotkeys().PresetList;
+    const TPoint At = Place(List);
+    const int X = At.x + 10;
+    const int Y = At.y + SkinProperties.ListBox.Inset + Line * List->getLineHeight() + List->getLineHeight() / 2;
+    HandleLeftButtonDown(X, Y, 0);
+    HandleLeftButtonUp(X, Y, 0);
+    HandleLeftButtonDoubleClick(X, Y, 0);
+    HandleLeftButtonUp(X, Y, 0);
+    ASSERT_TRUE(List->Editing);
+    for (char Letter : Name) HandleKey(Letter);
+  }
   // The hotkey lines of the settings file.
   std::string HotkeyLinesOfSettingsFile() const {
     std::ifstream In(SettingsPath());
@@ -790,20 +804,7 @@ TEST_F(HotkeyOptionsTest, CloneOrRemoveDuringAnInPlaceRenameActOnTheRenamedPrese
     GetHotkey("Paladin", 1).assign("", false, w::Rope, 0, HOTKEY_USE_ON_TARGET);
     Settings.HotkeyActivePreset = "Knight";
     ASSERT_NE(Open(MSG_HOTKEY_OPTIONS_DIALOG), nullptr);
-    // A double click on "Paladin" starts the edit; the name is typed over.
-    CGUIPresetListbox* List = Hotkeys().PresetList;
-    int X = 10, Y = 0;
-    for (CGUIComponent* C = List; C != nullptr; C = C->Parent) {
-      X += C->OffsetX;
-      Y += C->OffsetY;
-    }
-    Y += SkinProperties.ListBox.Inset + List->getLineHeight() + List->getLineHeight() / 2;
-    HandleLeftButtonDown(X, Y, 0);
-    HandleLeftButtonUp(X, Y, 0);
-    HandleLeftButtonDoubleClick(X, Y, 0);
-    HandleLeftButtonUp(X, Y, 0);
-    ASSERT_TRUE(List->Editing);
-    for (char Letter : std::string("Archer")) HandleKey(Letter);
+    ASSERT_NO_FATAL_FAILURE(StartRename(1, "Archer"));
     Click(Case.Clone ? static_cast<CGUIComponent*>(Hotkeys().CloneButton) : Hotkeys().RemovePresetButton);
     EXPECT_EQ(GetHotkeyPresetNames(), (std::set<std::string>{"Archer", "Knight"}));
     EXPECT_EQ(GetHotkey("Archer", 1).ObjectType, w::Rope);
@@ -825,6 +826,56 @@ TEST_F(HotkeyOptionsTest, CloneOrRemoveDuringAnInPlaceRenameActOnTheRenamedPrese
     }
     HandleKey(27);
     Pass();
+  }
+}
+
+// Any other control of the dialog pressed during an in-place rename ends
+// the rename first: the preset keeps the typed name, and "Select Object"
+// commits it before the dialog makes way for the pick.
+TEST_F(HotkeyOptionsTest, EveryControlEndsAnInPlaceRenameFirst) {
+  using TControl = CGUIComponent* (*)(CHotkeyOptionsDialog&);
+  const struct {
+    const char* Name;
+    TControl Control;
+  } Cases[] = {
+      {"Select Object", [](CHotkeyOptionsDialog& D) -> CGUIComponent* { return D.SelectObject; }},
+      {"Clear Object", [](CHotkeyOptionsDialog& D) -> CGUIComponent* { return D.ClearObject; }},
+      {"Use on target", [](CHotkeyOptionsDialog& D) -> CGUIComponent* { return D.UseOnTarget; }},
+      {"Equip", [](CHotkeyOptionsDialog& D) -> CGUIComponent* { return D.Equip; }},
+      {"A", [](CHotkeyOptionsDialog& D) -> CGUIComponent* { return D.ActivateButton; }},
+      {"add preset", [](CHotkeyOptionsDialog& D) -> CGUIComponent* { return D.AddPresetButton; }},
+      {"hotkey list", [](CHotkeyOptionsDialog& D) -> CGUIComponent* { return D.HotkeyList; }},
+      {"text edit", [](CHotkeyOptionsDialog& D) -> CGUIComponent* { return D.TextEdit; }},
+      {"Send automatically", [](CHotkeyOptionsDialog& D) -> CGUIComponent* { return D.AutoSend; }},
+  };
+  for (const auto& Case : Cases) {
+    SCOPED_TRACE(Case.Name);
+    ASSERT_NE(Open(MSG_HOTKEY_OPTIONS_DIALOG), nullptr);
+    ASSERT_NO_FATAL_FAILURE(StartRename(1, "Archer"));
+    SelectHotkey(1);  // Paladin's rope
+    ASSERT_TRUE(Hotkeys().PresetList->Editing);
+    Click(Case.Control(Hotkeys()));
+    if (std::string(Case.Name) == "Select Object") {
+      EXPECT_EQ(GetActionState(), ACTIONSTATE_SELECT_HOTKEY_OBJECT);
+      EXPECT_EQ(GetHotkeyPresetNames(), (std::set<std::string>{"Archer", "Knight"}));
+      EXPECT_EQ(GetHotkey("Archer", 1).ObjectType, w::Rope);
+      SetActionState(ACTIONSTATE_NONE);
+      Pass();
+    } else {
+      CHotkeyOptionsDialog& D = Hotkeys();
+      EXPECT_FALSE(D.PresetList->Editing);
+      EXPECT_EQ(D.Presets.count("Archer"), 1u);
+      EXPECT_EQ(D.Presets.count("Paladin"), 0u);
+      const std::vector<std::string> Lines = PresetLines();
+      EXPECT_NE(std::find(Lines.begin(), Lines.end(), "Archer"), Lines.end());
+      HandleKey(27);
+      Pass();
+    }
+    ASSERT_EQ(ModalWindow, nullptr);
+    ClearHotkeyPresets();
+    GetHotkey("Knight", 0).assign("exura", true, 0, 0, 0);
+    GetHotkey("Paladin", 1).assign("", false, w::Rope, 0, HOTKEY_USE_ON_TARGET);
+    Settings.HotkeyActivePreset = "Knight";
   }
 }
 

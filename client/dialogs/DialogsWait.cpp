@@ -68,15 +68,13 @@ CLoginQueueWaitDialog::CLoginQueueWaitDialog(const TLoginWaitData& Record)
   ORVEK_TRY {
     const TTextStyle& Style = SkinProperties.MessageText;
     FormatText(CountdownText, sizeof CountdownText, "%s", LoginQueueCountdownText(TotalTenths + 10).c_str());
-    Text = new CGUITextRectangle(Style, Record.Text.c_str(), 0, 0);
+    Text = new CGUIWrappingTextRectangle(Record.Text.c_str(), Style, MESSAGE_TEXT_WIDTH, MESSAGE_TEXT_HEIGHT);
     addChildLast(Text);
     Progress = new CGUIProgressbar;
     addChildLast(Progress);
     CountdownLabel = new CGUITextRectangle(Style, CountdownText, 0, 0);
     addChildLast(CountdownLabel);
-    const int Width = std::max({Progress->getMinimumWidth(), Text->getWidth(),
-                                CountdownLabel->getWidth() + GetTextWidth(Style.FontNumber, "8888")});
-    layout(Width, Text->getHeight());
+    layout(Text->getHeight());
     Progress->setMaximum(std::max(TotalTenths, 1));
     Progress->setCurrent(0);
     // A wait of 0 seconds from the server runs out at the next tick; a timer
@@ -88,7 +86,10 @@ CLoginQueueWaitDialog::CLoginQueueWaitDialog(const TLoginWaitData& Record)
 
 CLoginQueueWaitDialog::~CLoginQueueWaitDialog() = default;
 
-void CLoginQueueWaitDialog::layout(int Width, int TextHeight) {
+void CLoginQueueWaitDialog::layout(int TextHeight) {
+  const int Font = CountdownLabel->TextStyle.FontNumber;
+  const int Width = std::max({Progress->getMinimumWidth(), Text->getWidth(),
+                              GetTextWidth(Font, CountdownText) + GetTextWidth(Font, "8888")});
   const int Spacing = SkinProperties.WaitDialog.ProgressBarSpacing;
   const int BarTop = TextHeight + Spacing;
   const int BarHeight = Progress->getMinimumHeight();
@@ -102,11 +103,10 @@ void CLoginQueueWaitDialog::layout(int Width, int TextHeight) {
   CountdownLabel->setSize(Width, CountdownLabel->getHeight());
 }
 
-void CLoginQueueWaitDialog::shrinkToHeight(int MaximumHeight) {
+void CLoginQueueWaitDialog::fitToHeight(int MaximumHeight) {
   ORVEK_TRY {
-    if (Height <= MaximumHeight) return;
-    const int TextHeight = Text->getHeight();
-    layout(Width, WholeLinesHeight(Text->TextStyle.FontNumber, TextHeight, TextHeight - (Height - MaximumHeight)));
+    Text->fitToHeight(Text->getHeight() - (Height - MaximumHeight));
+    layout(Text->getHeight());
   }
   ORVEK_CATCH1(MaximumHeight)
 }

@@ -41,20 +41,23 @@ class CLoginQueueWaitDialog : public CGUIComposite {
   // 31 a tick (the reconnect is posted when the countdown has run out), 29
   // abort; any other event ends the box.
   void handleEvent(int EventID) override;
-  // Shows fewer lines of the server's text (at least one).
-  void shrinkToHeight(int MaximumHeight) override;
+  // The server's text in full, or fewer of its lines (at least one) beside
+  // a scroll bar where the box would be higher than MaximumHeight.
+  void fitToHeight(int MaximumHeight) override;
 
   int Kind;
   int TotalTenths;
   char CountdownText[512] = {};
   std::unique_ptr<CObjectTimer> Countdown;
-  CGUITextRectangle* Text = nullptr;
+  // The server's text, wrapped as a message box's (long words too).
+  CGUIWrappingTextRectangle* Text = nullptr;
   CGUIProgressbar* Progress = nullptr;
   CGUITextRectangle* CountdownLabel = nullptr;
 
  private:
-  // The text, the bar and the countdown one under the other.
-  void layout(int Width, int TextHeight);
+  // The text, the bar and the countdown one under the other, as wide as
+  // the widest of them.
+  void layout(int TextHeight);
   bool Posted = false;
 };
 

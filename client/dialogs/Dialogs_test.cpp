@@ -5,9 +5,11 @@
 // stacked box that ends itself.
 #include "dialogs/Dialogs.h"
 
+#include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -215,6 +217,18 @@ TEST_F(DialogsTest, TheBoxWithAnEventAimsOnlyOkAtIt) {
   Dialog->handleKey(13);
   EXPECT_EQ(Target.Events, std::vector<int>{77});
   CloseModalWindow();
+}
+
+// A test that asks for a dialog which is not open fails, naming it, and the
+// program goes on to the next test.
+TEST_F(DialogsTest, AskingForADialogThatIsNotOpenFailsAndNamesIt) {
+  EXPECT_NONFATAL_FAILURE(EXPECT_THROW(Shown<CYesNoDialog>(), std::runtime_error),
+                          "no CYesNoDialog is open; open: nothing");
+  Open(MSG_MESSAGE_BOX, MessageWord("Sorry"), MessageWord(Copy("No.")));
+  EXPECT_NONFATAL_FAILURE(EXPECT_THROW(Shown<CYesNoDialog>(), std::runtime_error),
+                          "no CYesNoDialog is open; open: \"Sorry\" (CGUIWrappingTextRectangle)");
+  CloseModalWindow();
+  SetActionState(ACTIONSTATE_NONE);
 }
 
 TEST_F(DialogsTest, YesNoLettersAndKeys) {

@@ -401,6 +401,48 @@ TEST_F(ImbuingDialogTest, AResultBoxOfTheLongestTextStaysOnA640By480Screen) {
   EXPECT_FALSE(IsModalDialogStacked());
 }
 
+// The confirmation names the server's imbuement: a name of 120 letters in
+// one word, or of 40 lines, still makes a box that lies on a 640 x 480
+// screen with its buttons, wrapped and scrolled, and "Yes" answers it.
+TEST_F(ImbuingDialogTest, AConfirmationOfTheLongestNameStaysOnA640By480Screen) {
+  delete MainWindow;
+  MainWindow = new CMainWindow(640, 480);
+  PlayerData.Gold = 100000;
+  std::string Lines;
+  for (int i = 0; i < 40; ++i) Lines += "Strike\n";
+  for (const std::string& Name : {std::string(120, 'W'), Lines}) {
+    SCOPED_TRACE(Name.size());
+    SetData({TImbuementSlot()}, {Imbuement(1, Name, "Critical")});
+    Open();
+    CImbueDetails* Page = Details();
+    ASSERT_NE(Page, nullptr);
+    Click(Page->m_ActionButton->m_Button);
+    ASSERT_NE(Box(), nullptr);
+    EXPECT_EQ(Caption(), "Confirm Imbuing Attempt");
+    EXPECT_TRUE(WhollyOnScreen(Box(), 640, 480));
+    auto* Question = dynamic_cast<CYesNoDialog*>(Box()->Dialog);
+    ASSERT_NE(Question, nullptr);
+    EXPECT_NE(Question->getFullText().find(Name), std::string::npos);
+    if (Name.size() > 120) {
+      // Cut to what fits, and the wheel over the text brings the last line.
+      ASSERT_NE(Question->Scrollbar, nullptr);
+      const TPoint At = Place(Question);
+      for (int i = 0; i < 60; ++i) HandleMouseWheel(At.x + 10, At.y + 10, 2);
+      const int Shown = Question->getHeight() / GetFontLineHeight(Question->TextStyle.FontNumber);
+      EXPECT_EQ(Question->getFirstVisibleLine() + Shown, int(Question->Lines.size()));
+    }
+    Click(Frame()->OkButton);  // "Yes"
+    EXPECT_EQ(Box(), nullptr);
+    const auto Sent = Commands();
+    ASSERT_EQ(Sent.size(), 1u);
+    EXPECT_TRUE(game::DecodeApplyImbuement(Sent[0]));
+    Fire(Frame()->Dialog, 10);  // "Close"
+    Pass();
+    ASSERT_EQ(ModalWindow, nullptr);
+  }
+  EXPECT_EQ(GetNumberOfErrorReports(), 0) << GetErrorReportText(0);
+}
+
 TEST_F(ImbuingDialogTest, CloseEndsTheDialogAndTheBoxOverIt) {
   SetData({TImbuementSlot()}, {Imbuement(1, "Strike", "Critical")});
   Open();

@@ -29,7 +29,8 @@ TGUIServerModalDialog::TGUIServerModalDialog(TServerModalDialogData* _Record) {
     // to the caller (the pump frees it).
     const TServerModalDialogData* Data = _Record;
     setSize(MINIMUM_WIDTH, MINIMUM_HEIGHT);
-    Message = new CGUIWrappingTextRectangle(Data->Message.c_str(), SkinProperties.MessageText, 560, 404);
+    Message = new CGUIWrappingTextRectangle(Data->Message.c_str(), SkinProperties.MessageText, MESSAGE_TEXT_WIDTH,
+                                            MESSAGE_TEXT_HEIGHT);
     addChildLast(Message);
     if (!Data->Choices.empty()) {
       Choices = new CGUIListbox(this, 11, this, 1);
@@ -37,9 +38,7 @@ TGUIServerModalDialog::TGUIServerModalDialog(TServerModalDialogData* _Record) {
       for (const TServerModalDialogData::TEntry& Choice : Data->Choices)
         Choices->addLine(Choice.Text.c_str(), CHOICE_STYLE, boost::any());
       Choices->setSize(std::max(MINIMUM_WIDTH, Message->getWidth()), 0);
-      const auto& Look = SkinProperties.ServerModalDialog;
-      const int Count = static_cast<int>(Data->Choices.size());
-      Choices->setVisibleLines(std::clamp(Count, Look.MinimumLines, Look.MaximumLines));
+      Choices->setVisibleLines(fullChoiceLines(*Data));
       Choices->select(0);
       SelectedChoice = Data->Choices[0].Id;
     }
@@ -55,6 +54,7 @@ void TGUIServerModalDialog::layout() {
   const int Right = std::max(MINIMUM_WIDTH, Message->getWidth());
   int Bottom = Message->getHeight();
   if (Choices != nullptr) {
+    Choices->setSize(Right, Choices->getHeight());
     Choices->setPosition(0, Bottom + 4);
     Bottom += 4 + Choices->getHeight();
   }
@@ -64,8 +64,17 @@ void TGUIServerModalDialog::layout() {
   setSize(Right, std::max(Bottom, MINIMUM_HEIGHT));
 }
 
-void TGUIServerModalDialog::shrinkToHeight(int MaximumHeight) {
+int TGUIServerModalDialog::fullChoiceLines(const TServerModalDialogData& Data) {
+  const auto& Look = SkinProperties.ServerModalDialog;
+  return std::clamp(static_cast<int>(Data.Choices.size()), Look.MinimumLines, Look.MaximumLines);
+}
+
+void TGUIServerModalDialog::fitToHeight(int MaximumHeight) {
   ORVEK_TRY {
+    // The full size first: what was shrunk before takes back what fits.
+    Message->fitToHeight(Message->MaximumHeight);
+    if (Choices != nullptr && Record != nullptr) Choices->setVisibleLines(fullChoiceLines(*Record));
+    layout();
     int Excess = Height - MaximumHeight;
     if (Excess <= 0) return;
     if (Choices != nullptr) {
@@ -78,7 +87,7 @@ void TGUIServerModalDialog::shrinkToHeight(int MaximumHeight) {
         Excess -= Fewer * LineHeight;
       }
     }
-    if (Excess > 0) Message->shrinkToHeight(Message->getHeight() - Excess);
+    if (Excess > 0) Message->fitToHeight(Message->getHeight() - Excess);
     layout();
   }
   ORVEK_CATCH1(MaximumHeight)

@@ -24,8 +24,9 @@ class TGUIServerModalDialog : public CGUIComposite {
   explicit TGUIServerModalDialog(TServerModalDialogData* Record);
   void handleKey(int Key) override;
   void handleEvent(int EventID) override;
-  // Shows fewer choices (not below 3 lines), then fewer message lines.
-  void shrinkToHeight(int MaximumHeight) override;
+  // All of the message and the choices' lines; where that is too high,
+  // fewer choices (not below 3 lines), then fewer message lines.
+  void fitToHeight(int MaximumHeight) override;
 
   std::unique_ptr<TServerModalDialogData> Record;
   CGUIWrappingTextRectangle* Message = nullptr;
@@ -36,6 +37,8 @@ class TGUIServerModalDialog : public CGUIComposite {
  private:
   // The list under the message, the line under both, the size around them.
   void layout();
+  // The choice lines the list shows at its full size (3 to 10).
+  static int fullChoiceLines(const TServerModalDialogData& Data);
 };
 
 // The button id that an event of the dialog answers with.

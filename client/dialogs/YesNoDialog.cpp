@@ -4,7 +4,9 @@
 
 CYesNoDialog::CYesNoDialog(const TTextStyle& Style, const char* Text, CGUIComponent* Yes, int YesEvent,
                            CGUIComponent* No, int NoEvent)
-    : CGUITextRectangle(Style, Text, 0, 0), YesTarget{Yes, YesEvent}, NoTarget{No, NoEvent} {}
+    : CGUIWrappingTextRectangle(Text != nullptr ? Text : "", Style, MESSAGE_TEXT_WIDTH, MESSAGE_TEXT_HEIGHT),
+      YesTarget{Yes, YesEvent},
+      NoTarget{No, NoEvent} {}
 
 void CYesNoDialog::handleKey(int Key) {
   ORVEK_TRY {

@@ -58,16 +58,6 @@ int PatternOf(int Coordinate, int Size) {
   return (r < 0 ? r + Size : r) + 1;
 }
 
-// The colour of a colour-cube index with every channel at most 255 (the
-// indices beyond the cube, 216 to 255, would give channels above it).
-TRGBColor CubeColorClamped(int Index) {
-  TRGBColor Color{Index / 36 * 51, Index / 6 % 6 * 51, Index % 6 * 51};
-  Clamp(Color.Red, 0, 255);
-  Clamp(Color.Green, 0, 255);
-  Clamp(Color.Blue, 0, 255);
-  return Color;
-}
-
 TRGBColor Scaled45(TRGBColor C) { return TRGBColor{C.Red * 4 / 5, C.Green * 4 / 5, C.Blue * 4 / 5}; }
 
 bool HasFlag(const TObjectInstance& Object, int Flag) {
@@ -502,7 +492,9 @@ void CMapWindow::drawCreatures(int PX, int PY, int x, int y, int z, int Mode, in
       const int cx = PX + Collected[i].OffX - E, cy = PY + Collected[i].OffY - E;
       TRect Square{cx, cy, 32, 32};
       // 1. to 3. The target frame and the marks.
-      const auto Frame = [&](const TRGBColor& Colour) {
+      // A mark colour past the cube is drawn with its channels cut to 255.
+      const auto Frame = [&](const TRGBColor& Mark) {
+        const TRGBColor Colour = ClampColor(Mark);
         flushFieldsUnder(Square.x, Square.y);
         GetCurrentSurface()->DrawFrameClipped(TEMP_SURFACE, Square, 2, Colour.Red, Colour.Green, Colour.Blue, VIEW);
         Square = TRect{Square.x + 2, Square.y + 2, Square.width - 4, Square.height - 4};
@@ -671,9 +663,10 @@ void CMapWindow::drawObject(int PX, int PY, int z, const TObjectInstance& Object
         }
     Step = 6;
     if (Object.Marked) {
+      const TRGBColor Mark = ClampColor(Object.Mark);
       flushFieldsUnder(PX, PY);
-      GetCurrentSurface()->DrawFrameClipped(TEMP_SURFACE, TRect{PX - dx, PY - dy, 32, 32}, 1, Object.Mark.Red,
-                                            Object.Mark.Green, Object.Mark.Blue, VIEW);
+      GetCurrentSurface()->DrawFrameClipped(TEMP_SURFACE, TRect{PX - dx, PY - dy, 32, 32}, 1, Mark.Red, Mark.Green,
+                                            Mark.Blue, VIEW);
     }
   } catch (PROGRAM_ERROR) {
     throw;
@@ -1149,7 +1142,7 @@ void CMapWindow::drawAnimatedTexts(int Surface, int X, int Y) {
     int x = viewToComponentX(Entry.x), y = viewToComponentY(Entry.y);
     Clamp(x, tw / 2, Width - tw / 2);
     Clamp(y, 0, Height - FontHeight);
-    const TRGBColor Colour = CubeColorClamped(GetTextEffectColor(Entry.EffectNumber));
+    const TRGBColor Colour = ClampColor(GetCubeColor(GetTextEffectColor(Entry.EffectNumber)));
     PrintText(Surface, X + x, Y + y, TTextStyle{TEXT_FONT, Colour.Red, Colour.Green, Colour.Blue, CENTER_ALIGN}, Text);
   }
 }

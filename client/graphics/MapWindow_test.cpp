@@ -358,6 +358,12 @@ TEST_F(MapWindowTest, TargetFramesAndMarks) {
   Settings.CreaturePvPFrames = false;
   Frame();
   EXPECT_FALSE(Called("DrawFrameClipped(2, {130,130,28,28}, 2, 0, 0, 255, {0,0,480,352})"));
+  // A mark past the colour cube is drawn with its channels cut to 255.
+  Settings.CreaturePvPFrames = true;
+  AttackTarget = 0;
+  Bob->SetPermanentMark(254);
+  Frame();
+  EXPECT_TRUE(Called("DrawFrameClipped(2, {128,128,32,32}, 2, 255, 0, 102, {0,0,480,352})"));
 }
 
 TEST_F(MapWindowTest, TheIconSkins) {

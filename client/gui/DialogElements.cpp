@@ -351,49 +351,105 @@ CGUIWrappingTextRectangle::CGUIWrappingTextRectangle(const char* Text, const TTe
   ORVEK_CATCH2(MaxWidth, MaxHeight)
 }
 
+namespace {
+
+// The scroll bar's width and the gap before it.
+constexpr int TEXT_SCROLLBAR_WIDTH = 12;
+constexpr int TEXT_SCROLLBAR_SPACE = TEXT_SCROLLBAR_WIDTH + 4;
+
+}  // namespace
+
 void CGUIWrappingTextRectangle::setText(const char* Text) {
   ORVEK_TRY {
     ORVEK_CHECK_TEXT(Text != nullptr, "Text != NULL", "", 0, "", 0);
-    Lines.clear();
-    if (*Text != 0) Lines = SplitString(Text, '\n');
-    WrapTextLines(Lines, TextStyle, MaximumWidth);
-    int Widest = 0;
-    for (const std::string& Line : Lines) {
-      const int LineWidth = GetTextWidth(TextStyle.FontNumber, Line.c_str());
-      if (LineWidth > Widest) Widest = LineWidth;
-    }
-    const int64_t AllLines = int64_t{GetFontLineHeight(TextStyle.FontNumber)} * static_cast<int64_t>(Lines.size());
-    setSize(Widest < MaximumWidth ? Widest : MaximumWidth,
-            AllLines < MaximumHeight ? static_cast<int>(AllLines) : MaximumHeight);
+    FullText = Text;
+    layout(MaximumHeight);
   }
   ORVEK_CATCH0()
+}
+
+void CGUIWrappingTextRectangle::layout(int Limit) {
+  Limit = std::min(Limit, MaximumHeight);
+  const int LineHeight = GetFontLineHeight(TextStyle.FontNumber);
+  auto Wrap = [this](int Width) {
+    Lines.clear();
+    if (!FullText.empty()) Lines = SplitString(FullText.c_str(), '\n');
+    WrapTextLines(Lines, TextStyle, Width);
+    int Widest = 0;
+    for (const std::string& Line : Lines) Widest = std::max(Widest, GetTextWidth(TextStyle.FontNumber, Line.c_str()));
+    return Widest;
+  };
+  int Widest = Wrap(MaximumWidth);
+  const auto AllLines = [&] { return int64_t{LineHeight} * static_cast<int64_t>(Lines.size()); };
+  const bool Scrolls = LineHeight > 0 && Lines.size() > 1 && AllLines() > Limit &&
+                       MaximumWidth > TEXT_SCROLLBAR_SPACE + LineHeight;
+  if (!Scrolls) {
+    if (Scrollbar != nullptr) deleteChild(Scrollbar);
+    Scrollbar = nullptr;
+    // One line shows however little room there is.
+    const int64_t Room = std::max(Limit, Lines.empty() ? 0 : LineHeight);
+    CGUIComposite::setSize(std::min(Widest, MaximumWidth), static_cast<int>(std::min<int64_t>(AllLines(), Room)));
+    return;
+  }
+  Widest = Wrap(MaximumWidth - TEXT_SCROLLBAR_SPACE);
+  if (Scrollbar == nullptr) {
+    Scrollbar = new CGUIButtonScrollbar(1, TRect{0, 0, TEXT_SCROLLBAR_WIDTH, 38});
+    addChildLast(Scrollbar);
+  }
+  // Whole lines, at least one, and never fewer than the scroll bar needs.
+  const int BarLines = (Scrollbar->getMinimumHeight() + LineHeight - 1) / LineHeight;
+  const int Shown = std::max({Limit / LineHeight, 1, BarLines});
+  setSize(Widest + TEXT_SCROLLBAR_SPACE, Shown * LineHeight);
+}
+
+void CGUIWrappingTextRectangle::setSize(int NewWidth, int NewHeight) {
+  ORVEK_TRY {
+    CGUIComposite::setSize(NewWidth, NewHeight);
+    if (Scrollbar == nullptr) return;
+    Scrollbar->setPosition(Width - TEXT_SCROLLBAR_WIDTH, 0);
+    Scrollbar->setSize(TEXT_SCROLLBAR_WIDTH, Height);
+    const int LineHeight = GetFontLineHeight(TextStyle.FontNumber);
+    const int Shown = LineHeight > 0 ? std::max(Height / LineHeight, 1) : 1;
+    const int Count = static_cast<int>(Lines.size());
+    Scrollbar->Bar->setRange(0, std::max(Count - Shown, 0), Scrollbar->Bar->Value, Shown);
+  }
+  ORVEK_CATCH2(NewWidth, NewHeight)
+}
+
+int CGUIWrappingTextRectangle::getFirstVisibleLine() const {
+  return Scrollbar != nullptr ? Scrollbar->Bar->Value : 0;
 }
 
 void CGUIWrappingTextRectangle::draw(int Surface, int X, int Y) {
   ORVEK_TRY {
     const int LineHeight = GetFontLineHeight(TextStyle.FontNumber);
-    const TRect Clip{X, Y, Width, Height};
-    const int LineX = X + GetAlignmentOffset(Width, TextStyle);
-    for (size_t k = 0; k < Lines.size(); ++k) {
-      const int64_t Top = static_cast<int64_t>(k) * LineHeight;
+    const int TextWidth = Scrollbar != nullptr ? Width - TEXT_SCROLLBAR_SPACE : Width;
+    const TRect Clip{X, Y, TextWidth, Height};
+    const int LineX = X + GetAlignmentOffset(TextWidth, TextStyle);
+    const size_t First = static_cast<size_t>(getFirstVisibleLine());
+    for (size_t k = First; k < Lines.size(); ++k) {
+      const int64_t Top = static_cast<int64_t>(k - First) * LineHeight;
       if (Top >= Height) break;
       PrintTextClipped(Surface, LineX, Y + static_cast<int>(Top), TextStyle, Lines[k].c_str(), Clip);
     }
+    CGUIComposite::draw(Surface, X, Y);
   }
   ORVEK_CATCH1(Surface)
 }
 
-int WholeLinesHeight(int FontNumber, int Height, int MaximumHeight) {
-  const int LineHeight = GetFontLineHeight(FontNumber);
-  if (LineHeight <= 0) return Height;
-  return std::min(Height, std::max(MaximumHeight / LineHeight, 1) * LineHeight);
+bool CGUIWrappingTextRectangle::handleMouseAction(int X, int Y, int Action) {
+  ORVEK_TRY {
+    if (CGUIComposite::handleMouseAction(X, Y, Action)) return true;
+    // The wheel over the text turns the scroll bar.
+    if (Scrollbar != nullptr && (Action == 1 || Action == 2)) return Scrollbar->handleMouseAction(-1, -1, Action);
+    return false;
+  }
+  ORVEK_CATCH("x", X, "Code", Action)
 }
 
-void CGUIWrappingTextRectangle::shrinkToHeight(int MaximumHeight) {
-  ORVEK_TRY {
-    if (Height > MaximumHeight) setSize(Width, WholeLinesHeight(TextStyle.FontNumber, Height, MaximumHeight));
-  }
-  ORVEK_CATCH1(MaximumHeight)
+void CGUIWrappingTextRectangle::fitToHeight(int Limit) {
+  ORVEK_TRY { layout(Limit); }
+  ORVEK_CATCH1(Limit)
 }
 
 // ---------------------------------------------------------------------------

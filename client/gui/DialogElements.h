@@ -149,25 +149,44 @@ class CGUITextRectangle : public CGUIPassiveElement {
 // continuation lines lose their leading blanks.
 void WrapTextLines(std::vector<std::string>& Lines, const TTextStyle& Style, int MaximumWidth);
 
-// The height of a text of font FontNumber, Height high, cut to the whole
-// lines that MaximumHeight holds (one at least): what a text that must
-// shrink keeps. Height itself where the font has no line height.
-int WholeLinesHeight(int FontNumber, int Height, int MaximumHeight);
+class CGUIButtonScrollbar;
+
+// The bounds of a message box's text, and of every text of a box that a
+// server's words can size.
+constexpr int MESSAGE_TEXT_WIDTH = 560;
+constexpr int MESSAGE_TEXT_HEIGHT = 404;
 
 // A text wrapped into lines of at most MaximumWidth pixels, sized to the
-// result within MaximumWidth x MaximumHeight.
-class CGUIWrappingTextRectangle : public CGUIElement {
+// result within MaximumWidth x MaximumHeight. A text taller than that shows
+// as many whole lines as fit, beside a scroll bar (then the lines are
+// wrapped narrower, to leave it room); the wheel over the text scrolls it.
+class CGUIWrappingTextRectangle : public CGUIComposite {
  public:
   CGUIWrappingTextRectangle(const char* Text, const TTextStyle& Style, int MaximumWidth, int MaximumHeight);
   void setText(const char* Text);
+  // Then the scroll bar at the right edge.
+  void setSize(int NewWidth, int NewHeight) override;
   void draw(int Surface, int X, int Y) override;
-  // Shows fewer whole lines, at least one; the lines below are cut off.
-  void shrinkToHeight(int MaximumHeight) override;
+  bool handleMouseAction(int X, int Y, int Action) override;
+  // Every line up to MaximumHeight, or fewer whole lines (one at least)
+  // within the given height and the scroll bar.
+  void fitToHeight(int MaximumHeight) override;
+
+  const std::string& getFullText() const { return FullText; }
+  // The line shown at the top.
+  int getFirstVisibleLine() const;
 
   TTextStyle TextStyle;
   int MaximumWidth;
   int MaximumHeight;
   std::vector<std::string> Lines;
+  // Present while not every line shows.
+  CGUIButtonScrollbar* Scrollbar = nullptr;
+
+ private:
+  // Wraps the text and sizes the rectangle to at most Limit high.
+  void layout(int Limit);
+  std::string FullText;
 };
 
 // The format markup: tags between angle brackets, names without regard to

@@ -242,15 +242,44 @@ TEST_F(WidgetTest, WrappingTextRectangle) {
   const int LineHeight = GetFontLineHeight(4);
   std::string Ten;
   for (int i = 0; i < 10; ++i) Ten += "line\n";
+  // Ten lines where three and a bit fit: three whole lines beside a scroll
+  // bar, which the wheel over the text turns down to the last line.
   CGUIWrappingTextRectangle Text(Ten.c_str(), STANDARD_TEXT_STYLE, 200, 3 * LineHeight + 2);
   EXPECT_EQ(Text.Lines.size(), 10u);
-  EXPECT_EQ(Text.getHeight(), 3 * LineHeight + 2);
-  EXPECT_EQ(Text.getWidth(), GetTextWidth(4, "line"));
-  Surface->clear();
-  Text.draw(SCREEN_SURFACE, 0, 0);
-  std::set<int> Rows;
-  for (const auto& Copy : Surface->Copies) Rows.insert(Copy.ToY / LineHeight);
-  EXPECT_EQ(Rows.size(), 4u);  // the lines that start inside
+  EXPECT_EQ(Text.getHeight(), 3 * LineHeight);
+  ASSERT_NE(Text.Scrollbar, nullptr);
+  EXPECT_EQ(Text.getWidth(), GetTextWidth(4, "line") + 16);
+  EXPECT_EQ(Text.Scrollbar->getRect(), (TRect{Text.getWidth() - 12, 0, 12, 3 * LineHeight}));
+  auto DrawnRows = [&] {
+    Surface->clear();
+    Text.draw(SCREEN_SURFACE, 0, 0);
+    std::set<int> Rows;
+    for (const auto& Copy : Surface->Copies)
+      if (Copy.ToX < Text.getWidth() - 12) Rows.insert(Copy.ToY / LineHeight);
+    return Rows;
+  };
+  EXPECT_EQ(DrawnRows(), (std::set<int>{0, 1, 2}));
+  for (int i = 0; i < 10; ++i) EXPECT_TRUE(Text.handleMouseAction(2, 2, 2));
+  EXPECT_EQ(Text.getFirstVisibleLine(), 7);
+  EXPECT_EQ(DrawnRows(), (std::set<int>{0, 1, 2}));
+  // Room for every line again: all of them, and no scroll bar.
+  Text.fitToHeight(10 * LineHeight);
+  EXPECT_EQ(Text.getHeight(), 3 * LineHeight);  // never above its own maximum
+  CGUIWrappingTextRectangle Tall(Ten.c_str(), STANDARD_TEXT_STYLE, 200, 404);
+  Tall.fitToHeight(3 * LineHeight);
+  EXPECT_NE(Tall.Scrollbar, nullptr);
+  Tall.fitToHeight(404);
+  EXPECT_EQ(Tall.Scrollbar, nullptr);
+  EXPECT_EQ(Tall.getHeight(), 10 * LineHeight);
+  EXPECT_EQ(Tall.getWidth(), GetTextWidth(4, "line"));
+  // One line keeps its height however little room there is.
+  CGUIWrappingTextRectangle One("line", STANDARD_TEXT_STYLE, 200, 404);
+  One.fitToHeight(LineHeight / 2);
+  EXPECT_EQ(One.getHeight(), LineHeight);
+  // A word wider than the rectangle breaks inside.
+  CGUIWrappingTextRectangle Word(std::string(120, 'm').c_str(), STANDARD_TEXT_STYLE, 100, 404);
+  EXPECT_GT(Word.Lines.size(), 1u);
+  EXPECT_LE(Word.getWidth(), 100);
   CGUIWrappingTextRectangle Empty("", STANDARD_TEXT_STYLE, 100, 100);
   EXPECT_TRUE(Empty.Lines.empty());
   EXPECT_EQ(Empty.getHeight(), 0);

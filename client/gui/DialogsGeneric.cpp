@@ -175,11 +175,12 @@ bool CGUIModalDialog::handleMouseMove(int X, int Y) {
   ORVEK_CATCH2(X, Y)
 }
 
-void CGUIModalDialog::shrinkToHeight(int MaximumHeight) {
+void CGUIModalDialog::fitToHeight(int MaximumHeight) {
   ORVEK_TRY {
-    if (Height <= MaximumHeight) return;
     const TRect& C = SkinProperties.ModalDialog.Content;
-    Dialog->shrinkToHeight(Dialog->getHeight() - (Height - MaximumHeight));
+    const int ContentWidth = Dialog->getWidth(), ContentHeight = Dialog->getHeight();
+    Dialog->fitToHeight(ContentHeight - (Height - MaximumHeight));
+    if (Dialog->getWidth() == ContentWidth && Dialog->getHeight() == ContentHeight) return;
     fitToChild(Dialog, C.x, C.y, C.width, C.height, true);
     updateDrawingList();
   }
@@ -201,7 +202,7 @@ void CGUIModalDialog::handleEvent(int) { SetActionState(ACTIONSTATE_NONE); }
 
 void PlaceModalWindow(CGUIComponent& Window, int CX, int CY) {
   ORVEK_TRY {
-    if (MainWindowHeight > 0 && Window.getHeight() > MainWindowHeight) Window.shrinkToHeight(MainWindowHeight);
+    if (MainWindowHeight > 0) Window.fitToHeight(MainWindowHeight);
     int X = CX - Window.getWidth() / 2;
     int Y = CY - Window.getHeight() / 2;
     if (MainWindowWidth > 0) Clamp(X, 0, std::max(MainWindowWidth - Window.getWidth(), 0));

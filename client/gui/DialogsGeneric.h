@@ -27,9 +27,9 @@ class CGUIModalDialog : public CGUIComposite {
   void handleKey(int Key) override;
   // Every event ends the dialog.
   void handleEvent(int EventID) override;
-  // Asks the content to shrink by what the frame is too high, then fits
-  // the frame around it again.
-  void shrinkToHeight(int MaximumHeight) override;
+  // Asks the content to fit what is left of MaximumHeight inside the frame,
+  // then fits the frame around it again when the content changed size.
+  void fitToHeight(int MaximumHeight) override;
 
   // A text replaces the button; null removes it (which must be there). The
   // Cancel button always has skins 13 and 14.
@@ -64,8 +64,9 @@ class CGUIModalDialog : public CGUIComposite {
 bool IsEmptyEventTarget(const TGUIEventTarget& Target);
 
 // Places a modal window with its centre at (CX, CY) of the main window
-// (MainWindowWidth x MainWindowHeight). A window higher than the main
-// window first shows fewer lines of what it can (shrinkToHeight); on an axis
-// where it still does not fit, it stands at 0 and the screen cuts it. Its
+// (MainWindowWidth x MainWindowHeight). The window first fits itself to
+// the main window's height (fitToHeight: fewer lines of what it can where
+// it is too high, all of them again where they fit now); on an axis where
+// it still does not fit, it stands at 0 and the screen cuts it. Its
 // top-left corner is never outside the main window.
 void PlaceModalWindow(CGUIComponent& Window, int CX, int CY);

@@ -52,12 +52,12 @@ struct TSizedRows {
   int width, height;
 };
 constexpr TSizedRows SIZED_ROWS[] = {
-    {8, 8, 12, 12},
+    {8, 8, 96, 30},       // the cooldown bar's strip (30 high), drawn from 32 pixels into it
     {13, 14, 43, 20},     // the standard text button
     {15, 16, 34, 20},     // ignore list Add/Delete (47 apart); market filters (39 and 38 apart, the last ends at 150)
     {17, 18, 43, 13},     // "Stop" (ends where the store row starts), the store question's Yes/No in its 17-pixel row
     {19, 20, 58, 20},     // engine choice (70 apart), outfit parts (palette 62 to the right, 24 apart), store History
-    {21, 24, 94, 20},     // title screen buttons, market, help menu (99 apart), links (the web address); survey and premium buttons
+    {21, 24, 86, 20},     // the title screen's 86-pixel panel, market, help menu, links; survey and premium buttons
     {25, 28, 12, 12},     // 27/28: the coloured button (13 apart in the outfit palette), "E", "C", "A"
     {29, 30, 16, 16},     // texture buttons: mark and VIP icons 20 apart, the icon 2 pixels in
     {39, 42, 1, 1},       // store frame corners
@@ -140,7 +140,7 @@ constexpr TSizedRows SIZED_ROWS[] = {
     {421, 422, 66, 14},   // XP boost
     {423, 424, 12, 12},   // blessing (after the minimise button, above the store row)
     {425, 428, 20, 20},   // container pages (24-pixel footer)
-    {429, 444, 12, 12},
+    {429, 444, 20, 20},   // premium features' icons (20-pixel slots)
     {445, 447, 96, 5},    // unjustified points fills
     {448, 448, 99, 11},   // their bar
     {449, 449, 15, 15},   // skull frame (the skull 2 pixels in)
@@ -442,7 +442,7 @@ int CGUIComponent::getMinimumHeight() { return 0; }
 void CGUIComponent::arrangeChildren() {}
 bool CGUIComponent::isRemovable() { return true; }
 void CGUIComponent::updateDrawingList() {}
-void CGUIComponent::shrinkToHeight(int) {}
+void CGUIComponent::fitToHeight(int) {}
 void CGUIComponent::handleKey(int) {}
 void CGUIComponent::handleEvent(int) {}
 void CGUIComponent::handleParentMoved() {}

@@ -170,11 +170,12 @@ class CGUIComponent {
   virtual void captureMouse(CGUIComponent* Component) = 0;
   virtual void releaseMouse(CGUIComponent* Component) = 0;
   virtual void cancelCapture() = 0;
-  // Lays the component out again at most MaximumHeight high where it has
-  // parts that can show fewer lines (a list, a text); the height it ends
-  // with may still be larger. A modal window that does not fit the main
-  // window is asked before it is placed. Nothing by default.
-  virtual void shrinkToHeight(int MaximumHeight);
+  // Lays the component out again at its full size, or at most MaximumHeight
+  // high where it has parts that can show fewer lines (a list, a text), so
+  // that a window shrunk once takes back what fits again; the height it
+  // ends with may still be larger. A modal window is asked each time it is
+  // placed on the main window. Nothing by default.
+  virtual void fitToHeight(int MaximumHeight);
 
   int getWidth() const { return Width; }
   int getHeight() const { return Height; }

@@ -3,6 +3,8 @@
 // told.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <functional>
 #include <optional>
 #include <string>
@@ -10,6 +12,7 @@
 
 #include "graphics/GraphicsFixture.h"
 #include "gui/ActionState.h"
+#include "gui/DialogElements.h"
 #include "gui/GUI.h"
 #include "platform/window/Clipboard.h"
 #include "shell/GameControl.h"
@@ -135,6 +138,30 @@ class LookFixture : public RecordingFixture {
     RecordingFixture::TearDown();
   }
 };
+
+// Whether Window (placed in the root's coordinates) and every text button in
+// it lie inside a screen of Width x Height, so that the mouse can answer it;
+// the failure names what sticks out.
+inline ::testing::AssertionResult WhollyOnScreen(const CGUIComponent* Window, int Width, int Height) {
+  std::string Out;
+  const std::function<void(const CGUIComponent*, int, int)> Walk = [&](const CGUIComponent* C, int X, int Y) {
+    X += C->OffsetX;
+    Y += C->OffsetY;
+    const bool Inside = X >= 0 && Y >= 0 && X + C->Width <= Width && Y + C->Height <= Height;
+    if (!Inside && (C == Window || dynamic_cast<const CGUITextButton*>(C) != nullptr)) {
+      const auto* Button = dynamic_cast<const CGUITextButton*>(C);
+      Out += std::string(Button != nullptr ? "button \"" + std::string(Button->Text) + "\"" : "window") + " at " +
+             std::to_string(X) + "," + std::to_string(Y) + " " + std::to_string(C->Width) + "x" +
+             std::to_string(C->Height) + "; ";
+    }
+    if (const auto* Composite = dynamic_cast<const CGUIComposite*>(C))
+      for (const CGUIComponent* Child = Composite->FirstChild; Child != nullptr; Child = Child->Next)
+        Walk(Child, X, Y);
+  };
+  Walk(Window, 0, 0);
+  if (Out.empty()) return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure() << "outside " << Width << "x" << Height << ": " << Out;
+}
 
 // The desktop's clipboard for a test: installed while it lives; the shared
 // text buffer of the clipboard reads is freed after it.

@@ -3,6 +3,7 @@
 #include "protocol/Commands.h"
 #include "protocol/GamePackets.h"
 #include "protocol/Network.h"
+#include "protocol/PacketPosition.h"
 #include "support/MyException.h"
 #include "world/Automap.h"
 #include "world/Creatures.h"
@@ -63,6 +64,7 @@ void ReceiveWait() {
 
 void ReceiveTopFloor() {
   ORVEK_TRY {
+    CheckMapPosition(PlayerPositionX + 1, PlayerPositionY + 1, PlayerPositionZ - 1);
     ++PlayerPositionX;
     ++PlayerPositionY;
     --PlayerPositionZ;
@@ -82,6 +84,7 @@ void ReceiveTopFloor() {
 
 void ReceiveBottomFloor() {
   ORVEK_TRY {
+    CheckMapPosition(PlayerPositionX - 1, PlayerPositionY - 1, PlayerPositionZ + 1);
     --PlayerPositionX;
     --PlayerPositionY;
     ++PlayerPositionZ;

@@ -174,6 +174,9 @@ struct TGameScreenHooks {
   void (*UpdateUnjustPointsWindow)() = nullptr;
   // The open Premium Features window shows these hints.
   void (*SetPremiumWindowFeatures)(const std::vector<const TPremiumTrigger*>& Features) = nullptr;
+  // The store button (and the minimised Premium Features window) is
+  // highlighted for Duration milliseconds.
+  void (*StartPremiumWindowHighlight)(int64_t Duration) = nullptr;
 };
 extern TGameScreenHooks GameScreenHooks;
 

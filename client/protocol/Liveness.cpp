@@ -63,8 +63,9 @@ void MarkConnectionAlive(int MessageType) {
       Liveness.Timeout = Now + 2 * ANSWER_DELAY;
       if (Liveness.PingsInFlight > 0) --Liveness.PingsInFlight;
       if (Liveness.PingsInFlight == 0) {
+        // The low 32 bits of the round trip, as a signed number; 0 ms is 0.
         const uint64_t Elapsed = PingStopwatch.stop();
-        if (Elapsed != 0) Liveness.Latency = static_cast<int32_t>(static_cast<uint32_t>(Elapsed));
+        Liveness.Latency = static_cast<int32_t>(static_cast<uint32_t>(Elapsed));
       }
       return;
     }

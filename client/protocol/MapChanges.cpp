@@ -6,6 +6,7 @@
 
 #include "protocol/GamePackets.h"
 #include "protocol/Network.h"
+#include "protocol/PacketPosition.h"
 #include "support/MyException.h"
 #include "world/Automap.h"
 #include "world/Creatures.h"
@@ -39,6 +40,7 @@ void MarkOffMap(const TObjectInstance& Object) {
 void ReadFieldSlot(int& rx, int& ry, int& rz, int& Position) {
   ry = GetU16();
   rz = GetByte();
+  CheckMapPosition(rx, ry, rz);
   Position = GetByte();
   WorldToWindow(rx, ry, rz);
 }
@@ -213,17 +215,16 @@ void ReceiveMoveCreature() {
     const int x = GetU16();
     if (x == 0xFFFF) {
       const uint32_t CreatureID = GetU32();
-      const int dx = GetU16();
-      const int dy = GetU16();
-      const int dz = GetByte();
+      int dx = 0, dy = 0, dz = 0;
+      ReadMapPosition(dx, dy, dz);
       MoveCreatureById(CreatureID, dx, dy, dz);
     } else {
       const int y = GetU16();
       const int z = GetByte();
+      CheckMapPosition(x, y, z);
       const int Position = GetByte();
-      const int dx = GetU16();
-      const int dy = GetU16();
-      const int dz = GetByte();
+      int dx = 0, dy = 0, dz = 0;
+      ReadMapPosition(dx, dy, dz);
       MoveCreatureFromField(x, y, z, Position, dx, dy, dz);
     }
   }

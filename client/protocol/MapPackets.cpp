@@ -272,6 +272,7 @@ void ReceiveFullMap() {
     PlayerX = GetU16();
     PlayerY = GetU16();
     const int PlayerZ = GetByte();
+    CheckMapPosition(PlayerX, PlayerY, PlayerZ);
     PlayerPositionX = PlayerX;
     PlayerPositionY = PlayerY;
     PlayerPositionZ = PlayerZ;
@@ -287,6 +288,8 @@ void ReceiveFullMap() {
 namespace {
 
 void ReceiveRow(int dx, int dy, int xmin, int ymin, int xmax, int ymax) {
+  // The window moves dx east, dy south: the player the other way.
+  CheckMapPosition(PlayerPositionX - dx, PlayerPositionY - dy, PlayerPositionZ);
   ShiftMapWindow(dx, dy);
   ReadMapArea(xmin, ymin, xmax, ymax);
   MapViewChanged = true;

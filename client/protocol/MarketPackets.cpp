@@ -1,7 +1,7 @@
 // The market's packets. Each one is read whole before the market model
 // changes, and a model check that refuses a server value (too many active
-// offers, an offer of type or price 0) restores what the packet changed:
-// the error ends the connection and the model stays as it was.
+// offers, an offer of type or price 0, more offers than a list holds)
+// leaves the model as it was: the error ends the connection.
 #include <algorithm>
 #include <array>
 #include <memory>
@@ -64,21 +64,6 @@ TStatistics ReadStatistics() {
   if (Sums.LowestPrice == 0xFFFFFFFF) Sums.LowestPrice = 0;
   return Sums;
 }
-
-// Both sides of one offer list, put back when the packet fails.
-class TListSnapshot {
- public:
-  explicit TListSnapshot(int _List)
-      : List(_List), Buy(GetMarketOfferList(_List, MARKET_BUY)), Sell(GetMarketOfferList(_List, MARKET_SELL)) {}
-  void restore() {
-    GetMarketOfferListForUpdate(List, MARKET_BUY) = std::move(Buy);
-    GetMarketOfferListForUpdate(List, MARKET_SELL) = std::move(Sell);
-  }
-
- private:
-  int List;
-  std::vector<TMarketOffer> Buy, Sell;
-};
 
 }  // namespace
 
@@ -143,31 +128,28 @@ void ReceiveMarketBrowse() {
     const int List = Request == REQUEST_HISTORY      ? MARKETOFFERTYPE_OWNHISTORY
                      : Request == REQUEST_OWN_OFFERS ? MARKETOFFERTYPE_OWNOFFER
                                                      : MARKETOFFERTYPE_BROWSEOFFER;
-    TListSnapshot Snapshot(List);
-    try {
-      if (List == MARKETOFFERTYPE_BROWSEOFFER && Request != GetBrowsedObjectType()) {
-        ClearMarketOfferList(List, MARKET_BUY);
-        ClearMarketOfferList(List, MARKET_SELL);
-      }
-      for (bool Side : {MARKET_BUY, MARKET_SELL}) {
-        for (uint32_t Count = GetU32(); Count > 0; --Count) {
-          const uint32_t Timestamp = GetU32();
-          const uint16_t Counter = GetU16();
-          const int ObjectType = List == MARKETOFFERTYPE_BROWSEOFFER ? Request : GetU16();
-          const uint16_t Amount = GetU16();
-          const uint32_t Price = GetU32();
-          int State = 4;
+    // Grows with the offers read, not with the counts the server names.
+    std::vector<TMarketOfferData> Offers;
+    for (bool Side : {MARKET_BUY, MARKET_SELL}) {
+      for (uint32_t Count = GetU32(); Count > 0; --Count) {
+        TMarketOfferData Offer;
+        Offer.Side = Side;
+        Offer.Timestamp = GetU32();
+        Offer.Counter = GetU16();
+        Offer.ObjectType = List == MARKETOFFERTYPE_BROWSEOFFER ? Request : GetU16();
+        Offer.Amount = GetU16();
+        Offer.PricePerObject = GetU32();
+        Offer.State = 4;
+        if (List == MARKETOFFERTYPE_OWNHISTORY) Offer.State = GetByte();
+        if (List == MARKETOFFERTYPE_BROWSEOFFER) {
           char Name[TRADER_NAME_BUFFER] = {};
-          if (List == MARKETOFFERTYPE_OWNHISTORY) State = GetByte();
-          if (List == MARKETOFFERTYPE_BROWSEOFFER) GetString(Name, TRADER_NAME_BUFFER);
-          AddMarketOffer(List, Side, Timestamp, Counter, ObjectType, Amount, Price, State, Name);
+          GetString(Name, TRADER_NAME_BUFFER);
+          Offer.CharacterName = Name;
         }
-        if (List == MARKETOFFERTYPE_BROWSEOFFER) SortMarketOffers(List, Side);
+        Offers.push_back(std::move(Offer));
       }
-    } catch (...) {
-      Snapshot.restore();
-      throw;
     }
+    AddMarketOffers(List, Offers, List == MARKETOFFERTYPE_BROWSEOFFER && Request != GetBrowsedObjectType());
   }
   ORVEK_CATCH1(Request)
 }

@@ -116,9 +116,6 @@ enum EMessageType : int {
   MSG_EXIT_FOR_PATCH = 101,
   MSG_EXIT_CLIENT = 102,
   MSG_OPEN_URL = 103,
-  // The premium reminder: the store button (and the minimised Premium
-  // Features window) is highlighted for Data1 milliseconds.
-  MSG_PREMIUM_REMINDER = 104,
 };
 
 class CMessageQueue {
@@ -166,6 +163,11 @@ class CMessageQueue {
 
 // The program's one queue.
 extern CMessageQueue GUIMessageQueue;
+
+// The packet dispatch refuses server input that leaves more messages queued
+// (they wait while a modal dialog is open): each may own a payload of up to a
+// frame.
+constexpr size_t GUI_MESSAGE_LIMIT = 2000;
 
 // Data words from pointers and back.
 template <typename T>

@@ -1,6 +1,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cstring>
+
+#include "gui/ActionState.h"
 #include "platform/sys/Clock.h"
 #include "protocol/Commands.h"
 #include "protocol/GameWorldFixture.h"
@@ -174,9 +177,23 @@ TEST_F(OwnCharacterPacketsTest, PremiumTriggersAndTheDeepLinkReachTheManager) {
   ASSERT_EQ(TPremiumManager::getInstance()->getTriggers().size(), 2u);
   EXPECT_EQ(TPremiumManager::getInstance()->getTriggers()[0], &GetPremiumTrigger(2));
   ShowGameScreen();
+  // A dialog is open, so the pump takes no message; the link still
+  // highlights the store button at once, and a clear of the queue (as
+  // leaving or entering the game does) cannot take the highlight away.
+  char* Text = new char[4];
+  std::memcpy(Text, "Hi.", 4);
+  GUIMessageQueue.PushMessage({MSG_MESSAGE_BOX, MessageWord("Note"), MessageWord(Text)});
+  ProcessGUIMessage();
+  ASSERT_NE(ModalWindow, nullptr);
   Receive(game::SetStoreDeepLink(4));
   EXPECT_EQ(TPremiumManager::getInstance()->getStoreLink(), 4);
-  ProcessGUIMessage();  // the reminder's highlight
+  EXPECT_TRUE(MainWindow->getStoreButtonWindow()->Highlighted);
+  EXPECT_TRUE(GUIMessageQueue.IsEmpty());
+  GUIMessageQueue.ClearMessages();
+  EXPECT_TRUE(MainWindow->getStoreButtonWindow()->Highlighted);
+  SetActionState(ACTIONSTATE_NONE);
+  ProcessGUIMessage();
+  EXPECT_EQ(ModalWindow, nullptr);
   EXPECT_TRUE(MainWindow->getStoreButtonWindow()->Highlighted);
 }
 

@@ -60,7 +60,8 @@ void TPremiumManager::StartReminder(int StoreLink) {
     StoreLinkValue = StoreLink;
     ReminderDuration = REMINDER_DURATION;
     ReminderStart = GetElapsedMilliseconds();
-    GUIMessageQueue.PushMessage({MSG_PREMIUM_REMINDER, REMINDER_DURATION, 0});
+    if (GameScreenHooks.StartPremiumWindowHighlight != nullptr)
+      GameScreenHooks.StartPremiumWindowHighlight(REMINDER_DURATION);
   }
   ORVEK_CATCH1(StoreLink)
 }

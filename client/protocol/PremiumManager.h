@@ -32,8 +32,8 @@ class TPremiumManager : public TSingleton<TPremiumManager> {
   // hook).
   void SetTriggers(const std::vector<int>& Numbers);
   // While the game screen exists and StoreLink is not 0: remembers the link
-  // and asks (MSG_PREMIUM_REMINDER) to highlight the store button (and the
-  // minimised Premium Features window) for 600,000 ms.
+  // and highlights the store button (and the minimised Premium Features
+  // window) for 600,000 ms at once, through the game screen's hook.
   void StartReminder(int StoreLink);
 
   const std::vector<const TPremiumTrigger*>& getTriggers() const { return Triggers; }

@@ -1,6 +1,9 @@
 #include "protocol/QuestLog.h"
 
+#include <algorithm>
 #include <cstring>
+#include <numeric>
+#include <vector>
 
 #include "support/Preferences.h"
 #include "support/MyException.h"
@@ -72,17 +75,95 @@ void TQuestFlag::assign(const char* _Name, const char* _Description) {
 
 namespace {
 
-// Moves entry i towards the front while its name sorts before its
-// predecessor's; equal names keep their order of arrival.
-template <typename T>
-void SortIntoPlace(TGrowableArray<T>& List, int i) {
-  while (i > 0 && CompareTextNoCase(List.at(i).Name, List.at(i - 1).Name, QUEST_NAME_SIZE) < 0) {
-    T Help = List.at(i);
-    List.at(i) = List.at(i - 1);
-    List.at(i - 1) = Help;
-    --i;
-  }
+bool LessByName(const char* Left, const char* Right) {
+  return CompareTextNoCase(Left, Right, QUEST_NAME_SIZE) < 0;
 }
+
+// One of the two lists, sorted by name when it is read. An entry is added
+// behind the others, or in the place of the one entry that counts as free
+// (the last one added, when it was free itself), so that adding costs the
+// same however long the list is; a read first sorts the entries added since
+// the last read into the list, once, equal names keeping their order of
+// arrival. An entry that the list has no room for is refused.
+template <typename T>
+class TNameOrderedList {
+ public:
+  TNameOrderedList(TGrowableArray<T>& _Entries, bool (*_IsFree)(const T&), int _Limit, const char* _LimitText)
+      : Entries(_Entries), IsFree(_IsFree), Limit(_Limit), LimitText(_LimitText) {}
+
+  void clear() {
+    for (int i = Entries.min; i <= Entries.max; ++i) Entries.at(i).clear();
+    Count = Sorted = 0;
+    Free = -1;
+  }
+
+  void add(const T& Entry) {
+    int i = Free;
+    if (Free < Sorted) {
+      // A free entry among the sorted ones leaves the list; the new one
+      // goes behind the others.
+      if (Free >= 0) remove(Free);
+      if (Count >= Limit) throw TMyException(__FILE__, __LINE__, LimitText, "Limit", Limit, "", 0, "");
+      i = Count++;
+    }
+    Entries.at(i) = Entry;
+    Free = IsFree(Entry) ? i : -1;
+  }
+
+  // Sorts the entries added since the last read into the list.
+  void settle() {
+    if (Sorted == Count) return;
+    std::vector<int> Added(static_cast<size_t>(Count - Sorted));
+    std::iota(Added.begin(), Added.end(), Sorted);
+    std::stable_sort(Added.begin(), Added.end(),
+                     [this](int a, int b) { return LessByName(Entries.at(a).Name, Entries.at(b).Name); });
+    std::vector<T> Merged;
+    Merged.reserve(static_cast<size_t>(Count));
+    int Old = 0;
+    size_t New = 0;
+    while (Old < Sorted || New < Added.size()) {
+      const bool TakeNew =
+          New < Added.size() && (Old == Sorted || LessByName(Entries.at(Added[New]).Name, Entries.at(Old).Name));
+      Merged.push_back(Entries.at(TakeNew ? Added[New++] : Old++));
+    }
+    Free = -1;
+    for (int i = 0; i < Count; ++i) {
+      Entries.at(i) = Merged[static_cast<size_t>(i)];
+      if (IsFree(Entries.at(i))) Free = i;
+    }
+    Sorted = Count;
+  }
+
+  // The number of the last entry in use whose Used is true, plus one.
+  template <typename F>
+  int countUpTo(F&& Used) {
+    settle();
+    for (int i = Count - 1; i >= 0; --i)
+      if (Used(Entries.at(i))) return i + 1;
+    return 0;
+  }
+
+ private:
+  void remove(int i) {
+    for (int k = i; k + 1 < Count; ++k) Entries.at(k) = Entries.at(k + 1);
+    Entries.at(Count - 1).clear();
+    --Count;
+    if (i < Sorted) --Sorted;
+  }
+
+  TGrowableArray<T>& Entries;
+  bool (*IsFree)(const T&);
+  int Limit;
+  const char* LimitText;
+  int Count = 0;   // entries 0 .. Count - 1 are in use, those above are empty
+  int Sorted = 0;  // entries 0 .. Sorted - 1 are in name order
+  int Free = -1;   // the entry in use that counts as free, or -1
+};
+
+TNameOrderedList<TQuestLine> Lines(QuestLines, [](const TQuestLine& Line) { return Line.ID == 0; }, QUEST_LINES_LIMIT,
+                                   "too many quest lines");
+TNameOrderedList<TQuestFlag> Flags(QuestFlags, [](const TQuestFlag& Flag) { return Flag.isFree(); },
+                                   QUEST_FLAGS_LIMIT, "too many missions");
 
 }  // namespace
 
@@ -92,7 +173,7 @@ void SortIntoPlace(TGrowableArray<T>& List, int i) {
 void ClearQuestLines() {
   ORVEK_TRY {
     QuestLinesChanged = true;
-    for (int i = QuestLines.min; i <= QuestLines.max; ++i) QuestLines.at(i).clear();
+    Lines.clear();
   }
   ORVEK_CATCH0()
 }
@@ -100,20 +181,16 @@ void ClearQuestLines() {
 void AddQuestLine(int ID, const char* Name, bool Completed) {
   ORVEK_TRY {
     QuestLinesChanged = true;
-    int i = QuestLines.min;
-    while (i <= QuestLines.max && QuestLines.at(i).ID != 0) ++i;
-    QuestLines.at(i).assign(ID, Name, Completed);
-    SortIntoPlace(QuestLines, i);
+    TQuestLine Line;
+    Line.assign(ID, Name, Completed);
+    Lines.add(Line);
   }
   ORVEK_CATCH0()
 }
 
 int GetNumberOfQuestLines() {
   ORVEK_TRY {
-    for (int i = QuestLines.max; i >= QuestLines.min; --i) {
-      if (QuestLines.at(i).Name[0] != 0) return i + 1;
-    }
-    return 0;
+    return Lines.countUpTo([](const TQuestLine& Line) { return Line.Name[0] != 0; });
   }
   ORVEK_CATCH0()
 }
@@ -121,6 +198,7 @@ int GetNumberOfQuestLines() {
 int GetQuestLineID(int QuestLineIndex) {
   ORVEK_TRY {
     QuestLinesChanged = false;
+    Lines.settle();
     if (QuestLineIndex < QuestLines.min || QuestLineIndex > QuestLines.max) return 0;
     return QuestLines.at(QuestLineIndex).ID;
   }
@@ -131,6 +209,7 @@ std::string GetQuestLineName(int QuestLineIndex) {
   ORVEK_TRY {
     ORVEK_CHECK1(QuestLineIndex >= 0, QuestLineIndex);
     QuestLinesChanged = false;
+    Lines.settle();
     if (QuestLineIndex > QuestLines.max) return std::string();
     return QuestLines.at(QuestLineIndex).Name;
   }
@@ -141,6 +220,7 @@ bool IsQuestLineCompleted(int QuestLineIndex) {
   ORVEK_TRY {
     ORVEK_CHECK1(QuestLineIndex >= 0, QuestLineIndex);
     QuestLinesChanged = false;
+    Lines.settle();
     if (QuestLineIndex > QuestLines.max) return false;
     return QuestLines.at(QuestLineIndex).Completed;
   }
@@ -153,7 +233,7 @@ bool IsQuestLineCompleted(int QuestLineIndex) {
 void ClearQuestFlags() {
   ORVEK_TRY {
     QuestFlagsChanged = true;
-    for (int i = QuestFlags.min; i <= QuestFlags.max; ++i) QuestFlags.at(i).clear();
+    Flags.clear();
   }
   ORVEK_CATCH0()
 }
@@ -161,20 +241,16 @@ void ClearQuestFlags() {
 void AddQuestFlag(const char* Name, const char* Description) {
   ORVEK_TRY {
     QuestFlagsChanged = true;
-    int i = QuestFlags.min;
-    while (i <= QuestFlags.max && !QuestFlags.at(i).isFree()) ++i;
-    QuestFlags.at(i).assign(Name, Description);
-    SortIntoPlace(QuestFlags, i);
+    TQuestFlag Flag;
+    Flag.assign(Name, Description);
+    Flags.add(Flag);
   }
   ORVEK_CATCH0()
 }
 
 int GetNumberOfQuestFlags() {
   ORVEK_TRY {
-    for (int i = QuestFlags.max; i >= QuestFlags.min; --i) {
-      if (!QuestFlags.at(i).isFree()) return i + 1;
-    }
-    return 0;
+    return Flags.countUpTo([](const TQuestFlag& Flag) { return !Flag.isFree(); });
   }
   ORVEK_CATCH0()
 }
@@ -183,6 +259,7 @@ TQuestFlag GetQuestFlag(int QuestFlagIndex) {
   ORVEK_TRY {
     ORVEK_CHECK1(QuestFlagIndex >= 0, QuestFlagIndex);
     QuestFlagsChanged = false;
+    Flags.settle();
     if (QuestFlagIndex > QuestFlags.max) return TQuestFlag();
     return QuestFlags.at(QuestFlagIndex);
   }
@@ -193,6 +270,7 @@ std::string GetQuestFlagDescription(int QuestFlagIndex) {
   ORVEK_TRY {
     ORVEK_CHECK1(QuestFlagIndex >= 0, QuestFlagIndex);
     QuestFlagsChanged = false;
+    Flags.settle();
     if (QuestFlagIndex > QuestFlags.max) return std::string();
     return QuestFlags.at(QuestFlagIndex).Description;
   }

@@ -1,6 +1,7 @@
 // The quest log as the server last sent it: the quest lines and the missions
-// of the quest line last requested, each list kept sorted by name as entries
-// arrive, with a changed flag per list that the quest dialogs poll.
+// of the quest line last requested, each list read in name order (equal names
+// in their order of arrival), with a changed flag per list that the quest
+// dialogs poll.
 #pragma once
 
 #include <cstdint>
@@ -35,7 +36,14 @@ struct TQuestFlag {
   bool isFree() const { return Name[0] == 0 && Description[0] == 0; }
 };
 
-// Room for 25 entries at start, growing by 25.
+// The most quest lines the log holds: as many as one answer can announce
+// (a 16-bit count). The missions of the quest line last requested come in one
+// answer of at most 255 (an 8-bit count). What lies beyond is refused.
+constexpr int QUEST_LINES_LIMIT = 65535;
+constexpr int QUEST_FLAGS_LIMIT = 255;
+
+// Room for 25 entries at start, growing by 25 (or by half once larger). Both
+// lists are read through the functions below, which give them in name order.
 extern TGrowableArray<TQuestLine> QuestLines;
 extern TGrowableArray<TQuestFlag> QuestFlags;
 extern bool QuestLinesChanged;

@@ -2,11 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
+#include <random>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/Compiler.h"
 #include "support/Preferences.h"
 #include "support/MyException.h"
+#include "support/Utils.h"
 
 namespace {
 
@@ -77,6 +82,52 @@ TEST_F(QuestLogTest, LongNamesAreCutAndAnIdZeroIsOverwritten) {
   AddQuestLine(7, "z", false);  // takes the free slot of id 0
   EXPECT_EQ(GetNumberOfQuestLines(), 1);
   EXPECT_EQ(GetQuestLineID(0), 7);
+}
+
+// Lines added in any number between reads come out as if each had been
+// sorted into place on arrival: by name without case, equal names in their
+// order of arrival. (Within the array's first 25 entries, whose room the
+// growth test below counts.)
+TEST_F(QuestLogTest, ReadsSeeTheOrderOfSortingEachLineIntoPlace) {
+  std::mt19937 Random(54);
+  std::vector<std::pair<std::string, int>> Expected;  // name, id
+  const char* const Names[] = {"alpha", "Alpha", "beta", "BETA", "gamma", "delta", "", "Zeta"};
+  for (int Id = 1; Id <= 25; ++Id) {
+    const std::string Name = Names[Random() % 8];
+    AddQuestLine(Id, Name.c_str(), false);
+    auto Place = Expected.end();
+    while (Place != Expected.begin() &&
+           CompareTextNoCase(Name.c_str(), std::prev(Place)->first.c_str(), QUEST_NAME_SIZE) < 0)
+      --Place;
+    Expected.insert(Place, {Name, Id});
+    if (Random() % 3 != 0) continue;
+    // Unnamed lines sort first; they are counted once a named one follows.
+    ASSERT_EQ(GetNumberOfQuestLines(), Expected.back().first.empty() ? 0 : int(Expected.size()));
+    for (int i = 0; i < int(Expected.size()); ++i) ASSERT_EQ(GetQuestLineID(i), Expected[size_t(i)].second) << i;
+  }
+  for (int i = 0; i < int(Expected.size()); ++i) {
+    EXPECT_EQ(GetQuestLineName(i), Expected[size_t(i)].first) << i;
+    EXPECT_EQ(GetQuestLineID(i), Expected[size_t(i)].second) << i;
+  }
+}
+
+// A line with id 0 counts as free: the next line takes its place, also once
+// a read has sorted it in.
+TEST_F(QuestLogTest, TheNextLineTakesThePlaceOfALineWithIdZero) {
+  AddQuestLine(1, "b", false);
+  AddQuestLine(0, "c", false);
+  EXPECT_EQ(GetNumberOfQuestLines(), 2);
+  AddQuestLine(2, "a", true);
+  ASSERT_EQ(GetNumberOfQuestLines(), 2);
+  EXPECT_EQ(GetQuestLineName(0), "a");
+  EXPECT_EQ(GetQuestLineName(1), "b");
+  EXPECT_EQ(GetQuestLineName(2), "");
+  AddQuestLine(0, "z", false);
+  AddQuestLine(0, "y", false);  // the free one before it is taken
+  AddQuestLine(3, "x", false);
+  ASSERT_EQ(GetNumberOfQuestLines(), 3);
+  EXPECT_EQ(GetQuestLineName(2), "x");
+  EXPECT_EQ(GetQuestLineID(2), 3);
 }
 
 TEST_F(QuestLogTest, MissionsAreSortedAndAnUnnamedMissionKeepsItsSlot) {

@@ -8,9 +8,11 @@
 #include "protocol/MessagePayloads.h"
 #include "protocol/MessageQueue.h"
 #include "protocol/Network.h"
+#include "protocol/PacketPosition.h"
 #include "protocol/QuestLog.h"
 #include "support/MyException.h"
 #include "support/SysInc.h"
+#include "support/Utils.h"
 #include "world/Automap.h"
 #include "world/Inventory.h"
 #include "world/Markers.h"
@@ -31,6 +33,13 @@ char* CopyOfText(const char* Text) {
   char* Copy = new char[Length + 1];
   std::memcpy(Copy, Text, Length + 1);
   return Copy;
+}
+
+// Posts a copy of the text in Data1; the queue owns it from then on.
+void PostText(int Type, const char* Text) {
+  std::unique_ptr<char[]> Copy(CopyOfText(Text));
+  GUIMessageQueue.PushMessage({Type, MessageWord(Copy.get()), 0});
+  Copy.release();
 }
 
 // Posts the record; the queue owns it from then on.
@@ -122,15 +131,19 @@ void ReceiveBuddyData() {
     const int State = GetByte();
     TBuddyManager& Buddies = TBuddyManager::getInstance();
     TBuddyData& Entry = Buddies.getOrAddBuddy(CharacterID);
+    const std::string OldName = Entry.Name;
     Entry.Name = Name;
     Entry.setDescription(Description);
     Entry.Type = static_cast<uint8_t>(Icon < HIGHEST_BUDDY_ICON ? Icon : HIGHEST_BUDDY_ICON);
     Entry.NotifyLogin = Notify;
     Entry.setState(State, false);
-    Buddies.sortBuddies();
-    std::unique_ptr<char[]> Copy(CopyOfText(Name));
-    GUIMessageQueue.PushMessage({MSG_ADD_VIP_NAME, MessageWord(Copy.get()), 0});
-    Copy.release();
+    Buddies.sortBuddiesLater();
+    // A renamed entry's old name leaves the VIP names unless another entry
+    // has it, so that they hold no more names than the list holds entries.
+    if (!OldName.empty() && CompareTextNoCase(OldName.c_str(), Name, NAME_BUFFER - 1) != 0 &&
+        !Buddies.hasBuddyNamedInAnyCase(OldName.c_str()))
+      PostText(MSG_REMOVE_VIP_NAME, OldName.c_str());
+    PostText(MSG_ADD_VIP_NAME, Name);
   }
   ORVEK_CATCH1(CharacterID)
 }
@@ -155,9 +168,9 @@ void ReceiveAutomapFlag() {
   int x = -1, y = -1;
   ORVEK_TRY {
     TMapCoordinate Position;
-    Position.x = x = GetU16();
-    Position.y = y = GetU16();
-    Position.z = GetByte();
+    ReadMapPosition(x, y, Position.z);
+    Position.x = x;
+    Position.y = y;
     const int Icon = GetByte();
     char Text[MARK_TEXT_BUFFER];
     GetString(Text, MARK_TEXT_BUFFER);

@@ -55,6 +55,8 @@ void ReceivePremiumShop() {
   ORVEK_TRY {
     TakeBalance();
     const int Count = GetU16();
+    ORVEK_CHECK_TEXT(Count <= TIngameShopManager::CATEGORY_LIMIT, "Count <= TIngameShopManager::CATEGORY_LIMIT",
+                     "Count", Count, "", 0);
     std::map<std::string, TIngameShopCategory> TopLevel;
     std::vector<std::pair<std::string, TIngameShopCategory>> Children;
     std::map<std::string, int> ChildCounts;

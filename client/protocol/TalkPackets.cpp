@@ -9,6 +9,7 @@
 #include "protocol/MessagePayloads.h"
 #include "protocol/MessageQueue.h"
 #include "protocol/Network.h"
+#include "protocol/PacketPosition.h"
 #include "protocol/Stores.h"
 #include "store/Market.h"
 #include "support/MyException.h"
@@ -135,9 +136,7 @@ void ReceiveTalk() {
     int Channel = -1;
     switch (ChatMessageMode) {
       case 1: case 2: case 3: case 9: case 10: case 36: case 37:
-        Position.X = GetU16();
-        Position.Y = GetU16();
-        Position.Z = GetByte();
+        ReadMapPosition(Position.X, Position.Y, Position.Z);
         break;
       case 7: case 8: case 14:
         Channel = KnownChannel(GetU16());
@@ -203,9 +202,7 @@ void ReceiveMessage() {
     int Channel = -1;
     const int Code = ChatMessageMode;
     if (In(Code, 23, 29) || Code == 43) {
-      x = GetU16();
-      y = GetU16();
-      z = GetByte();
+      ReadMapPosition(x, y, z);
       Values[0] = GetU32();
       Colors[0] = GetByte();
       if (Code == 23 || Code == 24 || Code == 27) {
@@ -283,8 +280,16 @@ void ReceiveOpenOwnChannel() {
 
 void ReceivePrivateChannel() {
   std::unique_ptr<char[]> Partner(GetNewString());
-  GUIMessageQueue.PushMessage({MSG_OPEN_PRIVATE_CHANNEL, 0, MessageWord(Partner.get())});
-  Partner.release();
+  ORVEK_TRY {
+    // The console opens the conversation later; a full console refuses it
+    // now, as the server's fault.
+    if (ChannelBuffersFull() && SelectConsoleBuffer(TALK_PRIVATE_MESSAGE, Partner.get(), -1) == nullptr)
+      throw TMyException(__FILE__, __LINE__, "too many channel buffers", "CHANNEL_BUFFER_LIMIT",
+                         CHANNEL_BUFFER_LIMIT, "", 0, "");
+    GUIMessageQueue.PushMessage({MSG_OPEN_PRIVATE_CHANNEL, 0, MessageWord(Partner.get())});
+    Partner.release();
+  }
+  ORVEK_CATCH0()
 }
 
 void ReceiveCloseChannel() {

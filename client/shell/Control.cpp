@@ -19,6 +19,7 @@
 #include "shell/MainWindow.h"
 #include "shell/MessagePump.h"
 #include "shell/Status.h"
+#include "support/ErrorReports.h"
 #include "support/Json.h"
 #include "support/Paths.h"
 #include "world/Markers.h"
@@ -122,34 +123,46 @@ void EndConnectionOnError(const TMyException& Error, bool Record = true) {
 }
 
 // The frame and event boundary's memory: the texts it recorded in this run
-// (a bounded list; beyond it nothing more is recorded) and how many frames
-// have failed one after the other.
+// with the report each left (a bounded list; beyond it nothing more is
+// recorded), how many frames have failed one after the other, and the text
+// of the first of them (an index into the list, -1 for none).
 constexpr size_t BOUNDARY_TEXTS = 32;
-std::vector<std::string> BoundaryTexts;
+struct TBoundaryRecord {
+  std::string Text;
+  TErrorReport Report;  // empty when it could not be recorded
+};
+std::vector<TBoundaryRecord> BoundaryRecords;
 int FailedFrames = 0;
+int FirstFailedFrame = -1;
 
-void RecordOnce(const TMyException& Error) {
-  if (BoundaryTexts.size() >= BOUNDARY_TEXTS) return;
+// The index of the error's text in the list, -1 when the list is full.
+int RecordOnce(const TMyException& Error) {
   const std::string Text = Error.getErrorMessage();
-  for (const std::string& Known : BoundaryTexts)
-    if (Known == Text) return;
-  BoundaryTexts.push_back(Text);
+  for (size_t i = 0; i < BoundaryRecords.size(); ++i)
+    if (BoundaryRecords[i].Text == Text) return static_cast<int>(i);
+  if (BoundaryRecords.size() >= BOUNDARY_TEXTS) return -1;
+  BoundaryRecords.push_back({Text, TErrorReport{}});
   try {
     RecordErrorReport(Error);
+    BoundaryRecords.back().Report = GetErrorReport(GetNumberOfErrorReports() - 1);
   } catch (...) {
     // The report is lost; the program still goes on.
   }
+  return static_cast<int>(BoundaryRecords.size()) - 1;
 }
 
 // A fault that fails every frame leaves the picture frozen: the connection
 // ends with the error's box, as on a server-input error (the first failure
 // was recorded). Without a connection the program ends with the crash
-// report.
+// report, which holds the fault: the record of its first frame goes, so
+// that the next start offers one record of it.
 void GiveUpOnFailingFrames(const TMyException& Error) {
   if (ConnectionState != OFFLINE) {
     EndConnectionOnError(Error, false);
     return;
   }
+  if (FirstFailedFrame >= 0 && BoundaryRecords[static_cast<size_t>(FirstFailedFrame)].Text == Error.getErrorMessage())
+    RemoveErrorReport(FindErrorReport(BoundaryRecords[static_cast<size_t>(FirstFailedFrame)].Report));
   WriteCrashReport(TMyException(__FILE__, __LINE__, "drawing failed on consecutive frames", "Frames",
                                 FAILED_FRAMES_LIMIT, "", 0, Error));
 }
@@ -162,7 +175,7 @@ void RecordGUIBoundaryError(EGUIBoundary Kind, const TMyException& Error) {
     return;
   }
   // Of frames that fail one after the other only the first is recorded.
-  if (FailedFrames++ == 0) RecordOnce(Error);
+  if (FailedFrames++ == 0) FirstFailedFrame = RecordOnce(Error);
   if (FailedFrames < FAILED_FRAMES_LIMIT) return;
   FailedFrames = 0;
   GiveUpOnFailingFrames(Error);
@@ -173,8 +186,9 @@ void NoteGUIBoundaryPassed(EGUIBoundary Kind) {
 }
 
 void ResetGUIBoundary() {
-  BoundaryTexts.clear();
+  BoundaryRecords.clear();
   FailedFrames = 0;
+  FirstFailedFrame = -1;
 }
 
 void SetLoginPacketHandler(int Type, TPacketHandler Handler) {
@@ -278,6 +292,9 @@ void EventPacketReceived() {
                                "", 0, "");
           Handler(Type);
         }
+        if (GUIMessageQueue.GetMessageCount() > GUI_MESSAGE_LIMIT)
+          throw TMyException(__FILE__, __LINE__, "too many GUI messages queued", "Messages",
+                             static_cast<int>(GUIMessageQueue.GetMessageCount()), "", 0, "");
         if (ConnectionEnded(Serial)) break;
       }
     }

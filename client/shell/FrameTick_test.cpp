@@ -13,6 +13,7 @@
 #include "shell/MessagePump.h"
 #include "shell/Modules.h"
 #include "shell/ShellFixture.h"
+#include "shell/Status.h"
 #include "shell/TitleWindow.h"
 
 namespace {
@@ -229,10 +230,21 @@ TEST_F(FrameDrawingTest, OnTheTitleScreenAHundredFailingFramesInARowEndInTheCras
   }
   Loop.SetIdleHandler({});
   EXPECT_EQ(Dialog->Draws, 200);
-  // The crash report holds the fault under the reason the client stopped.
+  // The crash report holds the fault under the reason the client stopped,
+  // and it is the fault's one record: the record of its first frame went.
   const std::string Report = ReadUserFile("Error.txt");
   EXPECT_NE(Report.find("drawing failed on consecutive frames (Frames = 100), reason:"), std::string::npos) << Report;
   EXPECT_NE(Report.find("outfit 9999 has no directions"), std::string::npos);
+  size_t Records = 0;
+  for (size_t At = Report.find(CRASH_RECORD_START); At != std::string::npos;
+       At = Report.find(CRASH_RECORD_START, At + 1))
+    ++Records;
+  EXPECT_EQ(Records, 1u) << Report;
+  // The next start offers that one record.
+  ClearErrorReports();
+  ReadPreviousErrorReport();
+  ASSERT_EQ(GetNumberOfErrorReports(), 1);
+  EXPECT_NE(GetErrorReportText(0).find("drawing failed on consecutive frames"), std::string::npos);
 }
 
 TEST_F(FrameDrawingTest, TheOverlayOutsideTheGameHasNoLagIndicator) {

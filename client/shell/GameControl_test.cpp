@@ -8,7 +8,10 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
+#include <memory>
+#include <optional>
 
 #include "platform/sys/Clock.h"
 #include "protocol/GameWorldFixture.h"
@@ -24,15 +27,21 @@
 #include "support/InstallSettings.h"
 #include "tools/game/ClientCommands.h"
 #include "tools/keys/KeyPair.h"
+#include "chat/Buddies.h"
 #include "chat/Talk.h"
+#include "chat/TalkFixture.h"
 #include "support/Hotkeys.h"
 #include "support/Preferences.h"
 #include "shell/SettingsFile.h"
 #include "shell/Status.h"
 #include "support/ErrorReports.h"
+#include "store/IngameShop.h"
 #include "store/Market.h"
 #include "support/Paths.h"
 #include "world/Inventory.h"
+#include "world/Markers.h"
+#include "world/Light.h"
+#include "protocol/QuestLog.h"
 
 namespace {
 
@@ -55,6 +64,7 @@ class GameControlTest : public TGameWorldTest {
   }
   void TearDown() override {
     ClearErrorReports();
+    ClearQuestLines();
     Settings.OpenChannel.clear();
     TGameWorldTest::TearDown();
   }
@@ -70,6 +80,30 @@ class GameControlTest : public TGameWorldTest {
     std::memcpy(ReceiveBuffer, Frame.data(), Frame.size());
     NextToWrite = CompleteBytes = int(Frame.size());
     EventPacketReceived();
+  }
+  // The "Error Report" dialog as the start-up offers it, or null.
+  static CErrorFileEntryDialog* OfferErrorReports() {
+    GUIMessageQueue.PushMessage({MSG_ERROR_REPORT_DIALOG, 0, 0});
+    ProcessGUIMessage();
+    auto* Frame = dynamic_cast<CGUIModalDialog*>(ModalWindow);
+    return Frame != nullptr ? dynamic_cast<CErrorFileEntryDialog*>(Frame->Dialog) : nullptr;
+  }
+  void InGame() {
+    SetConnectionState(GAME_RUNNING);
+    MainWindow->setGameMode(true);
+  }
+  // The frame arrives in the game and ends the connection: an error report
+  // that says Text, and the box first in the queue.
+  void ExpectRefused(const std::vector<TBytes>& Packets, const std::string& Text) {
+    InGame();
+    const int Reports = GetNumberOfErrorReports();
+    EXPECT_NO_THROW(Arrive(Packets));
+    EXPECT_EQ(ConnectionState, OFFLINE);
+    ASSERT_EQ(GetNumberOfErrorReports(), Reports + 1);
+    EXPECT_THAT(GetErrorReportText(Reports), HasSubstr(Text));
+    const std::vector<int> Types = QueuedTypes();
+    ASSERT_FALSE(Types.empty());
+    EXPECT_EQ(Types.front(), MSG_MESSAGE_BOX);
   }
   static std::vector<int> QueuedTypes() {
     std::vector<int> Types;
@@ -269,6 +303,156 @@ TEST_F(GameControlTest, ABadPacketEndsTheConnectionNotTheProgram) {
   EXPECT_EQ(QueuedTypes(), (std::vector<int>{MSG_MESSAGE_BOX}));
 }
 
+// The server fills one block with marks up to what its file holds; the
+// next mark ends the connection, and the block, written and read back, still
+// holds them all.
+TEST_F(GameControlTest, ServerMarksBeyondWhatABlockFileHoldsEndTheConnectionAndKeepTheMap) {
+  const auto Mark = [](uint32_t i) {
+    return game::AutomapFlag({uint16_t(32000 + i % 256), uint16_t(32000 + i / 256), 7}, 1, "");
+  };
+  for (uint32_t Count = 0; Count < AUTOMAP_MARKERS_LIMIT;) {
+    std::vector<TBytes> Frame;
+    for (; Count < AUTOMAP_MARKERS_LIMIT && Frame.size() < 6500; ++Count) Frame.push_back(Mark(Count));
+    InGame();
+    Arrive(Frame);
+    ASSERT_EQ(ConnectionState, GAME_RUNNING) << Count;
+  }
+  ExpectRefused({Mark(7)}, "too many automap marks in one block");
+  SaveAutomapCache();
+  ResetAutomapCache();
+  const TAutomapBlock& Block = GetAutomapBlock(125, 125, 7);
+  EXPECT_EQ(uint32_t(Block.MarkerCount), AUTOMAP_MARKERS_LIMIT);
+  EXPECT_FALSE(std::filesystem::exists(std::string(GetAutomapFileName(125, 125, 7)) + ".unreadable"));
+}
+
+// Answers of the quest log fill it up to its bound, each behind the lines
+// before it in name order; the next line ends the connection.
+TEST_F(GameControlTest, QuestLinesBeyondWhatTheLogHoldsEndTheConnection) {
+  const auto Name = [](int i) {
+    const std::string Number = std::to_string(QUEST_LINES_LIMIT - i);
+    return std::string(5 - Number.size(), '0') + Number;
+  };
+  for (int Count = 0; Count < QUEST_LINES_LIMIT;) {
+    std::vector<game::TQuest> Quests;
+    for (; Count < QUEST_LINES_LIMIT && Quests.size() < 6000; ++Count)
+      Quests.push_back({uint16_t(Count + 1), Name(Count), uint8_t(Count % 2)});
+    InGame();
+    Arrive({game::QuestLog(Quests)});
+    ASSERT_EQ(ConnectionState, GAME_RUNNING) << Count;
+  }
+  ASSERT_EQ(GetNumberOfQuestLines(), QUEST_LINES_LIMIT);
+  EXPECT_EQ(GetQuestLineName(0), "00001");
+  EXPECT_EQ(GetQuestLineID(0), QUEST_LINES_LIMIT);
+  EXPECT_EQ(GetQuestLineName(QUEST_LINES_LIMIT - 1), "65535");
+  EXPECT_FALSE(IsQuestLineCompleted(QUEST_LINES_LIMIT - 1));
+  ExpectRefused({game::QuestLog({{1, "one more", 0}})}, "too many quest lines");
+  EXPECT_EQ(GetNumberOfQuestLines(), QUEST_LINES_LIMIT);
+}
+
+// Every position that a packet carries, or that it moves the player to, lies
+// on the world's floors 0 to 15 and its 16-bit x and y; one outside ends the
+// connection before anything changes, and no block file is made for it.
+TEST_F(GameControlTest, PositionsOutsideTheWorldEndTheConnection) {
+  game::TWorldMap World;
+  World.At({32000, 32000, 7}).Things = {game::Object(w::Grass), game::NewCreature(PLAYER_ID, "Me", w::Human)};
+  const auto Full = [&](game::TPosition Player) { return game::FullMap(World, Player, Types); };
+  game::TTalk Talk;
+  Talk.Speaker = "Bob";
+  Talk.Position = {32000, 32000, 16};
+  Talk.Text = "hi";
+  game::TMessage Message;
+  Message.Code = 24;
+  Message.Position = {32000, 32000, 16};
+  Message.Value = 5;
+  const struct {
+    const char* Name;
+    game::TPosition Player;  // from a full map that arrives first
+    TBytes Packet;
+    const char* Check;
+  } Cases[] = {
+      {"full map", {32000, 32000, 7}, Full({32000, 32000, 16}), "In(z,0,15)"},
+      {"floor down from 15", {32000, 32000, 15}, TBytes{0xBF}, "In(z,0,15)"},
+      {"floor up from 0", {32000, 32000, 0}, TBytes{0xBE}, "In(z,0,15)"},
+      {"floor up at the east edge", {65535, 32000, 6}, TBytes{0xBE}, "In(x,0,65535)"},
+      {"row beyond the west edge", {0, 32000, 7}, TBytes{0x68}, "In(x,0,65535)"},
+      {"row beyond the north edge", {32000, 0, 7}, TBytes{0x65}, "In(x,0,65535)"},
+      {"field data", {32000, 32000, 7}, game::FieldData({32000, 32000, 16}, {}, Types), "In(z,0,15)"},
+      {"create on map", {32000, 32000, 7},
+       game::CreateOnMap({32000, 32000, 16}, 255, game::Object(w::Grass), Types), "In(z,0,15)"},
+      {"delete on map", {32000, 32000, 7}, game::DeleteOnMap({32000, 32000, 200}, 1), "In(z,0,15)"},
+      {"move by id", {32000, 32000, 7}, game::MoveCreatureById(PLAYER_ID, {32000, 32000, 16}), "In(z,0,15)"},
+      {"move from a field", {32000, 32000, 7}, game::MoveCreature({32000, 32000, 16}, 1, {32000, 32001, 7}),
+       "In(z,0,15)"},
+      {"graphical effect", {32000, 32000, 7}, game::GraphicalEffect({32000, 32000, 16}, 3), "In(z,0,15)"},
+      {"missile", {32000, 32000, 7}, game::MissileEffect({32000, 32000, 7}, {32001, 32000, 99}, 2), "In(z,0,15)"},
+      {"automap mark", {32000, 32000, 7}, game::AutomapFlag({32000, 32000, 16}, 1, "deep"), "In(z,0,15)"},
+      {"talk", {32000, 32000, 7}, game::Talk(Talk), "In(z,0,15)"},
+      {"message", {32000, 32000, 7}, game::Message(Message), "In(z,0,15)"},
+  };
+  for (const auto& Case : Cases) {
+    SCOPED_TRACE(Case.Name);
+    InGame();
+    Arrive({Full(Case.Player)});
+    ASSERT_EQ(ConnectionState, GAME_RUNNING);
+    QueuedTypes();
+    ExpectRefused({Case.Packet}, Case.Check);
+    EXPECT_EQ(PlayerPositionX, Case.Player.X);
+    EXPECT_EQ(PlayerPositionY, Case.Player.Y);
+    EXPECT_EQ(PlayerPositionZ, Case.Player.Z);
+  }
+  SaveAutomapCache();
+  const std::filesystem::path Folder = std::filesystem::path(GetAutomapFileName(0, 0, 0)).parent_path();
+  int Files = 0;
+  for (const auto& File : std::filesystem::directory_iterator(Folder)) {
+    const std::string Name = File.path().filename().string();
+    EXPECT_LE(std::stoi(Name.substr(6, 2)), 15) << Name;
+    ++Files;
+  }
+  EXPECT_GT(Files, 0);
+}
+
+// The round trip of a ping that is answered within the same millisecond is
+// a latency of 0, not the one measured before.
+TEST_F(GameControlTest, ARoundTripOfNoTimeIsALatencyOfZero) {
+  platform::sys::FakeClock Clock(1500000000ULL);
+  InGame();
+  InitConnectionLiveness();
+  CheckConnectionAlive();
+  Clock.advanceMilliseconds(2000);
+  Arrive({game::PingBack()});
+  ASSERT_EQ(GetLatency(), 2000);
+  Clock.advanceMilliseconds(16000);  // the next ping is due 15 s after the answer
+  CheckConnectionAlive();
+  ASSERT_EQ(Liveness.PingsInFlight, 1);
+  Arrive({game::PingBack()});
+  EXPECT_EQ(Liveness.PingsInFlight, 0);
+  EXPECT_EQ(GetLatency(), 0);
+  EXPECT_EQ(ConnectionState, GAME_RUNNING);
+}
+
+// A colour index past the colour cube is a mark like any other but 255: the
+// creature's and the object's marks take the formula's colour, and so does
+// the ambient light.
+TEST_F(GameControlTest, ColourIndicesPastTheCubeAreMarks) {
+  const uint32_t Bob = 0x40000009;
+  ASSERT_NE(AssignCreatureSlot(0, Bob), nullptr);
+  game::TWorldMap World;
+  game::TObjectThing Marked = game::Object(w::Grass);
+  Marked.Mark = 216;
+  World.At({32000, 32000, 7}).Things = {Marked};
+  InGame();
+  Arrive({game::FullMap(World, {32000, 32000, 7}, Types), game::CreatureMarks(Bob, 0, 254), game::Ambiente(40, 230)});
+  ASSERT_EQ(ConnectionState, GAME_RUNNING);
+  EXPECT_TRUE(GetCreature(Bob)->MarkSet);
+  EXPECT_EQ(GetCreature(Bob)->MarkColor, (TRGBColor{357, 0, 102}));
+  const TObjectInstance Object = GetFieldObject(PLAYER_WINDOW_X, PLAYER_WINDOW_Y, GetPlayerWindowZ(), 0);
+  EXPECT_TRUE(Object.Marked);
+  EXPECT_EQ(Object.Mark, (TRGBColor{306, 0, 0}));
+  EXPECT_EQ(AmbienteTargetColor, (TRGBColor{306, 102, 102}));
+  Arrive({game::CreatureMarks(Bob, 0, 255)});
+  EXPECT_FALSE(GetCreature(Bob)->MarkSet);
+}
+
 TEST_F(GameControlTest, ASilentServerIsDeclaredLostAndFinallyLeft) {
   // The connection is made half-way through a second of the clock, where the
   // rounding to whole seconds does not shift the deadlines.
@@ -430,11 +614,7 @@ TEST_F(GameControlTest, NoErrorReportGoesOutThatThePlayerDidNotAgreeToInTheError
   GUIMessageQueue.ClearMessages();
   ReadPreviousErrorReport();
   ASSERT_EQ(GetNumberOfErrorReports(), 1);
-  GUIMessageQueue.PushMessage({MSG_ERROR_REPORT_DIALOG, 0, 0});
-  ProcessGUIMessage();
-  auto* Frame = dynamic_cast<CGUIModalDialog*>(ModalWindow);
-  ASSERT_NE(Frame, nullptr);
-  auto* Offer = dynamic_cast<CErrorFileEntryDialog*>(Frame->Dialog);
+  CErrorFileEntryDialog* Offer = OfferErrorReports();
   ASSERT_NE(Offer, nullptr);
   EXPECT_THAT(std::string(Offer->Reports->getText()), HasSubstr("unknown packet type during game (Type = 26)"));
   HandleKey(27);
@@ -448,6 +628,67 @@ TEST_F(GameControlTest, NoErrorReportGoesOutThatThePlayerDidNotAgreeToInTheError
   Account.clearCharacters();
   Account.setPassword("");
   Account.setSessionKey("");
+}
+
+// Twenty reports of the previous run hold more than the "Error Report"
+// dialog's area: it lists the first whole ones that fit, and "Send" agrees
+// to those alone ("Cancel" deletes those alone); the others stay in the file
+// for the next offer, and nothing the player did not see goes out.
+TEST_F(GameControlTest, TheErrorReportDialogActsOnlyOnTheReportsItShows) {
+  const std::string ErrorFile = GetFilePath(ERRORLOG_FILE, false);
+  auto Title = [](int i) { return "Debug Assertion 1100 Old.cpp " + std::to_string(i); };
+  for (const bool Send : {true, false}) {
+    SCOPED_TRACE(Send ? "Send" : "Cancel");
+    {
+      std::ofstream Out(ErrorFile, std::ios::binary);
+      for (int i = 0; i < 20; ++i)
+        Out << FormatCrashReportRecord({Title(i), "Mon Jan  5 10:00:00 2026", std::string(220, 'a' + i % 26)});
+    }
+    ClearErrorReports();
+    ReadPreviousErrorReport();
+    ASSERT_EQ(GetNumberOfErrorReports(), 20);
+    EXPECT_GT(JoinErrorReports().size(), ERROR_REPORT_AREA_LENGTH);
+    CErrorFileEntryDialog* Offer = OfferErrorReports();
+    ASSERT_NE(Offer, nullptr);
+    // Whole reports from the first on, as many as the area holds.
+    const std::string Listed = Offer->Reports->getText();
+    int Shown = 0;
+    while (Shown < 20 && Listed.find(Title(Shown) + "\n") != std::string::npos) ++Shown;
+    EXPECT_EQ(Shown, 14);
+    EXPECT_EQ(Offer->Shown, Shown);
+    EXPECT_TRUE(Listed == JoinErrorReports(ERROR_REPORT_AREA_LENGTH));
+    EXPECT_NE(Listed.find(std::string(220, 'a' + (Shown - 1) % 26)), std::string::npos);
+    if (Send) {
+      for (char C : std::string("was fishing")) HandleKey(C);
+      HandleKey(13);
+    } else {
+      HandleKey(27);
+    }
+    ProcessGUIMessage();
+    EXPECT_EQ(ModalWindow, nullptr);
+    EXPECT_EQ(GetNumberOfErrorReports(), Send ? 20 : 20 - Shown);
+    // The next login sends what was agreed to, with the comment on the last.
+    SetConnectionState(GAME_RECEIVED);
+    Arrive({game::PendingStateEntered()});
+    const auto Reports = ErrorReportsIn(Sent());
+    Frames.clear();
+    ASSERT_EQ(Reports.size(), Send ? size_t(Shown) : 0u);
+    for (size_t i = 0; i < Reports.size(); ++i) EXPECT_EQ(Reports[i].Title, Title(int(i)));
+    if (Send) {
+      EXPECT_EQ(Reports.back().Comment, "Comment: was fishing");
+    }
+    // The reports the dialog did not show stay, in the table and the file.
+    ASSERT_EQ(GetNumberOfErrorReports(), 20 - Shown);
+    for (int i = 0; i < 20 - Shown; ++i) EXPECT_STREQ(GetErrorReport(i).Title, Title(Shown + i).c_str());
+    ClearErrorReports();
+    ReadPreviousErrorReport();
+    ASSERT_EQ(GetNumberOfErrorReports(), 20 - Shown);
+    EXPECT_STREQ(GetErrorReport(0).Title, Title(Shown).c_str());
+    SetConnectionState(OFFLINE);
+    GUIMessageQueue.ClearMessages();
+    ClearErrorReports();
+    DeleteErrorFile();
+  }
 }
 
 // The timer list: due ticks, periods and one-shot timers.
@@ -529,6 +770,186 @@ TEST_F(GameControlTest, ASecondOwnOfferEndsTheConnectionNotTheProgram) {
     EXPECT_EQ(Commands, std::vector<int>{game::CMD_CLOSE_TRADE});
     EXPECT_EQ(GetOwnOffer().Count, 0);
   }
+}
+
+
+// Each list that server input grows holds up to its bound, and the frame
+// that would take it beyond ends the connection with its box.
+class ListBoundTest : public GameControlTest {
+ protected:
+  void SetUp() override {
+    GameControlTest::SetUp();
+    Talk = std::make_unique<talk_test::TTalkState>();
+    Clean();
+  }
+  void TearDown() override {
+    Clean();
+    // The console's tabs go before the buffers they show.
+    delete MainWindow;
+    MainWindow = nullptr;
+    Talk.reset();
+    GameControlTest::TearDown();
+  }
+  static void Clean() {
+    GUIMessageQueue.ClearMessages();
+    TBuddyManager::getInstance().clear();
+    TMessageStorage::destroyInstance();
+    TIngameShopManager::destroyInstance();
+    ResetMarket();
+  }
+  static size_t ChannelBuffers() {
+    size_t Count = 0;
+    for (int i = ConsoleFilterList.low(); i <= ConsoleFilterList.high(); ++i)
+      Count += ConsoleFilterList.at(i) != nullptr;
+    return Count;
+  }
+  static size_t MarketOffers(int List) {
+    return size_t(GetMarketOfferCount(List, MARKET_BUY) + GetMarketOfferCount(List, MARKET_SELL));
+  }
+  static size_t StoreEntries() {
+    size_t Entries = 0;
+    std::vector<TIngameShopCategory> Tree = TIngameShopManager::getInstance()->getCategories();
+    ForEachShopCategory(Tree, [&](TIngameShopCategory& Category) {
+      for (const TIngameShopOffer& Offer : Category.m_Offers) Entries += 1 + Offer.m_Products.size();
+    });
+    return Entries;
+  }
+  static size_t StoreCategories() {
+    size_t Count = 0;
+    std::vector<TIngameShopCategory> Tree = TIngameShopManager::getInstance()->getCategories();
+    ForEachShopCategory(Tree, [&](TIngameShopCategory&) { ++Count; });
+    return Count;
+  }
+  // Count offers of Request's list from First on, split over both sides.
+  static TBytes Offers(uint16_t Request, uint32_t First, int Count) {
+    std::vector<game::TMarketOfferWire> Sides[2];
+    for (int i = 0; i < Count; ++i)
+      Sides[i % 2].push_back({1700000000u + First + uint32_t(i), 1, w::Rope, 1, 10, 1, ""});
+    return game::MarketBrowse(Request, Sides[0], Sides[1]);
+  }
+  static TBytes Channel(int Id) {
+    return game::OpenChannel(game::OPEN_CHANNEL, uint16_t(Id), "C" + std::to_string(Id), {}, {});
+  }
+  static TBytes NpcLine(uint8_t Code) {
+    game::TTalk Line;
+    Line.Speaker = "Mira";
+    Line.Code = Code;
+    Line.Position = {32000, 32000, 7};
+    Line.Text = "Welcome.";
+    return game::Talk(Line);
+  }
+  static game::TShopOffer Bundle(uint32_t Id, int Products) {
+    game::TShopOffer Offer;
+    Offer.Id = Id;
+    Offer.Price = 10;
+    Offer.Products.resize(size_t(Products));
+    return Offer;
+  }
+  // Count copies of Packet.
+  static std::vector<TBytes> Times(const TBytes& Packet, int Count) {
+    return std::vector<TBytes>(size_t(Count), Packet);
+  }
+
+  std::unique_ptr<talk_test::TTalkState> Talk;
+};
+
+TEST_F(ListBoundTest, EachListRefusesTheEntryBeyondItsBound) {
+  using TFrames = std::vector<std::vector<TBytes>>;
+  std::vector<game::TShopCategory> ThreeCategories = {{"A", "", 0, {}, ""}, {"B", "", 0, {}, ""}, {"C", "", 0, {}, ""}};
+  std::vector<game::TShopCategory> ManyCategories;
+  for (int i = 0; i <= TIngameShopManager::CATEGORY_LIMIT; ++i)
+    ManyCategories.push_back({"C" + std::to_string(i), "", 0, {}, ""});
+  std::vector<game::TShopCategory> Thousand(ManyCategories.begin(), ManyCategories.end() - 1);
+  std::vector<TBytes> Buddies, Channels, NpcLines = {NpcLine(10)};
+  for (uint32_t Id = 1; Id <= TBuddyManager::MAX_BUDDIES; ++Id)
+    Buddies.push_back(game::BuddyData({Id, "B" + std::to_string(Id), "", 0, 0, 0}));
+  for (int Id = 0; Id < CHANNEL_BUFFER_LIMIT; ++Id) Channels.push_back(Channel(10000 + Id));
+  for (size_t i = 1; i < TMessageBlock::STATEMENT_LIMIT; ++i) NpcLines.push_back(NpcLine(11));
+  TFrames BrowseFrames;
+  for (int Frame = 0; Frame < MARKET_OFFER_LIMITS[2] / 4000; ++Frame)
+    BrowseFrames.push_back({Offers(w::Rope, uint32_t(Frame * 4000), 4000)});
+  const struct {
+    const char* List;
+    TFrames Accepted;  // up to the bound
+    std::vector<TBytes> Refused;
+    std::function<size_t()> Held;
+    size_t Bound;
+    const char* Check;
+  } Cases[] = {
+      {"GUI queue", {Times(game::CloseNpcTrade(), int(GUI_MESSAGE_LIMIT))}, {game::CloseNpcTrade()},
+       [] { return GUIMessageQueue.GetMessageCount(); }, GUI_MESSAGE_LIMIT, "too many GUI messages queued"},
+      {"VIP list", {Buddies}, {game::BuddyData({9999, "Last", "", 0, 0, 0})},
+       [] { return TBuddyManager::getInstance().getBuddies().size(); }, TBuddyManager::MAX_BUDDIES,
+       "BuddyList.size() < TBuddyManager::MAX_BUDDIES"},
+      {"chat channels", {Channels}, {Channel(9000)}, ChannelBuffers, size_t(CHANNEL_BUFFER_LIMIT),
+       "!ChannelBuffersFull()"},
+      {"private conversations", {Channels}, {game::PrivateChannel("Zed")}, ChannelBuffers, size_t(CHANNEL_BUFFER_LIMIT),
+       "too many channel buffers"},
+      {"NPC answer", {NpcLines}, {NpcLine(11)},
+       [] { return TMessageStorage::getInstance()->getCurrentBlock()->Statements.size(); },
+       TMessageBlock::STATEMENT_LIMIT, "Statements.size() < TMessageBlock::STATEMENT_LIMIT"},
+      {"market history", {{Offers(game::MARKET_REQUEST_HISTORY, 0, MARKET_OFFER_LIMITS[0])}},
+       {Offers(game::MARKET_REQUEST_HISTORY, 100000, 1)}, [] { return MarketOffers(0); },
+       size_t(MARKET_OFFER_LIMITS[0]), "Offers <= MARKET_OFFER_LIMITS[List]"},
+      {"own market offers", {{Offers(game::MARKET_REQUEST_OWN_OFFERS, 0, MARKET_OFFER_LIMITS[1])}},
+       {Offers(game::MARKET_REQUEST_OWN_OFFERS, 100000, 1)}, [] { return MarketOffers(1); },
+       size_t(MARKET_OFFER_LIMITS[1]), "Offers <= MARKET_OFFER_LIMITS[List]"},
+      {"browsed market offers", BrowseFrames, {Offers(w::Rope, 100000, 1)}, [] { return MarketOffers(2); },
+       size_t(MARKET_OFFER_LIMITS[2]), "Offers <= MARKET_OFFER_LIMITS[List]"},
+      {"store categories", {{game::PremiumShop(std::nullopt, Thousand)}},
+       {game::PremiumShop(std::nullopt, ManyCategories)}, StoreCategories,
+       size_t(TIngameShopManager::CATEGORY_LIMIT), "Count <= TIngameShopManager::CATEGORY_LIMIT"},
+      // The second offers of A replace its first: what a category held
+      // does not count twice.
+      {"store offers",
+       {{game::PremiumShop(std::nullopt, ThreeCategories)},
+        {game::PremiumShopOffers("A", {Bundle(1, 4999)})},
+        {game::PremiumShopOffers("B", {Bundle(2, 4999)})},
+        {game::PremiumShopOffers("A", {Bundle(3, 4999)})}},
+       {game::PremiumShopOffers("C", {Bundle(4, 0)})}, StoreEntries, TIngameShopManager::OFFER_LIMIT,
+       "Entries <= TIngameShopManager::OFFER_LIMIT"},
+  };
+  for (const auto& Case : Cases) {
+    SCOPED_TRACE(Case.List);
+    Clean();
+    for (int i = ConsoleFilterList.low(); i <= ConsoleFilterList.high(); ++i)
+      if (TConsoleFilter* Entry = ConsoleFilterList.at(i)) CloseChannelBuffer(Entry->Target);
+    SetConnectionState(GAME_RUNNING);
+    MainWindow->setGameMode(true);
+    for (const std::vector<TBytes>& Frame : Case.Accepted) {
+      EXPECT_NO_THROW(Arrive(Frame));
+      EXPECT_EQ(ConnectionState, GAME_RUNNING);
+    }
+    EXPECT_EQ(Case.Held(), Case.Bound);
+    const int Reports = GetNumberOfErrorReports();
+    EXPECT_NO_THROW(Arrive(Case.Refused));
+    EXPECT_EQ(ConnectionState, OFFLINE);
+    EXPECT_FALSE(MainWindow->GameMode);
+    EXPECT_EQ(GetNumberOfErrorReports(), Reports + 1);
+    if (GetNumberOfErrorReports() != Reports + 1) continue;
+    EXPECT_THAT(GetErrorReportText(Reports), HasSubstr(Case.Check));
+    ASSERT_FALSE(GUIMessageQueue.IsEmpty());
+    EXPECT_EQ(GUIMessageQueue.GetFirstMessage()->Type, MSG_MESSAGE_BOX);
+  }
+}
+
+// A renamed VIP entry's old name leaves the VIP names, unless another entry
+// still has it in any letter case.
+TEST_F(ListBoundTest, ARenamedVipTakesItsOldNameAlong) {
+  SetConnectionState(GAME_RUNNING);
+  EXPECT_NO_THROW(Arrive({game::BuddyData({1, "Ann", "", 0, 0, 0}), game::BuddyData({2, "ann", "", 0, 0, 0}),
+                          game::BuddyData({1, "Bob", "", 0, 0, 0}), game::BuddyData({2, "Cid", "", 0, 0, 0}),
+                          game::BuddyData({2, "CID", "", 0, 0, 0})}));
+  std::vector<std::pair<int, std::string>> Queued;
+  while (!GUIMessageQueue.IsEmpty()) {
+    std::unique_ptr<CMessageQueue::TMessageData> M(GUIMessageQueue.PopMessage());
+    Queued.emplace_back(M->Type, MessagePointer<char>(M->Data1));
+    M->FreeMessageData();
+  }
+  const std::vector<std::pair<int, std::string>> Expected = {
+      {MSG_ADD_VIP_NAME, "Ann"}, {MSG_ADD_VIP_NAME, "ann"}, {MSG_ADD_VIP_NAME, "Bob"},
+      {MSG_REMOVE_VIP_NAME, "ann"}, {MSG_ADD_VIP_NAME, "Cid"}, {MSG_ADD_VIP_NAME, "CID"}};
+  EXPECT_EQ(Queued, Expected);
 }
 
 }  // namespace

@@ -1,25 +1,21 @@
 // The game-phase packet dispatch on arbitrary server input: the first byte
-// picks the connection state, the rest is the payload of one frame (any
-// number of packets) encrypted with the connection's key. Every error must
-// end the connection through the controller, never the program, and leave
-// nothing leaking.
-#include <unistd.h>
-
+// picks the connection state (bits 0 and 1), the screen (bit 2) and how
+// often the frame arrives in a row (bits 3 to 5: 1 to 8 times), the rest is
+// the payload of that frame (any number of packets) encrypted with the
+// connection's key. Every error must end the connection through the
+// controller, never the program, and leave nothing leaking; a frame must
+// cost what it carries, also when it comes again (the registration gives
+// each input a time and a memory limit).
 #include <cstdint>
-#include <cstdlib>
 #include <cstring>
-#include <filesystem>
-#include <string>
 #include <vector>
 
-#include "support/ScratchUserFolder.h"
-#include "chat/ConsoleTabs.h"
 #include "chat/ConsoleWindow.h"
-#include "chat/Talk.h"
 #include "gui/GUI.h"
 #include "protocol/Connection.h"
 #include "protocol/MessageQueue.h"
 #include "protocol/Network.h"
+#include "shell/DispatchClient.h"
 #include "shell/GameControl.h"
 #include "shell/MainWindow.h"
 #include "shell/Control.h"
@@ -28,71 +24,13 @@
 #include "sidepanel/ContentWindows.h"
 #include "sidepanel/ContentWindowsCombat.h"
 #include "sidepanel/ContentWindowsPremium.h"
-#include "support/Paths.h"
-#include "support/Utils.h"
 #include "support/XTEA.h"
-#include "support/ErrorReports.h"
-#include "shell/Status.h"
-#include "store/Market.h"
 #include "tools/codec/FrameCodec.h"
-#include "graphics/Graphics.h"
-#include "tools/datfile/DatWriter.h"
-#include "tools/datfile/Pictures.h"
-#include "tools/datfile/TestWorld.h"
-#include "world/Automap.h"
-#include "world/Creatures.h"
-#include "world/Inventory.h"
-#include "world/Map.h"
-#include "world/Objects.h"
 #include "world/Player.h"
 
 namespace {
 
-const uint8_t KEY[16] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16};
-
-void Setup() {
-  // The folder goes when the program ends.
-  static struct TFolder {
-    std::filesystem::path Path =
-        GetScratchBase() / ("orvek-dispatch-fuzz-" + std::to_string(getpid()));
-    ~TFolder() {
-      std::error_code Ignored;
-      std::filesystem::remove_all(Path, Ignored);
-    }
-  } Folder;
-  const std::filesystem::path& Root = Folder.Path;
-  std::filesystem::create_directories(Root / "user");
-  setenv("XDG_CACHE_HOME", (Root / "cache").c_str(), 1);
-  InitPaths((Root / "user").c_str());
-  tools::dat::world::SaveTestWorld((Root / "Orvek.dat").string());
-  LoadObjectTypes((Root / "Orvek.dat").c_str());
-  InitMap();
-  InitInventory();
-  InitPlayerData();
-  SetSymmetricKey(KEY);
-  SetFrameSink([](const uint8_t*, int Length) { return Length; });
-  ObjectTypesReloaded = true;
-  SpritesReloaded = true;
-  InitGUILook();
-  InitGuiImageRects();
-  // The game screen's windows measure their texts with the fonts.
-  std::vector<tools::gfx::SkinRect> Rects;
-  for (int Skin = 0; Skin < NumberOfSkins; ++Skin)
-    Rects.push_back({Skins[Skin].x, Skins[Skin].y, Skins[Skin].width, Skins[Skin].height});
-  FormatText(ApplicationFolder, PATH_BUFFER_SIZE, "%s", Root.c_str());
-  tools::dat::SaveBytes(GetFilePath(PICTURE_FILE, false), tools::gfx::EncodePictures(tools::gfx::BuildPictureFile(Rects)));
-  LoadPictureFile();
-  MainWindow = new CMainWindow(600, 500);
-  InitTalk();
-}
-
-// Talk as after start-up: no channel buffers, no NPC answer, empty buffers.
-void ResetTalkState() {
-  for (int i = ConsoleFilterList.low(); i <= ConsoleFilterList.high(); ++i)
-    if (TConsoleFilter* Entry = ConsoleFilterList.at(i)) CloseChannelBuffer(Entry->Target);
-  TMessageStorage::destroyInstance();
-  ResetTalk();
-}
+using dispatch_client::KEY;
 
 const int States[] = {GAME_RUNNING, CONNECTED_PENDING, CHARACTER_DEAD, GAME_RECEIVED};
 
@@ -236,7 +174,7 @@ extern "C" int LLVMFuzzerInitialize(int* Argc, char*** Argv) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
-  static const bool Ready = (Setup(), true);
+  static const bool Ready = (dispatch_client::StartClient("dispatch-fuzz"), true);
   (void)Ready;
   if (Size == 0 || Size > 60000) return 0;
   SetConnectionState(States[Data[0] % 4]);
@@ -244,23 +182,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
   ShowScreen((Data[0] & 4) != 0);
   MainWindow->InGame = (Data[0] & 4) != 0;
   SetPlayerID(0x10000001);
-  CurrentFrameEnd = 0;
-  FrameReader.Size = FrameReader.Position = 0;
-  NextToWrite = CompleteBytes = WriteFrame(Data + 1, Size - 1);
-  EventPacketReceived();
+  const int Arrivals = 1 + ((Data[0] >> 3) & 7);
+  for (int i = 0; i < Arrivals && ConnectionState != OFFLINE; ++i) {
+    // Between two frames the pump empties the queue while no dialog waits.
+    GUIMessageQueue.ClearMessages();
+    CurrentFrameEnd = 0;
+    FrameReader.Size = FrameReader.Position = 0;
+    NextToWrite = CompleteBytes = WriteFrame(Data + 1, Size - 1);
+    EventPacketReceived();
+  }
   // The next input starts from a clean world.
-  GUIMessageQueue.ClearMessages();
-  ClearErrorReports();
-  DeleteErrorFile();
-  ClearMap();
-  PlayerPositionX = PlayerPositionY = PlayerPositionZ = 0;
-  ClearCreatureTable();
-  ResetInventory();
-  ResetAutomapCache();
-  ResetTalkState();
-  ResetMarket();
-  // The crash report names the last packet types: a ring of zeros shows
-  // only this input's.
-  for (int i = 0; i < PACKET_TYPE_RING_SIZE; ++i) RecordPacketType(0);
+  dispatch_client::ResetClient();
   return 0;
 }

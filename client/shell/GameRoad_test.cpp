@@ -22,12 +22,14 @@
 #include <random>
 
 #include "chat/Talk.h"
+#include "chat/ConsoleWindow.h"
 #include "chat/Talkboxes.h"
 #include "graphics/Graphics.h"
 #include "graphics/GraphicsFixture.h"
 #include "graphics/ImageProvider.h"
 #include "gui/ActionState.h"
 #include "shell/InputRouting.h"
+#include "shell/WorldWindowFixture.h"
 #include "platform/events/EventLoop.h"
 #include "protocol/AccountManager.h"
 #include "protocol/Connection.h"
@@ -54,6 +56,7 @@
 #include "store/DialogsIngameShop.h"
 #include "store/DialogsMarket.h"
 #include "store/Market.h"
+#include "support/TimerTicks.h"
 #include "support/Utils.h"
 #include "support/tsysteminformation.h"
 #include "tools/datfile/ImageFiles.h"
@@ -401,37 +404,6 @@ class GameRoadTest : public ::testing::Test {
     Pump({{MSG_CONNECT_GAME_SERVER, 0, 0}, {MSG_CONNECTING_GAME, 0, 0}});
   }
 
-  // The client's window against the server's world at the player position.
-  static int CompareWindow(const game::TWorldMap& World, TPosition Player) {
-    EXPECT_EQ(PlayerPositionX, Player.X);
-    EXPECT_EQ(PlayerPositionY, Player.Y);
-    EXPECT_EQ(PlayerPositionZ, Player.Z);
-    const game::TTypeTable Types = game::TTypeTable::TestWorld();
-    int Mismatches = 0;
-    for (int rz = 0; rz < MAPSIZE_Z; ++rz)
-      for (int rx = 0; rx < MAPSIZE_X; ++rx)
-        for (int ry = 0; ry < MAPSIZE_Y; ++ry) {
-          std::vector<std::pair<int, int>> Want, Have;
-          if (const game::TField* F = World.Find(game::WindowToWorld(Player, rx, ry, rz))) {
-            for (const game::TThing& T : F->Things) {
-              if (const auto* O = std::get_if<game::TObjectThing>(&T))
-                Want.emplace_back(O->Type, Types.HasData(O->Type) ? O->Data : 0);
-              else
-                Want.emplace_back(CREATURE, int(std::get<game::TCreatureThing>(T).Id));
-            }
-          }
-          for (int i = 0; i < GetMapPoint(rx, ry, rz).getObjectCount(); ++i) {
-            const TObjectInstance O = GetFieldObject(rx, ry, rz, i);
-            Have.emplace_back(O.Type, O.Data);
-          }
-          if (Want != Have) {
-            ++Mismatches;
-            ADD_FAILURE() << "field (" << rx << "," << ry << "," << rz << ")";
-          }
-        }
-    return Mismatches;
-  }
-
   // Starts the demo world's game server (its login naming ImageBase; with
   // or without the market stand; Decoded hears the commands it names) and a
   // login server for it, logs in with the certificate authority CaFile and
@@ -456,8 +428,10 @@ class GameRoadTest : public ::testing::Test {
     SetInstallSettings(Install);
     InitNetwork(EventConnectionEstablished, EventPacketReceived, EventConnectionFailed);
     TIngameShopManager::destroyInstance();
-    // The demo world greets the player on entry.
+    // The demo world greets the player on entry. A new player's: no channels
+    // saved from an earlier game, which the demo world would open.
     InitTalk();
+    Settings.OpenChannel.clear();
 
     Pump({{MSG_CONNECT_LOGIN_SERVER, 0, 0}, {MSG_CONNECTING_LOGIN, 0, 0}});
     ASSERT_TRUE(Loop->RunUntil([&] { return LoginServer->FinishedCount() >= 1 && ConnectionState == OFFLINE; }));
@@ -516,7 +490,7 @@ TEST_F(GameRoadTest, FromTheLoginIntoTheWorldAndOut) {
   EXPECT_EQ(ConnectionState, GAME_RUNNING);
   EXPECT_TRUE(MainWindow->GameMode);
   EXPECT_EQ(GetPlayerID(), PLAYER);
-  EXPECT_EQ(CompareWindow(Road.Worlds[STOP_ENTERED], Road.Players[STOP_ENTERED]), 0);
+  EXPECT_EQ(CompareWindowWithWorld(Road.Worlds[STOP_ENTERED], Road.Players[STOP_ENTERED]), 0);
   TCreature* Own = GetCreature(PLAYER);
   ASSERT_NE(Own, nullptr);
   EXPECT_STREQ(Own->Name, "Lady Test");
@@ -532,7 +506,7 @@ TEST_F(GameRoadTest, FromTheLoginIntoTheWorldAndOut) {
   // Walked north and east: the rows followed.
   GameServer->Go();
   RunUntilStep(STOP_WALKED + 1);
-  EXPECT_EQ(CompareWindow(Road.Worlds[STOP_WALKED], Road.Players[STOP_WALKED]), 0);
+  EXPECT_EQ(CompareWindowWithWorld(Road.Worlds[STOP_WALKED], Road.Players[STOP_WALKED]), 0);
   EXPECT_EQ(Own->RealX, 32101);
   EXPECT_EQ(Own->RealY, 32199);
   EXPECT_EQ(GetAutomapColor(32110, 32193, 7), GetCubeColor(24));  // came into view with the rows
@@ -540,7 +514,7 @@ TEST_F(GameRoadTest, FromTheLoginIntoTheWorldAndOut) {
   // Creature moves and object changes.
   GameServer->Go();
   RunUntilStep(STOP_CHANGED + 1);
-  EXPECT_EQ(CompareWindow(Road.Worlds[STOP_CHANGED], Road.Players[STOP_CHANGED]), 0);
+  EXPECT_EQ(CompareWindowWithWorld(Road.Worlds[STOP_CHANGED], Road.Players[STOP_CHANGED]), 0);
   EXPECT_EQ(Rat->RealX, 32101);
   EXPECT_EQ(Rat->Health, 30);
   TCreature* Wolf = GetCreature(WOLF);
@@ -578,7 +552,7 @@ TEST_F(GameRoadTest, FromTheLoginIntoTheWorldAndOut) {
   RunUntilStep(STOP_DEAD + 1);
   EXPECT_EQ(ConnectionState, CHARACTER_DEAD);
   EXPECT_EQ(Messages(), (std::vector<int>{MSG_DEATH_DIALOG}));
-  EXPECT_EQ(CompareWindow(Road.Worlds[STOP_CHANGED], Road.Players[STOP_CHANGED]), 0);
+  EXPECT_EQ(CompareWindowWithWorld(Road.Worlds[STOP_CHANGED], Road.Players[STOP_CHANGED]), 0);
 
   // The server closes: the game is left, the character list comes again.
   GameServer->Go();
@@ -823,7 +797,7 @@ TEST_F(GameRoadTest, TheMarketRoad) {
   ASSERT_TRUE(PumpUntil(*Loop, [] { return BrowseDialog() != nullptr; }));
   CMarketBrowseOffersDialog* Browse = BrowseDialog();
   EXPECT_EQ(ModalCaption(), "Market Offers");
-  EXPECT_EQ(MarketAccountBalance, 250000u);
+  EXPECT_EQ(MarketAccountBalance, game::DemoCharacter("Demo Knight").Money());
   MarketChoose(Browse->CategoryList, 20);  // "Weapons: Swords"
   ASSERT_EQ(Browse->ObjectList->Lines, 1);
   EXPECT_EQ(Browse->ObjectList->getLineText(0), "Knight Sword (2)");
@@ -845,7 +819,7 @@ TEST_F(GameRoadTest, TheMarketRoad) {
   MarketChoose(Browse->SideList[0], 0);
   MarketEvent(Browse, CMarketBrowseOffersDialog::EVENT_ACCEPT_SELL);
   ASSERT_TRUE(PumpUntil(*Loop, [] { return ModalCaption() == "Market Message"; }));
-  EXPECT_EQ(MarketAccountBalance, 245500u);
+  EXPECT_EQ(MarketAccountBalance, game::DemoCharacter("Demo Knight").Money() - 4500);
   EXPECT_EQ(GetMarketAvailableAmount(m::Sword), 3u);
   SetActionState(ACTIONSTATE_NONE);
   ASSERT_TRUE(PumpUntil(*Loop, [] { return BrowseDialog() != nullptr; }));
@@ -918,6 +892,13 @@ TEST_F(GameRoadTest, TheMarketRoad) {
 // dispatch, and a refused code ends the connection, not the program.
 
 enum ETalkStop { TALK_PENDING, TALK_ENTERED, TALK_EVERY_CODE, TALK_IGNORED, TALK_MARKET, TALK_CHANNEL, TALK_STOPS };
+
+// The texts of a buffer's lines, the first first.
+std::vector<std::string> Texts(CTextBuffer* Buffer) {
+  std::vector<std::string> Result;
+  for (const TTalkLine* Line = Buffer->first; Line != nullptr; Line = Line->next) Result.emplace_back(Line->Text);
+  return Result;
+}
 
 game::TTalk Said(const char* Speaker, uint8_t Code, const std::string& Text, TPosition At = {32101, 32200, 7}) {
   game::TTalk T;
@@ -1024,11 +1005,6 @@ TEST_F(GameRoadTest, TalkReachesItsBufferBoxStatusLineAndNPCBlock) {
   RunUntilStep(TALK_ENTERED + 1);
   EXPECT_EQ(ConnectionState, GAME_RUNNING);
   Messages();
-  auto Texts = [](CTextBuffer* Buffer) {
-    std::vector<std::string> Result;
-    for (const TTalkLine* Line = Buffer->first; Line != nullptr; Line = Line->next) Result.emplace_back(Line->Text);
-    return Result;
-  };
 
   GameServer->Go();
   RunUntilStep(TALK_EVERY_CODE + 1);
@@ -1284,6 +1260,66 @@ TEST_F(GameRoadTest, ThePreyImbuingAndOutfitRoad) {
   LeaveDemoWorld(Demo);
   TPreyStorage::destroyInstance();
   TImbuingStorage::destroyInstance();
+}
+
+// ---------------------------------------------------------------------------
+// The demo world as a new player meets it: the daylight comes with the
+// world; Ctrl+T joins the help channel and a line typed there comes back
+// into its tab with the character's level; Ctrl+R mounts the character's
+// mount, and dismounts.
+
+TEST_F(GameRoadTest, TheDemoWorldIsDaylitTalksInItsHelpChannelAndMounts) {
+  std::unique_ptr<tools::net::LoopbackServer> Demo;
+  std::vector<std::string> Decoded;
+  std::mutex DecodedLock;
+  auto Heard = [&](const std::string& Command) {
+    std::lock_guard<std::mutex> Hold(DecodedLock);
+    return static_cast<size_t>(std::count(Decoded.begin(), Decoded.end(), Command));
+  };
+  ASSERT_NO_FATAL_FAILURE(EnterDemoWorld(Demo, "", "", false, [&](const std::string& Command) {
+    std::lock_guard<std::mutex> Hold(DecodedLock);
+    Decoded.push_back(Command);
+  }));
+  ASSERT_TRUE(Loop->RunUntil([] { return GetAmbientBrightness() == game::TDemoWorld::DAYLIGHT; }));
+  Messages();
+  CloseModalWindow();
+  SetActionState(ACTIONSTATE_NONE);
+
+  // The help channel, past the console's quiet period after entering.
+  TimerTicks += 100;
+  HandleKey(GUIKEY_CTRL | 'T');
+  ASSERT_TRUE(Loop->RunUntil([&] {
+    ProcessGUIMessage();
+    return SelectConsoleBuffer(TALK_CHANNEL_CALL, nullptr, 7) != nullptr &&
+           MainWindow->ConsoleWindow->getCurrentTextBuffer() == SelectConsoleBuffer(TALK_CHANNEL_CALL, nullptr, 7);
+  }));
+  EXPECT_EQ(Heard("join channel 7"), 1u);
+  for (char C : std::string("who can help?")) HandleKey(C);
+  HandleKey(13);
+  const auto Help = [] { return SelectConsoleBuffer(TALK_CHANNEL_CALL, nullptr, 7); };
+  ASSERT_TRUE(Loop->RunUntil([&] {
+    if (Help() == nullptr) return true;
+    const std::vector<std::string> Lines = Texts(Help());
+    return std::find(Lines.begin(), Lines.end(), "who can help?") != Lines.end();
+  }));
+  ASSERT_NE(Help(), nullptr);
+  ASSERT_STREQ(Help()->last->Text, "who can help?");
+  EXPECT_EQ(Heard("talk channel call in 7 \"who can help?\""), 1u);
+  EXPECT_STREQ(Help()->last->Speaker, "Demo Knight");
+  EXPECT_EQ(Help()->last->SpeakerLevel, game::DemoCharacter("Demo Knight").Level);
+
+  // Mounting and dismounting.
+  const TCreature* Own = GetCreature(game::TDemoWorld::PLAYER_ID);
+  ASSERT_NE(Own, nullptr);
+  ASSERT_EQ(Own->Mount, 0);
+  HandleKey(GUIKEY_CTRL | 'R');
+  ASSERT_TRUE(Loop->RunUntil([&] { return Own->Mount == game::DemoCharacter("Demo Knight").Mount; }));
+  EXPECT_EQ(Heard("mount 1"), 1u);
+  HandleKey(GUIKEY_CTRL | 'R');
+  ASSERT_TRUE(Loop->RunUntil([&] { return Own->Mount == 0; }));
+  EXPECT_EQ(Heard("mount 0"), 1u);
+  Messages();
+  LeaveDemoWorld(Demo);
 }
 
 }  // namespace

@@ -133,6 +133,7 @@ void RegisterMainWindowHooks() {
   GameScreenHooks.UpdateExpertPvPButtons = UpdateExpertPvPButtons;
   GameScreenHooks.UpdateUnjustPointsWindow = UpdateUnjustPointsWindow;
   GameScreenHooks.SetPremiumWindowFeatures = SetPremiumWindowFeatures;
+  GameScreenHooks.StartPremiumWindowHighlight = StartPremiumWindowHighlight;
 }
 
 }  // namespace

@@ -976,7 +976,6 @@ TEST_F(MainWindowTest, TheReminderRunsOnTheGameScreenOnly) {
   EXPECT_EQ(Manager.getReminderStart(), 0);
   const int64_t Before = GetElapsedMilliseconds();
   Manager.StartReminder(7);
-  ProcessGUIMessage();  // the reminder's highlight
   const int64_t After = GetElapsedMilliseconds();
   EXPECT_EQ(Manager.getStoreLink(), 7);
   EXPECT_EQ(Manager.getReminderDuration(), 600000);

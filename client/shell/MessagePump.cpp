@@ -99,7 +99,8 @@ CGUIComponent* OpenContextMenu(const CMessageQueue::TMessageData& Message) {
     case MSG_OBJECT_CONTEXT_MENU: return NewObjectContextMenu(MouseX, MouseY, W, H);
     case MSG_ATTACK_CONTEXT_MENU: return NewAttackContextMenu(Message.Data1, MouseX, MouseY, W, H);
     case MSG_VIP_CONTEXT_MENU: return NewBuddylistContextMenu(Message.Data1, MouseX, MouseY, W, H);
-    case MSG_CONSOLE_CONTEXT_MENU: return NewConsoleContextMenu(Message.Data1, MouseX, MouseY, W, H);
+    case MSG_CONSOLE_CONTEXT_MENU:
+      return NewConsoleContextMenu(Message.Data1, Message.Data2, MouseX, MouseY, W, H);
     case MSG_CONSOLE_TAB_CONTEXT_MENU: return NewConsoleTabContextMenu(MouseX, MouseY, W, H);
     case MSG_EDIT_CONTEXT_MENU:
       return NewEditContextMenu(MessagePointer<CGUIComponent>(Message.Data1), MouseX, MouseY, W, H);
@@ -293,7 +294,6 @@ bool HandleAction(CMessageQueue::TMessageData& Message, TOutcome& Outcome) {
       // The pump frees the address afterwards.
       if (FrameCallbacks.OpenURLCallback != nullptr) FrameCallbacks.OpenURLCallback(TextOf(Data1));
       return true;
-    case MSG_PREMIUM_REMINDER: StartPremiumWindowHighlight(Data1); return true;
     default: return false;
   }
 }

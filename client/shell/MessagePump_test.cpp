@@ -7,17 +7,21 @@
 #include <gtest/gtest.h>
 
 #include <cinttypes>
+#include <cstdio>
 #include <cstring>
 #include <stdexcept>
 #include <functional>
 #include <set>
 
 #include "chat/Buddies.h"
+#include "chat/ConsoleWindow.h"
 #include "chat/Talk.h"
+#include "chat/TextWindow.h"
 #include "sidepanel/SideMenus.h"
 #include "dialogs/ServerModalDialog.h"
 #include "graphics/Graphics.h"
 #include "graphics/SpriteFile.h"
+#include "gui/GUIFixture.h"
 #include "dialogs/DialogsReportPlayer.h"
 #include "protocol/AccountManager.h"
 #include "protocol/Commands.h"
@@ -26,7 +30,9 @@
 #include "support/Hotkeys.h"
 #include "shell/Modules.h"
 #include "shell/ShellFixture.h"
+#include "world/Creatures.h"
 #include "world/Objects.h"
+#include "world/Player.h"
 
 namespace {
 
@@ -197,6 +203,64 @@ TEST_F(MessagePumpTest, OneWindowAtATimeCentredOrAtThePointer) {
   EXPECT_TRUE(MainWindow->ConsoleWindow->getInputActive());
 }
 
+// A right click on a "Server Log" line while a switch to the default tab
+// waits in the queue ahead of its menu: by the time the pump opens the menu
+// another player's line stands at that number, and the menu must not offer
+// to report it. It opens on the clicked line, or not at all.
+TEST_F(MessagePumpTest, TheConsoleLineMenuOpensOnTheClickedLineOrNotAtAll) {
+  LoadGraphics();
+  InitTalk();
+  ClearCreatureTable();
+  std::snprintf(AssignCreatureSlot(0, 0x10000001)->Name, sizeof TCreature::Name, "%s", "Knight");
+  SetPlayerID(0x10000001);
+  delete MainWindow;
+  MainWindow = new CEmptyMainWindow;
+  CConsoleWindow* Console = MainWindow->ConsoleWindow;
+  Console->setSize(600, 200);
+  Console->addServerLogTab(ServerMessagesTextBuffer);
+  Console->addLocalChatTab(DefaultTextBuffer);
+  auto* Statement = new TTalkLine(77, TALK_SAY, "Anna", 30, "buy my sword");
+  Statement->setType(TALKTYPE_REPORT_STATEMENT);
+  DefaultTextBuffer->appendLine(Statement);
+  AppendToTextBuffer(ServerMessagesTextBuffer, 0, "Your depot contains 3 items.", TALK_STATUS_MESSAGE, nullptr, 0);
+  CGUITextWindow* View = Console->CurrentConsole->TextWindow;
+  auto RightClickOnTheFirstLine = [&] {
+    Console->showServerLogTab();
+    View->updateDrawingList();
+    int X = 5, Y = 2;
+    for (CGUIComponent* C = View; C != nullptr; C = C->Parent) X += C->OffsetX, Y += C->OffsetY;
+    HandleMouseMove(X, Y);
+    HandleRightButtonDown();
+    HandleRightButtonUp(X, Y, 0);
+  };
+  for (const bool SwitchFirst : {true, false}) {
+    SCOPED_TRACE(SwitchFirst ? "a tab switch queued ahead" : "nothing queued ahead");
+    if (SwitchFirst) GUIMessageQueue.PushMessage({MSG_SHOW_DEFAULT_TAB, 0, 0});
+    RightClickOnTheFirstLine();
+    ASSERT_FALSE(GUIMessageQueue.IsEmpty());
+    ProcessGUIMessage();
+    EXPECT_TRUE(GUIMessageQueue.IsEmpty());
+    auto* Menu = dynamic_cast<CConsoleContextMenu*>(ModalWindow);
+    if (SwitchFirst) {
+      EXPECT_EQ(View->getTextBuffer(), DefaultTextBuffer);
+      EXPECT_EQ(Menu, nullptr) << (Menu != nullptr ? Menu->Text : "");
+      EXPECT_EQ(GetActionState(), ACTIONSTATE_NONE);
+    } else {
+      ASSERT_NE(Menu, nullptr) << GetErrorReportText(0);
+      EXPECT_EQ(GetActionState(), ACTIONSTATE_POPUP_MENU);
+      EXPECT_EQ(Menu->Text, "Your depot contains 3 items.");
+      EXPECT_FALSE(Menu->ReportStatement);
+    }
+    CloseModalWindow();
+    SetActionState(ACTIONSTATE_NONE);
+  }
+  delete MainWindow;
+  MainWindow = new CEmptyMainWindow;
+  ExitTalk();
+  SetPlayerID(0);
+  ClearCreatureTable();
+}
+
 TEST_F(MessagePumpTest, WithoutWindowsEveryMessageIsTakenInOnePassAndAFrameDrawn) {
   LoadGraphics();  // the frame draws the console's skins
   // Openers with nothing to show open nothing: no stack is being dragged.
@@ -336,23 +400,14 @@ std::string LongText(size_t Words) {
   return Text;
 }
 
-// The rectangle of a component in the root's coordinates.
-TRect OnScreen(const CGUIComponent* Component) {
-  TRect Rect = Component->getRect();
-  for (const CGUIComposite* Parent = Component->Parent; Parent != nullptr; Parent = Parent->Parent)
-    Rect.x += Parent->OffsetX, Rect.y += Parent->OffsetY;
-  return Rect;
-}
-
-void ExpectButtonsInside(const CGUIComponent* Component, int Width, int Height, const std::string& Name) {
-  if (dynamic_cast<const CGUITextButton*>(Component) != nullptr) {
-    const TRect R = OnScreen(Component);
-    EXPECT_TRUE(R.x >= 0 && R.y >= 0 && R.x + R.width <= Width && R.y + R.height <= Height)
-        << Name << ": button at " << R.x << "," << R.y;
-  }
-  if (auto* Composite = dynamic_cast<const CGUIComposite*>(Component))
-    for (const CGUIComponent* Child = Composite->FirstChild; Child != nullptr; Child = Child->Next)
-      ExpectButtonsInside(Child, Width, Height, Name);
+// A server dialog of ten choices under a message too long for any screen.
+CMessageQueue::TMessageData LongServerDialog() {
+  auto* Dialog = new TServerModalDialogData;
+  Dialog->Title = "Ferry";
+  Dialog->Message = LongText(900);
+  for (uint8_t i = 0; i < 10; ++i) Dialog->Choices.push_back({"Harbour " + std::to_string(i), i});
+  for (uint8_t i = 0; i < 4; ++i) Dialog->Buttons.push_back({"Go " + std::to_string(i), i});
+  return CMessageQueue::TMessageData{MSG_SERVER_MODAL_DIALOG, MessageWord(Dialog), 0};
 }
 
 TEST_F(MessagePumpTest, EveryModalWindowLiesWhollyOnTheScreen) {
@@ -381,19 +436,19 @@ TEST_F(MessagePumpTest, EveryModalWindowLiesWhollyOnTheScreen) {
                      const std::string Long = LongText(900);
                      return CMessageQueue::TMessageData{1, MessageWord("Sorry"), MessageWord(Text(Long.c_str()))};
                    }});
-  Cases.push_back({MSG_SERVER_MODAL_DIALOG, [] {
-                     auto* Dialog = new TServerModalDialogData;
-                     Dialog->Title = "Ferry";
-                     Dialog->Message = LongText(900);
-                     for (uint8_t i = 0; i < 10; ++i) Dialog->Choices.push_back({"Harbour " + std::to_string(i), i});
-                     for (uint8_t i = 0; i < 4; ++i) Dialog->Buttons.push_back({"Go " + std::to_string(i), i});
-                     return CMessageQueue::TMessageData{73, MessageWord(Dialog), 0};
+  Cases.push_back({MSG_SERVER_MODAL_DIALOG, LongServerDialog});
+  // Long words and one long line, which must wrap.
+  Cases.push_back({MSG_MESSAGE_BOX, [] {
+                     const std::string Word(300, 'm');
+                     return CMessageQueue::TMessageData{1, MessageWord("Sorry"), MessageWord(Text(Word.c_str()))};
                    }});
-  Cases.push_back({MSG_LOGIN_WAIT, [] {
-                     auto* Wait = new TLoginWaitData;
-                     Wait->Text = LongText(400);
-                     return CMessageQueue::TMessageData{6, MessageWord(Wait), 0};
-                   }});
+  for (const std::string& Queue : {LongText(400), std::string(3000, 'q'), LongText(400).substr(0, 3000)}) {
+    Cases.push_back({MSG_LOGIN_WAIT, [Queue] {
+                       auto* Wait = new TLoginWaitData;
+                       Wait->Text = Queue;
+                       return CMessageQueue::TMessageData{6, MessageWord(Wait), 0};
+                     }});
+  }
   Cases.push_back({MSG_ERROR_REPORT_DIALOG, [] {
                      SetErrorReportTitle("Debug Assertion 1100 Control.cpp 10");
                      SetErrorReportDate("Thu Jan  1 00:00:00 1970");
@@ -420,10 +475,7 @@ TEST_F(MessagePumpTest, EveryModalWindowLiesWhollyOnTheScreen) {
       GUIMessageQueue.ClearMessages();
       if (ModalWindow != nullptr && GetActionState() == ACTIONSTATE_MODAL_DIALOG) {
         ++Opened;
-        const TRect R = ModalWindow->getRect();
-        EXPECT_TRUE(R.x >= 0 && R.y >= 0 && R.x + R.width <= W && R.y + R.height <= H)
-            << Name << ": " << R.x << "," << R.y << " " << R.width << "x" << R.height;
-        ExpectButtonsInside(ModalWindow, W, H, Name);
+        EXPECT_TRUE(WhollyOnScreen(ModalWindow, W, H)) << Name;
         // The frame in which it opened was drawn and presented.
         EXPECT_EQ(Presents(), Before + 1) << Name;
         if (auto* Frame = dynamic_cast<CGUIModalDialog*>(ModalWindow))
@@ -441,9 +493,74 @@ TEST_F(MessagePumpTest, EveryModalWindowLiesWhollyOnTheScreen) {
   ExitObjects();
 }
 
+// A server dialog shrunk to fit 600 x 500 takes back its ten choice lines
+// and its message when the window grows, and gives them up again when it
+// shrinks: the resize places it anew.
+TEST_F(MessagePumpTest, AShrunkModalWindowTakesBackWhatFitsOnEveryResize) {
+  LoadGraphics();
+  delete MainWindow;
+  MainWindow = new CMainWindow(600, 500);
+  GUIMessageQueue.PushMessage(LongServerDialog());
+  ProcessGUIMessage();
+  auto* Frame = dynamic_cast<CGUIModalDialog*>(ModalWindow);
+  ASSERT_NE(Frame, nullptr);
+  auto* Dialog = dynamic_cast<TGUIServerModalDialog*>(Frame->Dialog);
+  ASSERT_NE(Dialog, nullptr);
+  const struct {
+    int Width, Height;
+  } Sizes[] = {{600, 500}, {1024, 768}, {600, 500}, {1280, 1024}};
+  int Shrunk = 0;
+  for (const auto& Size : Sizes) {
+    SCOPED_TRACE(std::to_string(Size.Width) + "x" + std::to_string(Size.Height));
+    if (Size.Width != MainWindow->getWidth()) ResizeMainWindow(Size.Width, Size.Height);
+    EXPECT_EQ(ModalWindow, Frame);
+    EXPECT_TRUE(WhollyOnScreen(Frame, Size.Width, Size.Height));
+    const int Message = Dialog->Message->getHeight();
+    if (Size.Height == 500) {
+      EXPECT_EQ(Dialog->Choices->VisibleLines, 3);
+      EXPECT_NE(Dialog->Message->Scrollbar, nullptr);
+      if (Shrunk != 0) {
+        EXPECT_EQ(Message, Shrunk);
+      }
+      Shrunk = Message;
+    } else {
+      // The full size: ten lines, and the message up to its bound.
+      EXPECT_EQ(Dialog->Choices->VisibleLines, 10);
+      EXPECT_GT(Message, Shrunk);
+      EXPECT_LE(Message, MESSAGE_TEXT_HEIGHT);
+      EXPECT_GT(Message, MESSAGE_TEXT_HEIGHT - GetFontLineHeight(Dialog->Message->TextStyle.FontNumber));
+    }
+    // The frame holds its content with the frame's margins.
+    EXPECT_EQ(Frame->getHeight(), Dialog->getHeight() + 92);
+    EXPECT_EQ(Dialog->Choices->getWidth(), Dialog->getWidth());
+  }
+  EXPECT_EQ(GetNumberOfErrorReports(), 0) << GetErrorReportText(0);
+}
+
+// A window that cannot shrink enough stands at 0 on the axis where it does
+// not fit, so that its corner, its caption and its first buttons stay on
+// the screen; on the other axis it is centred.
+TEST_F(MessagePumpTest, AWindowLargerThanTheScreenStandsAtZeroWhereItDoesNotFit) {
+  LoadGraphics();
+  delete MainWindow;
+  MainWindow = new CMainWindow(600, 500);
+  GUIMessageQueue.PushMessage({MSG_SELECT_CHARACTER_DIALOG, 0, 0});
+  ProcessGUIMessage();
+  ASSERT_NE(ModalWindow, nullptr);
+  const int W = ModalWindow->getWidth(), H = ModalWindow->getHeight();
+  ASSERT_GT(W, 320);
+  ASSERT_GT(H, 300);
+  ResizeMainWindow(320, 300);
+  EXPECT_EQ(ModalWindow->getRect(), (TRect{0, 0, W, H}));
+  ResizeMainWindow(W + 100, 300);
+  EXPECT_EQ(ModalWindow->getRect(), (TRect{50, 0, W, H}));
+  ResizeMainWindow(320, H + 40);
+  EXPECT_EQ(ModalWindow->getRect(), (TRect{0, 20, W, H}));
+}
+
 TEST_F(MessagePumpTest, ErrorsNameTheTypeAndBothWindowsInFullAndThePumpGoesOn) {
   LoadGraphics();
-  GUIMessageQueue.PushMessage({MSG_PREMIUM_REMINDER + 1, 0, 0});
+  GUIMessageQueue.PushMessage({MSG_OPEN_URL + 1, 0, 0});
   GUIMessageQueue.PushMessage({0, 0, 0});
   // A wait box without its record: the opener refuses it.
   GUIMessageQueue.PushMessage({MSG_LOGIN_WAIT, 0, 0});
@@ -456,9 +573,9 @@ TEST_F(MessagePumpTest, ErrorsNameTheTypeAndBothWindowsInFullAndThePumpGoesOn) {
   FormatText(Addresses, sizeof Addresses, "MaW: %016" PRIXPTR " MoW: 0000000000000000)",
              reinterpret_cast<uintptr_t>(MainWindow));
   const std::string Unknown = GetErrorReportText(0);
-  EXPECT_NE(Unknown.find(std::string("exception occurred (MessageType: 105 ") + Addresses), std::string::npos)
+  EXPECT_NE(Unknown.find(std::string("exception occurred (MessageType: 104 ") + Addresses), std::string::npos)
       << Unknown;
-  EXPECT_NE(Unknown.find("unknown message type (Type = 105)"), std::string::npos);
+  EXPECT_NE(Unknown.find("unknown message type (Type = 104)"), std::string::npos);
   EXPECT_NE(GetErrorReportText(1).find("(MessageType: 0 MaW: "), std::string::npos);
   EXPECT_NE(GetErrorReportText(2).find("Data1!=NULL"), std::string::npos) << GetErrorReportText(2);
 }

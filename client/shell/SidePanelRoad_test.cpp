@@ -35,6 +35,7 @@
 #include "shell/MainFrm.h"
 #include "shell/MainWindow.h"
 #include "shell/PlayerApp.h"
+#include "shell/WorldWindowFixture.h"
 #include "support/Preferences.h"
 #include "sidepanel/ContentWindows.h"
 #include "support/InstallSettings.h"
@@ -236,9 +237,11 @@ TEST_F(SidePanelRoadTest, TheDemoWorldsCharacterDataShowsAndTheWalkAndCombatComm
   platform::EventLoop& Loop = App.getLoop();
   CMainFrame& Frame = *App.getFrame();
   const auto WaitFor = [&](const std::function<bool()>& Done) { return Loop.RunUntil(Done, 60000); };
+  const game::TDemoCharacter Knight = game::DemoCharacter("Demo Knight");
   EXPECT_EQ(GetPlayerHitPoints(), 120);
-  EXPECT_EQ(GetPlayerMaxHitPoints(), game::TDemoWorld::MAX_HIT_POINTS);
+  EXPECT_EQ(GetPlayerMaxHitPoints(), Knight.MaxHitPoints);
   EXPECT_EQ(GetPlayerMana(), 45);
+  EXPECT_EQ(GetPlayerMaxMana(), Knight.MaxMana);
 
   // The status bars on the screen: 90 x 120 / 150 = 72 and 90 x 45 / 90 =
   // 45 pixels of the bar skins.
@@ -365,11 +368,11 @@ TEST_F(SidePanelRoadTest, TheGameDialogsTalkToTheDemoWorld) {
   EXPECT_EQ(Channels->Channels->getLineText(1), "Help");
   Channels->Channels->select(1);
   Type(Frame, "\r");
-  ASSERT_TRUE(WaitFor([&] { return HasDecoded("join channel 2"); }));
+  ASSERT_TRUE(WaitFor([&] { return HasDecoded("join channel 7"); }));
   ASSERT_TRUE(WaitFor([] {
     for (int i = ConsoleFilterList.low(); i <= ConsoleFilterList.high(); ++i)
       if (const TConsoleFilter* Entry = ConsoleFilterList.at(i); Entry != nullptr && Entry->Target != nullptr &&
-                                                              Entry->Target->getChannelID() == 2)
+                                                              Entry->Target->getChannelID() == 7)
         return true;
     return false;
   }));
@@ -398,6 +401,65 @@ TEST_F(SidePanelRoadTest, TheGameDialogsTalkToTheDemoWorld) {
       << testing::PrintToString(Decoded());
   ASSERT_TRUE(WaitFor([] { return GetInventoryObject(10).Data == 23; }));
   EXPECT_EQ(GetNumberOfErrorReports(), 0) << GetErrorReport(0).Lines;
+
+  Disconnect(false);
+  LeaveGame();
+  SetConnectionState(OFFLINE);
+  RequestClose();
+  EXPECT_EQ(App.Run(), 0);
+}
+
+// The demo world walks as a game server does, under the real keys: Down,
+// Left, then Left onto the book's field (an object that does not block the
+// walk), then the keypad's Page Up, a diagonal step whose new row holds a
+// tree; after each the player stands where the server put it, below the
+// book on its field, and the client's map holds what the server's world
+// holds.
+TEST_F(SidePanelRoadTest, TheDemoWorldWalksOverAnObjectAndDiagonally) {
+  if (!platform::window::DisplayAvailable()) GTEST_SKIP() << "no display";
+  platform::sys::FakeClock Clock(platform::sys::MonotonicNanoseconds());
+  ServeDemoWorld();
+  CPlayerApp App;
+  EnterDemoWorld(App, Clock);
+  if (HasFatalFailure()) return;
+  platform::EventLoop& Loop = App.getLoop();
+  CMainFrame& Frame = *App.getFrame();
+  const auto WaitFor = [&](const std::function<bool()>& Done) { return Loop.RunUntil(Done, 60000); };
+  ASSERT_TRUE(WaitFor(NoDialog)) << ModalCaption();
+
+  // The server's world, walked as the server walks it.
+  game::TDemoWorld Server("Demo Knight");
+  using platform::window::Key;
+  const struct {
+    Key Pressed;
+    int StepCode;
+    int X, Y;  // where the step ends, from the start
+  } Walk[] = {{Key::Down, 7, 0, 1}, {Key::Left, 5, -1, 1}, {Key::Left, 5, -2, 1}, {Key::KeypadPageUp, 2, -1, 0}};
+  for (const auto& Step : Walk) {
+    const std::string Command = "step " + std::to_string(Step.StepCode);
+    const auto Count = [&] {
+      const std::vector<std::string> All = Decoded();
+      return std::count(All.begin(), All.end(), Command);
+    };
+    const auto Before = Count();
+    this->Key(Frame, Step.Pressed);
+    Server.Step(Step.StepCode);
+    ASSERT_EQ(Server.Player(), (game::TPosition{uint16_t(32100 + Step.X), uint16_t(32200 + Step.Y), 7}));
+    ASSERT_TRUE(WaitFor([&] { return Count() > Before; })) << Command << ": " << testing::PrintToString(Decoded());
+    Clock.advanceMilliseconds(5000);
+    ASSERT_TRUE(WaitFor([&] { return PlayerPositionX == Server.Player().X && PlayerPositionY == Server.Player().Y; }))
+        << Command << ": at " << PlayerPositionX << "," << PlayerPositionY;
+    if (Step.X == game::TDemoWorld::BOOK_DX && Step.Y == game::TDemoWorld::BOOK_DY) {
+      std::vector<int> Here;
+      for (int i = 0; i < GetMapPoint(8, 6, GetPlayerWindowZ()).getObjectCount(); ++i)
+        Here.push_back(GetFieldObject(8, 6, GetPlayerWindowZ(), i).Type);
+      EXPECT_EQ(Here, (std::vector<int>{w::StoneFloor, CREATURE, w::Book}));
+    }
+    Clock.advanceMilliseconds(5000);
+    Loop.RunUntil([] { return false; }, 100);
+  }
+  EXPECT_EQ(CompareWindowWithWorld(Server.Map(), Server.Player()), 0);
+  EXPECT_EQ(GetNumberOfErrorReports(), 0);
 
   Disconnect(false);
   LeaveGame();

@@ -15,6 +15,7 @@
 #include "support/SysInc.h"
 #include "support/Utils.h"
 #include "world/Creatures.h"
+#include "world/Light.h"
 #include "world/Map.h"
 #include "world/Player.h"
 
@@ -163,8 +164,10 @@ void CAttackWindow::draw(int Surface, int X, int Y) {
         Target->DrawFrameClipped(Surface, Box, 1, Frame->Red, Frame->Green, Frame->Blue, Clip);
         Box = TRect{Box.x + 1, Box.y + 1, Box.width - 2, Box.height - 2};
       }
-      if (Settings.CreaturePvPFrames && C->MarkSet)
-        Target->DrawFrameClipped(Surface, Box, 1, C->MarkColor.Red, C->MarkColor.Green, C->MarkColor.Blue, Clip);
+      if (Settings.CreaturePvPFrames && C->MarkSet) {
+        const TRGBColor Mark = ClampColor(C->MarkColor);
+        Target->DrawFrameClipped(Surface, Box, 1, Mark.Red, Mark.Green, Mark.Blue, Clip);
+      }
       const int MarksWidth = GetCreatureMarksWidth(*C);
       int MarkX = X + 23 + BATTLE_NAME_WIDTH - MarksWidth;
       int Skins[5];

@@ -16,6 +16,7 @@
 #include "support/SysInc.h"
 #include "support/Utils.h"
 #include "world/Automap.h"
+#include "world/Light.h"
 #include "world/Map.h"
 #include "world/Markers.h"
 #include "world/Walking.h"
@@ -143,7 +144,7 @@ void CAutomapDisplay::draw(int Surface, int X, int Y) {
         const int y = (Z * Cy + Z / 2 + 2 * j - N) / Z;
         for (int i = 0; i < N; ++i) {
           const int x = (Z * Cx + Z / 2 + 2 * i - N) / Z;
-          const TRGBColor Color = GetAutomapColor(x, y, Vz);
+          const TRGBColor Color = ClampColor(GetAutomapColor(x, y, Vz));
           uint8_t* P = &Pixels[(size_t(j) * N + size_t(i)) * 3];
           P[0] = uint8_t(Color.Red), P[1] = uint8_t(Color.Green), P[2] = uint8_t(Color.Blue);
         }

@@ -6,7 +6,6 @@
 #include <string>
 #include <vector>
 
-#include "shell/MessagePump.h"
 #include "sidepanel/SidePanelFixture.h"
 
 namespace {
@@ -215,7 +214,6 @@ TEST_F(SidePanelTest, TheStoreQuestionInAFightEndsAfter30SecondsPast24Days) {
   EXPECT_FALSE(S.Confirming);
   EXPECT_TRUE(Sent().empty());
   TPremiumManager::getInstance()->StartReminder(3);
-  ProcessGUIMessage();  // the reminder's highlight
   EXPECT_TRUE(S.Highlighted);
   ClickOn(S, S.StoreButton);
   ClickOn(S, S.FirstChild->Next);  // "Yes"

@@ -881,11 +881,18 @@ CGUIComponent* NewAttackContextMenu(intptr_t Creature, int MouseX, int MouseY, i
 CGUIComponent* NewBuddylistContextMenu(intptr_t Entry, int MouseX, int MouseY, int Width, int Height) {
   return new CBuddylistContextMenu(static_cast<uint32_t>(Entry), MouseX, MouseY, Width, Height);
 }
-CGUIComponent* NewConsoleContextMenu(intptr_t Line, int MouseX, int MouseY, int Width, int Height) {
+CGUIComponent* NewConsoleContextMenu(intptr_t Line, intptr_t Serial, int MouseX, int MouseY, int Width,
+                                     int Height) {
   CConsoleWindow* Console = ScreenHooks.ConsoleWindow != nullptr ? ScreenHooks.ConsoleWindow() : nullptr;
   if (Console == nullptr) return nullptr;
-  return new CConsoleContextMenu(Console->CurrentConsole->TextWindow, static_cast<int>(Line), MouseX, MouseY, Width,
-                                 Height);
+  CGUITextWindow* View = Console->CurrentConsole->TextWindow;
+  // Between the click and now another tab may have come to the front, or
+  // the line may have gone: the menu opens on the clicked line or not at
+  // all. A click on no line (serial 0) gets the menu of no line.
+  if (Serial == 0) return new CConsoleContextMenu(View, -1, MouseX, MouseY, Width, Height);
+  const TTalkLine* Clicked = View->getTalkLine(static_cast<int>(Line));
+  if (Clicked == nullptr || Clicked->Serial != static_cast<uint64_t>(Serial)) return nullptr;
+  return new CConsoleContextMenu(View, static_cast<int>(Line), MouseX, MouseY, Width, Height);
 }
 
 CGUIComponent* NewConsoleTabContextMenu(int MouseX, int MouseY, int Width, int Height) {

@@ -155,8 +155,9 @@ class CAttackContextMenu : public CGUIContextMenu {
 CGUIComponent* NewObjectContextMenu(int MouseX, int MouseY, int Width, int Height);
 CGUIComponent* NewAttackContextMenu(intptr_t Creature, int MouseX, int MouseY, int Width, int Height);
 CGUIComponent* NewBuddylistContextMenu(intptr_t Entry, int MouseX, int MouseY, int Width, int Height);
-// Line of the console's current text view.
-CGUIComponent* NewConsoleContextMenu(intptr_t Line, int MouseX, int MouseY, int Width, int Height);
+// Display line Line of the console's current text view, when its talk line
+// is still the one of that Serial (the clicked one); otherwise none.
+CGUIComponent* NewConsoleContextMenu(intptr_t Line, intptr_t Serial, int MouseX, int MouseY, int Width, int Height);
 CGUIComponent* NewConsoleTabContextMenu(int MouseX, int MouseY, int Width, int Height);
 // The menus of a component that posted its own address: none unless it is
 // of the menu's kind.

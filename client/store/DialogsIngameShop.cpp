@@ -27,6 +27,9 @@ constexpr int SCROLLBAR_WIDTH = 12;
 const TTextStyle LABEL_STYLE{4, 144, 144, 144, CENTER_ALIGN};
 const TTextStyle LIST_STYLE{4, 176, 176, 176, LEFT_ALIGN};
 const TTextStyle BOX_TEXT_STYLE{4, 192, 192, 192, LEFT_ALIGN};
+// The message box: its width, and its lines centred.
+constexpr int MESSAGE_BOX_WIDTH = 420;
+const TTextStyle MESSAGE_BOX_STYLE{4, 192, 192, 192, CENTER_ALIGN};
 const TRGBColor BADGE_COLOR{247, 175, 72};
 const TRGBColor WARNING_COLOR{211, 60, 60};
 const char* const PROCESSING_CAPTION = "Processing purchase";
@@ -311,14 +314,23 @@ CIngameShopMessageDialog::CIngameShopMessageDialog(const std::vector<std::string
                                                    bool RefreshOffers)
     : m_RefreshHistory(RefreshHistory), m_RefreshOffers(RefreshOffers) {
   ORVEK_TRY {
-    const int Count = std::max<int>(1, static_cast<int>(Lines.size()));
-    setSize(420, 13 * Count);
     std::string Text;
     for (size_t i = 0; i < Lines.size(); ++i) Text += (i > 0 ? "\n" : "") + Lines[i];
-    m_Text = AddChild(this, new CGUITextRectangle(4, 192, 192, 192, CENTER_ALIGN, Text.c_str(), false, 0, 0, 420,
-                                                  13 * Count));
+    m_Text = AddChild(this, new CGUIWrappingTextRectangle(Text.c_str(), MESSAGE_BOX_STYLE, MESSAGE_BOX_WIDTH, INT_MAX));
+    fitToHeight(INT_MAX);
   }
   ORVEK_CATCH0()
+}
+
+void CIngameShopMessageDialog::fitToHeight(int MaximumHeight) {
+  ORVEK_TRY {
+    m_Text->fitToHeight(MaximumHeight);
+    // One line high at least, and always the box's width.
+    const int Height = std::max(m_Text->getHeight(), GetFontLineHeight(m_Text->TextStyle.FontNumber));
+    m_Text->setSize(MESSAGE_BOX_WIDTH, Height);
+    setSize(MESSAGE_BOX_WIDTH, Height);
+  }
+  ORVEK_CATCH1(MaximumHeight)
 }
 
 void CIngameShopMessageDialog::handleKey(int Key) {
@@ -337,8 +349,8 @@ void CIngameShopMessageDialog::handleEvent(int EventID) {
 CGUIModalDialog* OpenStoreMessageDialog(const std::string& Caption, const std::string& Message,
                                         const std::string& ButtonLabel, bool RefreshHistory, bool RefreshOffers) {
   ORVEK_TRY {
-    auto* Content = new CIngameShopMessageDialog(WrapText(TFormattedText(Message), 420 - 16), RefreshHistory,
-                                                 RefreshOffers);
+    auto* Content = new CIngameShopMessageDialog(WrapText(TFormattedText(Message), MESSAGE_BOX_WIDTH - 16),
+                                                 RefreshHistory, RefreshOffers);
     return BoxFrame(Caption, Content, ButtonLabel.c_str(), 0, nullptr, 0);
   }
   ORVEK_CATCH0()

@@ -162,8 +162,11 @@ class CIngameShopMessageDialog : public CGUIComposite {
   void handleKey(int Key) override;
   // 0 its button, 1 Escape.
   void handleEvent(int EventID) override;
+  // As high as its lines, or fewer of them beside a scroll bar where the box
+  // would be higher than MaximumHeight; always 420 wide.
+  void fitToHeight(int MaximumHeight) override;
 
-  CGUITextRectangle* m_Text = nullptr;
+  CGUIWrappingTextRectangle* m_Text = nullptr;
   bool m_RefreshHistory;
   bool m_RefreshOffers;
 };

@@ -183,18 +183,52 @@ TEST_F(StoreDialogTest, PicturesPageOneStepAtATime) {
 // Boxes.
 
 TEST_F(StoreDialogTest, AMessageBoxIsAsHighAsItsWrappedLines) {
+  const int LineHeight = GetFontLineHeight(4);
   std::unique_ptr<CGUIModalDialog> One(OpenStoreMessageDialog("C", "short", "OK", false, false));
-  EXPECT_EQ(One->Dialog->getHeight(), 13);
+  EXPECT_EQ(One->Dialog->getHeight(), LineHeight);
   std::string Words;
   for (int i = 0; i < 40; ++i) Words += "several ";
   std::unique_ptr<CGUIModalDialog> Three(OpenStoreMessageDialog("C", Words, "OK", false, false));
-  const int Lines = static_cast<CIngameShopMessageDialog*>(Three->Dialog)->m_Text->getLineCount();
+  const int Lines = int(static_cast<CIngameShopMessageDialog*>(Three->Dialog)->m_Text->Lines.size());
   EXPECT_GT(Lines, 1);
   EXPECT_EQ(Three->Dialog->getWidth(), 420);
-  EXPECT_EQ(Three->Dialog->getHeight(), 13 * Lines);
+  EXPECT_EQ(Three->Dialog->getHeight(), LineHeight * Lines);
   EXPECT_FALSE(Three->EnterEnabled);
   EXPECT_FALSE(Three->EscapeEnabled);
   EXPECT_EQ(Three->CancelButton, nullptr);
+}
+
+// A server's long "Purchase failed" text at 640 x 480: the box stands on the
+// screen with its button, shows what fits beside a scroll bar that the wheel
+// turns to the last line, and its button closes it.
+TEST_F(StoreDialogTest, ALongResultBoxIsAnsweredWithTheMouseOnA640By480Screen) {
+  CGUIComposite Root;
+  Root.setSize(640, 480);
+  RootWindow = &Root;
+  MainWindowWidth = 640;
+  MainWindowHeight = 480;
+  ShowItems({MakeOffer(1, "Cape", 10)});
+  std::string Text;
+  for (int i = 0; i < 300; ++i) Text += "Your purchase could not be completed. ";
+  Shop->m_PurchaseResultSignal(PURCHASE_FAILED, Text);
+  ASSERT_EQ(BoxCaption(), "Purchase failed");
+  EXPECT_TRUE(WhollyOnScreen(Box(), 640, 480));
+  auto* Message = BoxContent<CIngameShopMessageDialog>();
+  ASSERT_NE(Message, nullptr);
+  EXPECT_EQ(Message->getWidth(), 420);
+  ASSERT_NE(Message->m_Text->Scrollbar, nullptr);
+  const int X = Box()->OffsetX + Message->OffsetX + 100, Y = Box()->OffsetY + Message->OffsetY + 10;
+  for (int i = 0; i < 400; ++i) HandleMouseWheel(X, Y, 2);
+  const int Shown = Message->m_Text->getHeight() / GetFontLineHeight(4);
+  EXPECT_EQ(Message->m_Text->getFirstVisibleLine() + Shown, int(Message->m_Text->Lines.size()));
+  const CGUITextButton* Ok = Box()->OkButton;
+  const int OkX = Box()->OffsetX + Ok->OffsetX + Ok->getWidth() / 2, OkY = Box()->OffsetY + Ok->OffsetY + 5;
+  HandleMouseMove(OkX, OkY);
+  HandleLeftButtonDown(OkX, OkY, 0);
+  HandleLeftButtonUp(OkX, OkY, 0);
+  EXPECT_EQ(Box(), nullptr);
+  EXPECT_EQ(ModalWindow, Frame);
+  RootWindow = nullptr;
 }
 
 TEST_F(StoreDialogTest, ClosingAResultBoxRefreshesWhatIsInFront) {

@@ -551,11 +551,14 @@ CMarketOwnOffersDialog::CMarketOwnOffersDialog() {
     MarketDialog = MARKETDIALOG_OWN_OFFERS;
     const TSize& Size = SkinProperties.MarketOwnOffersDialog.Size;
     setSize(Size.width, Size.height);
-    const int Top[2] = {0, 184};
+    // The caption, the cancel button and the list of each side; the buy
+    // list ends at the dialog's bottom edge.
+    const int CaptionTop[2] = {4, 188}, ButtonTop[2] = {0, 184}, ListTop[2] = {30, 212};
     for (int i = 0; i < 2; ++i) {
-      Caption[i] = Label(this, i == 0 ? "Sell Offers:" : "Buy Offers:", 0, Top[i] + 4);
-      CancelButton[i] = Add(this, new CGUITextButton(469, Top[i], "Cancel", this, i == 0 ? EVENT_CANCEL_SELL : EVENT_CANCEL_BUY, ""));
-      List[i] = Add(this, new CGUIListbox(true, 0, Top[i] + 30, 512, 144, nullptr, 0, nullptr, 0));
+      Caption[i] = Label(this, i == 0 ? "Sell Offers:" : "Buy Offers:", 0, CaptionTop[i]);
+      const int Event = i == 0 ? EVENT_CANCEL_SELL : EVENT_CANCEL_BUY;
+      CancelButton[i] = Add(this, new CGUITextButton(469, ButtonTop[i], "Cancel", this, Event, ""));
+      List[i] = Add(this, new CGUIListbox(true, 0, ListTop[i], 512, 144, nullptr, 0, nullptr, 0));
     }
     // Both captions as wide as the sell caption made 100 pixels wider.
     const int CaptionWidth = Caption[0]->getWidth() + 100;

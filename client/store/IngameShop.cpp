@@ -3,12 +3,14 @@
 #include <algorithm>
 #include <cmath>
 #include <ctime>
+#include <unordered_map>
 
 #include "platform/Compiler.h"
 #include "gui/ScreenHooks.h"
 #include "platform/sys/Clock.h"
 #include "protocol/Commands.h"
 #include "protocol/MessageQueue.h"
+#include "support/MyException.h"
 #include "support/Utils.h"
 
 namespace {
@@ -171,9 +173,35 @@ void TIngameShopManager::setBalanceUpdating(bool Updating) {
   notifyBalance();
 }
 
+namespace {
+
+// What a list of offers counts against the tree's limit.
+size_t OfferEntries(const std::vector<TIngameShopOffer>& Offers) {
+  size_t Entries = 0;
+  for (const TIngameShopOffer& Offer : Offers) Entries += 1 + Offer.m_Products.size();
+  return Entries;
+}
+
+void SortOffers(std::vector<TIngameShopOffer>& Offers) {
+  std::stable_sort(Offers.begin(), Offers.end(), [](const TIngameShopOffer& A, const TIngameShopOffer& B) {
+    if (A.m_Position != B.m_Position) return A.m_Position < B.m_Position;
+    return A.m_Name < B.m_Name;
+  });
+}
+
+}  // namespace
+
 void TIngameShopManager::setCategories(std::vector<TIngameShopCategory> Categories) {
   SortShopCategories(Categories);
+  // Every category's offers are in their order from here on, so that a
+  // change sorts only the category it changes.
+  size_t Entries = 0;
+  ForEachShopCategory(Categories, [&](TIngameShopCategory& Category) {
+    SortOffers(Category.m_Offers);
+    Entries += OfferEntries(Category.m_Offers);
+  });
   m_Categories = std::move(Categories);
+  m_StoredOffers = Entries;
 }
 
 void TIngameShopManager::setCategoryOffers(const std::string& CategoryName,
@@ -181,28 +209,32 @@ void TIngameShopManager::setCategoryOffers(const std::string& CategoryName,
                                            const std::vector<TIngameShopOfferPlacement>& Placements) {
   // Offers for a category the tree does not hold have nowhere to go: the
   // packet is ignored, and the selection stays.
-  if (FindShopCategory(CategoryName, m_Categories) == nullptr) return;
+  TIngameShopCategory* Target = FindShopCategory(CategoryName, m_Categories);
+  if (Target == nullptr) return;
+  // The first offer of each id, which its placements copy.
+  std::unordered_map<uint32_t, const TIngameShopOffer*> ByID;
+  for (const TIngameShopOffer& Offer : Offers) ByID.emplace(Offer.m_OfferID, &Offer);
+  std::vector<TIngameShopOffer> Placed;
+  for (const TIngameShopOfferPlacement& Placement : Placements) {
+    const auto Offer = ByID.find(Placement.m_OfferID);
+    if (Offer == ByID.end()) continue;
+    Placed.push_back(*Offer->second);
+    Placed.back().m_Position = Placement.m_Position;
+  }
+  size_t Cleared = 0;
+  ForEachShopCategory(m_Categories, [&](TIngameShopCategory& Category) {
+    if (Category.m_Name == CategoryName) Cleared += OfferEntries(Category.m_Offers);
+  });
+  const size_t Entries = m_StoredOffers - Cleared + OfferEntries(Placed);
+  ORVEK_CHECK_TEXT(Entries <= OFFER_LIMIT, "Entries <= TIngameShopManager::OFFER_LIMIT", "Entries", Entries, "", 0);
   ForEachShopCategory(m_Categories, [&](TIngameShopCategory& Category) {
     if (Category.m_Name != CategoryName) return;
     Category.m_Offers.clear();
     Category.m_OffersLoaded = true;
   });
-  TIngameShopCategory* Target = FindShopCategory(CategoryName, m_Categories);
-  for (const TIngameShopOfferPlacement& Placement : Placements) {
-    const auto Offer = std::find_if(Offers.begin(), Offers.end(), [&](const TIngameShopOffer& O) {
-      return O.m_OfferID == Placement.m_OfferID;
-    });
-    if (Offer == Offers.end()) continue;
-    Target->m_Offers.push_back(*Offer);
-    Target->m_Offers.back().m_Position = Placement.m_Position;
-  }
-  ForEachShopCategory(m_Categories, [](TIngameShopCategory& Category) {
-    std::stable_sort(Category.m_Offers.begin(), Category.m_Offers.end(),
-                     [](const TIngameShopOffer& A, const TIngameShopOffer& B) {
-                       if (A.m_Position != B.m_Position) return A.m_Position < B.m_Position;
-                       return A.m_Name < B.m_Name;
-                     });
-  });
+  SortOffers(Placed);
+  Target->m_Offers = std::move(Placed);
+  m_StoredOffers = Entries;
   m_SelectedCategoryName = Target->m_Name;
   const TIngameShopCategory Copy = *Target;
   m_CategorySignal(Copy);

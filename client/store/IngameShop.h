@@ -103,6 +103,11 @@ struct TIngameShopOfferPlacement {
 
 class TIngameShopManager : public TSingleton<TIngameShopManager> {
  public:
+  // The tree holds at most this many categories, and at most this many
+  // offers and products over all its categories; more are refused.
+  static constexpr int CATEGORY_LIMIT = 1000;
+  static constexpr size_t OFFER_LIMIT = 10000;
+
   ~TIngameShopManager() override = default;
 
   boost::signals2::signal<void(EPurchaseResult, const std::string&)> m_PurchaseResultSignal;
@@ -135,7 +140,8 @@ class TIngameShopManager : public TSingleton<TIngameShopManager> {
   void clearCoinBalance();
   void setBalanceUpdating(bool Updating);
   // Replaces the offers of the named category; a name that is not in the
-  // tree changes nothing and fires nothing.
+  // tree changes nothing and fires nothing. Offers that would take the tree
+  // beyond OFFER_LIMIT fail, and the tree stays.
   void setCategoryOffers(const std::string& CategoryName, const std::vector<TIngameShopOffer>& Offers,
                          const std::vector<TIngameShopOfferPlacement>& Placements);
   // Replaces the tree (already ordered by the caller's rules) and sorts it.
@@ -156,6 +162,9 @@ class TIngameShopManager : public TSingleton<TIngameShopManager> {
 
  private:
   void notifyBalance();
+
+  // The offers and products of the tree, as the two setters leave them.
+  size_t m_StoredOffers = 0;
 };
 
 // With Request: the open-store command with Reason and CategoryName (null:

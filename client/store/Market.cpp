@@ -4,7 +4,7 @@
 #include <climits>
 #include <cstring>
 #include <ctime>
-#include <unordered_set>
+#include <unordered_map>
 #include <utility>
 
 #include "platform/sys/Clock.h"
@@ -24,12 +24,20 @@ constexpr size_t LINE_SIZE = 256;
 int ActiveOfferCount = 0;
 std::vector<TMarketDepotItem> DepotItems;
 bool DepotItemsChanged = false;
-// One side of an offer list, with the ids it holds so that a new offer
-// needs no search; the ids are taken again after a change from outside.
+// One side of an offer list. A change costs what it changes: a replaced
+// offer only gets the amount 0 (a kept offer never has it) and stays until
+// enough of them gather, a sort of list 2 is only noted. The next reader of
+// the order settles the list once: it drops the replaced offers and sorts.
 struct TOfferList {
   std::vector<TMarketOffer> Offers;
-  std::unordered_set<uint64_t> Ids;
-  bool IdsValid = true;
+  // The index of each kept offer and the number of kept offers per object
+  // type, taken again after a change from outside.
+  std::unordered_map<uint64_t, size_t> Where;
+  std::unordered_map<int, int> Types;
+  size_t Replaced = 0;
+  bool IndexValid = true;
+  bool SortDue = false;
+  bool Side = MARKET_BUY;
 };
 TOfferList OfferLists[LIST_COUNT][2];
 bool ListChanged[LIST_COUNT] = {};
@@ -41,16 +49,69 @@ bool DetailsChanged = false;
 
 TOfferList& ListOf(int List, bool Side) {
   ORVEK_CHECK1(List >= 0 && List < LIST_COUNT, List);
-  return OfferLists[List][Side ? 1 : 0];
+  TOfferList& Offers = OfferLists[List][Side ? 1 : 0];
+  Offers.Side = Side;
+  return Offers;
 }
 
-uint64_t KeyOf(uint32_t Timestamp, uint16_t Counter) { return (static_cast<uint64_t>(Timestamp) << 16) | Counter; }
+uint64_t KeyOf(const TMarketOfferID& ID) { return (static_cast<uint64_t>(ID.Timestamp) << 16) | ID.Counter; }
 
-void TakeIds(TOfferList& List) {
-  if (List.IdsValid) return;
-  List.Ids.clear();
-  for (const TMarketOffer& O : List.Offers) List.Ids.insert(KeyOf(O.OfferID.Timestamp, O.OfferID.Counter));
-  List.IdsValid = true;
+void TakeIndex(TOfferList& List) {
+  if (List.IndexValid) return;
+  List.Where.clear();
+  List.Types.clear();
+  List.Replaced = 0;
+  for (size_t i = 0; i < List.Offers.size(); ++i) {
+    const TMarketOffer& O = List.Offers[i];
+    if (O.Amount == 0) {
+      ++List.Replaced;
+      continue;
+    }
+    List.Where[KeyOf(O.OfferID)] = i;
+    ++List.Types[O.ObjectType];
+  }
+  List.IndexValid = true;
+}
+
+void DropReplaced(TOfferList& List) {
+  if (List.Replaced == 0) return;
+  std::erase_if(List.Offers, [](const TMarketOffer& O) { return O.Amount == 0; });
+  List.Replaced = 0;
+  List.IndexValid = false;
+}
+
+// The list in its order, as the readers see it.
+TOfferList& Settled(TOfferList& List) {
+  TakeIndex(List);
+  DropReplaced(List);
+  if (List.SortDue) {
+    std::sort(List.Offers.begin(), List.Offers.end(), MarketOfferLess(List.Side));
+    List.SortDue = false;
+    List.IndexValid = false;
+  }
+  return List;
+}
+
+// An offer made by MakeOffer (amount 0: the removal of its id) into the
+// list; it cannot fail.
+void PutOffer(TOfferList& List, const TMarketOffer& Offer) {
+  TakeIndex(List);
+  const uint64_t Key = KeyOf(Offer.OfferID);
+  const auto Same = List.Where.find(Key);
+  if (Same != List.Where.end()) {
+    TMarketOffer& Old = List.Offers[Same->second];
+    if (--List.Types[Old.ObjectType] == 0) List.Types.erase(Old.ObjectType);
+    Old.Amount = 0;
+    ++List.Replaced;
+    List.Where.erase(Same);
+  }
+  if (Offer.Amount != 0) {
+    List.Where[Key] = List.Offers.size();
+    ++List.Types[Offer.ObjectType];
+    List.Offers.push_back(Offer);
+  }
+  // The replaced offers never outnumber the kept ones for long.
+  if (List.Replaced > 64 && List.Replaced > List.Where.size()) DropReplaced(List);
 }
 
 std::string Grouped(uint64_t Value) {
@@ -66,14 +127,19 @@ const char* StateWord(bool Side, int State) {
   }
 }
 
+// The offer of AddMarketOffer, with its checks; with amount 0 it stands for
+// the removal of its id and has no text.
 TMarketOffer MakeOffer(int List, bool Side, uint32_t Timestamp, uint16_t Counter, int ObjectType, uint16_t Amount,
                        uint32_t PricePerObject, int State, const char* CharacterName) {
+  ORVEK_CHECK1(ObjectType != 0, List);
+  ORVEK_CHECK1(PricePerObject != 0, ObjectType);
   ORVEK_CHECK(CharacterName != NULL);
   TMarketOffer Offer;
   Offer.OfferID = TMarketOfferID{Timestamp, Counter};
   Offer.ObjectType = ObjectType;
   Offer.Amount = Amount;
   Offer.PricePerObject = PricePerObject;
+  if (Amount == 0) return Offer;
   char Date[32] = "?\?\?\?-?\?-?? ?\?:?\?:??";
   std::tm Local{};
   if (platform::sys::LocalDateTime(Timestamp, Local)) std::strftime(Date, sizeof(Date), "%Y-%m-%d %H:%M:%S", &Local);
@@ -145,20 +211,26 @@ int GetMarketMaxOfferAmount(int ObjectType) {
 // ---------------------------------------------------------------------------
 // Offer lists.
 
-const std::vector<TMarketOffer>& GetMarketOfferList(int List, bool Side) { return ListOf(List, Side).Offers; }
+const std::vector<TMarketOffer>& GetMarketOfferList(int List, bool Side) {
+  return Settled(ListOf(List, Side)).Offers;
+}
 
 std::vector<TMarketOffer>& GetMarketOfferListForUpdate(int List, bool Side) {
-  TOfferList& Offers = ListOf(List, Side);
+  TOfferList& Offers = Settled(ListOf(List, Side));
   ListChanged[List] = true;
-  Offers.IdsValid = false;
+  Offers.IndexValid = false;
   return Offers.Offers;
 }
 
 void ClearMarketOfferList(int List, bool Side) {
-  GetMarketOfferListForUpdate(List, Side).clear();
   TOfferList& Offers = ListOf(List, Side);
-  Offers.Ids.clear();
-  Offers.IdsValid = true;
+  Offers.Offers.clear();
+  Offers.Where.clear();
+  Offers.Types.clear();
+  Offers.Replaced = 0;
+  Offers.IndexValid = true;
+  Offers.SortDue = false;
+  ListChanged[List] = true;
 }
 
 void ClearMarketOffers() {
@@ -168,31 +240,66 @@ void ClearMarketOffers() {
   }
 }
 
+namespace {
+
+// The offers made, then checked against the list's limit, then put: a
+// failure leaves the lists as they were.
+void AddOffers(int List, const std::vector<TMarketOfferData>& Offers, bool Replace, bool Sort) {
+  ListOf(List, MARKET_BUY);
+  std::vector<TMarketOffer> Made;
+  Made.reserve(Offers.size());
+  for (const TMarketOfferData& O : Offers)
+    Made.push_back(MakeOffer(List, O.Side, O.Timestamp, O.Counter, O.ObjectType, O.Amount, O.PricePerObject, O.State,
+                             O.CharacterName.c_str()));
+  // The offers kept afterwards: those of the list, then each id of the
+  // answer kept or not by its last offer.
+  int64_t Kept = 0;
+  if (!Replace)
+    for (bool Side : {MARKET_BUY, MARKET_SELL}) {
+      TOfferList& Present = ListOf(List, Side);
+      TakeIndex(Present);
+      Kept += static_cast<int64_t>(Present.Where.size());
+    }
+  std::unordered_map<uint64_t, bool> Touched;
+  for (size_t i = 0; i < Made.size(); ++i) {
+    const uint64_t Key = (KeyOf(Made[i].OfferID) << 1) | (Offers[i].Side ? 1 : 0);
+    const auto Seen = Touched.find(Key);
+    bool Before = false;
+    if (Seen != Touched.end())
+      Before = Seen->second;
+    else if (!Replace)
+      Before = ListOf(List, Offers[i].Side).Where.count(KeyOf(Made[i].OfferID)) != 0;
+    const bool After = Made[i].Amount != 0;
+    Kept += int64_t{After} - int64_t{Before};
+    Touched[Key] = After;
+  }
+  ORVEK_CHECK_TEXT(Kept <= MARKET_OFFER_LIMITS[List], "Offers <= MARKET_OFFER_LIMITS[List]", "Offers", Kept,
+                   "List", List);
+  if (Replace) {
+    ClearMarketOfferList(List, MARKET_BUY);
+    ClearMarketOfferList(List, MARKET_SELL);
+  }
+  for (size_t i = 0; i < Made.size(); ++i) PutOffer(ListOf(List, Offers[i].Side), Made[i]);
+  if (Sort)
+    for (bool Side : {MARKET_BUY, MARKET_SELL}) SortMarketOffers(List, Side);
+  ListChanged[List] = true;
+}
+
+}  // namespace
+
 void AddMarketOffer(int List, bool Side, uint32_t Timestamp, uint16_t Counter, int ObjectType, uint16_t Amount,
                     uint32_t PricePerObject, int State, const char* CharacterName) {
   ORVEK_TRY {
-    ORVEK_CHECK1(ObjectType != 0, List);
-    ORVEK_CHECK1(PricePerObject != 0, ObjectType);
-    ListOf(List, Side);
-    // The new offer is made first, so that a failure leaves the list as it was.
-    TMarketOffer Offer;
-    if (Amount != 0) Offer = MakeOffer(List, Side, Timestamp, Counter, ObjectType, Amount, PricePerObject, State, CharacterName);
-    TOfferList& Offers = ListOf(List, Side);
-    TakeIds(Offers);
-    const uint64_t Key = KeyOf(Timestamp, Counter);
-    if (Offers.Ids.erase(Key) != 0) {
-      const auto Same = std::find_if(Offers.Offers.begin(), Offers.Offers.end(), [&](const TMarketOffer& O) {
-        return O.OfferID.Timestamp == Timestamp && O.OfferID.Counter == Counter;
-      });
-      if (Same != Offers.Offers.end()) Offers.Offers.erase(Same);
-    }
-    if (Amount != 0) {
-      Offers.Offers.push_back(Offer);
-      Offers.Ids.insert(Key);
-    }
-    ListChanged[List] = true;
+    ORVEK_CHECK(CharacterName != NULL);
+    const TMarketOfferData Offer{Side, Timestamp, Counter, ObjectType, Amount, PricePerObject, State, CharacterName};
+    AddOffers(List, {Offer}, false, false);
   }
   ORVEK_CATCH2(List, ObjectType)
+}
+
+void AddMarketOffers(int List, const std::vector<TMarketOfferData>& Offers, bool Replace) {
+  ORVEK_TRY { AddOffers(List, Offers, Replace, List == MARKETOFFERTYPE_BROWSEOFFER); }
+  ORVEK_CATCH1(List)
 }
 
 bool MarketOfferLess::operator()(const TMarketOffer& A, const TMarketOffer& B) const {
@@ -203,8 +310,7 @@ bool MarketOfferLess::operator()(const TMarketOffer& A, const TMarketOffer& B) c
 }
 
 void SortMarketOffers(int List, bool Side) {
-  TOfferList& Offers = ListOf(List, Side);
-  std::sort(Offers.Offers.begin(), Offers.Offers.end(), MarketOfferLess(Side));
+  ListOf(List, Side).SortDue = true;
   ListChanged[List] = true;
 }
 
@@ -213,10 +319,14 @@ bool TakeMarketListChanged(int List) {
   return std::exchange(ListChanged[List], false);
 }
 
-int GetMarketOfferCount(int List, bool Side) { return static_cast<int>(ListOf(List, Side).Offers.size()); }
+int GetMarketOfferCount(int List, bool Side) {
+  TOfferList& Offers = ListOf(List, Side);
+  TakeIndex(Offers);
+  return static_cast<int>(Offers.Where.size());
+}
 
 const TMarketOffer* GetMarketOffer(int List, bool Side, int n) {
-  const std::vector<TMarketOffer>& Offers = ListOf(List, Side).Offers;
+  const std::vector<TMarketOffer>& Offers = GetMarketOfferList(List, Side);
   return n >= 0 && static_cast<size_t>(n) < Offers.size() ? &Offers[static_cast<size_t>(n)] : nullptr;
 }
 
@@ -242,8 +352,12 @@ uint32_t GetBrowsedOfferPrice(bool Side, int n) {
 
 int GetBrowsedObjectType() {
   for (bool Side : {MARKET_BUY, MARKET_SELL}) {
-    const std::vector<TMarketOffer>& Offers = ListOf(MARKETOFFERTYPE_BROWSEOFFER, Side).Offers;
-    if (!Offers.empty()) return Offers.front().ObjectType;
+    TOfferList& Offers = ListOf(MARKETOFFERTYPE_BROWSEOFFER, Side);
+    TakeIndex(Offers);
+    if (Offers.Types.empty()) continue;
+    // Offers of one type (as browse answers leave them) need no order.
+    if (Offers.Types.size() == 1) return Offers.Types.begin()->first;
+    return Settled(Offers).Offers.front().ObjectType;
   }
   return 0;
 }

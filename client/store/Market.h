@@ -88,10 +88,30 @@ const std::vector<TMarketOffer>& GetMarketOfferList(int List, bool Side);
 std::vector<TMarketOffer>& GetMarketOfferListForUpdate(int List, bool Side);
 void ClearMarketOfferList(int List, bool Side);
 void ClearMarketOffers();
+// The most offers a list holds over both sides: the history, the own offers
+// (the server's limit of active offers) and the browsed offers.
+constexpr int MARKET_OFFER_LIMITS[3] = {2000, MARKET_MAX_ACTIVE_OFFERS, 20000};
 // Replaces an offer of the same id (the new one goes to the end); Amount 0
-// only removes. CharacterName may be empty, not null.
+// only removes. CharacterName may be empty, not null. An offer beyond the
+// list's limit fails, and the list stays.
 void AddMarketOffer(int List, bool Side, uint32_t Timestamp, uint16_t Counter, int ObjectType, uint16_t Amount,
                     uint32_t PricePerObject, int State, const char* CharacterName);
+// An offer as a browse answer brings it.
+struct TMarketOfferData {
+  bool Side = MARKET_BUY;
+  uint32_t Timestamp = 0;
+  uint16_t Counter = 0;
+  int ObjectType = 0;
+  uint16_t Amount = 0;
+  uint32_t PricePerObject = 0;
+  int State = 0;
+  std::string CharacterName;
+};
+// A browse answer's offers in their order, each as AddMarketOffer adds it,
+// then for list 2 both sides sorted; with Replace both sides are emptied
+// first. All or none: when an offer fails its checks or the list would go
+// beyond its limit, the lists stay as they were.
+void AddMarketOffers(int List, const std::vector<TMarketOfferData>& Offers, bool Replace);
 void SortMarketOffers(int List, bool Side);
 bool TakeMarketListChanged(int List);
 int GetMarketOfferCount(int List, bool Side);

@@ -81,7 +81,9 @@ void BM_InsertAndSortOffers(benchmark::State& State) {
                        static_cast<uint32_t>(1 + (i * 7919) % 100000), 4, "Trader");
       SortMarketOffers(MARKETOFFERTYPE_BROWSEOFFER, Side);
     }
-    benchmark::DoNotOptimize(GetMarketOfferCount(MARKETOFFERTYPE_BROWSEOFFER, MARKET_SELL));
+    // The sorts are made when the lists are read.
+    for (bool Side : {MARKET_BUY, MARKET_SELL})
+      benchmark::DoNotOptimize(GetMarketOfferList(MARKETOFFERTYPE_BROWSEOFFER, Side).data());
   }
   State.SetItemsProcessed(State.iterations() * 2 * OFFERS_PER_SIDE);
 }

@@ -6,6 +6,7 @@
 
 #include "support/MyException.h"
 
+#include <algorithm>
 #include <climits>
 #include <cstddef>
 #include <cstdint>
@@ -232,9 +233,11 @@ class TBoundedMatrix3D {
 
 // One-dimensional array that grows when an index outside it is used: the used
 // range min..max widens to the index, and the allocated range
-// start..start+space-1 grows at the needed end by `block` elements (or doubles
-// when `block` is 0) until it holds the index. Growth moves the elements, so a
-// reference from `at` is invalid after the next `at`.
+// start..start+space-1 grows at the needed end in steps of `block` elements or
+// half its size, whichever is more (doubling when `block` is 0), until it
+// holds the index. So a run of accesses at rising indices costs time in
+// proportion to its length, whatever the step. The elements move once per
+// access that grows, so a reference from `at` is invalid after the next `at`.
 template <typename T>
 class TGrowableArray {
  public:
@@ -272,8 +275,7 @@ class TGrowableArray {
   int getSpace() const { return space; }
 
   T& at(int i) {
-    while (i < start) Grow(true);
-    while (int64_t{i} >= int64_t{start} + space) Grow(false);
+    if (i < start || int64_t{i} >= int64_t{start} + space) Grow(i);
     while (i < min) {
       --min;
       if (initialized) elements[size_t(min - start)] = init;
@@ -299,20 +301,27 @@ class TGrowableArray {
     elements = std::make_unique<T[]>(size_t(space));
   }
 
-  // Adds one step at the lower (Down) or upper end. The new size and the new
-  // allocated index range are computed in 64 bits; a growth whose result an
-  // int cannot hold is refused before anything changes.
-  void Grow(bool Down) {
-    const int64_t Extend = block != 0 ? block : space;
-    const int64_t NewSpace = int64_t{space} + Extend;
-    const int64_t NewStart = Down ? int64_t{start} - Extend : int64_t{start};
-    const bool Possible =
-        NewSpace <= INT_MAX && NewStart >= INT_MIN && NewStart + NewSpace - 1 <= INT_MAX;
-    ORVEK_CHECK_TEXT(Possible, "space+extend>=0", "space", space, "extend", Extend);
+  // Grows the allocation step by step until it holds index i, then moves the
+  // elements once. The sizes and the allocated index range are computed in
+  // 64 bits; a step whose result an int cannot hold is refused before
+  // anything changes.
+  void Grow(int i) {
+    int64_t NewStart = start;
+    int64_t NewSpace = space;
+    while (i < NewStart || int64_t{i} >= NewStart + NewSpace) {
+      const int64_t Extend = block != 0 ? std::max<int64_t>(block, NewSpace / 2) : NewSpace;
+      const bool Down = i < NewStart;
+      const int64_t StepStart = Down ? NewStart - Extend : NewStart;
+      const bool Possible = NewSpace + Extend <= INT_MAX && StepStart >= INT_MIN &&
+                            StepStart + NewSpace + Extend - 1 <= INT_MAX;
+      ORVEK_CHECK_TEXT(Possible, "space+extend>=0", "space", NewSpace, "extend", Extend);
+      NewStart = StepStart;
+      NewSpace += Extend;
+    }
     auto Buffer = std::make_unique<T[]>(size_t(NewSpace));
     const int64_t Shift = int64_t{start} - NewStart;
-    for (int64_t i = int64_t{min} - start; i <= int64_t{max} - start; ++i)
-      Buffer[size_t(i + Shift)] = std::move_if_noexcept(elements[size_t(i)]);
+    for (int64_t k = int64_t{min} - start; k <= int64_t{max} - start; ++k)
+      Buffer[size_t(k + Shift)] = std::move_if_noexcept(elements[size_t(k)]);
     elements = std::move(Buffer);
     start = static_cast<int>(NewStart);
     space = static_cast<int>(NewSpace);

@@ -5,6 +5,7 @@
 #include <climits>
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -161,6 +162,29 @@ TEST(GrowableArray, GrowsByStepOrDoubling) {
       }
     }
   }
+}
+
+// Past twice its step the array grows by half its size, so that a run of
+// rising accesses moves the elements a few dozen times, not once per step.
+TEST(GrowableArray, GrowsByHalfItsSizeOnceThatIsMoreThanTheStep) {
+  TGrowableArray<int> A(0, 0, 10, 0);
+  std::vector<int> Spaces{A.getSpace()};
+  for (int i = 0; i < 100000; ++i) {
+    A.at(i) = i;
+    if (A.getSpace() != Spaces.back()) Spaces.push_back(A.getSpace());
+  }
+  EXPECT_EQ((std::vector<int>(Spaces.begin(), Spaces.begin() + 5)), (std::vector<int>{1, 11, 21, 31, 46}));
+  EXPECT_LT(Spaces.size(), 30u);
+  EXPECT_LT(A.getSpace(), 150000);
+  EXPECT_EQ(A.at(99999), 99999);
+  EXPECT_EQ(A.at(0), 0);
+  // A far index takes one growth of several steps: 1, 11, 21, 31, 46 and on.
+  TGrowableArray<int> B(0, 0, 10, 7);
+  B.at(0) = 1;
+  B.at(40);
+  EXPECT_EQ(B.getSpace(), 46);
+  EXPECT_EQ(B.at(0), 1);
+  EXPECT_EQ(B.at(40), 7);
 }
 
 TEST(GrowableArray, UsedRangeWidensInsideTheAllocation) {

@@ -131,6 +131,21 @@ void RemoveAgreedErrorReports() {
   KeepErrorReports([](int, const TErrorReport& Report) { return !Report.Agreed; });
 }
 
+int FindErrorReport(const TErrorReport& Report) {
+  for (int i = 0; i < GetNumberOfErrorReports(); ++i) {
+    const TErrorReport& Other = GetErrorReport(i);
+    if (std::strcmp(Other.Title, Report.Title) == 0 && std::strcmp(Other.Date, Report.Date) == 0 &&
+        std::strcmp(Other.Lines, Report.Lines) == 0)
+      return i;
+  }
+  return -1;
+}
+
+void RemoveErrorReport(int Index) {
+  if (Index < 0 || Index >= GetNumberOfErrorReports()) return;
+  KeepErrorReports([Index](int i, const TErrorReport&) { return i != Index; });
+}
+
 std::string FormatCrashReportRecord(const std::vector<std::string>& Lines) {
   std::string Record = "\n";
   Record += CRASH_RECORD_START;

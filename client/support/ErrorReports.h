@@ -44,6 +44,11 @@ void DeclineErrorReports(int Count);
 // After they were sent: the reports the player agreed to go from the table
 // and from the crash report file.
 void RemoveAgreedErrorReports();
+// The index of the first report with the title, date and lines of Report;
+// -1 when there is none.
+int FindErrorReport(const TErrorReport& Report);
+// The report at Index goes from the table and from the crash report file.
+void RemoveErrorReport(int Index);
 // The crash report file holds the reports of the table and nothing else
 // (written beside it and renamed over it); without reports it is deleted.
 // False when it could not be written.

@@ -35,6 +35,9 @@ void LogAutomapLine(const char* Before, const std::string& Path, const char* Aft
   AddServerLogText(Line.c_str());
 }
 
+// The marker array of a block without markers: one empty slot, growing by 10.
+TGrowableArray<TAutomapMarker> NoMarkers() { return TGrowableArray<TAutomapMarker>(0, 0, 10, TAutomapMarker()); }
+
 // Step 2 of loading: the block's coordinates, empty layers and markers.
 void ResetBlock(TAutomapBlock& Block, int bx, int by, int bz) {
   Block.bx = bx;
@@ -43,7 +46,10 @@ void ResetBlock(TAutomapBlock& Block, int bx, int by, int bz) {
   std::memset(Block.Colors, 0, sizeof Block.Colors);
   std::memset(Block.Waypoints, AUTOMAP_COST_UNKNOWN, sizeof Block.Waypoints);
   Block.Dirty = false;
-  for (int i = Block.Markers.min; i <= Block.Markers.max; ++i) Block.Markers.at(i) = TAutomapMarker();
+  Block.FileUnreadable = false;
+  // A fresh array: the room a slot's earlier block needed for its markers
+  // goes with it.
+  Block.Markers = NoMarkers();
   Block.MarkerCount = 0;
 }
 
@@ -118,6 +124,9 @@ void WriteBlockFile(TAutomapBlock& Block, TBinaryWriter& Writer) {
     if (Marker.x != 0 || Marker.y != 0) ++Live;
   }
   try {
+    // What the reader would refuse is not written.
+    if (Live > AUTOMAP_MARKERS_LIMIT)
+      throw TMyException(__FILE__, __LINE__, "too many markers", "Live", Live, "", 0, "");
     Writer.WriteQuad(Live);
   } catch (const TMyException& Error) {
     throw TMyException(__FILE__, __LINE__, "failed to write flag count", "", 0, "", 0, Error);
@@ -169,6 +178,19 @@ int ChooseSlotToReuse() {
 
 bool IsNegativeField(int x, int y) { return x < 0 || y < 0; }
 
+// Renames a block file that could not be read to the first free name of
+// "<file>.unreadable", "<file>.unreadable2" and on; true when it is out of
+// the way (renamed, or gone already).
+bool KeepUnreadableFile(const std::string& FileName) {
+  if (!FileExists(FileName.c_str())) return true;
+  for (int Copy = 1; Copy <= AUTOMAP_UNREADABLE_COPIES; ++Copy) {
+    const std::string Aside = FileName + AUTOMAP_UNREADABLE_SUFFIX + (Copy > 1 ? std::to_string(Copy) : "");
+    if (FileExists(Aside.c_str())) continue;
+    return std::rename(FileName.c_str(), Aside.c_str()) == 0;
+  }
+  return false;
+}
+
 }  // namespace
 
 int AutomapCacheHead = 0;
@@ -176,7 +198,7 @@ int AutomapCacheTail = AUTOMAP_BLOCKS - 1;
 int64_t AutomapHighlightUntil = 0;
 bool AutomapChanged = false;
 
-TAutomapBlock::TAutomapBlock() : Markers(0, 0, 10, TAutomapMarker()) {
+TAutomapBlock::TAutomapBlock() : Markers(NoMarkers()) {
   std::memset(Colors, 0, sizeof Colors);
   std::memset(Waypoints, AUTOMAP_COST_UNKNOWN, sizeof Waypoints);
 }
@@ -244,6 +266,7 @@ void LoadAutomapBlock(int Slot, int bx, int by, int bz) {
       ReadBlockFile(Block, FileName.c_str());
     } catch (const TMyException&) {
       ResetBlock(Block, bx, by, bz);
+      Block.FileUnreadable = true;
       LogAutomapLine("Map file '", FileName, "' was corrupted!");
     }
   }
@@ -263,6 +286,13 @@ bool SaveAutomapBlock(int Slot) {
     // replaces the old file only when it is whole, so that a failed save
     // leaves the old file as it was.
     const std::string TempName = FileName + AUTOMAP_TEMP_SUFFIX;
+    if (Block.FileUnreadable) {
+      if (!KeepUnreadableFile(FileName)) {
+        LogAutomapLine("Could not save file '", FileName, "'!");
+        return false;
+      }
+      Block.FileUnreadable = false;
+    }
     bool Saved = true;
     {
       TBinaryWriter Writer;

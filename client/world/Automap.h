@@ -24,6 +24,11 @@ constexpr int AUTOMAP_MARKER_TYPES = 20;
 // Markers of one block file: at most one a field. A file that claims more is
 // damaged.
 constexpr uint32_t AUTOMAP_MARKERS_LIMIT = AUTOMAP_LAYER_SIZE;
+// A block file that cannot be read is renamed to its name with this suffix
+// (or, when that is taken, with the suffix and a number 2 to
+// AUTOMAP_UNREADABLE_COPIES) before the block is written anew.
+constexpr const char* AUTOMAP_UNREADABLE_SUFFIX = ".unreadable";
+constexpr int AUTOMAP_UNREADABLE_COPIES = 9;
 
 struct TAutomapMarker {
   int x = 0, y = 0;  // world coordinates; both 0 marks an empty slot
@@ -39,6 +44,9 @@ struct TAutomapBlock {
   uint8_t Colors[AUTOMAP_LAYER_SIZE];     // colour-cube index per field; 0 none
   uint8_t Waypoints[AUTOMAP_LAYER_SIZE];  // walking cost per field
   bool Dirty = false;
+  // The block's file could not be read: before the block is written, that
+  // file is kept aside beside it (AUTOMAP_UNREADABLE_SUFFIX), never overwritten.
+  bool FileUnreadable = false;
   TGrowableArray<TAutomapMarker> Markers;
   int MarkerCount = 0;  // slots in use, emptied ones included
 };
@@ -65,7 +73,9 @@ TAutomapBlock& GetAutomapBlock(int bx, int by, int bz);
 void LoadAutomapBlock(int Slot, int bx, int by, int bz);
 // Writes the slot's block when it is in use and changed. True when nothing
 // was left unsaved; false when the write failed, in which case the block
-// keeps its changes (and stays dirty) and the console says so.
+// keeps its changes (and stays dirty) and the console says so. A file that
+// could not be read is renamed aside first; when no free name is left for
+// it, the block is not written.
 bool SaveAutomapBlock(int Slot);
 void SaveAutomapCache();
 void SaveAutomap();

@@ -22,9 +22,13 @@ void Require(bool Condition) {
   if (!Condition) std::abort();
 }
 
-// A user folder for the whole run, removed at exit.
+// A user folder for the whole run, removed at exit; the automap's lines go
+// to Log through chat's text sink.
 struct TScratchFolder {
-  TScratchFolder() { ServerMessagesTextBuffer = &Log; }
+  TScratchFolder() {
+    RegisterTalkTextSink();
+    ServerMessagesTextBuffer = &Log;
+  }
   ~TScratchFolder() { ServerMessagesTextBuffer = nullptr; }
   TScratchUserFolder User{"automap-fuzz"};
   CTextBuffer Log{TALK_SAY};
@@ -69,6 +73,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
   const std::vector<TLiveMarker> Loaded = LiveMarkers(Block);
   const bool Damaged = Scratch.Log.LineCount != 0;
   if (Damaged) {
+    Require(Block.FileUnreadable);
     Require(Block.MarkerCount == 0 && Block.Colors[0] == 0 && Block.Waypoints[0] == AUTOMAP_COST_UNKNOWN);
     return 0;
   }

@@ -180,6 +180,43 @@ TEST_F(AutomapTest, DamagedFilesLoadAsEmptyBlocks) {
   }
 }
 
+// A file that cannot be read is never overwritten: before the block is
+// written anew, it is renamed aside under the first free name; with none
+// free, the block is not written.
+TEST_F(AutomapTest, AnUnreadableFileIsKeptAsideWhenTheBlockIsWritten) {
+  const std::string Path = BlockPath(2, 2, 7).string();
+  const auto Aside = [&](int Copy) { return Path + ".unreadable" + (Copy > 1 ? std::to_string(Copy) : ""); };
+  const auto Bytes = [](const std::string& File) {
+    std::ifstream In(File, std::ios::binary);
+    return std::vector<uint8_t>(std::istreambuf_iterator<char>(In), {});
+  };
+  for (int Copy = 1; Copy <= 2; ++Copy) {
+    const std::vector<uint8_t> Damaged(1000, uint8_t(Copy));
+    ResetAutomapCache();
+    WriteBlock(2, 2, 7, Damaged);
+    Touch(2, 2, 7, 33);
+    ASSERT_TRUE(SaveAutomapBlock(AutomapCacheHead)) << Copy;
+    EXPECT_EQ(Bytes(Aside(Copy)), Damaged) << Copy;
+    EXPECT_EQ(ReadBlock(2, 2, 7).size(), 131076u) << Copy;
+    EXPECT_EQ(Bytes(Aside(1)), std::vector<uint8_t>(1000, 1)) << Copy;
+  }
+  // Written once, the block's file is its own again: no further copy.
+  Touch(2, 2, 7, 34);
+  ASSERT_TRUE(SaveAutomapBlock(AutomapCacheHead));
+  EXPECT_FALSE(std::filesystem::exists(Aside(3)));
+
+  // Every name taken: the damaged file stays and the block keeps its changes.
+  for (int Copy = 3; Copy <= AUTOMAP_UNREADABLE_COPIES; ++Copy) std::ofstream(Aside(Copy)) << "x";
+  ResetAutomapCache();
+  WriteBlock(2, 2, 7, {9, 9, 9});
+  World.ServerLog.clear();
+  Touch(2, 2, 7, 35);
+  EXPECT_FALSE(SaveAutomapBlock(AutomapCacheHead));
+  EXPECT_TRUE(GetAutomapBlock(2, 2, 7).Dirty);
+  EXPECT_EQ(ReadBlock(2, 2, 7), (std::vector<uint8_t>{9, 9, 9}));
+  EXPECT_TRUE(LogSays("Could not save file '" + Path + "'!"));
+}
+
 TEST_F(AutomapTest, DamagedFileWithoutServerLogStaysSilent) {
   ServerMessagesTextBuffer = nullptr;
   WriteBlock(2, 2, 7, {1, 2, 3});

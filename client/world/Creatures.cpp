@@ -118,7 +118,7 @@ void TCreature::StartTemporaryMark(int ColorIndex) {
 }
 
 bool TCreature::GetTemporaryMark(int64_t Now, TRGBColor& Color) const {
-  if (Now >= TemporaryMarkEnd || !In(TemporaryMarkColor, 0, 215)) return false;
+  if (Now >= TemporaryMarkEnd) return false;
   Color = GetCubeColor(TemporaryMarkColor);
   return true;
 }

@@ -59,13 +59,13 @@ class TCreature {
   void SetPosition(int x, int y, int z);
   // 0..5; any other value is refused and the flag stays.
   void SetSpeechFlag(int Value);
-  // Sets the permanent mark from its colour index: 0..215 mark the creature,
-  // any other index clears the mark.
+  // Sets the permanent mark from its colour index: 255 clears the mark, any
+  // other index marks the creature with its colour-cube colour.
   void SetPermanentMark(int Index);
   // A mark of that colour index for one second from now.
   void StartTemporaryMark(int ColorIndex);
-  // The colour of the temporary mark while it runs at Now and its index lies
-  // in the colour cube; false otherwise.
+  // The colour-cube colour of the temporary mark's index while the mark runs
+  // at Now; false otherwise.
   bool GetTemporaryMark(int64_t Now, TRGBColor& Color) const;
   TRGBColor GetHealthColor() const;
   // After every change of outfit or mount.

@@ -186,7 +186,7 @@ TEST(CreatureColors, CubeAndMarks) {
     TRGBColor Color;
   };
   for (const Case& C : {Case{0, true, {0, 0, 0}}, Case{215, true, {255, 255, 255}},
-                        Case{216, false, {357, 0, 153}}, Case{254, false, {357, 0, 153}},
+                        Case{216, true, {306, 0, 0}}, Case{254, true, {357, 0, 102}},
                         Case{255, false, {357, 0, 153}}}) {
     TCreature Creature;
     Creature.SetPermanentMark(C.Index);
@@ -219,9 +219,10 @@ TEST_F(CreaturesTest, TemporaryMarkLastsOneSecond) {
   EXPECT_TRUE(Creature.GetTemporaryMark(Start + 999, Color));
   EXPECT_EQ(Color, GetCubeColor(180));
   EXPECT_FALSE(Creature.GetTemporaryMark(Start + 1000, Color));
-  // Outside the cube there is nothing to show.
+  // Past the cube the formula goes on.
   Creature.StartTemporaryMark(230);
-  EXPECT_FALSE(Creature.GetTemporaryMark(Start, Color));
+  EXPECT_TRUE(Creature.GetTemporaryMark(Start, Color));
+  EXPECT_EQ(Color, (TRGBColor{306, 102, 102}));
 }
 
 TEST(CreatureRecord, SpeechFlagZeroToFive) {

@@ -9,17 +9,6 @@ TRGBColor AmbienteActualColor;
 
 namespace {
 
-constexpr int NO_MARK_INDEX = 255;
-constexpr int CUBE_COLORS = 216;
-
-TRGBColor CubeFormula(int Index) {
-  TRGBColor Color;
-  Color.Red = Index / 36 * 51;
-  Color.Green = Index / 6 % 6 * 51;
-  Color.Blue = Index % 6 * 51;
-  return Color;
-}
-
 void StepTowards(int& Value, int Target) {
   if (Value < Target)
     ++Value;
@@ -29,11 +18,21 @@ void StepTowards(int& Value, int Target) {
 
 }  // namespace
 
-TRGBColor GetNoMarkColor() { return CubeFormula(NO_MARK_INDEX); }
-
 TRGBColor GetCubeColor(int Index) {
-  if (Index >= 0 && Index < CUBE_COLORS) return CubeFormula(Index);
-  return GetNoMarkColor();
+  TRGBColor Color;
+  Color.Red = Index / 36 * 51;
+  Color.Green = Index / 6 % 6 * 51;
+  Color.Blue = Index % 6 * 51;
+  return Color;
+}
+
+TRGBColor GetNoMarkColor() { return GetCubeColor(NO_MARK_INDEX); }
+
+TRGBColor ClampColor(TRGBColor Color) {
+  Clamp(Color.Red, 0, 255);
+  Clamp(Color.Green, 0, 255);
+  Clamp(Color.Blue, 0, 255);
+  return Color;
 }
 
 TRGBColor TRGBColor::Max(const TRGBColor& Other) {

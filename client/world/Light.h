@@ -5,14 +5,17 @@
 
 #include "world/ObjectInstance.h"
 
+// The index of a mark byte that stands for no mark.
+constexpr int NO_MARK_INDEX = 255;
+
 // The colour of a colour-cube index: red (i / 36) x 51, green ((i / 6) mod 6)
-// x 51, blue (i mod 6) x 51. Index 255 stands for no mark and gives
-// (357, 0, 153), outside the colour range; the indices 216 to 254 lie outside
-// the cube as well and stand for no mark in the same way, so they give the
-// colour of index 255.
+// x 51, blue (i mod 6) x 51, for every index. The indices past the cube (216
+// to 255) give channels above 255; index 255 gives (357, 0, 153).
 TRGBColor GetCubeColor(int Index);
 // The colour of index 255, which stands for no mark.
 TRGBColor GetNoMarkColor();
+// The colour with every channel cut to 0..255, as the screen shows it.
+TRGBColor ClampColor(TRGBColor Color);
 
 // Target (-1 brightness: no ambient light known yet) and shown light.
 extern int AmbienteTargetBrightness;

@@ -26,11 +26,15 @@ TEST(AmbientLight, CubeColours) {
   EXPECT_EQ(GetCubeColor(36), Color(51, 0, 0));
   EXPECT_EQ(GetCubeColor(1), Color(0, 0, 51));
   EXPECT_EQ(GetCubeColor(215), Color(255, 255, 255));
-  // 255 keeps the value the mark comparison relies on; 216..254 are no mark
-  // as well.
+  // Past the cube the formula goes on: channels above 255, and 255, the
+  // index of no mark, apart from all others.
+  EXPECT_EQ(GetCubeColor(216), Color(306, 0, 0));
+  EXPECT_EQ(GetCubeColor(254), Color(357, 0, 102));
   EXPECT_EQ(GetCubeColor(255), Color(357, 0, 153));
   EXPECT_EQ(GetNoMarkColor(), Color(357, 0, 153));
-  for (int Index = 216; Index <= 254; ++Index) EXPECT_EQ(GetCubeColor(Index), GetNoMarkColor());
+  for (int Index = 0; Index <= 254; ++Index) EXPECT_NE(GetCubeColor(Index), GetNoMarkColor()) << Index;
+  EXPECT_EQ(ClampColor(GetCubeColor(254)), Color(255, 0, 102));
+  EXPECT_EQ(ClampColor(Color(-4, 300, 7)), Color(0, 255, 7));
 }
 
 TEST(AmbientLight, CreepsOneUnitAStep) {

@@ -17,6 +17,11 @@ constexpr int OBJECTS_PER_POINT = 10;
 constexpr int EFFECTS = 200;
 constexpr int MAP_POINTS = MAPSIZE_X * MAPSIZE_Y * MAPSIZE_Z;
 
+// The world's ranges: x and y 0..65535 (16 bits on the wire), floors 0..15
+// (7 the ground floor, 8 to 15 below it).
+constexpr int MAP_MAX_COORDINATE = 65535;
+constexpr int MAP_MAX_FLOOR = 15;
+
 // The window field on which the player stands, on the player's window floor.
 constexpr int PLAYER_WINDOW_X = 8;
 constexpr int PLAYER_WINDOW_Y = 6;

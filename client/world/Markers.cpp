@@ -26,7 +26,38 @@ void DeleteMarkersAt(int x, int y, int z) {
   ORVEK_CATCH1(i)
 }
 
+bool IsLive(const TAutomapMarker& Marker) { return Marker.x != 0 || Marker.y != 0; }
+
+// Drops the emptied slots of a block, keeping the live markers in their
+// order, as reading the block back from its file would.
+void CompactMarkers(TAutomapBlock& Block) {
+  int Kept = 0;
+  for (int i = 0; i < Block.MarkerCount; ++i) {
+    const TAutomapMarker Marker = Block.Markers.at(i);
+    if (!IsLive(Marker)) continue;
+    if (Kept != i) Block.Markers.at(Kept) = Marker;
+    ++Kept;
+  }
+  for (int i = Kept; i < Block.MarkerCount; ++i) Block.Markers.at(i) = TAutomapMarker();
+  Block.MarkerCount = Kept;
+}
+
+// The block of Coordinate with a free slot for one more marker: at the
+// limit, the emptied slots are dropped first. Null when it holds as many
+// live markers as a block file may.
+TAutomapBlock* BlockWithRoom(const TMapCoordinate& Coordinate) {
+  TAutomapBlock& Block =
+      GetAutomapBlock(Coordinate.x / AUTOMAP_BLOCK_SIZE, Coordinate.y / AUTOMAP_BLOCK_SIZE, Coordinate.z);
+  if (uint32_t(Block.MarkerCount) >= AUTOMAP_MARKERS_LIMIT) CompactMarkers(Block);
+  return uint32_t(Block.MarkerCount) < AUTOMAP_MARKERS_LIMIT ? &Block : nullptr;
+}
+
 }  // namespace
+
+bool HasRoomForAutomapFlag(const TMapCoordinate& Coordinate) {
+  ORVEK_TRY { return BlockWithRoom(Coordinate) != nullptr; }
+  ORVEK_CATCH2(Coordinate.x, Coordinate.y)
+}
 
 TAutomapMarker AddAutomapFlag(const TMapCoordinate& Coordinate, const char* Text, int Type) {
   ORVEK_TRY {
@@ -34,8 +65,11 @@ TAutomapMarker AddAutomapFlag(const TMapCoordinate& Coordinate, const char* Text
     ORVEK_CHECK(Coordinate.x>0);
     ORVEK_CHECK(Coordinate.y>0);
     if (!In(Type, 0, AUTOMAP_MARKER_TYPES - 1)) Type = 9;
-    TAutomapBlock& Block = GetAutomapBlock(Coordinate.x / AUTOMAP_BLOCK_SIZE,
-                                           Coordinate.y / AUTOMAP_BLOCK_SIZE, Coordinate.z);
+    TAutomapBlock* Room = BlockWithRoom(Coordinate);
+    if (Room == nullptr)
+      throw TMyException(__FILE__, __LINE__, "too many automap marks in one block", "Limit",
+                         AUTOMAP_MARKERS_LIMIT, "", 0, "");
+    TAutomapBlock& Block = *Room;
     TAutomapMarker Marker;
     Marker.x = Coordinate.x;
     Marker.y = Coordinate.y;

@@ -13,8 +13,13 @@ struct TMapCoordinate {
 };
 
 // Adds a marker at Coordinate (x and y above 0) to its block; a Type outside
-// 0..19 becomes 9, the text is cut to 99 characters. Returns the marker.
+// 0..19 becomes 9, the text is cut to 99 characters. Returns the marker. A
+// block holds at most AUTOMAP_MARKERS_LIMIT live markers, as many as its file
+// may: once its slots reach that number its emptied slots are dropped, and a
+// marker beyond it is refused with an exception.
 TAutomapMarker AddAutomapFlag(const TMapCoordinate& Coordinate, const char* Text, int Type);
+// True when AddAutomapFlag would take a marker at Coordinate.
+bool HasRoomForAutomapFlag(const TMapCoordinate& Coordinate);
 // Empties every marker of the block of (x, y, z) that stands at (x, y).
 void DeleteAutomapFlag(const TMapCoordinate& Coordinate, int z);
 void DeleteAutomapFlag(const TAutomapMarker& Coordinate, int z);

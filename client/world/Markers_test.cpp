@@ -101,6 +101,46 @@ TEST_F(MarkersTest, AddDeleteAndReadBack) {
   EXPECT_EQ(std::filesystem::file_size(GetAutomapFileName(3, 3, 7)), 131076u);
 }
 
+// A block takes as many live marks as its file may hold, and no more: the
+// block written then reads back whole. At the limit the emptied slots go, so
+// that a mark can still be moved or edited.
+TEST_F(MarkersTest, ABlockTakesAsManyMarksAsItsFileHoldsAndRefusesMore) {
+  const auto At = [](uint32_t i) { return TMapCoordinate{768 + int(i % 256), 768 + int(i / 256), 7}; };
+  for (uint32_t i = 0; i < AUTOMAP_MARKERS_LIMIT; ++i) AddAutomapFlag(At(i), "m", 1);
+  EXPECT_FALSE(HasRoomForAutomapFlag({800, 800, 7}));
+  EXPECT_TRUE(HasRoomForAutomapFlag({800, 800, 6}));
+  try {
+    AddAutomapFlag({800, 800, 7}, "one too many", 1);
+    ADD_FAILURE() << "taken";
+  } catch (const TMyException& Error) {
+    EXPECT_NE(Error.getErrorMessage().find("too many automap marks in one block"), std::string::npos);
+  }
+  DeleteAutomapFlag(At(5), 7);
+  ASSERT_TRUE(HasRoomForAutomapFlag({800, 800, 7}));
+  AddAutomapFlag({800, 800, 7}, "last", 2);
+  TAutomapBlock& Block = GetAutomapBlock(3, 3, 7);
+  ASSERT_EQ(uint32_t(Block.MarkerCount), AUTOMAP_MARKERS_LIMIT);
+  EXPECT_EQ(Block.Markers.at(5).x, At(6).x);
+  EXPECT_STREQ(Block.Markers.at(Block.MarkerCount - 1).description, "last");
+
+  Reload();
+  const std::vector<TAutomapMarker> Read = Flags(3, 3, 7);
+  ASSERT_EQ(Read.size(), AUTOMAP_MARKERS_LIMIT);
+  EXPECT_EQ(Read[4].x, At(4).x);
+  EXPECT_EQ(Read[5].x, At(6).x);
+  EXPECT_STREQ(Read.back().description, "last");
+  EXPECT_EQ(World.ServerLog.LineCount, 0);
+
+  // The writer never writes more than the reader takes: the file stays.
+  const auto Size = std::filesystem::file_size(GetAutomapFileName(3, 3, 7));
+  TAutomapBlock& Again = GetAutomapBlock(3, 3, 7);
+  Again.Markers.at(Again.MarkerCount++) = Read.back();
+  Again.Dirty = true;
+  EXPECT_FALSE(SaveAutomapBlock(AutomapCacheHead));
+  EXPECT_EQ(std::filesystem::file_size(GetAutomapFileName(3, 3, 7)), Size);
+  EXPECT_EQ(World.ServerLog.LineCount, 1);
+}
+
 TEST_F(MarkersTest, Checks) {
   EXPECT_THROW(AddAutomapFlag({1000, 1000, 7}, nullptr, 1), TMyException);
   EXPECT_THROW(AddAutomapFlag({0, 1000, 7}, "x", 1), TMyException);

@@ -1,13 +1,11 @@
 #include "world/ObjectInstance.h"
 
 #include "support/Utils.h"
+#include "world/Light.h"
 
 bool GetMarkColor(int Index, TRGBColor& Color) {
-  // Only 0..215 lie in the cube; anything above would give colours past 255.
-  if (Index < 0 || Index >= 216) return false;
-  Color.Red = Index / 36 * 51;
-  Color.Green = Index / 6 % 6 * 51;
-  Color.Blue = Index % 6 * 51;
+  if (Index == NO_MARK_INDEX) return false;
+  Color = GetCubeColor(Index);
   return true;
 }
 

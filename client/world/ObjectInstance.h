@@ -21,9 +21,8 @@ struct TRGBColor {
   TRGBColor Max(const TRGBColor& Other);
 };
 
-// The colour of index i of the 6 x 6 x 6 colour cube: red (i / 36) x 51,
-// green ((i / 6) mod 6) x 51, blue (i mod 6) x 51. Indices 216 to 255 lie
-// outside the cube and stand for no mark: false, Color unchanged.
+// A mark byte: 255 stands for no mark (false, Color unchanged); any other
+// index gives its colour-cube colour (GetCubeColor, world/Light.h) and true.
 bool GetMarkColor(int Index, TRGBColor& Color);
 
 // The colour of an outfit colour index (OutfitColorToRGB); indices of 133 and

@@ -29,35 +29,49 @@ bool AllDigits(const char* text) {
   return true;
 }
 
-// A file of a process's folder, at most its first 64 KiB, or "" when it
-// cannot be read: the files of a process that ends while the list is read
-// still open, but reading them fails (ESRCH).
-std::string ReadProcessFile(const std::string& path) {
-  std::string text;
-  const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return text;
+// An error that says the system is short of something, not that the process
+// has gone.
+bool ShortOfResources(int error) { return error == EMFILE || error == ENFILE || error == ENOMEM || error == ENOBUFS; }
+
+// Reads a small file whole, at most its first 64 KiB (a command line may be
+// longer; its first argument is all that is read of it); false, with errno
+// set, when it cannot be opened or read.
+bool ReadWhole(const std::string& path, std::string& out) {
+  constexpr size_t kMaxSize = 65536;
+  out.clear();
+  int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return false;
   char buffer[4096];
-  while (text.size() < 65536) {
-    const ssize_t n = read(fd, buffer, sizeof buffer);
+  ssize_t n = 0;
+  while (out.size() < kMaxSize && (n = read(fd, buffer, sizeof buffer)) != 0) {
     if (n < 0 && errno == EINTR) continue;
-    if (n < 0) text.clear();
-    if (n <= 0) break;
-    text.append(buffer, static_cast<size_t>(n));
+    if (n < 0) break;
+    out.append(buffer, static_cast<size_t>(n));
   }
+  const int error = errno;
   close(fd);
-  return text;
+  errno = error;
+  return n >= 0;
 }
+
+// What one process directory tells: its program's name, nothing (a zombie,
+// a kernel thread, a process that has gone), or that it could not be read.
+enum class EntryRead { Named, Skipped, ShortOfResources };
+
+EntryRead Skipped(int error) { return ShortOfResources(error) ? EntryRead::ShortOfResources : EntryRead::Skipped; }
 
 // The state letter of /proc/<pid>/stat: the first field after the command
 // name, which is in parentheses and may itself hold blanks and parentheses.
-char ProcessState(const std::string& dir) {
-  const std::string stat = ReadProcessFile(dir + "/stat");
+EntryRead ProcessState(const std::string& dir, char& state) {
+  std::string stat;
+  if (!ReadWhole(dir + "/stat", stat)) return Skipped(errno);
   std::string::size_type close = stat.rfind(')');
-  if (close == std::string::npos || close + 2 >= stat.size()) return '?';
-  return stat[close + 2];
+  if (close == std::string::npos || close + 2 >= stat.size()) return EntryRead::Skipped;
+  state = stat[close + 2];
+  return EntryRead::Named;
 }
 
-std::string ExecutableName(const std::string& dir) {
+EntryRead ExecutableName(const std::string& dir, std::string& name) {
   char target[4096];
   ssize_t n = readlink((dir + "/exe").c_str(), target, sizeof target - 1);
   if (n > 0) {
@@ -66,33 +80,51 @@ std::string ExecutableName(const std::string& dir) {
     if (path.size() > kDeleted.size() && path.compare(path.size() - kDeleted.size(), kDeleted.size(), kDeleted) == 0) {
       path.resize(path.size() - kDeleted.size());
     }
-    return BaseName(path);
+    name = BaseName(path);
+    return EntryRead::Named;
   }
+  if (ShortOfResources(errno)) return EntryRead::ShortOfResources;
   // Another user's process: its first argument names the program.
-  const std::string arguments = ReadProcessFile(dir + "/cmdline");
-  return BaseName(arguments.substr(0, arguments.find('\0')));
+  std::string cmdline;
+  if (!ReadWhole(dir + "/cmdline", cmdline)) return Skipped(errno);
+  name = BaseName(cmdline.substr(0, cmdline.find('\0')));
+  return name.empty() ? EntryRead::Skipped : EntryRead::Named;  // a kernel thread has no arguments
 }
 
 }  // namespace
 
-std::vector<ProcessEntry> ListProcesses(const std::string& procRoot) {
+std::vector<ProcessEntry> ListProcesses(const std::string& procRoot, bool* complete) {
   std::vector<ProcessEntry> result;
+  bool whole = true;
   DIR* proc = opendir(procRoot.c_str());
-  if (proc == nullptr) return result;
-  while (dirent* entry = readdir(proc)) {
+  if (proc == nullptr) {
+    if (complete) *complete = false;
+    return result;
+  }
+  for (;;) {
+    errno = 0;
+    dirent* entry = readdir(proc);
+    if (entry == nullptr) {
+      whole = whole && errno == 0;
+      break;
+    }
     if (!AllDigits(entry->d_name)) continue;
     std::string dir = procRoot + "/" + entry->d_name;
-    char state = ProcessState(dir);
-    if (state == 'Z' || state == 'X' || state == '?') continue;
-    std::string name = ExecutableName(dir);
-    if (name.empty()) continue;  // kernel thread
+    char state = '?';
+    std::string name;
+    EntryRead read = ProcessState(dir, state);
+    if (read == EntryRead::Named && (state == 'Z' || state == 'X')) continue;
+    if (read == EntryRead::Named) read = ExecutableName(dir, name);
+    if (read == EntryRead::ShortOfResources) whole = false;
+    if (read != EntryRead::Named) continue;
     result.push_back({std::atoi(entry->d_name), std::move(name)});
   }
   closedir(proc);
+  if (complete) *complete = whole;
   return result;
 }
 
-std::vector<ProcessEntry> ListProcesses() { return ListProcesses("/proc"); }
+std::vector<ProcessEntry> ListProcesses(bool* complete) { return ListProcesses("/proc", complete); }
 
 bool SameExecutableName(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
@@ -103,12 +135,13 @@ bool SameExecutableName(std::string_view a, std::string_view b) {
   return true;
 }
 
-bool IsProgramRunning(std::string_view fileName) {
-  if (fileName.empty()) return false;
-  for (const ProcessEntry& process : ListProcesses()) {
-    if (SameExecutableName(process.executableName, fileName)) return true;
+ProgramState IsProgramRunning(std::string_view fileName) {
+  if (fileName.empty()) return ProgramState::NotRunning;
+  bool complete = true;
+  for (const ProcessEntry& process : ListProcesses(&complete)) {
+    if (SameExecutableName(process.executableName, fileName)) return ProgramState::Running;
   }
-  return false;
+  return complete ? ProgramState::NotRunning : ProgramState::Unknown;
 }
 
 namespace {

@@ -17,18 +17,29 @@ struct ProcessEntry {
 
 // Every live process whose program can be named: zombies and kernel threads
 // are left out. A process of another user whose executable link cannot be read
-// is named by the file name of its first argument.
-std::vector<ProcessEntry> ListProcesses();
+// is named by the file name of its first argument. `complete`, when given,
+// tells whether the list could be read whole: it cannot when the tree cannot
+// be opened, or when an entry cannot be read for want of descriptors or
+// memory (a process that ends meanwhile is just left out).
+std::vector<ProcessEntry> ListProcesses(bool* complete = nullptr);
 
 // Reads the /proc-like tree below `procRoot` (for tests).
-std::vector<ProcessEntry> ListProcesses(const std::string& procRoot);
+std::vector<ProcessEntry> ListProcesses(const std::string& procRoot, bool* complete = nullptr);
 
 // Whether two executable file names are the same, ignoring the case of ASCII
 // letters.
 bool SameExecutableName(std::string_view a, std::string_view b);
 
-// Whether any live process runs a program of that file name.
-bool IsProgramRunning(std::string_view fileName);
+enum class ProgramState {
+  Running,
+  NotRunning,
+  // Not found in a list that could not be read whole: it may run.
+  Unknown,
+};
+
+// Whether any live process runs a program of that file name. A caller must
+// not take Unknown for "it does not run".
+ProgramState IsProgramRunning(std::string_view fileName);
 
 struct StartResult {
   bool started = false;

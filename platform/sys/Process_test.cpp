@@ -1,6 +1,7 @@
 #include "platform/sys/Process.h"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -14,6 +15,7 @@ namespace fs = std::filesystem;
 using platform::sys::IsProgramRunning;
 using platform::sys::ListProcesses;
 using platform::sys::ProcessEntry;
+using platform::sys::ProgramState;
 using platform::sys::SameExecutableName;
 using platform::sys::StartProgram;
 
@@ -81,7 +83,13 @@ TEST_F(FakeProc, AProcessWhoseFilesOpenButCannotBeReadIsLeftOut) {
 }
 
 TEST_F(FakeProc, MissingTreeGivesNoProcesses) {
-  EXPECT_TRUE(ListProcesses((root_ / "absent").string()).empty());
+  bool complete = true;
+  EXPECT_TRUE(ListProcesses((root_ / "absent").string(), &complete).empty());
+  EXPECT_FALSE(complete);  // which is no proof that nothing runs
+  add(10, "x", 'S', "/usr/bin/x", "");
+  list();
+  EXPECT_EQ(ListProcesses(root_.string(), &complete).size(), 1u);
+  EXPECT_TRUE(complete);
 }
 
 TEST(ExecutableName, ComparisonIgnoresAsciiCaseOnly) {
@@ -97,12 +105,43 @@ TEST(ProcessList, FindsThisTestByItsFullExecutableName) {
   ASSERT_GT(n, 0);
   std::string name = fs::path(std::string(self, static_cast<size_t>(n))).filename().string();
   ASSERT_GT(name.size(), 15u);  // longer than the kernel's command name
-  EXPECT_TRUE(IsProgramRunning(name));
+  EXPECT_EQ(IsProgramRunning(name), ProgramState::Running);
   std::string upper = name;
   std::transform(upper.begin(), upper.end(), upper.begin(), [](unsigned char c) { return std::toupper(c); });
-  EXPECT_TRUE(IsProgramRunning(upper));
-  EXPECT_FALSE(IsProgramRunning(name.substr(0, 15)));
-  EXPECT_FALSE(IsProgramRunning(""));
+  EXPECT_EQ(IsProgramRunning(upper), ProgramState::Running);
+  EXPECT_EQ(IsProgramRunning(name.substr(0, 15)), ProgramState::NotRunning);
+  EXPECT_EQ(IsProgramRunning(""), ProgramState::NotRunning);
+}
+
+// Without a free descriptor the process list cannot be read: the answer is
+// "not known", never "not running", whether the folder itself or only its
+// entries cannot be opened.
+TEST(ProcessList, WithoutFreeDescriptorsTheAnswerIsUnknown) {
+  char path[4096];
+  ssize_t n = readlink("/proc/self/exe", path, sizeof path - 1);
+  ASSERT_GT(n, 0);
+  const std::string name = fs::path(std::string(path, static_cast<size_t>(n))).filename().string();
+  rlimit saved{};
+  ASSERT_EQ(getrlimit(RLIMIT_NOFILE, &saved), 0);
+  rlimit low = saved;
+  low.rlim_cur = std::min<rlim_t>(saved.rlim_cur, 256);
+  ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &low), 0);
+  for (int free : {0, 1}) {
+    std::vector<int> taken;
+    for (int fd; (fd = dup(0)) >= 0;) taken.push_back(fd);
+    ASSERT_EQ(errno, EMFILE);
+    for (int i = 0; i < free; ++i) {
+      close(taken.back());
+      taken.pop_back();
+    }
+    const ProgramState self = IsProgramRunning(name);
+    const ProgramState absent = IsProgramRunning("no-such-program");
+    for (int fd : taken) close(fd);
+    EXPECT_EQ(self, ProgramState::Unknown) << free;
+    EXPECT_EQ(absent, ProgramState::Unknown) << free;
+  }
+  ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &saved), 0);
+  EXPECT_EQ(IsProgramRunning("no-such-program"), ProgramState::NotRunning);
 }
 
 // Runs `path` with `args`, its standard output captured until it ends.

@@ -1,18 +1,25 @@
 #include "tools/datfile/DemoSprites.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
+#include <functional>
+#include <initializer_list>
 
 #include "tools/datfile/TestWorld.h"
+#include "tools/datfile/Theme.h"
+#include "tools/game/DemoMarket.h"
 
 namespace tools::gfx {
 
 namespace {
 
 namespace w = dat::world;
+namespace m = game::demo_market;
 
-constexpr Rgb KEY{255, 0, 255};
+constexpr Rgb KEY = SKIN_BACKGROUND;
+constexpr double PI = 3.14159265358979;
 
 // Which sprite of which entry is being painted.
 struct TPiece {
@@ -31,347 +38,1035 @@ uint32_t Hash(uint32_t a, uint32_t b, uint32_t c = 0) {
   return h;
 }
 
-uint8_t Channel(int v) { return static_cast<uint8_t>(std::clamp(v, 0, 255)); }
+// A number from 0 to 1 for (a, b, c).
+double Noise(uint32_t a, uint32_t b, uint32_t c = 0) { return (Hash(a, b, c) % 1000) / 999.0; }
 
-Rgb Shade(Rgb c, int d) { return Rgb{Channel(c.R + d), Channel(c.G + d), Channel(c.B + d)}; }
+// ---------------------------------------------------------------------------
+// Colours and paths.
 
-// A textured fill: every pixel the base colour moved by up to Spread.
-void Texture(Image& I, Rgb Base, int Spread, uint32_t Seed) {
-  for (int y = 0; y < 32; ++y)
-    for (int x = 0; x < 32; ++x)
-      I.Put(x, y, Shade(Base, static_cast<int>(Hash(x, y, Seed) % (2 * Spread + 1)) - Spread));
+struct Col {
+  double R, G, B;
+};
+constexpr Col C8(int R, int G, int B) { return {R / 255.0, G / 255.0, B / 255.0}; }
+Col Lighter(Col K, double T) { return {K.R + (1 - K.R) * T, K.G + (1 - K.G) * T, K.B + (1 - K.B) * T}; }
+Col Darker(Col K, double T) { return {K.R * (1 - T), K.G * (1 - T), K.B * (1 - T)}; }
+
+constexpr Col OUTLINE = C8(34, 26, 20);
+constexpr Col WOOD = C8(138, 92, 50);
+constexpr Col WOOD_DARK = C8(92, 58, 30);
+constexpr Col IRON = C8(150, 154, 160);
+constexpr Col STEEL = C8(200, 206, 214);
+constexpr Col BRASS = C8(214, 170, 70);
+constexpr Col GOLD = C8(240, 196, 60);
+constexpr Col PARCHMENT = C8(236, 222, 184);
+constexpr Col SKIN = C8(236, 190, 152);
+constexpr Col EYES = C8(40, 30, 30);
+constexpr Col FLAME = C8(255, 150, 30);
+// The greys of an outfit's parts that the client recolours: the recoloured
+// pixel keeps their brightness.
+constexpr Col CLOTH = C8(246, 246, 246);
+
+void Source(cairo_t* C, Col K, double A = 1) { cairo_set_source_rgba(C, K.R, K.G, K.B, A); }
+
+void Oval(cairo_t* C, double X, double Y, double RX, double RY) {
+  cairo_save(C);
+  cairo_translate(C, X, Y);
+  cairo_scale(C, RX, RY);
+  cairo_new_sub_path(C);
+  cairo_arc(C, 0, 0, 1, 0, 2 * PI);
+  cairo_restore(C);
 }
 
-void Disc(Image& I, double cx, double cy, double r, Rgb c) {
-  for (int y = 0; y < I.Height; ++y)
-    for (int x = 0; x < I.Width; ++x)
-      if ((x + 0.5 - cx) * (x + 0.5 - cx) + (y + 0.5 - cy) * (y + 0.5 - cy) <= r * r) I.Put(x, y, c);
+void Round(cairo_t* C, double X, double Y, double W, double H, double R) {
+  R = std::min({R, W / 2, H / 2});
+  cairo_new_sub_path(C);
+  cairo_arc(C, X + W - R, Y + R, R, -PI / 2, 0);
+  cairo_arc(C, X + W - R, Y + H - R, R, 0, PI / 2);
+  cairo_arc(C, X + R, Y + H - R, R, PI / 2, PI);
+  cairo_arc(C, X + R, Y + R, R, PI, 3 * PI / 2);
+  cairo_close_path(C);
 }
 
-void Ellipse(Image& I, double cx, double cy, double rx, double ry, Rgb c) {
-  for (int y = 0; y < I.Height; ++y)
-    for (int x = 0; x < I.Width; ++x) {
-      const double dx = (x + 0.5 - cx) / rx, dy = (y + 0.5 - cy) / ry;
-      if (dx * dx + dy * dy <= 1.0) I.Put(x, y, c);
+void Poly(cairo_t* C, std::initializer_list<double> P, bool Closed = true) {
+  const double* V = P.begin();
+  cairo_move_to(C, V[0], V[1]);
+  for (size_t I = 2; I + 1 < P.size(); I += 2) cairo_line_to(C, V[I], V[I + 1]);
+  if (Closed) cairo_close_path(C);
+}
+
+// Fills the path with Fill (lit from the top left when Shade is above 0:
+// Shade darkens its bottom right) and outlines it.
+void Solid(cairo_t* C, Col Fill, double Shade = 0.25, Col Edge = OUTLINE, double Width = 1) {
+  double X0, Y0, X1, Y1;
+  cairo_fill_extents(C, &X0, &Y0, &X1, &Y1);
+  if (Shade > 0) {
+    cairo_pattern_t* P = cairo_pattern_create_linear(X0, Y0, X1, Y1);
+    const Col Light = Lighter(Fill, Shade * 0.6), Dark = Darker(Fill, Shade);
+    cairo_pattern_add_color_stop_rgb(P, 0, Light.R, Light.G, Light.B);
+    cairo_pattern_add_color_stop_rgb(P, 1, Dark.R, Dark.G, Dark.B);
+    cairo_set_source(C, P);
+    cairo_fill_preserve(C);
+    cairo_pattern_destroy(P);
+  } else {
+    Source(C, Fill);
+    cairo_fill_preserve(C);
+  }
+  if (Width > 0) {
+    Source(C, Edge);
+    cairo_set_line_width(C, Width);
+    cairo_stroke(C);
+  } else {
+    cairo_new_path(C);
+  }
+}
+
+// Fills the path without an outline.
+void Flat(cairo_t* C, Col Fill, double Alpha = 1) {
+  Source(C, Fill, Alpha);
+  cairo_fill(C);
+}
+
+void Stroke(cairo_t* C, Col K, double Width, double Alpha = 1) {
+  Source(C, K, Alpha);
+  cairo_set_line_width(C, Width);
+  cairo_set_line_cap(C, CAIRO_LINE_CAP_ROUND);
+  cairo_set_line_join(C, CAIRO_LINE_JOIN_ROUND);
+  cairo_stroke(C);
+}
+
+void Segment(cairo_t* C, double X0, double Y0, double X1, double Y1, Col K, double Width, double Alpha = 1) {
+  cairo_move_to(C, X0, Y0);
+  cairo_line_to(C, X1, Y1);
+  Stroke(C, K, Width, Alpha);
+}
+
+// A flame whose sway follows the phase.
+void Flame(cairo_t* C, double X, double Y, double Size, int Phase) {
+  const double Sway = (Phase % 3 - 1) * 0.9 * Size / 5;
+  const auto Tongue = [&](double S, Col K) {
+    cairo_move_to(C, X - S * 0.55, Y);
+    cairo_curve_to(C, X - S * 0.6, Y - S * 0.7, X + Sway, Y - S * 1.1, X + Sway * 1.6, Y - S * 1.8);
+    cairo_curve_to(C, X + S * 0.2, Y - S * 1.0, X + S * 0.7, Y - S * 0.6, X + S * 0.55, Y);
+    cairo_arc(C, X, Y, S * 0.55, 0, PI);
+    cairo_close_path(C);
+    Flat(C, K);
+  };
+  Tongue(Size, C8(214, 70, 20));
+  Tongue(Size * 0.72, FLAME);
+  Tongue(Size * 0.4, C8(255, 236, 150));
+}
+
+// ---------------------------------------------------------------------------
+// Grounds: opaque tiles that repeat without a seam.
+
+void Grass(cairo_t* C) {
+  cairo_rectangle(C, 0, 0, 32, 32);
+  Flat(C, C8(76, 136, 54));
+  for (int i = 0; i < 26; ++i) {
+    const double X = Noise(i, 1) * 32, Y = Noise(i, 2) * 32, R = 2 + Noise(i, 3) * 3;
+    for (int dx = -32; dx <= 32; dx += 32)
+      for (int dy = -32; dy <= 32; dy += 32) {
+        Oval(C, X + dx, Y + dy, R * 1.3, R);
+        Flat(C, Noise(i, 4) < 0.5 ? C8(66, 124, 46) : C8(88, 150, 62), 0.8);
+      }
+  }
+  for (int i = 0; i < 34; ++i) {
+    const double X = Noise(i, 5) * 32, Y = Noise(i, 6) * 32, Lean = (Noise(i, 7) - 0.5) * 3;
+    const Col K = Noise(i, 8) < 0.5 ? C8(52, 102, 38) : C8(118, 176, 80);
+    for (int dx = -32; dx <= 32; dx += 32)
+      for (int dy = -32; dy <= 32; dy += 32) Segment(C, X + dx, Y + dy, X + dx + Lean, Y + dy - 3, K, 1);
+  }
+}
+
+void StoneFloor(cairo_t* C) {
+  cairo_rectangle(C, 0, 0, 32, 32);
+  Flat(C, C8(104, 98, 90));
+  // Two rows of flagstones, the second shifted by half a stone.
+  for (int Row = 0; Row < 2; ++Row)
+    for (int Stone = -1; Stone < 2; ++Stone) {
+      const double X = Stone * 16 + Row * 8, Y = Row * 16;
+      const double Tint = Noise(Row, Stone + 1) * 0.16 - 0.08;
+      Round(C, X + 1, Y + 1, 15, 15, 2.5);
+      const Col Base = C8(166, 160, 148);
+      Solid(C, Tint > 0 ? Lighter(Base, Tint) : Darker(Base, -Tint), 0.22, C8(118, 112, 102), 1);
+      Segment(C, X + 3, Y + 3.5, X + 12, Y + 3.5, C8(196, 190, 178), 1, 0.6);
+    }
+  for (int i = 0; i < 6; ++i) {
+    cairo_rectangle(C, Noise(i, 9) * 30, Noise(i, 10) * 30, 1, 1);
+    Flat(C, C8(128, 122, 112));
+  }
+}
+
+void Water(cairo_t* C, int Phase) {
+  cairo_pattern_t* P = cairo_pattern_create_linear(0, 0, 0, 32);
+  cairo_pattern_add_color_stop_rgb(P, 0, 0.16, 0.38, 0.68);
+  cairo_pattern_add_color_stop_rgb(P, 0.5, 0.13, 0.33, 0.62);
+  cairo_pattern_add_color_stop_rgb(P, 1, 0.16, 0.38, 0.68);
+  cairo_set_source(C, P);
+  cairo_rectangle(C, 0, 0, 32, 32);
+  cairo_fill(C);
+  cairo_pattern_destroy(P);
+  // Wave crests drift by a quarter of their length each phase.
+  for (int Row = 0; Row < 4; ++Row) {
+    const double Y = 4 + Row * 8;
+    for (double X = -16; X < 40; X += 16) {
+      const double S = X + (Phase - 1) * 4 + (Row % 2) * 8;
+      cairo_move_to(C, S, Y + 1.5);
+      cairo_curve_to(C, S + 2.5, Y - 1, S + 5.5, Y - 1, S + 8, Y + 1.5);
+      Stroke(C, C8(140, 190, 240), 1.2, 0.85);
+    }
+  }
+}
+
+void Wall(cairo_t* C, int Id) {
+  cairo_rectangle(C, 0, 0, 32, 32);
+  Flat(C, C8(96, 84, 72));
+  for (int Row = 0; Row < 4; ++Row)
+    for (int Brick = -1; Brick < 3; ++Brick) {
+      const double X = Brick * 16 + (Row % 2) * 8, Y = Row * 8;
+      const double Tint = Noise(Row, Brick + 1, Id) * 0.2 - 0.1;
+      cairo_rectangle(C, X + 1, Y + 1, 14, 6);
+      const Col Base = C8(168, 92, 64);
+      Solid(C, Tint > 0 ? Lighter(Base, Tint) : Darker(Base, -Tint), 0.25, C8(120, 66, 46), 1);
     }
 }
 
-void Line(Image& I, double x0, double y0, double x1, double y1, double Width, Rgb c) {
-  const double dx = x1 - x0, dy = y1 - y0, Length2 = dx * dx + dy * dy;
-  for (int y = 0; y < I.Height; ++y)
-    for (int x = 0; x < I.Width; ++x) {
-      const double px = x + 0.5 - x0, py = y + 0.5 - y0;
-      const double t = Length2 > 0 ? std::clamp((px * dx + py * dy) / Length2, 0.0, 1.0) : 0.0;
-      const double ex = px - t * dx, ey = py - t * dy;
-      if (ex * ex + ey * ey <= Width * Width / 4) I.Put(x, y, c);
-    }
-}
-
-void Flame(Image& I, double cx, double cy, double Size, int Phase) {
-  const double Sway = (Phase % 3 - 1) * 1.2;
-  Ellipse(I, cx + Sway * 0.5, cy, Size * 0.55, Size, Rgb{230, 90, 20});
-  Ellipse(I, cx + Sway * 0.3, cy + Size * 0.25, Size * 0.35, Size * 0.65, Rgb{255, 190, 40});
-  Ellipse(I, cx, cy + Size * 0.45, Size * 0.18, Size * 0.35, Rgb{255, 250, 200});
+void Border(cairo_t* C) {
+  // Tufts of grass along the top edge.
+  for (int i = 0; i < 9; ++i) {
+    const double X = i * 3.8 + Noise(i, 11) * 2;
+    const double H = 4 + Noise(i, 12) * 4;
+    Poly(C, {X - 2.5, 0, X + 2.5, 0, X + 0.5 + Noise(i, 13) * 2 - 1, H});
+    Solid(C, C8(70, 128, 48), 0.2, C8(44, 86, 32), 0.8);
+  }
 }
 
 // ---------------------------------------------------------------------------
 // Objects.
 
-void PaintObject(Image& I, const TPiece& P) {
+void Coins(cairo_t* C, int Count, Col Face, Col Rim, bool Emblem) {
+  for (int i = 0; i < Count; ++i) {
+    const double X = 11 + (i % 3) * 5 + (i / 3) * 2.5, Y = 25 - (i / 3) * 4 - (i % 3 == 1) * 1;
+    Oval(C, X, Y + 1, 4.6, 2.6);
+    Solid(C, Rim, 0.1, OUTLINE, 0.8);
+    Oval(C, X, Y, 4.6, 2.6);
+    Solid(C, Face, 0.3, Darker(Rim, 0.3), 0.8);
+    if (Emblem) {
+      Oval(C, X, Y, 2, 1.1);
+      Stroke(C, Lighter(Face, 0.6), 0.8);
+    } else {
+      Segment(C, X - 2, Y - 0.5, X + 1.5, Y - 0.5, Lighter(Face, 0.7), 0.8);
+    }
+  }
+}
+
+void Arrows(cairo_t* C, int Count) {
+  for (int i = 0; i < Count; ++i) {
+    const double X = 9 + (i % 4) * 4 + (i / 4) * 2, Y = 27 - (i / 4) * 3;
+    Segment(C, X, Y, X + 12, Y - 12, WOOD_DARK, 2);
+    Segment(C, X, Y, X + 12, Y - 12, C8(176, 128, 72), 1);
+    Poly(C, {X + 14, Y - 14, X + 10.5, Y - 12.5, X + 12.5, Y - 10.5});
+    Solid(C, STEEL, 0.2, OUTLINE, 0.7);
+    Poly(C, {X - 1, Y + 1, X + 1, Y - 3, X + 3, Y - 1});
+    Solid(C, C8(236, 236, 226), 0.1, OUTLINE, 0.6);
+  }
+}
+
+// The fluid colours of the vial's and puddle's patterns.
+Col Fluid(int Pattern) {
+  static constexpr Col Fluids[8] = {C8(190, 210, 230), C8(50, 96, 220), C8(196, 36, 40), C8(130, 84, 40),
+                                    C8(66, 170, 62),  C8(232, 196, 60), C8(240, 240, 232), C8(150, 64, 184)};
+  return Fluids[Pattern % 8];
+}
+
+void Vial(cairo_t* C, int Pattern) {
+  // The fluid in the bulb, then the glass over it.
+  Oval(C, 16, 22, 6.5, 6.5);
+  Solid(C, C8(210, 226, 236), 0.1, OUTLINE, 1);
+  if (Pattern > 0) {
+    cairo_save(C);
+    Oval(C, 16, 22, 5.6, 5.6);
+    cairo_clip(C);
+    cairo_rectangle(C, 9, 20, 14, 9);
+    Flat(C, Fluid(Pattern));
+    cairo_restore(C);
+  }
+  Round(C, 14, 10, 4, 7, 1);
+  Solid(C, C8(210, 226, 236), 0.1, OUTLINE, 1);
+  Round(C, 13.5, 7.5, 5, 3, 1);
+  Solid(C, WOOD, 0.2);
+  Oval(C, 13.5, 20, 1.4, 2.2);
+  Flat(C, C8(255, 255, 255), 0.7);
+}
+
+void Puddle(cairo_t* C, int Pattern) {
+  const Col K = Fluid(Pattern);
+  cairo_move_to(C, 5, 21);
+  cairo_curve_to(C, 6, 15, 14, 14, 18, 16);
+  cairo_curve_to(C, 24, 13, 29, 17, 27, 22);
+  cairo_curve_to(C, 26, 27, 18, 28, 14, 26);
+  cairo_curve_to(C, 9, 28, 4, 26, 5, 21);
+  cairo_close_path(C);
+  Solid(C, K, 0.25, Darker(K, 0.45), 1);
+  Oval(C, 12, 19, 3, 1.2);
+  Flat(C, Lighter(K, 0.6), 0.8);
+}
+
+void Painting(cairo_t* C, int Pattern) {
+  const double X = 5 + (Pattern - 1) * 2, Y = 4;
+  cairo_rectangle(C, X, Y, 22, 18);
+  Solid(C, BRASS, 0.3);
+  cairo_rectangle(C, X + 3, Y + 3, 16, 12);
+  Flat(C, C8(126, 176, 222));
+  Poly(C, {X + 3, Y + 15, X + 8, Y + 9, X + 12, Y + 12, X + 15, Y + 8, X + 19, Y + 13, X + 19, Y + 15});
+  Flat(C, C8(76, 132, 70));
+  Oval(C, X + 15, Y + 6, 1.8, 1.8);
+  Flat(C, C8(252, 232, 130));
+}
+
+void Backpack(cairo_t* C) {
+  Round(C, 8, 10, 16, 19, 5);
+  Solid(C, C8(142, 92, 48), 0.3);
+  Round(C, 10, 20, 12, 7, 2);
+  Solid(C, C8(124, 78, 40), 0.2);
+  // The flap and its buckle, the carrying loop.
+  cairo_move_to(C, 8.5, 13);
+  cairo_curve_to(C, 10, 9, 22, 9, 23.5, 13);
+  cairo_line_to(C, 23.5, 18);
+  cairo_curve_to(C, 20, 20, 12, 20, 8.5, 18);
+  cairo_close_path(C);
+  Solid(C, C8(162, 108, 58), 0.3);
+  Round(C, 14.5, 16, 3, 3, 0.6);
+  Solid(C, BRASS, 0.2, OUTLINE, 0.7);
+  cairo_arc(C, 16, 9, 3.5, PI, 2 * PI);
+  Stroke(C, C8(96, 60, 30), 1.6);
+}
+
+void Chest(cairo_t* C) {
+  cairo_rectangle(C, 3.5, 14.5, 25, 14);
+  Solid(C, WOOD, 0.3);
+  // The rounded lid, the iron bands and the lock.
+  cairo_move_to(C, 3.5, 15);
+  cairo_curve_to(C, 3.5, 7, 28.5, 7, 28.5, 15);
+  cairo_close_path(C);
+  Solid(C, C8(158, 108, 60), 0.3);
+  for (double X : {7.5, 24.5}) {
+    cairo_rectangle(C, X - 1.5, 9.5, 3, 19);
+    Solid(C, IRON, 0.3, OUTLINE, 0.7);
+  }
+  Segment(C, 3.5, 15, 28.5, 15, OUTLINE, 1);
+  Round(C, 13.5, 13, 5, 6, 1);
+  Solid(C, GOLD, 0.3, OUTLINE, 0.8);
+  cairo_rectangle(C, 15.5, 15.5, 1, 2);
+  Flat(C, OUTLINE);
+}
+
+void Torch(cairo_t* C, int Phase) {
+  // A torch in a small iron stand.
+  Poly(C, {12, 29.5, 20, 29.5, 17.5, 26, 14.5, 26});
+  Solid(C, IRON, 0.3);
+  Round(C, 14.5, 13, 3, 14, 1);
+  Solid(C, WOOD, 0.35);
+  Round(C, 13.5, 12, 5, 3, 1);
+  Solid(C, C8(88, 72, 60), 0.2);
+  Flame(C, 16, 12.5, 4.2, Phase);
+}
+
+void Parcel(cairo_t* C) {
+  cairo_rectangle(C, 6.5, 12.5, 19, 15);
+  Solid(C, C8(204, 166, 108), 0.3);
+  Poly(C, {6.5, 12.5, 10.5, 8.5, 29.5, 8.5, 25.5, 12.5});
+  Solid(C, C8(222, 190, 134), 0.2);
+  Poly(C, {25.5, 12.5, 29.5, 8.5, 29.5, 23.5, 25.5, 27.5});
+  Solid(C, C8(170, 134, 82), 0.2);
+  Segment(C, 16, 12.5, 16, 27.5, C8(150, 56, 46), 1.6);
+  Segment(C, 16, 12.5, 20, 8.5, C8(150, 56, 46), 1.6);
+  Segment(C, 6.5, 20, 25.5, 20, C8(150, 56, 46), 1.6);
+}
+
+void Rope(cairo_t* C) {
+  for (int Ring = 0; Ring < 3; ++Ring) {
+    Oval(C, 16, 22 - Ring * 2.2, 9 - Ring * 1.6, 5 - Ring * 0.9);
+    Stroke(C, C8(96, 70, 38), 3);
+    Oval(C, 16, 22 - Ring * 2.2, 9 - Ring * 1.6, 5 - Ring * 0.9);
+    Stroke(C, C8(190, 150, 90), 1.6);
+  }
+  Segment(C, 23, 21, 27, 26, C8(190, 150, 90), 1.6);
+}
+
+// The tree: one 64 x 64 picture of which each sprite shows a quarter.
+void Tree(cairo_t* C) {
+  Poly(C, {29, 60, 30.5, 38, 35.5, 38, 37, 60});
+  Solid(C, C8(110, 72, 40), 0.35);
+  Segment(C, 33, 44, 40, 36, C8(110, 72, 40), 2.2);
+  Oval(C, 33, 26, 22, 19);
+  Solid(C, C8(38, 98, 40), 0.2, C8(22, 58, 26), 1.2);
+  for (int i = 0; i < 11; ++i) {
+    const double X = 18 + Noise(i, 14) * 30, Y = 14 + Noise(i, 15) * 22, R = 6 + Noise(i, 16) * 3;
+    Oval(C, X, Y, R, R * 0.9);
+    const double T = Noise(i, 17) * 0.3;
+    Solid(C, Lighter(C8(54, 126, 50), T), 0.35, C8(30, 80, 32), 0.8);
+  }
+  for (int i = 0; i < 10; ++i) {
+    Oval(C, 18 + Noise(i, 18) * 26, 12 + Noise(i, 19) * 18, 1.6, 1.2);
+    Flat(C, C8(128, 190, 96), 0.9);
+  }
+}
+
+void Blackboard(cairo_t* C) {
+  Segment(C, 7, 30, 9, 20, WOOD_DARK, 2);
+  Segment(C, 25, 30, 23, 20, WOOD_DARK, 2);
+  cairo_rectangle(C, 3.5, 5.5, 25, 17);
+  Solid(C, WOOD, 0.3);
+  cairo_rectangle(C, 6, 8, 20, 12);
+  Flat(C, C8(40, 74, 54));
+  for (int Line = 0; Line < 3; ++Line)
+    Segment(C, 8.5, 10.5 + Line * 3.5, 8.5 + 14 - Line * 4 - Noise(Line, 20) * 3, 10.5 + Line * 3.5,
+            C8(224, 232, 222), 0.9);
+}
+
+void Candle(cairo_t* C, int Phase) {
+  Oval(C, 16, 27, 7, 2.4);
+  Solid(C, BRASS, 0.3);
+  Round(C, 13, 15, 6, 12, 1.2);
+  Solid(C, C8(242, 234, 212), 0.2);
+  Oval(C, 16, 15.5, 3, 1);
+  Flat(C, C8(252, 248, 236));
+  Segment(C, 16, 15, 16, 13, OUTLINE, 0.8);
+  Flame(C, 16, 13, 2.8, Phase);
+}
+
+void Book(cairo_t* C) {
+  // The pages, then the cover with its title band.
+  Poly(C, {5, 21, 24, 25, 28, 19, 9, 15.5});
+  Solid(C, C8(244, 238, 220), 0.1);
+  Poly(C, {5, 19, 24, 23, 28, 17, 9, 13.5});
+  Solid(C, C8(150, 40, 44), 0.35);
+  Poly(C, {5, 19, 24, 23, 24, 25, 5, 21});
+  Solid(C, C8(110, 28, 32), 0.2);
+  Segment(C, 12, 16.5, 20.5, 18.2, GOLD, 1.2);
+}
+
+void GuestList(cairo_t* C) {
+  Round(C, 14.5, 16, 3, 14, 0.5);
+  Solid(C, WOOD_DARK, 0.3);
+  cairo_rectangle(C, 8.5, 3.5, 15, 17);
+  Solid(C, PARCHMENT, 0.25);
+  Segment(C, 8.5, 3.5, 23.5, 3.5, WOOD_DARK, 1.6);
+  for (int Row = 0; Row < 4; ++Row)
+    Segment(C, 11, 7.5 + Row * 3.4, 20.5 - (Row % 2) * 3, 7.5 + Row * 3.4, C8(70, 58, 46), 0.9);
+}
+
+void Depot(cairo_t* C) {
+  // A locker of dark wood with two doors, iron fittings and a brass plate.
+  cairo_rectangle(C, 3.5, 4.5, 25, 25);
+  Solid(C, C8(112, 74, 42), 0.3);
+  cairo_rectangle(C, 3.5, 4.5, 25, 3);
+  Solid(C, C8(136, 92, 52), 0.2);
+  for (double X : {5.5, 16.5}) {
+    cairo_rectangle(C, X, 9.5, 10, 18);
+    Solid(C, C8(132, 88, 50), 0.3, C8(70, 44, 24), 1);
+    for (double Y : {11.5, 24.5}) {
+      cairo_rectangle(C, X + (X < 10 ? 0 : 7), Y - 0.5, 3, 1.5);
+      Flat(C, IRON);
+    }
+  }
+  Oval(C, 14.5, 19, 0.9, 0.9);
+  Flat(C, BRASS);
+  Oval(C, 17.5, 19, 0.9, 0.9);
+  Flat(C, BRASS);
+  Round(C, 11, 5.5, 10, 2, 0.5);
+  Solid(C, BRASS, 0.2, OUTLINE, 0.6);
+}
+
+void Stand(cairo_t* C) {
+  // Two posts, a counter with wares, and a striped awning.
+  for (double X : {4.5, 26.5}) {
+    cairo_rectangle(C, X, 7, 2, 22);
+    Solid(C, WOOD_DARK, 0.2, OUTLINE, 0.8);
+  }
+  cairo_rectangle(C, 3.5, 19.5, 25, 9);
+  Solid(C, WOOD, 0.3);
+  Segment(C, 3.5, 22.5, 28.5, 22.5, WOOD_DARK, 0.8);
+  Oval(C, 10, 17.5, 2.6, 2.4);
+  Solid(C, C8(200, 56, 44), 0.3, OUTLINE, 0.7);
+  Round(C, 14.5, 14.5, 4, 5, 1);
+  Solid(C, C8(90, 150, 200), 0.3, OUTLINE, 0.7);
+  Oval(C, 22, 18, 2.8, 1.8);
+  Solid(C, GOLD, 0.3, OUTLINE, 0.7);
+  for (int Stripe = 0; Stripe < 6; ++Stripe) {
+    const double X = 2 + Stripe * 4.7;
+    Poly(C, {X, 3, X + 4.7, 3, X + 4.7, 9, X + 2.35, 10.5, X, 9});
+    Solid(C, Stripe % 2 == 0 ? C8(196, 48, 40) : C8(240, 228, 200), 0.15, OUTLINE, 0.6);
+  }
+  Segment(C, 2, 3, 30.2, 3, OUTLINE, 1);
+}
+
+void Sword(cairo_t* C) {
+  // Point to the upper right, hilt to the lower left.
+  Poly(C, {27.5, 4.5, 25, 10, 12.5, 22.5, 9.5, 19.5, 22, 7});
+  Solid(C, STEEL, 0.35);
+  Segment(C, 25.8, 6.2, 11.5, 20.5, C8(150, 158, 170), 0.8);
+  Poly(C, {6.5, 17, 8, 15.5, 16.5, 24, 15, 25.5});
+  Solid(C, GOLD, 0.3);
+  Segment(C, 10, 22, 6, 26, C8(100, 60, 32), 2.6);
+  Oval(C, 5, 27, 1.8, 1.8);
+  Solid(C, GOLD, 0.3, OUTLINE, 0.7);
+}
+
+void Axe(cairo_t* C) {
+  Segment(C, 6, 29, 22, 7, OUTLINE, 3.4);
+  Segment(C, 6, 29, 22, 7, C8(150, 104, 58), 2);
+  // Two broad crescent blades on either side of the head.
+  for (int Side : {-1, 1}) {
+    const double X = 20 + Side * 2, Y = 9.5 + Side * 1.5;
+    cairo_move_to(C, X, Y - Side * 3.5);
+    cairo_curve_to(C, X + Side * 6, Y - Side * 7, X + Side * 11, Y + Side * 1, X + Side * 8, Y + Side * 7);
+    cairo_curve_to(C, X + Side * 6, Y + Side * 4, X + Side * 3, Y + Side * 2, X, Y + Side * 3);
+    cairo_close_path(C);
+    Solid(C, STEEL, 0.35);
+  }
+  Round(C, 18, 6.5, 4.5, 5, 1);
+  Solid(C, IRON, 0.2, OUTLINE, 0.8);
+}
+
+void Helmet(cairo_t* C) {
+  cairo_move_to(C, 5.5, 25);
+  cairo_curve_to(C, 5, 9, 27, 9, 26.5, 25);
+  cairo_close_path(C);
+  Solid(C, IRON, 0.4);
+  Round(C, 5, 22, 22, 4, 1.5);
+  Solid(C, C8(128, 132, 140), 0.3);
+  Round(C, 14.5, 14, 3, 12, 1);
+  Solid(C, C8(176, 180, 188), 0.3);
+  for (double X : {8.5, 23.5}) {
+    Oval(C, X, 24, 0.8, 0.8);
+    Flat(C, C8(230, 230, 236));
+  }
+  cairo_move_to(C, 10, 15);
+  cairo_curve_to(C, 11, 11.5, 14, 10.5, 16, 10.5);
+  Stroke(C, C8(236, 238, 244), 1.2, 0.8);
+}
+
+void Potion(cairo_t* C) {
+  Oval(C, 16, 22, 7, 7);
+  Solid(C, C8(210, 40, 46), 0.4);
+  Round(C, 13.5, 9, 5, 8, 1.2);
+  Solid(C, C8(200, 36, 42), 0.3);
+  Round(C, 12.5, 6.5, 7, 3, 1);
+  Solid(C, WOOD, 0.2);
+  Oval(C, 13, 19.5, 1.6, 2.4);
+  Flat(C, C8(255, 210, 210), 0.8);
+}
+
+void Wand(cairo_t* C) {
+  Segment(C, 7, 26, 22, 9, OUTLINE, 3);
+  Segment(C, 7, 26, 22, 9, C8(104, 64, 40), 1.6);
+  Segment(C, 9.5, 23.2, 11.5, 21, GOLD, 2.2);
+  // The ember at its tip, glowing.
+  cairo_pattern_t* P = cairo_pattern_create_radial(23.5, 7.5, 0, 23.5, 7.5, 6);
+  cairo_pattern_add_color_stop_rgba(P, 0, 1, 0.95, 0.6, 1);
+  cairo_pattern_add_color_stop_rgba(P, 0.45, 1, 0.5, 0.1, 0.9);
+  cairo_pattern_add_color_stop_rgba(P, 1, 0.8, 0.2, 0, 0);
+  cairo_set_source(C, P);
+  Oval(C, 23.5, 7.5, 6, 6);
+  cairo_fill(C);
+  cairo_pattern_destroy(P);
+}
+
+void ChainArmor(cairo_t* C) {
+  Poly(C, {9, 5, 13, 7, 19, 7, 23, 5, 29, 10, 26, 15, 24, 13, 24, 28, 8, 28, 8, 13, 6, 15, 3, 10});
+  Solid(C, C8(156, 160, 166), 0.35);
+  // The rings of the mail.
+  cairo_save(C);
+  Poly(C, {9, 5, 13, 7, 19, 7, 23, 5, 29, 10, 26, 15, 24, 13, 24, 28, 8, 28, 8, 13, 6, 15, 3, 10});
+  cairo_clip(C);
+  for (int Row = 0; Row < 12; ++Row)
+    for (int Ring = 0; Ring < 14; ++Ring) {
+      Oval(C, 3 + Ring * 2 + (Row % 2), 6 + Row * 2, 1, 0.8);
+      Stroke(C, C8(96, 100, 108), 0.5);
+    }
+  cairo_restore(C);
+  cairo_move_to(C, 13, 7);
+  cairo_curve_to(C, 14, 10, 18, 10, 19, 7);
+  Stroke(C, OUTLINE, 1);
+}
+
+void StoreCoins(cairo_t* C) {
+  Coins(C, 5, C8(120, 196, 220), C8(60, 110, 150), true);
+}
+
+// Paints the object type's sprite; false for types the demo does not know.
+bool PaintObject(cairo_t* C, const TPiece& P) {
   const int Pattern = (P.PatternY - 1) * 4 + P.PatternX - 1;  // 0-based pattern index
   switch (P.Id) {
-    case w::Grass:
-      Texture(I, Rgb{70, 138, 52}, 14, 1);
-      for (int i = 0; i < 14; ++i) {
-        const int x = static_cast<int>(Hash(i, 7) % 31), y = static_cast<int>(Hash(i, 9) % 30);
-        I.Put(x, y, Rgb{46, 104, 36});
-        I.Put(x, y + 1, Rgb{52, 112, 40});
-        I.Put(x + 1, y, Rgb{110, 176, 80});
-      }
-      break;
-    case w::StoneFloor:
-      Texture(I, Rgb{152, 148, 138}, 10, 2);
-      for (int i = 0; i < 32; ++i) {
-        I.Put(i, 15, Rgb{104, 100, 94});
-        I.Put(i, 31, Rgb{104, 100, 94});
-        I.Put(i < 16 ? 7 : 23, i, Rgb{104, 100, 94});
-      }
-      break;
-    case w::Water: {
-      Texture(I, Rgb{38, 88, 168}, 6, 3);
-      for (int x = 0; x < 32; ++x)
-        for (int Row = 0; Row < 4; ++Row) {
-          const double y = 4 + Row * 8 + 1.8 * std::sin((x + P.Phase * 4 + Row * 11) * 3.14159 / 8);
-          I.Put(x, static_cast<int>(y), Rgb{120, 170, 230});
-        }
-      break;
-    }
+    case w::Grass: Grass(C); break;
+    case w::StoneFloor: StoneFloor(C); break;
+    case w::Water: Water(C, P.Phase); break;
     case w::WallHook1:
-    case w::WallHook2:
-      I.Fill(0, 0, 32, 32, Rgb{196, 186, 164});
-      for (int Row = 0; Row < 4; ++Row)
-        for (int Brick = -1; Brick < 3; ++Brick) {
-          const int x = Brick * 16 + (Row % 2) * 8 + 1, y = Row * 8 + 1;
-          const Rgb c = Shade(Rgb{150, 72, 52}, static_cast<int>(Hash(Row, Brick, P.Id) % 30) - 15);
-          I.Fill(std::max(x, 0), y, std::min(x + 14, 32) - std::max(x, 0), 6, c);
-        }
-      break;
-    case w::Border:
-      for (int x = 0; x < 32; ++x) {
-        const int Height = 3 + static_cast<int>(Hash(x, 5) % 4);
-        for (int y = 0; y < Height; ++y) I.Put(x, y, Rgb{40, 96, 34});
-      }
-      break;
-    case w::GoldCoin:
-    case w::Arrow: {
-      const int Count = std::min(Pattern + 1, 7);
-      for (int i = 0; i < Count; ++i) {
-        const double x = 10 + (i % 3) * 6 + (i / 3) * 3, y = 22 - (i / 3) * 5;
-        if (P.Id == w::GoldCoin) {
-          Disc(I, x, y, 4.2, Rgb{168, 120, 20});
-          Disc(I, x - 0.5, y - 0.5, 3.2, Rgb{240, 200, 60});
-        } else {
-          Line(I, x - 5, y + 5, x + 5, y - 5, 1.6, Rgb{130, 90, 50});
-          Line(I, x + 3, y - 3, x + 6, y - 6, 2.6, Rgb{200, 200, 210});
-        }
-      }
-      break;
-    }
-    case w::Vial:
-    case w::Puddle: {
-      static constexpr Rgb Fluids[8] = {{200, 200, 220}, {40, 80, 220}, {200, 40, 40}, {130, 80, 40},
-                                        {60, 170, 60},   {230, 200, 60}, {240, 240, 240}, {150, 60, 180}};
-      const Rgb Fluid = Fluids[Pattern % 8];
-      if (P.Id == w::Puddle) {
-        Ellipse(I, 16, 20, 12, 7, Shade(Fluid, -40));
-        Ellipse(I, 15, 19, 10, 5, Fluid);
-      } else {
-        Ellipse(I, 20, 22, 6, 7, Rgb{180, 200, 210});
-        Ellipse(I, 20, 24, 4.5, 4.5, Fluid);
-        I.Fill(18, 11, 4, 6, Rgb{180, 200, 210});
-        I.Fill(17, 9, 6, 2, Rgb{120, 80, 50});
-      }
-      break;
-    }
-    case w::Picture:
-      I.Fill(6, 6, 22, 18, Rgb{170, 130, 40});
-      I.Fill(8, 8, 18, 14, Rgb{120, 170, 220});
-      I.Fill(8, 16, 18, 6, Rgb{80, 140, 70});
-      Disc(I, 21, 11, 2.5, Rgb{250, 230, 120});
-      break;
-    case w::Backpack:
-      Ellipse(I, 18, 21, 8, 9, Rgb{120, 76, 40});
-      Ellipse(I, 18, 16, 7, 4, Rgb{146, 96, 52});
-      Line(I, 12, 12, 18, 6, 2, Rgb{90, 56, 30});
-      break;
-    case w::Chest:
-      I.Fill(5, 12, 24, 16, Rgb{130, 84, 40});
-      I.Fill(5, 12, 24, 5, Rgb{154, 104, 52});
-      I.Fill(5, 17, 24, 1, Rgb{70, 44, 20});
-      I.Fill(15, 16, 4, 4, Rgb{220, 190, 70});
-      break;
-    case w::Torch:
-      Line(I, 20, 28, 17, 14, 3, Rgb{110, 70, 36});
-      Flame(I, 16.5, 10, 5, P.Phase);
-      break;
-    case w::Parcel:
-      I.Fill(8, 12, 18, 15, Rgb{196, 160, 100});
-      I.Fill(16, 12, 2, 15, Rgb{150, 60, 50});
-      I.Fill(8, 18, 18, 2, Rgb{150, 60, 50});
-      break;
-    case w::Rope:
-      for (int r = 0; r < 3; ++r) {
-        Disc(I, 18, 21, 8.5 - r * 2.5, Rgb{170, 130, 70});
-        Disc(I, 18, 21, 7 - r * 2.5, KEY);
-      }
-      break;
+    case w::WallHook2: Wall(C, P.Id); break;
+    case w::Border: Border(C); break;
+    case w::GoldCoin: Coins(C, std::min(Pattern + 1, 7), GOLD, C8(170, 120, 30), false); break;
+    case w::Arrow: Arrows(C, std::min(Pattern + 1, 7)); break;
+    case w::Vial: Vial(C, Pattern); break;
+    case w::Puddle: Puddle(C, Pattern); break;
+    case w::Picture: Painting(C, P.PatternX); break;
+    case w::Backpack: Backpack(C); break;
+    case w::Chest: Chest(C); break;
+    case w::Torch: Torch(C, P.Phase); break;
+    case w::Parcel: Parcel(C); break;
+    case w::Rope: Rope(C); break;
     case w::Tree: {
-      // One 64 x 64 picture; tile (x, y) lies x - 1 tiles left and y - 1
-      // tiles up from the bottom-right quarter.
-      Image Whole(64, 64, KEY);
-      Whole.Fill(29, 40, 7, 22, Rgb{98, 64, 36});
-      Disc(Whole, 32, 27, 21, Rgb{30, 92, 34});
-      for (int i = 0; i < 9; ++i)
-        Disc(Whole, 20 + static_cast<int>(Hash(i, 1) % 24), 14 + static_cast<int>(Hash(i, 2) % 24), 6,
-             Shade(Rgb{48, 124, 44}, static_cast<int>(Hash(i, 3) % 30) - 10));
-      const int Left = 32 * (2 - P.X), Top = 32 * (2 - P.Y);
-      for (int y = 0; y < 32; ++y)
-        for (int x = 0; x < 32; ++x) I.Put(x, y, Whole.At(Left + x, Top + y));
+      // Tile (x, y) lies x - 1 tiles left and y - 1 tiles up from the
+      // bottom-right quarter.
+      cairo_translate(C, -32.0 * (2 - P.X), -32.0 * (2 - P.Y));
+      Tree(C);
       break;
     }
-    case w::Blackboard:
-      I.Fill(4, 6, 26, 18, Rgb{110, 76, 40});
-      I.Fill(6, 8, 22, 14, Rgb{36, 70, 48});
-      Line(I, 9, 12, 22, 12, 1, Rgb{220, 230, 220});
-      Line(I, 9, 16, 18, 16, 1, Rgb{220, 230, 220});
-      break;
-    case w::Candle:
-      I.Fill(14, 16, 5, 12, Rgb{236, 230, 210});
-      Flame(I, 16.5, 12, 3.5, P.Phase);
-      break;
-    case w::Book:
-      I.Fill(7, 10, 20, 16, Rgb{120, 36, 40});
-      I.Fill(9, 12, 16, 12, Rgb{150, 52, 54});
-      I.Fill(7, 24, 20, 2, Rgb{236, 226, 200});
-      Line(I, 12, 16, 22, 16, 1, Rgb{220, 190, 90});
-      break;
-    case w::GuestList:
-      I.Fill(9, 5, 16, 23, Rgb{226, 214, 178});
-      I.Fill(9, 5, 16, 2, Rgb{170, 140, 90});
-      for (int Row = 0; Row < 5; ++Row) Line(I, 12, 10 + 3 * Row, 21 - (Row % 2) * 3, 10 + 3 * Row, 1, Rgb{60, 50, 40});
-      break;
-    default:
-      I.Fill(4, 4, 24, 24, Shade(Rgb{120, 120, 160}, static_cast<int>(Hash(P.Id, 0) % 80) - 40));
-      break;
+    case w::Blackboard: Blackboard(C); break;
+    case w::Candle: Candle(C, P.Phase); break;
+    case w::Book: Book(C); break;
+    case w::GuestList: GuestList(C); break;
+    case m::Depot: Depot(C); break;
+    case m::Stand: Stand(C); break;
+    case m::Sword: Sword(C); break;
+    case m::Axe: Axe(C); break;
+    case m::Helmet: Helmet(C); break;
+    case m::Potion: Potion(C); break;
+    case m::Wand: Wand(C); break;
+    case m::Armor: ChainArmor(C); break;
+    case m::Coins: StoreCoins(C); break;
+    default: return false;
   }
+  return true;
 }
 
 // ---------------------------------------------------------------------------
-// Outfits. Layer 1 is the figure, drawn in greys where the outfit colours
-// go; layer 2 marks those parts: yellow the head, red the body, green the
-// legs, blue the feet.
+// Outfits. A person is drawn in parts; layer 2 marks the parts whose colours
+// the outfit chooses: yellow the head (hair, hat), red the body (shirt,
+// sleeves, cape), green the legs, blue the feet. Skin and eyes keep their
+// colours.
 
-void PaintHuman(Image& I, const TPiece& P) {
+constexpr Rgb MASK_HEAD{255, 255, 0}, MASK_BODY{255, 0, 0}, MASK_LEGS{0, 255, 0}, MASK_FEET{0, 0, 255};
+
+struct TPart {
+  std::function<void(cairo_t*)> Draw;
+  Rgb Mask;  // KEY: not recoloured
+};
+
+// The person's parts for a piece: its direction, walking phase, add-on row
+// and whether it rides.
+std::vector<TPart> PersonParts(const TPiece& P) {
   const int Direction = P.PatternX - 1;  // 0 north, 1 east, 2 south, 3 west
-  const int Lift = P.PatternZ == 2 ? -6 : 0;  // mounted
-  const bool Walking = P.Group == 1;
-  const int Step = Walking ? (P.Phase % 4 < 2 ? 2 : -2) : 0;
-  const bool MaskLayer = P.Layer == 2;
-  const Rgb Skin{232, 188, 150}, Dark{40, 36, 32};
-  Image& Out = I;
-  // Layer 1 draws the figure, layer 2 the mask over the same parts.
-  const auto Fill = [&](int x, int y, int wd, int ht, Rgb Grey, Rgb Mask) {
-    Out.Fill(x, y + Lift, wd, ht, MaskLayer ? Mask : Grey);
-  };
-  const auto Round = [&](double cx, double cy, double r, Rgb Grey, Rgb Mask) {
-    Disc(Out, cx, cy + Lift, r, MaskLayer ? Mask : Grey);
-  };
-  const Rgb Yellow{255, 255, 0}, Red{255, 0, 0}, Green{0, 255, 0}, Blue{0, 0, 255};
-  switch (P.PatternY) {
-    case 1: {
-      // Legs and feet.
-      Fill(12 + (Direction % 2 ? Step : 0), 22 - (Direction % 2 ? 0 : Step > 0 ? 1 : 0), 3, 6, Rgb{170, 170, 170},
-           Green);
-      Fill(17 - (Direction % 2 ? Step : 0), 22 - (Direction % 2 ? 0 : Step < 0 ? 1 : 0), 3, 6, Rgb{170, 170, 170},
-           Green);
-      Fill(11 + (Direction % 2 ? Step : 0), 28, 4, 2, Rgb{110, 110, 110}, Blue);
-      Fill(17 - (Direction % 2 ? Step : 0), 28, 4, 2, Rgb{110, 110, 110}, Blue);
-      // Body and arms.
-      Fill(10, 12, 12, 11, Rgb{200, 200, 200}, Red);
-      Fill(8, 13, 2, 8, Rgb{200, 200, 200}, Red);
-      Fill(22, 13, 2, 8, Rgb{200, 200, 200}, Red);
-      if (!MaskLayer) {
-        Out.Fill(8, 21 + Lift, 2, 2, Skin);
-        Out.Fill(22, 21 + Lift, 2, 2, Skin);
+  const bool Side = Direction == 1 || Direction == 3;
+  const double Facing = Direction == 1 ? 1 : Direction == 3 ? -1 : 0;
+  const bool Mounted = P.PatternZ == 2;
+  const bool Walking = P.Group == 1 && !Mounted;
+  // The stride swings from -1 to 1 over the eight walking phases.
+  const double Stride = Walking ? std::sin(2 * PI * (P.Phase - 1) / 8) : 0;
+  // The rider sits: the upper body two pixels up, the legs astride.
+  const double Lift = Mounted ? -2 : 0;
+  std::vector<TPart> Parts;
+  const auto Add = [&](Rgb Mask, std::function<void(cairo_t*)> Draw) { Parts.push_back({std::move(Draw), Mask}); };
+  const auto Cloth = [](cairo_t* C) { Solid(C, CLOTH, 0.3, C8(44, 44, 44), 1); };
+
+  if (P.PatternY == 2) {
+    // First add-on: a brimmed hat.
+    Add(MASK_HEAD, [=](cairo_t* C) {
+      Oval(C, 16 + Facing * 0.5, 8 + Lift, 8, 2.2);
+      Cloth(C);
+      cairo_move_to(C, 11.5 + Facing * 0.5, 8 + Lift);
+      cairo_curve_to(C, 11.5 + Facing * 0.5, 2.5 + Lift, 20.5 + Facing * 0.5, 2.5 + Lift, 20.5 + Facing * 0.5,
+                     8 + Lift);
+      cairo_close_path(C);
+      Cloth(C);
+      Segment(C, 11.8 + Facing * 0.5, 6.8 + Lift, 20.2 + Facing * 0.5, 6.8 + Lift, C8(110, 110, 110), 1.2);
+    });
+    return Parts;
+  }
+  if (P.PatternY == 3) {
+    // Second add-on: a cape from the shoulders.
+    Add(MASK_BODY, [=](cairo_t* C) {
+      if (Direction == 0) {
+        Poly(C, {10.5, 14 + Lift, 21.5, 14 + Lift, 23.5, 27 + Lift, 8.5, 27 + Lift});
+      } else if (Side) {
+        const double Back = 16 - Facing * 5;
+        Poly(C, {Back + Facing * 2, 14 + Lift, Back - Facing * 1, 14.5 + Lift, Back - Facing * 3.5, 26 + Lift,
+                 Back + Facing * 1, 26 + Lift});
+      } else {
+        Poly(C, {8, 14.5 + Lift, 10, 14 + Lift, 9.5, 25 + Lift, 7, 25 + Lift});
+        cairo_close_path(C);
+        Poly(C, {24, 14.5 + Lift, 22, 14 + Lift, 22.5, 25 + Lift, 25, 25 + Lift});
       }
-      // Head: hair all round, the face where the figure looks.
-      Round(16, 8, 5.2, Rgb{210, 210, 210}, Yellow);
-      if (Direction != 0) {
-        // The face keeps its colour: no mask over it.
-        const double FaceX = Direction == 1 ? 17.5 : Direction == 3 ? 14.5 : 16;
-        Disc(Out, FaceX, 9 + Lift, 3.8, MaskLayer ? KEY : Skin);
-        if (MaskLayer) break;
-        if (Direction != 3) Out.Put(static_cast<int>(FaceX) + 1, 8 + Lift, Dark);
-        if (Direction != 1) Out.Put(static_cast<int>(FaceX) - 2, 8 + Lift, Dark);
+      Solid(C, CLOTH, 0.45, C8(40, 40, 40), 1);
+    });
+    return Parts;
+  }
+
+  // Legs and feet.
+  if (Mounted) {
+    // Astride: the legs go down on both sides of the mount.
+    Add(MASK_LEGS, [=](cairo_t* C) {
+      if (Side) {
+        Poly(C, {14, 20 + Lift, 19, 20 + Lift, 16 + Facing * 5, 24, 16 + Facing * 4, 27, 16 + Facing * 1.5, 27,
+                 16 + Facing * 1.5, 24});
+      } else {
+        Poly(C, {11, 20 + Lift, 14, 21 + Lift, 10.5, 27, 7.5, 27});
+        cairo_close_path(C);
+        Poly(C, {21, 20 + Lift, 18, 21 + Lift, 21.5, 27, 24.5, 27});
       }
-      break;
+      Cloth(C);
+    });
+    Add(MASK_FEET, [=](cairo_t* C) {
+      if (Side) {
+        Round(C, 16 + Facing * 1.5 - (Facing < 0 ? 4 : 0), 26.5, 4.5, 2.5, 1);
+      } else {
+        Round(C, 6.5, 26.5, 4.5, 2.5, 1);
+        Round(C, 21, 26.5, 4.5, 2.5, 1);
+      }
+      Cloth(C);
+    });
+  } else {
+    Add(MASK_LEGS, [=](cairo_t* C) {
+      if (Side) {
+        for (double Step : {Stride, -Stride}) {
+          const double Foot = 16 + Facing * Step * 3.5;
+          Poly(C, {14, 22, 18, 22, Foot + 2, 29, Foot - 2, 29});
+          Cloth(C);
+        }
+      } else {
+        for (int Leg = 0; Leg < 2; ++Leg) {
+          const double Up = std::max(0.0, (Leg == 0 ? 1 : -1) * Stride) * 1.5;
+          cairo_rectangle(C, Leg == 0 ? 12 : 16.5, 22, 3.5, 7 - Up);
+          Cloth(C);
+        }
+      }
+    });
+    Add(MASK_FEET, [=](cairo_t* C) {
+      if (Side) {
+        for (double Step : {Stride, -Stride}) {
+          const double Foot = 16 + Facing * Step * 3.5;
+          Round(C, Foot - 2.5 + Facing * 0.8, 28, 5, 2.8, 1);
+          Cloth(C);
+        }
+      } else {
+        for (int Leg = 0; Leg < 2; ++Leg) {
+          const double Up = std::max(0.0, (Leg == 0 ? 1 : -1) * Stride) * 1.5;
+          Round(C, Leg == 0 ? 11.5 : 16, 28 - Up, 4.5, 2.8, 1);
+          Cloth(C);
+        }
+      }
+    });
+  }
+  // The body, the arms and the hands.
+  const double Swing = Stride * 2;
+  Add(MASK_BODY, [=](cairo_t* C) {
+    // A tunic, wider at the hem than at the waist.
+    const double Half = Side ? 3.5 : 5.5, Hem = Side ? 4.5 : 6.5, Top = 14 + Lift, Bottom = 24 + Lift;
+    cairo_move_to(C, 16 - Half + 1.5, Top);
+    cairo_line_to(C, 16 + Half - 1.5, Top);
+    cairo_curve_to(C, 16 + Half, Top, 16 + Half, Top + 1, 16 + Half, Top + 2);
+    cairo_line_to(C, 16 + Half - 0.5, Top + 6);
+    cairo_line_to(C, 16 + Hem, Bottom);
+    cairo_line_to(C, 16 - Hem, Bottom);
+    cairo_line_to(C, 16 - Half + 0.5, Top + 6);
+    cairo_line_to(C, 16 - Half, Top + 2);
+    cairo_curve_to(C, 16 - Half, Top + 1, 16 - Half, Top, 16 - Half + 1.5, Top);
+    cairo_close_path(C);
+    Cloth(C);
+    // A belt.
+    Segment(C, Side ? 12.8 : 11, 20.5 + Lift, Side ? 19.2 : 21, 20.5 + Lift, C8(92, 92, 92), 1.2);
+  });
+  Add(MASK_BODY, [=](cairo_t* C) {
+    if (Side) {
+      const double Hand = 16 + Facing * Swing;
+      Poly(C, {15, 15 + Lift, 17.5, 15 + Lift, Hand + 1.5, 22 + Lift, Hand - 1.5, 22 + Lift});
+      Cloth(C);
+    } else {
+      for (double X : {8.0, 21.5}) {
+        Round(C, X, 14.5 + Lift, 2.5, 7.5, 1.2);
+        Cloth(C);
+      }
     }
-    case 2:  // first add-on: a hat
-      Fill(9, 4, 14, 2, Rgb{150, 150, 150}, Yellow);
-      Fill(12, 0, 8, 4, Rgb{150, 150, 150}, Yellow);
-      break;
-    default:  // second add-on: a cape or a backpack
-      if (Direction == 0)
-        Fill(10, 13, 12, 9, Rgb{120, 120, 120}, Red);
-      else
-        Fill(Direction == 1 ? 7 : Direction == 3 ? 22 : 9, 13, 3, 11, Rgb{120, 120, 120}, Red);
-      break;
+  });
+  Add(KEY, [=](cairo_t* C) {
+    if (Side) {
+      Oval(C, 16 + Facing * Swing, 22.5 + Lift, 1.5, 1.5);
+    } else {
+      Oval(C, 9.25, 22.5 + Lift, 1.4, 1.4);
+      Oval(C, 22.75, 22.5 + Lift, 1.4, 1.4);
+    }
+    Solid(C, SKIN, 0.15, C8(120, 80, 60), 0.8);
+  });
+  // The head: the face, then the hair over it, then the eyes.
+  const double HeadX = 16 + Facing * 0.5, HeadY = 10 + Lift;
+  Add(KEY, [=](cairo_t* C) {
+    Oval(C, HeadX, HeadY, 4.6, 4.8);
+    Solid(C, SKIN, 0.2, C8(110, 72, 52), 1);
+  });
+  Add(MASK_HEAD, [=](cairo_t* C) {
+    if (Direction == 0) {
+      Oval(C, HeadX, HeadY, 4.6, 4.8);
+    } else if (Side) {
+      // The back of the head and the top.
+      cairo_arc(C, HeadX, HeadY, 4.8, Facing > 0 ? 0.5 * PI : -1.0 * PI, Facing > 0 ? 2.0 * PI : 0.5 * PI);
+      cairo_line_to(C, HeadX - Facing * 0.5, HeadY - 1);
+      cairo_close_path(C);
+    } else {
+      cairo_arc(C, HeadX, HeadY, 4.8, PI, 2 * PI);
+      cairo_line_to(C, HeadX + 4.8, HeadY + 2);
+      cairo_line_to(C, HeadX + 3.6, HeadY + 2);
+      cairo_curve_to(C, HeadX + 3, HeadY - 2.2, HeadX - 3, HeadY - 2.2, HeadX - 3.6, HeadY + 2);
+      cairo_line_to(C, HeadX - 4.8, HeadY + 2);
+      cairo_close_path(C);
+    }
+    Solid(C, C8(214, 214, 214), 0.35, C8(60, 60, 60), 0.8);
+  });
+  if (Direction != 0)
+    Add(KEY, [=](cairo_t* C) {
+      if (Side) {
+        cairo_rectangle(C, HeadX + Facing * 2.2 - 0.5, HeadY - 0.2, 1, 1.6);
+      } else {
+        cairo_rectangle(C, HeadX - 2.2, HeadY + 0.2, 1, 1.6);
+        cairo_rectangle(C, HeadX + 1.2, HeadY + 0.2, 1, 1.6);
+      }
+      Flat(C, EYES);
+    });
+  return Parts;
+}
+
+// Draws the person's piece, layer 1 the figure, layer 2 its mask: the mask
+// colour of the part that drew a pixel last.
+Image PaintPerson(const TPiece& P) {
+  const std::vector<TPart> Parts = PersonParts(P);
+  const auto Upto = [&](size_t Count) {
+    return DrawnImage(32, 32, [&](cairo_t* C) {
+      for (size_t i = 0; i < Count; ++i) Parts[i].Draw(C);
+    });
+  };
+  Image Figure = Upto(Parts.size());
+  if (P.Layer == 1) return Figure;
+  Image Mask(32, 32, KEY), Before(32, 32, KEY);
+  for (size_t i = 0; i < Parts.size(); ++i) {
+    const Image After = Upto(i + 1);
+    for (int y = 0; y < 32; ++y)
+      for (int x = 0; x < 32; ++x)
+        if (!(After.At(x, y) == Before.At(x, y))) Mask.Put(x, y, Parts[i].Mask);
+    Before = After;
+  }
+  return Mask;
+}
+
+void Rat(cairo_t* C, const TPiece& P) {
+  const int Direction = P.PatternX - 1;
+  const bool Side = Direction == 1 || Direction == 3;
+  const double Facing = Direction == 1 ? 1 : -1;
+  const double Wiggle = P.Phase == 2 ? 1.2 : -0.6;
+  const Col Fur = C8(128, 116, 106), Pink = C8(222, 150, 150);
+  if (Side) {
+    cairo_move_to(C, 16 - Facing * 9, 24);
+    cairo_curve_to(C, 16 - Facing * 13, 26 + Wiggle, 16 - Facing * 12.5, 18, 16 - Facing * 13.5, 14 + Wiggle);
+    Stroke(C, Pink, 1.4);
+    for (double Foot : {-5.0, 4.0}) {
+      Oval(C, 16 + Facing * Foot + (P.Phase == 2 ? Facing : 0), 28.5, 2.2, 1.3);
+      Flat(C, Pink);
+    }
+    Oval(C, 16 - Facing, 21, 10.5, 7.5);
+    Solid(C, Fur, 0.35);
+    Oval(C, 16 + Facing * 9, 17.5, 5.2, 4.6);
+    Solid(C, Lighter(Fur, 0.1), 0.35);
+    Oval(C, 16 + Facing * 6.5, 12.5, 2.6, 2.8);
+    Solid(C, Pink, 0.2, OUTLINE, 0.8);
+    Oval(C, 16 + Facing * 13.5, 18.5, 1.3, 1.1);
+    Flat(C, C8(200, 90, 100));
+    Oval(C, 16 + Facing * 10.5, 16.5, 0.9, 0.9);
+    Flat(C, EYES);
+    return;
+  }
+  const bool South = Direction == 2;
+  const double Head = South ? 25 : 10, Tail = South ? -1 : 1;
+  cairo_move_to(C, 16, 20 + Tail * 8);
+  cairo_curve_to(C, 16 + Wiggle * 3, 20 + Tail * 12, 21, 20 + Tail * 11, 23 + Wiggle, 20 + Tail * 13);
+  Stroke(C, Pink, 1.4);
+  Oval(C, 16, 19, 8, 10);
+  Solid(C, Fur, 0.35);
+  for (double Ear : {-4.0, 4.0}) {
+    Oval(C, 16 + Ear, Head - 4.5 * (South ? 1 : -0.2), 2.6, 2.6);
+    Solid(C, Pink, 0.2, OUTLINE, 0.8);
+  }
+  Oval(C, 16, Head, 5, 4.5);
+  Solid(C, Lighter(Fur, 0.1), 0.35);
+  if (South) {
+    for (double Eye : {-2.0, 2.0}) {
+      Oval(C, 16 + Eye, Head - 0.5, 0.9, 0.9);
+      Flat(C, EYES);
+    }
+    Oval(C, 16, Head + 3.2, 1.3, 1.1);
+    Flat(C, C8(200, 90, 100));
   }
 }
 
-void PaintOutfit(Image& I, const TPiece& P) {
+// A grey wolf, the outfit's walk in four phases.
+void Wolf(cairo_t* C, const TPiece& P) {
   const int Direction = P.PatternX - 1;
-  switch (P.Id) {
-    case w::Human:
-      PaintHuman(I, P);
-      break;
-    case w::WalkerOnly: {
-      const double Bob = (P.Phase % 2) * 1.5;
-      Ellipse(I, 16, 16 - Bob, 8, 11, Rgb{214, 224, 240});
-      for (int x = 8; x < 24; x += 4) Disc(I, x + 2, 26 - Bob, 2, Rgb{214, 224, 240});
-      if (Direction != 0) {
-        Disc(I, 13 + (Direction == 1) * 3 - (Direction == 3) * 2, 13 - Bob, 1.5, Rgb{30, 30, 60});
-        Disc(I, 19 + (Direction == 1) * 2 - (Direction == 3) * 3, 13 - Bob, 1.5, Rgb{30, 30, 60});
-      }
-      break;
+  const bool Side = Direction == 1 || Direction == 3;
+  const double F = Direction == 1 ? 1 : -1;  // the side it faces
+  const double Step = std::sin(2 * PI * (P.Phase - 1) / 4);
+  const Col Fur = C8(146, 146, 154), Dark = C8(96, 96, 106), Light = C8(216, 214, 206);
+  const auto Leg = [&](double X0, double Y0, double X1, double Y1, Col K) {
+    Segment(C, X0, Y0, X1, Y1, OUTLINE, 3);
+    Segment(C, X0, Y0, X1, Y1, K, 1.6);
+  };
+  const auto Tail = [&](double X0, double Y0, double X1, double Y1, double X2, double Y2) {
+    cairo_move_to(C, X0, Y0);
+    cairo_curve_to(C, X1, Y1, X1, Y1, X2, Y2);
+    Stroke(C, OUTLINE, 4.4);
+    cairo_move_to(C, X0, Y0);
+    cairo_curve_to(C, X1, Y1, X1, Y1, X2, Y2);
+    Stroke(C, Fur, 3);
+  };
+  if (Side) {
+    // The far legs, darker, then the tail, the body, the near legs, the head.
+    for (double Hip : {-6.0, 5.5}) Leg(16 + F * Hip, 19, 16 + F * (Hip - Step * 2.2), 28.5, Dark);
+    Tail(16 - F * 8, 15.5, 16 - F * 12, 17, 16 - F * 12.5, 24);
+    cairo_move_to(C, 16 - F * 9, 14);
+    cairo_curve_to(C, 16 - F * 4, 12, 16 + F * 4, 11.5, 16 + F * 8, 13);
+    cairo_curve_to(C, 16 + F * 10, 16, 16 + F * 8, 21, 16 + F * 5, 21);
+    cairo_curve_to(C, 16, 20, 16 - F * 5, 21.5, 16 - F * 8, 20);
+    cairo_curve_to(C, 16 - F * 10.5, 19, 16 - F * 10.5, 15, 16 - F * 9, 14);
+    cairo_close_path(C);
+    Solid(C, Fur, 0.35);
+    for (double Hip : {-5.0, 6.5}) Leg(16 + F * Hip, 19, 16 + F * (Hip + Step * 2.2), 28.5, Fur);
+    const double HX = 16 + F * 8;
+    Poly(C, {HX - F * 2.5, 8.5, HX - F * 1.2, 3, HX + F * 0.5, 7.5});
+    Solid(C, Dark, 0.2, OUTLINE, 0.8);
+    Poly(C, {HX - F * 3.5, 8, HX + F * 1.5, 7, HX + F * 6, 10.5, HX + F * 5.5, 12.5, HX + F * 1, 14, HX - F * 3, 13});
+    Solid(C, Fur, 0.3);
+    Poly(C, {HX + F * 1.5, 11.5, HX + F * 5.8, 11, HX + F * 5.5, 12.6, HX + F * 1, 14});
+    Flat(C, Light);
+    Oval(C, HX + F * 5.6, 10.8, 0.9, 0.9);
+    Flat(C, OUTLINE);
+    Oval(C, HX + F * 0.8, 9.5, 0.8, 0.7);
+    Flat(C, C8(230, 190, 40));
+    return;
+  }
+  const bool South = Direction == 2;
+  for (double Hip : {-3.5, 3.5}) {
+    const double Up = std::max(0.0, (Hip < 0 ? Step : -Step)) * 1.5;
+    Leg(16 + Hip, 19, 16 + Hip * 1.1, 28.5 - Up, Fur);
+  }
+  if (!South) Tail(16, 22, 21, 16, 18.5, 10);
+  Oval(C, 16, 18, 6.5, 7.5);
+  Solid(C, Fur, 0.35);
+  if (!South) Tail(16, 22, 21, 16, 18.5, 10);
+  // The head with its ears; from the front, the muzzle and the eyes.
+  for (double Ear : {-1.0, 1.0}) {
+    Poly(C, {16 + Ear * 1.5, 7, 16 + Ear * 5.5, 2.5, 16 + Ear * 5, 8.5});
+    Solid(C, Dark, 0.2, OUTLINE, 0.8);
+  }
+  Oval(C, 16, 9.5, 4.8, 4.2);
+  Solid(C, Fur, 0.3);
+  if (South) {
+    Poly(C, {13.5, 10.5, 18.5, 10.5, 17.5, 15.5, 14.5, 15.5});
+    Solid(C, Light, 0.15, OUTLINE, 0.8);
+    Oval(C, 16, 15, 1.2, 0.9);
+    Flat(C, OUTLINE);
+    for (double Eye : {-2.2, 2.2}) {
+      Oval(C, 16 + Eye, 9, 0.8, 0.7);
+      Flat(C, C8(230, 190, 40));
     }
-    case w::Rat: {
-      const bool Across = Direction == 1 || Direction == 3;
-      const double Head = Direction == 1 ? 1 : Direction == 3 ? -1 : 0;
-      const double Down = Direction == 2 ? 1 : Direction == 0 ? -1 : 0;
-      const double Wiggle = P.Phase == 2 ? 1 : 0;
-      Line(I, 16 - Head * 7, 22 - Down * 6, 16 - Head * 14, 24 - Down * 12 + Wiggle, 1.4, Rgb{180, 140, 130});
-      Ellipse(I, 16, 22, Across ? 8 : 5.5, Across ? 5 : 7.5, Rgb{120, 112, 104});
-      Disc(I, 16 + Head * 8, 22 + Down * 7, 3.6, Rgb{132, 124, 116});
-      if (Direction != 0) Disc(I, 16 + Head * 9.5, 21 + Down * 7, 0.9, Rgb{20, 20, 20});
-      break;
-    }
-    default:
-      I.Fill(8, 4, 16, 26, Shade(Rgb{160, 120, 120}, static_cast<int>(Hash(P.Id, 1) % 60) - 30));
-      break;
   }
 }
 
 // ---------------------------------------------------------------------------
 // Effects and missiles.
 
-void PaintEffect(Image& I, const TPiece& P) {
-  if (P.Id == w::Sparkle) {
-    const double r = 4 + P.Phase * 3.5;
-    Line(I, 16 - r, 16, 16 + r, 16, 2, Rgb{255, 250, 190});
-    Line(I, 16, 16 - r, 16, 16 + r, 2, Rgb{255, 250, 190});
-    Line(I, 16 - r * 0.6, 16 - r * 0.6, 16 + r * 0.6, 16 + r * 0.6, 1.4, Rgb{255, 220, 90});
-    Line(I, 16 - r * 0.6, 16 + r * 0.6, 16 + r * 0.6, 16 - r * 0.6, 1.4, Rgb{255, 220, 90});
-    Disc(I, 16, 16, 2.5, Rgb{255, 255, 255});
-    return;
+void Sparkle(cairo_t* C, int Phase) {
+  const double R = 4 + Phase * 3.5;
+  for (int Ray = 0; Ray < 8; ++Ray) {
+    const double A = Ray * PI / 4, L = Ray % 2 == 0 ? R : R * 0.6;
+    Segment(C, 16, 16, 16 + std::cos(A) * L, 16 + std::sin(A) * L, Ray % 2 == 0 ? C8(255, 250, 196) : GOLD,
+            Ray % 2 == 0 ? 2 : 1.4);
   }
-  for (int i = 0; i < 5; ++i)
-    Disc(I, 8 + static_cast<int>(Hash(i, P.Phase) % 16), 8 + static_cast<int>(Hash(i, P.Phase, 1) % 16),
-         1.5 + P.Phase * 0.5, Rgb{120, 180, 255});
+  Oval(C, 16, 16, 2.6, 2.6);
+  Flat(C, C8(255, 255, 255));
 }
 
-void PaintMissile(Image& I, const TPiece& P) {
+void Trail(cairo_t* C, int Phase) {
+  for (int i = 0; i < 5; ++i) {
+    Oval(C, 8 + Noise(i, Phase) * 16, 8 + Noise(i, Phase, 1) * 16, 1.5 + Phase * 0.5, 1.5 + Phase * 0.5);
+    Solid(C, C8(120, 180, 255), 0.3, C8(40, 80, 160), 0.7);
+  }
+}
+
+void Missile(cairo_t* C, const TPiece& P) {
   const double dx = P.PatternX - 2, dy = P.PatternY - 2;
   const double Length = std::sqrt(dx * dx + dy * dy);
   const double ux = Length > 0 ? dx / Length : 0, uy = Length > 0 ? dy / Length : 1;
   if (P.Id == w::Fireball) {
-    Disc(I, 16, 16, 8, Rgb{220, 70, 20});
-    Disc(I, 16 + ux, 16 + uy, 5.5, Rgb{255, 160, 40});
-    Disc(I, 16 + ux * 2, 16 + uy * 2, 3, Rgb{255, 240, 180});
-    Line(I, 16 - ux * 8, 16 - uy * 8, 16 - ux * 14, 16 - uy * 14, 3, Rgb{200, 60, 20});
+    Segment(C, 16 - ux * 6, 16 - uy * 6, 16 - ux * 13, 16 - uy * 13, C8(220, 80, 20), 3, 0.8);
+    Oval(C, 16, 16, 7.5, 7.5);
+    Flat(C, C8(220, 70, 20));
+    Oval(C, 16 + ux, 16 + uy, 5, 5);
+    Flat(C, FLAME);
+    Oval(C, 16 + ux * 2, 16 + uy * 2, 2.6, 2.6);
+    Flat(C, C8(255, 240, 180));
     return;
   }
-  Line(I, 16 - ux * 11, 16 - uy * 11, 16 + ux * 9, 16 + uy * 9, 1.6, Rgb{140, 96, 52});
-  Line(I, 16 + ux * 6, 16 + uy * 6, 16 + ux * 12, 16 + uy * 12, 3, Rgb{210, 210, 220});
-  Line(I, 16 - ux * 11, 16 - uy * 11, 16 - ux * 7, 16 - uy * 7, 3.4, Rgb{230, 230, 230});
+  Segment(C, 16 - ux * 11, 16 - uy * 11, 16 + ux * 9, 16 + uy * 9, OUTLINE, 2.4);
+  Segment(C, 16 - ux * 11, 16 - uy * 11, 16 + ux * 9, 16 + uy * 9, C8(176, 128, 72), 1.2);
+  Segment(C, 16 + ux * 7, 16 + uy * 7, 16 + ux * 12, 16 + uy * 12, STEEL, 3);
+  Segment(C, 16 - ux * 11, 16 - uy * 11, 16 - ux * 7, 16 - uy * 7, C8(236, 236, 226), 3.4);
 }
 
-Sprite Paint(const TPiece& P) {
+// The sprite of a piece, and whether it is the type's own picture.
+Sprite Paint(const TPiece& P, bool& Own) {
   Sprite S;
   S.Key = KEY;
-  S.Pixels = Image(32, 32, KEY);
-  switch (P.Kind) {
-    case 0: PaintObject(S.Pixels, P); break;
-    case 1: PaintOutfit(S.Pixels, P); break;
-    case 2: PaintEffect(S.Pixels, P); break;
-    default: PaintMissile(S.Pixels, P); break;
+  Own = true;
+  if (P.Kind == 1 && P.Id == w::Human) {
+    S.Pixels = PaintPerson(P);
+    return S;
   }
+  S.Pixels = DrawnImage(32, 32, [&](cairo_t* C) {
+    switch (P.Kind) {
+      case 0: Own = PaintObject(C, P); break;
+      case 1:
+        if (P.Id == w::Rat)
+          Rat(C, P);
+        else if (P.Id == w::WalkerOnly)
+          Wolf(C, P);
+        else
+          Own = false;
+        break;
+      case 2:
+        if (P.Id == w::Sparkle)
+          Sparkle(C, P.Phase);
+        else if (P.Id == w::Trail)
+          Trail(C, P.Phase);
+        else
+          Own = false;
+        break;
+      default:
+        if (P.Id == w::ArrowMissile || P.Id == w::Fireball)
+          Missile(C, P);
+        else
+          Own = false;
+        break;
+    }
+    if (!Own) {
+      // A type the demo does not know: a framed square of its own colour.
+      cairo_rectangle(C, 4.5, 4.5, 23, 23);
+      const double T = Noise(P.Kind, P.Id);
+      Solid(C, C8(110 + int(T * 60), 110, 150 - int(T * 40)), 0);
+    }
+  });
   return S;
 }
 
 }  // namespace
 
-SpriteFile BuildDemoSprites(const dat::File& Types) {
+SpriteFile BuildDemoSprites(const dat::File& Types, std::vector<DemoSpriteOrigin>* Origins) {
   SpriteFile File;
   // The writer numbers the sprites of groups without a list in file order:
   // objects, outfits, effects, missiles; within a group x fastest, then y,
@@ -397,7 +1092,12 @@ SpriteFile BuildDemoSprites(const dat::File& Types) {
                   for (P.Y = 1; P.Y <= G.Height; ++P.Y)
                     for (P.X = 1; P.X <= G.Width; ++P.X) {
                       if (File.Sprites.size() + 1 < Next) File.Sprites.resize(Next - 1);
-                      File.Sprites.emplace_back(Paint(P));
+                      bool Own = false;
+                      File.Sprites.emplace_back(Paint(P, Own));
+                      if (Origins != nullptr) {
+                        Origins->resize(File.Sprites.size());
+                        Origins->back() = {Kind, P.Id, Own};
+                      }
                       ++Next;
                     }
       }

@@ -42,54 +42,79 @@ struct TFace {
 
 }  // namespace
 
+namespace {
+
+using TMask = std::vector<std::vector<bool>>;
+
+bool IsBitmap(FT_Face Face) { return Face->num_fixed_sizes > 0 && !FT_IS_SCALABLE(Face); }
+
+// Glyph Code of Face where it lies in a cell of the style: a blank cell
+// when the font has no such glyph, nothing when its ink (with the outline)
+// leaves the cell or reaches its last column.
+std::optional<TMask> CellMask(FT_Face Face, const FontStyle& Style, unsigned Code, int CellWidth, int CellHeight) {
+  TMask Mask(static_cast<size_t>(CellHeight), std::vector<bool>(static_cast<size_t>(CellWidth)));
+  const bool Bitmap = IsBitmap(Face);
+  const FT_UInt Index = FT_Get_Char_Index(Face, Code);
+  const FT_Int32 Flags = Style.Threshold > 0 || Bitmap ? FT_LOAD_RENDER : FT_LOAD_RENDER | FT_LOAD_TARGET_MONO;
+  if (Index == 0 || FT_Load_Glyph(Face, Index, Flags) != 0) return Mask;
+  const FT_GlyphSlot Slot = Face->glyph;
+  const FT_Bitmap& Bits = Slot->bitmap;
+  const auto On = [&](unsigned Row, unsigned Column) {
+    const uint8_t* Line = Bits.buffer + static_cast<ptrdiff_t>(Row) * Bits.pitch;
+    return Bits.pixel_mode == FT_PIXEL_MODE_MONO ? (Line[Column / 8] & (0x80 >> (Column % 8))) != 0
+                                                 : Line[Column] >= (Style.Threshold > 0 ? Style.Threshold : 128);
+  };
+  int First = static_cast<int>(Bits.width);  // the first column of ink
+  for (unsigned Row = 0; Row < Bits.rows; ++Row)
+    for (unsigned Column = 0; Column < Bits.width; ++Column)
+      if (On(Row, Column)) First = std::min(First, static_cast<int>(Column));
+  const int Room = Style.Outline ? 1 : 0;  // the outline around the ink
+  const int Top = Style.Baseline - Slot->bitmap_top;
+  const int Left = Room + Style.Indent +
+                   (Style.Tight ? -First : std::max(0, Bitmap ? static_cast<int>(Slot->bitmap_left) : 0));
+  for (unsigned Row = 0; Row < Bits.rows; ++Row)
+    for (unsigned Column = 0; Column < Bits.width; ++Column) {
+      if (!On(Row, Column)) continue;
+      const int X = static_cast<int>(Column) + Left, Y = Top + static_cast<int>(Row);
+      if (X < Room || Y < Room || X + Room >= CellWidth - 1 || Y + Room >= CellHeight) return std::nullopt;
+      Mask[static_cast<size_t>(Y)][static_cast<size_t>(X)] = true;
+    }
+  // The client measures a glyph by its last column of ink but never looks
+  // at column 0: ink in that column alone would count as a full cell.
+  bool OnlyFirstColumn = true;
+  for (int Y = 0; Y < CellHeight; ++Y)
+    for (int X = 1; X < CellWidth; ++X)
+      OnlyFirstColumn = OnlyFirstColumn && !Mask[static_cast<size_t>(Y)][static_cast<size_t>(X)];
+  if (OnlyFirstColumn && CellWidth > 1)
+    for (auto& Row : Mask) Row.insert(Row.begin(), false), Row.pop_back();
+  return Mask;
+}
+
+}  // namespace
+
 Picture RenderedFont(const FontStyle& Style, int CellWidth, int CellHeight, Rgb Ink, Rgb Background) {
   TLibrary Library;
   TFace Face(Library.Library, Style.File, Style.PixelSize);
-  const bool Bitmap = Face.Face->num_fixed_sizes > 0 && !FT_IS_SCALABLE(Face.Face);
-  if (!Bitmap) {
+  std::optional<TFace> Fallback;
+  if (!Style.Fallback.empty()) Fallback.emplace(Library.Library, Style.Fallback, Style.PixelSize);
+  if (!IsBitmap(Face.Face)) {
     FT_Matrix Narrow{static_cast<FT_Fixed>(Style.Narrow * 0x10000), 0, 0, 0x10000};
     FT_Set_Transform(Face.Face, &Narrow, nullptr);
   }
   Picture P;
   P.Background = Background;
   P.Pixels = Image(32 * CellWidth, 7 * CellHeight, Background);
-  const int Margin = (Style.Outline ? 1 : 0) + Style.Indent;
   for (int Glyph = 1; Glyph < 224; ++Glyph) {
     const unsigned Code = static_cast<unsigned>(Glyph + 32);
     if (Code >= 127 && Code < 161) continue;  // control codes and the no-break space
-    const FT_UInt Index = FT_Get_Char_Index(Face.Face, Code);
-    const FT_Int32 Flags = Style.Threshold > 0 || Bitmap ? FT_LOAD_RENDER : FT_LOAD_RENDER | FT_LOAD_TARGET_MONO;
-    if (Index == 0 || FT_Load_Glyph(Face.Face, Index, Flags) != 0) continue;
-    const FT_GlyphSlot Slot = Face.Face->glyph;
-    const FT_Bitmap& Bits = Slot->bitmap;
+    std::optional<TMask> Mask = CellMask(Face.Face, Style, Code, CellWidth, CellHeight);
+    if (!Mask && Fallback) Mask = CellMask(Fallback->Face, Style, Code, CellWidth, CellHeight);
+    if (!Mask)
+      throw std::runtime_error("glyph " + std::to_string(Code) + " of " + Style.File + " does not fit its cell");
     const int CellX = Glyph % 32 * CellWidth, CellY = Glyph / 32 * CellHeight;
-    const int Top = Style.Baseline - Slot->bitmap_top;
-    const int Left = Margin + std::max(0, Bitmap ? static_cast<int>(Slot->bitmap_left) : 0);
-    std::vector<std::vector<bool>> Mask(static_cast<size_t>(CellHeight), std::vector<bool>(static_cast<size_t>(CellWidth)));
-    for (unsigned Row = 0; Row < Bits.rows; ++Row) {
-      const uint8_t* Line = Bits.buffer + static_cast<ptrdiff_t>(Row) * Bits.pitch;
-      for (unsigned Column = 0; Column < Bits.width; ++Column) {
-        const bool On = Bits.pixel_mode == FT_PIXEL_MODE_MONO
-                            ? (Line[Column / 8] & (0x80 >> (Column % 8))) != 0
-                            : Line[Column] >= (Style.Threshold > 0 ? Style.Threshold : 128);
-        if (!On) continue;
-        const int X = static_cast<int>(Column) + Left, Y = Top + static_cast<int>(Row);
-        const int Room = Style.Outline ? 1 : 0;  // the outline around the ink
-        if (X < Room || Y < Room || X + Room >= CellWidth || Y + Room >= CellHeight)
-          throw std::runtime_error("glyph " + std::to_string(Code) + " of " + Style.File + " does not fit its cell");
-        Mask[static_cast<size_t>(Y)][static_cast<size_t>(X)] = true;
-      }
-    }
-    // The client measures a glyph by its last column of ink but never looks
-    // at column 0: ink in that column alone would count as a full cell.
-    bool OnlyFirstColumn = true;
-    for (int Y = 0; Y < CellHeight; ++Y)
-      for (int X = 1; X < CellWidth; ++X) OnlyFirstColumn = OnlyFirstColumn && !Mask[static_cast<size_t>(Y)][static_cast<size_t>(X)];
-    if (OnlyFirstColumn && CellWidth > 1)
-      for (auto& Row : Mask) Row.insert(Row.begin(), false), Row.pop_back();
     for (int Y = 0; Y < CellHeight; ++Y) {
       for (int X = 0; X < CellWidth; ++X) {
-        if (Mask[static_cast<size_t>(Y)][static_cast<size_t>(X)]) {
+        if ((*Mask)[static_cast<size_t>(Y)][static_cast<size_t>(X)]) {
           P.Pixels.Put(CellX + X, CellY + Y, Ink);
           continue;
         }
@@ -99,7 +124,7 @@ Picture RenderedFont(const FontStyle& Style, int CellWidth, int CellHeight, Rgb 
           for (int DX = -1; DX <= 1 && !Near; ++DX) {
             const int NX = X + DX, NY = Y + DY;
             Near = NX >= 0 && NY >= 0 && NX < CellWidth && NY < CellHeight &&
-                   Mask[static_cast<size_t>(NY)][static_cast<size_t>(NX)];
+                   (*Mask)[static_cast<size_t>(NY)][static_cast<size_t>(NX)];
           }
         if (Near) P.Pixels.Put(CellX + X, CellY + Y, *Style.Outline);
       }

@@ -20,6 +20,9 @@ constexpr const char* FIXED_6X10 = "/usr/share/fonts/X11/misc/6x10-ISO8859-1.pcf
 constexpr const char* FIXED_5X8 = "/usr/share/fonts/X11/misc/5x8-ISO8859-1.pcf.gz";
 constexpr const char* FIXED_6X12 = "/usr/share/fonts/X11/misc/6x12-ISO8859-1.pcf.gz";
 constexpr const char* HELVETICA_BOLD_10 = "/usr/share/fonts/X11/75dpi/helvB10-ISO8859-1.pcf.gz";
+// Helvetica of 8 points at 75 dpi: proportional, ascent 8 (9 with the
+// accented capitals) and descent 2.
+constexpr const char* HELVETICA_8 = "/usr/share/fonts/X11/75dpi/helvR08-ISO8859-1.pcf.gz";
 
 struct FontStyle {
   std::string File;
@@ -37,13 +40,21 @@ struct FontStyle {
   // Blank columns before each glyph's own left bearing: with no spacing
   // between glyphs (font 3) the gap is part of the glyph.
   int Indent = 0;
+  // Each glyph's ink starts at the cell's first column (plus Indent),
+  // whatever blank columns the font puts before it: the client measures a
+  // glyph from column 0 to its last ink, so narrow glyphs stay narrow.
+  bool Tight = false;
+  // A bitmap font whose glyph, at the same baseline, stands in for one that
+  // does not fit the cell (an accent above the cell's top row).
+  std::string Fallback{};
 };
 
 // A font picture in the client's layout (32 cells a row, seven rows; glyph
 // g is Latin-1 character g + 32), the glyphs in monochrome Ink starting at
 // their left bearing (plus Indent) from the cell's first column, on
-// Background. Throws std::runtime_error when the font file cannot be read,
-// or when a glyph's ink does not fit its cell.
+// Background. A glyph fits its cell when its ink (and outline) leaves the
+// cell's last column blank. Throws std::runtime_error when a font file
+// cannot be read, or when a glyph fits its cell in neither font.
 Picture RenderedFont(const FontStyle& Style, int CellWidth, int CellHeight, Rgb Ink, Rgb Background);
 
 // Text with its baseline at (X, Y): blended into Target with smooth edges,

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+
 #include "tools/datfile/Pictures.h"
 
 namespace tools::gfx {
@@ -61,6 +64,30 @@ TEST(DemoFonts, EveryLatin1GlyphReadsInsideItsCell) {
     EXPECT_GT(InkOf(P, C.CellWidth, C.CellHeight, 'g' - 32).Height, InkOf(P, C.CellWidth, C.CellHeight, 'a' - 32).Height);
     EXPECT_LT(InkOf(P, C.CellWidth, C.CellHeight, 0xC9 - 32).Top, InkOf(P, C.CellWidth, C.CellHeight, 'E' - 32).Top);
   }
+}
+
+// A tight font starts every glyph's ink right after its indent; a glyph
+// that does not fit the cell (an accented capital above an 8-row cell) is
+// the fallback font's, at the same baseline.
+TEST(DemoFonts, TightGlyphsStartAtTheIndentAndBorrowWhatDoesNotFit) {
+  const FontStyle Tight{HELVETICA_8, 8, 1.0, 7, std::nullopt, 0, 1, true, FIXED_5X8};
+  const Picture P = RenderedFont(Tight, 8, 8, {255, 255, 255}, FONT_BACKGROUND);
+  for (char C : std::string("ilHW")) {
+    SCOPED_TRACE(C);
+    int First = 8;
+    for (int X = 0; X < 8; ++X)
+      for (int Y = 0; Y < 8; ++Y)
+        if (!(P.Pixels.At((C - 32) % 32 * 8 + X, (C - 32) / 32 * 8 + Y) == P.Background)) First = std::min(First, X);
+    EXPECT_EQ(First, 1);
+  }
+  const Picture Fallback =
+      RenderedFont({FIXED_5X8, 8, 1.0, 7, std::nullopt, 0, 1, true}, 8, 8, {255, 255, 255}, FONT_BACKGROUND);
+  const int G = 0xC9 - 32;  // "É"
+  for (int Y = 0; Y < 8; ++Y)
+    for (int X = 0; X < 8; ++X)
+      EXPECT_EQ(P.Pixels.At(G % 32 * 8 + X, G / 32 * 8 + Y), Fallback.Pixels.At(G % 32 * 8 + X, G / 32 * 8 + Y));
+  EXPECT_THROW(RenderedFont({HELVETICA_8, 8, 1.0, 7, std::nullopt, 0, 1, true}, 8, 8, {255, 255, 255}, FONT_BACKGROUND),
+               std::runtime_error);
 }
 
 TEST(DemoFonts, AGlyphThatDoesNotFitIsAnError) {

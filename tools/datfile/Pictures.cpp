@@ -118,14 +118,20 @@ PictureFile BuildDemoPictureFile(const std::vector<SkinRect>& Skins) {
   // Fonts, each a bitmap font drawn for its size, its tallest glyph (an
   // accented capital) starting at the cell's top row: 1 the tooltips' 6 x 12;
   // 2 Helvetica Bold with a dark outline (names over the map, tabs, menus),
-  // 15 rows with the outline; 3 the buttons' 5 x 8, one blank column before
-  // each glyph since the font has no spacing; 4 the GUI's 6 x 10, whose 10
-  // rows fit the 10-pixel caption and title rows.
+  // 15 rows with the outline; 3 the buttons' and 4 the GUI's Helvetica of 8
+  // points, tight, so that the labels the windows lay out for a narrow
+  // proportional font fit their places. Font 3 has 8 rows and no spacing:
+  // one blank column before each glyph, and the glyphs that reach above or
+  // below its rows (accents, the long descenders) from the 5 x 8; font 4's
+  // 10 rows fit the 10-pixel caption and title rows, its accented capitals
+  // from the 6 x 10.
   const Rgb White{255, 255, 255};
   File.Pictures[3] = RenderedFont({FIXED_6X12, 12, 1.0, 10, std::nullopt}, 8, 16, White, FONT_BACKGROUND);
   File.Pictures[5] = RenderedFont({HELVETICA_BOLD_10, 13, 1.0, 12, Rgb{0, 0, 0}}, 16, 16, White, SKIN_BACKGROUND);
-  File.Pictures[6] = RenderedFont({FIXED_5X8, 8, 1.0, 7, std::nullopt, 0, 1}, 8, 8, White, FONT_BACKGROUND);
-  File.Pictures[8] = RenderedFont({FIXED_6X10, 10, 1.0, 8, std::nullopt}, 8, 16, White, FONT_BACKGROUND);
+  File.Pictures[6] =
+      RenderedFont({HELVETICA_8, 8, 1.0, 7, std::nullopt, 0, 1, true, FIXED_5X8}, 8, 8, White, FONT_BACKGROUND);
+  File.Pictures[8] =
+      RenderedFont({HELVETICA_8, 8, 1.0, 8, std::nullopt, 0, 0, true, FIXED_6X10}, 8, 16, White, FONT_BACKGROUND);
   // The map view's tile for fields without a sprite: grey with a cross.
   Picture& Fallback = File.Pictures[7];
   Fallback.Pixels = Image(32, 32, Rgb{60, 60, 60});

@@ -88,21 +88,6 @@ uint32_t Hash(uint32_t X) {
 // ---------------------------------------------------------------------------
 // Icons, drawn in a 16 x 16 design grid scaled to their box.
 
-enum Icon : int {
-  ICON_NONE,
-  ICON_CLOSE, ICON_MINIMISE, ICON_MAXIMISE, ICON_UP, ICON_DOWN, ICON_LEFT, ICON_RIGHT, ICON_PLUS, ICON_MINUS,
-  ICON_ZOOM_IN, ICON_ZOOM_OUT, ICON_FLOOR_UP, ICON_FLOOR_DOWN, ICON_SKILLS, ICON_BATTLE, ICON_VIP, ICON_QUEST,
-  ICON_SKULL, ICON_OPTIONS, ICON_LEAVE, ICON_SWORD, ICON_SWORD_SHIELD, ICON_SHIELD, ICON_STAND, ICON_CHASE,
-  ICON_LOCK, ICON_UNLOCK, ICON_DOVE, ICON_HAND, ICON_FIST, ICON_BUBBLE, ICON_INFO, ICON_IGNORE, ICON_NEW_CHANNEL,
-  ICON_WHISPER, ICON_SAY, ICON_YELL, ICON_COIN, ICON_CART, ICON_INBOX, ICON_GIFT, ICON_COINS, ICON_BOOST,
-  ICON_ANKH, ICON_HEART, ICON_DROP, ICON_FLAME, ICON_BOLT, ICON_SNOW, ICON_SUN, ICON_BUBBLES, ICON_BOTTLE,
-  ICON_SWORDS, ICON_STAR, ICON_CHECK, ICON_QUESTION, ICON_EXCLAIM, ICON_CROSS, ICON_FLAG, ICON_BAG, ICON_DOLLAR,
-  ICON_SCALES, ICON_HOURGLASS, ICON_CROWN, ICON_HOUSE, ICON_BOAT, ICON_HORSESHOE, ICON_BOOK, ICON_CHEST,
-  ICON_LIST, ICON_SPIRAL, ICON_CHAIN, ICON_BOOT, ICON_ARM, ICON_EYE, ICON_HELMET, ICON_AMULET, ICON_BACKPACK,
-  ICON_ARMOR, ICON_LEGS, ICON_RING, ICON_ARROWS, ICON_TRADE, ICON_PARENT, ICON_TARGET, ICON_YINYANG,
-  ICON_TRIANGLE, ICON_CROSS_MARK, ICON_PVP, ICON_SIGNAL, ICON_PICTURE, ICON_LEAF, ICON_DOTS,
-};
-
 struct Ink {
   Col Main;
   Col Accent;  // second colour of two-coloured icons
@@ -1069,9 +1054,11 @@ struct TTable {
     Set(235, SkinRole::IconButton, ICON_IGNORE, BUTTON_HIGHLIGHT_UP);
     Set(236, SkinRole::IconButton, ICON_IGNORE, BUTTON_DOWN);
     Pair(237, 238, ICON_NEW_CHANNEL);
-    Pair(239, 240, ICON_YELL);
-    Pair(241, 242, ICON_SAY);
-    Pair(243, 244, ICON_WHISPER);
+    // The volume button shows the volume it stands at: its states say,
+    // yell and whisper take 239/240, 243/244 and 241/242.
+    Pair(239, 240, ICON_SAY);
+    Pair(243, 244, ICON_YELL);
+    Pair(241, 242, ICON_WHISPER);
     Pair(245, 246, ICON_RIGHT);
     Set(247, SkinRole::IconButton, ICON_RIGHT, BUTTON_HIGHLIGHT_DOWN);
     Set(248, SkinRole::IconButton, ICON_RIGHT, BUTTON_HIGHLIGHT_UP);
@@ -1681,24 +1668,32 @@ void DrawPicture(cairo_t* C, int W, int H, int Feature) {
            false);
 }
 
-// A button whose word is part of its picture.
+// A button whose word is part of its picture, with an icon before it where
+// the word still reads beside it.
 void DrawStoreLabel(cairo_t* C, int W, int H, int Kind, int State) {
   ButtonFace(C, W, H, State);
   static const char* const Words[4] = {"Store", "Inbox", "XP Boost", "Get Coins"};
   static const int Icons[4] = {ICON_COIN, ICON_INBOX, ICON_BOOST, ICON_COINS};
+  constexpr double SMALLEST = 7;  // the smallest size of the word that reads
   const double Shift = State == BUTTON_DOWN || State == BUTTON_HIGHLIGHT_DOWN ? 1 : 0;
-  const double IconSize = std::max(0.0, std::min(H - 4.0, W / 3.0));
+  cairo_text_extents_t E;
+  // The word's size in Room pixels, as large as the button's height allows,
+  // set as the current font.
+  const auto Fit = [&](double Room) {
+    cairo_set_font_face(C, LetterFace());
+    double Size = std::max(6.0, H * 0.68);
+    for (;; Size -= 0.5) {
+      cairo_set_font_size(C, Size);
+      cairo_text_extents(C, Words[Kind], &E);
+      if (E.width <= Room || Size <= 6) return Size;
+    }
+  };
+  double IconSize = std::max(0.0, std::min(H - 4.0, W / 3.0));
+  if (IconSize >= 6 && Fit(W - 8 - IconSize) < SMALLEST) IconSize = 0;
+  const double Left = IconSize >= 6 ? 5 + IconSize : 2;
   const Ink K = Kind == STORE_BOOST ? InkOf(Rgb8(120, 230, 90)) : InkOf(GOLD, GOLD, BRONZE_DARK);
   if (IconSize >= 6) DrawIcon(C, Icons[Kind], 3 + Shift, (H - IconSize) / 2 + Shift, IconSize, IconSize, K, false);
-  const double Left = IconSize >= 6 ? 5 + IconSize : 2;
-  cairo_set_font_face(C, LetterFace());
-  double Size = std::max(6.0, H * 0.68);
-  cairo_text_extents_t E;
-  for (;; Size -= 0.5) {
-    cairo_set_font_size(C, Size);
-    cairo_text_extents(C, Words[Kind], &E);
-    if (E.width <= W - Left - 3 || Size <= 6) break;
-  }
+  Fit(W - Left - 3);
   const double X = Left + (W - Left - 2 - E.width) / 2 - E.x_bearing + Shift;
   const double Y = H / 2.0 - E.height / 2 - E.y_bearing + Shift;
   cairo_move_to(C, X + 1, Y + 1);
@@ -1907,6 +1902,14 @@ Picture ThemedSkinSheet(const std::vector<SkinRect>& Skins) {
     Put(P.Pixels, Canvas, 0, 0, S.Width, S.Height, S.X, S.Y);
   }
   return P;
+}
+
+Image DrawnImage(int W, int H, const std::function<void(cairo_t*)>& Draw) {
+  TCanvas Canvas(W, H);
+  Draw(Canvas.Context);
+  Image Out(W, H, SKIN_BACKGROUND);
+  Put(Out, Canvas, 0, 0, W, H, 0, 0);
+  return Out;
 }
 
 }  // namespace tools::gfx

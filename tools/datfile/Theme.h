@@ -3,7 +3,10 @@
 // the client does with it) inside whatever rectangle the table gives it.
 #pragma once
 
+#include <cairo.h>
+
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "tools/datfile/Pictures.h"
@@ -40,6 +43,23 @@ enum class SkinRole : uint8_t {
   StoreLabel,    // a button with its word drawn in (Kind: STORE_*; State)
 };
 
+// The icons of the icon roles (SkinLook::Kind), drawn in a 16 x 16 design
+// grid scaled to their box.
+enum Icon : int {
+  ICON_NONE,
+  ICON_CLOSE, ICON_MINIMISE, ICON_MAXIMISE, ICON_UP, ICON_DOWN, ICON_LEFT, ICON_RIGHT, ICON_PLUS, ICON_MINUS,
+  ICON_ZOOM_IN, ICON_ZOOM_OUT, ICON_FLOOR_UP, ICON_FLOOR_DOWN, ICON_SKILLS, ICON_BATTLE, ICON_VIP, ICON_QUEST,
+  ICON_SKULL, ICON_OPTIONS, ICON_LEAVE, ICON_SWORD, ICON_SWORD_SHIELD, ICON_SHIELD, ICON_STAND, ICON_CHASE,
+  ICON_LOCK, ICON_UNLOCK, ICON_DOVE, ICON_HAND, ICON_FIST, ICON_BUBBLE, ICON_INFO, ICON_IGNORE, ICON_NEW_CHANNEL,
+  ICON_WHISPER, ICON_SAY, ICON_YELL, ICON_COIN, ICON_CART, ICON_INBOX, ICON_GIFT, ICON_COINS, ICON_BOOST,
+  ICON_ANKH, ICON_HEART, ICON_DROP, ICON_FLAME, ICON_BOLT, ICON_SNOW, ICON_SUN, ICON_BUBBLES, ICON_BOTTLE,
+  ICON_SWORDS, ICON_STAR, ICON_CHECK, ICON_QUESTION, ICON_EXCLAIM, ICON_CROSS, ICON_FLAG, ICON_BAG, ICON_DOLLAR,
+  ICON_SCALES, ICON_HOURGLASS, ICON_CROWN, ICON_HOUSE, ICON_BOAT, ICON_HORSESHOE, ICON_BOOK, ICON_CHEST,
+  ICON_LIST, ICON_SPIRAL, ICON_CHAIN, ICON_BOOT, ICON_ARM, ICON_EYE, ICON_HELMET, ICON_AMULET, ICON_BACKPACK,
+  ICON_ARMOR, ICON_LEGS, ICON_RING, ICON_ARROWS, ICON_TRADE, ICON_PARENT, ICON_TARGET, ICON_YINYANG,
+  ICON_TRIANGLE, ICON_CROSS_MARK, ICON_PVP, ICON_SIGNAL, ICON_PICTURE, ICON_LEAF, ICON_DOTS,
+};
+
 enum : int { BUTTON_UP = 0, BUTTON_DOWN = 1, BUTTON_HIGHLIGHT_UP = 2, BUTTON_HIGHLIGHT_DOWN = 3, BUTTON_DISABLED = 4 };
 
 struct SkinLook {
@@ -61,5 +81,10 @@ int NamedSkinCount();
 // button's face). Rectangles that lie inside another one are not drawn
 // again: they show the part of the larger skin they share.
 Picture ThemedSkinSheet(const std::vector<SkinRect>& Skins);
+
+// A W x H picture that Draw draws with cairo on a transparent ground, as
+// the theme's skins are drawn: a pixel at least half covered keeps its
+// colour, the others are SKIN_BACKGROUND, the transparent colour.
+Image DrawnImage(int W, int H, const std::function<void(cairo_t*)>& Draw);
 
 }  // namespace tools::gfx

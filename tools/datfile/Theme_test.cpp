@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 
 namespace tools::gfx {
@@ -137,6 +138,25 @@ TEST(Theme, LinesShareTheDefaultFramesEdges) {
   EXPECT_EQ(At(P, S(36), 0, 40), At(P, S(12), 0, 40));
   // The window background and the dialog's inside share one rectangle.
   EXPECT_TRUE(SameSkin(P, S(7), S(56)));
+}
+
+// A store button's word reads at the button's size in the client's table:
+// with the icon where the word is large enough beside it, alone otherwise.
+TEST(Theme, StoreButtonsWordsRead) {
+  std::vector<SkinRect> Skins = Table(12, 12);
+  const std::pair<int, SkinRect> Buttons[] = {
+      {413, {0, 600, 64, 13}}, {417, {0, 620, 43, 13}}, {421, {0, 640, 66, 14}}, {457, {0, 660, 58, 20}}};
+  for (const auto& [N, R] : Buttons) Skins[static_cast<size_t>(N)] = R;
+  const Picture P = ThemedSkinSheet(Skins);
+  for (const auto& [N, S] : Buttons) {
+    SCOPED_TRACE(N);
+    // The rows of the word's light letters.
+    int Top = S.Height, Bottom = -1;
+    for (int Y = 0; Y < S.Height; ++Y)
+      for (int X = 0; X < S.Width; ++X)
+        if (const Rgb K = At(P, S, X, Y); K.R > 200 && K.G > 190 && K.B > 150) Top = std::min(Top, Y), Bottom = Y;
+    EXPECT_GE(Bottom - Top + 1, 5);
+  }
 }
 
 TEST(Theme, NamesTheSkinsTheClientDraws) {

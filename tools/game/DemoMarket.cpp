@@ -77,7 +77,7 @@ dat::File DemoWorldTypes() {
   return F;
 }
 
-TDemoMarket::TDemoMarket(uint32_t _Now) : Now(_Now) {
+TDemoMarket::TDemoMarket(uint32_t _Now, TDemoCharacter& _Sheet) : Now(_Now), Sheet(_Sheet) {
   DepotItems = {{m::Sword, 2}, {m::Potion, 150}, {m::Helmet, 1}, {dat::world::Rope, 3}};
   const struct {
     int Type;
@@ -134,11 +134,16 @@ TBytes TDemoMarket::Text(const std::string& Line) {
   return tools::game::Message(Message);
 }
 
+std::vector<TBytes> TDemoMarket::WithBalances(std::vector<TBytes> Packets) const {
+  for (TBytes& Balance : Sheet.Balances()) Packets.insert(Packets.end() - 1, std::move(Balance));
+  return Packets;
+}
+
 TBytes TDemoMarket::Enter() const {
   std::vector<TDepotCount> Depot;
   for (const auto& [Type, Amount] : DepotItems)
     if (Amount > 0) Depot.push_back({static_cast<uint16_t>(Type), Amount});
-  return MarketEnter(Gold, static_cast<uint8_t>(std::min<size_t>(Own.size(), 100)), Depot);
+  return MarketEnter(Sheet.Money(), static_cast<uint8_t>(std::min<size_t>(Own.size(), 100)), Depot);
 }
 
 TBytes TDemoMarket::Browse(uint16_t Request) const {
@@ -194,14 +199,13 @@ std::vector<TBytes> TDemoMarket::Accept(uint32_t Timestamp, uint16_t Counter, ui
   uint16_t& InDepot = DepotItems[O.Type];
   std::string Line;
   if (!O.Buy) {
-    if (Total > Gold) return {Text("You do not have enough gold.")};
-    Gold -= Total;
+    if (!Sheet.Pay(Total)) return {Text("You do not have enough gold.")};
     if (O.Type != m::Coins) InDepot = static_cast<uint16_t>(std::min(InDepot + Amount, 0xFFFF));
     Line = "You bought " + std::to_string(Amount) + "x " + NameOf(O.Type) + " for " + Group(Total) + " gold.";
   } else {
     if (O.Type != m::Coins && InDepot < Amount) return {Text("You do not have enough objects in your depot.")};
     if (O.Type != m::Coins) InDepot = static_cast<uint16_t>(InDepot - Amount);
-    Gold += Total;
+    Sheet.Bank += Total;
     Line = "You sold " + std::to_string(Amount) + "x " + NameOf(O.Type) + " for " + Group(Total) + " gold.";
   }
   O.Amount = static_cast<uint16_t>(O.Amount - Amount);
@@ -211,9 +215,9 @@ std::vector<TBytes> TDemoMarket::Accept(uint32_t Timestamp, uint16_t Counter, ui
       TMarketOfferWire{O.Timestamp, O.Counter, 0, O.Amount, O.Price, 0, O.Trader}};
   const bool Buy = O.Buy;
   if (O.Amount == 0) Offers.erase(Found);
-  return {MarketBrowse(static_cast<uint16_t>(Type), Buy ? Changed : std::vector<TMarketOfferWire>{},
-                       Buy ? std::vector<TMarketOfferWire>{} : Changed),
-          Enter(), Text(Line)};
+  return WithBalances({MarketBrowse(static_cast<uint16_t>(Type), Buy ? Changed : std::vector<TMarketOfferWire>{},
+                                    Buy ? std::vector<TMarketOfferWire>{} : Changed),
+                       Enter(), Text(Line)});
 }
 
 std::vector<TBytes> TDemoMarket::Create(bool Buy, int Type, uint16_t Amount, uint32_t Price) {
@@ -221,9 +225,10 @@ std::vector<TBytes> TDemoMarket::Create(bool Buy, int Type, uint16_t Amount, uin
   const uint64_t Fee = std::clamp<uint64_t>((Total + 99) / 100, 20, 1000);
   uint16_t& InDepot = DepotItems[Type];
   if (Own.size() >= 100) return {Text("You cannot create more offers.")};
-  if (Buy && Total + Fee > Gold) return {Text("You do not have enough gold.")};
-  if (!Buy && (Fee > Gold || (Type != m::Coins && InDepot < Amount))) return {Text("You cannot create this offer.")};
-  Gold -= Buy ? Total + Fee : Fee;
+  if (Buy && Total + Fee > Sheet.Money()) return {Text("You do not have enough gold.")};
+  if (!Buy && (Fee > Sheet.Money() || (Type != m::Coins && InDepot < Amount)))
+    return {Text("You cannot create this offer.")};
+  Sheet.Pay(Buy ? Total + Fee : Fee);
   if (!Buy && Type != m::Coins) InDepot = static_cast<uint16_t>(InDepot - Amount);
   TOffer O;
   O.Timestamp = Now + 30 * DAY;
@@ -233,8 +238,8 @@ std::vector<TBytes> TDemoMarket::Create(bool Buy, int Type, uint16_t Amount, uin
   O.Price = Price;
   O.Buy = Buy;
   Own.push_back(O);
-  return {Enter(), Text(std::string("Your offer to ") + (Buy ? "buy " : "sell ") + std::to_string(Amount) + "x " +
-                     NameOf(Type) + " was created.")};
+  return WithBalances({Enter(), Text(std::string("Your offer to ") + (Buy ? "buy " : "sell ") +
+                                    std::to_string(Amount) + "x " + NameOf(Type) + " was created.")});
 }
 
 std::vector<TBytes> TDemoMarket::Cancel(uint32_t Timestamp, uint16_t Counter) {
@@ -243,15 +248,15 @@ std::vector<TBytes> TDemoMarket::Cancel(uint32_t Timestamp, uint16_t Counter) {
   if (Found == Own.end()) return {Text("The offer is no longer available.")};
   TOffer O = *Found;
   Own.erase(Found);
-  if (O.Buy) Gold += static_cast<uint64_t>(O.Amount) * O.Price;
+  if (O.Buy) Sheet.Bank += static_cast<uint64_t>(O.Amount) * O.Price;
   else if (O.Type != m::Coins) DepotItems[O.Type] = static_cast<uint16_t>(std::min(DepotItems[O.Type] + O.Amount, 0xFFFF));
   O.State = 1;
   History.insert(History.begin(), O);
   // The cancelled offer leaves the own list (amount 0).
   TMarketOfferWire Gone{O.Timestamp, O.Counter, static_cast<uint16_t>(O.Type), 0, O.Price, 0, ""};
-  return {MarketBrowse(MARKET_REQUEST_OWN_OFFERS, O.Buy ? std::vector<TMarketOfferWire>{Gone} : std::vector<TMarketOfferWire>{},
-                       O.Buy ? std::vector<TMarketOfferWire>{} : std::vector<TMarketOfferWire>{Gone}),
-          Enter(), Text("Your offer was cancelled.")};
+  const std::vector<TMarketOfferWire> Left = {Gone}, None;
+  return WithBalances({MarketBrowse(MARKET_REQUEST_OWN_OFFERS, O.Buy ? Left : None, O.Buy ? None : Left), Enter(),
+                       Text("Your offer was cancelled.")});
 }
 
 std::vector<TBytes> TDemoMarket::Answer(const TCommand& Command, bool& Handled) {

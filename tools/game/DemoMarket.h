@@ -1,10 +1,11 @@
 // The demo world's market: market types of several categories (a stackable
 // one, one- and two-handed weapons, level and vocation limits, the store's
 // coins), a depot and a market stand beside it, and the market server:
-// using the stand enters the market; browsing answers with other traders'
-// offers, the type's details and statistics; accepting, creating and
-// cancelling answer with a market message and the changed state; leaving
-// answers with the leave packet.
+// using the stand enters the market with the character's money; browsing
+// answers with other traders' offers, the type's details and statistics;
+// accepting, creating and cancelling answer with a market message, the
+// changed state and the character's new balances; leaving answers with the
+// leave packet.
 #pragma once
 
 #include <cstdint>
@@ -14,6 +15,7 @@
 
 #include "tools/datfile/DatWriter.h"
 #include "tools/datfile/TestWorld.h"
+#include "tools/game/DemoCharacter.h"
 #include "tools/game/GameServer.h"
 #include "tools/game/GameWire.h"
 
@@ -38,8 +40,9 @@ tools::dat::File DemoWorldTypes();
 
 class TDemoMarket {
  public:
-  // Now: the time the offers' end times count from.
-  explicit TDemoMarket(uint32_t Now);
+  // Now: the time the offers' end times count from; Sheet: the character,
+  // whose money the market trades with.
+  TDemoMarket(uint32_t Now, TDemoCharacter& Sheet);
 
   // Puts the depot and the stand two fields east of Player.
   void Furnish(TWorldMap& World, TPosition Player);
@@ -49,7 +52,6 @@ class TDemoMarket {
   // The command's line for the server's log; "" for other commands.
   static std::string Describe(const TCommand& Command);
 
-  uint64_t Gold = 250000;
   uint32_t Coins = 1200;
   std::map<int, uint16_t> DepotItems;
 
@@ -65,6 +67,9 @@ class TDemoMarket {
     uint8_t State = 0;  // history only
   };
   TBytes Enter() const;
+  // Packets with the character's balances put before the last one (the
+  // market message).
+  std::vector<TBytes> WithBalances(std::vector<TBytes> Packets) const;
   TBytes Browse(uint16_t Request) const;
   TBytes Detail(int Type) const;
   std::vector<TBytes> Accept(uint32_t Timestamp, uint16_t Counter, uint16_t Amount);
@@ -73,6 +78,7 @@ class TDemoMarket {
   static TBytes Text(const std::string& Line);
 
   uint32_t Now;
+  TDemoCharacter& Sheet;
   uint16_t NextCounter = 1;
   TPosition StandPosition;
   std::vector<TOffer> Offers;   // other traders'

@@ -13,6 +13,8 @@ namespace w = tools::dat::world;
 namespace {
 
 constexpr uint8_t CMD_REQUEST_OUTFIT = 0xD2;
+// Mount (1) or dismount (0).
+constexpr uint8_t CMD_MOUNT = 0xD4;
 constexpr uint16_t FREE_REROLL_MINUTES = 1200;
 
 TPreyMonsterWire DemoMonster(const std::string& Name, uint16_t Outfit, uint8_t Head, uint8_t Body) {
@@ -29,7 +31,7 @@ TPreyMonsterWire DemoMonster(const std::string& Name, uint16_t Outfit, uint8_t H
 const std::vector<TPreyMonsterWire>& Bestiary() {
   static const std::vector<TPreyMonsterWire> All = {
       DemoMonster("rat", w::Rat, 0, 0),           DemoMonster("cave rat", w::Rat, 0, 0),
-      DemoMonster("bandit", w::Human, 78, 94),    DemoMonster("wandering monk", w::WalkerOnly, 0, 0),
+      DemoMonster("bandit", w::Human, 78, 94),    DemoMonster("grey wolf", w::WalkerOnly, 0, 0),
       DemoMonster("forest troll", w::Human, 60, 21), DemoMonster("swamp rat", w::Rat, 0, 0),
       DemoMonster("dark knight", w::Human, 114, 0),  DemoMonster("pond lurker", w::Rat, 0, 0),
   };
@@ -56,7 +58,8 @@ TImbuementWire DemoImbuement(uint32_t Id, const std::string& Name, const std::st
 
 }  // namespace
 
-TDemoPrey::TDemoPrey(TPosition _Shrine, uint32_t _PlayerId) : Shrine(_Shrine), PlayerId(_PlayerId) {
+TDemoPrey::TDemoPrey(TPosition _Shrine, uint32_t _PlayerId, TDemoCharacter& _Sheet)
+    : Shrine(_Shrine), PlayerId(_PlayerId), Sheet(_Sheet) {
   Slots[0].Slot = 0;
   Slots[0].State = 2;
   Slots[0].Monster = Bestiary()[2];
@@ -87,15 +90,11 @@ TDemoPrey::TDemoPrey(TPosition _Shrine, uint32_t _PlayerId) : Shrine(_Shrine), P
   Sources = {{w::Vial, 8}, {w::Arrow, 30}, {w::Rope, 1}};
 }
 
-std::vector<TBytes> TDemoPrey::Balances() const {
-  return {ResourceBalance(0, Bank), ResourceBalance(1, Gold)};
-}
-
 std::vector<TBytes> TDemoPrey::Enter() const {
   std::vector<TBytes> Packets;
   for (const TPreySlotWire& Slot : Slots) Packets.push_back(PreyData(Slot));
   Packets.push_back(PreyRerollPrice(ListRerollPrice));
-  for (TBytes& Packet : Balances()) Packets.push_back(std::move(Packet));
+  for (TBytes& Packet : Sheet.Balances()) Packets.push_back(std::move(Packet));
   Packets.push_back(ResourceBalance(10, BonusRerolls));
   return Packets;
 }
@@ -110,14 +109,6 @@ const TImbuementWire* TDemoPrey::FindImbuement(uint32_t Id) const {
   return nullptr;
 }
 
-bool TDemoPrey::Pay(uint64_t Amount) {
-  if (Gold + Bank < Amount) return false;
-  const uint64_t FromGold = std::min(Gold, Amount);
-  Gold -= FromGold;
-  Bank -= Amount - FromGold;
-  return true;
-}
-
 std::vector<TBytes> TDemoPrey::Imbue(const TApplyImbuement& Apply) {
   const TImbuementWire* I = FindImbuement(Apply.Id);
   if (Apply.Slot >= ImbuingSlots.size() || I == nullptr || ImbuingSlots[Apply.Slot].Imbuement)
@@ -128,13 +119,13 @@ std::vector<TBytes> TDemoPrey::Imbue(const TApplyImbuement& Apply) {
       return {ImbuingOrPreyMessage(3, "You do not have all the astral sources.")};
   }
   const uint64_t Cost = uint64_t{I->BasePrice} + (Apply.Protection ? I->ProtectionPrice : 0);
-  if (!Pay(Cost)) return {ImbuingOrPreyMessage(2, "You do not have enough gold.")};
+  if (!Sheet.Pay(Cost)) return {ImbuingOrPreyMessage(2, "You do not have enough gold.")};
   for (const auto& Need : I->Required)
     for (auto& Have : Sources)
       if (Have.first == Need.Type) Have.second = static_cast<uint16_t>(Have.second - Need.Count);
   // The demo's fates: the protection charm or a roll below the rate.
   const bool Success = Apply.Protection || (Rolls++ * 37) % 100 < I->SuccessRate;
-  std::vector<TBytes> Packets = Balances();
+  std::vector<TBytes> Packets = Sheet.Balances();
   if (Success) {
     ImbuingSlots[Apply.Slot].Imbuement = *I;
     ImbuingSlots[Apply.Slot].RemainingTime = 72000;
@@ -149,9 +140,9 @@ std::vector<TBytes> TDemoPrey::Imbue(const TApplyImbuement& Apply) {
 std::vector<TBytes> TDemoPrey::Clear(uint8_t Slot) {
   if (Slot >= ImbuingSlots.size() || !ImbuingSlots[Slot].Imbuement)
     return {ImbuingOrPreyMessage(3, "This slot holds no imbuement.")};
-  if (!Pay(ImbuingSlots[Slot].ClearingCost)) return {ImbuingOrPreyMessage(2, "You do not have enough gold.")};
+  if (!Sheet.Pay(ImbuingSlots[Slot].ClearingCost)) return {ImbuingOrPreyMessage(2, "You do not have enough gold.")};
   ImbuingSlots[Slot] = TImbuingSlotWire();
-  std::vector<TBytes> Packets = Balances();
+  std::vector<TBytes> Packets = Sheet.Balances();
   Packets.push_back(Imbuing());
   Packets.push_back(ImbuingOrPreyMessage(10, "The imbuement was cleared from your item."));
   return Packets;
@@ -165,8 +156,8 @@ std::vector<TBytes> TDemoPrey::PreyAction(const TPreyAction& Action) {
     case 0: {  // list reroll
       if (Slot.State == 0) return {ImbuingOrPreyMessage(21, "This prey slot is locked.")};
       if (Slot.FreeRerollTime != 0) {
-        if (!Pay(ListRerollPrice)) return {ImbuingOrPreyMessage(21, "You do not have enough gold.")};
-        Packets = Balances();
+        if (!Sheet.Pay(ListRerollPrice)) return {ImbuingOrPreyMessage(21, "You do not have enough gold.")};
+        Packets = Sheet.Balances();
       }
       Slot.FreeRerollTime = FREE_REROLL_MINUTES;
       const bool KeepBonus = Slot.State == 2;
@@ -213,8 +204,8 @@ TBytes TDemoPrey::OutfitOffer(const TCreatureThing& Own) const {
   Choice.Detail = Own.Outfit.Feet;
   Choice.Addons = Own.Outfit.Addons;
   Choice.Mount = Own.Outfit.Mount;
-  Choice.Outfits = {{w::Human, "Citizen", 3}, {w::WalkerOnly, "Wanderer", 0}};
-  Choice.Mounts = {{w::Rat, "Giant Rat", 0}, {w::WalkerOnly, "Shadow Steed", 0}};
+  Choice.Outfits = {{w::Human, "Citizen", 3}, {w::WalkerOnly, "Wolf", 0}};
+  Choice.Mounts = {{w::Rat, "Giant Rat", 0}, {w::WalkerOnly, "Shadow Wolf", 0}};
   return OutfitChoice(Choice);
 }
 
@@ -233,6 +224,14 @@ std::vector<TBytes> TDemoPrey::Answer(const TCommand& Command, TCreatureThing& O
     Own.Outfit.Feet = Outfit->Colors[3];
     Own.Outfit.Addons = Outfit->Addons;
     Own.Outfit.Mount = Outfit->Mount;
+    if (Outfit->Mount != 0) Sheet.Mount = Outfit->Mount;
+    return {CreatureOutfit(PlayerId, Own.Outfit)};
+  }
+  if (Command.Type == CMD_MOUNT && Command.Payload.size() == 2) {
+    // Only the citizen's outfit has a look for riding.
+    const bool Mount = Command.Payload[1] != 0;
+    if (Mount && Own.Outfit.Type != w::Human) return {StatusLine("You cannot ride in this outfit.")};
+    Own.Outfit.Mount = Mount ? Sheet.Mount : 0;
     return {CreatureOutfit(PlayerId, Own.Outfit)};
   }
   if (Command.Type == CMD_USE_OBJECT) {
@@ -257,6 +256,7 @@ std::string DescribeDialogCommand(const TCommand& Command) {
   if (Command.Type == CMD_OPEN_PREY_DIALOG) return "prey open";
   if (Command.Type == CMD_OPEN_SHOP && Command.Payload.size() >= 2) return "store open" + N(Command.Payload[1]);
   if (Command.Type == CMD_REQUEST_OUTFIT && Command.Payload.size() == 1) return "request outfit";
+  if (Command.Type == CMD_MOUNT && Command.Payload.size() == 2) return "mount" + N(Command.Payload[1]);
   if (const auto Outfit = DecodeSetOutfit(Command.Payload)) {
     std::string Text = "set outfit" + N(Outfit->Type);
     for (uint8_t Color : Outfit->Colors) Text += N(Color);

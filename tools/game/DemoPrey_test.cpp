@@ -1,6 +1,7 @@
-// The demo world's prey, imbuing and outfit answers, decoded with the
+// The demo world's prey, imbuing, outfit and mount answers, decoded with the
 // builders' own wire format: the entry packets, the shrine, an imbuing paid
-// from the gold first, a clearing, the prey actions and the outfit change.
+// from the gold first, a clearing, the prey actions, the outfit change and
+// mounting.
 #include "tools/game/DemoPrey.h"
 
 #include <gtest/gtest.h>
@@ -17,7 +18,8 @@ TCommand Of(const TBytes& Payload) { return TCommand{Payload.at(0), Payload}; }
 
 class DemoPreyTest : public ::testing::Test {
  protected:
-  TDemoPrey Prey{{32102, 32198, 7}, 0x10000001};
+  TDemoCharacter Sheet = DemoCharacter("Demo Knight");
+  TDemoPrey Prey{{32102, 32198, 7}, 0x10000001, Sheet};
   TCreatureThing Own = NewCreature(0x10000001, "Ann", w::Human);
   std::vector<TBytes> Answer(const TBytes& Payload, bool Expect = true) {
     bool Handled = false;
@@ -47,8 +49,8 @@ TEST_F(DemoPreyTest, TheShrineOffersTheRopeAndImbuingPaysFromTheGoldFirst) {
   Answer(Elsewhere, false);
   const auto Imbued = Answer({CMD_APPLY_IMBUEMENT, 0, 1, 0, 0, 0, 0});
   EXPECT_EQ(Types(Imbued), (std::vector<int>{RESOURCE_BALANCE, RESOURCE_BALANCE, IMBUING_DATA, IMBUING_OR_PREY_MESSAGE}));
-  EXPECT_EQ(Prey.Gold, 0u);
-  EXPECT_EQ(Prey.Bank, 30000u - 5000u);
+  EXPECT_EQ(Sheet.Gold, 0u);
+  EXPECT_EQ(Sheet.Bank, 30000u - 5000u);
   ASSERT_TRUE(Prey.ImbuingSlots[0].Imbuement);
   EXPECT_EQ(Prey.Sources[0].second, 3);
   // A second imbuing into the occupied slot is refused with a message.
@@ -56,7 +58,7 @@ TEST_F(DemoPreyTest, TheShrineOffersTheRopeAndImbuingPaysFromTheGoldFirst) {
   EXPECT_EQ(Types(Answer({CMD_CLEAR_IMBUEMENT, 1})),
             (std::vector<int>{RESOURCE_BALANCE, RESOURCE_BALANCE, IMBUING_DATA, IMBUING_OR_PREY_MESSAGE}));
   EXPECT_FALSE(Prey.ImbuingSlots[1].Imbuement);
-  EXPECT_EQ(Prey.Bank, 30000u - 5000u - 15000u);
+  EXPECT_EQ(Sheet.Bank, 30000u - 5000u - 15000u);
 }
 
 TEST_F(DemoPreyTest, PreyActionsAndTheOutfit) {
@@ -67,7 +69,7 @@ TEST_F(DemoPreyTest, PreyActionsAndTheOutfit) {
   // A bought list reroll of the active slot keeps its bonus.
   EXPECT_EQ(Types(Answer({CMD_PREY_ACTION, 0, 0})), (std::vector<int>{RESOURCE_BALANCE, RESOURCE_BALANCE, PREY_DATA}));
   EXPECT_EQ(Prey.Slots[0].State, 4);
-  EXPECT_EQ(Prey.Gold + Prey.Bank, 32500u - 1500u);
+  EXPECT_EQ(Sheet.Money(), 32500u - 1500u);
   EXPECT_EQ(Types(Answer({CMD_PREY_ACTION, 2, 0})), std::vector<int>{IMBUING_OR_PREY_MESSAGE});  // locked
   EXPECT_EQ(Types(Answer({CMD_PREY_ACTION, 1, 1})), (std::vector<int>{RESOURCE_BALANCE, PREY_DATA}));
   EXPECT_EQ(Prey.BonusRerolls, 1u);
@@ -81,6 +83,30 @@ TEST_F(DemoPreyTest, PreyActionsAndTheOutfit) {
   EXPECT_EQ(DescribeDialogCommand(Of({CMD_SET_OUTFIT, 2, 0, 1, 2, 3, 4, 0, 3, 0})), "set outfit 2 1 2 3 4 0 3");
   EXPECT_EQ(DescribeDialogCommand(Of({0xFA, 7, 0, 0})), "store open 7");
   EXPECT_EQ(DescribeDialogCommand(Of({0xD6, 2, 9})), "");
+}
+
+// Mounting rides the sheet's mount, or the one last chosen with the outfit;
+// dismounting takes it away; an outfit without a look for riding cannot.
+TEST_F(DemoPreyTest, MountingRidesTheCharactersMount) {
+  Own.Outfit = Sheet.Outfit;
+  TOutfit Riding = Sheet.Outfit;
+  Riding.Mount = w::Rat;
+  EXPECT_EQ(Answer({0xD4, 1}), std::vector<TBytes>{CreatureOutfit(0x10000001, Riding)});
+  EXPECT_EQ(Own.Outfit.Mount, w::Rat);
+  EXPECT_EQ(Answer({0xD4, 0}), std::vector<TBytes>{CreatureOutfit(0x10000001, Sheet.Outfit)});
+  EXPECT_EQ(Own.Outfit.Mount, 0);
+  // The outfit dialog's mount becomes the one mounting rides.
+  Answer({CMD_SET_OUTFIT, w::Human, 0, 1, 2, 3, 4, 0, w::WalkerOnly, 0});
+  Answer({0xD4, 0});
+  Answer({0xD4, 1});
+  EXPECT_EQ(Own.Outfit.Mount, w::WalkerOnly);
+  EXPECT_EQ(DescribeDialogCommand(Of({0xD4, 1})), "mount 1");
+  EXPECT_EQ(DescribeDialogCommand(Of({0xD4, 0})), "mount 0");
+  EXPECT_EQ(DescribeDialogCommand(Of({0xD4})), "");
+  // The wanderer's outfit has no look for riding.
+  Answer({CMD_SET_OUTFIT, w::WalkerOnly, 0, 0, 0, 0, 0, 0, 0, 0});
+  EXPECT_EQ(Answer({0xD4, 1}), std::vector<TBytes>{StatusLine("You cannot ride in this outfit.")});
+  EXPECT_EQ(Own.Outfit.Mount, 0);
 }
 
 }  // namespace

@@ -25,8 +25,9 @@ std::vector<std::pair<std::string, std::string>> Missions(uint16_t Quest) {
   }
 }
 
-const std::vector<std::pair<uint16_t, std::string>> DEMO_CHANNELS = {
-    {1, "Trade"}, {2, "Help"}, {0xFFFF, "Private Chat Channel"}};
+const std::vector<std::pair<uint16_t, std::string>> DEMO_CHANNELS = {{TDemoSocial::TRADE_CHANNEL_ID, "Trade"},
+                                                                      {TDemoSocial::HELP_CHANNEL_ID, "Help"},
+                                                                      {0xFFFF, "Private Chat Channel"}};
 
 TBytes Notice(const std::string& Text) {
   TMessage Line;
@@ -70,9 +71,14 @@ std::vector<TBytes> TDemoSocial::Answer(const TCommand& Command) {
     case CMD_REQUEST_CHANNELS: return {Channels(DEMO_CHANNELS)};
     case CMD_JOIN_CHANNEL:
       for (const auto& [Id, Name] : DEMO_CHANNELS)
-        if (Id == Chat->Channel && Id != 0xFFFF) return {OpenChannel(OPEN_CHANNEL, Id, Name, {Character}, {})};
+        if (Id == Chat->Channel && Id != 0xFFFF) {
+          JoinedChannels.insert(Id);
+          return {OpenChannel(OPEN_CHANNEL, Id, Name, {Character}, {})};
+        }
       return {};
+    case CMD_LEAVE_CHANNEL: JoinedChannels.erase(Chat->Channel); return {};
     case CMD_OPEN_OWN_CHANNEL:
+      JoinedChannels.insert(OWN_CHANNEL_ID);
       return {OpenChannel(OPEN_OWN_CHANNEL, OWN_CHANNEL_ID, Character + "'s Channel", {Character}, {})};
     case CMD_OPEN_PRIVATE_CHANNEL: return {PrivateChannel(Chat->Name)};
     case CMD_INVITE_TO_CHANNEL: return {Notice(Chat->Name + " has been invited.")};

@@ -35,18 +35,37 @@ constexpr uint8_t CMD_STOP_WALK = 0x69;
 constexpr uint8_t CMD_TURN_NORTH = 0x6F;
 constexpr uint8_t CMD_TURN_WEST = 0x72;
 
+// The demo's object types: the test world's with the market's.
+const TTypeTable& DemoTypes() {
+  static const TTypeTable Types(DemoWorldTypes());
+  return Types;
+}
+
+// The people on the map, told apart by their outfits (colours of the
+// outfit palette, add-ons).
+TCreatureThing Person(uint32_t Id, const std::string& Name, uint8_t Head, uint8_t Body, uint8_t Legs, uint8_t Feet,
+                      uint8_t Addons) {
+  TCreatureThing Creature = NewCreature(Id, Name, w::Human);
+  Creature.Outfit.Head = Head;
+  Creature.Outfit.Body = Body;
+  Creature.Outfit.Legs = Legs;
+  Creature.Outfit.Feet = Feet;
+  Creature.Outfit.Addons = Addons;
+  return Creature;
+}
+
 }  // namespace
 
 TDemoWorld::TDemoWorld(const std::string& _Character, std::string _ImageBase, uint32_t Now, bool WithMarket)
-    : ImageBase(std::move(_ImageBase)),
+    : Sheet(DemoCharacter(_Character)),
+      ImageBase(std::move(_ImageBase)),
       Store(Now),
       Social(_Character, Now),
-      Prey({32100 + SHRINE_DX, 32200 + SHRINE_DY, 7}, PLAYER_ID),
-      Market(Now),
-      Types(TTypeTable::TestWorld()),
+      Prey({32100 + SHRINE_DX, 32200 + SHRINE_DY, 7}, PLAYER_ID, Sheet),
+      Market(Now, Sheet),
+      Types(DemoTypes()),
       Position{32100, 32200, 7},
-      NpcPosition{32098, 32197, 7},
-      Character(_Character) {
+      NpcPosition{32098, 32197, 7} {
   for (int DX = -30; DX <= 30; ++DX) {
     for (int DY = -25; DY <= 25; ++DY) {
       const TPosition Field{uint16_t(Position.X + DX), uint16_t(Position.Y + DY), 7};
@@ -59,14 +78,21 @@ TDemoWorld::TDemoWorld(const std::string& _Character, std::string _ImageBase, ui
     }
   }
   World.At({uint16_t(Position.X + 1), uint16_t(Position.Y + 1), 7}).Things.push_back(Object(w::Torch));
-  World.At(Position).Things.push_back(NewCreature(PLAYER_ID, Character, w::Human));
-  World.At(NpcPosition).Things.push_back(NewCreature(NPC_ID, NPC_NAME, w::Human));
+  TCreatureThing Own = NewCreature(PLAYER_ID, Sheet.Name, w::Human);
+  Own.Outfit = Sheet.Outfit;
+  World.At(Position).Things.push_back(Own);
+  // Mira in a red dress, fair-haired; the reported player all in black with
+  // a hat.
+  World.At(NpcPosition).Things.push_back(Person(NPC_ID, NPC_NAME, 79, 112, 112, 116, 0));
   World.At({uint16_t(Position.X + REPORTED_DX), uint16_t(Position.Y + REPORTED_DY), 7})
-      .Things.push_back(NewCreature(REPORTED_PLAYER_ID, REPORTED_PLAYER_NAME, w::Human));
-  const int Rats[3][2] = {{3, -2}, {-4, 3}, {4, 3}};
+      .Things.push_back(Person(REPORTED_PLAYER_ID, REPORTED_PLAYER_NAME, 114, 132, 114, 114, 1));
+  // The rats, each turned towards the square (1 east, 3 west).
+  const int Rats[3][3] = {{3, -2, 3}, {-4, 3, 1}, {4, 3, 3}};
   for (uint32_t i = 0; i < 3; ++i) {
     const TPosition Field{uint16_t(Position.X + Rats[i][0]), uint16_t(Position.Y + Rats[i][1]), 7};
-    World.At(Field).Things = {Object(w::Grass), NewCreature(RAT_ID + i, "Rat", w::Rat)};
+    TCreatureThing Rat = NewCreature(RAT_ID + i, "Rat", w::Rat);
+    Rat.Direction = uint8_t(Rats[i][2]);
+    World.At(Field).Things = {Object(w::Grass), Rat};
   }
   World.At({uint16_t(Position.X - 2), uint16_t(Position.Y - 2), 7}).Things.push_back(Object(w::Vial, 2));
   World.At({uint16_t(Position.X + BOOK_DX), uint16_t(Position.Y + BOOK_DY), 7}).Things.push_back(Object(w::Book));
@@ -92,10 +118,10 @@ std::vector<TBytes> TDemoWorld::Login() const {
 
 namespace {
 
-// A premium account (granted, without an end) of a knight.
-TPlayerDataBasic DemoBasicData() {
+// A premium account (granted, without an end) of the sheet's vocation.
+TPlayerDataBasic DemoBasicData(const TDemoCharacter& Sheet) {
   TPlayerDataBasic Basic;
-  Basic.Vocation = 1;
+  Basic.Vocation = Sheet.Vocation;
   Basic.Premium = 1;
   Basic.PreyAllowed = 1;
   return Basic;
@@ -104,9 +130,17 @@ TPlayerDataBasic DemoBasicData() {
 }  // namespace
 
 std::vector<TBytes> TDemoWorld::Enter() const {
-  std::vector<TBytes> Packets = {WorldEntered(), FullMap(World, Position, Types), PlayerDataBasic(DemoBasicData()),
-                                 CharacterData(), PlayerSkills({}), PlayerState(0), Blessings(1),
-                                 SetTacticsPacket(2, 0, 1, 0), UnjustifiedPoints({}), PvpSituations(0),
+  std::vector<TBytes> Packets = {WorldEntered(),
+                                 FullMap(World, Position, Types),
+                                 Ambiente(DAYLIGHT, DAYLIGHT_COLOR),
+                                 PlayerDataBasic(DemoBasicData(Sheet)),
+                                 Sheet.CurrentData(),
+                                 PlayerSkills(Sheet.Skills),
+                                 PlayerState(0),
+                                 Blessings(1),
+                                 SetTacticsPacket(2, 0, 1, 0),
+                                 UnjustifiedPoints({}),
+                                 PvpSituations(0),
                                  PremiumTrigger({1, 2})};
   for (uint8_t Body = 1; Body <= 10; ++Body)
     if (Equipment[Body]) Packets.push_back(SetInventory(Body, *Equipment[Body], Types));
@@ -118,10 +152,6 @@ std::vector<TBytes> TDemoWorld::Enter() const {
   Npc.Code = 1;  // a say: the talk box over the NPC and "Local Chat"
   Npc.Position = NpcPosition;
   Npc.Text = NPC_LINE;
-  std::array<TSkill, 13> Skills{};
-  Skills[2] = {32, 30, 45};  // sword fighting above its base
-  Skills[5] = {28, 28, 70};
-  Packets[4] = PlayerSkills(Skills);
   const TBuddy Friend{0x10000011, "Ilse", "from the guild", 1, 1, 1};
   const TBuddy Trader{0x10000012, "Bram", "sells vials", 4, 0, 1};
   const TBuddy Late{LATE_VIP_ID, LATE_VIP_NAME, "", 2, 1, 0};
@@ -207,7 +237,7 @@ std::vector<TBytes> TDemoWorld::Move(const TCommand& Command) {
   // (its window, the body position that holds it, or the whole inventory).
   const TPosition ToField{To.X, To.Y, To.Z};
   if (To.X != 0xFFFF) {
-    if (!Free(ToField)) return {};
+    if (!Free(ToField, false)) return {};
     Target = MAP;
   } else if (To.Y == Window || To.Y == 0 || (To.Y == BACKPACK_POSITION && Equipment[BACKPACK_POSITION])) {
     if (Moved.Type == w::Backpack || Backpack.size() >= 20) return {};
@@ -274,21 +304,22 @@ std::vector<TBytes> TDemoWorld::Move(const TCommand& Command) {
   return Packets;
 }
 
-TBytes TDemoWorld::CharacterData() const {
-  TPlayerDataCurrent Data;
-  Data.HitPoints = HitPoints;
-  Data.MaxHitPoints = MAX_HIT_POINTS;
-  Data.Mana = Mana;
-  Data.MaxMana = MAX_MANA;
-  return PlayerDataCurrent(Data);
+size_t TDemoWorld::OwnStackPosition() const {
+  const std::vector<TThing>& Here = World.Find(Position)->Things;
+  for (size_t i = 0; i < Here.size(); ++i)
+    if (const auto* Creature = std::get_if<TCreatureThing>(&Here[i]); Creature != nullptr && Creature->Id == PLAYER_ID)
+      return i;
+  return Here.size();
+}
+
+TCreatureThing& TDemoWorld::Own() {
+  return std::get<TCreatureThing>(World.At(Position).Things.at(OwnStackPosition()));
 }
 
 std::vector<TBytes> TDemoWorld::Turn(uint8_t Facing) {
   Direction = Facing;
-  const TField& Here = World.At(Position);
-  auto& Own = std::get<TCreatureThing>(World.At(Position).Things.back());
-  Own.Direction = Facing;
-  return {ChangeOnMap(Position, uint8_t(Here.Things.size() - 1), KnownCreature(PLAYER_ID, Facing), Types)};
+  Own().Direction = Facing;
+  return {ChangeOnMap(Position, uint8_t(OwnStackPosition()), KnownCreature(PLAYER_ID, Facing), Types)};
 }
 
 std::vector<TBytes> TDemoWorld::Path(const TCommand& Command) {
@@ -305,35 +336,62 @@ std::vector<TBytes> TDemoWorld::Path(const TCommand& Command) {
   return Packets;
 }
 
-bool TDemoWorld::Free(TPosition Field) const {
+bool TDemoWorld::Free(TPosition Field, bool Creatures) const {
   const TField* Found = World.Find(Field);
-  if (Found == nullptr || Found->Things.size() != 1) return false;
+  if (Found == nullptr || Found->Things.empty()) return false;
   const auto* Ground = std::get_if<TObjectThing>(&Found->Things[0]);
-  return Ground != nullptr && (Ground->Type == w::Grass || Ground->Type == w::StoneFloor);
+  if (Ground == nullptr || !Types.IsBank(Ground->Type)) return false;
+  for (const TThing& Thing : Found->Things) {
+    const auto* Lying = std::get_if<TObjectThing>(&Thing);
+    if (Lying != nullptr ? Types.BlocksWalk(Lying->Type) : Creatures) return false;
+  }
+  return true;
 }
+
+std::vector<TBytes> TDemoWorld::Refused() const { return {SnapBack(Direction), StatusLine(REFUSED_STEP)}; }
 
 std::vector<TBytes> TDemoWorld::Step(int StepCode) {
   if (StepCode < 1 || StepCode > 8) return {};
   const TStepOffset& Offset = Steps[StepCode];
   Direction = Offset.Facing;
   const TPosition To{uint16_t(Position.X + Offset.DX), uint16_t(Position.Y + Offset.DY), Position.Z};
-  if (Offset.DX != 0 && Offset.DY != 0) return {SnapBack(Direction)};
-  if (!Free(To)) return {SnapBack(Direction)};
+  if (!Free(To, true)) return Refused();
   TField& From = World.At(Position);
-  const uint8_t StackPosition = uint8_t(From.Things.size() - 1);
-  TThing Own = From.Things.back();
-  From.Things.pop_back();
-  auto& Creature = std::get<TCreatureThing>(Own);
+  const size_t StackPosition = OwnStackPosition();
+  TThing Moved = From.Things[StackPosition];
+  From.Things.erase(From.Things.begin() + static_cast<std::ptrdiff_t>(StackPosition));
+  auto& Creature = std::get<TCreatureThing>(Moved);
   Creature.Form = KNOWN_CREATURE;
   Creature.Direction = Direction;
-  AddThing(World.At(To), Own, Types);
-  std::vector<TBytes> Packets = {MoveCreature(Position, StackPosition, To)};
+  AddThing(World.At(To), Moved, Types);
+  std::vector<TBytes> Packets = {MoveCreature(Position, uint8_t(StackPosition), To)};
+  // The client moves its window one row, then one column: the row comes
+  // for the old column, the column for the new position.
+  const TPosition RowMoved{Position.X, To.Y, To.Z};
+  if (Offset.DY < 0) Packets.push_back(TopRow(World, RowMoved, Types));
+  if (Offset.DY > 0) Packets.push_back(BottomRow(World, RowMoved, Types));
+  if (Offset.DX > 0) Packets.push_back(RightRow(World, To, Types));
+  if (Offset.DX < 0) Packets.push_back(LeftRow(World, To, Types));
   Position = To;
-  if (Offset.DY < 0) Packets.push_back(TopRow(World, Position, Types));
-  if (Offset.DY > 0) Packets.push_back(BottomRow(World, Position, Types));
-  if (Offset.DX > 0) Packets.push_back(RightRow(World, Position, Types));
-  if (Offset.DX < 0) Packets.push_back(LeftRow(World, Position, Types));
   return Packets;
+}
+
+std::vector<TBytes> TDemoWorld::Echo(const TChatCommand& Chat) {
+  // The talk codes of a say and of a channel's talk are their wire modes.
+  TTalk Said;
+  Said.Code = Chat.Mode;
+  if (Chat.Mode == WIRE_TALK_SAY)
+    Said.Position = Position;
+  else if ((Chat.Mode == WIRE_TALK_CHANNEL_CALL || Chat.Mode == WIRE_TALK_GAMEMASTER_CHANNELCALL) &&
+           Social.Joined(Chat.Channel))
+    Said.Channel = Chat.Channel;
+  else
+    return {};
+  Said.Statement = ++Statements;
+  Said.Speaker = Sheet.Name;
+  Said.Level = Sheet.Level;
+  Said.Text = Chat.Text;
+  return {Talk(Said)};
 }
 
 std::vector<TBytes> TDemoWorld::Answer(const TCommand& Command) {
@@ -360,22 +418,12 @@ std::vector<TBytes> TDemoWorld::Answer(const TCommand& Command) {
   if (Command.Type == CMD_USE_ON_CREATURE) return AnswerUseOnCreature(World, Position, Command);
   {
     bool Handled = false;
-    auto& Own = std::get<TCreatureThing>(World.At(Position).Things.back());
-    std::vector<TBytes> Packets = Prey.Answer(Command, Own, Handled);
+    std::vector<TBytes> Packets = Prey.Answer(Command, Own(), Handled);
     if (Handled) return Packets;
   }
   if (Command.Type == CMD_CLOSE_CONTAINER) return CloseContainerWindow(Command);
   if (Command.Type == CMD_MOVE_OBJECT) return Move(Command);
-  if (const auto Chat = DecodeChatCommand(Command.Payload); Chat && Chat->Type == CMD_TALK && Chat->Mode == WIRE_TALK_SAY) {
-    TTalk Say;
-    Say.Statement = ++Statements;
-    Say.Speaker = Character;
-    Say.Level = 1;
-    Say.Code = WIRE_TALK_SAY;
-    Say.Position = Position;
-    Say.Text = Chat->Text;
-    return {Talk(Say)};
-  }
+  if (const auto Chat = DecodeChatCommand(Command.Payload); Chat && Chat->Type == CMD_TALK) return Echo(*Chat);
   if (std::vector<TBytes> Packets = Social.Answer(Command); !Packets.empty()) return Packets;
   return Store.Answer(Command);
 }

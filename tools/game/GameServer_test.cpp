@@ -149,7 +149,9 @@ TEST(GameServer, RecordsAnUnexpectedCommand) {
 }
 
 // The demo world answers a step onto grass with the move and the new row,
-// and a step into the pond, a tree or diagonally with a snap back.
+// a diagonal step with the move, the row for the old column and the column
+// for the new position, and a step onto a creature with a snap back and the
+// reason in the status line.
 TEST(DemoWorld, StepsAndSnapBacks) {
   TDemoWorld World;
   const TPosition Start = World.Player();
@@ -165,14 +167,50 @@ TEST(DemoWorld, StepsAndSnapBacks) {
   EXPECT_EQ(East[2], BuddyStatusChange(TDemoWorld::LATE_VIP_ID, 1));
   EXPECT_EQ(World.Answer(Command(0x68)).size(), 2u);  // back west: no second login
   EXPECT_EQ(World.Answer(Command(0x66)).size(), 2u);
-  EXPECT_EQ(World.Player(), (TPosition{uint16_t(Start.X + 1), uint16_t(Start.Y - 1), 7}));
-  EXPECT_EQ(World.Step(2), std::vector<TBytes>{SnapBack(1)});  // diagonal
-  // East until the pond stops the player.
-  int Moves = 0;
-  for (int i = 0; i < 10; ++i) Moves += World.Step(1).size() == 2;
-  EXPECT_LT(Moves, 10);
-  EXPECT_EQ(World.Step(1), std::vector<TBytes>{SnapBack(1)});
-  EXPECT_TRUE(World.Answer(Command(CMD_JOIN_CHANNEL, {7, 0})).empty());
+  const TPosition From{uint16_t(Start.X + 1), uint16_t(Start.Y - 1), 7};
+  EXPECT_EQ(World.Player(), From);
+  // North-east, onto the shrine's field: the shrine does not block.
+  const std::vector<TBytes> Diagonal = World.Answer(Command(0x6A));
+  const TPosition To{uint16_t(From.X + 1), uint16_t(From.Y - 1), 7};
+  EXPECT_EQ(World.Player(), To);
+  EXPECT_EQ(Diagonal, (std::vector<TBytes>{MoveCreature(From, 1, To), TopRow(World.Map(), {From.X, To.Y, 7}, Types),
+                                           RightRow(World.Map(), To, Types)}));
+  // East of the shrine stands a rat.
+  EXPECT_EQ(World.Step(1), (std::vector<TBytes>{SnapBack(1), StatusLine(TDemoWorld::REFUSED_STEP)}));
+  EXPECT_EQ(World.Player(), To);
+}
+
+// Objects whose types do not block the walk are walked over (the torch
+// south-east of the start, the depot); the water and the market stand
+// refuse the step; a path ends at its first refused step.
+TEST(DemoWorld, ObjectsThatDoNotBlockAreWalkedOverTheOthersRefuse) {
+  TDemoWorld World("Demo Knight", "", 1700000000, true);
+  const TPosition Start = World.Player();
+  ASSERT_EQ(World.Step(8).size(), 3u);
+  const TPosition Torch{uint16_t(Start.X + 1), uint16_t(Start.Y + 1), 7};
+  ASSERT_EQ(World.Player(), Torch);
+  // The player stands below the torch in the field's stack order.
+  const std::vector<TThing>& Things = World.Map().Find(Torch)->Things;
+  ASSERT_EQ(Things.size(), 3u);
+  EXPECT_EQ(std::get<TCreatureThing>(Things[1]).Id, TDemoWorld::PLAYER_ID);
+  EXPECT_EQ(std::get<TObjectThing>(Things[2]).Type, tools::dat::world::Torch);
+  // A turn and the next step find the player there.
+  EXPECT_EQ(World.Turn(0), std::vector<TBytes>{ChangeOnMap(Torch, 1, KnownCreature(TDemoWorld::PLAYER_ID, 0),
+                                                           TTypeTable::TestWorld())});
+  // East onto the market stand (two east of the start): refused.
+  World.Step(3);
+  EXPECT_EQ(World.Step(1), (std::vector<TBytes>{SnapBack(1), StatusLine(TDemoWorld::REFUSED_STEP)}));
+  // A path east, over the depot: its steps up to the pond's edge, then the
+  // refused one.
+  World.Step(3);
+  const std::vector<TBytes> Path = World.Path(Command(0x64, {10, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1}));
+  ASSERT_GE(Path.size(), 2u);
+  EXPECT_EQ(Path[Path.size() - 2], SnapBack(1));
+  EXPECT_EQ(Path.back(), StatusLine(TDemoWorld::REFUSED_STEP));
+  const TPosition Edge = World.Player();
+  EXPECT_GT(Edge.X, Start.X + 1);
+  EXPECT_EQ(World.Step(1), (std::vector<TBytes>{SnapBack(1), StatusLine(TDemoWorld::REFUSED_STEP)}));
+  EXPECT_EQ(World.Player(), Edge);
 }
 
 // The demo world's backpack opens in the window the client names, and whole
@@ -262,23 +300,123 @@ TEST(DemoWorld, TheGreetingAndTheNPCsLine) {
   EXPECT_EQ(World.Npc().X + 2, World.Player().X);
   EXPECT_EQ(World.Npc().Y + 3, World.Player().Y);
   for (int North = 0; North < 3; ++North) World.Step(3);
-  World.Step(6);  // west, next to the NPC
-  EXPECT_EQ(World.Step(6), std::vector<TBytes>{SnapBack(3)});
+  EXPECT_EQ(World.Step(5).size(), 2u);  // west, next to the NPC
+  EXPECT_EQ(World.Step(5), (std::vector<TBytes>{SnapBack(3), StatusLine(TDemoWorld::REFUSED_STEP)}));
 }
 
+// A say comes back as the player's say, with the level of the character's
+// sheet.
 TEST(DemoWorld, ASayComesBackAsThePlayersSay) {
-  TDemoWorld World("Ann");
+  TDemoWorld World("Demo Druid");
   TBytes Say = {CMD_TALK, WIRE_TALK_SAY, 2, 0, 'h', 'i'};
   TTalk Echo;
   Echo.Statement = 1;
-  Echo.Speaker = "Ann";
-  Echo.Level = 1;
+  Echo.Speaker = "Demo Druid";
+  Echo.Level = 12;
   Echo.Code = WIRE_TALK_SAY;
   Echo.Position = World.Player();
   Echo.Text = "hi";
   EXPECT_EQ(World.Answer({CMD_TALK, Say}), std::vector<TBytes>{Talk(Echo)});
   // Other talk is not answered.
   EXPECT_TRUE(World.Answer({CMD_TALK, {CMD_TALK, WIRE_TALK_YELL, 2, 0, 'h', 'i'}}).empty());
+}
+
+// The channels are numbered as the client's keys expect ("Help" is the help
+// channel 7); talk in a joined channel comes back to its members, the
+// speaker among them, until the channel is left; talk in a channel not
+// joined does not.
+TEST(DemoWorld, ChannelTalkComesBackToTheChannelsMembers) {
+  TDemoWorld World("Demo Knight");
+  const auto TalkIn = [&](uint8_t Channel) {
+    return World.Answer({CMD_TALK, {CMD_TALK, WIRE_TALK_CHANNEL_CALL, Channel, 0, 2, 0, 'h', 'i'}});
+  };
+  EXPECT_TRUE(TalkIn(7).empty());
+  EXPECT_EQ(World.Answer(JoinChannel(7)),
+            std::vector<TBytes>{OpenChannel(OPEN_CHANNEL, 7, "Help", {"Demo Knight"}, {})});
+  TTalk Echo;
+  Echo.Statement = 1;
+  Echo.Speaker = "Demo Knight";
+  Echo.Level = 8;
+  Echo.Code = WIRE_TALK_CHANNEL_CALL;
+  Echo.Channel = 7;
+  Echo.Text = "hi";
+  EXPECT_EQ(TalkIn(7), std::vector<TBytes>{Talk(Echo)});
+  EXPECT_TRUE(TalkIn(5).empty());
+  EXPECT_EQ(World.Answer(JoinChannel(5)),
+            std::vector<TBytes>{OpenChannel(OPEN_CHANNEL, 5, "Trade", {"Demo Knight"}, {})});
+  EXPECT_EQ(TalkIn(5).size(), 1u);
+  EXPECT_TRUE(World.Answer(Command(CMD_LEAVE_CHANNEL, {7, 0})).empty());
+  EXPECT_TRUE(TalkIn(7).empty());
+  // The own channel, opened from the channel list.
+  World.Answer(Command(CMD_OPEN_OWN_CHANNEL));
+  Echo.Statement = 3;
+  Echo.Channel = TDemoSocial::OWN_CHANNEL_ID;
+  EXPECT_EQ(World.Answer({CMD_TALK, {CMD_TALK, WIRE_TALK_CHANNEL_CALL, 0x00, 0x02, 2, 0, 'h', 'i'}}),
+            std::vector<TBytes>{Talk(Echo)});
+  // No channel 1 or 2 any more.
+  EXPECT_TRUE(World.Answer(JoinChannel(2)).empty());
+}
+
+// Entering the world: the daylight after the map, the character's data and
+// the look of its sheet, and people told apart by their outfits.
+TEST(DemoWorld, EnteringSendsTheDaylightAndTheCharactersSheet) {
+  for (const char* Name : {"Demo Knight", "Demo Druid"}) {
+    TDemoWorld World(Name);
+    const TDemoCharacter Sheet = DemoCharacter(Name);
+    const std::vector<TBytes> Enter = World.Enter();
+    ASSERT_GE(Enter.size(), 6u);
+    EXPECT_EQ(Enter[2], Ambiente(TDemoWorld::DAYLIGHT, TDemoWorld::DAYLIGHT_COLOR));
+    EXPECT_EQ(Enter[4], Sheet.CurrentData());
+    EXPECT_EQ(Enter[5], PlayerSkills(Sheet.Skills));
+    const auto& Own = std::get<TCreatureThing>(World.Map().Find(World.Player())->Things.back());
+    EXPECT_EQ(Own.Name, Name);
+    EXPECT_EQ(Own.Outfit.Body, Sheet.Outfit.Body);
+  }
+  const TDemoCharacter Knight = DemoCharacter("Demo Knight"), Druid = DemoCharacter("Demo Druid");
+  EXPECT_NE(Knight.Vocation, Druid.Vocation);
+  EXPECT_NE(Knight.Level, Druid.Level);
+  EXPECT_NE(Knight.Money(), Druid.Money());
+  // Any other name plays the knight's sheet under that name.
+  EXPECT_EQ(DemoCharacter("Ann").Level, Knight.Level);
+  EXPECT_EQ(DemoCharacter("Ann").Name, "Ann");
+  // The player, Mira and the reported player wear outfits of their own.
+  TDemoWorld World;
+  std::vector<std::array<int, 5>> Looks;
+  for (TPosition At : {World.Player(), World.Npc(),
+                       TPosition{uint16_t(World.Player().X + TDemoWorld::REPORTED_DX),
+                                 uint16_t(World.Player().Y + TDemoWorld::REPORTED_DY), 7}}) {
+    const TOutfit& O = std::get<TCreatureThing>(World.Map().Find(At)->Things.back()).Outfit;
+    Looks.push_back({O.Head, O.Body, O.Legs, O.Feet, O.Addons});
+  }
+  EXPECT_NE(Looks[0], Looks[1]);
+  EXPECT_NE(Looks[0], Looks[2]);
+  EXPECT_NE(Looks[1], Looks[2]);
+}
+
+// The market and prey pay from the one purse of the sheet: the market's
+// balance is the character's money, and what it costs there comes back as
+// the character's balances.
+TEST(DemoWorld, TheMarketAndPreyShareTheCharactersMoney) {
+  namespace m = demo_market;
+  TDemoWorld World("Demo Knight", "", 1700000000, true);
+  const uint64_t Money = World.Sheet.Money();
+  TBytes Use;
+  for (int V : {World.Player().X + 2, int(World.Player().Y)}) {
+    Use.push_back(uint8_t(V));
+    Use.push_back(uint8_t(V >> 8));
+  }
+  Use.insert(Use.end(), {7, uint8_t(m::Stand), uint8_t(m::Stand >> 8), 1, 0});
+  const std::vector<TBytes> Entered = World.Answer(Command(CMD_USE_OBJECT, Use));
+  ASSERT_EQ(Entered.size(), 1u);
+  EXPECT_EQ(Entered[0], MarketEnter(Money, 0, {{uint16_t(tools::dat::world::Rope), 3}, {m::Sword, 2},
+                                               {m::Helmet, 1}, {m::Potion, 150}}));
+  // A buy offer of one helmet at 1,000 gold (fee 20).
+  const std::vector<TBytes> Created = World.Answer(
+      Command(CMD_CREATE_MARKET_OFFER, {0, uint8_t(m::Helmet), uint8_t(m::Helmet >> 8), 1, 0, 0xE8, 3, 0, 0, 0}));
+  EXPECT_EQ(World.Sheet.Money(), Money - 1020);
+  ASSERT_EQ(Created.size(), 4u);
+  EXPECT_EQ(Created[1], ResourceBalance(0, World.Sheet.Bank));
+  EXPECT_EQ(Created[2], ResourceBalance(1, World.Sheet.Gold));
 }
 
 // The demo world over a connection: the login, the world entered with its

@@ -31,6 +31,7 @@ TTypeTable::TTypeTable(const tools::dat::File& File) {
       if (Flag.Number == tools::dat::FLAG_STACKCLASS1) Info.Class |= 4;
       if (Flag.Number == tools::dat::FLAG_STACKCLASS2) Info.Class |= 2;
       if (Flag.Number == tools::dat::FLAG_STACKCLASS3) Info.Class |= 1;
+      if (Flag.Number == tools::dat::FLAG_BLOCKWALK) Info.Blocks = true;
     }
     Types.push_back(Info);
   }
@@ -51,6 +52,8 @@ bool TTypeTable::IsBank(int Type) const { return Known(Type) && Types[static_cas
 uint16_t TTypeTable::GroundSpeed(int Type) const {
   return Known(Type) ? Types[static_cast<size_t>(Type - 100)].Speed : 0;
 }
+
+bool TTypeTable::BlocksWalk(int Type) const { return Known(Type) && Types[static_cast<size_t>(Type - 100)].Blocks; }
 
 int TTypeTable::StackClass(int Type) const {
   return Known(Type) ? Types[static_cast<size_t>(Type - 100)].Class : 0;
@@ -703,6 +706,13 @@ TBytes Message(const TMessage& M) {
   }
   PutString(Out, M.Text);
   return Out;
+}
+
+TBytes StatusLine(const std::string& Text) {
+  TMessage Line;
+  Line.Code = 21;
+  Line.Text = Text;
+  return Message(Line);
 }
 
 TBytes Channels(const std::vector<std::pair<uint16_t, std::string>>& List) {

@@ -111,6 +111,8 @@ class TTypeTable {
   int Phases(int Type) const;
   bool IsBank(int Type) const;
   uint16_t GroundSpeed(int Type) const;
+  // BLOCKWALK: a creature cannot step onto a field that holds it.
+  bool BlocksWalk(int Type) const;
   // The stack class: bit 3 BANK, bit 2 STACKCLASS1, bit 1 STACKCLASS2, bit 0
   // STACKCLASS3; 0 for plain objects.
   int StackClass(int Type) const;
@@ -122,6 +124,7 @@ class TTypeTable {
     bool Bank = false;
     uint16_t Speed = 0;
     int Class = 0;
+    bool Blocks = false;
   };
   std::vector<TInfo> Types;  // index Type - 100
 };
@@ -402,6 +405,8 @@ struct TMessage {
   std::string Text;
 };
 TBytes Message(const TMessage& Message);
+// A message the client shows in the status line only (code 21).
+TBytes StatusLine(const std::string& Text);
 // The channel list: (id, name) each.
 TBytes Channels(const std::vector<std::pair<uint16_t, std::string>>& List);
 // OPEN_CHANNEL or OPEN_OWN_CHANNEL.

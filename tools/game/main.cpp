@@ -4,12 +4,13 @@
 //
 // Listens on 127.0.0.1 (a free port) and prints "game server on
 // 127.0.0.1:PORT"; every game login with the demo session key enters the
-// demo world ("character NAME entered"): its map with the market stand by the
-// depot and the character's data, answers to the client's pings, to its walk
-// and to its store and market commands; every
-// walk and tactics command it decodes is printed ("command step 1", "command
-// path 5 5", "command tactics 1 0 1 0"); the login names IMAGEBASE as the
-// store images' base. It runs until its standard input closes.
+// demo world ("character NAME entered"): its daylit map with the market
+// stand by the depot and the data of the character's sheet, answers to the
+// client's pings, to its walk, talk and mounting and to its store and market
+// commands; every command it decodes is printed ("command step 1", "command
+// path 5 5", "command tactics 1 0 1 0", "command mount 1"); the login names
+// IMAGEBASE as the store images' base. It runs until its standard input
+// closes.
 #include <iostream>
 #include <string>
 

@@ -39,8 +39,9 @@ bool WebsocketFarSide::Upgrade::has(const std::string& name) const {
 
 struct WebsocketFarSide::State : std::enable_shared_from_this<WebsocketFarSide::State> {
   struct Link {
-    explicit Link(tcp::socket socket) : ws(std::move(socket)) {}
+    explicit Link(tcp::socket socket) : ws(std::move(socket)), pongTimer(ws.get_executor()) {}
     websocket::stream<beast::tcp_stream> ws;
+    asio::steady_timer pongTimer;
     beast::flat_buffer buffer;
     http::request<http::string_body> request;
     std::deque<std::vector<uint8_t>> outgoing;
@@ -59,6 +60,8 @@ struct WebsocketFarSide::State : std::enable_shared_from_this<WebsocketFarSide::
   std::vector<Upgrade> upgrades;
   std::vector<Message> messages;
   bool echo = true;
+  bool deaf = false;
+  std::chrono::milliseconds deafPongEvery{0};
 
   void notify() { changed.notify_all(); }
 
@@ -103,11 +106,22 @@ struct WebsocketFarSide::State : std::enable_shared_from_this<WebsocketFarSide::
       return;
     }
     link->ws.read_message_max(1 << 20);
-    link->ws.async_accept(link->request, [this, link, index](beast::error_code error) {
+    bool deafLink;
+    std::chrono::milliseconds pongEvery;
+    {
+      std::lock_guard<std::mutex> lock(mutex);
+      deafLink = deaf;
+      pongEvery = deafPongEvery;
+    }
+    link->ws.async_accept(link->request, [this, link, index, deafLink, pongEvery](beast::error_code error) {
       if (error) return;
       link->open = true;
-      read(link, index);
       pump(link);
+      if (deafLink) {
+        pong(link, pongEvery);
+      } else {
+        read(link, index);
+      }
     });
   }
 
@@ -136,6 +150,16 @@ struct WebsocketFarSide::State : std::enable_shared_from_this<WebsocketFarSide::
       notify();
       if (doEcho && !closeSession) queue(link, message.bytes);
       read(link, index);
+    });
+  }
+
+  // A pong now, and again every `every` unless that is zero.
+  void pong(const std::shared_ptr<Link>& link, std::chrono::milliseconds every) {
+    queue(link, {12, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0});
+    if (every.count() == 0) return;
+    link->pongTimer.expires_after(every);
+    link->pongTimer.async_wait([this, link, every](beast::error_code error) {
+      if (!error && beast::get_lowest_layer(link->ws).socket().is_open()) pong(link, every);
     });
   }
 
@@ -181,6 +205,21 @@ void WebsocketFarSide::setEcho(bool on) {
 void WebsocketFarSide::sendMessage(size_t link, const std::vector<uint8_t>& bytes) {
   asio::post(state_->io, [state = state_.get(), link, bytes] {
     if (link < state->links.size()) state->queue(state->links[link], bytes);
+  });
+}
+
+void WebsocketFarSide::setDeaf(bool on, std::chrono::milliseconds pongEvery) {
+  std::lock_guard<std::mutex> lock(state_->mutex);
+  state_->deaf = on;
+  state_->deafPongEvery = pongEvery;
+}
+
+void WebsocketFarSide::sendRaw(size_t link, const std::vector<uint8_t>& bytes) {
+  asio::post(state_->io, [state = state_.get(), link, bytes] {
+    if (link >= state->links.size()) return;
+    auto& socket = beast::get_lowest_layer(state->links[link]->ws).socket();
+    boost::system::error_code ignored;
+    asio::write(socket, asio::buffer(bytes), ignored);
   });
 }
 

@@ -36,8 +36,16 @@ class WebsocketFarSide {
 
   uint16_t port() const;
   void setEcho(bool on);
+  // Links whose upgrade is taken while set are never read: each is sent a
+  // pong as soon as the upgrade is done (so that it becomes ready), and again
+  // every `pongEvery` unless that is zero, and hears nothing of what the
+  // relay sends, its close frames included.
+  void setDeaf(bool on, std::chrono::milliseconds pongEvery = std::chrono::milliseconds(0));
   // One binary message with these bytes on link `link` (accept order).
   void sendMessage(size_t link, const std::vector<uint8_t>& bytes);
+  // Bytes on link `link`'s TCP connection as they are, outside any
+  // WebSocket frame: for frames that break the protocol.
+  void sendRaw(size_t link, const std::vector<uint8_t>& bytes);
   void dropLink(size_t link);
 
   size_t connections() const;

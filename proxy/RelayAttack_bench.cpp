@@ -1,0 +1,503 @@
+// The relay under attack, on loopback: the whole program (PelmarisProxy, or
+// the program that RELAY_PROGRAM names, e.g. an older build) with a fake
+// client, its configuration server and far sides, while a peer attacks it.
+// Each run reports the relay's resident memory at the end and at its peak
+// (rss_mb, peak_rss_mb), whether it still ran while its client did (alive),
+// and what a healthy session carried meanwhile (healthy_frames; for the
+// login flood also its slowest round trip).
+//
+//   descriptor_flood     1,100 idle local connections under a limit of 1,024
+//                        descriptors
+//   hanging_lookup       a proxy line whose name takes 20 s to look up, before
+//                        a line of 127.0.0.1: ready_ms is the time from the
+//                        start until the healthy line's first ping
+//   hanging_config_lookup the configuration server's name takes 25 s to look
+//                        up: startup_ms is the time until the client starts
+//   deaf_far_side        one of the session's two far sides never reads but
+//                        pongs, while the session streams 4 KiB frames
+//   unread_sessions      60 sessions that never read, each sent 8 MiB
+//   unacked_sessions     50 sessions that send 99 frames of 64 KiB that are
+//                        never acknowledged
+//   login_flood          connections that send a game login and close, 2,000
+//                        a second for 10 s
+//
+// The slow lookups come from liborvek-slowlookup.so, preloaded into the relay.
+//
+// WebsocketProtocolError (in process): a far side that breaks the WebSocket
+// protocol and then neither reads, nor sends, nor closes; leave_ms is the time
+// until the link is no longer ready.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstdlib>
+#include <deque>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <random>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <boost/asio/io_context.hpp>
+#include <boost/asio/ip/tcp.hpp>
+#include <boost/asio/write.hpp>
+
+#include "ProxyWebsocket.h"
+#include "RelayTestSupport.h"
+#include "platform/sys/ChildProcess.h"
+#include "tools/fakeclient/FakeClientControl.h"
+#include "tools/net/HttpsTestServer.h"
+#include "tools/relay/DeafFarSide.h"
+#include "tools/relay/FarSideServer.h"
+#include "tools/relay/GameLogin.h"
+#include "tools/relay/WebsocketFarSide.h"
+
+namespace fs = std::filesystem;
+namespace asio = boost::asio;
+namespace tr = tools::relay;
+using asio::ip::tcp;
+using namespace std::chrono_literals;
+using platform::sys::ChildProcess;
+using Clock = std::chrono::steady_clock;
+
+namespace {
+
+uint16_t FreePort() {
+  asio::io_context io;
+  tcp::acceptor probe(io, {asio::ip::make_address("127.0.0.1"), 0});
+  return probe.local_endpoint().port();
+}
+
+double Milliseconds(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
+
+// VmRSS or VmHWM of a process, in MiB.
+double MemoryMiB(int pid, const char* field) {
+  std::ifstream in("/proc/" + std::to_string(pid) + "/status");
+  const std::string key = std::string(field) + ":";
+  for (std::string line; std::getline(in, line);) {
+    if (line.rfind(key, 0) == 0) return std::stod(line.substr(key.size())) / 1024.0;
+  }
+  return 0;
+}
+
+tr::Bytes NumberedFrame(uint32_t n, size_t size) {
+  tr::Bytes body(size - 7);
+  for (size_t i = 0; i < body.size(); ++i) body[i] = static_cast<uint8_t>(i * 7 + n);
+  WriteLE32(body.data(), n);
+  return tr::ChecksummedFrame(body);
+}
+
+// The relay program with its fake client, a key file, and a configuration
+// server whose list holds a listen port, the client, and `proxyLines`.
+class RelayRun {
+ public:
+  struct Options {
+    std::vector<std::string> environment;
+    std::string slowLookup;       // ORVEK_SLOW_LOOKUP for the preloaded shim; empty: no shim
+    int descriptorLimit = 0;      // soft and hard limit; 0: ours
+    bool serveConfig = true;
+  };
+
+  RelayRun(const std::string& proxyLines, const Options& options) : listen_(FreePort()) {
+    dir_ = fs::temp_directory_path() / ("pelmaris-attack-" + std::to_string(std::random_device{}()));
+    fs::create_directories(dir_ / "bin");
+    client_ = "client-attack-" + std::to_string(std::random_device{}());
+    fs::copy_file(fs::path(ORVEK_BINARY_DIR) / "proxy" / "FakeClient", dir_ / "bin" / client_);
+    fs::permissions(dir_ / "bin" / client_, fs::perms::owner_all);
+    pki_ = tools::MakeTestPki(dir_.string(), {"localhost"});
+    keys_ = tr::GenerateKeyPair(4242);
+    const std::string keyFile = (dir_ / "relay.key").string();
+    std::ofstream(keyFile) << keys_.p << "\n" << keys_.q << "\n";
+    fs::permissions(keyFile, fs::perms::owner_read | fs::perms::owner_write);
+    const std::string config = std::to_string(listen_) + "\n" + client_ + ".exe\n" + proxyLines;
+    web_ = std::make_unique<tools::HttpsTestServer>(pki_, [config](const tools::HttpsTestServer::Request& request) {
+      if (request.target == "/game/proxy_list") return tools::HttpsTestServer::Response{200, config};
+      return tools::HttpsTestServer::Response{200, "enabled"};
+    });
+
+    ChildProcess::Options child;
+    child.workingFolder = dir_.string();
+    child.environment = {
+        "PELMARIS_WEB_HOST=localhost",
+        "PELMARIS_WEB_PORT=" + std::to_string(web_->port()),
+        "PELMARIS_CA_FILE=" + pki_.caFile,
+        "PELMARIS_LOCK_FILE=" + (dir_ / "instance.lock").string(),
+        "PELMARIS_PRIVATE_KEY_FILE=" + keyFile,
+        "PELMARIS_DEFAULT_PORTS=" + std::to_string(listen_),
+        "PELMARIS_DEFAULT_CLIENTS=" + client_ + ".exe",
+        "PELMARIS_PROXY_HOST=127.0.0.1",
+        "SDL_VIDEODRIVER=offscreen",
+        "FAKE_CLIENT_CONTROL=" + std::to_string(control_.port()),
+    };
+    child.environment.insert(child.environment.end(), options.environment.begin(), options.environment.end());
+    child.unset = {"DISPLAY", "WAYLAND_DISPLAY", "DBUS_SESSION_BUS_ADDRESS", "XDG_RUNTIME_DIR"};
+    if (!options.slowLookup.empty()) {
+      child.environment.push_back("LD_PRELOAD=" +
+                                  (fs::path(ORVEK_BINARY_DIR) / "tools" / "liborvek-slowlookup.so").string());
+      child.environment.push_back("ORVEK_SLOW_LOOKUP=" + options.slowLookup);
+      child.environment.push_back("ASAN_OPTIONS=verify_asan_link_order=0");
+    }
+    const char* program = std::getenv("RELAY_PROGRAM");
+    const std::string path =
+        program && *program ? program : (fs::path(ORVEK_BINARY_DIR) / "proxy" / "PelmarisProxy").string();
+    started_ = Clock::now();
+    if (options.descriptorLimit > 0) {
+      const std::string limit = std::to_string(options.descriptorLimit);
+      relay_ = ChildProcess::Start("/usr/bin/prlimit", {"--nofile=" + limit + ":" + limit, "--", path}, child);
+    } else {
+      relay_ = ChildProcess::Start(path, {}, child);
+    }
+  }
+
+  ~RelayRun() {
+    control_.release(0);
+    if (relay_) relay_->wait(30s);
+    relay_.reset();
+    std::error_code ignored;
+    fs::remove_all(dir_, ignored);
+  }
+
+  // Up: the client runs and the first announce has been answered.
+  bool waitUp() {
+    if (!relay_ || !control_.waitClients(1)) return false;
+    std::string line;
+    while (relay_->readLine(&line, 30s)) {
+      if (line.rfind("Enable proxy response body:", 0) == 0) return true;
+    }
+    return false;
+  }
+  bool alive() { return relay_ && !relay_->wait(0ms).has_value(); }
+  void report(benchmark::State& state) {
+    if (!relay_) return;
+    state.counters["rss_mb"] = MemoryMiB(relay_->pid(), "VmRSS");
+    state.counters["peak_rss_mb"] = MemoryMiB(relay_->pid(), "VmHWM");
+    state.counters["alive"] = alive() ? 1 : 0;
+  }
+
+  uint16_t listen() const { return listen_; }
+  Clock::time_point started() const { return started_; }
+  const tr::KeyPair& keys() const { return keys_; }
+  tools::FakeClientControl& control() { return control_; }
+
+ private:
+  uint16_t listen_;
+  fs::path dir_;
+  std::string client_;
+  tools::TestPki pki_;
+  tr::KeyPair keys_;
+  std::unique_ptr<tools::HttpsTestServer> web_;
+  tools::FakeClientControl control_;
+  std::unique_ptr<ChildProcess> relay_;
+  Clock::time_point started_;
+};
+
+// A session that a far side echoes: each round trip sends a numbered frame
+// and waits for it to come back.
+class HealthySession {
+ public:
+  explicit HealthySession(uint16_t port) : client_(port) {}
+  bool connected() const { return client_.connected(); }
+  bool roundTrip(size_t frameSize = 64, std::chrono::milliseconds limit = 5s) {
+    const size_t before = client_.frames().size();
+    client_.send(NumberedFrame(++sent_, frameSize));
+    if (!client_.waitFrames(before + 1, limit)) return false;
+    ++carried_;
+    return true;
+  }
+  // Round trips for `span`; the number that came back.
+  size_t roundTripsFor(std::chrono::milliseconds span) {
+    const auto end = Clock::now() + span;
+    size_t ok = 0;
+    while (Clock::now() < end) {
+      if (roundTrip(64, 2s)) ++ok;
+      std::this_thread::sleep_for(50ms);
+    }
+    return ok;
+  }
+  size_t carried() const { return carried_; }
+  tr::TestClient& client() { return client_; }
+
+ private:
+  tr::TestClient client_;
+  uint32_t sent_ = 0;
+  size_t carried_ = 0;
+};
+
+std::string Line(uint16_t port, const std::string& host = "127.0.0.1") {
+  return host + " " + std::to_string(port) + "\n";
+}
+
+// A far side for a long run: it echoes (or not) and keeps no frames.
+void ForLongRuns(tr::FarSideServer& far, bool echo = true) {
+  far.setEcho(echo);
+  far.setRecording(false);
+}
+
+// Whether the relay came up; the run is skipped when it did not.
+bool Up(RelayRun& relay, benchmark::State& state) {
+  if (relay.waitUp()) return true;
+  state.SkipWithError("the relay did not come up");
+  return false;
+}
+
+void DescriptorFlood(benchmark::State& state) {
+  for (auto _ : state) {
+    tr::FarSideServer far;
+    ForLongRuns(far);
+    RelayRun::Options options;
+    options.descriptorLimit = 1024;
+    RelayRun relay(Line(far.port()), options);
+    if (!Up(relay, state)) return;
+    HealthySession healthy(relay.listen());
+    if (!healthy.roundTrip()) {
+      state.SkipWithError("the healthy session carried nothing");
+      return;
+    }
+    asio::io_context io;
+    std::vector<std::unique_ptr<tcp::socket>> idle;
+    for (int i = 0; i < 1100; ++i) {
+      auto socket = std::make_unique<tcp::socket>(io);
+      boost::system::error_code error;
+      socket->connect({asio::ip::make_address("127.0.0.1"), relay.listen()}, error);
+      if (!error) idle.push_back(std::move(socket));
+    }
+    // Three ticks of the client watch.
+    const size_t carried = healthy.roundTripsFor(6500ms);
+    state.counters["idle_connections"] = static_cast<double>(idle.size());
+    state.counters["healthy_frames"] = static_cast<double>(carried);
+    relay.report(state);
+  }
+}
+
+void HangingLookup(benchmark::State& state) {
+  for (auto _ : state) {
+    tr::FarSideServer far;
+    far.setEcho(true);
+    RelayRun::Options options;
+    options.slowLookup = "slow.test=20000";
+    RelayRun relay(Line(far.port(), "slow.test") + Line(far.port()), options);
+    const bool ready = far.waitUntil([&] { return !far.pingValues().empty(); }, 40s);
+    state.counters["ready_ms"] = ready ? Milliseconds(Clock::now() - relay.started()) : -1;
+    HealthySession healthy(relay.listen());
+    state.counters["healthy_frames"] = healthy.roundTrip() ? 1 : 0;
+    relay.report(state);
+  }
+}
+
+void HangingConfigLookup(benchmark::State& state) {
+  for (auto _ : state) {
+    RelayRun::Options options;
+    options.slowLookup = "slow.test=25000";
+    options.environment = {"PELMARIS_WEB_HOST=slow.test"};
+    RelayRun relay("", options);
+    const bool started = relay.control().waitClients(1, 60s);
+    state.counters["startup_ms"] = started ? Milliseconds(Clock::now() - relay.started()) : -1;
+    relay.report(state);
+  }
+}
+
+void DeafFarSideAttack(benchmark::State& state) {
+  for (auto _ : state) {
+    tr::DeafFarSide deaf;
+    tr::FarSideServer far;
+    far.setEcho(true, false);
+    far.setRecording(false);
+    RelayRun relay(Line(deaf.port()) + Line(far.port()), {});
+    if (!Up(relay, state)) return;
+    HealthySession healthy(relay.listen());
+    healthy.roundTrip();
+    // The session takes both links, one per tick.
+    far.waitUntil([&] {
+      auto ids = far.sessions();
+      return ids.size() == 1 && deaf.acceptedLinks() >= 1;
+    });
+    std::this_thread::sleep_for(1500ms);
+    // A stream of 4 KiB frames with 16 in flight, for 20 s.
+    tr::TestClient& client = healthy.client();
+    const size_t base = client.frames().size();
+    size_t sent = 0;
+    for (; sent < 16; ++sent) client.send(NumberedFrame(static_cast<uint32_t>(sent), 4096));
+    const auto end = Clock::now() + 20s;
+    while (Clock::now() < end) {
+      if (!client.waitFrames(base + sent - 15, 2s)) break;
+      client.send(NumberedFrame(static_cast<uint32_t>(sent++), 4096));
+    }
+    state.counters["healthy_frames"] = static_cast<double>(client.frames().size() - base);
+    state.counters["deaf_links"] = static_cast<double>(deaf.acceptedLinks());
+    relay.report(state);
+  }
+}
+
+void UnreadSessions(benchmark::State& state) {
+  for (auto _ : state) {
+    tr::FarSideServer far;
+    ForLongRuns(far);
+    RelayRun relay(Line(far.port()), {});
+    if (!Up(relay, state)) return;
+    HealthySession healthy(relay.listen());
+    healthy.roundTrip();
+    const uint32_t healthyId = far.sessions().empty() ? 0 : far.sessions()[0];
+    // Sockets that send their first frame and never read again; tiny
+    // receive buffers so that the system takes little of what is sent.
+    asio::io_context io;
+    std::vector<std::unique_ptr<tcp::socket>> greedy;
+    for (int i = 0; i < 60; ++i) {
+      auto socket = std::make_unique<tcp::socket>(io);
+      boost::system::error_code error;
+      socket->open(tcp::v4(), error);
+      socket->set_option(asio::socket_base::receive_buffer_size(4096), error);
+      socket->connect({asio::ip::make_address("127.0.0.1"), relay.listen()}, error);
+      asio::write(*socket, asio::buffer(NumberedFrame(0, 64)), error);
+      greedy.push_back(std::move(socket));
+    }
+    far.waitUntil([&] { return far.sessions().size() >= 61; });
+    const tr::Bytes big = NumberedFrame(1, 65519);
+    for (uint32_t session : far.sessions()) {
+      if (session == healthyId) continue;
+      for (uint32_t n = 2; n < 2 + 128; ++n) far.sendFrame(session, n, big);
+    }
+    state.counters["healthy_frames"] = static_cast<double>(healthy.roundTripsFor(8s));
+    relay.report(state);
+  }
+}
+
+void UnackedSessions(benchmark::State& state) {
+  for (auto _ : state) {
+    tr::FarSideServer far;
+    ForLongRuns(far, false);
+    RelayRun relay(Line(far.port()), {});
+    if (!Up(relay, state)) return;
+    tr::TestClient healthy(relay.listen());
+    healthy.send(NumberedFrame(0, 64));
+    far.waitUntil([&] { return !far.sessions().empty(); });
+    const uint32_t session = far.sessions().empty() ? 0 : far.sessions()[0];
+    asio::io_context io;
+    std::vector<std::unique_ptr<tcp::socket>> greedy;
+    const tr::Bytes big = NumberedFrame(1, 65519);
+    for (int i = 0; i < 50; ++i) {
+      auto socket = std::make_unique<tcp::socket>(io);
+      boost::system::error_code error;
+      socket->connect({asio::ip::make_address("127.0.0.1"), relay.listen()}, error);
+      asio::write(*socket, asio::buffer(NumberedFrame(0, 64)), error);
+      for (int n = 0; n < 99 && !error; ++n) asio::write(*socket, asio::buffer(big), error);
+      greedy.push_back(std::move(socket));
+    }
+    std::this_thread::sleep_for(3s);
+    // The far side answers only the healthy session, which must still get
+    // its frames.
+    size_t carried = 0;
+    for (uint32_t n = 1; n <= 20 && session != 0; ++n) {
+      far.sendFrame(session, n, NumberedFrame(n, 64));
+      if (healthy.waitFrames(n, 2s)) ++carried;
+    }
+    state.counters["healthy_frames"] = static_cast<double>(carried);
+    relay.report(state);
+  }
+}
+
+void LoginFlood(benchmark::State& state) {
+  for (auto _ : state) {
+    tr::FarSideServer far;
+    ForLongRuns(far);
+    RelayRun relay(Line(far.port()), {});
+    if (!Up(relay, state)) return;
+    HealthySession healthy(relay.listen());
+    healthy.roundTrip();
+    const tr::Bytes login = tr::GameLoginFrame({1, 2, 3, 4}, relay.keys().modulus);
+    std::atomic<bool> flooding{true};
+    std::atomic<size_t> logins{0};
+    std::vector<std::thread> flooders;
+    // Four flooders at 500 logins a second each, about what the relay of one
+    // thread could take before; each keeps its last 32 connections open and
+    // resets the ones before (no TIME_WAIT left behind).
+    for (int t = 0; t < 4; ++t) {
+      flooders.emplace_back([&] {
+        asio::io_context io;
+        std::deque<tcp::socket> open;
+        auto next = Clock::now();
+        while (flooding) {
+          std::this_thread::sleep_until(next += 2ms);
+          tcp::socket socket(io);
+          boost::system::error_code error;
+          socket.connect({asio::ip::make_address("127.0.0.1"), relay.listen()}, error);
+          if (!error) asio::write(socket, asio::buffer(login), error);
+          if (!error) ++logins;
+          open.push_back(std::move(socket));
+          if (open.size() > 32) {
+            open.front().set_option(asio::socket_base::linger(true, 0), error);
+            open.front().close(error);
+            open.pop_front();
+          }
+        }
+      });
+    }
+    std::vector<double> trips;
+    size_t lost = 0;
+    const auto end = Clock::now() + 10s;
+    while (Clock::now() < end) {
+      const auto began = Clock::now();
+      if (healthy.roundTrip(64, 5s)) {
+        trips.push_back(Milliseconds(Clock::now() - began));
+      } else {
+        ++lost;
+      }
+      std::this_thread::sleep_for(20ms);
+    }
+    flooding = false;
+    for (auto& t : flooders) t.join();
+    std::sort(trips.begin(), trips.end());
+    state.counters["logins_per_s"] = static_cast<double>(logins.load()) / 10.0;
+    state.counters["healthy_frames"] = static_cast<double>(trips.size());
+    state.counters["healthy_lost"] = static_cast<double>(lost);
+    state.counters["healthy_p50_ms"] = trips.empty() ? -1 : trips[trips.size() / 2];
+    state.counters["healthy_p99_ms"] = trips.empty() ? -1 : trips[trips.size() * 99 / 100];
+    state.counters["healthy_max_ms"] = trips.empty() ? -1 : trips.back();
+    relay.report(state);
+  }
+}
+
+// In process, on the real clock.
+void WebsocketProtocolError(benchmark::State& state, std::vector<uint8_t> frame) {
+  for (auto _ : state) {
+    tr::WebsocketFarSide far;
+    far.setDeaf(true);
+    asio::io_context io;
+    auto link = std::make_shared<ProxyWebsocket>(io, "127.0.0.1", far.port(), 0);
+    link->start();
+    std::thread network([&io] {
+      auto work = asio::make_work_guard(io);
+      io.run();
+    });
+    bool ready = WaitFor([&] { return link->isReady(); }, 10s);
+    far.sendRaw(0, frame);
+    const auto sent = Clock::now();
+    const bool left = ready && WaitFor([&] { return !link->isReady(); }, 20s);
+    state.counters["leave_ms"] = left ? Milliseconds(Clock::now() - sent) : -1;
+    link->stop();
+    WaitFor([] { return LinkRegistry::size() == 0; }, 10s);
+    io.stop();
+    network.join();
+  }
+}
+
+}  // namespace
+
+BENCHMARK(DescriptorFlood)->Name("RelayAttack/descriptor_flood")->Iterations(1)->Unit(benchmark::kSecond);
+BENCHMARK(HangingLookup)->Name("RelayAttack/hanging_lookup")->Iterations(1)->Unit(benchmark::kSecond);
+BENCHMARK(HangingConfigLookup)->Name("RelayAttack/hanging_config_lookup")->Iterations(1)->Unit(benchmark::kSecond);
+BENCHMARK(DeafFarSideAttack)->Name("RelayAttack/deaf_far_side")->Iterations(1)->Unit(benchmark::kSecond);
+BENCHMARK(UnreadSessions)->Name("RelayAttack/unread_sessions")->Iterations(1)->Unit(benchmark::kSecond);
+BENCHMARK(UnackedSessions)->Name("RelayAttack/unacked_sessions")->Iterations(1)->Unit(benchmark::kSecond);
+BENCHMARK(LoginFlood)->Name("RelayAttack/login_flood")->Iterations(1)->Unit(benchmark::kSecond);
+// A masked server frame, a reserved bit, an unknown opcode, a close frame.
+BENCHMARK_CAPTURE(WebsocketProtocolError, masked, std::vector<uint8_t>{0x82, 0x82, 1, 2, 3, 4, 5, 6})
+    ->Iterations(1)->Unit(benchmark::kSecond);
+BENCHMARK_CAPTURE(WebsocketProtocolError, reserved_bit, std::vector<uint8_t>{0xC2, 0x02, 0, 0})
+    ->Iterations(1)->Unit(benchmark::kSecond);
+BENCHMARK_CAPTURE(WebsocketProtocolError, unknown_opcode, std::vector<uint8_t>{0x83, 0x02, 0, 0})
+    ->Iterations(1)->Unit(benchmark::kSecond);
+BENCHMARK_CAPTURE(WebsocketProtocolError, close_frame, std::vector<uint8_t>{0x88, 0x02, 0x03, 0xE8})
+    ->Iterations(1)->Unit(benchmark::kSecond);
