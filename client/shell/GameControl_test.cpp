@@ -864,7 +864,8 @@ TEST_F(ListBoundTest, EachListRefusesTheEntryBeyondItsBound) {
   using TFrames = std::vector<std::vector<TBytes>>;
   std::vector<game::TShopCategory> ThreeCategories = {{"A", "", 0, {}, ""}, {"B", "", 0, {}, ""}, {"C", "", 0, {}, ""}};
   std::vector<game::TShopCategory> ManyCategories;
-  for (int i = 0; i <= TIngameShopManager::CATEGORY_LIMIT; ++i) ManyCategories.push_back({Named('C', i), "", 0, {}, ""});
+  for (int i = 0; i <= TIngameShopManager::CATEGORY_LIMIT; ++i)
+    ManyCategories.push_back({Named('C', i), "", 0, {}, ""});
   std::vector<game::TShopCategory> Thousand(ManyCategories.begin(), ManyCategories.end() - 1);
   std::vector<TBytes> Buddies, Channels, NpcLines = {NpcLine(10)};
   for (uint32_t Id = 1; Id <= TBuddyManager::MAX_BUDDIES; ++Id)
