@@ -1,14 +1,20 @@
 #include "HttpsGet.h"
 
+#include "platform/Compiler.h"
+
 #include <openssl/err.h>
 #include <openssl/ssl.h>
 #include <openssl/x509v3.h>
 
 #include <boost/asio.hpp>
 #include <boost/asio/ssl.hpp>
+// GCC 12 at -O3 with the sanitizers takes the empty optional of Beast's HTTP parser for a value read
+// uninitialised (a false -Wmaybe-uninitialized of Boost's code): silenced for Beast's lines alone.
+ORVEK_GCC_IGNORE("-Wmaybe-uninitialized")
 #include <boost/beast/core.hpp>
 #include <boost/beast/http.hpp>
 #include <boost/beast/ssl.hpp>
+ORVEK_GCC_RESTORE
 #include <iostream>
 #include <memory>
 #include <optional>

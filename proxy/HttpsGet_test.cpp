@@ -72,7 +72,7 @@ TEST_F(HttpsPeers, AddressLiteralIsCheckedAgainstTheCertificatesAddresses) {
 
 TEST_F(HttpsPeers, AnswersOtherThan200GiveTheEmptyTextSilently) {
   for (auto [status, body] : {std::pair{404, "not here"}, std::pair{500, "broken"}, std::pair{200, ""}}) {
-    HttpsTestServer server(*good_, [&](const auto&) { return Answer(status, body); });
+    HttpsTestServer server(*good_, [status = status, body = body](const auto&) { return Answer(status, body); });
     ::testing::internal::CaptureStderr();
     EXPECT_EQ(httpsGet(At(server), "/game/proxy_list"), "") << status;
     EXPECT_EQ(::testing::internal::GetCapturedStderr(), "") << status;

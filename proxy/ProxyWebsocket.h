@@ -5,10 +5,16 @@
 // base's.
 #include <utility>  // before Asio: its coroutine header needs std::exchange
 
+#include "platform/Compiler.h"
+
 #include <boost/asio/post.hpp>
+// GCC 12 at -O3 with the sanitizers takes the empty optional of Beast's HTTP parser for a value read
+// uninitialised (a false -Wmaybe-uninitialized of Boost's code): silenced for Beast's lines alone.
+ORVEK_GCC_IGNORE("-Wmaybe-uninitialized")
 #include <boost/beast/core/bind_handler.hpp>
 #include <boost/beast/core/tcp_stream.hpp>
 #include <boost/beast/websocket/stream.hpp>
+ORVEK_GCC_RESTORE
 #include <memory>
 #include <optional>
 

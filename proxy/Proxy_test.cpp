@@ -7,6 +7,7 @@
 
 #include "ProxySettings.h"
 #include "RelayTestSupport.h"
+#include "platform/Compiler.h"
 #include "tools/relay/DeafFarSide.h"
 #include "tools/relay/FarSideServer.h"
 
@@ -228,8 +229,8 @@ TEST_F(LinkTest, ShortMessageDropsTheLinkAndTwelveBytesOfSessionZeroIsAPong) {
   Bytes pong = {12, 0, 0, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0xFF, 9, 9, 9, 9};
   farSends(pong, 1, 14);
   EXPECT_TRUE(link->isReady());
-  Bytes eleven = {11, 0};
-  eleven.resize(13, 0);
+  Bytes eleven(13, 0);
+  eleven[0] = 11;  // a length of 11 and as many bytes
   far.sendRaw(0, eleven);
   ASSERT_TRUE(runUntil([&] { return link->linkState() == Proxy::Idle; }));
   EXPECT_EQ(link->ping(), 2000);
@@ -250,8 +251,14 @@ TEST_F(LinkTest, MessagesJoinedOrSplitInTheStreamAreTakenWhole) {
   Bytes pong = {12, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
   Bytes unknown = {16, 0, 0x39, 0x30, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0, 2, 0, 0xAB, 0xCD};
   Bytes joined = pong;
+  // GCC 12 at -O3 reports a copy past the short vector's end and a read from nothing (a false
+  // -Warray-bounds and -Wstringop-overread of its vector code); the vector grows first.
+  ORVEK_GCC_IGNORE("-Warray-bounds")
+  ORVEK_GCC_IGNORE("-Wstringop-overread")
   joined.insert(joined.end(), unknown.begin(), unknown.end());
   joined.insert(joined.end(), unknown.begin(), unknown.begin() + 1);
+  ORVEK_GCC_RESTORE
+  ORVEK_GCC_RESTORE
   // Two whole messages and one byte of a third: the third's length is not
   // counted until its second byte arrives.
   farSends(joined, 3, 14 + 14 + 18);

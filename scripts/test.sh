@@ -3,8 +3,10 @@
 # builds Debug with AddressSanitizer and UndefinedBehaviorSanitizer, runs every
 # unit test in a process of its own, then each folder's test program whole in
 # one process with its tests shuffled (ORVEK_TEST_SEED=<n> replays an order),
-# runs the relay demo once (a short stream across a far side's kill), then
-# builds the libFuzzer targets with clang and runs each briefly.
+# runs the relay demo once (a short stream across a far side's kill), builds
+# Release with the tests and benchmarks and runs those tests, builds Debug with
+# clang and the tests, then builds the libFuzzer targets with clang and runs
+# each briefly. Every build treats warnings as errors.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh
@@ -57,6 +59,16 @@ mapfile -t programs < <(cd build/debug && find client platform tools proxy -name
 (cd build/debug && run_with_display ../../scripts/test-whole.sh "$seed" "$jobs" "${programs[@]}") || exit 1
 echo "Every test program passed whole with seed $seed"
 RELAY_DEMO_FRAMES=${RELAY_DEMO_FRAMES:-200} scripts/relay-demo.sh build/debug
+
+# The optimised build as a user makes it (Release, the tests and benchmarks),
+# and its tests: what -O3 makes of the code is tested too.
+cmake -S . -B build/release-tests -G Ninja -DCMAKE_BUILD_TYPE=Release
+cmake --build build/release-tests -j "$jobs"
+(cd build/release-tests && run_ctest --output-on-failure -j "$jobs" --timeout 600)
+
+# The tests built with clang, which warns about things GCC does not.
+CC=clang CXX=clang++ cmake -S . -B build/clang -G Ninja -DCMAKE_BUILD_TYPE=Debug
+cmake --build build/clang -j "$jobs"
 
 if compgen -G "client/*/*_fuzz.cpp" >/dev/null || compgen -G "proxy/*_fuzz.cpp" >/dev/null ||
    compgen -G "platform/*/*_fuzz.cpp" >/dev/null; then

@@ -7,6 +7,7 @@
 
 #include "chat/ConsoleFixture.h"
 #include "chat/ConsoleTabs.h"
+#include "platform/Compiler.h"
 #include "shell/GameControl.h"
 
 namespace {
@@ -164,7 +165,10 @@ class TabStripTest : public ConsoleBase {
     Strip.setSize(400, 18);
     for (int i = 0; i < 6; ++i) {
       CTextBuffer* Buffer = OpenChannelBuffer(TALK_CHANNEL_CALL, TALK_CHANNEL_CALL, nullptr, 100 + i);
+      // A false -Wrestrict of GCC 12's std::string code at -O3 (an overlapping copy of 2^63 bytes).
+      ORVEK_GCC_IGNORE("-Wrestrict")
       auto* Tab = new CConsoleTab(("T" + std::to_string(i)).c_str(), Buffer, &Owner, 201);
+      ORVEK_GCC_RESTORE
       Tabs.push_back(Tab);
       Strip.addChildLast(Tab);
     }

@@ -71,8 +71,8 @@ struct TDialogAccess {
   static T& Shown() {
     if (T* Dialog = Content<T>()) return *Dialog;
     std::string Open = "nothing";
-    if (Frame() != nullptr)
-      Open = std::string("\"") + Frame()->Caption + "\" (" + Demangled(typeid(*Frame()->Dialog).name()) + ")";
+    if (CGUIModalDialog* F = Frame(); F != nullptr && F->Dialog != nullptr)
+      Open = std::string("\"") + F->Caption + "\" (" + Demangled(typeid(*F->Dialog).name()) + ")";
     else if (ModalWindow != nullptr)
       Open = Demangled(typeid(*ModalWindow).name());
     const std::string Text = "no " + Demangled(typeid(T).name()) + " is open; open: " + Open;

@@ -149,7 +149,7 @@ TEST_F(EditTextTest, ATextThatFillsItsLimitShowsTheCursorAtTheEnd) {
 }
 
 TEST_F(EditTextTest, AListOf1999CharactersOpensAnd2000FailUnderTheBoundary) {
-  const auto OpenList = [this](const std::string& Text) {
+  const auto OpenList = [](const std::string& Text) {
     auto* R = new TEditListData;
     R->ListType = 3;
     R->Id = 77;

@@ -5,8 +5,6 @@
 // its signals and sends the two imbuing commands after a stacked "Yes".
 #pragma once
 
-#include <boost/signals2/connection.hpp>
-
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -14,6 +12,7 @@
 #include "protocol/ImbuingStorage.h"
 #include "gui/DialogElements.h"
 #include "gui/GUI.h"
+#include "support/Signals.h"
 
 // printf-style formatting into 1024 bytes (cut to 1023 characters).
 std::string FormatString(const char* Format, ...) __attribute__((format(printf, 1, 2)));

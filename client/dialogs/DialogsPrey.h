@@ -6,8 +6,6 @@
 // which sends it and opens the dialog anew.
 #pragma once
 
-#include <boost/signals2/connection.hpp>
-
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -15,6 +13,7 @@
 
 #include "gui/DialogElements.h"
 #include "gui/GUI.h"
+#include "support/Signals.h"
 
 class TPreyData;
 

@@ -10,7 +10,6 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
-#include <regex>
 #include <string>
 #include <vector>
 
@@ -22,6 +21,7 @@
 #include "protocol/MessageQueue.h"
 #include "support/InstallSettings.h"
 #include "support/Paths.h"
+#include "support/Regex.h"
 #include "tools/net/HttpsTestServer.h"
 #include "tools/net/TestPki.h"
 

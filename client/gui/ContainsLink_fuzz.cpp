@@ -6,13 +6,13 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
-#include <regex>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "gui/LinkPattern.h"
 #include "gui/Clipboard.h"
+#include "support/Regex.h"
 #include "support/Utils.h"
 
 namespace {

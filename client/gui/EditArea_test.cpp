@@ -6,6 +6,7 @@
 
 #include "gui/DialogElements.h"
 #include "gui/GUIFixture.h"
+#include "platform/Compiler.h"
 #include "shell/GameControl.h"
 #include "support/SysInc.h"
 
@@ -27,13 +28,19 @@ class EditAreaTest : public EditFixture {
     std::string Out;
     for (int Line = 0; Line < Area.LineCount; ++Line) {
       const int Start = Area.LineStarts[static_cast<size_t>(Line)], End = Area.LineStarts[static_cast<size_t>(Line) + 1];
+      // A false -Wrestrict of GCC 12's std::string code at -O3 (an overlapping copy of 2^63 bytes).
+      ORVEK_GCC_IGNORE("-Wrestrict")
       Out += "[" + std::string(Area.getText() + Start, Area.getText() + End) + "]";
+      ORVEK_GCC_RESTORE
     }
     return Out;
   }
   static std::string tenLines() {
     std::string Text;
+    // A false -Wrestrict of GCC 12's std::string code at -O3 (an overlapping copy of 2^63 bytes).
+    ORVEK_GCC_IGNORE("-Wrestrict")
     for (int Line = 0; Line < 10; ++Line) Text += (Line > 0 ? "\n" : "") + std::string("line") + char('0' + Line);
+    ORVEK_GCC_RESTORE
     return Text;
   }
 };

@@ -4,6 +4,7 @@
 #include "graphics/GraphicsFixture.h"
 #include "gui/ActionState.h"
 #include "gui/GUIFixture.h"
+#include "platform/Compiler.h"
 #include "shell/MainWindow.h"
 
 using ::testing::ElementsAre;
@@ -154,7 +155,10 @@ TEST_F(LookTest, ThreeTooltipLinesInATwelvePixelFont) {
   TooltipY = 400;
   DrawTooltip();
   const int Height = 3 * Line + 16;
+  // A false -Wrestrict of GCC 12's std::string code at -O3 (an overlapping copy of 2^63 bytes).
+  ORVEK_GCC_IGNORE("-Wrestrict")
   EXPECT_THAT(Surface->Calls[0], HasSubstr("," + std::to_string(Height) + "}"));
+  ORVEK_GCC_RESTORE
 }
 
 }  // namespace

@@ -3,12 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <random>
-#include <regex>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "gui/Clipboard.h"
+#include "support/Regex.h"
 
 namespace {
 

@@ -114,8 +114,8 @@ class TCommandCapture : public TBase {
             static_cast<uint8_t>(Value >> 16), static_cast<uint8_t>(Value >> 24)};
   }
   static TBytes Str(const std::string& Text) {
-    TBytes Out = U16(static_cast<int>(Text.size()));
-    Out.insert(Out.end(), Text.begin(), Text.end());
+    TBytes Out;
+    tools::codec::PutString(Out, Text);
     return Out;
   }
   // Concatenates parts: Cat({{0x78}, U16(5), {1}}).

@@ -100,7 +100,7 @@ TEST_F(ContainerPacketsTest, NpcWaresAndGoodsGoToTheTradeWindow) {
   // A ware list cut short leaves nothing behind.
   GUIMessageQueue.ClearMessages();
   TBytes Short = game::NpcOffer("Bob", {Rope, Vial});
-  Short.resize(Short.size() - 3);
+  Short.erase(Short.end() - 3, Short.end());
   EXPECT_THAT(ReceiveMessage(Short), HasSubstr("(NumberOfWares = 2) (i = 1)"));
   EXPECT_TRUE(GUIMessageQueue.IsEmpty());
 }

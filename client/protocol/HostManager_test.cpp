@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <set>
 
+#include "platform/Compiler.h"
 #include "support/MyException.h"
 
 namespace {
@@ -32,12 +33,16 @@ TEST(HostManager, HostEntry) {
 
 class HostListTest : public ::testing::Test {
  protected:
+  // GCC 12 at -O3 reports an overlapping copy of 2^63 bytes inside std::string at this function's end (a false
+  // -Wrestrict of its string code); the copies are two bytes.
+  ORVEK_GCC_IGNORE("-Wrestrict")
   void SetUp() override {
     Saved = GetLoginHostTable();
     std::vector<TLoginHostRow> Rows;
     for (int I = 0; I < LOGIN_HOST_ROWS; ++I) Rows.push_back({"h" + std::to_string(I), uint16_t(7000 + I)});
     SetLoginHostTable(Rows);
   }
+  ORVEK_GCC_RESTORE
   void TearDown() override {
     SetLoginHostTable(Saved);
     ClearHostList();

@@ -5,12 +5,11 @@
 // functions fill it; the data stays until the next imbuing data replaces it.
 #pragma once
 
-#include <boost/signals2/signal.hpp>
-
 #include <cstdint>
 #include <string>
 #include <vector>
 
+#include "support/Signals.h"
 #include "support/Singleton.h"
 
 class CGUIComponent;

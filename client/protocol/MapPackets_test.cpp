@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "chat/Talkboxes.h"
+#include "platform/Compiler.h"
 #include "protocol/GameWorldFixture.h"
 #include "tools/codec/FrameCodec.h"
 
@@ -107,7 +108,13 @@ class FieldDescriptionTest : public TGameWorldTest {
   // Reads the described fields into window floor 0 from (0, 0) on.
   void ReadFields(const TBytes& Description, int Fields) {
     TBytes Payload = {0x00};  // a type byte for the loader
+    // GCC 12 at -O3 reports a copy past the short vector's end and a read from nothing (a false
+    // -Warray-bounds and -Wstringop-overread of its vector code); the vector grows first.
+    ORVEK_GCC_IGNORE("-Warray-bounds")
+    ORVEK_GCC_IGNORE("-Wstringop-overread")
     Payload.insert(Payload.end(), Description.begin(), Description.end());
+    ORVEK_GCC_RESTORE
+    ORVEK_GCC_RESTORE
     Load(Payload);
     FieldSkipCount = 0;
     for (int i = 0; i < Fields; ++i) ReadField(0, i, 0);

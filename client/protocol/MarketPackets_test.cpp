@@ -5,6 +5,7 @@
 #include <gmock/gmock.h>
 
 #include "gui/ActionState.h"
+#include "platform/Compiler.h"
 #include "protocol/GameWorldFixture.h"
 #include "store/Market.h"
 
@@ -113,7 +114,10 @@ TEST_F(MarketPacketsTest, LeavingEmptiesTheListsAndEndsAnOpenMarketDialog) {
 
 TEST_F(MarketPacketsTest, DetailsComeInTheSixteenLabelsOrderWithBothSidesStatistics) {
   std::vector<std::string> Values;
+  // A false -Wrestrict of GCC 12's std::string code at -O3 (an overlapping copy of 2^63 bytes).
+  ORVEK_GCC_IGNORE("-Wrestrict")
   for (int i = 0; i < 16; ++i) Values.push_back("v" + std::to_string(i));
+  ORVEK_GCC_RESTORE
   Values[1] = "";  // "Attack" adds no line
   // The sell side: 12 transactions in 5 records, one empty record not
   // counted; the buy side has no records.

@@ -594,6 +594,10 @@ void ConnectGameServer() {
       return;
     }
     if (!World.hasAddress()) {
+      // The login server's connection (or a failed game connection) ends
+      // before the lookup: its close, reported during the lookup, would
+      // otherwise cancel the lookup and end the game road without a word.
+      if (PlayerSocket != nullptr) Disconnect(false);
       SetConnectionState(RESOLVING_GAME);
       const std::string Name = World.getHostName();
       ResolveHostName(Name.c_str());

@@ -5,6 +5,7 @@
 #include <gmock/gmock.h>
 
 #include "gui/DialogStack.h"
+#include "platform/Compiler.h"
 #include "protocol/ImbuingStorage.h"
 #include "gui/ActionState.h"
 #include "protocol/GameWorldFixture.h"
@@ -280,8 +281,11 @@ TEST_F(PreyPacketsTest, MessageKindsGoToTheirStores) {
   boost::signals2::scoped_connection A = Imbuing()->m_MessageSignal.connect(
       [&](uint8_t Kind, const std::string& Text) { Imbuings.push_back(std::to_string(Kind) + ":" + Text); });
   boost::signals2::scoped_connection B = Prey()->PreyMessage.connect([&](const std::string& Text) { Preys.push_back(Text); });
+  // A false -Wrestrict of GCC 12's std::string code at -O3 (an overlapping copy of 2^63 bytes).
+  ORVEK_GCC_IGNORE("-Wrestrict")
   for (uint8_t Kind : {0, 1, 2, 3, 4, 9, 10, 11, 12, 19, 20, 21, 22, 255})
     Receive({game::ImbuingOrPreyMessage(Kind, "m" + std::to_string(Kind)), game::IgnoredFlags(0, 0)});
+  ORVEK_GCC_RESTORE
   EXPECT_THAT(Imbuings, ElementsAre("0:m0", "1:m1", "2:m2", "3:m3", "10:m10", "11:m11"));
   EXPECT_THAT(Preys, ElementsAre("m20", "m21"));
 }

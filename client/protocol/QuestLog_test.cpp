@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/Compiler.h"
 #include "support/Preferences.h"
 #include "support/MyException.h"
 #include "support/Utils.h"
@@ -51,7 +52,10 @@ TEST_F(QuestLogTest, TheChangedFlagIsSetByChangesAndClearedByReads) {
 }
 
 TEST_F(QuestLogTest, TheListGrowsByTwentyFiveAndIndicesOutsideAreEmpty) {
+  // A false -Wrestrict of GCC 12's std::string code at -O3 (an overlapping copy of 2^63 bytes).
+  ORVEK_GCC_IGNORE("-Wrestrict")
   for (int I = 0; I < 25; ++I) AddQuestLine(100 + I, ("q" + std::to_string(10 + I)).c_str(), false);
+  ORVEK_GCC_RESTORE
   EXPECT_EQ(QuestLines.getSpace(), 25);
   AddQuestLine(99, "a", false);
   EXPECT_EQ(QuestLines.getSpace(), 50);

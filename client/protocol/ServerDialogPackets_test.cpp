@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 
 #include "gui/ActionState.h"
+#include "platform/Compiler.h"
 #include "protocol/GameWorldFixture.h"
 #include "protocol/MessagePayloads.h"
 
@@ -17,8 +18,11 @@ class ServerDialogPacketsTest : public TGameWorldTest {
     D.Id = 0x01020304;
     D.Title = "Ferry";
     D.Message = "Where to?";
+    // A false -Wrestrict of GCC 12's std::string code at -O3 (an overlapping copy of 2^63 bytes).
+    ORVEK_GCC_IGNORE("-Wrestrict")
     for (int i = 0; i < Buttons; ++i) D.Buttons.push_back({"B" + std::to_string(i), uint8_t(10 + i)});
     for (int i = 0; i < Choices; ++i) D.Choices.push_back({"C" + std::to_string(i), uint8_t(20 + i)});
+    ORVEK_GCC_RESTORE
     D.EscapeButton = 99;
     D.EnterButton = 10;
     D.Priority = 1;
@@ -41,7 +45,10 @@ TEST_F(ServerDialogPacketsTest, TheRecordHoldsEveryFieldInPacketOrder) {
     ASSERT_EQ(Record.Buttons.size(), size_t(Buttons));
     ASSERT_EQ(Record.Choices.size(), size_t(Choices));
     for (int i = 0; i < Buttons; ++i) {
+      // A false -Wrestrict of GCC 12's std::string code at -O3 (an overlapping copy of 2^63 bytes).
+      ORVEK_GCC_IGNORE("-Wrestrict")
       EXPECT_EQ(Record.Buttons[size_t(i)].Text, "B" + std::to_string(i));
+      ORVEK_GCC_RESTORE
       EXPECT_EQ(Record.Buttons[size_t(i)].Id, 10 + i);
     }
     for (int i = 0; i < Choices; ++i) EXPECT_EQ(Record.Choices[size_t(i)].Id, 20 + i);

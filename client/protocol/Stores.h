@@ -5,8 +5,6 @@
 // the stored value really changes, and the subscribers run inside it.
 #pragma once
 
-#include <boost/signals2/signal.hpp>
-
 #include <cstdint>
 #include <memory>
 #include <set>
@@ -14,6 +12,7 @@
 #include <vector>
 
 #include "protocol/MessagePayloads.h"
+#include "support/Signals.h"
 #include "support/Singleton.h"
 
 using TSignal = boost::signals2::signal<void()>;

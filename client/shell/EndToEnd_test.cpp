@@ -46,6 +46,7 @@
 #include "support/Paths.h"
 #include "support/SysInc.h"
 #include "support/tsysteminformation.h"
+#include "tools/codec/FrameCodec.h"
 #include "tools/datfile/DatWriter.h"
 #include "tools/datfile/ImageFiles.h"
 #include "tools/datfile/Pictures.h"
@@ -349,18 +350,13 @@ TEST_F(EndToEndTest, PatchBoxSurveyAndReportsOnTheWholeRoad) {
   game::TStep Entered{"entered", {game::WorldEntered(), game::FullMap(*World, Player, Types)},
                       {game::SetTactics(2, 0, 1, 0)}};
   Script.Steps.push_back(Entered);
-  auto Str = [](const std::string& Text) {
-    game::TBytes Out = {uint8_t(Text.size()), uint8_t(Text.size() >> 8)};
-    Out.insert(Out.end(), Text.begin(), Text.end());
-    return Out;
-  };
   game::TBytes Bug = {3};
-  for (uint8_t b : Str("stuck")) Bug.push_back(b);
+  tools::codec::PutString(Bug, "stuck");
   game::TStep BugReport{"bug report", {}, {game::Command(game::CMD_BUG_REPORT, Bug)}};
   Script.Steps.push_back(BugReport);
   game::TBytes Rule = {0, 0};  // a name report, "insulting" (code 0)
   for (const std::string& Part : {std::string("Bob"), std::string("rude"), std::string()})
-    for (uint8_t b : Str(Part)) Rule.push_back(b);
+    tools::codec::PutString(Rule, Part);
   game::TStep NameReport{"name report", {}, {game::Command(game::CMD_RULE_VIOLATION, Rule)}};
   Script.Steps.push_back(NameReport);
   game::TLoopbackGameServer GameServer(TestKey(), Script);

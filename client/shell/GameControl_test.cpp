@@ -811,8 +811,15 @@ class ListBoundTest : public GameControlTest {
       Sides[i % 2].push_back({1700000000u + First + uint32_t(i), 1, w::Rope, 1, 10, 1, ""});
     return game::MarketBrowse(Request, Sides[0], Sides[1]);
   }
+  // Letter and Number's digits, appended: GCC 12 at -O3 takes "C" + std::to_string(N) in this test for an
+  // overlapping copy of 2^63 bytes (a false -Wrestrict of its std::string code, reported without the line).
+  static std::string Named(char Letter, int64_t Number) {
+    std::string Name(1, Letter);
+    Name += std::to_string(Number);
+    return Name;
+  }
   static TBytes Channel(int Id) {
-    return game::OpenChannel(game::OPEN_CHANNEL, uint16_t(Id), "C" + std::to_string(Id), {}, {});
+    return game::OpenChannel(game::OPEN_CHANNEL, uint16_t(Id), Named('C', Id), {}, {});
   }
   static TBytes NpcLine(uint8_t Code) {
     game::TTalk Line;
@@ -842,11 +849,11 @@ TEST_F(ListBoundTest, EachListRefusesTheEntryBeyondItsBound) {
   std::vector<game::TShopCategory> ThreeCategories = {{"A", "", 0, {}, ""}, {"B", "", 0, {}, ""}, {"C", "", 0, {}, ""}};
   std::vector<game::TShopCategory> ManyCategories;
   for (int i = 0; i <= TIngameShopManager::CATEGORY_LIMIT; ++i)
-    ManyCategories.push_back({"C" + std::to_string(i), "", 0, {}, ""});
+    ManyCategories.push_back({Named('C', i), "", 0, {}, ""});
   std::vector<game::TShopCategory> Thousand(ManyCategories.begin(), ManyCategories.end() - 1);
   std::vector<TBytes> Buddies, Channels, NpcLines = {NpcLine(10)};
   for (uint32_t Id = 1; Id <= TBuddyManager::MAX_BUDDIES; ++Id)
-    Buddies.push_back(game::BuddyData({Id, "B" + std::to_string(Id), "", 0, 0, 0}));
+    Buddies.push_back(game::BuddyData({Id, Named('B', Id), "", 0, 0, 0}));
   for (int Id = 0; Id < CHANNEL_BUFFER_LIMIT; ++Id) Channels.push_back(Channel(10000 + Id));
   for (size_t i = 1; i < TMessageBlock::STATEMENT_LIMIT; ++i) NpcLines.push_back(NpcLine(11));
   TFrames BrowseFrames;

@@ -10,6 +10,7 @@
 #include <memory>
 
 #include "platform/net/SocketErrors.h"
+#include "protocol/LoginPackets.h"
 #include "protocol/SocketTestFixture.h"
 #include "tools/net/LoopbackServer.h"
 
@@ -17,6 +18,7 @@ namespace {
 
 using platform::THostLookupResult;
 using socket_test::ErrorLine;
+using socket_test::Events;
 using tools::net::LoopbackServer;
 using tools::net::TConnection;
 using tools::net::TGate;
@@ -144,6 +146,29 @@ TEST_F(MainFrameTest, AResolvedGameHostIsConnectedAndLookedUpAgainNextTime) {
   ASSERT_TRUE(RunUntil([] { return ConnectionState == CONNECTED_GAME; }));
   EXPECT_FALSE(World.hasAddress());  // reset for the next connect
   EXPECT_TRUE(World.isEnabled());
+}
+
+TEST_F(MainFrameTest, TheLoginServersCloseDuringTheGameHostsLookupEndsNeitherTheLookupNorTheGameRoad) {
+  // The character list has arrived and the login server's close is on its
+  // way when the character is chosen and its world's name is looked up.
+  LoopbackServer Login([&](TConnection& Connection, int) {
+    Connection.ReadFrame();
+    Connection.Send(tools::codec::EncodeFrame(Key, {SCHARACTERLIST}));  // its fields are not read here
+    Connection.WaitForClose();
+  });
+  LoopbackServer Game(&Silent);
+  Answer("world.test", Game.Port());
+  UseGameWorld("world.test", "", Game.Port());
+  UseLoginHosts({Login.Port()});
+  ConnectLoginServer();
+  ASSERT_TRUE(RunUntil([] { return ConnectionState == ADMIN_RECEIVED; }));
+  PlayerSocket->getPlatformSocket().InjectNotification(platform::TcpSocket::TNotification::CLOSED, 0);
+  ConnectGameServer();
+  EXPECT_EQ(ConnectionState, RESOLVING_GAME);
+  ASSERT_TRUE(RunUntil([] { return ConnectionState == OFFLINE || ConnectionState == CONNECTED_GAME; }));
+  EXPECT_EQ(ConnectionState, CONNECTED_GAME);
+  EXPECT_EQ(Events().Failed, 0);
+  EXPECT_TRUE(GUIMessageQueue.IsEmpty());
 }
 
 TEST_F(MainFrameTest, AResultForAnEarlierAttemptIsDropped) {

@@ -283,7 +283,7 @@ TEST_F(MessageActionsTest, EveryActionWithAndWithoutItsWindows) {
          Goods->Count = 3;
          return TMessage{MSG_NPC_TRADE_GOODS, MessageWord(Goods), MessageWord(new TNPCGood[3])};
        },
-       [this] {
+       [] {
          if (MainWindow != nullptr && MainWindow->DialogWindow != nullptr) OpenNPCTradeWindow(1, new TNPCWare[1]);
        },
        [this](EWindows W, const TMessage& M) {
@@ -296,7 +296,7 @@ TEST_F(MessageActionsTest, EveryActionWithAndWithoutItsWindows) {
        [] { return TMessage{MSG_NPC_TRADE_GOODS, MessageWord(new TNPCGoodsData), MessageWord(new TNPCGood[1])}; }, {},
        [this](EWindows, const TMessage&) { EXPECT_EQ(NPCTrade(), nullptr); }, {}, {}},
       {"goods without their record", [] { return TMessage{MSG_NPC_TRADE_GOODS, 0, MessageWord(new TNPCGood[1])}; },
-       [this] {
+       [] {
          if (MainWindow != nullptr && MainWindow->DialogWindow != nullptr) OpenNPCTradeWindow(1, new TNPCWare[1]);
        },
        [this](EWindows W, const TMessage&) {
@@ -309,7 +309,7 @@ TEST_F(MessageActionsTest, EveryActionWithAndWithoutItsWindows) {
        [](EWindows, const TMessage&) {}, {}, {}},
       {"close the NPC trade",
        [] { return TMessage{MSG_NPC_TRADE_CLOSE, 0, 0}; },
-       [this] {
+       [] {
          if (MainWindow != nullptr && MainWindow->DialogWindow != nullptr) OpenNPCTradeWindow(1, new TNPCWare[1]);
        },
        [this](EWindows W, const TMessage&) {

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/Compiler.h"
 #include "shell/UserFolderFixture.h"
 #include "support/MyException.h"
 
@@ -60,8 +61,11 @@ class ScriptTest : public UserFolderTest {
             break;
           case TOKEN_BYTESEQUENCE: {
             std::string Bytes = "B:";
+            // A false -Wrestrict of GCC 12's std::string code at -O3 (an overlapping copy of 2^63 bytes).
+            ORVEK_GCC_IGNORE("-Wrestrict")
             for (size_t i = 0; i < std::strlen(Reader.Text); ++i)
               Bytes += (i > 0 ? "," : "") + std::to_string(Reader.Bytes[i]);
+            ORVEK_GCC_RESTORE
             Result.push_back(Bytes);
             break;
           }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "gui/ActionState.h"
+#include "platform/Compiler.h"
 #include "shell/MainWindow.h"
 #include "sidepanel/ContentWindows.h"
 #include "sidepanel/SidePanelFixture.h"
@@ -249,7 +250,10 @@ class NPCTradeTest : public SidePanelTest {
     CGUIListbox* List = Body()->WaresPane->List;
     for (int i = 0; i < List->Lines; ++i) {
       const bool Grey = List->LineList[static_cast<size_t>(i)]->getTextStyle().Red == 128;
+      // A false -Wrestrict of GCC 12's std::string code at -O3 (an overlapping copy of 2^63 bytes).
+      ORVEK_GCC_IGNORE("-Wrestrict")
       Out.push_back((Grey ? "-" : "") + List->getLineText(i));
+      ORVEK_GCC_RESTORE
     }
     return Out;
   }

@@ -6,8 +6,6 @@
 // opener of the store dialog.
 #pragma once
 
-#include <boost/signals2/connection.hpp>
-
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -18,6 +16,7 @@
 #include "gui/DialogsGeneric.h"
 #include "gui/GUI.h"
 #include "store/IngameShop.h"
+#include "support/Signals.h"
 
 // The store's framed panel: a dark inside and a one-pixel skin border.
 void DrawStoreFrame(int Surface, int X, int Y, int Width, int Height);

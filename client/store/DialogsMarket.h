@@ -6,13 +6,13 @@
 // dialogs show on their next frame.
 #pragma once
 
-#include <boost/signals2.hpp>
 #include <cstdint>
 #include <string>
 #include <vector>
 
 #include "gui/DialogElements.h"
 #include "gui/GUI.h"
+#include "support/Signals.h"
 
 // The list line styles, font 4: normal, unavailable and warning.
 extern const TTextStyle MARKET_NORMAL_STYLE;

@@ -5,13 +5,12 @@
 // their subscribers synchronously inside the operation that fires them.
 #pragma once
 
-#include <boost/signals2/signal.hpp>
-
 #include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
 
+#include "support/Signals.h"
 #include "support/Singleton.h"
 #include "graphics/FormattedText.h"
 

@@ -8,11 +8,11 @@
 #include <iterator>
 #include <memory>
 #include <random>
-#include <regex>
 #include <string>
 #include <vector>
 
 #include "support/MyException.h"
+#include "support/Regex.h"
 
 namespace {
 

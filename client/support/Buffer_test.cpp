@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/Compiler.h"
 #include "support/MyException.h"
 
 namespace {
@@ -34,7 +35,13 @@ std::string Check(const std::string& Pairs, const std::string& Expression) {
 // the body.
 Bytes Text(int Length, const std::string& Body) {
   Bytes Out = {static_cast<uint8_t>(Length), static_cast<uint8_t>(Length >> 8)};
+  // GCC 12 at -O3 reports a copy past the short vector's end and a read from nothing (a false
+  // -Warray-bounds and -Wstringop-overread of its vector code); the vector grows first.
+  ORVEK_GCC_IGNORE("-Warray-bounds")
+  ORVEK_GCC_IGNORE("-Wstringop-overread")
   Out.insert(Out.end(), Body.begin(), Body.end());
+  ORVEK_GCC_RESTORE
+  ORVEK_GCC_RESTORE
   return Out;
 }
 

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "chat/Talk.h"
+#include "platform/Compiler.h"
 #include "support/Preferences.h"
 #include "support/MyException.h"
 
@@ -161,7 +162,10 @@ TEST_F(HotkeyTest, BindingChecks) {
   EXPECT_EQ(GetHotkeyLastUseTime(35), int64_t{1} << 40);
   THotkey Copy;
   Copy = Hotkey;
+  // The self-assignment is what is tested.
+  ORVEK_CLANG_IGNORE("-Wself-assign-overloaded")
   Copy = Copy;
+  ORVEK_CLANG_RESTORE
   EXPECT_EQ(Copy.UseMode, 3);
 }
 

@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/Compiler.h"
+
 namespace {
 
 // GMP is the oracle here: an independent implementation of the same
@@ -122,7 +124,10 @@ TEST(LargeNumber, CopiesShareUntilChanged) {
   TLargeNumber D = A;
   D += D;
   EXPECT_EQ(Text(D), "680564733841876926926749214863536422910");
+  // The self-subtraction is what is tested.
+  ORVEK_CLANG_IGNORE("-Wself-assign-overloaded")
   D -= D;
+  ORVEK_CLANG_RESTORE
   EXPECT_TRUE(D.isZero());
   TLargeNumber E = A;
   E -= A;
@@ -167,14 +172,20 @@ std::vector<std::string> EdgeValues() {
                                   "800000000000000000000003", "200000000000000000000001",
                                   "8000000000000000fffe00000000", "8000000000000000ffff"};
   Hex.push_back(std::string(256, 'f'));        // 2^1024 - 1
+  // A false -Wrestrict of GCC 12's std::string code at -O3 (an overlapping copy of 2^63 bytes).
+  ORVEK_GCC_IGNORE("-Wrestrict")
   Hex.push_back("1" + std::string(256, '0'));  // 2^1024
   Hex.push_back("1" + std::string(255, '0') + "1");
+  ORVEK_GCC_RESTORE
   std::vector<std::string> Values;
   for (const std::string& H : Hex) {
     Mpz V;
     mpz_set_str(V, H.c_str(), 16);
     Values.push_back(V.str());
+    // A false -Wrestrict of GCC 12's std::string code at -O3 (an overlapping copy of 2^63 bytes).
+    ORVEK_GCC_IGNORE("-Wrestrict")
     if (mpz_sgn(V.V) != 0) Values.push_back("-" + V.str());
+    ORVEK_GCC_RESTORE
   }
   return Values;
 }

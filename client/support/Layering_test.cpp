@@ -19,11 +19,12 @@
 #include <fstream>
 #include <functional>
 #include <map>
-#include <regex>
 #include <set>
 #include <string>
 #include <utility>
 #include <vector>
+
+#include "support/Regex.h"
 
 namespace {
 

@@ -6,6 +6,7 @@
 #include <string>
 #include <type_traits>
 
+#include "platform/Compiler.h"
 #include "support/MyException.h"
 
 namespace {
@@ -218,7 +219,10 @@ TEST_F(AnimationTest, ReferenceCounting) {
     TAnimationRef Instance = Type;
     TAnimationRef Other(Instance);
     EXPECT_EQ(Type->GetReferenceCount(), 3);
-    Other = Other;  // self-assignment keeps it
+    // The self-assignment is what is tested: it keeps the count.
+    ORVEK_CLANG_IGNORE("-Wself-assign-overloaded")
+    Other = Other;
+    ORVEK_CLANG_RESTORE
     EXPECT_EQ(Type->GetReferenceCount(), 3);
     Instance->Update(150, 0);
     EXPECT_EQ(Type->GetCurrentPhase(), 2);

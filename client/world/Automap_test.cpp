@@ -154,7 +154,7 @@ TEST_F(AutomapTest, DamagedFilesLoadAsEmptyBlocks) {
   {
     TBlockFile F = TBlockFile::Layers(1, 1);
     F.U32(1).U32(300).U32(300).U32(1).Text("cut short");
-    F.Bytes.resize(F.Bytes.size() - 3);
+    F.Bytes.erase(F.Bytes.end() - 3, F.Bytes.end());
     Cases.push_back({"text past the end", F.Bytes});
   }
   {

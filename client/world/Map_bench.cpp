@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <new>
 
+#include "platform/Compiler.h"
 #include "world/Creatures.h"
 #include "world/Effects.h"
 #include "world/FieldQueries.h"
@@ -12,8 +13,6 @@
 #include "world/MapTestWorld.h"
 #include "world/PathFinder.h"
 #include "world/PathFinderReference.h"
-
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
 
 // Every allocation of the program is counted (the benchmarks run on one
 // thread), so that a benchmark can report its allocations per iteration.
@@ -27,10 +26,15 @@ void* operator new(std::size_t Size) {
   throw std::bad_alloc();
 }
 void* operator new[](std::size_t Size) { return operator new(Size); }
+// Once this is inlined, GCC takes the memory for operator new's, which free
+// must not release, and reports it (a false -Wmismatched-new-delete): this
+// operator new takes it from malloc.
+ORVEK_GCC_IGNORE("-Wmismatched-new-delete")
 void operator delete(void* Memory) noexcept { std::free(Memory); }
-void operator delete[](void* Memory) noexcept { std::free(Memory); }
-void operator delete(void* Memory, std::size_t) noexcept { std::free(Memory); }
-void operator delete[](void* Memory, std::size_t) noexcept { std::free(Memory); }
+ORVEK_GCC_RESTORE
+void operator delete[](void* Memory) noexcept { operator delete(Memory); }
+void operator delete(void* Memory, std::size_t) noexcept { operator delete(Memory); }
+void operator delete[](void* Memory, std::size_t) noexcept { operator delete(Memory); }
 
 namespace {
 

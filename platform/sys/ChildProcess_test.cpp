@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 
+#include "platform/Compiler.h"
+
 using platform::sys::ChildProcess;
 using namespace std::chrono_literals;
 
@@ -12,7 +14,10 @@ TEST(ChildProcess, StreamsEnvironmentFolderAndExitCode) {
   ChildProcess::Options options;
   options.environment = {"CHILD_TEST_VALUE=forty two"};
   options.unset = {"HOME"};
+  // A false -Wrestrict of GCC 12's std::string code at -O3 (an overlapping copy of 2^63 bytes).
+  ORVEK_GCC_IGNORE("-Wrestrict")
   options.workingFolder = "/";
+  ORVEK_GCC_RESTORE
   options.fileCreationMask = 027;
   auto child = ChildProcess::Start("/bin/sh",
                                    {"-c", "echo \"$CHILD_TEST_VALUE\"; echo \"[${HOME-unset}]\"; pwd; umask; "

@@ -33,15 +33,17 @@ bool AllDigits(const char* text) {
 // has gone.
 bool ShortOfResources(int error) { return error == EMFILE || error == ENFILE || error == ENOMEM || error == ENOBUFS; }
 
-// Reads a small file whole; false, with errno set, when it cannot be opened
-// or read.
+// Reads a small file whole, at most its first 64 KiB (a command line may be
+// longer; its first argument is all that is read of it); false, with errno
+// set, when it cannot be opened or read.
 bool ReadWhole(const std::string& path, std::string& out) {
+  constexpr size_t kMaxSize = 65536;
   out.clear();
   int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) return false;
   char buffer[4096];
-  ssize_t n;
-  while ((n = read(fd, buffer, sizeof buffer)) != 0) {
+  ssize_t n = 0;
+  while (out.size() < kMaxSize && (n = read(fd, buffer, sizeof buffer)) != 0) {
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) break;
     out.append(buffer, static_cast<size_t>(n));
@@ -49,7 +51,7 @@ bool ReadWhole(const std::string& path, std::string& out) {
   const int error = errno;
   close(fd);
   errno = error;
-  return n == 0;
+  return n >= 0;
 }
 
 // What one process directory tells: its program's name, nothing (a zombie,

@@ -69,6 +69,19 @@ TEST_F(FakeProc, NamesComeFromTheExecutableNotTheShortCommandName) {
   EXPECT_EQ(all[3].executableName, "Orvek");
 }
 
+TEST_F(FakeProc, AProcessWhoseFilesOpenButCannotBeReadIsLeftOut) {
+  // So are the files of a process that ends while the list is read (ESRCH;
+  // here a folder in a file's place, EISDIR).
+  add(10, "client", 'S', "/opt/game/Orvek", "");
+  fs::create_directories(root_ / "20" / "stat");
+  add(30, "other", 'S', "", "");
+  fs::remove(root_ / "30" / "cmdline");
+  fs::create_directories(root_ / "30" / "cmdline");
+  std::vector<ProcessEntry> all = list();
+  ASSERT_EQ(all.size(), 1u);
+  EXPECT_EQ(all[0].pid, 10);
+}
+
 TEST_F(FakeProc, MissingTreeGivesNoProcesses) {
   bool complete = true;
   EXPECT_TRUE(ListProcesses((root_ / "absent").string(), &complete).empty());

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "tools/codec/FrameCodec.h"
+
 namespace {
 
 using tools::game::DecodeChatCommand;
@@ -10,8 +12,8 @@ using tools::game::TBytes;
 
 // A string field: its length (two bytes) and its characters.
 TBytes Text(const std::string& S) {
-  TBytes Out = {uint8_t(S.size()), uint8_t(S.size() >> 8)};
-  Out.insert(Out.end(), S.begin(), S.end());
+  TBytes Out;
+  tools::codec::PutString(Out, S);
   return Out;
 }
 

@@ -400,12 +400,9 @@ TEST(DemoWorld, TheMarketAndPreyShareTheCharactersMoney) {
   namespace m = demo_market;
   TDemoWorld World("Demo Knight", "", 1700000000, true);
   const uint64_t Money = World.Sheet.Money();
-  TBytes Use;
-  for (int V : {World.Player().X + 2, int(World.Player().Y)}) {
-    Use.push_back(uint8_t(V));
-    Use.push_back(uint8_t(V >> 8));
-  }
-  Use.insert(Use.end(), {7, uint8_t(m::Stand), uint8_t(m::Stand >> 8), 1, 0});
+  const int X = World.Player().X + 2, Y = World.Player().Y;
+  const TBytes Use = {uint8_t(X), uint8_t(X >> 8), uint8_t(Y), uint8_t(Y >> 8), 7, uint8_t(m::Stand),
+                      uint8_t(m::Stand >> 8), 1, 0};
   const std::vector<TBytes> Entered = World.Answer(Command(CMD_USE_OBJECT, Use));
   ASSERT_EQ(Entered.size(), 1u);
   EXPECT_EQ(Entered[0], MarketEnter(Money, 0, {{uint16_t(tools::dat::world::Rope), 3}, {m::Sword, 2},

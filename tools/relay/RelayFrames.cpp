@@ -125,7 +125,7 @@ Bytes Deflater::compress(const Bytes& payload) {
     if (zs.avail_out != 0) break;
     out.resize(out.size() * 2);
   }
-  out.resize(produced);
+  out.erase(out.begin() + static_cast<std::ptrdiff_t>(produced), out.end());
   if (out.size() < 4 || Get32(out.data() + out.size() - 4) != 0xFFFF0000u)
     throw std::runtime_error("sync flush without its marker");
   out.resize(out.size() - 4);

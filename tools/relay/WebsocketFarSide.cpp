@@ -2,10 +2,16 @@
 
 #include <utility>  // before Asio: its coroutine header needs std::exchange
 
+#include "platform/Compiler.h"
+
 #include <boost/asio.hpp>
+// GCC 12 at -O3 with the sanitizers takes the empty optional of Beast's HTTP parser for a value read
+// uninitialised (a false -Wmaybe-uninitialized of Boost's code): silenced for Beast's lines alone.
+ORVEK_GCC_IGNORE("-Wmaybe-uninitialized")
 #include <boost/beast/core.hpp>
 #include <boost/beast/http.hpp>
 #include <boost/beast/websocket.hpp>
+ORVEK_GCC_RESTORE
 #include <deque>
 #include <thread>
 
