@@ -5,8 +5,7 @@
 #include "RelayLog.h"
 
 EnableProxyAnnounce::EnableProxyAnnounce(boost::asio::io_context& io, boost::asio::ssl::context& tls,
-                                         const std::atomic<bool>& running,
-                                         std::chrono::steady_clock::duration period,
+                                         const std::atomic<bool>& running, std::chrono::steady_clock::duration period,
                                          std::chrono::steady_clock::duration timeLimit)
     : io_(io), tls_(tls), running_(running), timer_(io), period_(period), timeLimit_(timeLimit), out_(&std::cout) {}
 

@@ -1,13 +1,12 @@
 #include "HttpsGet.h"
 
-#include "platform/Compiler.h"
-
+#include <boost/asio.hpp>
+#include <boost/asio/ssl.hpp>
 #include <openssl/err.h>
 #include <openssl/ssl.h>
 #include <openssl/x509v3.h>
 
-#include <boost/asio.hpp>
-#include <boost/asio/ssl.hpp>
+#include "platform/Compiler.h"
 // GCC 12 at -O3 with the sanitizers takes the empty optional of Beast's HTTP parser for a value read
 // uninitialised (a false -Wmaybe-uninitialized of Boost's code): silenced for Beast's lines alone.
 ORVEK_GCC_IGNORE("-Wmaybe-uninitialized")
@@ -70,14 +69,14 @@ class HttpsExchange : public std::enable_shared_from_this<HttpsExchange> {
     }
     if (boost::system::error_code error = prepareTls()) return finish(error);
     looking_ = true;
-    lookupTicket_ = lookup_->start(server_.port, [self](boost::system::error_code error,
-                                                        const NameLookup::Endpoints& endpoints) {
-      self->looking_ = false;
-      if (self->finished_) return;
-      if (!error && endpoints.empty()) error = asio::error::host_not_found;
-      if (error) return self->finish(error);
-      self->connect(endpoints);
-    });
+    lookupTicket_ =
+        lookup_->start(server_.port, [self](boost::system::error_code error, const NameLookup::Endpoints& endpoints) {
+          self->looking_ = false;
+          if (self->finished_) return;
+          if (!error && endpoints.empty()) error = asio::error::host_not_found;
+          if (error) return self->finish(error);
+          self->connect(endpoints);
+        });
   }
 
  private:
@@ -114,8 +113,8 @@ class HttpsExchange : public std::enable_shared_from_this<HttpsExchange> {
     request_.method(http::verb::get);
     request_.target(target_);
     request_.version(11);
-    request_.set(http::field::host, server_.port == 443 ? server_.host
-                                                        : server_.host + ":" + std::to_string(server_.port));
+    request_.set(http::field::host,
+                 server_.port == 443 ? server_.host : server_.host + ":" + std::to_string(server_.port));
     request_.set(http::field::user_agent, "Boost.Beast/300");
     auto self = shared_from_this();
     http::async_write(stream_, request_, [self](boost::system::error_code error, size_t) {
@@ -125,14 +124,12 @@ class HttpsExchange : public std::enable_shared_from_this<HttpsExchange> {
       // The header alone first: a Content-Length above the limit is refused
       // before any of the body is taken, also when the body arrives in the
       // same read as the header.
-      http::async_read_header(self->stream_, self->buffer_, *self->parser_,
-                              [self](boost::system::error_code error, size_t) {
-                                if (error) return self->finish(error);
-                                http::async_read(self->stream_, self->buffer_, *self->parser_,
-                                                 [self](boost::system::error_code error, size_t) {
-                                                   self->onRead(error);
-                                                 });
-                              });
+      http::async_read_header(
+          self->stream_, self->buffer_, *self->parser_, [self](boost::system::error_code error, size_t) {
+            if (error) return self->finish(error);
+            http::async_read(self->stream_, self->buffer_, *self->parser_,
+                             [self](boost::system::error_code error, size_t) { self->onRead(error); });
+          });
     });
   }
 

@@ -2,11 +2,14 @@
 // configuration, and the asynchronous exchange the periodic announce uses.
 #pragma once
 
-#include <utility>  // before Asio: its coroutine header needs std::exchange
+// clang-format off: Asio's coroutine header needs std::exchange, so <utility> comes first.
+#include <utility>
+// clang-format on
 
 #include <boost/asio/io_context.hpp>
 #include <boost/asio/ssl/context.hpp>
 #include <boost/system/error_code.hpp>
+
 #include <chrono>
 #include <cstdint>
 #include <functional>

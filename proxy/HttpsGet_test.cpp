@@ -4,6 +4,7 @@
 
 #include <boost/asio.hpp>
 #include <boost/beast/core/error.hpp>
+
 #include <filesystem>
 #include <future>
 #include <sstream>
@@ -113,7 +114,8 @@ TEST_F(FailedFetch, ServerOfferingOnlyTls11) {
 }
 
 TEST_F(FailedFetch, ServerThatNeverAnswersHitsTheTimeLimit) {
-  HttpsTestServer server(*good_, [](const auto&) { return Answer(200, "x"); }, HttpsTestServer::Mode::Silent);
+  HttpsTestServer server(
+      *good_, [](const auto&) { return Answer(200, "x"); }, HttpsTestServer::Mode::Silent);
   ::testing::internal::CaptureStderr();
   EXPECT_EQ(httpsGet(At(server), "/game/proxy_list", std::chrono::milliseconds(300)), "");
   EXPECT_EQ(::testing::internal::GetCapturedStderr(),
@@ -240,7 +242,8 @@ TEST_F(AnnounceTest, CancelAtShutDownEndsTheRelayAtOnce) {
 }
 
 TEST_F(AnnounceTest, SilentServerEndsTheExchangeAtTheTimeLimitWithoutAWord) {
-  HttpsTestServer server(*good_, [](const auto&) { return Answer(200, "x"); }, HttpsTestServer::Mode::Silent);
+  HttpsTestServer server(
+      *good_, [](const auto&) { return Answer(200, "x"); }, HttpsTestServer::Mode::Silent);
   EnableProxyAnnounce announce(io_, tls_, running_, std::chrono::seconds(30), std::chrono::milliseconds(200));
   announce.setServer(At(server));
   announce.setOutput(out_);

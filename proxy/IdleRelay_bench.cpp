@@ -8,6 +8,8 @@
 // a real status-notifier item.
 #include <benchmark/benchmark.h>
 
+#include <boost/asio/ip/tcp.hpp>
+
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -15,8 +17,6 @@
 #include <random>
 #include <string>
 #include <thread>
-
-#include <boost/asio/ip/tcp.hpp>
 
 #include "platform/sys/ChildProcess.h"
 #include "tools/fakeclient/FakeClientControl.h"
@@ -67,8 +67,8 @@ void IdleRelayWakeups(benchmark::State& state, const char* driver, bool bus) {
   fs::permissions(dir / "bin" / client, fs::perms::owner_all);
   const tools::TestPki pki = tools::MakeTestPki(dir.string(), {"localhost"});
   tools::relay::FarSideServer first, second;
-  const std::string config = std::to_string(FreePort()) + "\n" + client + ".exe\n127.0.0.1 " + std::to_string(first.port()) +
-                             "\n127.0.0.1 " + std::to_string(second.port()) + "\n";
+  const std::string config = std::to_string(FreePort()) + "\n" + client + ".exe\n127.0.0.1 " +
+                             std::to_string(first.port()) + "\n127.0.0.1 " + std::to_string(second.port()) + "\n";
   tools::HttpsTestServer web(pki, [&](const tools::HttpsTestServer::Request& request) {
     if (request.target == "/game/proxy_list") return tools::HttpsTestServer::Response{200, config};
     return tools::HttpsTestServer::Response{200, "enabled"};
@@ -78,10 +78,9 @@ void IdleRelayWakeups(benchmark::State& state, const char* driver, bool bus) {
   std::unique_ptr<ChildProcess> daemon;
   std::string busAddress;
   if (bus) {
-    daemon = ChildProcess::Start("/usr/bin/dbus-daemon",
-                                 {"--session", "--nofork", "--print-address=1",
-                                  "--address=unix:path=" + (dir / "bus").string()},
-                                 {});
+    daemon = ChildProcess::Start(
+        "/usr/bin/dbus-daemon",
+        {"--session", "--nofork", "--print-address=1", "--address=unix:path=" + (dir / "bus").string()}, {});
     if (!daemon || !daemon->readLine(&busAddress, 10s)) {
       state.SkipWithError("no dbus-daemon");
       fs::remove_all(dir);
@@ -132,7 +131,13 @@ void IdleRelayWakeups(benchmark::State& state, const char* driver, bool bus) {
 
 }  // namespace
 
-BENCHMARK_CAPTURE(IdleRelayWakeups, offscreen, "offscreen", false)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
+BENCHMARK_CAPTURE(IdleRelayWakeups, offscreen, "offscreen", false)
+    ->Iterations(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kSecond);
 BENCHMARK_CAPTURE(IdleRelayWakeups, x11, "x11", false)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
-BENCHMARK_CAPTURE(IdleRelayWakeups, offscreen_bus, "offscreen", true)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
+BENCHMARK_CAPTURE(IdleRelayWakeups, offscreen_bus, "offscreen", true)
+    ->Iterations(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kSecond);
 BENCHMARK_CAPTURE(IdleRelayWakeups, x11_bus, "x11", true)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);

@@ -4,7 +4,12 @@
 // comes back to the session on the network thread, so that a flood of logins
 // keeps the worker busy but not the sessions that already run. The logins
 // that wait for the worker are bounded; one over the bound is refused.
-#include <utility>  // before Asio: its coroutine header needs std::exchange
+// clang-format off: Asio's coroutine header needs std::exchange, so <utility> comes first.
+#include <utility>
+// clang-format on
+
+#include <boost/asio/execution_context.hpp>
+#include <boost/asio/io_context.hpp>
 
 #include <condition_variable>
 #include <deque>
@@ -13,9 +18,6 @@
 #include <mutex>
 #include <optional>
 #include <thread>
-
-#include <boost/asio/execution_context.hpp>
-#include <boost/asio/io_context.hpp>
 
 #include "PacketConversion.h"
 

@@ -1,5 +1,7 @@
 #include "NameLookup.h"
 
+#include <boost/asio/executor_work_guard.hpp>
+#include <boost/asio/post.hpp>
 #include <netdb.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
@@ -11,9 +13,6 @@
 #include <mutex>
 #include <system_error>
 #include <thread>
-
-#include <boost/asio/executor_work_guard.hpp>
-#include <boost/asio/post.hpp>
 
 namespace asio = boost::asio;
 using boost::system::error_code;
@@ -30,26 +29,17 @@ std::vector<asio::ip::address> SystemResolver(const std::string& host, error_cod
   const int rc = getaddrinfo(host.c_str(), nullptr, &hints, &list);
   std::vector<asio::ip::address> addresses;
   switch (rc) {
-    case 0:
-      break;
-    case EAI_AGAIN:
-      error = asio::error::host_not_found_try_again;
-      return addresses;
-    case EAI_MEMORY:
-      error = asio::error::no_memory;
-      return addresses;
-    case EAI_SYSTEM:
-      error = error_code(errno, boost::system::system_category());
-      return addresses;
+    case 0: break;
+    case EAI_AGAIN: error = asio::error::host_not_found_try_again; return addresses;
+    case EAI_MEMORY: error = asio::error::no_memory; return addresses;
+    case EAI_SYSTEM: error = error_code(errno, boost::system::system_category()); return addresses;
     case EAI_NONAME:
 #ifdef EAI_NODATA
     case EAI_NODATA:
 #endif
       error = asio::error::host_not_found;
       return addresses;
-    default:
-      error = asio::error::no_recovery;
-      return addresses;
+    default: error = asio::error::no_recovery; return addresses;
   }
   for (const addrinfo* entry = list; entry != nullptr; entry = entry->ai_next) {
     if (entry->ai_family == AF_INET) {
@@ -88,9 +78,8 @@ struct NameLookup::State {
     for (Waiter& waiter : waiters) {
       Endpoints endpoints;
       for (const auto& address : addresses) endpoints.emplace_back(address, waiter.port);
-      asio::post(executor, [done = std::move(waiter.done), error, endpoints = std::move(endpoints)] {
-        done(error, endpoints);
-      });
+      asio::post(executor,
+                 [done = std::move(waiter.done), error, endpoints = std::move(endpoints)] { done(error, endpoints); });
     }
     waiters.clear();
   }
@@ -113,8 +102,7 @@ struct NameLookup::State {
   uint64_t nextTicket = 1;
 };
 
-NameLookup::NameLookup(asio::io_context& io, std::string host)
-    : state_(std::make_shared<State>(io, std::move(host))) {}
+NameLookup::NameLookup(asio::io_context& io, std::string host) : state_(std::make_shared<State>(io, std::move(host))) {}
 
 NameLookup::~NameLookup() { cancelAll(); }
 
@@ -122,9 +110,8 @@ uint64_t NameLookup::start(uint16_t port, Handler done) {
   error_code notLiteral;
   const asio::ip::address literal = asio::ip::make_address(state_->host, notLiteral);
   if (!notLiteral) {
-    asio::post(state_->executor, [done = std::move(done), endpoint = asio::ip::tcp::endpoint(literal, port)] {
-      done({}, {endpoint});
-    });
+    asio::post(state_->executor,
+               [done = std::move(done), endpoint = asio::ip::tcp::endpoint(literal, port)] { done({}, {endpoint}); });
     return 0;
   }
   std::lock_guard<std::mutex> lock(state_->mutex);

@@ -6,7 +6,13 @@
 // never looked up. The answer comes back on the owner's I/O context, for
 // which a lookup waited for is work; the owner times the lookup itself and
 // cancels what it no longer waits for.
-#include <utility>  // before Asio: its coroutine header needs std::exchange
+// clang-format off: Asio's coroutine header needs std::exchange, so <utility> comes first.
+#include <utility>
+// clang-format on
+
+#include <boost/asio/io_context.hpp>
+#include <boost/asio/ip/address.hpp>
+#include <boost/asio/ip/tcp.hpp>
 
 #include <cstdint>
 #include <functional>
@@ -14,17 +20,12 @@
 #include <string>
 #include <vector>
 
-#include <boost/asio/io_context.hpp>
-#include <boost/asio/ip/address.hpp>
-#include <boost/asio/ip/tcp.hpp>
-
 class NameLookup {
  public:
   using Endpoints = std::vector<boost::asio::ip::tcp::endpoint>;
   using Handler = std::function<void(const boost::system::error_code&, const Endpoints&)>;
   // The system's lookup of a host name: its addresses in the order given.
-  using Resolver = std::vector<boost::asio::ip::address> (*)(const std::string& host,
-                                                            boost::system::error_code& error);
+  using Resolver = std::vector<boost::asio::ip::address> (*)(const std::string& host, boost::system::error_code& error);
 
   // Answers that wait for one lookup at most; an older one is dropped.
   static constexpr size_t kMaxWaiting = 8;

@@ -137,8 +137,8 @@ std::string RsaKey::setKey(const std::string& pText, const std::string& qText) {
   std::string reason;
   if (!SetDecimal(p, pText) || !SetDecimal(q, qText)) {
     reason = "the primes are not decimal numbers";
-  } else if (mpz_cmp(p, q) == 0 || mpz_cmp_ui(p, 3) < 0 || mpz_cmp_ui(q, 3) < 0 ||
-             mpz_probab_prime_p(p, 30) == 0 || mpz_probab_prime_p(q, 30) == 0) {
+  } else if (mpz_cmp(p, q) == 0 || mpz_cmp_ui(p, 3) < 0 || mpz_cmp_ui(q, 3) < 0 || mpz_probab_prime_p(p, 30) == 0 ||
+             mpz_probab_prime_p(q, 30) == 0) {
     reason = "the key needs two different primes";
   } else {
     mpz_mul(n, p, q);
@@ -251,8 +251,8 @@ bool ConversionFailed(ConversionStatus status) {
   return status == ConversionStatus::Invalid || status == ConversionStatus::InflateFailed;
 }
 
-ConversionResult ConvertServerFrame(const std::shared_ptr<Bytes>& frame, bool rawMode,
-                                    const XteaKey* key, Inflater& inflater, Bytes& inflateBuffer) {
+ConversionResult ConvertServerFrame(const std::shared_ptr<Bytes>& frame, bool rawMode, const XteaKey* key,
+                                    Inflater& inflater, Bytes& inflateBuffer) {
   ConversionResult result;
   Bytes& in = *frame;
   const size_t size = in.size();

@@ -2,6 +2,9 @@
 // What the relay does to the game's frames: it learns the session's XTEA key
 // from the client's login block with the relay's private key, and turns the
 // server's compressed frames back into the plain frame format.
+#include <gmp.h>
+#include <zlib.h>
+
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -10,9 +13,6 @@
 #include <optional>
 #include <string>
 #include <vector>
-
-#include <gmp.h>
-#include <zlib.h>
 
 #include "RelayMessages.h"
 
@@ -107,5 +107,5 @@ bool ConversionFailed(ConversionStatus status);
 
 // Converts one server frame. A failure leaves `frame` as it was: a half
 // converted frame is never handed back.
-ConversionResult ConvertServerFrame(const std::shared_ptr<Bytes>& frame, bool rawMode,
-                                    const XteaKey* key, Inflater& inflater, Bytes& inflateBuffer);
+ConversionResult ConvertServerFrame(const std::shared_ptr<Bytes>& frame, bool rawMode, const XteaKey* key,
+                                    Inflater& inflater, Bytes& inflateBuffer);

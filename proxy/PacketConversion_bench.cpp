@@ -1,10 +1,11 @@
 // The private-key step of one game login: a 128-byte block opened with the
 // relay's 1024-bit key.
+#include "PacketConversion.h"
+
 #include <benchmark/benchmark.h>
 
 #include <cstring>
 
-#include "PacketConversion.h"
 #include "tools/relay/RelayFrames.h"
 
 namespace {

@@ -7,11 +7,12 @@
 //   bit 2  the first frame also goes through the key learning
 //   bit 3  bytes 6 on of each frame are plain text: encrypt them first, so
 //          that the inflate step sees the fuzzer's bytes
+#include "PacketConversion.h"
+
 #include <cstdint>
 #include <cstdlib>
 #include <vector>
 
-#include "PacketConversion.h"
 #include "tools/relay/RelayFrames.h"
 
 namespace {

@@ -190,7 +190,8 @@ class PrivateKeyFileTest : public ::testing::Test {
 
 TEST_F(PrivateKeyFileTest, ReadsTwoPrimesFromAPrivateFile) {
   using std::filesystem::perms;
-  std::string path = write("key", "# relay key\n" + pair.p + "\n  " + pair.q + "\r\n", perms::owner_read | perms::owner_write);
+  std::string path =
+      write("key", "# relay key\n" + pair.p + "\n  " + pair.q + "\r\n", perms::owner_read | perms::owner_write);
   std::string p, q;
   EXPECT_EQ(ReadRelayPrimes(path, p, q), "");
   EXPECT_EQ(p, pair.p);
@@ -319,18 +320,22 @@ TEST_F(ConversionTest, UnreadableCompressedFramesFailAndStayAsTheyWere) {
   Bytes unaligned = good;
   unaligned.push_back(0);
   WriteLE16(unaligned.data(), static_cast<uint16_t>(unaligned.size() - 2));
-  Bytes pastEnd = tr::PlainFrame([&] {
-    Bytes inner(16, 0);
-    WriteLE16(inner.data(), 15);  // 15 deflate bytes cannot fit in 14
-    tr::Encrypt(inner.data(), inner.size(), toolsKey());
-    return inner;
-  }(), 0xC0000000);
-  Bytes garbage = tr::PlainFrame([&] {
-    Bytes inner(24, 0xEE);
-    WriteLE16(inner.data(), 20);
-    tr::Encrypt(inner.data(), inner.size(), toolsKey());
-    return inner;
-  }(), 0xFFFFFFFF);
+  Bytes pastEnd = tr::PlainFrame(
+      [&] {
+        Bytes inner(16, 0);
+        WriteLE16(inner.data(), 15);  // 15 deflate bytes cannot fit in 14
+        tr::Encrypt(inner.data(), inner.size(), toolsKey());
+        return inner;
+      }(),
+      0xC0000000);
+  Bytes garbage = tr::PlainFrame(
+      [&] {
+        Bytes inner(24, 0xEE);
+        WriteLE16(inner.data(), 20);
+        tr::Encrypt(inner.data(), inner.size(), toolsKey());
+        return inner;
+      }(),
+      0xFFFFFFFF);
   struct Case {
     const char* name;
     Bytes frame;

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <boost/asio.hpp>
+
 #include <filesystem>
 #include <fstream>
 #include <random>
@@ -200,9 +201,9 @@ TEST_F(Program, DescriptorFloodNeitherEndsTheRelayNorStopsItsSession) {
   if (!fs::exists("/usr/bin/prlimit")) GTEST_SKIP() << "no prlimit";
   const uint16_t listen = FreePort();
   tcpFarSide_.setEcho(true);
-  serveConfig(std::to_string(listen) + "\n" + clientName_ + ".exe\n127.0.0.1 " + std::to_string(tcpFarSide_.port()) +
-                  "\n",
-              shared_->pki);
+  serveConfig(
+      std::to_string(listen) + "\n" + clientName_ + ".exe\n127.0.0.1 " + std::to_string(tcpFarSide_.port()) + "\n",
+      shared_->pki);
   auto proxy = startProxy({}, {128, 256});
   ASSERT_TRUE(control_.waitClients(1)) << proxy->errorOutput();
   ASSERT_TRUE(waitAnnounce(*proxy)) << proxy->errorOutput();
@@ -229,9 +230,9 @@ TEST_F(Program, DescriptorFloodNeitherEndsTheRelayNorStopsItsSession) {
 }
 
 TEST_F(Program, SecondInstanceStartsItsClientAndEndsAndTheFirstWatchesBoth) {
-  serveConfig(std::to_string(FreePort()) + "\n" + clientName_ + ".exe\n127.0.0.1 " + std::to_string(tcpFarSide_.port()) +
-                  "\n",
-              shared_->pki);
+  serveConfig(
+      std::to_string(FreePort()) + "\n" + clientName_ + ".exe\n127.0.0.1 " + std::to_string(tcpFarSide_.port()) + "\n",
+      shared_->pki);
   auto first = startProxy();
   ASSERT_TRUE(waitAnnounce(*first)) << first->errorOutput();
   auto second = startProxy();
@@ -255,7 +256,8 @@ TEST_F(Program, FailedFetchFallsBackToTheDefaultText) {
   // relay listens on the default text's port.
   ASSERT_TRUE(control_.waitClients(1)) << proxy->errorOutput();
   bool listening = false;
-  for (const auto giveUp = std::chrono::steady_clock::now() + 30s; !listening && std::chrono::steady_clock::now() < giveUp;) {
+  for (const auto giveUp = std::chrono::steady_clock::now() + 30s;
+       !listening && std::chrono::steady_clock::now() < giveUp;) {
     asio::io_context io;
     asio::ip::tcp::socket probe(io);
     boost::system::error_code error;
@@ -287,18 +289,37 @@ TEST_F(Program, ExitCodesAndMessages) {
     std::string message;
     size_t clients;
   } cases[] = {
-      {"no ports", "none\n", {}, 1,
-       "Proxy critical error: Wrong proxy.config file: Didn't find any port to bind in config\n", 0},
-      {"no proxies", "7161\n" + clientName_ + ".exe\n", {}, 1,
-       "Proxy critical error: Wrong proxy.config file: Didn't find any proxy in config\n", 0},
-      {"no client", std::to_string(free) + "\nOrvek.exe ../bin/client-test\n" + proxyLine, {}, 0,
-       "Error: Error, cannot find client .exe file\n", 0},
-      {"ports taken", std::to_string(free) + " " + std::to_string(busy) + "\n" + clientName_ + ".exe\n" + proxyLine, {}, 0,
+      {"no ports",
+       "none\n",
+       {},
+       1,
+       "Proxy critical error: Wrong proxy.config file: Didn't find any port to bind in config\n",
+       0},
+      {"no proxies",
+       "7161\n" + clientName_ + ".exe\n",
+       {},
+       1,
+       "Proxy critical error: Wrong proxy.config file: Didn't find any proxy in config\n",
+       0},
+      {"no client",
+       std::to_string(free) + "\nOrvek.exe ../bin/client-test\n" + proxyLine,
+       {},
+       0,
+       "Error: Error, cannot find client .exe file\n",
+       0},
+      {"ports taken",
+       std::to_string(free) + " " + std::to_string(busy) + "\n" + clientName_ + ".exe\n" + proxyLine,
+       {},
+       0,
        "Error: Proxy initialization error. Check if ports " + std::to_string(std::min(free, busy)) + "," +
            std::to_string(std::max(free, busy)) + " are used by other program.\n",
        1},
-      {"no window", std::to_string(free) + "\n" + clientName_ + ".exe\n" + proxyLine, {"SDL_VIDEODRIVER=none-such"}, 1,
-       "Proxy critical error: Can't create program window\n", 2},
+      {"no window",
+       std::to_string(free) + "\n" + clientName_ + ".exe\n" + proxyLine,
+       {"SDL_VIDEODRIVER=none-such"},
+       1,
+       "Proxy critical error: Can't create program window\n",
+       2},
   };
   for (const Case& c : cases) {
     serveConfig(c.config, shared_->pki);
@@ -351,21 +372,22 @@ TEST(GameLogin, RelayLearnsTheKeyFromTheClientsLayout) {
 // relay's primes from one pair, every private file for its owner only even
 // under a permissive umask and over a file that others could read.
 TEST(KeyGenerator, RelayKeyFileMatchesTheClientsModulusAndStaysPrivate) {
-  const fs::path dir = fs::temp_directory_path() /
-                       ("pelmaris-keygen-" + std::to_string(std::chrono::steady_clock::now().time_since_epoch().count()));
+  const fs::path dir =
+      fs::temp_directory_path() /
+      ("pelmaris-keygen-" + std::to_string(std::chrono::steady_clock::now().time_since_epoch().count()));
   fs::create_directories(dir);
   const fs::path install = dir / "install.cfg", relayKey = dir / "pelmaris-private.key", loginKey = dir / "login.key";
   std::ofstream(install) << "loginhost = 127.0.0.1:7171\nmodulus = 1234\n";
   std::ofstream(relayKey) << "old\n";
-  fs::permissions(relayKey, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
-                                fs::perms::others_read);
+  fs::permissions(relayKey,
+                  fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read | fs::perms::others_read);
   const fs::perms installMode = fs::status(install).permissions();
   const std::string keygen = (fs::path(ORVEK_BINARY_DIR) / "tools" / "orvek-keygen").string();
 
   ChildProcess::Options permissive;
   permissive.fileCreationMask = 0;
-  auto run = ChildProcess::Start(keygen, {loginKey.string(), "--relay", relayKey.string(), "--install", install.string()},
-                                 permissive);
+  auto run = ChildProcess::Start(
+      keygen, {loginKey.string(), "--relay", relayKey.string(), "--install", install.string()}, permissive);
   ASSERT_NE(run, nullptr);
   ASSERT_EQ(run->wait(60s), 0) << run->errorOutput();
   for (const fs::path& file : {loginKey, relayKey}) {

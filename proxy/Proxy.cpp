@@ -1,13 +1,13 @@
 #include "Proxy.h"
 
-#include <cstring>
-#include <limits>
-#include <set>
-
 #include <boost/asio/ip/address_v4.hpp>
 #include <boost/asio/post.hpp>
 #include <boost/asio/read.hpp>
 #include <boost/asio/write.hpp>
+
+#include <cstring>
+#include <limits>
+#include <set>
 
 #include "ProxySettings.h"
 #include "RelayClock.h"
@@ -102,9 +102,8 @@ uint16_t Proxy::port() const { return portNumber; }
 bool Proxy::hasSessions() const { return sessionCountValue() > 0; }
 
 std::string Proxy::statusLine() const {
-  return "P: " + std::to_string(rankPing()) + " RP: " + std::to_string(ping()) +
-         " In: " + std::to_string(packetsIn) + " (" + std::to_string(bytesIn) + ")  Out: " +
-         std::to_string(packetsOut) + " (" + std::to_string(bytesOut) +
+  return "P: " + std::to_string(rankPing()) + " RP: " + std::to_string(ping()) + " In: " + std::to_string(packetsIn) +
+         " (" + std::to_string(bytesIn) + ")  Out: " + std::to_string(packetsOut) + " (" + std::to_string(bytesOut) +
          ") Conns: " + std::to_string(connectAttempts) + " Sess: " + std::to_string(sessionCountValue()) +
          " R: " + remoteAddress;
 }
@@ -187,9 +186,7 @@ void Proxy::tick(const error_code& error) {
   if (error || stopped.load()) return;
   const RelayTimes& times = GetRelayTimes();
   switch (linkState()) {
-    case Idle:
-      connect();
-      break;
+    case Idle: connect(); break;
     case Connecting:
       if (ElapsedMilliseconds(stamp) > times.connectTimeoutMs) disconnect();
       break;
@@ -202,8 +199,7 @@ void Proxy::tick(const error_code& error) {
         sendPing();
       }
       break;
-    default:
-      break;
+    default: break;
   }
   auto self = shared_from_this();
   timer.expires_after(times.linkTick);
@@ -369,9 +365,7 @@ void Proxy::onBody(const error_code& error, size_t count) {
 void Proxy::dispatch(const uint8_t* body, size_t count) {
   const ServerMessage message = ParseServerMessage(body, count);
   switch (message.kind) {
-    case ServerMessage::Kind::Pong:
-      onPong(message.a);
-      return;
+    case ServerMessage::Kind::Pong: onPong(message.a); return;
     case ServerMessage::Kind::Close:
       if (auto session = SessionRegistry::find(message.sessionId)) session->close(asio::error::eof);
       return;
@@ -385,8 +379,6 @@ void Proxy::dispatch(const uint8_t* body, size_t count) {
       // The frame would run past the body; the message is dropped, the
       // stream itself is still in step.
       return;
-    case ServerMessage::Kind::TooShort:
-      disconnect();
-      return;
+    case ServerMessage::Kind::TooShort: disconnect(); return;
   }
 }

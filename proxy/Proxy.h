@@ -3,6 +3,10 @@
 // proxy servers. It keeps itself connected, measures its round trip with
 // pings, reads relay messages and hands them to the sessions, and writes the
 // messages given to it one at a time, in order.
+#include <boost/asio/io_context.hpp>
+#include <boost/asio/ip/tcp.hpp>
+#include <boost/asio/steady_timer.hpp>
+
 #include <array>
 #include <atomic>
 #include <cstdint>
@@ -11,10 +15,6 @@
 #include <mutex>
 #include <string>
 #include <vector>
-
-#include <boost/asio/io_context.hpp>
-#include <boost/asio/ip/tcp.hpp>
-#include <boost/asio/steady_timer.hpp>
 
 #include "NameLookup.h"
 #include "RelayMessages.h"

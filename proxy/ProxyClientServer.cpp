@@ -1,9 +1,9 @@
 #include "ProxyClientServer.h"
 
-#include <algorithm>
-
 #include <boost/asio/ip/address_v4.hpp>
 #include <boost/asio/post.hpp>
+
+#include <algorithm>
 
 #include "Proxy.h"
 #include "ProxyWebsocket.h"
@@ -26,8 +26,7 @@ std::set<uint16_t>& WebsocketPorts() {
 bool IsWebsocketPort(uint16_t port) { return WebsocketPorts().count(port) > 0; }
 void SetWebsocketPorts(const std::set<uint16_t>& ports) { WebsocketPorts() = ports; }
 
-std::shared_ptr<Proxy> MakeUpstreamLink(asio::io_context& io, const std::string& host, uint16_t port,
-                                        int32_t bias) {
+std::shared_ptr<Proxy> MakeUpstreamLink(asio::io_context& io, const std::string& host, uint16_t port, int32_t bias) {
   if (IsWebsocketPort(port)) return std::make_shared<ProxyWebsocket>(io, host, port, bias);
   return std::make_shared<Proxy>(io, host, port, bias);
 }
@@ -97,9 +96,8 @@ void ProxyClientServer::addProxy(const std::string& host, uint16_t port, int32_t
 }
 
 void ProxyClientServer::accept(size_t index, uint16_t port) {
-  acceptors[index]->async_accept([this, index, port](const error_code& ec, tcp::socket socket) {
-    onAccept(index, port, ec, std::move(socket));
-  });
+  acceptors[index]->async_accept(
+      [this, index, port](const error_code& ec, tcp::socket socket) { onAccept(index, port, ec, std::move(socket)); });
 }
 
 void ProxyClientServer::onAccept(size_t index, uint16_t port, const error_code& ec, tcp::socket socket) {

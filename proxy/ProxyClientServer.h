@@ -2,6 +2,11 @@
 // The relay's frame: the one I/O context and the one network thread that runs
 // it, the acceptors on 127.0.0.1 at which the game client connects, and the
 // creation of sessions and upstream links.
+#include <boost/asio/io_context.hpp>
+#include <boost/asio/ip/tcp.hpp>
+#include <boost/asio/ssl/context.hpp>
+#include <boost/asio/steady_timer.hpp>
+
 #include <atomic>
 #include <cstdint>
 #include <memory>
@@ -9,11 +14,6 @@
 #include <string>
 #include <thread>
 #include <vector>
-
-#include <boost/asio/io_context.hpp>
-#include <boost/asio/ip/tcp.hpp>
-#include <boost/asio/ssl/context.hpp>
-#include <boost/asio/steady_timer.hpp>
 
 #include "Announce.h"
 #include "HttpsGet.h"

@@ -1,18 +1,18 @@
 #include "ProxyClientServer.h"
-#include "ProxyWebsocket.h"
 
 #include <gtest/gtest.h>
+
+#include <boost/asio/post.hpp>
+#include <boost/asio/write.hpp>
 #include <sys/resource.h>
 
 #include <algorithm>
 #include <atomic>
 #include <future>
 
-#include <boost/asio/post.hpp>
-#include <boost/asio/write.hpp>
-
 #include "LoginKeys.h"
 #include "Proxy.h"
+#include "ProxyWebsocket.h"
 #include "RelayTestSupport.h"
 #include "Session.h"
 #include "tools/relay/DeafFarSide.h"
@@ -92,7 +92,7 @@ TEST_F(ListenerTest, BindFailureOnTheSecondPortStopsWithTheFirstStillOpen) {
   EXPECT_FALSE(relay.isRunning());
   EXPECT_EQ(relay.acceptorCount(), 2u);
   EXPECT_TRUE(CanConnect("127.0.0.1", *ports.begin()));  // queued by the open acceptor
-  relay.stop();                                           // nothing to wait for
+  relay.stop();                                          // nothing to wait for
 }
 
 TEST_F(ListenerTest, LinksAreMadeOnlyWhileRunningAndByPort) {
@@ -145,10 +145,9 @@ TEST_F(ListenerTest, AFailedAcceptIsArmedAgain) {
   EXPECT_TRUE(WaitFor([] { return SessionRegistry::size() == 1; }));
   // One line for the failures in a row.
   EXPECT_EQ(env.logLines().size(), 1u);
-  EXPECT_TRUE(env.logged(RelayLogStream::Err, "Relay: accepting on port " + std::to_string(relay.listeningPorts()[0]) +
-                                                  " failed: " +
-                                                  boost::system::error_code(asio::error::connection_aborted).message() +
-                                                  "; trying again"));
+  EXPECT_TRUE(env.logged(RelayLogStream::Err,
+                         "Relay: accepting on port " + std::to_string(relay.listeningPorts()[0]) + " failed: " +
+                             boost::system::error_code(asio::error::connection_aborted).message() + "; trying again"));
 }
 
 // Over the session cap a connection is closed at once, with one log line

@@ -172,8 +172,7 @@ bool isDirectory(const std::string& path) {
   return std::filesystem::is_directory(path, error);
 }
 
-std::string loadConfig(ProxyConfig& config, const ProxySettings& settings,
-                       const std::function<std::string()>& fetch) {
+std::string loadConfig(ProxyConfig& config, const ProxySettings& settings, const std::function<std::string()>& fetch) {
   std::string text = fetch();
   if (text.empty()) text = defaultConfigText(settings);
   std::string reason = parseConfigText(text, config);

@@ -21,8 +21,8 @@ struct ProxyConfig {
   std::set<uint16_t> listenPorts;        // ascending, no duplicates
   std::vector<std::string> clientNames;  // as written in the text
   std::vector<ProxyLine> proxyLines;
-  int max_connections = 2;               // upstream links per session
-  std::string clientPath;                // the client found, e.g. "./Orvek"; empty: none
+  int max_connections = 2;  // upstream links per session
+  std::string clientPath;   // the client found, e.g. "./Orvek"; empty: none
 };
 
 // Settings of the installation, read from the environment; each keeps its
@@ -71,7 +71,7 @@ std::string findClient(const std::vector<std::string>& clientNames,
                        const std::function<bool(const std::string&)>& fileExists,
                        const std::function<bool(const std::string&)>& isDirectory);
 
-bool fileExists(const std::string& path);   // can be opened for reading
+bool fileExists(const std::string& path);  // can be opened for reading
 bool isDirectory(const std::string& path);
 
 // Fetches the text (`fetch` gives the empty text on any failure), falls back

@@ -1,8 +1,9 @@
 // Start-up parsing of the configuration and the tray tip built every tick.
+#include "ProxyConfig.h"
+
 #include <benchmark/benchmark.h>
 
 #include "ClientWatch.h"
-#include "ProxyConfig.h"
 
 static void BM_ParseDefaultConfig(benchmark::State& state) {
   const std::string text = defaultConfigText("proxy.pelmaris.example");

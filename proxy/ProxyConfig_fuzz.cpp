@@ -1,11 +1,11 @@
 // The configuration text comes from the network: any bytes must parse to a
 // configuration or a reason, with ports in range and client names that are
 // bare file names.
+#include "ProxyConfig.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <string>
-
-#include "ProxyConfig.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::string text(reinterpret_cast<const char*>(data), size);

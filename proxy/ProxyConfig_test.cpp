@@ -21,25 +21,48 @@ struct ConfigCase {
 
 TEST(ConfigText, ParsesToTheExpectedValues) {
   const ConfigCase cases[] = {
-      {"default", defaultConfigText("relay.test"), "", {7161, 7162, 7165},
+      {"default",
+       defaultConfigText("relay.test"),
+       "",
+       {7161, 7162, 7165},
        {"client-test.exe", "client-pelmaris.exe", "client-pelmaris-ssl-fix.exe", "Orvek.exe", "client.exe"},
        {{"relay.test", 7186, 0}, {"relay.test", 7186, 0}, {"relay.test", 7186, 0}}},
       {"crlf lines", "7161\r\nOrvek.exe\r\nhost 7186 -15\r\n", "", {7161}, {"Orvek.exe"}, {{"host", 7186, -15}}},
       {"last line without LF", "7161\nOrvek\nhost 7186", "", {7161}, {"Orvek"}, {{"host", 7186, 0}}},
-      {"lines before the ports and empty lines are skipped", "# ports\n\nabc 7000\n7161 7162\n\n\nOrvek\n\nh 1\n",
-       "", {7161, 7162}, {"Orvek"}, {{"h", 1, 0}}},
+      {"lines before the ports and empty lines are skipped",
+       "# ports\n\nabc 7000\n7161 7162\n\n\nOrvek\n\nh 1\n",
+       "",
+       {7161, 7162},
+       {"Orvek"},
+       {{"h", 1, 0}}},
       {"ports stop at a word", "7161 abc 7162\nc\nh 2\n", "", {7161}, {"c"}, {{"h", 2, 0}}},
       {"ports stop at a number glued to a letter", "7161x 7162\nc\nh 2\n", "", {7161}, {"c"}, {{"h", 2, 0}}},
       {"sorted, duplicates once", "7165 7161 7165 +7162\nc\nh 2\n", "", {7161, 7162, 7165}, {"c"}, {{"h", 2, 0}}},
       {"ports stop at one outside 1 to 65535", "7161 70000 7162\nc\nh 2\n", "", {7161}, {"c"}, {{"h", 2, 0}}},
-      {"a ports line of only bad ports is skipped", "0\n-5 7161\n65536\n65535\nc\nh 2\n", "", {65535}, {"c"},
+      {"a ports line of only bad ports is skipped",
+       "0\n-5 7161\n65536\n65535\nc\nh 2\n",
+       "",
+       {65535},
+       {"c"},
        {{"h", 2, 0}}},
       {"beyond 32 bits is no integer", "99999999999 7161\n7162\nc\nh 2\n", "", {7162}, {"c"}, {{"h", 2, 0}}},
-      {"tabs, vertical tabs and form feeds separate", "7161\t7162\v7163\f7164\nc\td\nh\t7186\t3\n", "",
-       {7161, 7162, 7163, 7164}, {"c", "d"}, {{"h", 7186, 3}}},
-      {"proxy lines: missing port, bad bias, extra words", "1\nc\nhostonly\nh 7186 abc\nh 7186 5 more\nh 7186 -0\n", "",
-       {1}, {"c"}, {{"h", 7186, 0}, {"h", 7186, 5}, {"h", 7186, 0}}},
-      {"proxy lines: port outside 1 to 65535 drops the line", "1\nc\nh 0\nh 65536\nh -1\nh 65535 2\n", "", {1}, {"c"},
+      {"tabs, vertical tabs and form feeds separate",
+       "7161\t7162\v7163\f7164\nc\td\nh\t7186\t3\n",
+       "",
+       {7161, 7162, 7163, 7164},
+       {"c", "d"},
+       {{"h", 7186, 3}}},
+      {"proxy lines: missing port, bad bias, extra words",
+       "1\nc\nhostonly\nh 7186 abc\nh 7186 5 more\nh 7186 -0\n",
+       "",
+       {1},
+       {"c"},
+       {{"h", 7186, 0}, {"h", 7186, 5}, {"h", 7186, 0}}},
+      {"proxy lines: port outside 1 to 65535 drops the line",
+       "1\nc\nh 0\nh 65536\nh -1\nh 65535 2\n",
+       "",
+       {1},
+       {"c"},
        {{"h", 65535, 2}}},
       {"proxy port glued to text", "1\nc\nh 7186abc\n", "", {1}, {"c"}, {{"h", 7186, 0}}},
       {"no ports", "abc\nc\nh 1\n", "Didn't find any port to bind in config", {}, {}, {}},
@@ -68,9 +91,18 @@ TEST(ConfigText, DefaultTextIsFiveLines) {
 
 TEST(ClientNames, OnlyBareNamesWithExeDropped) {
   const std::pair<std::string, std::string> cases[] = {
-      {"Orvek.exe", "Orvek"}, {"Orvek.EXE", "Orvek"}, {"Orvek", "Orvek"},     {"client.exe.exe", "client.exe"},
-      {".exe", ""},           {"bin/Orvek", ""},      {"..\\Orvek.exe", ""},  {"..", ""},
-      {"a..b", ""},           {"/usr/bin/id", ""},    {"tab\tname", ""},      {"del\x7F", ""},
+      {"Orvek.exe", "Orvek"},
+      {"Orvek.EXE", "Orvek"},
+      {"Orvek", "Orvek"},
+      {"client.exe.exe", "client.exe"},
+      {".exe", ""},
+      {"bin/Orvek", ""},
+      {"..\\Orvek.exe", ""},
+      {"..", ""},
+      {"a..b", ""},
+      {"/usr/bin/id", ""},
+      {"tab\tname", ""},
+      {"del\x7F", ""},
       {"caf\xE9.exe", "caf\xE9"},
   };
   for (const auto& [configured, bare] : cases) EXPECT_EQ(bareClientName(configured), bare) << configured;
@@ -99,7 +131,8 @@ TEST(ClientSearch, CurrentFolderFirstThenBinInTheOrderOfTheNames) {
 
 TEST(ClientSearch, RealFilesRelativeToTheCurrentFolder) {
   fs::path old = fs::current_path();
-  fs::path dir = fs::temp_directory_path() / ("clientsearch-" + std::to_string(std::chrono::steady_clock::now().time_since_epoch().count()));
+  fs::path dir = fs::temp_directory_path() /
+                 ("clientsearch-" + std::to_string(std::chrono::steady_clock::now().time_since_epoch().count()));
   fs::create_directories(dir / "bin" / "folder");
   std::ofstream(dir / "bin" / "client-test") << "x";
   fs::current_path(dir);
@@ -140,10 +173,10 @@ TEST(Settings, EnvironmentOverridesDefaultsWhenValid) {
   EXPECT_EQ(defaults.websocketPorts, (std::set<uint16_t>{80, 2095}));
   EXPECT_NE(defaults.lockFile.find("{BA49C45E-B29A-4359-A08C-51B65B6671AD}"), std::string::npos);
 
-  env = {{"PELMARIS_WEB_HOST", "localhost"}, {"PELMARIS_WEB_PORT", "8443"}, {"PELMARIS_CA_FILE", "/t/ca.pem"},
-         {"PELMARIS_PROXY_HOST", "p.test"}, {"PELMARIS_WEBSOCKET_PORTS", "9000 9001"},
-         {"PELMARIS_LOCK_FILE", "/t/lock"}, {"PELMARIS_DEFAULT_PORTS", "9100 9002"},
-         {"PELMARIS_DEFAULT_CLIENTS", "a.exe  b"}};
+  env = {{"PELMARIS_WEB_HOST", "localhost"},        {"PELMARIS_WEB_PORT", "8443"},
+         {"PELMARIS_CA_FILE", "/t/ca.pem"},         {"PELMARIS_PROXY_HOST", "p.test"},
+         {"PELMARIS_WEBSOCKET_PORTS", "9000 9001"}, {"PELMARIS_LOCK_FILE", "/t/lock"},
+         {"PELMARIS_DEFAULT_PORTS", "9100 9002"},   {"PELMARIS_DEFAULT_CLIENTS", "a.exe  b"}};
   ProxySettings set = settingsFromEnvironment(lookup);
   EXPECT_EQ(set.webServer.host, "localhost");
   EXPECT_EQ(set.webServer.port, 8443);
@@ -155,7 +188,9 @@ TEST(Settings, EnvironmentOverridesDefaultsWhenValid) {
   EXPECT_EQ(set.defaultClientNames, (std::vector<std::string>{"a.exe", "b"}));
   EXPECT_EQ(defaultConfigText(set), "9002 9100\na.exe b\np.test 7186\np.test 7186\np.test 7186\n");
 
-  env = {{"PELMARIS_WEB_PORT", "70000"}, {"PELMARIS_WEBSOCKET_PORTS", "80 x"}, {"PELMARIS_DEFAULT_PORTS", "9000 0"},
+  env = {{"PELMARIS_WEB_PORT", "70000"},
+         {"PELMARIS_WEBSOCKET_PORTS", "80 x"},
+         {"PELMARIS_DEFAULT_PORTS", "9000 0"},
          {"PELMARIS_DEFAULT_CLIENTS", " "}};
   ProxySettings invalid = settingsFromEnvironment(lookup);
   EXPECT_EQ(invalid.webServer.port, 443);

@@ -103,21 +103,69 @@ TEST_F(StartUp, ExitCodesAndMessages) {
     int code;
     Steps steps;
   } cases[] = {
-      {"no ports", "x\n", true, InstanceLock::Result::Acquired, "", true, 1,
+      {"no ports",
+       "x\n",
+       true,
+       InstanceLock::Result::Acquired,
+       "",
+       true,
+       1,
        {"fetch", "box Proxy critical error: Wrong proxy.config file: Didn't find any port to bind in config"}},
-      {"no proxies", "1\nOrvek\n", true, InstanceLock::Result::Acquired, "", true, 1,
+      {"no proxies",
+       "1\nOrvek\n",
+       true,
+       InstanceLock::Result::Acquired,
+       "",
+       true,
+       1,
        {"fetch", "box Proxy critical error: Wrong proxy.config file: Didn't find any proxy in config"}},
-      {"no client found", "1\nclient.exe\nh 1\n", true, InstanceLock::Result::Acquired, "", true, 0,
+      {"no client found",
+       "1\nclient.exe\nh 1\n",
+       true,
+       InstanceLock::Result::Acquired,
+       "",
+       true,
+       0,
        {"fetch", "box Error: Error, cannot find client .exe file"}},
-      {"client does not start", "1\nOrvek\nh 1\n", false, InstanceLock::Result::Acquired, "", true, 0,
+      {"client does not start",
+       "1\nOrvek\nh 1\n",
+       false,
+       InstanceLock::Result::Acquired,
+       "",
+       true,
+       0,
        {"fetch", "start ./bin/Orvek", "box Error: Error, cannot find client .exe file"}},
-      {"another instance runs", "1\nOrvek\nh 1\n", true, InstanceLock::Result::HeldElsewhere, "", true, 0,
+      {"another instance runs",
+       "1\nOrvek\nh 1\n",
+       true,
+       InstanceLock::Result::HeldElsewhere,
+       "",
+       true,
+       0,
        {"fetch", "start ./bin/Orvek", "lock"}},
-      {"lock fails", "1\nOrvek\nh 1\n", true, InstanceLock::Result::Failed, "", true, 0,
+      {"lock fails",
+       "1\nOrvek\nh 1\n",
+       true,
+       InstanceLock::Result::Failed,
+       "",
+       true,
+       0,
        {"fetch", "start ./bin/Orvek", "lock"}},
-      {"window fails", "1\nOrvek\nh 1\n", true, InstanceLock::Result::Acquired, "Invalid logo size", true, 1,
+      {"window fails",
+       "1\nOrvek\nh 1\n",
+       true,
+       InstanceLock::Result::Acquired,
+       "Invalid logo size",
+       true,
+       1,
        {"fetch", "start ./bin/Orvek", "lock", "window", "box Proxy critical error: Invalid logo size"}},
-      {"cannot listen", "7171 7000\nOrvek\nh 1\n", true, InstanceLock::Result::Acquired, "", false, 0,
+      {"cannot listen",
+       "7171 7000\nOrvek\nh 1\n",
+       true,
+       InstanceLock::Result::Acquired,
+       "",
+       false,
+       0,
        {"fetch", "start ./bin/Orvek", "lock", "window", "server 7000,7171",
         "box Error: Proxy initialization error. Check if ports 7000,7171 are used by other program."}},
   };
@@ -181,11 +229,12 @@ TEST(WindowTicks, FirstTickHidesTheLogoThenTipAndWatch) {
   platform::tray::RecordingTrayIcon tray({"PelmarisProxy", "Pelmaris Proxy", {}, kFirstTip});
   int hidden = 0;
   bool clientRuns = true;
-  ProxyWindowTicks ticks({"Orvek.exe"}, tray, [&] { ++hidden; },
-                         [] { return std::vector<LinkStatus>{{true, true, "h", 7}}; },
-                         [&](const std::string&) {
-                           return clientRuns ? ProgramState::Running : ProgramState::NotRunning;
-                         });
+  ProxyWindowTicks ticks(
+      {"Orvek.exe"}, tray, [&] { ++hidden; },
+      [] {
+        return std::vector<LinkStatus>{{true, true, "h", 7}};
+      },
+      [&](const std::string&) { return clientRuns ? ProgramState::Running : ProgramState::NotRunning; });
   EXPECT_TRUE(ticks.logoVisible());
   EXPECT_TRUE(ticks.onTimer());
   EXPECT_FALSE(ticks.logoVisible());
@@ -201,8 +250,8 @@ TEST(WindowTicks, FirstTickHidesTheLogoThenTipAndWatch) {
 TEST(WindowTicks, ClientGoneWithinTheFirstTicksEndsAtTheFirstTickAfterHidingTheLogo) {
   platform::tray::RecordingTrayIcon tray({"PelmarisProxy", "Pelmaris Proxy", {}, kFirstTip});
   int hidden = 0;
-  ProxyWindowTicks ticks({"Orvek.exe"}, tray, [&] { ++hidden; }, [] { return std::vector<LinkStatus>{}; },
-                         Probe({}));
+  ProxyWindowTicks ticks(
+      {"Orvek.exe"}, tray, [&] { ++hidden; }, [] { return std::vector<LinkStatus>{}; }, Probe({}));
   EXPECT_FALSE(ticks.onTimer());
   EXPECT_EQ(hidden, 1);
 }
@@ -214,17 +263,19 @@ TEST(WindowTicks, AWatchThatCannotLookKeepsTheRelayAndLooksAgain) {
   platform::tray::RecordingTrayIcon tray({"PelmarisProxy", "Pelmaris Proxy", {}, kFirstTip});
   ProgramState state = ProgramState::Unknown;
   int looks = 0;
-  ProxyWindowTicks ticks({"Orvek.exe"}, tray, [] {}, [] { return std::vector<LinkStatus>{}; },
-                         [&](const std::string&) {
-                           ++looks;
-                           return state;
-                         });
+  ProxyWindowTicks ticks(
+      {"Orvek.exe"}, tray, [] {}, [] { return std::vector<LinkStatus>{}; },
+      [&](const std::string&) {
+        ++looks;
+        return state;
+      });
   EXPECT_TRUE(ticks.onTimer());
   EXPECT_TRUE(ticks.onTimer());
   EXPECT_EQ(looks, 2);
-  EXPECT_EQ(env.logLines(), (std::vector<std::pair<RelayLogStream, std::string>>{
-                                {RelayLogStream::Err,
-                                 "Client watch: the process list cannot be read; the relay goes on and looks again"}}));
+  EXPECT_EQ(
+      env.logLines(),
+      (std::vector<std::pair<RelayLogStream, std::string>>{
+          {RelayLogStream::Err, "Client watch: the process list cannot be read; the relay goes on and looks again"}}));
   state = ProgramState::NotRunning;
   EXPECT_FALSE(ticks.onTimer());
 }

@@ -5,8 +5,7 @@
 #include "platform/sys/Process.h"
 #include "platform/window/MessageBox.h"
 
-ProxyProgram::ProxyProgram(const ProxySettings& settings)
-    : settings_(settings), server_(settings.webServer.host) {
+ProxyProgram::ProxyProgram(const ProxySettings& settings) : settings_(settings), server_(settings.webServer.host) {
   // Every descriptor the system allows; the relay caps its sessions below.
   RaiseDescriptorLimit();
   server_.setWebServer(settings.webServer);

@@ -52,9 +52,8 @@ void ProxyWebsocket::onResolved(uint64_t id, const error_code& error, const Name
   noCompression.client_enable = false;
   noCompression.server_enable = false;
   stream->set_option(noCompression);
-  beast::get_lowest_layer(*stream).async_connect(endpoint, [link = self(), id](const error_code& connectError) {
-    link->onConnect(id, connectError);
-  });
+  beast::get_lowest_layer(*stream).async_connect(
+      endpoint, [link = self(), id](const error_code& connectError) { link->onConnect(id, connectError); });
 }
 
 void ProxyWebsocket::onConnect(uint64_t id, const error_code& error) {
@@ -76,10 +75,9 @@ void ProxyWebsocket::onConnect(uint64_t id, const error_code& error) {
   stream->set_option(limits);
   stream->set_option(websocket::stream_base::decorator(
       [](websocket::request_type& request) { request.set(beast::http::field::user_agent, "Boost.Beast/300"); }));
-  stream->async_handshake(host + ":" + std::to_string(portNumber), "/game/play",
-                          [link = self(), id](const error_code& handshakeError) {
-                            link->onHandshake(id, handshakeError);
-                          });
+  stream->async_handshake(
+      host + ":" + std::to_string(portNumber), "/game/play",
+      [link = self(), id](const error_code& handshakeError) { link->onHandshake(id, handshakeError); });
 }
 
 void ProxyWebsocket::onHandshake(uint64_t id, const error_code& error) {

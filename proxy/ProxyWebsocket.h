@@ -3,11 +3,13 @@
 // each one binary WebSocket message to "/game/play" of the proxy server. Only
 // the transport differs from `Proxy`; states, ticks, ping and dispatch are the
 // base's.
-#include <utility>  // before Asio: its coroutine header needs std::exchange
-
-#include "platform/Compiler.h"
+// clang-format off: Asio's coroutine header needs std::exchange, so <utility> comes first.
+#include <utility>
+// clang-format on
 
 #include <boost/asio/post.hpp>
+
+#include "platform/Compiler.h"
 // GCC 12 at -O3 with the sanitizers takes the empty optional of Beast's HTTP parser for a value read
 // uninitialised (a false -Wmaybe-uninitialized of Boost's code): silenced for Beast's lines alone.
 ORVEK_GCC_IGNORE("-Wmaybe-uninitialized")
@@ -27,8 +29,7 @@ ORVEK_GCC_RESTORE
 // meanwhile the link would still count as ready. Here the socket is closed
 // at once and the read fails at once.
 struct RelayRatePolicy : boost::beast::unlimited_rate_policy {};
-using RelayTcpStream =
-    boost::beast::basic_stream<boost::asio::ip::tcp, boost::asio::any_io_executor, RelayRatePolicy>;
+using RelayTcpStream = boost::beast::basic_stream<boost::asio::ip::tcp, boost::asio::any_io_executor, RelayRatePolicy>;
 
 inline void teardown(boost::beast::role_type, RelayTcpStream& stream, boost::system::error_code& error) {
   stream.socket().close(error);
@@ -39,7 +40,7 @@ void async_teardown(boost::beast::role_type, RelayTcpStream& stream, TeardownHan
   boost::system::error_code ignored;
   stream.socket().close(ignored);
   boost::asio::post(stream.get_executor(), boost::beast::bind_front_handler(std::forward<TeardownHandler>(handler),
-                                                                           boost::system::error_code()));
+                                                                            boost::system::error_code()));
 }
 
 class ProxyWebsocket : public Proxy {

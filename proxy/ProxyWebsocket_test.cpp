@@ -212,9 +212,9 @@ TEST_F(WebsocketLink, PythonEchoFarSide) {
   open(static_cast<uint16_t>(std::stoi(portText)));
   ASSERT_TRUE(run([&] { return link_->isReady(); })) << echo->errorOutput();
   EXPECT_NE(link_->statusLine().find(" In: 1 (18)"), std::string::npos) << link_->statusLine();
-  link_->openSession(5, 7161);   // echoed: a data message for no session, dropped
-  link_->closeSession(5);        // not echoed
-  link_->sendPing();             // its pong comes after everything echoed before it
+  link_->openSession(5, 7161);  // echoed: a data message for no session, dropped
+  link_->closeSession(5);       // not echoed
+  link_->sendPing();            // its pong comes after everything echoed before it
   ASSERT_TRUE(run([&] { return link_->isReady() && link_->statusLine().find(" In: 3 (50)") != std::string::npos; }))
       << link_->statusLine();
   EXPECT_NE(link_->statusLine().find(" Out: 4 (64)"), std::string::npos) << link_->statusLine();

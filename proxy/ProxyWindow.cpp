@@ -68,8 +68,7 @@ std::vector<TrayImage> proxyIconImages() {
 }
 
 std::string checkLogo(const RgbImage& logo) {
-  if (logo.rgb.empty() ||
-      logo.rgb.size() != static_cast<size_t>(logo.width) * static_cast<size_t>(logo.height) * 3) {
+  if (logo.rgb.empty() || logo.rgb.size() != static_cast<size_t>(logo.width) * static_cast<size_t>(logo.height) * 3) {
     return "Can't load logo";
   }
   if (logo.width < 10 || logo.width > 1000 || logo.height < 10 || logo.height > 1000) return "Invalid logo size";

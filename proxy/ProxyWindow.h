@@ -27,9 +27,8 @@ std::string checkLogo(const platform::window::RgbImage& logo);
 // What one tick does (the window procedure's timer message).
 class ProxyWindowTicks {
  public:
-  ProxyWindowTicks(std::vector<std::string> clientNames, platform::tray::TrayIcon& tray,
-                   std::function<void()> hideLogo, std::function<std::vector<LinkStatus>()> links,
-                   ClientProbe isRunning);
+  ProxyWindowTicks(std::vector<std::string> clientNames, platform::tray::TrayIcon& tray, std::function<void()> hideLogo,
+                   std::function<std::vector<LinkStatus>()> links, ClientProbe isRunning);
 
   // Hides the logo at the first tick, refreshes the tip, watches the clients.
   // False when no configured client runs: the window is to be destroyed. A

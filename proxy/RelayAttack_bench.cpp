@@ -28,6 +28,10 @@
 // until the link is no longer ready.
 #include <benchmark/benchmark.h>
 
+#include <boost/asio/io_context.hpp>
+#include <boost/asio/ip/tcp.hpp>
+#include <boost/asio/write.hpp>
+
 #include <algorithm>
 #include <atomic>
 #include <chrono>
@@ -40,10 +44,6 @@
 #include <string>
 #include <thread>
 #include <vector>
-
-#include <boost/asio/io_context.hpp>
-#include <boost/asio/ip/tcp.hpp>
-#include <boost/asio/write.hpp>
 
 #include "ProxyWebsocket.h"
 #include "RelayTestSupport.h"
@@ -96,8 +96,8 @@ class RelayRun {
  public:
   struct Options {
     std::vector<std::string> environment;
-    std::string slowLookup;       // ORVEK_SLOW_LOOKUP for the preloaded shim; empty: no shim
-    int descriptorLimit = 0;      // soft and hard limit; 0: ours
+    std::string slowLookup;   // ORVEK_SLOW_LOOKUP for the preloaded shim; empty: no shim
+    int descriptorLimit = 0;  // soft and hard limit; 0: ours
     bool serveConfig = true;
   };
 
@@ -494,10 +494,14 @@ BENCHMARK(UnackedSessions)->Name("RelayAttack/unacked_sessions")->Iterations(1)-
 BENCHMARK(LoginFlood)->Name("RelayAttack/login_flood")->Iterations(1)->Unit(benchmark::kSecond);
 // A masked server frame, a reserved bit, an unknown opcode, a close frame.
 BENCHMARK_CAPTURE(WebsocketProtocolError, masked, std::vector<uint8_t>{0x82, 0x82, 1, 2, 3, 4, 5, 6})
-    ->Iterations(1)->Unit(benchmark::kSecond);
+    ->Iterations(1)
+    ->Unit(benchmark::kSecond);
 BENCHMARK_CAPTURE(WebsocketProtocolError, reserved_bit, std::vector<uint8_t>{0xC2, 0x02, 0, 0})
-    ->Iterations(1)->Unit(benchmark::kSecond);
+    ->Iterations(1)
+    ->Unit(benchmark::kSecond);
 BENCHMARK_CAPTURE(WebsocketProtocolError, unknown_opcode, std::vector<uint8_t>{0x83, 0x02, 0, 0})
-    ->Iterations(1)->Unit(benchmark::kSecond);
+    ->Iterations(1)
+    ->Unit(benchmark::kSecond);
 BENCHMARK_CAPTURE(WebsocketProtocolError, close_frame, std::vector<uint8_t>{0x88, 0x02, 0x03, 0xE8})
-    ->Iterations(1)->Unit(benchmark::kSecond);
+    ->Iterations(1)
+    ->Unit(benchmark::kSecond);

@@ -22,8 +22,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     if (m.kind == ServerMessage::Kind::Data) {
       const uint8_t* end = body.data() + body.size();
-      if (m.frame < body.data() || m.frame + m.frameSize > end || m.frameSize != 2u + ReadLE16(m.frame))
-        std::abort();
+      if (m.frame < body.data() || m.frame + m.frameSize > end || m.frameSize != 2u + ReadLE16(m.frame)) std::abort();
       std::vector<uint8_t> frame(m.frame, m.frame + m.frameSize);
       (void)frame;
     }

@@ -6,8 +6,8 @@
 uint16_t ReadLE16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
 
 uint32_t ReadLE32(const uint8_t* p) {
-  return static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) |
-         (static_cast<uint32_t>(p[2]) << 16) | (static_cast<uint32_t>(p[3]) << 24);
+  return static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) | (static_cast<uint32_t>(p[2]) << 16) |
+         (static_cast<uint32_t>(p[3]) << 24);
 }
 
 void WriteLE16(uint8_t* p, uint16_t v) {
@@ -31,8 +31,8 @@ std::shared_ptr<Bytes> HeaderMessage(size_t bodyLength, uint32_t w0, uint32_t w1
 }
 }  // namespace
 
-RelayMessage BuildDataMessage(uint32_t sessionId, uint32_t sequence, uint32_t acknowledgement,
-                              const uint8_t* frame, size_t size) {
+RelayMessage BuildDataMessage(uint32_t sessionId, uint32_t sequence, uint32_t acknowledgement, const uint8_t* frame,
+                              size_t size) {
   if (size == 0 || size > kMaxClientFrame) throw std::length_error("client frame size");
   auto message = HeaderMessage(12 + size, sessionId, sequence, acknowledgement);
   std::memcpy(message->data() + 14, frame, size);

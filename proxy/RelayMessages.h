@@ -23,8 +23,8 @@ void WriteLE32(uint8_t* p, uint32_t v);
 
 // Data: session id, client sequence, acknowledgement, the client frame as read.
 // Throws std::length_error for an empty frame or one above kMaxClientFrame.
-RelayMessage BuildDataMessage(uint32_t sessionId, uint32_t sequence, uint32_t acknowledgement,
-                              const uint8_t* frame, size_t size);
+RelayMessage BuildDataMessage(uint32_t sessionId, uint32_t sequence, uint32_t acknowledgement, const uint8_t* frame,
+                              size_t size);
 RelayMessage BuildOpenSessionMessage(uint32_t sessionId, uint16_t localPort);
 RelayMessage BuildCloseSessionMessage(uint32_t sessionId);
 RelayMessage BuildPingMessage(uint32_t instanceId, int32_t pingMs);

@@ -2,6 +2,8 @@
 // Helpers shared by the relay's tests and benchmarks: a clock that only moves
 // when told, shortened or stretched intervals, and driving an I/O context
 // until something has happened.
+#include <boost/asio/io_context.hpp>
+
 #include <algorithm>
 #include <atomic>
 #include <chrono>
@@ -14,8 +16,6 @@
 #include <thread>
 #include <utility>
 #include <vector>
-
-#include <boost/asio/io_context.hpp>
 
 #include "NameLookup.h"
 #include "PacketConversion.h"
@@ -122,8 +122,7 @@ inline const tools::relay::KeyPair& TestKeyPair() {
 
 // Waits for something another thread does; false when it has not happened
 // after `limit` of real time (a guard against hangs only).
-inline bool WaitFor(const std::function<bool()>& done,
-                    std::chrono::milliseconds limit = std::chrono::seconds(20)) {
+inline bool WaitFor(const std::function<bool()>& done, std::chrono::milliseconds limit = std::chrono::seconds(20)) {
   const auto deadline = std::chrono::steady_clock::now() + limit;
   while (!done()) {
     if (std::chrono::steady_clock::now() >= deadline) return false;

@@ -144,9 +144,7 @@ void ReadFrame(tcp::socket& s, tr::Bytes& buffer) {
 std::unique_ptr<Path> MakePath(int kind, benchmark::State& state) {
   std::unique_ptr<Path> path;
   switch (kind) {
-    case 0:
-      path = std::make_unique<DirectPath>();
-      break;
+    case 0: path = std::make_unique<DirectPath>(); break;
     case 1: {
       auto socat = std::make_unique<SocatPath>();
       if (!socat->ok()) {
@@ -156,8 +154,7 @@ std::unique_ptr<Path> MakePath(int kind, benchmark::State& state) {
       path = std::move(socat);
       break;
     }
-    default:
-      path = std::make_unique<RelayPath>(static_cast<uint16_t>(kind - 1));
+    default: path = std::make_unique<RelayPath>(static_cast<uint16_t>(kind - 1));
   }
   return path;
 }

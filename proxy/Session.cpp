@@ -1,13 +1,13 @@
 #include "Session.h"
 
+#include <boost/asio/post.hpp>
+#include <boost/asio/read.hpp>
+#include <boost/asio/write.hpp>
+
 #include <atomic>
 #include <cstring>
 #include <mutex>
 #include <set>
-
-#include <boost/asio/post.hpp>
-#include <boost/asio/read.hpp>
-#include <boost/asio/write.hpp>
 
 #include "LoginKeys.h"
 #include "RelayClock.h"
@@ -243,10 +243,9 @@ bool Session::decompressServerPacket(std::shared_ptr<Bytes>& frame) {
   ConversionResult result =
       ConvertServerFrame(frame, rawMode, sessionKey ? &*sessionKey : nullptr, inflater, inflateBuffer);
   if (ConversionFailed(result.status)) {
-    const char* what = result.status == ConversionStatus::Invalid ? "] INVALID DECOMPRESSION ERROR"
-                                                                  : "] DECOMPRESSION ERROR";
-    RelayLogLine(RelayLogStream::Err,
-                 "[Session " + std::to_string(static_cast<int32_t>(sessionId)) + what);
+    const char* what =
+        result.status == ConversionStatus::Invalid ? "] INVALID DECOMPRESSION ERROR" : "] DECOMPRESSION ERROR";
+    RelayLogLine(RelayLogStream::Err, "[Session " + std::to_string(static_cast<int32_t>(sessionId)) + what);
     return false;
   }
   frame = std::move(result.frame);

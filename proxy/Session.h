@@ -3,16 +3,16 @@
 // over several upstream links at once. Client frames are numbered, wrapped and
 // kept until the far side acknowledges them; server frames from any link are
 // de-duplicated, put in order, converted and written to the client once each.
+#include <boost/asio/io_context.hpp>
+#include <boost/asio/ip/tcp.hpp>
+#include <boost/asio/steady_timer.hpp>
+
 #include <array>
 #include <cstdint>
 #include <map>
 #include <memory>
 #include <optional>
 #include <vector>
-
-#include <boost/asio/io_context.hpp>
-#include <boost/asio/ip/tcp.hpp>
-#include <boost/asio/steady_timer.hpp>
 
 #include "PacketConversion.h"
 #include "Proxy.h"

@@ -2,10 +2,10 @@
 
 #include <gtest/gtest.h>
 
-#include <future>
-
 #include <boost/asio/read.hpp>
 #include <boost/asio/write.hpp>
+
+#include <future>
 
 #include "LoginKeys.h"
 #include "RelayTestSupport.h"
@@ -446,9 +446,8 @@ TEST_F(SessionTest, FrameThatCannotBeConvertedIsDroppedAndClosesTheSession) {
   server(1, 0, tr::PlainFrame(Bytes(16, 3), 0xC0000000));
   EXPECT_TRUE(clientSeesClose());
   EXPECT_TRUE(pending.empty());
-  EXPECT_TRUE(env.logged(RelayLogStream::Err,
-                         "[Session " + std::to_string(static_cast<int32_t>(session->id())) +
-                             "] INVALID DECOMPRESSION ERROR"));
+  EXPECT_TRUE(env.logged(RelayLogStream::Err, "[Session " + std::to_string(static_cast<int32_t>(session->id())) +
+                                                  "] INVALID DECOMPRESSION ERROR"));
 }
 
 TEST_F(SessionTest, FramesBeforeAnUnconvertibleOneStillArrive) {

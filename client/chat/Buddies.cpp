@@ -4,8 +4,8 @@
 #include <cstring>
 
 #include "chat/Talk.h"
-#include "support/Preferences.h"
 #include "support/MyException.h"
+#include "support/Preferences.h"
 #include "support/Stopwatch.h"
 #include "support/Utils.h"
 
@@ -19,14 +19,10 @@ constexpr uint64_t LOGIN_HIGHLIGHT_MS = 1000;
 // Whether A goes before B by Method.
 bool Before(int Method, const TBuddyData& A, const TBuddyData& B) {
   switch (Method) {
-    case BUDDYSORT_NAME:
-      return A.Name.compare(B.Name) < 0;  // bytes as unsigned values
-    case BUDDYSORT_TYPE:
-      return A.Type < B.Type;
-    case BUDDYSORT_STATUS:
-      return A.State == BUDDYSTATE_ONLINE && B.State != BUDDYSTATE_ONLINE;
-    default:
-      return true;
+    case BUDDYSORT_NAME: return A.Name.compare(B.Name) < 0;  // bytes as unsigned values
+    case BUDDYSORT_TYPE: return A.Type < B.Type;
+    case BUDDYSORT_STATUS: return A.State == BUDDYSTATE_ONLINE && B.State != BUDDYSTATE_ONLINE;
+    default: return true;
   }
 }
 
@@ -136,14 +132,13 @@ std::list<TBuddyData>::const_iterator TBuddyManager::getVisibleEnd() {
 }
 
 int TBuddyManager::getSortMethod(unsigned Position) const {
-  ORVEK_CHECK_TEXT(Position < unsigned(NUMBER_OF_SORT_METHODS), "index < NUMBER_OF_SORT_METHODS", "index", Position,
-                   "", 0);
+  ORVEK_CHECK_TEXT(Position < unsigned(NUMBER_OF_SORT_METHODS), "index < NUMBER_OF_SORT_METHODS", "index", Position, "",
+                   0);
   return SortMethods[Position];
 }
 
 void TBuddyManager::setSortMethod(int Method) {
-  std::stable_partition(std::begin(SortMethods), std::end(SortMethods),
-                        [&](int Element) { return Element != Method; });
+  std::stable_partition(std::begin(SortMethods), std::end(SortMethods), [&](int Element) { return Element != Method; });
   sortBuddies();
 }
 

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "chat/TalkFixture.h"
-#include "support/Preferences.h"
 #include "support/MyException.h"
+#include "support/Preferences.h"
 #include "support/Stopwatch.h"
 
 namespace {
@@ -127,8 +127,7 @@ TEST_F(BuddyTest, OnlineByNameInByteOrderThenTheOthers) {
 
 TEST_F(BuddyTest, EveryPermutationReadsBackFromAnyStart) {
   TBuddyManager& Buddies = TBuddyManager::getInstance();
-  const std::vector<std::vector<int>> Permutations = {{0, 1, 2}, {0, 2, 1}, {1, 0, 2},
-                                                      {1, 2, 0}, {2, 0, 1}, {2, 1, 0}};
+  const std::vector<std::vector<int>> Permutations = {{0, 1, 2}, {0, 2, 1}, {1, 0, 2}, {1, 2, 0}, {2, 0, 1}, {2, 1, 0}};
   for (const auto& Start : Permutations) {
     for (const auto& Wanted : Permutations) {
       for (int Method : Start) Buddies.setSortMethod(Method);
@@ -137,8 +136,7 @@ TEST_F(BuddyTest, EveryPermutationReadsBackFromAnyStart) {
       EXPECT_EQ(Methods(), Wanted);
     }
   }
-  EXPECT_NE(MessageOf([&] { Buddies.getSortMethod(3); }).find("index < NUMBER_OF_SORT_METHODS"),
-            std::string::npos);
+  EXPECT_NE(MessageOf([&] { Buddies.getSortMethod(3); }).find("index < NUMBER_OF_SORT_METHODS"), std::string::npos);
 }
 
 TEST_F(BuddyTest, TheLoginNoticeAndItsHighlight) {
@@ -177,8 +175,9 @@ TEST_F(BuddyTest, TheLoginNoticeAndItsHighlight) {
             std::string::npos);
   EXPECT_EQ(Dan.State, BUDDYSTATE_ONLINE);
   Dan.setDescription(std::string(128, 'd').c_str());
-  EXPECT_NE(MessageOf([&] { Dan.setDescription(std::string(129, 'd').c_str()); })
-                .find("strlen(Description)<TBuddyData::MAX_DESCRIPTION_LENGTH"),
+  EXPECT_NE(MessageOf([&] {
+              Dan.setDescription(std::string(129, 'd').c_str());
+            }).find("strlen(Description)<TBuddyData::MAX_DESCRIPTION_LENGTH"),
             std::string::npos);
   EXPECT_EQ(Dan.Description.size(), 128u);
 }

@@ -8,9 +8,9 @@
 #include "gui/Help.h"
 #include "protocol/Commands.h"
 #include "protocol/MessageQueue.h"
-#include "support/TimerTicks.h"
-#include "support/Preferences.h"
 #include "support/MyException.h"
+#include "support/Preferences.h"
+#include "support/TimerTicks.h"
 #include "support/Utils.h"
 
 namespace {
@@ -90,15 +90,15 @@ void CConsoleTextWindow::updateDrawingList() {
     DrawingList[2] = TDrawingListEntry(AREA_TOP_RIGHT, W - SkinWidth(AREA_TOP_RIGHT), 0);
     DrawingList[3] = TDrawingListEntry(AREA_LEFT, 0, SkinHeight(AREA_TOP_LEFT), SkinWidth(AREA_LEFT),
                                        H - SkinHeight(AREA_TOP_LEFT) - SkinHeight(AREA_BOTTOM_LEFT));
-    DrawingList[4] = TDrawingListEntry(AREA_RIGHT, W - SkinWidth(AREA_RIGHT), SkinHeight(AREA_TOP_RIGHT),
-                                       SkinWidth(AREA_RIGHT),
-                                       H - SkinHeight(AREA_TOP_RIGHT) - SkinHeight(AREA_BOTTOM_RIGHT));
+    DrawingList[4] =
+        TDrawingListEntry(AREA_RIGHT, W - SkinWidth(AREA_RIGHT), SkinHeight(AREA_TOP_RIGHT), SkinWidth(AREA_RIGHT),
+                          H - SkinHeight(AREA_TOP_RIGHT) - SkinHeight(AREA_BOTTOM_RIGHT));
     DrawingList[5] = TDrawingListEntry(AREA_BOTTOM_LEFT, 0, H - SkinHeight(AREA_BOTTOM_LEFT));
-    DrawingList[6] = TDrawingListEntry(AREA_BOTTOM, SkinWidth(AREA_BOTTOM_LEFT), H - SkinHeight(AREA_BOTTOM),
-                                       W - SkinWidth(AREA_BOTTOM_LEFT) - SkinWidth(AREA_BOTTOM_RIGHT),
-                                       SkinHeight(AREA_BOTTOM));
-    DrawingList[7] = TDrawingListEntry(AREA_BOTTOM_RIGHT, W - SkinWidth(AREA_BOTTOM_RIGHT),
-                                       H - SkinHeight(AREA_BOTTOM_RIGHT));
+    DrawingList[6] =
+        TDrawingListEntry(AREA_BOTTOM, SkinWidth(AREA_BOTTOM_LEFT), H - SkinHeight(AREA_BOTTOM),
+                          W - SkinWidth(AREA_BOTTOM_LEFT) - SkinWidth(AREA_BOTTOM_RIGHT), SkinHeight(AREA_BOTTOM));
+    DrawingList[7] =
+        TDrawingListEntry(AREA_BOTTOM_RIGHT, W - SkinWidth(AREA_BOTTOM_RIGHT), H - SkinHeight(AREA_BOTTOM_RIGHT));
   }
   ORVEK_CATCH0()
 }
@@ -208,7 +208,7 @@ void CConsoleTab::draw(int Surface, int X, int Y) {
     if (CConsoleTabWindow* Strip = strip()) Visible = std::max(0, std::min(Width, Strip->getWidth() - OffsetX));
     const TRect Clip{X, Y, Visible, Height};
     DrawSkinClipped(Surface, X, Y, Width, Height, Active ? Look.ActiveSkin : Look.InactiveSkin, Clip);
-    const TTextStyle& Style = Active                   ? Look.ActiveStyle
+    const TTextStyle& Style = Active                        ? Look.ActiveStyle
                               : UnreadMark && FlashEnd == 0 ? Look.NewsStyle
                               : UnreadMark                  ? Look.NewsFlashStyle
                                                             : Look.InactiveStyle;

@@ -17,12 +17,12 @@
 #include "protocol/Commands.h"
 #include "protocol/Liveness.h"
 #include "protocol/MessageQueue.h"
-#include "support/TimerTicks.h"
 #include "support/Hotkeys.h"
-#include "support/Preferences.h"
 #include "support/MyException.h"
 #include "support/Paths.h"
+#include "support/Preferences.h"
 #include "support/SysInc.h"
+#include "support/TimerTicks.h"
 #include "support/Utils.h"
 #include "world/CharacterName.h"
 #include "world/Creatures.h"
@@ -42,8 +42,8 @@ constexpr struct {
   int Key;
   int Event;
 } CONSOLE_SHORTCUTS[] = {
-    {GUIKEY_CTRL | 'I', CONSOLE_EVENT_IGNORE_LIST}, {GUIKEY_CTRL | 'O', CONSOLE_EVENT_NEW_CHANNEL},
-    {GUIKEY_CTRL | 'E', CONSOLE_EVENT_CLOSE_TAB},   {GUIKEY_CTRL | 'M', CONSOLE_EVENT_TOGGLE_SERVER_MESSAGES},
+    {GUIKEY_CTRL | 'I', CONSOLE_EVENT_IGNORE_LIST},    {GUIKEY_CTRL | 'O', CONSOLE_EVENT_NEW_CHANNEL},
+    {GUIKEY_CTRL | 'E', CONSOLE_EVENT_CLOSE_TAB},      {GUIKEY_CTRL | 'M', CONSOLE_EVENT_TOGGLE_SERVER_MESSAGES},
     {GUIKEY_CTRL | 'K', CONSOLE_EVENT_HOTKEY_OPTIONS}, {GUIKEY_CTRL | 'J', CONSOLE_EVENT_NEXT_PRESET},
     {GUIKEY_CTRL | 'D', CONSOLE_EVENT_DEFAULT_TAB},
 };
@@ -106,7 +106,8 @@ CConsoleWindow::CConsoleWindow() {
     CurrentConsole = new CConsoleTextWindow;
     addChildFirst(CurrentConsole);
     const CGUIRotateButton::TState States[CGUIRotateButton::STATE_COUNT] = {
-        VolumeState(239, 240, this, CONSOLE_EVENT_VOLUME_YELL), VolumeState(243, 244, this, CONSOLE_EVENT_VOLUME_WHISPER),
+        VolumeState(239, 240, this, CONSOLE_EVENT_VOLUME_YELL),
+        VolumeState(243, 244, this, CONSOLE_EVENT_VOLUME_WHISPER),
         VolumeState(241, 242, this, CONSOLE_EVENT_VOLUME_SAY)};
     VolumeButton = new CGUIRotateButton(0, 0, "Adjust volume", States);
     addChildFirst(VolumeButton);
@@ -180,8 +181,8 @@ void CConsoleWindow::updateDrawingList() {
     auto w = SkinWidth;
     auto h = SkinHeight;
     DrawingList[0] = TDrawingListEntry(FRAME_TOP_LEFT, 0, Dy);
-    DrawingList[1] = TDrawingListEntry(FRAME_TOP, w(FRAME_TOP_LEFT), Dy, W - w(FRAME_TOP_LEFT) - w(FRAME_TOP_RIGHT),
-                                       h(FRAME_TOP));
+    DrawingList[1] =
+        TDrawingListEntry(FRAME_TOP, w(FRAME_TOP_LEFT), Dy, W - w(FRAME_TOP_LEFT) - w(FRAME_TOP_RIGHT), h(FRAME_TOP));
     DrawingList[2] = TDrawingListEntry(FRAME_TOP_RIGHT, W - w(FRAME_TOP_RIGHT), Dy);
     DrawingList[3] = TDrawingListEntry(FRAME_LEFT, 0, h(FRAME_TOP_LEFT) + Dy, w(FRAME_LEFT),
                                        H - h(FRAME_TOP_LEFT) - h(FRAME_BOTTOM_LEFT) - Dy);
@@ -273,8 +274,8 @@ void CConsoleWindow::updateButtons() {
     CTextBuffer* Buffer = getCurrentTextBuffer();
     ORVEK_CHECK_TEXT(Buffer != nullptr, "TextBuffer!=NULL", "", 0, "", 0);
     const int Dy = cooldownOffset();
-    for (CGUIComponent* Button : std::initializer_list<CGUIComponent*>{VolumeButton, CloseChannelButton,
-                                                                       ServerMessagesButton})
+    for (CGUIComponent* Button :
+         std::initializer_list<CGUIComponent*>{VolumeButton, CloseChannelButton, ServerMessagesButton})
       if (isChildNow(Button)) removeChild(Button);
     auto Keep = [&](CGUIComponent* Button, bool Wanted, int X, int Y) {
       if (isChildNow(Button) && !Wanted) removeChild(Button);
@@ -290,7 +291,8 @@ void CConsoleWindow::updateButtons() {
       Keep(ServerMessagesButton, true, -48, Dy);
       ServerMessagesButton->Checked = Buffer->ShowServerMessages;
     }
-    const TTextStyle& Style = Buffer->usesLocalTalk() ? LOCAL_TALK_STYLE : SkinProperties.ConsoleTextWindow.ChannelInputStyle;
+    const TTextStyle& Style =
+        Buffer->usesLocalTalk() ? LOCAL_TALK_STYLE : SkinProperties.ConsoleTextWindow.ChannelInputStyle;
     if (Buffer->usesLocalTalk()) Keep(VolumeButton, true, 5, -20);
     Input->setTextStyle(Style.FontNumber, Style.Red, Style.Green, Style.Blue, Style.Alignment);
   }
@@ -426,8 +428,8 @@ bool CConsoleWindow::areServerMessagesShown() {
     CTextBuffer* Buffer = getCurrentTextBuffer();
     ORVEK_CHECK_TEXT(Buffer != nullptr, "CurrentConsole->getTextBuffer()!=NULL", "", 0, "", 0);
     ORVEK_CHECK_TEXT(!Buffer->isDefault(), "CurrentConsole->getTextBuffer()->isDefault()==false", "", 0, "", 0);
-    ORVEK_CHECK_TEXT(!Buffer->isServerMessages(), "CurrentConsole->getTextBuffer()->isServerMessages()==false", "",
-                     0, "", 0);
+    ORVEK_CHECK_TEXT(!Buffer->isServerMessages(), "CurrentConsole->getTextBuffer()->isServerMessages()==false", "", 0,
+                     "", 0);
     return ServerMessagesButton->Checked;
   }
   ORVEK_CATCH0()
@@ -531,7 +533,7 @@ void CConsoleWindow::handleKey(int Key) {
     if (Key == 9) handleEvent(CONSOLE_EVENT_NEXT_TAB);
     if (Key == (GUIKEY_SHIFT | 9)) handleEvent(CONSOLE_EVENT_PREVIOUS_TAB);
     CGUITextWindow* View = CurrentConsole->TextWindow;
-    CGUIComponent* Owner = View->hasSelection() ? static_cast<CGUIComponent*>(View)
+    CGUIComponent* Owner = View->hasSelection()    ? static_cast<CGUIComponent*>(View)
                            : Input->hasSelection() ? static_cast<CGUIComponent*>(Input)
                                                    : nullptr;
     if (Key == (GUIKEY_CTRL | 'a')) {
@@ -746,8 +748,9 @@ void CConsoleWindow::sendInput() {
       const char* Partner = Buffer->getAddressee();
       if (Partner == nullptr || CompareTextNoCase(Partner, Name.c_str(), INT32_MAX) != 0) {
         const std::string Prefix = "*" + Name.substr(0, 29) + "* ";
-        ORVEK_CHECK_TEXT(Prefix.size() - 3 <= CHARACTER_NAME_LENGTH, "Position<=static_cast<int>(CHARACTER_NAME_LENGTH)",
-                         "Position", static_cast<int>(Prefix.size()), "", 0);
+        ORVEK_CHECK_TEXT(Prefix.size() - 3 <= CHARACTER_NAME_LENGTH,
+                         "Position<=static_cast<int>(CHARACTER_NAME_LENGTH)", "Position",
+                         static_cast<int>(Prefix.size()), "", 0);
         Input->setText(Prefix.c_str());
       }
     }

@@ -20,8 +20,8 @@
 #include "chat/ConsoleTabs.h"
 #include "chat/CooldownBar.h"
 #include "chat/Talk.h"
-#include "protocol/TalkModes.h"
 #include "gui/DialogElements.h"
+#include "protocol/TalkModes.h"
 
 // The caption of the NPC conversation's tab.
 constexpr const char* NPC_CHANNEL_CAPTION = "NPCs";

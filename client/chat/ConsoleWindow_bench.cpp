@@ -19,8 +19,8 @@ std::unique_ptr<CTextBuffer> FullBuffer() {
   SetDefaultSettings();
   auto Buffer = std::make_unique<CTextBuffer>(TALK_SAY);
   std::mt19937 Random(7);
-  static const char* const Words[] = {"the", "north", "gate", "is", "open", "again", "bring", "some",
-                                      "bread", "and", "a", "torch", "before", "nightfall", "please"};
+  static const char* const Words[] = {"the",   "north", "gate", "is",    "open",   "again",     "bring", "some",
+                                      "bread", "and",   "a",    "torch", "before", "nightfall", "please"};
   for (int Line = 0; Line < CTextBuffer::LINE_LIMIT; ++Line) {
     std::string Text;
     const size_t Length = 40 + Random() % 120;

@@ -9,8 +9,8 @@
 
 #include "chat/ConsoleFixture.h"
 #include "shell/GameControl.h"
-#include "support/Hotkeys.h"
 #include "shell/InputRouting.h"
+#include "support/Hotkeys.h"
 #include "support/SysInc.h"
 #include "world/Inventory.h"
 
@@ -272,13 +272,13 @@ TEST_F(ConsoleTest, SaveWindowAppendsBlocksToTheTabsChatLog) {
   ASSERT_TRUE(Console->saveCurrentChannel());
   const std::string Path = std::string(UserFolder) + "/Local Chat.txt";
   const std::string Log = ReadFile(Path);
-  const std::string Header = "\nChannel Local Chat saved at [A-Z][a-z]{2} [A-Z][a-z]{2} [ 1-3][0-9] "
-                             "[0-9]{2}:[0-9]{2}:[0-9]{2} [0-9]{4}\n";
+  const std::string Header =
+      "\nChannel Local Chat saved at [A-Z][a-z]{2} [A-Z][a-z]{2} [ 1-3][0-9] "
+      "[0-9]{2}:[0-9]{2}:[0-9]{2} [0-9]{4}\n";
   const std::string Block = Header + "K\xC3\xB6nig: hello\n";
   EXPECT_THAT(Log, MatchesRegex(Block + Block));
   EXPECT_EQ(Log.find('\r'), std::string::npos);
-  EXPECT_EQ(talk_test::Messages(ServerMessagesTextBuffer).back(),
-            "Channel Local Chat appended to '" + Path + "'.");
+  EXPECT_EQ(talk_test::Messages(ServerMessagesTextBuffer).back(), "Channel Local Chat appended to '" + Path + "'.");
 
   // An empty tab writes only the header; a long caption names the file in
   // full; an unsafe one stays in the user folder.

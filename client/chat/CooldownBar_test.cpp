@@ -42,8 +42,9 @@ class CooldownBarTest : public LookFixture {
     for (size_t i = 0; i < Calls.size(); ++i) {
       // A cell's first white/black row starts at x + 1, y 24.
       int X, Y, Length, R, G, B, S;
-      if (std::sscanf(Calls[i].c_str(), "DrawHorizontalLine(%d, %d, %d, %d, %d, %d, %d)", &S, &X, &Y, &Length, &R,
-                      &G, &B) != 7 || Y != 24)
+      if (std::sscanf(Calls[i].c_str(), "DrawHorizontalLine(%d, %d, %d, %d, %d, %d, %d)", &S, &X, &Y, &Length, &R, &G,
+                      &B) != 7 ||
+          Y != 24)
         continue;
       const int Progress = R == 255 ? Length : 0;
       if (R == 0 && i > 0 && Calls[i - 1].find(", 24, ") != std::string::npos) continue;  // second half of a row
@@ -86,9 +87,9 @@ TEST_F(CooldownBarTest, TablesNameEveryIconAndFallBackToUnknown) {
 
 TEST_F(CooldownBarTest, CellsShowGroupsThenSpellsWithShrinkingBars) {
   SetSpellGroupCooldown(2, 2000);
-  SetSpellCooldown(1, 4000);   // icon
-  SetSpellCooldown(2, 4000);   // no icon: no place
-  SetSpellCooldown(3, 1000);   // ends first
+  SetSpellCooldown(1, 4000);  // icon
+  SetSpellCooldown(2, 4000);  // no icon: no place
+  SetSpellCooldown(3, 1000);  // ends first
   At(11000);
   // Groups at 3, 28, 53, 78; the separator at 103; spells from 108.
   EXPECT_EQ(Cells(), (std::vector<std::string>{"3:0", "28:10", "53:0", "78:0", "108:15", "133:0"}));
@@ -124,7 +125,7 @@ TEST_F(CooldownBarTest, ANarrowBarDrawsOnlyWhatFits) {
 }
 
 TEST_F(CooldownBarTest, HoverNamesTheDrawnCellUnderThePointer) {
-  SetSpellCooldown(2, 3000);   // no icon
+  SetSpellCooldown(2, 3000);  // no icon
   SetSpellCooldown(1, 2500);
   SetSpellCooldown(3, 700);
   At(10800);  // spell 3 has ended

@@ -5,10 +5,10 @@
 #include "chat/Talkboxes.h"
 #include "platform/sys/Clock.h"
 #include "protocol/MessageQueue.h"
-#include "support/TimerTicks.h"
-#include "support/Preferences.h"
 #include "support/MyException.h"
+#include "support/Preferences.h"
 #include "support/TextSink.h"
+#include "support/TimerTicks.h"
 #include "support/Utils.h"
 #include "world/Creatures.h"
 #include "world/Map.h"
@@ -98,7 +98,8 @@ void FormatTimeStamp(char (&TimeStamp)[8], int DiffTime) {
 
 int MapReceivedTalkMode(bool ChannelKnown, int WireMode) {
   switch (WireMode) {
-    case 1: case 9: return TALK_SAY;
+    case 1:
+    case 9: return TALK_SAY;
     case 2: return TALK_WHISPER;
     case 3: return TALK_YELL;
     case 12: return TALK_TO_NPC;
@@ -106,20 +107,39 @@ int MapReceivedTalkMode(bool ChannelKnown, int WireMode) {
     case 11: return TALK_FROM_NPC;
     case 4: return TALK_PRIVATE_MESSAGE;
     case 7: return TALK_CHANNEL_CALL;
-    case 6: case 33: case 34: case 35: return ChannelKnown ? TALK_CHANNEL_MESSAGE : TALK_INFO_MESSAGE;
+    case 6:
+    case 33:
+    case 34:
+    case 35: return ChannelKnown ? TALK_CHANNEL_MESSAGE : TALK_INFO_MESSAGE;
     case 13: return TALK_GAMEMASTER_BROADCAST;
     case 14: return TALK_GAMEMASTER_CHANNELCALL;
     case 15: return TALK_GAMEMASTER_MESSAGE;
     case 8: return TALK_CHANNEL_CALL_HIGHLIGHTED;
     case 36: return TALK_ANIMAL_LOW;
     case 37: return TALK_ANIMAL_LOUD;
-    case 18: case 20: return TALK_ADMIN_MESSAGE;
-    case 19: case 38: case 41: return TALK_EVENT_MESSAGE;
-    case 17: case 40: return TALK_EVENT_NOTICE;
-    case 23: case 24: case 25: case 26: case 27: case 28: case 29: case 30: case 43: return TALK_STATUS_MESSAGE;
-    case 22: case 31: case 32: case 39: return TALK_INFO_MESSAGE;
+    case 18:
+    case 20: return TALK_ADMIN_MESSAGE;
+    case 19:
+    case 38:
+    case 41: return TALK_EVENT_MESSAGE;
+    case 17:
+    case 40: return TALK_EVENT_NOTICE;
+    case 23:
+    case 24:
+    case 25:
+    case 26:
+    case 27:
+    case 28:
+    case 29:
+    case 30:
+    case 43: return TALK_STATUS_MESSAGE;
+    case 22:
+    case 31:
+    case 32:
+    case 39: return TALK_INFO_MESSAGE;
     case 21: return TALK_STATUS_LINE_MESSAGE;
-    case 5: case 16: return TALK_OWN_MESSAGE;
+    case 5:
+    case 16: return TALK_OWN_MESSAGE;
     default: return TALK_NONE;  // 0, 42 and 44
   }
 }
@@ -135,28 +155,21 @@ TRGBColor GetTalkModeColor(int Mode) {
       case TALK_SAY:
       case TALK_WHISPER:
       case TALK_YELL:
-      case TALK_CHANNEL_CALL:
-        return {240, 240, 0};
+      case TALK_CHANNEL_CALL: return {240, 240, 0};
       case TALK_TO_NPC:
-      case TALK_OWN_MESSAGE:
-        return {160, 160, 255};
+      case TALK_OWN_MESSAGE: return {160, 160, 255};
       case TALK_FROM_NPC_START:
       case TALK_FROM_NPC:
-      case TALK_PRIVATE_MESSAGE:
-        return {96, 248, 248};
+      case TALK_PRIVATE_MESSAGE: return {96, 248, 248};
       case TALK_CHANNEL_MESSAGE:
       case TALK_EVENT_MESSAGE:
       case TALK_EVENT_NOTICE:
       case TALK_STATUS_MESSAGE:
-      case TALK_STATUS_LINE_MESSAGE:
-        return {240, 240, 240};
-      case TALK_CHANNEL_CALL_HIGHLIGHTED:
-        return {240, 180, 0};
+      case TALK_STATUS_LINE_MESSAGE: return {240, 240, 240};
+      case TALK_CHANNEL_CALL_HIGHLIGHTED: return {240, 180, 0};
       case TALK_ANIMAL_LOW:
-      case TALK_ANIMAL_LOUD:
-        return {255, 102, 0};
-      case TALK_INFO_MESSAGE:
-        return {0, 240, 0};
+      case TALK_ANIMAL_LOUD: return {255, 102, 0};
+      case TALK_INFO_MESSAGE: return {0, 240, 0};
       default:  // the gamemaster and admin modes, 23 and 24
         return {248, 96, 96};
     }
@@ -169,8 +182,7 @@ TRGBColor GetTalkModeColor(int Mode) {
 
 bool TConsoleFilter::matches(int QueryMode, const char* QueryName, int QueryChannel) const {
   if (IsGamemasterMode(QueryMode)) return false;
-  if (QueryMode == TALK_TO_NPC && QueryChannel == NPC_CHANNEL_ID && Mode == TALK_FROM_NPC &&
-      Channel == NPC_CHANNEL_ID)
+  if (QueryMode == TALK_TO_NPC && QueryChannel == NPC_CHANNEL_ID && Mode == TALK_FROM_NPC && Channel == NPC_CHANNEL_ID)
     return true;
   if (Mode != QueryMode && Mode != TALK_NONE) return false;
   if (Channel != QueryChannel && Channel != -1) return false;
@@ -592,8 +604,8 @@ void EnsureNPCChannel() {
   } catch (PROGRAM_ERROR) {
     throw;
   } catch (const TMyException& Error) {
-    throw TMyException(__FILE__, __LINE__, "failed to check whether NPC channel exists and if necessary create it",
-                       "", 0, "", 0, Error);
+    throw TMyException(__FILE__, __LINE__, "failed to check whether NPC channel exists and if necessary create it", "",
+                       0, "", 0, Error);
   }
 }
 
@@ -643,10 +655,10 @@ void AddTextToConsole(uint32_t StatementID, const char* Text, int Mode, const ch
     CTextBuffer* Candidate = IsChannelMode(Mode) ? nullptr : DefaultTextBuffer;
     if (Mode == TALK_FROM_NPC_START || Mode == TALK_FROM_NPC) EnsureNPCChannel();
     if (Mode == TALK_CHANNEL_MESSAGE) Speaker = nullptr;
-    const int MatchMode = Mode == TALK_CHANNEL_MESSAGE || Mode == TALK_GAMEMASTER_CHANNELCALL ||
-                                  Mode == TALK_CHANNEL_CALL_HIGHLIGHTED
-                              ? TALK_CHANNEL_CALL
-                              : Mode;
+    const int MatchMode =
+        Mode == TALK_CHANNEL_MESSAGE || Mode == TALK_GAMEMASTER_CHANNELCALL || Mode == TALK_CHANNEL_CALL_HIGHLIGHTED
+            ? TALK_CHANNEL_CALL
+            : Mode;
     for (int i = ConsoleFilterList.low(); i <= ConsoleFilterList.high(); ++i) {
       const TConsoleFilter* Entry = ConsoleFilterList.at(i);
       if (Entry != nullptr && Entry->matches(MatchMode, Speaker, Channel)) Candidate = Entry->Target;
@@ -684,8 +696,8 @@ bool ChannelBuffersFull() {
 CTextBuffer* OpenChannelBuffer(int ReceiveMode, int SendMode, const char* Name, int Channel) {
   ORVEK_TRY {
     if (FindConsoleFilter(ReceiveMode, Name, Channel, ConsoleFilterList) != -1) return nullptr;
-    ORVEK_CHECK_TEXT(!ChannelBuffersFull(), "!ChannelBuffersFull()", "CHANNEL_BUFFER_LIMIT", CHANNEL_BUFFER_LIMIT,
-                     "", 0);
+    ORVEK_CHECK_TEXT(!ChannelBuffersFull(), "!ChannelBuffersFull()", "CHANNEL_BUFFER_LIMIT", CHANNEL_BUFFER_LIMIT, "",
+                     0);
     std::unique_ptr<CTextBuffer> Buffer;
     if (Name != nullptr) {
       if (Channel == -1 && ReceiveMode == SendMode) Buffer = std::make_unique<CTextBufferAddressee>(ReceiveMode, Name);
@@ -754,10 +766,9 @@ void ShowPermanentIgnoreNotice() {
     for (int i = IgnoreList.low(); i <= IgnoreList.high(); ++i) {
       const TConsoleFilter* Entry = IgnoreList.at(i);
       if (Entry != nullptr && Entry->Name[0] != 0 && Entry->Permanent) {
-        ORVEK_CHECK_TEXT(GetServerMessagesTextBuffer() != nullptr, "GetServerMessagesTextBuffer()!=NULL", "", 0,
-                         "", 0);
-        AppendToTextBuffer(GetServerMessagesTextBuffer(), 0, "You are permanently ignoring players.",
-                           TALK_EVENT_NOTICE, nullptr, 0);
+        ORVEK_CHECK_TEXT(GetServerMessagesTextBuffer() != nullptr, "GetServerMessagesTextBuffer()!=NULL", "", 0, "", 0);
+        AppendToTextBuffer(GetServerMessagesTextBuffer(), 0, "You are permanently ignoring players.", TALK_EVENT_NOTICE,
+                           nullptr, 0);
         return;
       }
     }
@@ -823,8 +834,8 @@ TChannelData::TChannelData(int ChannelID, const std::string& ChannelName, CTextB
 std::string TChannelData::getParticipant(int Index) const {
   // Compared wide, so that an empty list refuses every index.
   const int64_t Count = static_cast<int64_t>(m_Participants.size());
-  ORVEK_CHECK_TEXT(Index >= 0 && int64_t{Index} < Count, "In(Index, 0, m_Participants.size() - 1)", "Index", Index,
-                   "", 0);
+  ORVEK_CHECK_TEXT(Index >= 0 && int64_t{Index} < Count, "In(Index, 0, m_Participants.size() - 1)", "Index", Index, "",
+                   0);
   return m_Participants[size_t(Index)];
 }
 
@@ -865,8 +876,8 @@ void SetStatusMessage(const char* Text) {
       StatusMessageTicks = 0;
       return;
     }
-    ORVEK_CHECK_TEXT(strlen(Text) < STATUSMESSAGE_LENGTH, "strlen(Message)<STATUSMESSAGE_LENGTH",
-                     "strlen(Message)", strlen(Text), "", 0);
+    ORVEK_CHECK_TEXT(strlen(Text) < STATUSMESSAGE_LENGTH, "strlen(Message)<STATUSMESSAGE_LENGTH", "strlen(Message)",
+                     strlen(Text), "", 0);
     CopyText(StatusMessageText, Text, STATUSMESSAGE_LENGTH);
     StatusMessageTicks = STATUSMESSAGE_TICKS;
   }

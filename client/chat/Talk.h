@@ -13,8 +13,8 @@
 #include <vector>
 
 #include "protocol/TalkModes.h"
-#include "support/Singleton.h"
 #include "support/Container.h"
+#include "support/Singleton.h"
 #include "world/ObjectInstance.h"
 
 class CTextBuffer;
@@ -185,8 +185,7 @@ class TTalkLine {
   uint32_t TypeMask = 0;
 
  private:
-  void build(uint32_t StatementID, int Mode, const char* Speaker, int SpeakerLevel, const char* Text,
-             int DiffTime);
+  void build(uint32_t StatementID, int Mode, const char* Speaker, int SpeakerLevel, const char* Text, int DiffTime);
   void render();
 };
 
@@ -319,16 +318,15 @@ extern int64_t IgnoreFlashUntil;
 CTextBuffer* GetServerMessagesTextBuffer();
 // One line into Target, reportable by the rules of local, channel and
 // private talk; sets ConsoleChanged.
-void AppendToTextBuffer(CTextBuffer* Target, uint32_t StatementID, const char* Text, int Mode,
-                        const char* Speaker, int SpeakerLevel);
+void AppendToTextBuffer(CTextBuffer* Target, uint32_t StatementID, const char* Text, int Mode, const char* Speaker,
+                        int SpeakerLevel);
 // Routes one message: server messages to the server log (and the buffers
 // that show them), the rest by the console filters, last match winning.
 // OfOthers marks a status message about another player.
 void AddTextToConsole(uint32_t StatementID, const char* Text, int Mode, const char* Speaker, int SpeakerLevel,
                       int Channel, bool OfOthers);
 // The player's own outgoing talk, as a TALK_OWN_MESSAGE line.
-void EchoOwnTalk(const char* Speaker, int SpeakerLevel, const char* Text, int Mode, const char* Addressee,
-                 int Channel);
+void EchoOwnTalk(const char* Speaker, int SpeakerLevel, const char* Text, int Mode, const char* Addressee, int Channel);
 CTextBuffer* SelectConsoleBuffer(int Mode, const char* Name, int Channel);
 // The console holds at most this many channel buffers (chat channels,
 // private conversations and the NPC channel; the two standing buffers do not

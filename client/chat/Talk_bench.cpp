@@ -14,7 +14,8 @@ namespace {
 
 void BM_RouteSayIntoAFullBuffer(benchmark::State& State) {
   talk_test::TTalkState Talk;
-  for (int Channel = 10; Channel < 15; ++Channel) OpenChannelBuffer(TALK_CHANNEL_CALL, TALK_CHANNEL_CALL, nullptr, Channel);
+  for (int Channel = 10; Channel < 15; ++Channel)
+    OpenChannelBuffer(TALK_CHANNEL_CALL, TALK_CHANNEL_CALL, nullptr, Channel);
   for (int i = 0; i < CTextBuffer::LINE_LIMIT; ++i)
     AddTextToConsole(1, "an old line of local talk", TALK_SAY, "Ann", 20, -1, false);
   for (auto _ : State) AddTextToConsole(2, "Selling a fire sword, ask me!", TALK_SAY, "Bob", 40, -1, false);
@@ -28,7 +29,8 @@ void BM_AppendWhileFilling(benchmark::State& State) {
     State.PauseTiming();
     ClearConsoleBuffers();
     State.ResumeTiming();
-    for (int i = 0; i < 100; ++i) AppendToTextBuffer(DefaultTextBuffer, 2, "Selling a fire sword, ask me!", TALK_SAY, "Bob", 40);
+    for (int i = 0; i < 100; ++i)
+      AppendToTextBuffer(DefaultTextBuffer, 2, "Selling a fire sword, ask me!", TALK_SAY, "Bob", 40);
   }
   State.SetItemsProcessed(State.iterations() * 100);
 }

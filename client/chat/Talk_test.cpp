@@ -8,8 +8,8 @@
 
 #include "chat/TalkFixture.h"
 #include "shell/GameControl.h"
-#include "support/Preferences.h"
 #include "support/MyException.h"
+#include "support/Preferences.h"
 #include "world/Creatures.h"
 #include "world/Map.h"
 #include "world/Walking.h"
@@ -70,15 +70,13 @@ TEST_F(NameListTest, TheSettingsResetEmptiesTheIgnoreListOnly) {
   EXPECT_EQ(Names(GetIgnoreListNames), "(null)");
 }
 
-
 // ---------------------------------------------------------------------------
 // Talk modes, colours and filters.
 
 TEST(TalkModes, EveryReceivedModeMapsAsTheTableSays) {
   // Received modes 0 to 44: the talk mode with and without a known channel.
-  const int Known[45] = {0,  1,  2,  3,  7,  22, 9,  8,  13, 1,  5,  6,  4,  10, 11,
-                         12, 22, 18, 16, 17, 16, 21, 20, 19, 19, 19, 19, 19, 19, 19,
-                         19, 20, 20, 9,  9,  9,  14, 15, 17, 20, 18, 17, 0,  19, 0};
+  const int Known[45] = {0,  1,  2,  3,  7,  22, 9,  8,  13, 1,  5, 6, 4, 10, 11, 12, 22, 18, 16, 17, 16, 21, 20,
+                         19, 19, 19, 19, 19, 19, 19, 19, 20, 20, 9, 9, 9, 14, 15, 17, 20, 18, 17, 0,  19, 0};
   for (int Wire = 0; Wire <= 44; ++Wire) {
     SCOPED_TRACE(Wire);
     EXPECT_EQ(MapReceivedTalkMode(true, Wire), Known[Wire]);
@@ -94,7 +92,9 @@ TEST(TalkModes, ColoursAndTheirErrors) {
   const struct {
     int Mode;
     const char* Text;
-  } Errors[] = {{0, "none is talking"}, {25, "something wrong is talking"}, {26, "something unknown is talking"},
+  } Errors[] = {{0, "none is talking"},
+                {25, "something wrong is talking"},
+                {26, "something unknown is talking"},
                 {-1, "something unknown is talking"}};
   for (const auto& Error : Errors) {
     const std::string Message = Failure([&] { GetTalkModeColor(Error.Mode); });
@@ -123,7 +123,7 @@ TEST(TalkFilters, MatchesByModeNameAndChannel) {
   } Cases[] = {
       {&Named, TALK_NONE, "\xE4RGER", -1, true},  // Latin-1 case folding
       {&Named, TALK_SAY, "\xE4rger", 5, true},
-      {&Named, TALK_SAY, nullptr, -1, false},     // a named filter wants a name
+      {&Named, TALK_SAY, nullptr, -1, false},  // a named filter wants a name
       {&Named, TALK_SAY, "Eve", -1, false},
       {&Named, TALK_GAMEMASTER_MESSAGE, "\xC4rger", -1, false},  // gamemaster modes never match
       {&Named, TALK_GAMEMASTER_BROADCAST, "\xC4rger", -1, false},
@@ -158,7 +158,7 @@ TEST(TalkFilters, TheIgnoreDecision) {
       {false, false, true, TALK_SAY, "Eve", true},  // the white list is off
       {true, false, true, TALK_SAY, "Vic", true},   // VIPs are not allowed
       {true, true, true, TALK_SAY, "Vic", false},
-      {false, true, true, TALK_SAY, "Vic", true},   // both switches needed
+      {false, true, true, TALK_SAY, "Vic", true},    // both switches needed
       {true, false, false, TALK_SAY, "Vic", false},  // the ignore list is off
       {true, false, true, TALK_GAMEMASTER_MESSAGE, "Vic", false},
       {true, false, true, TALK_FROM_NPC, "Vic", false},
@@ -342,8 +342,8 @@ TEST(TalkRouting, ServerMessagesBySettingAndTheirCopies) {
       {TALK_ADMIN_MESSAGE, false, false, false, false, false, true},
       {TALK_EVENT_NOTICE, false, false, true, true, true, false},
       {TALK_EVENT_MESSAGE, false, true, false, false, false, true},
-      {TALK_STATUS_MESSAGE, false, true, true, false, true, true},   // StatusMessages alone
-      {TALK_STATUS_MESSAGE, true, true, true, false, true, false},   // of others needs both
+      {TALK_STATUS_MESSAGE, false, true, true, false, true, true},  // StatusMessages alone
+      {TALK_STATUS_MESSAGE, true, true, true, false, true, false},  // of others needs both
       {TALK_STATUS_MESSAGE, true, true, true, true, true, true},
       {TALK_INFO_MESSAGE, false, true, true, true, false, false},
       {TALK_STATUS_LINE_MESSAGE, false, true, true, true, true, false},
@@ -357,7 +357,8 @@ TEST(TalkRouting, ServerMessagesBySettingAndTheirCopies) {
     ClearConsoleBuffers();
     ClearTextBuffer(Help);
     AddTextToConsole(0, "news", Case.Mode, nullptr, 0, -1, Case.OfOthers);
-    const std::vector<std::string> Expected = Case.Shown ? std::vector<std::string>{"news"} : std::vector<std::string>{};
+    const std::vector<std::string> Expected =
+        Case.Shown ? std::vector<std::string>{"news"} : std::vector<std::string>{};
     EXPECT_EQ(Messages(ServerMessagesTextBuffer), Expected);
     EXPECT_EQ(Messages(Help), Expected);  // the copy
     EXPECT_EQ(Messages(Trade), std::vector<std::string>{});
@@ -472,7 +473,7 @@ TEST(TalkRouting, Reportability) {
       {DefaultTextBuffer, 9, TALK_SAY, 1, true, true},
       {DefaultTextBuffer, 0, TALK_YELL, 1, true, false},  // no statement to report
       {DefaultTextBuffer, 9, TALK_SAY, 0, false, false},  // level 0
-      {Help, 9, TALK_CHANNEL_CALL, 0, true, true},         // channel 7 needs no level
+      {Help, 9, TALK_CHANNEL_CALL, 0, true, true},        // channel 7 needs no level
       {Trade, 9, TALK_CHANNEL_CALL_HIGHLIGHTED, 2, true, true},
       {Trade, 9, TALK_SAY, 2, false, false},
       {Ann, 9, TALK_PRIVATE_MESSAGE, 2, true, true},
@@ -528,8 +529,10 @@ TEST(TalkLifecycle, ResetKeepsChannelsAndTheNoticeFollowsPermanentNames) {
   ExitTalk();
   EXPECT_EQ(GetServerMessagesTextBuffer(), nullptr);
   EXPECT_EQ(Names(GetIgnoreListNames), "(null)");
-  EXPECT_NE(Failure([] { AddToIgnoreList("Vic", true); ShowPermanentIgnoreNotice(); })
-                .find("GetServerMessagesTextBuffer()!=NULL"),
+  EXPECT_NE(Failure([] {
+              AddToIgnoreList("Vic", true);
+              ShowPermanentIgnoreNotice();
+            }).find("GetServerMessagesTextBuffer()!=NULL"),
             std::string::npos);
   InitTalk();
 }

@@ -3,8 +3,8 @@
 #include <cstring>
 
 #include "chat/Talk.h"
-#include "support/Preferences.h"
 #include "support/MyException.h"
+#include "support/Preferences.h"
 #include "support/SysInc.h"
 #include "support/Utils.h"
 #include "world/Map.h"
@@ -38,8 +38,7 @@ bool SamePosition(const TTalkbox& A, const TTalkbox& B) { return A.X == B.X && A
 // talk, or the same kind of screen message. Info messages never queue.
 bool SameKind(const TTalkbox& Box, const TTalkbox& Other) {
   if (IsSpokenMode(Box.Mode))
-    return Other.Mode == Box.Mode && std::strcmp(Other.BoxLines[0], Box.BoxLines[0]) == 0 &&
-           SamePosition(Box, Other);
+    return Other.Mode == Box.Mode && std::strcmp(Other.BoxLines[0], Box.BoxLines[0]) == 0 && SamePosition(Box, Other);
   if (IsAnimalMode(Box.Mode)) return IsAnimalMode(Other.Mode) && SamePosition(Box, Other);
   if (IsAnnouncementMode(Box.Mode)) return IsAnnouncementMode(Other.Mode);
   if (Box.Mode == TALK_PRIVATE_MESSAGE) return Other.Mode == TALK_PRIVATE_MESSAGE;
@@ -148,8 +147,8 @@ void JoinWithOthers(int Index, int FirstLine) {
 }
 
 void CheckTalkboxNumber(int Number) {
-  ORVEK_CHECK_TEXT(In(Number, 1, GetNumberOfTalkboxes()), "In(Number,1,GetNumberOfTalkboxes())", "Number",
-                   Number, "", 0);
+  ORVEK_CHECK_TEXT(In(Number, 1, GetNumberOfTalkboxes()), "In(Number,1,GetNumberOfTalkboxes())", "Number", Number, "",
+                   0);
 }
 
 }  // namespace

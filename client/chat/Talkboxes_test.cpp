@@ -7,8 +7,8 @@
 
 #include "chat/Talk.h"
 #include "platform/sys/Clock.h"
-#include "support/Preferences.h"
 #include "support/MyException.h"
+#include "support/Preferences.h"
 #include "world/Map.h"
 
 namespace {
@@ -63,8 +63,7 @@ TEST_F(TalkboxTest, TheEleventhBoxPushesOutTheOldest) {
   // shown boxes of others.
   SetTalkbox(TALK_SAY, "Ann", 100, 100, 7, "first");
   SetTalkbox(TALK_SAY, "Ann", 100, 100, 7, "second");
-  for (int i = 2; i < TALKBOXES; ++i)
-    SetTalkbox(TALK_SAY, ("Npc" + std::to_string(i)).c_str(), 100 + i, 100, 7, "x");
+  for (int i = 2; i < TALKBOXES; ++i) SetTalkbox(TALK_SAY, ("Npc" + std::to_string(i)).c_str(), 100 + i, 100, 7, "x");
   EXPECT_EQ(GetNumberOfTalkboxes(), 9);
   EXPECT_EQ(Talkboxes[1].State, TALKBOX_APPENDED);
   // The oldest (Ann's first, shown) goes; its waiting box takes over.
@@ -81,7 +80,7 @@ TEST_F(TalkboxTest, TheEleventhBoxPushesOutTheOldest) {
 TEST_F(TalkboxTest, TheSameSpeakerJoinsTheShownBoxAndTakesOverWhenItGoes) {
   const int First = SetTalkbox(TALK_SAY, "Ann", 100, 100, 7, "hello there");  // 3000 + 5 x 100 ms
   Pass(1000);
-  const int Second = SetTalkbox(TALK_SAY, "Ann", 100, 100, 7, "bye");       // 3100 ms
+  const int Second = SetTalkbox(TALK_SAY, "Ann", 100, 100, 7, "bye");  // 3100 ms
   EXPECT_EQ(Shown(), (Lines{{"Ann says:", "hello there", "bye"}}));
   EXPECT_EQ(Talkboxes[Second].State, TALKBOX_APPENDED);
   // A yell of the same speaker and a say elsewhere stand apart.
@@ -101,9 +100,9 @@ TEST_F(TalkboxTest, TheSameSpeakerJoinsTheShownBoxAndTakesOverWhenItGoes) {
 }
 
 TEST_F(TalkboxTest, ScreenMessagesQueueAndInfoMessagesReplace) {
-  const int First = SetTalkbox(TALK_PRIVATE_MESSAGE, "Ann", 0, 0, 0, "one");     // 3100 ms
+  const int First = SetTalkbox(TALK_PRIVATE_MESSAGE, "Ann", 0, 0, 0, "one");  // 3100 ms
   Pass(1000);
-  const int Second = SetTalkbox(TALK_PRIVATE_MESSAGE, "Bob", 5, 5, 7, "two");    // 3100 / 2 + 2100
+  const int Second = SetTalkbox(TALK_PRIVATE_MESSAGE, "Bob", 5, 5, 7, "two");  // 3100 / 2 + 2100
   EXPECT_EQ(Talkboxes[Second].State, TALKBOX_APPENDED);
   EXPECT_EQ(Talkboxes[Second].TimeToLive, 1550 + 2100);
   int x = -1, y = -1, z = -1;
@@ -154,8 +153,7 @@ TEST_F(TalkboxTest, PrivateTalkStaysOffTheMapWhenTheSettingSaysSo) {
   EXPECT_FALSE(MapViewChanged);
   EXPECT_NE(Failure([] { SetTalkbox(TALK_INFO_MESSAGE, "x", 0, 0, 0, "x"); }).find("Mode==TALK_SAY ||"),
             std::string::npos);
-  EXPECT_NE(Failure([] { SetMessageTalkbox(TALK_SAY, "x"); }).find("Mode==TALK_INFO_MESSAGE ||"),
-            std::string::npos);
+  EXPECT_NE(Failure([] { SetMessageTalkbox(TALK_SAY, "x"); }).find("Mode==TALK_INFO_MESSAGE ||"), std::string::npos);
   EXPECT_NE(Failure([] { GetTalkboxMode(1); }).find("In(Number,1,GetNumberOfTalkboxes())"), std::string::npos);
 }
 
@@ -191,10 +189,10 @@ TEST_F(TalkboxTest, TheStatusLineGoesAfterFiftyTicksAndTellsTheMap) {
 
 TEST(TalkModeColorTest, EveryModeHasItsColour) {
   const std::vector<std::pair<int, TRGBColor>> Table = {
-      {1, {240, 240, 0}},    {3, {240, 240, 0}},     {4, {160, 160, 255}},  {5, {96, 248, 248}},
-      {7, {96, 248, 248}},   {9, {240, 240, 240}},   {10, {248, 96, 96}},   {11, {248, 96, 96}},
-      {13, {240, 180, 0}},   {14, {255, 102, 0}},    {16, {248, 96, 96}},   {18, {240, 240, 240}},
-      {20, {0, 240, 0}},     {21, {240, 240, 240}},  {22, {160, 160, 255}}, {24, {248, 96, 96}}};
+      {1, {240, 240, 0}},  {3, {240, 240, 0}},    {4, {160, 160, 255}},  {5, {96, 248, 248}},
+      {7, {96, 248, 248}}, {9, {240, 240, 240}},  {10, {248, 96, 96}},   {11, {248, 96, 96}},
+      {13, {240, 180, 0}}, {14, {255, 102, 0}},   {16, {248, 96, 96}},   {18, {240, 240, 240}},
+      {20, {0, 240, 0}},   {21, {240, 240, 240}}, {22, {160, 160, 255}}, {24, {248, 96, 96}}};
   for (const auto& [Mode, Colour] : Table) EXPECT_EQ(GetTalkModeColor(Mode), Colour) << Mode;
   const auto Text = [](int Mode) {
     try {

@@ -5,8 +5,8 @@
 
 #include "graphics/Surface.h"
 #include "gui/ActionState.h"
-#include "protocol/MessageQueue.h"
 #include "gui/Clipboard.h"
+#include "protocol/MessageQueue.h"
 #include "support/MyException.h"
 #include "support/SysInc.h"
 #include "support/Utils.h"
@@ -137,8 +137,8 @@ void CGUITextWindow::reflow() {
             Next = LastBlank + 1;
           }
           if (End > Start)
-            Lines.at(Count++) = TWrappedLine(Line, Text + Start, End - Start, Start, Indent, TEXT_FONT, Colour, Markup,
-                                             Ends);
+            Lines.at(Count++) =
+                TWrappedLine(Line, Text + Start, End - Start, Start, Indent, TEXT_FONT, Colour, Markup, Ends);
           Start = P = Next;
           Indent = ContinuationIndent;
         }
@@ -175,8 +175,8 @@ void CGUITextWindow::draw(int Surface, int X, int Y) {
     }
     const bool Selected = hasSelection();
     int StartLine = -1, StartCharacter = 0, EndLine_ = -1, EndCharacter_ = 0;
-    const bool Ends = Selected && getSelectionStart(StartLine, StartCharacter) &&
-                      getSelectionEnd(EndLine_, EndCharacter_);
+    const bool Ends =
+        Selected && getSelectionStart(StartLine, StartCharacter) && getSelectionEnd(EndLine_, EndCharacter_);
     const TRGBColor& Highlight = SkinProperties.ConsoleTextWindow.SelectionColor;
     int Bottom = Height;
     for (int i = CurrentLineNumber; i >= getFirstLineNumber(); --i) {
@@ -189,9 +189,8 @@ void CGUITextWindow::draw(int Surface, int X, int Y) {
       if (Bottom < 0) break;
       const int OriginX = X + Format->Indent, OriginY = Y + Bottom;
       if (Ends && In(i, StartLine, EndLine_)) {
-        const int From = i == StartLine
-                             ? GetTextWidth(Format->FontNumber, Format->LineText, StartCharacter, Format->Markup)
-                             : 0;
+        const int From =
+            i == StartLine ? GetTextWidth(Format->FontNumber, Format->LineText, StartCharacter, Format->Markup) : 0;
         const int To = GetTextWidth(Format->FontNumber, Format->LineText,
                                     i == EndLine_ ? EndCharacter_ : Format->LineLength, Format->Markup);
         const int H = i == EndLine_ ? GetFontHeight(Format->FontNumber) : GetFontLineHeight(Format->FontNumber);
@@ -342,8 +341,7 @@ void CGUITextWindow::clearSelection() { AnchorLine = AnchorCharacter = EndLine =
 
 bool CGUITextWindow::getSelectionStart(int& Line, int& Character) {
   if (!hasSelection()) return false;
-  const bool AnchorFirst =
-      AnchorLine < EndLine || (AnchorLine == EndLine && AnchorCharacter < EndCharacter);
+  const bool AnchorFirst = AnchorLine < EndLine || (AnchorLine == EndLine && AnchorCharacter < EndCharacter);
   Line = AnchorFirst ? AnchorLine : EndLine;
   Character = AnchorFirst ? AnchorCharacter : EndCharacter;
   const TWrappedLine* Format = getDisplayLine(Line);

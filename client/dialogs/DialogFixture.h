@@ -8,8 +8,9 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <cxxabi.h>
+
+#include <cstdlib>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -127,8 +128,9 @@ class GameDialogFixture : public TCommandCapture<ShellFixture>, public TDialogAc
     InitPlayerData();
     LoadGraphics();
     // Sprites for every picture of the world.
-    tools::dat::SaveBytes(GetFilePath(SPRITE_FILE, false),
-                          tools::gfx::EncodeSprites(tools::gfx::BuildLargeSpriteFile(tools::dat::world::SpriteCount())));
+    tools::dat::SaveBytes(
+        GetFilePath(SPRITE_FILE, false),
+        tools::gfx::EncodeSprites(tools::gfx::BuildLargeSpriteFile(tools::dat::world::SpriteCount())));
     ReloadSpriteFile();
     InitObjects();
     MainWindow = new CEmptyMainWindow;
@@ -219,8 +221,9 @@ class GameDialogFixture : public TCommandCapture<ShellFixture>, public TDialogAc
       else if (const auto Object = tools::game::DecodeObjectCommand(Payload))
         Lines.push_back(tools::game::DescribeObjectCommand(*Object));
       else if (const auto Text = tools::game::DecodeTextCommand(Payload))
-        Lines.push_back((Text->Type == tools::game::CMD_EDIT_TEXT ? "text " : "list " + std::to_string(Text->ListType) + " ") +
-                        std::to_string(Text->Id) + " \"" + Text->Text + "\"");
+        Lines.push_back(
+            (Text->Type == tools::game::CMD_EDIT_TEXT ? "text " : "list " + std::to_string(Text->ListType) + " ") +
+            std::to_string(Text->Id) + " \"" + Text->Text + "\"");
       else if (const auto Quest = tools::game::DecodeQuestLineRequest(Payload))
         Lines.push_back("quest line " + std::to_string(*Quest));
       else

@@ -6,19 +6,19 @@
 #include <vector>
 
 #include "chat/Talk.h"
-#include "protocol/TalkModes.h"
 #include "chat/Talkboxes.h"
 #include "dialogs/DialogsBugreport.h"
 #include "dialogs/DialogsEnterExitGame.h"
 #include "dialogs/DialogsErrorReport.h"
 #include "dialogs/DialogsHelp.h"
-#include "dialogs/DialogsReportPlayer.h"
-#include "dialogs/DialogsTutorialHint.h"
 #include "dialogs/DialogsImbuing.h"
 #include "dialogs/DialogsPrey.h"
+#include "dialogs/DialogsReportPlayer.h"
 #include "dialogs/DialogsSelectOutfit.h"
+#include "dialogs/DialogsTutorialHint.h"
 #include "dialogs/DialogsWait.h"
 #include "dialogs/EnterTextDialog.h"
+#include "dialogs/InstallerDownload.h"
 #include "dialogs/ServerModalDialog.h"
 #include "dialogs/YesNoDialog.h"
 #include "gui/DialogElements.h"
@@ -27,13 +27,13 @@
 #include "gui/Help.h"
 #include "gui/ScreenHooks.h"
 #include "platform/sys/Clock.h"
-#include "protocol/MessagePayloads.h"
 #include "protocol/Connection.h"
-#include "dialogs/InstallerDownload.h"
-#include "support/Preferences.h"
+#include "protocol/MessagePayloads.h"
 #include "protocol/Stores.h"
+#include "protocol/TalkModes.h"
 #include "support/InstallSettings.h"
 #include "support/MyException.h"
+#include "support/Preferences.h"
 #include "support/Utils.h"
 
 CGUIComponent* OpenMessageBoxWithEvent(const char* Caption, const char* Text, CGUIComponent* Target, int EventID) {
@@ -117,10 +117,11 @@ CGUIComponent* OpenLoginQueueDialog(TLoginWaitData* WaitRecord) {
   }
   ORVEK_CATCH0()
 }
-CGUIComponent* OpenYesNoDialog(const char* Caption, const char* Text, CGUIComponent* Target, int YesEvent, int NoEvent) {
+CGUIComponent* OpenYesNoDialog(const char* Caption, const char* Text, CGUIComponent* Target, int YesEvent,
+                               int NoEvent) {
   ORVEK_TRY {
-    auto* Content = new CYesNoDialog(SkinProperties.MessageText, Text != nullptr ? Text : "", Target, YesEvent, Target,
-                                     NoEvent);
+    auto* Content =
+        new CYesNoDialog(SkinProperties.MessageText, Text != nullptr ? Text : "", Target, YesEvent, Target, NoEvent);
     auto* Frame = new CGUIModalDialog(Caption, Content);
     Frame->setOkButton("Yes", 13, 14, Target, YesEvent);
     Frame->setCancelButton("No", Target, NoEvent);
@@ -306,7 +307,8 @@ CGUIComponent* OpenTutorialHintMenuDialog(int Selected) {
   }
   ORVEK_CATCH1(Selected)
 }
-CGUIComponent* OpenSurveyInvitationDialog(TSurveyInvitationData* Invitation, void (*OpenUrlCallback)(const char* Address)) {
+CGUIComponent* OpenSurveyInvitationDialog(TSurveyInvitationData* Invitation,
+                                          void (*OpenUrlCallback)(const char* Address)) {
   ORVEK_TRY {
     ORVEK_CHECK(Invitation!=NULL);
     auto* Content = new CSurveyInvitationDialog(*Invitation, OpenUrlCallback);
@@ -377,7 +379,8 @@ CGUIComponent* OpenReportDialog(int Step, TReportData* Report) {
       return nullptr;
     }
     if (CurrentReportData == nullptr || Step < 1 || Step > 3) return nullptr;
-    TReport* Current = CurrentReportData->Report != nullptr ? CurrentReportData->Report : CurrentReportData->createReport();
+    TReport* Current =
+        CurrentReportData->Report != nullptr ? CurrentReportData->Report : CurrentReportData->createReport();
     if (Current == nullptr) return nullptr;
     CGUIComponent* Content = nullptr;
     if (Step == 1) Content = new CReportStep1Dialog(Current);
@@ -425,10 +428,12 @@ std::string ClientNoticeText(int Variant) {
   const std::string& Site = GetInstallSettings().WebHost;
   if (Variant == 0)
     return "The client version you are using is no longer supported. To play Orvek, please \"Install\" the new "
-           "client. You can also download it from the download section of " + Site + ".";
+           "client. You can also download it from the download section of " +
+           Site + ".";
   return "The client version you are using is outdated and no longer supported. Click on \"Install\" to download "
          "and enjoy the features of the new Orvek 11 client! Please install the updated version from the download "
-         "section of " + Site + ".";
+         "section of " +
+         Site + ".";
 }
 
 CGUIComponent* OpenClientOutdatedDialog(int Variant) {
@@ -483,8 +488,8 @@ CGUIComponent* OpenImbuingDialog() {
   ORVEK_TRY { return CloseOnlyFrame("Imbuing", new CImbueDialog, 10); }
   ORVEK_CATCH0()
 }
-CGUIComponent* OpenEnterTextDialog(const char* Caption, const char* Message, const TTextStyle& Style,
-                                   const char* Label, TEnterTextCallback Ok, TEnterTextCallback Cancel) {
+CGUIComponent* OpenEnterTextDialog(const char* Caption, const char* Message, const TTextStyle& Style, const char* Label,
+                                   TEnterTextCallback Ok, TEnterTextCallback Cancel) {
   ORVEK_TRY {
     auto* Dialog = new CEnterTextDialog(Caption, Message, Style, Label);
     Dialog->setOkCallback(std::move(Ok));

@@ -43,7 +43,8 @@ CGUIComponent* OpenDeathDialog(int Kind, int Value);
 // The death dialog's text by kind; kind 1 states the reduction 100 - Value.
 std::string DeathText(int Kind, int Value);
 CGUIComponent* OpenMoveObjectsDialog();
-CGUIComponent* OpenTextDialog(uint32_t TextId, uint16_t ObjectType, uint16_t MaxLength, const char* Text, const char* Author, const char* Date);
+CGUIComponent* OpenTextDialog(uint32_t TextId, uint16_t ObjectType, uint16_t MaxLength, const char* Text,
+                              const char* Author, const char* Date);
 CGUIComponent* OpenEditListDialog(uint8_t ListType, uint32_t Id, const char* Text);
 CGUIComponent* OpenSelectOutfitDialog(TOutfitData* Outfits);
 CGUIComponent* OpenBugreportDialog(const TCoordinate& Position, const TBugReportText& Texts);
@@ -69,7 +70,8 @@ CGUIComponent* OpenGeneralOptionsDialog();
 CGUIComponent* OpenHotkeyOptionsDialog(const TObjectInstance& Object);
 CGUIComponent* OpenCloneHotkeyPresetDialog(intptr_t Preset);
 CGUIComponent* OpenRemoveHotkeyPresetDialog(intptr_t Preset);
-CGUIComponent* OpenSurveyInvitationDialog(TSurveyInvitationData* Invitation, void (*OpenUrlCallback)(const char* Address));
+CGUIComponent* OpenSurveyInvitationDialog(TSurveyInvitationData* Invitation,
+                                          void (*OpenUrlCallback)(const char* Address));
 CGUIComponent* OpenExportSuccessfulDialog();
 CGUIComponent* OpenDownloadDialog(int Kind);
 CGUIComponent* OpenErrorReportDialog();
@@ -91,5 +93,5 @@ CGUIComponent* OpenImbuingDialog();
 // get the entered text and answer whether the dialog may close; either may
 // be empty.
 using TEnterTextCallback = std::function<bool(const std::string& Text)>;
-CGUIComponent* OpenEnterTextDialog(const char* Caption, const char* Message, const TTextStyle& Style,
-                                   const char* Label, TEnterTextCallback Ok, TEnterTextCallback Cancel);
+CGUIComponent* OpenEnterTextDialog(const char* Caption, const char* Message, const TTextStyle& Style, const char* Label,
+                                   TEnterTextCallback Ok, TEnterTextCallback Cancel);

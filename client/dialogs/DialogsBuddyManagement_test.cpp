@@ -29,7 +29,9 @@ class BuddyDialogsTest : public GameDialogFixture {
 };
 
 TEST_F(BuddyDialogsTest, AddSendsANameAndNothingWithoutOne) {
-  const TFrameRow Row = {"Add to VIP list", {{"Add", CONTENT, 1}, {"Cancel", FRAME, 2}, {}, {}}, {nullptr, CONTENT, 1},
+  const TFrameRow Row = {"Add to VIP list",
+                         {{"Add", CONTENT, 1}, {"Cancel", FRAME, 2}, {}, {}},
+                         {nullptr, CONTENT, 1},
                          {nullptr, FRAME, 2}};
   ExpectFrame(Open({MSG_ADD_VIP_DIALOG, 0, 0}), Row);
   Keys("Bram");
@@ -53,9 +55,10 @@ TEST_F(BuddyDialogsTest, AddSendsANameAndNothingWithoutOne) {
 }
 
 TEST_F(BuddyDialogsTest, EditStartsOnTheEntryAndChangesItAndTheServersRecord) {
-  ExpectFrame(Open({MSG_EDIT_VIP_DIALOG, ID, 0}),
-              {"Change player in VIP list", {{"Ok", CONTENT, 1}, {"Cancel", FRAME, 2}, {}, {}}, {nullptr, NONE, 0},
-               {nullptr, FRAME, 2}});
+  ExpectFrame(Open({MSG_EDIT_VIP_DIALOG, ID, 0}), {"Change player in VIP list",
+                                                   {{"Ok", CONTENT, 1}, {"Cancel", FRAME, 2}, {}, {}},
+                                                   {nullptr, NONE, 0},
+                                                   {nullptr, FRAME, 2}});
   auto* C = Content<CEditBuddyDialog>();
   ASSERT_NE(C, nullptr);
   EXPECT_EQ(C->Icons.Current, C->IconButtons[4]);

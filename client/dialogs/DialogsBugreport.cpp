@@ -17,9 +17,9 @@ CBugreportDialog::CBugreportDialog() {
   ORVEK_TRY {
     const TSize& Size = SkinProperties.BugreportDialog.Size;
     setSize(Size.width, Size.height);
-    auto* Title = new CGUITextRectangle(SkinProperties.MessageText,
-                                        "Please use this dialog only to report bugs.\nDo not report rule violations here!",
-                                        false, 0, 0, Size.width, 28);
+    auto* Title = new CGUITextRectangle(
+        SkinProperties.MessageText, "Please use this dialog only to report bugs.\nDo not report rule violations here!",
+        false, 0, 0, Size.width, 28);
     addChildLast(Title);
     setChildGeometry(Title, 0, 0, 0, 28);
     Categories = new CGUIListbox(nullptr, 0, nullptr, 0);

@@ -48,8 +48,10 @@ class ChannelDialogsTest : public GameDialogFixture {
 };
 
 TEST_F(ChannelDialogsTest, OpeningAChannel) {
-  ExpectFrame(Open(ChannelList({{3, "Trade"}})), {"New Channel", {{"Open", CONTENT, 1}, {"Cancel", FRAME, 2}, {}, {}},
-                                                  {nullptr, CONTENT, 1}, {nullptr, FRAME, 2}});
+  ExpectFrame(Open(ChannelList({{3, "Trade"}})), {"New Channel",
+                                                  {{"Open", CONTENT, 1}, {"Cancel", FRAME, 2}, {}, {}},
+                                                  {nullptr, CONTENT, 1},
+                                                  {nullptr, FRAME, 2}});
   CloseModalWindow();
   const struct {
     const char* Name;
@@ -61,7 +63,12 @@ TEST_F(ChannelDialogsTest, OpeningAChannel) {
     const char* Status;
   } Cases[] = {
       {"a typed name wins", 0, "Bram", 1, {"open private channel Bram"}, false, ""},
-      {"the own name in another case", 0, "demo KNIGHT", 1, {}, false,
+      {"the own name in another case",
+       0,
+       "demo KNIGHT",
+       1,
+       {},
+       false,
        "You cannot set up a private message channel with yourself."},
       {"a channel by id", 2, "", 1, {"join channel 7"}, false, ""},
       {"the own channel", 1, "", 301, {"open own channel"}, false, ""},
@@ -114,8 +121,9 @@ TEST_F(ChannelDialogsTest, InviteAndExcludeSendTheNameWithTheChannel) {
   for (const auto& Case : Cases) {
     SCOPED_TRACE(Case.Caption);
     Frames.clear();
-    ExpectFrame(Open({Case.Type, 513, 0}), {Case.Caption, {{"Ok", CONTENT, 1}, {"Cancel", FRAME, 2}, {}, {}},
-                                            {nullptr, CONTENT, 1}, {nullptr, FRAME, 2}});
+    ExpectFrame(
+        Open({Case.Type, 513, 0}),
+        {Case.Caption, {{"Ok", CONTENT, 1}, {"Cancel", FRAME, 2}, {}, {}}, {nullptr, CONTENT, 1}, {nullptr, FRAME, 2}});
     Keys("Bram");
     Key(13);
     EXPECT_EQ(SentCommands(), (std::vector<std::string>{Case.Sent}));

@@ -37,11 +37,14 @@ class EditTextTest : public GameDialogFixture {
 };
 
 const GameDialogFixture::TFrameRow EDIT_ROW = {
-    "Edit Text", {{"Ok", GameDialogFixture::CONTENT, 1}, {"Cancel", GameDialogFixture::FRAME, 2}, {}, {}},
-    {nullptr, GameDialogFixture::NONE, 0}, {nullptr, GameDialogFixture::FRAME, 2}};
-const GameDialogFixture::TFrameRow SHOW_ROW = {
-    "Show Text", {{"Ok", GameDialogFixture::CONTENT, 2}, {}, {}, {}},
-    {nullptr, GameDialogFixture::NONE, 0}, {nullptr, GameDialogFixture::FRAME, 2}};
+    "Edit Text",
+    {{"Ok", GameDialogFixture::CONTENT, 1}, {"Cancel", GameDialogFixture::FRAME, 2}, {}, {}},
+    {nullptr, GameDialogFixture::NONE, 0},
+    {nullptr, GameDialogFixture::FRAME, 2}};
+const GameDialogFixture::TFrameRow SHOW_ROW = {"Show Text",
+                                               {{"Ok", GameDialogFixture::CONTENT, 2}, {}, {}, {}},
+                                               {nullptr, GameDialogFixture::NONE, 0},
+                                               {nullptr, GameDialogFixture::FRAME, 2}};
 
 TEST_F(EditTextTest, TheObjectTextsCaptionButtonsAndHeader) {
   const struct {
@@ -158,8 +161,9 @@ TEST_F(EditTextTest, AListOf1999CharactersOpensAnd2000FailUnderTheBoundary) {
   };
   std::string Long(1999, 'n');
   Long[10] = '\n';
-  ExpectFrame(OpenList(Long), {"Edit List", {{"Ok", CONTENT, 1}, {"Cancel", FRAME, 2}, {}, {}}, {nullptr, NONE, 0},
-                               {nullptr, FRAME, 2}});
+  ExpectFrame(
+      OpenList(Long),
+      {"Edit List", {{"Ok", CONTENT, 1}, {"Cancel", FRAME, 2}, {}, {}}, {nullptr, NONE, 0}, {nullptr, FRAME, 2}});
   auto* C = Content<CEditListDialog>();
   ASSERT_NE(C, nullptr);
   EXPECT_EQ(C->TextArea->getTextLength(), 1999);
@@ -180,8 +184,9 @@ TEST_F(EditTextTest, AListOf1999CharactersOpensAnd2000FailUnderTheBoundary) {
 }
 
 TEST_F(EditTextTest, ThePlainEditRequestSendsTheGuildMessage) {
-  ExpectFrame(Open({MSG_SIMPLE_EDIT_TEXT_DIALOG, MessageText("Old news"), 255}),
-              {"Edit Text", {{"Ok", CONTENT, 1}, {"Cancel", FRAME, 2}, {}, {}}, {nullptr, NONE, 0}, {nullptr, FRAME, 2}});
+  ExpectFrame(
+      Open({MSG_SIMPLE_EDIT_TEXT_DIALOG, MessageText("Old news"), 255}),
+      {"Edit Text", {{"Ok", CONTENT, 1}, {"Cancel", FRAME, 2}, {}, {}}, {nullptr, NONE, 0}, {nullptr, FRAME, 2}});
   auto* C = Content<CSimpleEditTextDialog>();
   ASSERT_NE(C, nullptr);
   EXPECT_EQ(C->TextArea->MaxLength, 255);
@@ -212,9 +217,10 @@ class EditMarkTest : public EditTextTest {
 };
 
 TEST_F(EditMarkTest, ANewMarkStartsWithIconZeroAndStoresTheCutDescription) {
-  ExpectFrame(OpenMark(32100, 32200, nullptr),
-              {"Edit Mark", {{"Ok", CONTENT, 1}, {"Cancel", CONTENT, 2}, {}, {}}, {nullptr, CONTENT, 1},
-               {nullptr, CONTENT, 2}});
+  ExpectFrame(OpenMark(32100, 32200, nullptr), {"Edit Mark",
+                                                {{"Ok", CONTENT, 1}, {"Cancel", CONTENT, 2}, {}, {}},
+                                                {nullptr, CONTENT, 1},
+                                                {nullptr, CONTENT, 2}});
   auto* C = Content<CEditAutomapFlagDialog>();
   ASSERT_NE(C, nullptr);
   EXPECT_EQ(C->Icons.Current, C->IconButtons[0]);

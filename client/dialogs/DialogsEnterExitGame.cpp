@@ -2,17 +2,17 @@
 
 #include "gui/ActionState.h"
 #include "protocol/AccountManager.h"
-#include "protocol/ConnectionCommands.h"
 #include "protocol/Connection.h"
+#include "protocol/ConnectionCommands.h"
 #include "protocol/LoginPackets.h"
 #include "protocol/MessageQueue.h"
-#include "support/Preferences.h"
 #include "protocol/PremiumManager.h"
 #include "support/InstallSettings.h"
 #include "support/MyException.h"
-#include "support/Wipe.h"
+#include "support/Preferences.h"
 #include "support/SysInc.h"
 #include "support/Utils.h"
+#include "support/Wipe.h"
 #include "world/Player.h"
 
 namespace {
@@ -71,7 +71,8 @@ CEnterGameDialog::CEnterGameDialog(TURLCallback OpenURL, bool WithTokenRow) {
     setChildGeometry(StayLoggedIn, 0, 55 + Shift, 200, 24);
     StayLoggedIn->setChecked(Settings.StayLoggedDefault);
     const std::string Register = MakeOperatorAddress("/account/register?");
-    CreateAccount = new CGUILink("If you don't have\nan account yet:", "Create Account", Register.c_str(), OpenURL, Style);
+    CreateAccount =
+        new CGUILink("If you don't have\nan account yet:", "Create Account", Register.c_str(), OpenURL, Style);
     addChildLast(CreateAccount);
     setChildGeometry(CreateAccount, 0, 87 + Shift, 0, 28);
     FocusGroup.setActive(AccountEdit);
@@ -111,9 +112,7 @@ void CEnterGameDialog::handleEvent(int EventID) {
         Settings.LinkedAuthenticator = !Settings.LinkedAuthenticator;
         GUIMessageQueue.PushMessageFront({MSG_ENTER_GAME_DIALOG, 0, 0});
         break;
-      case 2000:
-        Settings.StayLoggedDefault = StayLoggedIn->isChecked();
-        return;
+      case 2000: Settings.StayLoggedDefault = StayLoggedIn->isChecked(); return;
       default: break;
     }
     SetActionState(ACTIONSTATE_NONE);
@@ -126,14 +125,14 @@ std::string AccountStatusText() {
     const TTextStyle& S = SkinProperties.MessageText;
     char Text[200];
     if (AccountState != 0) {
-      FormatText(Text, sizeof Text, "<font=4><red=%d><green=%d><blue=%d>Account Status:\n%s\n", S.Red, S.Green,
-                 S.Blue, AccountState == 1 ? "Account frozen" : "Account suspended");
+      FormatText(Text, sizeof Text, "<font=4><red=%d><green=%d><blue=%d>Account Status:\n%s\n", S.Red, S.Green, S.Blue,
+                 AccountState == 1 ? "Account frozen" : "Account suspended");
     } else if (IsGratisPremium()) {
       FormatText(Text, sizeof Text, "<font=4><red=%d><green=%d><blue=%d>Account Status:\nGratis Premium Account\n",
                  S.Red, S.Green, S.Blue);
     } else if (!GetPlayerPremium()) {
-      FormatText(Text, sizeof Text, "<font=4><red=%d><green=%d><blue=%d>Account Status:\nFree Account", S.Red,
-                 S.Green, S.Blue);
+      FormatText(Text, sizeof Text, "<font=4><red=%d><green=%d><blue=%d>Account Status:\nFree Account", S.Red, S.Green,
+                 S.Blue);
     } else {
       const long long Days = GetPremiumDaysLeft();
       const char* Suffix = Days == 1 ? "" : "s";
@@ -172,7 +171,8 @@ CSelectCharacterDialog::CSelectCharacterDialog() {
       std::string Line = Character.Name + " (" + Character.WorldName;
       if (Character.PreviewState != 0) Line += ", Preview";
       Line += ")";
-      const TTextStyle Style = Playable ? TTextStyle{4, 176, 176, 176, LEFT_ALIGN} : TTextStyle{4, 128, 128, 128, LEFT_ALIGN};
+      const TTextStyle Style =
+          Playable ? TTextStyle{4, 176, 176, 176, LEFT_ALIGN} : TTextStyle{4, 128, 128, 128, LEFT_ALIGN};
       Characters->addLine(Line.c_str(), Style, boost::any(int(i)));
     }
     if (Account.getActiveCharacter() == Account.charactersEnd() && FirstPlayable >= 0)
@@ -278,7 +278,9 @@ const char* const EXIT_DIALOG_TEXT =
 
 CExitDialog::CExitDialog(const TTextStyle& Style, CGUIComponent* Logout, int LogoutEvent, CGUIComponent* Exit,
                          int ExitEvent)
-    : CGUITextRectangle(Style, EXIT_DIALOG_TEXT, 0, 0), LogoutTarget{Logout, LogoutEvent}, ExitTarget{Exit, ExitEvent} {}
+    : CGUITextRectangle(Style, EXIT_DIALOG_TEXT, 0, 0),
+      LogoutTarget{Logout, LogoutEvent},
+      ExitTarget{Exit, ExitEvent} {}
 
 void CExitDialog::handleKey(int Key) {
   ORVEK_TRY {

@@ -1,8 +1,8 @@
 #include "dialogs/DialogsErrorReport.h"
 
 #include "gui/ActionState.h"
-#include "support/InstallSettings.h"
 #include "support/ErrorReports.h"
+#include "support/InstallSettings.h"
 #include "support/MyException.h"
 #include "support/Paths.h"
 #include "support/SysInc.h"
@@ -84,8 +84,8 @@ TExportDataSuccessfulDialog::TExportDataSuccessfulDialog(TURLCallback OpenURL) {
     const TSize& Size = SkinProperties.ExportDataSuccessfulDialog.Size;
     setSize(Size.width, Size.height);
     const TTextStyle& Style = SkinProperties.MessageText;
-    auto* Text = new CGUITextRectangle(Style, "VIP list and Automap successfully saved to file:\n", false, 0, 0,
-                                       Size.width, 70);
+    auto* Text =
+        new CGUITextRectangle(Style, "VIP list and Automap successfully saved to file:\n", false, 0, 0, Size.width, 70);
     addChildLast(Text);
     setChildGeometry(Text, 0, 0, 0, 70);
     const char* File = GetFilePath(EXPORT_FILE, false);

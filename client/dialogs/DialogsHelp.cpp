@@ -66,9 +66,7 @@ void CHelpMenu::handleEvent(int EventID) {
         GUIMessageQueue.PushMessage({MSG_HELP_MENU, 0, 0});
         break;
       case 704: SendJoinChannel(HELP_CHANNEL); break;
-      case 705:
-        GUIMessageQueue.PushMessage(MessageBoxMessage(RULE_VIOLATIONS_CAPTION, RULE_VIOLATIONS_TEXT));
-        break;
+      case 705: GUIMessageQueue.PushMessage(MessageBoxMessage(RULE_VIOLATIONS_CAPTION, RULE_VIOLATIONS_TEXT)); break;
       case 706:
       case 707:
         if (OpenURL != nullptr) OpenURL(MakeOperatorAddress("/?").c_str());

@@ -5,10 +5,10 @@
 #include <string>
 
 #include "chat/Talk.h"
-#include "protocol/TalkModes.h"
 #include "dialogs/Dialogs.h"
 #include "gui/ActionState.h"
 #include "gui/DialogsGeneric.h"
+#include "protocol/TalkModes.h"
 #include "support/MyException.h"
 #include "support/Utils.h"
 
@@ -133,8 +133,9 @@ void CIgnoreListDialog::remove(TSide& Side) {
     // into a new line or renamed in place) goes into its record first.
     for (int k = 0; k < Side.List->Lines; ++k)
       store(Side, k, Side.List->getLineText(k),
-            k == Selected ? Side.Permanent->isChecked()
-                          : k < static_cast<int>(Side.Records.size()) && Side.Records[static_cast<size_t>(k)].Permanent);
+            k == Selected
+                ? Side.Permanent->isChecked()
+                : k < static_cast<int>(Side.Records.size()) && Side.Records[static_cast<size_t>(k)].Permanent);
     Side.List->clear();
     std::vector<TLineRecord> Kept;
     for (size_t k = 0; k < Side.Records.size(); ++k)

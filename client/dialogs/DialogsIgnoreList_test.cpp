@@ -11,8 +11,8 @@
 #include <string>
 
 #include "chat/Talk.h"
-#include "protocol/TalkModes.h"
 #include "dialogs/DialogFixture.h"
+#include "protocol/TalkModes.h"
 #include "shell/InputRouting.h"
 
 namespace {
@@ -69,8 +69,10 @@ TEST_F(IgnoreListTest, OpeningSortsWithoutCaseCutsTheRecordsAndColoursByPermanen
   VIPsAllowed = true;
   CIgnoreListDialog* C = OpenDialog();
   ASSERT_NE(C, nullptr);
-  ExpectFrame(Frame(), {"Edit Ignore List and White List", {{"Ok", CONTENT, 602}, {"Cancel", CONTENT, 2}, {}, {}},
-                        {nullptr, NONE, 0}, {nullptr, CONTENT, 2}});
+  ExpectFrame(Frame(), {"Edit Ignore List and White List",
+                        {{"Ok", CONTENT, 602}, {"Cancel", CONTENT, 2}, {}, {}},
+                        {nullptr, NONE, 0},
+                        {nullptr, CONTENT, 2}});
   // The list keeps 29 characters of a name, as the records do.
   EXPECT_EQ(Lines(C->Ignore.List), (std::vector<std::string>{"Anna", "bob", std::string(29, 'x'), "zed"}));
   EXPECT_EQ(std::string(C->Ignore.Records.at(2).Name), std::string(29, 'x'));

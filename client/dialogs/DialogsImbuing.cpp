@@ -5,9 +5,9 @@
 #include <cstdarg>
 #include <cstdio>
 
-#include "gui/DialogStack.h"
 #include "dialogs/Dialogs.h"
 #include "gui/ActionState.h"
+#include "gui/DialogStack.h"
 #include "gui/DialogsGeneric.h"
 #include "platform/sys/Clock.h"
 #include "protocol/Commands.h"
@@ -147,7 +147,8 @@ void CResourceCostButton::handleMouseIdle(int X, int Y) {
 CImbueItemDetails::CImbueItemDetails(TGUIEventTarget SlotChanged) : m_SlotChanged(SlotChanged) {
   ORVEK_TRY {
     setSize(CONTENT_WIDTH, 60);
-    m_SlotList = AddChild(this, new CGUIListbox(true, LIST_WIDTH + LIST_GAP, 0, LIST_WIDTH, 50, this, 1000, nullptr, 0));
+    m_SlotList =
+        AddChild(this, new CGUIListbox(true, LIST_WIDTH + LIST_GAP, 0, LIST_WIDTH, 50, this, 1000, nullptr, 0));
     m_SlotList->setVisibleLines(3);
     auto* Label = Text(this, "Select Slot:", RIGHT_ALIGN, 0, 0, m_SlotList->OffsetX - 10, 18);
     (void)Label;
@@ -167,7 +168,8 @@ void CImbueItemDetails::fillSlots() {
         const TImbuementSlot& Slot = Slots[static_cast<size_t>(i)];
         m_SlotList->addLine(Slot.Empty ? "(empty)" : Slot.Imbuement.Name.c_str(), LINE_STYLE, boost::any(i));
         m_SlotList->setLineTooltip(
-            i, "Use this slot to imbue your item.\nDepending on the item, you can have up to three different imbuements.");
+            i,
+            "Use this slot to imbue your item.\nDepending on the item, you can have up to three different imbuements.");
         if (i == m_SelectedSlot) m_SlotList->select(i);
       } else {
         m_SlotList->addLine("(not available)", GREYED_LINE_STYLE, boost::any(i));
@@ -284,9 +286,9 @@ CImbueDetails::CImbueDetails(CGUIComponent* Dialog) : m_Dialog(Dialog) {
     Line->setSize(CONTENT_WIDTH, 2);
     const int BalanceTop = Line->OffsetY + 2 + 10;
     Text(this, "Balance:", LEFT_ALIGN, 0, BalanceTop, 100, 18);
-    m_Balance = AddChild(this, new CGUIBorderedTextRectangle(
-                                   TTextStyle{4, DEFAULT_COLOR.Red, DEFAULT_COLOR.Green, DEFAULT_COLOR.Blue, RIGHT_ALIGN},
-                                   "", W + 10, BalanceTop - 2, 2 * W + 10, 18));
+    m_Balance = AddChild(this, new CGUIBorderedTextRectangle(TTextStyle{4, DEFAULT_COLOR.Red, DEFAULT_COLOR.Green,
+                                                                        DEFAULT_COLOR.Blue, RIGHT_ALIGN},
+                                                             "", W + 10, BalanceTop - 2, 2 * W + 10, 18));
     setSize(CONTENT_WIDTH, BalanceTop - 2 + 18);
     fillGroups();
   }
@@ -433,9 +435,10 @@ void CImbueDetails::showImbuePage() {
             Have < Required.Count
                 ? FormatString("The imbuement requires %s.\nUnfortunately you do not own the needed amount.",
                                Required.Name.c_str())
-                : FormatString("The imbuement you have selected requires %s.\nBe warned! The astral sources will be "
-                               "used up whether\nthe imbuement is successful or not.",
-                               Required.Name.c_str());
+                : FormatString(
+                      "The imbuement you have selected requires %s.\nBe warned! The astral sources will be "
+                      "used up whether\nthe imbuement is successful or not.",
+                      Required.Name.c_str());
       } else {
         Cell->m_ObjectType = 0;
         Cell->clearCount();
@@ -570,9 +573,10 @@ void CImbueDetails::draw(int Surface, int X, int Y) {
       Protection->setSkins(21, 22);
     const int64_t Money = GetShownMoney();
     m_Balance->Text->setText((FormatNumber(false, Money) + " gold ").c_str(), false);
-    m_Balance->setTooltip(FormatString("Cash: %s gold\nBank: %s gold",
-                                       FormatNumber(false, static_cast<int64_t>(std::min<uint64_t>(PlayerData.Gold, INT64_MAX))).c_str(),
-                                       FormatNumber(false, static_cast<int64_t>(std::min<uint64_t>(PlayerData.BankBalance, INT64_MAX))).c_str()));
+    m_Balance->setTooltip(FormatString(
+        "Cash: %s gold\nBank: %s gold",
+        FormatNumber(false, static_cast<int64_t>(std::min<uint64_t>(PlayerData.Gold, INT64_MAX))).c_str(),
+        FormatNumber(false, static_cast<int64_t>(std::min<uint64_t>(PlayerData.BankBalance, INT64_MAX))).c_str()));
     CGUIComposite::draw(Surface, X, Y);
     if (Money != LastImbuingMoney) {
       LastImbuingMoney = Money;

@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "protocol/ImbuingStorage.h"
 #include "gui/DialogElements.h"
 #include "gui/GUI.h"
+#include "protocol/ImbuingStorage.h"
 #include "support/Signals.h"
 
 // printf-style formatting into 1024 bytes (cut to 1023 characters).

@@ -28,19 +28,32 @@ class MoveObjectsTest : public GameDialogFixture {
 };
 
 TEST_F(MoveObjectsTest, TheKeysSetTheAmountWithinOneAndTheCount) {
-  ExpectFrame(Drop(50, 32101, 32200, 7), {"Move Objects", {{"Ok", CONTENT, 1}, {"Cancel", CONTENT, 2}, {}, {}},
-                                          {nullptr, CONTENT, 1}, {nullptr, CONTENT, 2}});
+  ExpectFrame(Drop(50, 32101, 32200, 7), {"Move Objects",
+                                          {{"Ok", CONTENT, 1}, {"Cancel", CONTENT, 2}, {}, {}},
+                                          {nullptr, CONTENT, 1},
+                                          {nullptr, CONTENT, 2}});
   EXPECT_EQ(Amount(), 50);  // all of them at first
   const struct {
     const char* Keys;
     int Special;  // 0: none
     int Amount;
   } Cases[] = {
-      {"2", 0, 2},    {"5", 0, 25},   {"", GUIKEY_UP, 26},        {"", GUIKEY_DOWN, 25},
-      {"1", 0, 50},   {"2", 0, 12},               {"3", 0, 23},
-      {"", GUIKEY_PAGEUP, 33},        {"", GUIKEY_PAGEDOWN, 23},  {"", GUIKEY_HOME, 50},
-      {"", GUIKEY_END, 1},            {"", GUIKEY_DOWN, 1},       {"", GUIKEY_PAGEDOWN, 1},
-      {"9", 0, 39},   {"9", 0, 50},   {"", GUIKEY_PAGEUP, 50},
+      {"2", 0, 2},
+      {"5", 0, 25},
+      {"", GUIKEY_UP, 26},
+      {"", GUIKEY_DOWN, 25},
+      {"1", 0, 50},
+      {"2", 0, 12},
+      {"3", 0, 23},
+      {"", GUIKEY_PAGEUP, 33},
+      {"", GUIKEY_PAGEDOWN, 23},
+      {"", GUIKEY_HOME, 50},
+      {"", GUIKEY_END, 1},
+      {"", GUIKEY_DOWN, 1},
+      {"", GUIKEY_PAGEDOWN, 1},
+      {"9", 0, 39},
+      {"9", 0, 50},
+      {"", GUIKEY_PAGEUP, 50},
   };
   for (const auto& Case : Cases) {
     Keys(Case.Keys);

@@ -11,10 +11,10 @@
 #include "protocol/Connection.h"
 #include "protocol/GamePackets.h"
 #include "protocol/MessageQueue.h"
-#include "support/Preferences.h"
 #include "protocol/PremiumManager.h"
 #include "support/InstallSettings.h"
 #include "support/MyException.h"
+#include "support/Preferences.h"
 #include "world/Objects.h"
 #include "world/Player.h"
 
@@ -28,9 +28,7 @@ constexpr int EVENT_HELP = 701;
 void Close() { SetActionState(ACTIONSTATE_NONE); }
 
 // The settings file is written by the shell.
-void SaveSettingsFile() {
-  ScreenHooks.SaveSettings();
-}
+void SaveSettingsFile() { ScreenHooks.SaveSettings(); }
 
 [[noreturn]] void UnknownEvent(const char* File, int Line, int EventID) {
   throw TMyException(File, Line, "unknown event", "Event", EventID, "", 0, "");
@@ -69,8 +67,8 @@ CGUICheckbox* AddCheckbox(CGUIComposite* Owner, const char* Text, int Y, bool Ch
   return Box;
 }
 
-CGUITextButton* AddButton(CGUIComposite* Owner, const char* Text, int X, int Y, int EventID, int Up = 21,
-                          int Down = 22, const char* Tooltip = "") {
+CGUITextButton* AddButton(CGUIComposite* Owner, const char* Text, int X, int Y, int EventID, int Up = 21, int Down = 22,
+                          const char* Tooltip = "") {
   auto* Button = new CGUITextButton(Text, Up, Down, Tooltip, 0, 0, Owner, EventID);
   Owner->addChildLast(Button);
   Owner->setChildPosition(Button, X, Y);
@@ -332,7 +330,8 @@ CAdvancedGraphicsOptionsDialog::CAdvancedGraphicsOptionsDialog(TURLCallback _Ope
                     {"DirectX9", "Switch to DirectX 9 Engine", 70, 801},
                     {"OpenGL", "Switch to OpenGL Engine", 140, 802}};
     for (int i = 0; i < 3; ++i) {
-      EngineButtons[i] = AddButton(this, Engines[i].Text, Engines[i].X, 15, Engines[i].Event, 19, 20, Engines[i].Tooltip);
+      EngineButtons[i] =
+          AddButton(this, Engines[i].Text, Engines[i].X, 15, Engines[i].Event, 19, 20, Engines[i].Tooltip);
       EngineButtons[i]->setRadioButtonGroup(&EngineGroup);
     }
     BrightnessLabel = AddLabel(this, "", 0, 51, 0, 14);
@@ -460,8 +459,7 @@ CConsoleOptionsDialog::CConsoleOptionsDialog(TURLCallback _OpenURL) : OpenURL(_O
     Boxes[INFO_MESSAGES] = AddCheckbox(this, "Show Info Messages in Console", 0, S.InfoMessages);
     Boxes[EVENT_MESSAGES] = AddCheckbox(this, "Show Event Messages in Console", 35, S.EventMessages);
     Boxes[STATUS_MESSAGES] = AddCheckbox(this, "Show Status Messages in Console", 70, S.StatusMessages, this, 1000);
-    Boxes[STATUS_OF_OTHERS] =
-        AddCheckbox(this, "Show Status Messages of Others in Console", 105, S.StatusMsgOfOthers);
+    Boxes[STATUS_OF_OTHERS] = AddCheckbox(this, "Show Status Messages of Others in Console", 105, S.StatusMsgOfOthers);
     Boxes[TIME_STAMPS] = AddCheckbox(this, "Show Timestamps in Console", 140, S.TimeStamps);
     Boxes[LEVELS] = AddCheckbox(this, "Show Levels in Console", 175, S.Levels);
     Boxes[PRIVATE_MESSAGES] = AddCheckbox(this, "Show Private Messages in Game Window", 210, S.PrivateMessages);
@@ -578,8 +576,7 @@ void CGUIPresetListbox::endLineEdit() {
   ORVEK_CATCH1(Selection)
 }
 
-CHotkeyOptionsDialog::CHotkeyOptionsDialog(TURLCallback _OpenURL, const TObjectInstance& Picked)
-    : OpenURL(_OpenURL) {
+CHotkeyOptionsDialog::CHotkeyOptionsDialog(TURLCallback _OpenURL, const TObjectInstance& Picked) : OpenURL(_OpenURL) {
   ORVEK_TRY {
     Presets = CopyHotkeyPresets();
     ActivePreset = GetActiveHotkeyPreset();
@@ -616,7 +613,7 @@ CHotkeyOptionsDialog::CHotkeyOptionsDialog(TURLCallback _OpenURL, const TObjectI
     addChildLast(AddPresetButton);
     setChildPosition(AddPresetButton, 140, 291);
     RemovePresetButton = new CGUIButton(176, 177, "Remove the selected hotkey preset (active preset cannot be removed)",
-                                  false, 0, 0, this, 50);
+                                        false, 0, 0, this, 50);
     addChildLast(RemovePresetButton);
     setChildPosition(RemovePresetButton, 140, 304);
     CloneButton = AddButton(this, "C", 140, 317, 53, 27, 28, "Clone the selected hotkey preset");
@@ -800,7 +797,7 @@ void CHotkeyOptionsDialog::handleEvent(int EventID) {
       case 37:
       case 38:
         if (CurrentHotkey < 0) return;
-        currentHotkey().UseMode = EventID == 36 ? HOTKEY_USE_ON_YOURSELF
+        currentHotkey().UseMode = EventID == 36   ? HOTKEY_USE_ON_YOURSELF
                                   : EventID == 37 ? HOTKEY_USE_ON_TARGET
                                                   : HOTKEY_USE_WITH_CROSSHAIRS;
         break;
@@ -1061,9 +1058,8 @@ CGUIComponent* OpenGeneralOptionsDialog() {
 
 CGUIComponent* OpenGraphicsOptionsDialog() {
   ORVEK_TRY {
-    return OptionsFrame("Graphics Options",
-                        new CGraphicsOptionsDialog(FrameCallbacks.OpenURLCallback,
-                                                   FrameCallbacks.FullScreenCallback, RootWindow));
+    return OptionsFrame("Graphics Options", new CGraphicsOptionsDialog(FrameCallbacks.OpenURLCallback,
+                                                                       FrameCallbacks.FullScreenCallback, RootWindow));
   }
   ORVEK_CATCH0()
 }

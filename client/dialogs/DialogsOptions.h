@@ -16,7 +16,6 @@
 #include "support/Hotkeys.h"
 #include "support/Utils.h"
 
-
 // The help page of the operator's web site ("/?" on the web host).
 std::string HelpPageAddress();
 

@@ -9,40 +9,40 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
 #include <functional>
-#include <typeinfo>
 #include <memory>
 #include <set>
-#include <fstream>
 #include <sstream>
 #include <string>
+#include <typeinfo>
 #include <vector>
 
 #include "chat/ConsoleWindow.h"
 #include "chat/Talk.h"
 #include "dialogs/DialogFixture.h"
-#include "graphics/MapWindow.h"
 #include "dialogs/Dialogs.h"
+#include "graphics/MapWindow.h"
 #include "graphics/RecordingSurface.h"
 #include "gui/ActionState.h"
 #include "gui/DialogsGeneric.h"
 #include "protocol/Connection.h"
 #include "protocol/GamePackets.h"
+#include "protocol/MessagePayloads.h"
 #include "protocol/MessageQueue.h"
+#include "protocol/PremiumManager.h"
 #include "shell/FrameTick.h"
 #include "shell/InputRouting.h"
 #include "shell/MainWindow.h"
 #include "shell/MessagePump.h"
 #include "shell/Modules.h"
-#include "protocol/PremiumManager.h"
 #include "shell/SettingsFile.h"
 #include "sidepanel/ContentWindowsContainer.h"
 #include "sidepanel/SidePanelFixture.h"
 #include "support/InstallSettings.h"
+#include "tools/game/ClientCommands.h"
 #include "world/Player.h"
 #include "world/tcontainerview.h"
-#include "protocol/MessagePayloads.h"
-#include "tools/game/ClientCommands.h"
 
 namespace options_test {
 
@@ -134,20 +134,55 @@ TEST_F(OptionsTest, OpenersBuildTheirFramesWithTheirButtonsAndKeys) {
   const TSlot NO{nullptr, NONE, 0};
   const TCase Cases[] = {
       {MSG_OPTIONS_MENU, "Options", {"Ok", CONTENT, 1}, NO, NO, {"", CONTENT, 1}, {"", CONTENT, 1}},
-      {MSG_GRAPHICS_OPTIONS_DIALOG, "Graphics Options", {"Ok", CONTENT, 1}, {"Cancel", FRAME, 2},
-       {"Help", CONTENT, 701}, {"", CONTENT, 1}, {"", FRAME, 2}},
-      {MSG_ADVANCED_GRAPHICS_OPTIONS_DIALOG, "Advanced Graphics Options", {"Ok", CONTENT, 1},
-       {"Cancel", CONTENT, 2}, {"Help", CONTENT, 701}, {"", CONTENT, 1}, {"", CONTENT, 2}},
-      {MSG_CONSOLE_OPTIONS_DIALOG, "Console Options", {"Ok", CONTENT, 1}, {"Cancel", FRAME, 2},
-       {"Help", CONTENT, 701}, {"", CONTENT, 1}, {"", FRAME, 2}},
-      {MSG_HOTKEY_OPTIONS_DIALOG, "Hotkey Options", {"Ok", CONTENT, 1}, {"Cancel", CONTENT, 2}, NO,
-       {"", CONTENT, 1}, {"", CONTENT, 2}},
-      {MSG_CLONE_HOTKEY_PRESET_DIALOG, "Clone hotkey preset", {"Clone", CONTENT, 1}, {"Cancel", CONTENT, 2}, NO,
-       {"", CONTENT, 1}, {"", CONTENT, 2}},
-      {MSG_REMOVE_HOTKEY_PRESET_DIALOG, "Warning", {"Yes", CONTENT, 12}, {"No", CONTENT, 13}, NO,
-       {"", CONTENT, 12}, {"", CONTENT, 13}},
-      {MSG_GENERAL_OPTIONS_DIALOG, "General Options", {"Ok", CONTENT, 1}, {"Cancel", FRAME, 2},
-       {"Help", CONTENT, 701}, {"", CONTENT, 1}, {"", FRAME, 2}},
+      {MSG_GRAPHICS_OPTIONS_DIALOG,
+       "Graphics Options",
+       {"Ok", CONTENT, 1},
+       {"Cancel", FRAME, 2},
+       {"Help", CONTENT, 701},
+       {"", CONTENT, 1},
+       {"", FRAME, 2}},
+      {MSG_ADVANCED_GRAPHICS_OPTIONS_DIALOG,
+       "Advanced Graphics Options",
+       {"Ok", CONTENT, 1},
+       {"Cancel", CONTENT, 2},
+       {"Help", CONTENT, 701},
+       {"", CONTENT, 1},
+       {"", CONTENT, 2}},
+      {MSG_CONSOLE_OPTIONS_DIALOG,
+       "Console Options",
+       {"Ok", CONTENT, 1},
+       {"Cancel", FRAME, 2},
+       {"Help", CONTENT, 701},
+       {"", CONTENT, 1},
+       {"", FRAME, 2}},
+      {MSG_HOTKEY_OPTIONS_DIALOG,
+       "Hotkey Options",
+       {"Ok", CONTENT, 1},
+       {"Cancel", CONTENT, 2},
+       NO,
+       {"", CONTENT, 1},
+       {"", CONTENT, 2}},
+      {MSG_CLONE_HOTKEY_PRESET_DIALOG,
+       "Clone hotkey preset",
+       {"Clone", CONTENT, 1},
+       {"Cancel", CONTENT, 2},
+       NO,
+       {"", CONTENT, 1},
+       {"", CONTENT, 2}},
+      {MSG_REMOVE_HOTKEY_PRESET_DIALOG,
+       "Warning",
+       {"Yes", CONTENT, 12},
+       {"No", CONTENT, 13},
+       NO,
+       {"", CONTENT, 12},
+       {"", CONTENT, 13}},
+      {MSG_GENERAL_OPTIONS_DIALOG,
+       "General Options",
+       {"Ok", CONTENT, 1},
+       {"Cancel", FRAME, 2},
+       {"Help", CONTENT, 701},
+       {"", CONTENT, 1},
+       {"", FRAME, 2}},
   };
   for (const TCase& Case : Cases) {
     SCOPED_TRACE(Case.Caption);
@@ -220,8 +255,7 @@ TEST_F(OptionsTest, MenuRowsPostTheirDialogThenTheMenu) {
   EXPECT_EQ(OpenedURLs[0], MakeOperatorAddress("/shop/buy_points?") + "1");
   // Unknown events raise.
   ASSERT_NE(Open(MSG_OPTIONS_MENU), nullptr);
-  for (int Unknown : {405, 407, 408})
-    EXPECT_THROW(Fire<COptionsMenu>(Unknown), TMyException) << Unknown;
+  for (int Unknown : {405, 407, 408}) EXPECT_THROW(Fire<COptionsMenu>(Unknown), TMyException) << Unknown;
 }
 
 TEST_F(OptionsTest, TheChainMenuDialogMenuWritesTheSettingsFileOnceWhenTheMenuIsLeft) {
@@ -245,7 +279,6 @@ TEST_F(OptionsTest, TheChainMenuDialogMenuWritesTheSettingsFileOnceWhenTheMenuIs
     Settings.TimeStamps = true;
   }
 }
-
 
 // ---------------------------------------------------------------------------
 // General options.
@@ -399,8 +432,8 @@ TEST_F(OptionsTest, DisplayModeLinesSelectTheLastEqualModeAndOkSwitchesInOrder) 
   ASSERT_NE(Open(MSG_GRAPHICS_OPTIONS_DIALOG), nullptr);
   GUIMessageQueue.PushMessage({MSG_OPTIONS_MENU, 0, 0});
   Fire<D>(407);
-  EXPECT_EQ(Queued(), (std::vector<int>{MSG_ADVANCED_GRAPHICS_OPTIONS_DIALOG, MSG_GRAPHICS_OPTIONS_DIALOG,
-                                        MSG_OPTIONS_MENU}));
+  EXPECT_EQ(Queued(),
+            (std::vector<int>{MSG_ADVANCED_GRAPHICS_OPTIONS_DIALOG, MSG_GRAPHICS_OPTIONS_DIALOG, MSG_OPTIONS_MENU}));
   Pass();
   EXPECT_EQ(Caption(), "Advanced Graphics Options");
   HandleKey(27);
@@ -492,8 +525,7 @@ TEST_F(OptionsTest, AdvancedOptionsShowAndStoreTheirSettingsAndActOnTheFrameRate
   EXPECT_FALSE(Settings.Antialiasing);
   EXPECT_FALSE(Settings.WindowsMousepointer);
   EXPECT_FALSE(Settings.LightEffects);
-  EXPECT_NE(std::find(Recording().Calls.begin(), Recording().Calls.end(), "SetSmoothing(0)"),
-            Recording().Calls.end());
+  EXPECT_NE(std::find(Recording().Calls.begin(), Recording().Calls.end(), "SetSmoothing(0)"), Recording().Calls.end());
   EXPECT_NE(MainWindow->MapFrame->getHeight(), Shrunk);  // laid out again
   // Unchecking stores 0 without laying out.
   ASSERT_NE(Open(MSG_ADVANCED_GRAPHICS_OPTIONS_DIALOG), nullptr);
@@ -514,10 +546,9 @@ TEST_F(OptionsTest, AdvancedOptionsShowAndStoreTheirSettingsAndActOnTheFrameRate
 
 TEST_F(OptionsTest, ConsoleOptionsStoreTheirBoxesAndRelayTheConsoleOut) {
   using D = CConsoleOptionsDialog;
-  bool TSettings::*const Members[D::BOX_COUNT] = {&TSettings::InfoMessages,     &TSettings::EventMessages,
-                                                  &TSettings::StatusMessages,   &TSettings::StatusMsgOfOthers,
-                                                  &TSettings::TimeStamps,       &TSettings::Levels,
-                                                  &TSettings::PrivateMessages};
+  bool TSettings::*const Members[D::BOX_COUNT] = {
+      &TSettings::InfoMessages, &TSettings::EventMessages, &TSettings::StatusMessages, &TSettings::StatusMsgOfOthers,
+      &TSettings::TimeStamps,   &TSettings::Levels,        &TSettings::PrivateMessages};
   for (int Box = 0; Box < D::BOX_COUNT; ++Box)
     for (bool Before : {true, false}) {
       SCOPED_TRACE(std::to_string(Box) + " " + std::to_string(Before));
@@ -594,9 +625,7 @@ class HotkeyOptionsTest : public OptionsTest {
     for (int i = 0; i < List->Lines; ++i) Lines.push_back(List->getLineText(i));
     return Lines;
   }
-  static TTextStyle Style(CGUIListbox* List, int Line) {
-    return List->LineList.at(size_t(Line))->getTextStyle();
-  }
+  static TTextStyle Style(CGUIListbox* List, int Line) { return List->LineList.at(size_t(Line))->getTextStyle(); }
   // A change of selection, as a click on the line gives it.
   static void SelectPreset(int Line) {
     Hotkeys().PresetList->select(Line);
@@ -630,8 +659,8 @@ class HotkeyOptionsTest : public OptionsTest {
   }
   // A click, in the pick state, on an object of an open container.
   void PickFromContainer(const TObjectInstance& Object) {
-    TContainerView* View = TContainerViewManager::getInstance()->OpenView(
-        9, TObjectInstance(w::Backpack, 0), "bag", false, true, false, 8, 0, 0);
+    TContainerView* View = TContainerViewManager::getInstance()->OpenView(9, TObjectInstance(w::Backpack, 0), "bag",
+                                                                          false, true, false, 8, 0, 0);
     View->InsertObject(0, Object);
     Bag.reset(CreateContainerWindow(9));
     Bag->setSize(176, 300);
@@ -652,9 +681,13 @@ TEST_F(HotkeyOptionsTest, LinesNameTheKeyAndTheTextOrTheObjectsUseInItsColour) {
       {11, THotkey("hello", true, 0, 0), "F12: hello", {255, 255, 255}},
       {12, THotkey("", false, w::GoldCoin, HOTKEY_EQUIP), "Shift+F1: (equip object)", {192, 192, 0}},
       {23, THotkey("", false, w::Rope, HOTKEY_USE_ON_TARGET), "Shift+F12: (use object on target)", {255, 176, 176}},
-      {24, THotkey("", false, w::Rope, HOTKEY_USE_ON_YOURSELF), "Control+F1: (use object on yourself)",
+      {24,
+       THotkey("", false, w::Rope, HOTKEY_USE_ON_YOURSELF),
+       "Control+F1: (use object on yourself)",
        {176, 255, 176}},
-      {35, THotkey("", false, w::Rope, HOTKEY_USE_WITH_CROSSHAIRS), "Control+F12: (use object with crosshairs)",
+      {35,
+       THotkey("", false, w::Rope, HOTKEY_USE_WITH_CROSSHAIRS),
+       "Control+F12: (use object with crosshairs)",
        {200, 125, 125}},
       {5, THotkey("", false, w::Rope, 7), "F6: (use object with crosshairs)", {200, 125, 125}},
       {6, THotkey("", false, w::GoldCoin, HOTKEY_USE_ON_TARGET), "F7: (use object)", {176, 176, 255}},

@@ -1,9 +1,9 @@
 #include "dialogs/DialogsPrey.h"
 
-#include "gui/DialogStack.h"
 #include "dialogs/Dialogs.h"
 #include "dialogs/DialogsImbuing.h"
 #include "gui/ActionState.h"
+#include "gui/DialogStack.h"
 #include "gui/DialogsGeneric.h"
 #include "gui/ScreenHooks.h"
 #include "protocol/Commands.h"
@@ -29,8 +29,8 @@ TWidget* AddChild(CGUIComposite* Owner, TWidget* Widget) {
 }
 
 CGUITextRectangle* PaneText(CGUIComposite* Owner, int X, int Y, int Width, int Height, int Alignment = CENTER_ALIGN) {
-  return AddChild(Owner, new CGUITextRectangle(4, 192, 192, 192, Alignment, "", Alignment == CENTER_ALIGN, X, Y, Width,
-                                               Height));
+  return AddChild(
+      Owner, new CGUITextRectangle(4, 192, 192, 192, Alignment, "", Alignment == CENTER_ALIGN, X, Y, Width, Height));
 }
 
 CGUITextButton* PaneButton(CGUIComposite* Owner, const char* Caption, int Y, int EventID, const char* Tooltip) {
@@ -38,7 +38,8 @@ CGUITextButton* PaneButton(CGUIComposite* Owner, const char* Caption, int Y, int
 }
 
 CGUIBorderedTextRectangle* ValueBox(CGUIComposite* Owner, int X, int Y, int Width, int Height) {
-  return AddChild(Owner, new CGUIBorderedTextRectangle(TTextStyle{4, 192, 192, 192, CENTER_ALIGN}, "", X, Y, Width, Height));
+  return AddChild(Owner,
+                  new CGUIBorderedTextRectangle(TTextStyle{4, 192, 192, 192, CENTER_ALIGN}, "", X, Y, Width, Height));
 }
 
 std::string Money(int64_t Amount) { return FormatNumber(false, Amount); }
@@ -72,8 +73,8 @@ std::string GetPreyTooltip(const TPreyData* Slot) {
   if (Slot == nullptr) return "";
   const std::string Value = std::to_string(Slot->getBonusValue());
   std::string Text = "Monster: " + Slot->getMonster().Name + "\nDuration: " + FormatPreyTime(Slot->getTimeLeft()) +
-                     "\nValue: " + std::to_string(Slot->getBonusGrade()) + "/10\nType: " +
-                     GetPreyBonusName(Slot->getBonusType()) + "\n";
+                     "\nValue: " + std::to_string(Slot->getBonusGrade()) +
+                     "/10\nType: " + GetPreyBonusName(Slot->getBonusType()) + "\n";
   switch (Slot->getBonusType()) {
     case 0: Text += "You deal +" + Value + "% extra damage against your prey monster."; break;
     case 1: Text += "You take +" + Value + "% less damage from your prey monster."; break;
@@ -105,14 +106,15 @@ void RequestListReroll(int Slot) {
     const auto Slots = TPreyStorage::getInstance()->getSlots();
     ORVEK_CHECK2(Slot >= 0 && Slot < static_cast<int>(Slots.size()), Slot, static_cast<int>(Slots.size()));
     if (Slots[static_cast<size_t>(Slot)]->getFreeRerollTime() == 0) {
-      ReplaceModalDialog(OpenYesNoDialog("Prey", "Are you sure you want to use the Free List Reroll?", &Handler, 0, -1));
+      ReplaceModalDialog(
+          OpenYesNoDialog("Prey", "Are you sure you want to use the Free List Reroll?", &Handler, 0, -1));
       return;
     }
     const uint32_t Price = ListRerollPrice();
     const int64_t Total = GetShownMoney();
     if (Total < static_cast<int64_t>(Price)) {
-      const std::string Text = "You only have " + Money(Total) + " gold left. To buy a List Reroll, you need " +
-                               Money(Price) + " gold.";
+      const std::string Text =
+          "You only have " + Money(Total) + " gold left. To buy a List Reroll, you need " + Money(Price) + " gold.";
       ReplaceModalDialog(OpenMessageBoxWithEvent("Prey", Text.c_str(), &Handler, -1));
     } else {
       const std::string Text = "Do you want to spend " + Money(Price) + " gold for a List Reroll ?";
@@ -132,11 +134,11 @@ void RequestBonusReroll(int Slot) {
           "Prey", "There are no Bonus Rerolls left.\nGo to the Store to purchase more Bonus Rerolls!", &Handler, -1));
     } else if (Count == 1) {
       ReplaceModalDialog(OpenYesNoDialog(
-          "Prey", "Are you sure you want to use your last Bonus Reroll?\nGo to the Store to purchase more Bonus Rerolls!",
+          "Prey",
+          "Are you sure you want to use your last Bonus Reroll?\nGo to the Store to purchase more Bonus Rerolls!",
           &Handler, 1, -1));
     } else {
-      const std::string Text =
-          "Are you sure you want to use one of your remaining " + Money(Count) + " Bonus Rerolls?";
+      const std::string Text = "Are you sure you want to use one of your remaining " + Money(Count) + " Bonus Rerolls?";
       ReplaceModalDialog(OpenYesNoDialog("Prey", Text.c_str(), &Handler, 1, -1));
     }
   }
@@ -335,7 +337,8 @@ CActivePreyButtonPane::CActivePreyButtonPane(uint8_t Slot, int PaneHeight) : CRe
     m_BonusReroll = PaneButton(
         this, "Bonus Reroll", 2, 1,
         "Click here to get a bonus with a higher value.\nThe bonus for your prey will be selected randomly from one of "
-        "the following:\nDamage boost, damage reduction, bonus XP, improved loot.\nYour prey will be active for 2 hours "
+        "the following:\nDamage boost, damage reduction, bonus XP, improved loot.\nYour prey will be active for 2 "
+        "hours "
         "hunting time again.\nYour prey monster will stay the same.");
     m_ListReroll = PaneButton(this, "List Reroll", 68, 0,
                               "If you like to select another prey monster, click here to get a new list to choose "
@@ -517,8 +520,9 @@ void CPreyDialog::updateValues() {
     m_PriceBox->Text->setText((Money(ListRerollPrice()) + " gold").c_str(), false);
     m_BonusRerollsBox->Text->setText(Money(Prey->getBonusRerolls()).c_str(), false);
     m_BalanceBox->Text->setText((Money(GetShownMoney()) + " gold").c_str(), false);
-    m_BalanceBox->setTooltip(FormatMoneyText(static_cast<int64_t>(std::min<uint64_t>(PlayerData.Gold, INT64_MAX)),
-                                             static_cast<int64_t>(std::min<uint64_t>(PlayerData.BankBalance, INT64_MAX))));
+    m_BalanceBox->setTooltip(
+        FormatMoneyText(static_cast<int64_t>(std::min<uint64_t>(PlayerData.Gold, INT64_MAX)),
+                        static_cast<int64_t>(std::min<uint64_t>(PlayerData.BankBalance, INT64_MAX))));
   }
   ORVEK_CATCH0()
 }

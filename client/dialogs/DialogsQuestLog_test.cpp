@@ -32,20 +32,21 @@ class QuestLogTest : public GameDialogFixture {
 };
 
 const GameDialogFixture::TFrameRow LOG_ROW = {
-    "Quest Log", {{"Show", GameDialogFixture::CONTENT, 1}, {"Close", GameDialogFixture::CONTENT, 2}, {}, {}},
-    {nullptr, GameDialogFixture::NONE, 0}, {nullptr, GameDialogFixture::CONTENT, 2}};
-const GameDialogFixture::TFrameRow LINE_ROW = {
-    "Quest Line", {{"Back", GameDialogFixture::CONTENT, 1}, {}, {}, {}},
-    {nullptr, GameDialogFixture::NONE, 0}, {nullptr, GameDialogFixture::FRAME, 2}};
+    "Quest Log",
+    {{"Show", GameDialogFixture::CONTENT, 1}, {"Close", GameDialogFixture::CONTENT, 2}, {}, {}},
+    {nullptr, GameDialogFixture::NONE, 0},
+    {nullptr, GameDialogFixture::CONTENT, 2}};
+const GameDialogFixture::TFrameRow LINE_ROW = {"Quest Line",
+                                               {{"Back", GameDialogFixture::CONTENT, 1}, {}, {}, {}},
+                                               {nullptr, GameDialogFixture::NONE, 0},
+                                               {nullptr, GameDialogFixture::FRAME, 2}};
 
 TEST_F(QuestLogTest, TheQuestLinesWithTheirStateAndTheLineToSelect) {
   const std::string Long(49, 'L');
   AddQuestLine(5, "The Rat Plague", false);
   AddQuestLine(9, Long.c_str(), true);
   AddQuestLine(2, "Ferry Tickets", true);
-  const struct {
-    int Selected, Shown;
-  } Cases[] = {{1, 1}, {-1, -1}, {3, -1}, {99, -1}};
+  const struct { int Selected, Shown; } Cases[] = {{1, 1}, {-1, -1}, {3, -1}, {99, -1}};
   for (const auto& Case : Cases) {
     SCOPED_TRACE(Case.Selected);
     ExpectFrame(Open({MSG_QUEST_LOG_DIALOG, Case.Selected, 0}), LOG_ROW);

@@ -153,7 +153,8 @@ CReportStep2Dialog::CReportStep2Dialog(TReport* _Report) : Report(_Report) {
     const TTextStyle& LabelStyle = SkinProperties.LabelText;
     if (IsStatement) {
       AddLabel(this, "Statement:", Next(LABEL_HEIGHT), LabelStyle);
-      Statement = AddArea(this, 255, true, Report->Data != nullptr ? Report->Data->Text : "", Next(AreaHeight), AreaHeight);
+      Statement =
+          AddArea(this, 255, true, Report->Data != nullptr ? Report->Data->Text : "", Next(AreaHeight), AreaHeight);
       Statement->setFocusGroup(&FocusGroup);
     }
     if (HasTranslation) {
@@ -233,9 +234,9 @@ CReportStep3Dialog::CReportStep3Dialog(TReport* _Report) : Report(_Report) {
     const TSize& Size = SkinProperties.ReportStep3Dialog.Size;
     setSize(Size.width, Size.height);
     const int Kind = Report->getKind();
-    const char* What = Kind == TReport::NAME_REPORT ? "character name"
+    const char* What = Kind == TReport::NAME_REPORT        ? "character name"
                        : Kind == TReport::STATEMENT_REPORT ? "statement"
-                                                             : "bot/macro";
+                                                           : "bot/macro";
     char Title[400];
     char Kinds[200];
     CopyText(Kinds, What, sizeof Kinds);

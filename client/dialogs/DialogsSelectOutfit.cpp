@@ -165,7 +165,8 @@ void CSelectOutfitDialog::handleEvent(int EventID) {
     }
     switch (EventID) {
       case 1:
-        SendSetOutfit(m_OutfitTypes[size_t(m_SelectedOutfit)], m_Colors, m_AddOns, m_MountTypes[size_t(m_SelectedMount)]);
+        SendSetOutfit(m_OutfitTypes[size_t(m_SelectedOutfit)], m_Colors, m_AddOns,
+                      m_MountTypes[size_t(m_SelectedMount)]);
         SetActionState(ACTIONSTATE_NONE);
         break;
       case 2: SetActionState(ACTIONSTATE_NONE); break;

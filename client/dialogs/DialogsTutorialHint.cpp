@@ -7,15 +7,15 @@
 
 #include "chat/Talk.h"
 #include "dialogs/Dialogs.h"
-#include "protocol/TalkModes.h"
 #include "gui/ActionState.h"
 #include "gui/Help.h"
 #include "protocol/HttpDownload.h"
 #include "protocol/MessagePayloads.h"
 #include "protocol/MessageQueue.h"
-#include "support/Preferences.h"
+#include "protocol/TalkModes.h"
 #include "support/InstallSettings.h"
 #include "support/MyException.h"
+#include "support/Preferences.h"
 #include "support/Utils.h"
 
 namespace {
@@ -49,7 +49,8 @@ CTutorialHintMenuDialog::CTutorialHintMenuDialog(int Selected) {
   ORVEK_TRY {
     const TSize& Size = SkinProperties.TutorialHintMenuDialog.Size;
     setSize(Size.width, Size.height);
-    auto* Text = new CGUITextRectangle(SkinProperties.MessageText, "Previous tutorial hints:", false, 0, 0, Size.width, 14);
+    auto* Text =
+        new CGUITextRectangle(SkinProperties.MessageText, "Previous tutorial hints:", false, 0, 0, Size.width, 14);
     addChildLast(Text);
     setChildGeometry(Text, 0, 0, 0, 14);
     Hints = new CGUIListbox(nullptr, 0, this, 1);
@@ -141,8 +142,7 @@ void CTutorialHintDialog::handleEvent(int EventID) {
 // The survey invitation.
 
 std::string SurveyInvitationText(const TSurveyInvitationData& Invitation) {
-  return Invitation.Text +
-         "\n\nIf you want to take the survey later, you can access it via your account page until " +
+  return Invitation.Text + "\n\nIf you want to take the survey later, you can access it via your account page until " +
          FormatEndDate(Invitation.EndDate) + ".\n\nDo you want to take this survey right now?";
 }
 
@@ -158,7 +158,8 @@ CSurveyInvitationDialog::CSurveyInvitationDialog(const TSurveyInvitationData& In
     const TSize& Limit = SkinProperties.SurveyInvitationDialog.Size;
     const std::string Text = SurveyInvitationText(Invitation);
     auto* Wrapped = new CGUIWrappingTextRectangle(Text.c_str(), SkinProperties.MessageText, Limit.width, Limit.height);
-    setSize(std::max(1, std::min(Wrapped->getWidth(), Limit.width)), std::max(1, std::min(Wrapped->getHeight(), Limit.height)));
+    setSize(std::max(1, std::min(Wrapped->getWidth(), Limit.width)),
+            std::max(1, std::min(Wrapped->getHeight(), Limit.height)));
     addChildLast(Wrapped);
   }
   ORVEK_CATCH0()

@@ -6,10 +6,10 @@
 #include "gui/ActionState.h"
 #include "protocol/Connection.h"
 #include "protocol/LoginPackets.h"
-#include "protocol/Network.h"
-#include "support/Paths.h"
 #include "protocol/MessageQueue.h"
+#include "protocol/Network.h"
 #include "support/MyException.h"
+#include "support/Paths.h"
 #include "support/Utils.h"
 
 CWaitDialog::CWaitDialog(const char* Text, bool _CloseOnMessage, bool _ClearQueueOnAbort)
@@ -88,8 +88,8 @@ CLoginQueueWaitDialog::~CLoginQueueWaitDialog() = default;
 
 void CLoginQueueWaitDialog::layout(int TextHeight) {
   const int Font = CountdownLabel->TextStyle.FontNumber;
-  const int Width = std::max({Progress->getMinimumWidth(), Text->getWidth(),
-                              GetTextWidth(Font, CountdownText) + GetTextWidth(Font, "8888")});
+  const int Width = std::max(
+      {Progress->getMinimumWidth(), Text->getWidth(), GetTextWidth(Font, CountdownText) + GetTextWidth(Font, "8888")});
   const int Spacing = SkinProperties.WaitDialog.ProgressBarSpacing;
   const int BarTop = TextHeight + Spacing;
   const int BarHeight = Progress->getMinimumHeight();

@@ -13,13 +13,13 @@
 #include <vector>
 
 #include "dialogs/DialogFixture.h"
-#include "gui/DialogStack.h"
 #include "dialogs/ServerModalDialog.h"
 #include "dialogs/YesNoDialog.h"
+#include "graphics/Graphics.h"
 #include "gui/ActionState.h"
 #include "gui/DialogElements.h"
+#include "gui/DialogStack.h"
 #include "gui/DialogsGeneric.h"
-#include "graphics/Graphics.h"
 #include "protocol/CommandCapture.h"
 #include "protocol/MessagePayloads.h"
 #include "protocol/MessageQueue.h"
@@ -90,24 +90,62 @@ TEST_F(DialogsTest, EveryBuiltOpenerSetsItsCaptionContentAndSlots) {
       "recommend you do not start it\nunless your character is safely located in a secure\narea such as a "
       "protection zone.Would you like to continue?";
   const TOpenerCase Cases[] = {
-      {"message box", {MSG_MESSAGE_BOX, MessageWord("Sorry"), MessageText("Wrong password.")}, "Sorry", "wrap",
-       {{"Ok", FRAME, 1}, {nullptr, NONE, 0}, {nullptr, NONE, 0}, {nullptr, NONE, 0}}, {"", FRAME, 1}, {"", FRAME, 2}},
-      {"formatted box", {MSG_FORMATTED_MESSAGE_BOX, MessageWord("Info"), MessageText("<b>Hello</b> world")},
-       "Info", "format", {{"Ok", FRAME, 1}, {nullptr, NONE, 0}, {nullptr, NONE, 0}, {nullptr, NONE, 0}},
-       {"", FRAME, 1}, {"", FRAME, 2}},
-      {"leave game", {MSG_CONFIRM_LEAVE_GAME, 0, 0}, "Warning", "yesno",
-       {{"Yes", ROOT, 506}, {"No", ROOT, 2}, {nullptr, NONE, 0}, {nullptr, NONE, 0}}, {"", ROOT, 506}, {"", ROOT, 2}},
-      {"link copy", {MSG_LINK_COPY_WARNING, 0, 0}, "Link Copy Warning", "yesno",
-       {{"Yes", ROOT, 33}, {"No", ROOT, 2}, {nullptr, NONE, 0}, {nullptr, NONE, 0}}, {"", ROOT, 33}, {"", ROOT, 2}},
-      {"account data", {MSG_ACCOUNT_DATA_WARNING, 0, 0}, "Account Data Warning", "wrap",
-       {{"Ok", FRAME, 1}, {nullptr, NONE, 0}, {nullptr, NONE, 0}, {nullptr, NONE, 0}}, {"", FRAME, 1}, {"", FRAME, 2}},
-      {"message of the day", {MSG_MESSAGE_OF_THE_DAY, 0, 0}, "Message of the Day", "wrap",
-       {{"Ok", FRAME, 1}, {nullptr, NONE, 0}, {nullptr, NONE, 0}, {nullptr, NONE, 0}}, {"", FRAME, 1}, {"", FRAME, 2}},
-      {"death", {MSG_DEATH_DIALOG, 1, 40}, "You are dead", "yesno",
-       {{"Ok", ROOT, 510}, {"Cancel", ROOT, 506}, {"Store", ROOT, 920}, {nullptr, NONE, 0}}, {"", ROOT, 510},
+      {"message box",
+       {MSG_MESSAGE_BOX, MessageWord("Sorry"), MessageText("Wrong password.")},
+       "Sorry",
+       "wrap",
+       {{"Ok", FRAME, 1}, {nullptr, NONE, 0}, {nullptr, NONE, 0}, {nullptr, NONE, 0}},
+       {"", FRAME, 1},
+       {"", FRAME, 2}},
+      {"formatted box",
+       {MSG_FORMATTED_MESSAGE_BOX, MessageWord("Info"), MessageText("<b>Hello</b> world")},
+       "Info",
+       "format",
+       {{"Ok", FRAME, 1}, {nullptr, NONE, 0}, {nullptr, NONE, 0}, {nullptr, NONE, 0}},
+       {"", FRAME, 1},
+       {"", FRAME, 2}},
+      {"leave game",
+       {MSG_CONFIRM_LEAVE_GAME, 0, 0},
+       "Warning",
+       "yesno",
+       {{"Yes", ROOT, 506}, {"No", ROOT, 2}, {nullptr, NONE, 0}, {nullptr, NONE, 0}},
+       {"", ROOT, 506},
+       {"", ROOT, 2}},
+      {"link copy",
+       {MSG_LINK_COPY_WARNING, 0, 0},
+       "Link Copy Warning",
+       "yesno",
+       {{"Yes", ROOT, 33}, {"No", ROOT, 2}, {nullptr, NONE, 0}, {nullptr, NONE, 0}},
+       {"", ROOT, 33},
+       {"", ROOT, 2}},
+      {"account data",
+       {MSG_ACCOUNT_DATA_WARNING, 0, 0},
+       "Account Data Warning",
+       "wrap",
+       {{"Ok", FRAME, 1}, {nullptr, NONE, 0}, {nullptr, NONE, 0}, {nullptr, NONE, 0}},
+       {"", FRAME, 1},
+       {"", FRAME, 2}},
+      {"message of the day",
+       {MSG_MESSAGE_OF_THE_DAY, 0, 0},
+       "Message of the Day",
+       "wrap",
+       {{"Ok", FRAME, 1}, {nullptr, NONE, 0}, {nullptr, NONE, 0}, {nullptr, NONE, 0}},
+       {"", FRAME, 1},
+       {"", FRAME, 2}},
+      {"death",
+       {MSG_DEATH_DIALOG, 1, 40},
+       "You are dead",
+       "yesno",
+       {{"Ok", ROOT, 510}, {"Cancel", ROOT, 506}, {"Store", ROOT, 920}, {nullptr, NONE, 0}},
+       {"", ROOT, 510},
        {"", ROOT, 506}},
-      {"export", {MSG_EXPORT_DATA_DIALOG, 0, 0}, "Export Data", "yesno",
-       {{"Yes", ROOT, 409}, {"No", ROOT, 2}, {nullptr, NONE, 0}, {nullptr, NONE, 0}}, {"", ROOT, 409}, {"", ROOT, 2}},
+      {"export",
+       {MSG_EXPORT_DATA_DIALOG, 0, 0},
+       "Export Data",
+       "yesno",
+       {{"Yes", ROOT, 409}, {"No", ROOT, 2}, {nullptr, NONE, 0}, {nullptr, NONE, 0}},
+       {"", ROOT, 409},
+       {"", ROOT, 2}},
   };
   for (const TOpenerCase& Case : Cases) {
     SCOPED_TRACE(Case.Name);
@@ -118,9 +156,15 @@ TEST_F(DialogsTest, EveryBuiltOpenerSetsItsCaptionContentAndSlots) {
     EXPECT_EQ(GetActionState(), ACTIONSTATE_MODAL_DIALOG);
     EXPECT_STREQ(Dialog->Caption, Case.Caption);
     const std::string Class = Case.ContentClass;
-    if (Class == "wrap") { EXPECT_NE(dynamic_cast<CGUIWrappingTextRectangle*>(Dialog->Dialog), nullptr); }
-    if (Class == "format") { EXPECT_NE(dynamic_cast<CGUIFormatTextRectangle*>(Dialog->Dialog), nullptr); }
-    if (Class == "yesno") { EXPECT_NE(dynamic_cast<CYesNoDialog*>(Dialog->Dialog), nullptr); }
+    if (Class == "wrap") {
+      EXPECT_NE(dynamic_cast<CGUIWrappingTextRectangle*>(Dialog->Dialog), nullptr);
+    }
+    if (Class == "format") {
+      EXPECT_NE(dynamic_cast<CGUIFormatTextRectangle*>(Dialog->Dialog), nullptr);
+    }
+    if (Class == "yesno") {
+      EXPECT_NE(dynamic_cast<CYesNoDialog*>(Dialog->Dialog), nullptr);
+    }
     CGUITextButton* Buttons[4] = {Dialog->OkButton, Dialog->CancelButton, Dialog->ThirdButton, Dialog->FourthButton};
     for (int i = 0; i < 4; ++i) {
       const TSlot& Slot = Case.Slots[i];
@@ -445,7 +489,8 @@ TEST_F(ServerDialogTest, EachWayOfAnsweringSendsOneAnswer) {
          F->Dialog->handleEvent(4000);
        },
        13, 21},
-      {"a fifth button's event cannot be chosen", 6, 0, [](CGUIModalDialog* F) { F->Dialog->handleEvent(5000); }, 255, 255},
+      {"a fifth button's event cannot be chosen", 6, 0, [](CGUIModalDialog* F) { F->Dialog->handleEvent(5000); }, 255,
+       255},
       {"a third button the record lacks", 2, 0, [](CGUIModalDialog* F) { F->Dialog->handleEvent(3000); }, 255, 255},
   };
   for (const auto& Case : Cases) {

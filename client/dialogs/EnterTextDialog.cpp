@@ -38,8 +38,7 @@ CGUIComposite* BuildContent(const char* Message, const TTextStyle& Style, const 
 
 }  // namespace
 
-CEnterTextDialog::CEnterTextDialog(const char* Caption, const char* Message, const TTextStyle& Style,
-                                   const char* Label)
+CEnterTextDialog::CEnterTextDialog(const char* Caption, const char* Message, const TTextStyle& Style, const char* Label)
     : CGUIModalDialog(Caption, BuildContent(Message, Style, Label)) {
   ORVEK_TRY {
     Edit = static_cast<CGUIEdit*>(Dialog->getLastChild());

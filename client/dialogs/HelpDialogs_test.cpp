@@ -35,8 +35,8 @@
 #include "shell/MessagePump.h"
 #include "shell/Modules.h"
 #include "shell/ShellFixture.h"
-#include "support/ErrorReports.h"
 #include "shell/Status.h"
+#include "support/ErrorReports.h"
 #include "support/InstallSettings.h"
 #include "tools/game/ClientCommands.h"
 #include "tools/game/ReportCommands.h"
@@ -117,47 +117,93 @@ TEST_F(HelpDialogsTest, TheOpenerRows) {
     TSlot Slots[4];  // OK, Cancel, third, fourth
     ETarget Enter;
   } Cases[] = {
-      {"exit", [] { return CMessageQueue::TMessageData{MSG_EXIT_DIALOG, 0, 0}; }, "Warning",
-       {{"Logout", ROOT, 506}, {"Cancel", ROOT, 2}, {"Exit", ROOT, 7}, {nullptr, NONE, 0}}, ROOT},
-      {"bug report", [] { return CMessageQueue::TMessageData{MSG_BUG_REPORT_DIALOG, 0, 0}; }, "Reporting",
-       {{"Send", CONTENT, 1}, {"Cancel", FRAME, 2}, {nullptr, NONE, 0}, {nullptr, NONE, 0}}, NONE},
-      {"help", [] { return CMessageQueue::TMessageData{MSG_HELP_MENU, 0, 0}; }, "Help",
-       {{"Ok", FRAME, 1}, {nullptr, NONE, 0}, {nullptr, NONE, 0}, {nullptr, NONE, 0}}, FRAME},
-      {"hints", [] { return CMessageQueue::TMessageData{MSG_TUTORIAL_HINTS_MENU, -1, 0}; }, "Tutorial Hints",
-       {{"Ok", CONTENT, 1}, {"Cancel", FRAME, 2}, {nullptr, NONE, 0}, {nullptr, NONE, 0}}, CONTENT},
-      {"export", [] { return CMessageQueue::TMessageData{MSG_EXPORT_SUCCESSFUL, 0, 0}; }, "Export successful",
-       {{"Ok", FRAME, 1}, {nullptr, NONE, 0}, {nullptr, NONE, 0}, {nullptr, NONE, 0}}, FRAME},
-      {"download", [] { return CMessageQueue::TMessageData{MSG_DOWNLOAD_DIALOG, 3, 0}; }, "Updating ... Please wait",
-       {{"Abort", CONTENT, 2}, {nullptr, NONE, 0}, {nullptr, NONE, 0}, {nullptr, NONE, 0}}, CONTENT},
-      {"error report", [] { return CMessageQueue::TMessageData{MSG_ERROR_REPORT_DIALOG, 0, 0}; }, "Error Report",
-       {{"Send", CONTENT, 1}, {"Cancel", CONTENT, 2}, {nullptr, NONE, 0}, {nullptr, NONE, 0}}, CONTENT},
-      {"hint", [] { return CMessageQueue::TMessageData{MSG_TUTORIAL_HINT, 1, 0}; }, "Tutorial Hint",
-       {{nullptr, NONE, 0}, {"Close", CONTENT, 2}, {nullptr, NONE, 0}, {nullptr, NONE, 0}}, NONE},
+      {"exit",
+       [] {
+         return CMessageQueue::TMessageData{MSG_EXIT_DIALOG, 0, 0};
+       },
+       "Warning",
+       {{"Logout", ROOT, 506}, {"Cancel", ROOT, 2}, {"Exit", ROOT, 7}, {nullptr, NONE, 0}},
+       ROOT},
+      {"bug report",
+       [] {
+         return CMessageQueue::TMessageData{MSG_BUG_REPORT_DIALOG, 0, 0};
+       },
+       "Reporting",
+       {{"Send", CONTENT, 1}, {"Cancel", FRAME, 2}, {nullptr, NONE, 0}, {nullptr, NONE, 0}},
+       NONE},
+      {"help",
+       [] {
+         return CMessageQueue::TMessageData{MSG_HELP_MENU, 0, 0};
+       },
+       "Help",
+       {{"Ok", FRAME, 1}, {nullptr, NONE, 0}, {nullptr, NONE, 0}, {nullptr, NONE, 0}},
+       FRAME},
+      {"hints",
+       [] {
+         return CMessageQueue::TMessageData{MSG_TUTORIAL_HINTS_MENU, -1, 0};
+       },
+       "Tutorial Hints",
+       {{"Ok", CONTENT, 1}, {"Cancel", FRAME, 2}, {nullptr, NONE, 0}, {nullptr, NONE, 0}},
+       CONTENT},
+      {"export",
+       [] {
+         return CMessageQueue::TMessageData{MSG_EXPORT_SUCCESSFUL, 0, 0};
+       },
+       "Export successful",
+       {{"Ok", FRAME, 1}, {nullptr, NONE, 0}, {nullptr, NONE, 0}, {nullptr, NONE, 0}},
+       FRAME},
+      {"download",
+       [] {
+         return CMessageQueue::TMessageData{MSG_DOWNLOAD_DIALOG, 3, 0};
+       },
+       "Updating ... Please wait",
+       {{"Abort", CONTENT, 2}, {nullptr, NONE, 0}, {nullptr, NONE, 0}, {nullptr, NONE, 0}},
+       CONTENT},
+      {"error report",
+       [] {
+         return CMessageQueue::TMessageData{MSG_ERROR_REPORT_DIALOG, 0, 0};
+       },
+       "Error Report",
+       {{"Send", CONTENT, 1}, {"Cancel", CONTENT, 2}, {nullptr, NONE, 0}, {nullptr, NONE, 0}},
+       CONTENT},
+      {"hint",
+       [] {
+         return CMessageQueue::TMessageData{MSG_TUTORIAL_HINT, 1, 0};
+       },
+       "Tutorial Hint",
+       {{nullptr, NONE, 0}, {"Close", CONTENT, 2}, {nullptr, NONE, 0}, {nullptr, NONE, 0}},
+       NONE},
       {"survey, state 0",
        [] {
          Settings.Survey.State = SURVEY_NOT_ANSWERED;
          return CMessageQueue::TMessageData{MSG_SURVEY_INVITATION_DIALOG, MessageWord(Invitation()), 0};
        },
        "Survey Invitation",
-       {{"No", CONTENT, 13}, {"Ask later", CONTENT, 1000}, {"Yes", CONTENT, 12, 23}, {nullptr, NONE, 0}}, CONTENT},
+       {{"No", CONTENT, 13}, {"Ask later", CONTENT, 1000}, {"Yes", CONTENT, 12, 23}, {nullptr, NONE, 0}},
+       CONTENT},
       {"survey, state 1",
        [] {
          Settings.Survey.State = SURVEY_ASK_LATER;
          return CMessageQueue::TMessageData{MSG_SURVEY_INVITATION_DIALOG, MessageWord(Invitation()), 0};
        },
        "Survey Invitation",
-       {{"Yes", CONTENT, 12, 23}, {"No", CONTENT, 13}, {nullptr, NONE, 0}, {nullptr, NONE, 0}}, CONTENT},
+       {{"Yes", CONTENT, 12, 23}, {"No", CONTENT, 13}, {nullptr, NONE, 0}, {nullptr, NONE, 0}},
+       CONTENT},
       {"survey, state 2",
        [] {
          Settings.Survey.State = SURVEY_ANSWERED;
          return CMessageQueue::TMessageData{MSG_SURVEY_INVITATION_DIALOG, MessageWord(Invitation()), 0};
        },
        "Survey Invitation",
-       {{"Yes", CONTENT, 12, 23}, {"No", CONTENT, 13}, {nullptr, NONE, 0}, {nullptr, NONE, 0}}, CONTENT},
+       {{"Yes", CONTENT, 12, 23}, {"No", CONTENT, 13}, {nullptr, NONE, 0}, {nullptr, NONE, 0}},
+       CONTENT},
       {"report",
-       [] { return CMessageQueue::TMessageData{MSG_REPORT_DIALOG, 0, MessageWord(new TReportData("Bob", false))}; },
+       [] {
+         return CMessageQueue::TMessageData{MSG_REPORT_DIALOG, 0, MessageWord(new TReportData("Bob", false))};
+       },
        "Report Name",
-       {{"Next", CONTENT, 405}, {"Cancel", CONTENT, 2}, {nullptr, NONE, 0}, {nullptr, NONE, 0}}, NONE},
+       {{"Next", CONTENT, 405}, {"Cancel", CONTENT, 2}, {nullptr, NONE, 0}, {nullptr, NONE, 0}},
+       NONE},
   };
   for (const auto& Case : Cases) {
     SCOPED_TRACE(Case.Name);
@@ -189,9 +235,9 @@ TEST_F(HelpDialogsTest, ExitKeys) {
     int Key;
     std::vector<int> Logout, Exit;
     bool Ends;
-  } Cases[] = {{13, {506}, {}, true}, {'L', {506}, {}, true}, {'l', {506}, {}, true}, {'E', {}, {7}, false},
-               {'e', {}, {7}, false}, {27, {}, {}, true},    {'C', {}, {}, true},    {'c', {}, {}, true},
-               {'x', {}, {}, false}};
+  } Cases[] = {{13, {506}, {}, true}, {'L', {506}, {}, true}, {'l', {506}, {}, true},
+               {'E', {}, {7}, false}, {'e', {}, {7}, false},  {27, {}, {}, true},
+               {'C', {}, {}, true},   {'c', {}, {}, true},    {'x', {}, {}, false}};
   for (const auto& Case : Cases) {
     SCOPED_TRACE(Case.Key);
     Logout.Events.clear();

@@ -4,13 +4,12 @@
 // box stacked and popped from its own button, new data and a changed
 // balance under an open dialog, new data from the packet dispatch under an
 // open confirmation, and the store button.
-#include "dialogs/DialogsImbuing.h"
-
 #include <gmock/gmock.h>
 
 #include <cstring>
 
 #include "dialogs/DialogFixture.h"
+#include "dialogs/DialogsImbuing.h"
 #include "platform/sys/Clock.h"
 #include "protocol/Network.h"
 #include "shell/Control.h"
@@ -59,7 +58,9 @@ class ImbuingDialogTest : public GameDialogFixture {
     TDialogAccess::Open(MSG_IMBUING_DIALOG);
     return Content<CImbueDialog>();
   }
-  static CImbueDetails* Details() { return Content<CImbueDialog>() != nullptr ? Content<CImbueDialog>()->m_Details : nullptr; }
+  static CImbueDetails* Details() {
+    return Content<CImbueDialog>() != nullptr ? Content<CImbueDialog>()->m_Details : nullptr;
+  }
   static std::vector<std::string> Lines(CGUIListbox* List) {
     std::vector<std::string> Out;
     for (int i = 0; i < List->Lines; ++i) Out.push_back(List->getLineText(i));
@@ -158,7 +159,7 @@ TEST_F(ImbuingDialogTest, TheImbuePageFollowsMoneyIngredientsPremiumAndChance) {
   struct TCase {
     const char* Name;
     uint64_t Money;
-    uint32_t Vials;      // owned; 5 needed
+    uint32_t Vials;  // owned; 5 needed
     bool PremiumOnly;
     int64_t PremiumEnd;  // 0: none
     uint8_t Rate;

@@ -41,16 +41,16 @@ std::string NewInstallerName() {
   unsigned char Random[8];
   if (!platform::sys::FillWithEntropy(Random, sizeof(Random))) return std::string();
   char Name[64];
-  std::snprintf(Name, sizeof(Name), "Orvek_Setup_%02x%02x-%02x%02x-%02x%02x-%02x%02x", Random[0], Random[1],
-                Random[2], Random[3], Random[4], Random[5], Random[6], Random[7]);
+  std::snprintf(Name, sizeof(Name), "Orvek_Setup_%02x%02x-%02x%02x-%02x%02x-%02x%02x", Random[0], Random[1], Random[2],
+                Random[3], Random[4], Random[5], Random[6], Random[7]);
   return Name;
 }
 
 std::vector<unsigned char> DecodeBase64(const std::string& Text) {
   if (Text.empty() || Text.size() % 4 != 0) return {};
   std::vector<unsigned char> Out(Text.size() / 4 * 3);
-  const int Length = EVP_DecodeBlock(Out.data(), reinterpret_cast<const unsigned char*>(Text.data()),
-                                     static_cast<int>(Text.size()));
+  const int Length =
+      EVP_DecodeBlock(Out.data(), reinterpret_cast<const unsigned char*>(Text.data()), static_cast<int>(Text.size()));
   if (Length < 0) return {};
   size_t Padding = 0;
   for (size_t I = Text.size(); I > 0 && Text[I - 1] == '='; --I) ++Padding;
@@ -82,8 +82,7 @@ void SetDownloadProgressCallback(TDownloadProgressFunction Function) {
   ProgressFunction = std::move(Function);
 }
 
-bool VerifyInstallerSignature(const std::string& Path, const std::string& Signature,
-                              const std::string& PublisherKey) {
+bool VerifyInstallerSignature(const std::string& Path, const std::string& Signature, const std::string& PublisherKey) {
   const std::vector<unsigned char> Der = DecodeBase64(PublisherKey);
   if (Der.empty() || Signature.empty()) return false;
   const unsigned char* Cursor = Der.data();
@@ -91,8 +90,7 @@ bool VerifyInstallerSignature(const std::string& Path, const std::string& Signat
   if (!Key || !EVP_PKEY_is_a(Key.get(), "EC")) return false;
   char Group[64] = {};
   size_t GroupLength = 0;
-  if (EVP_PKEY_get_group_name(Key.get(), Group, sizeof(Group), &GroupLength) != 1 ||
-      std::string(Group) != "prime256v1")
+  if (EVP_PKEY_get_group_name(Key.get(), Group, sizeof(Group), &GroupLength) != 1 || std::string(Group) != "prime256v1")
     return false;
   std::unique_ptr<EVP_MD_CTX, TContextFree> Context(EVP_MD_CTX_new());
   if (!Context || EVP_DigestVerifyInit(Context.get(), nullptr, EVP_sha256(), nullptr, Key.get()) != 1) return false;

@@ -46,8 +46,7 @@ std::string DownloadInstaller(const TInstallerSource& Source);
 
 // Whether Signature (DER, ECDSA with SHA-256) is the publisher's signature of
 // the file at Path.
-bool VerifyInstallerSignature(const std::string& Path, const std::string& Signature,
-                              const std::string& PublisherKey);
+bool VerifyInstallerSignature(const std::string& Path, const std::string& Signature, const std::string& PublisherKey);
 
 // Starts the program at Path detached, without a shell; true when it runs.
 bool StartInstaller(const std::string& Path);

@@ -61,7 +61,9 @@ bool Await(F Condition) {
   return true;
 }
 
-bool AwaitIdle() { return Await([] { return platform::sys::SharedTaskPool().busy() == 0; }); }
+bool AwaitIdle() {
+  return Await([] { return platform::sys::SharedTaskPool().busy() == 0; });
+}
 
 class InstallerTest : public LookFixture {
  protected:

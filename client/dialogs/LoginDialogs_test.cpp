@@ -8,14 +8,15 @@
 #include <string>
 #include <vector>
 
-#include "dialogs/Dialogs.h"
 #include "dialogs/DialogFixture.h"
+#include "dialogs/Dialogs.h"
 #include "dialogs/DialogsEnterExitGame.h"
 #include "dialogs/DialogsWait.h"
 #include "dialogs/EnterTextDialog.h"
 #include "gui/ActionState.h"
 #include "gui/DialogElements.h"
 #include "gui/DialogsGeneric.h"
+#include "platform/sys/Clock.h"
 #include "protocol/AccountManager.h"
 #include "protocol/Connection.h"
 #include "protocol/LoginPackets.h"
@@ -23,11 +24,10 @@
 #include "protocol/MessageQueue.h"
 #include "shell/InputRouting.h"
 #include "shell/MessagePump.h"
-#include "support/Preferences.h"
 #include "shell/ShellFixture.h"
 #include "support/InstallSettings.h"
+#include "support/Preferences.h"
 #include "support/SysInc.h"
-#include "platform/sys/Clock.h"
 #include "world/Player.h"
 
 namespace {
@@ -83,7 +83,7 @@ TEST_F(LoginDialogsTest, TheLoginRoadOpenersCaptionsContentsAndSlots) {
     std::vector<const char*> Labels;  // OK, Cancel, third ("" none)
     CGUIComponent* OkTarget;          // null: the content
     int OkEvent;
-    CGUIComponent* EscapeTarget;      // null: the content
+    CGUIComponent* EscapeTarget;  // null: the content
     int EscapeEvent;
     bool (*Content)(CGUIModalDialog*);
   };
@@ -95,25 +95,61 @@ TEST_F(LoginDialogsTest, TheLoginRoadOpenersCaptionsContentsAndSlots) {
   const TCase Cases[] = {
       {{MSG_CONNECTING_LOGIN, 0, 0}, "Connecting", {"Abort", "", ""}, MainWindow, 29, MainWindow, 29, WaitBox},
       {{MSG_CONNECTING_GAME, 0, 0}, "Connecting", {"Abort", "", ""}, MainWindow, 29, MainWindow, 29, WaitBox},
-      {{MSG_LOGIN_WAIT, MessageWord(WaitRecord), 0}, "Please wait", {"Abort", "", ""}, nullptr, 29, nullptr, 29,
+      {{MSG_LOGIN_WAIT, MessageWord(WaitRecord), 0},
+       "Please wait",
+       {"Abort", "", ""},
+       nullptr,
+       29,
+       nullptr,
+       29,
        [](CGUIModalDialog* F) { return dynamic_cast<CLoginQueueWaitDialog*>(F->Dialog) != nullptr; }},
-      {{MSG_ENTER_GAME_DIALOG, 0, 0}, "Enter Game", {"Ok", "Cancel", "Auth."}, nullptr, 1, nullptr, 2,
+      {{MSG_ENTER_GAME_DIALOG, 0, 0},
+       "Enter Game",
+       {"Ok", "Cancel", "Auth."},
+       nullptr,
+       1,
+       nullptr,
+       2,
        [](CGUIModalDialog* F) { return dynamic_cast<CEnterGameDialog*>(F->Dialog) != nullptr; }},
-      {{MSG_WAIT_CHARACTER_LIST, 20, 0}, "Please wait", {"Abort", "", ""}, nullptr, 29, nullptr, 29,
+      {{MSG_WAIT_CHARACTER_LIST, 20, 0},
+       "Please wait",
+       {"Abort", "", ""},
+       nullptr,
+       29,
+       nullptr,
+       29,
        [](CGUIModalDialog* F) {
          auto* Box = dynamic_cast<CWaitDialog*>(F->Dialog);
          return Box != nullptr && Box->getFullText() == "Please wait for your character list." &&
                 Box->Countdown != nullptr && !Box->CloseOnMessage && Box->ClearQueueOnAbort;
        }},
-      {{MSG_SELECT_CHARACTER_DIALOG, 300, 0}, "Select Character", {"Ok", "Cancel", ""}, nullptr, 1, nullptr, 2,
+      {{MSG_SELECT_CHARACTER_DIALOG, 300, 0},
+       "Select Character",
+       {"Ok", "Cancel", ""},
+       nullptr,
+       1,
+       nullptr,
+       2,
        [](CGUIModalDialog* F) {
          auto* List = dynamic_cast<CSelectCharacterDialog*>(F->Dialog);
          return List != nullptr && List->Timeout == 300 && List->Inactivity != nullptr;
        }},
-      {{MSG_WEBSITE_INFO, 0, 0}, "Info", {"Ok", "", ""}, nullptr, 1, nullptr, 2,
+      {{MSG_WEBSITE_INFO, 0, 0},
+       "Info",
+       {"Ok", "", ""},
+       nullptr,
+       1,
+       nullptr,
+       2,
        [](CGUIModalDialog* F) { return dynamic_cast<CGUIFrameWindow*>(F->Dialog) != nullptr; }},
-      {{MSG_TOKEN_DIALOG, MSG_RECONNECT_LOGIN_SERVER, 0}, "Two-Factor Authentication", {"Ok", "Cancel", ""}, nullptr,
-       1, nullptr, 2, [](CGUIModalDialog* F) { return dynamic_cast<CEnterTextDialog*>(F) != nullptr; }},
+      {{MSG_TOKEN_DIALOG, MSG_RECONNECT_LOGIN_SERVER, 0},
+       "Two-Factor Authentication",
+       {"Ok", "Cancel", ""},
+       nullptr,
+       1,
+       nullptr,
+       2,
+       [](CGUIModalDialog* F) { return dynamic_cast<CEnterTextDialog*>(F) != nullptr; }},
   };
   for (const TCase& Case : Cases) {
     SCOPED_TRACE(Case.Caption);
@@ -220,12 +256,9 @@ TEST_F(LoginDialogsTest, TheLoginQueueCountsDownAndReconnectsOrAborts) {
   const struct {
     int Tenths;
     const char* Text;
-  } Texts[] = {{460, "Trying to reconnect in 46 seconds."},
-               {20, "Trying to reconnect in 2 seconds."},
-               {910, "Trying to reconnect in 2 minutes."},
-               {600, "Trying to reconnect in 60 seconds."},
-               {610, "Trying to reconnect in 2 minutes."},
-               {10, "Trying to reconnect in 1 second."}};
+  } Texts[] = {{460, "Trying to reconnect in 46 seconds."}, {20, "Trying to reconnect in 2 seconds."},
+               {910, "Trying to reconnect in 2 minutes."},  {600, "Trying to reconnect in 60 seconds."},
+               {610, "Trying to reconnect in 2 minutes."},  {10, "Trying to reconnect in 1 second."}};
   for (const auto& Case : Texts) EXPECT_EQ(LoginQueueCountdownText(Case.Tenths), Case.Text) << Case.Tenths;
 
   for (int Kind : {0, 1}) {
@@ -346,9 +379,9 @@ TEST_F(LoginDialogsTest, CharacterLinesPreviewValuesAndTheChoice) {
     ConnectionState = OFFLINE;
     EXPECT_EQ(GetActionState(), ACTIONSTATE_NONE);
     if (Case.Line >= 0) {
-      EXPECT_EQ(TAccountManager::getInstance().getActiveCharacter() -
-                    TAccountManager::getInstance().findCharacter("Early"),
-                Case.Line);
+      EXPECT_EQ(
+          TAccountManager::getInstance().getActiveCharacter() - TAccountManager::getInstance().findCharacter("Early"),
+          Case.Line);
     }
     if (Case.Line == 0) {
       const CMessageQueue::TMessageData* Box = GUIMessageQueue.GetFirstMessage();
@@ -375,8 +408,9 @@ TEST_F(LoginDialogsTest, TheAccountStatus) {
       {0, true, -5, "Account Status:\nGratis Premium Account\n"},
       {0, false, 0, "Account Status:\nFree Account"},
       {0, true, 14, "Account Status:\nPremium Account (14 days left)"},
-      {0, true, 13, "Account Status:\nPremium Account (<red=248><green=96><blue=96>13 days left<red=192><green=192>"
-                    "<blue=192>)"},
+      {0, true, 13,
+       "Account Status:\nPremium Account (<red=248><green=96><blue=96>13 days left<red=192><green=192>"
+       "<blue=192>)"},
       {0, true, 1, "<blue=96>1 day left<red=192>"},
   };
   for (const auto& Case : Cases) {

@@ -1,11 +1,10 @@
 // The outfit dialog: the lists built from the offer (add-on masks, no match,
 // no mounts), wrapping, the palette, the add-on boxes, the set-outfit bytes
 // and the store buttons; an offer without outfits opens nothing.
-#include "dialogs/DialogsSelectOutfit.h"
-
 #include <gmock/gmock.h>
 
 #include "dialogs/DialogFixture.h"
+#include "dialogs/DialogsSelectOutfit.h"
 #include "protocol/MessagePayloads.h"
 #include "tools/datfile/TestWorld.h"
 #include "tools/game/ClientCommands.h"
@@ -119,8 +118,8 @@ TEST_F(OutfitDialogTest, ThePaletteColoursTheChosenPart) {
   CSelectOutfitDialog* D = Open(Offer());
   ASSERT_EQ(D->m_PaletteButtons.size(), 133u);
   EXPECT_EQ(D->m_PaletteButtons[0]->getRect().x, 212);
-  EXPECT_EQ(D->m_PaletteButtons[20]->getRect(), (TRect{212 + 13, 13, D->m_PaletteButtons[20]->getWidth(),
-                                                      D->m_PaletteButtons[20]->getHeight()}));
+  EXPECT_EQ(D->m_PaletteButtons[20]->getRect(),
+            (TRect{212 + 13, 13, D->m_PaletteButtons[20]->getWidth(), D->m_PaletteButtons[20]->getHeight()}));
   const TRGBColor Expected = MakeOutfitColor(57);
   EXPECT_EQ(static_cast<CGUIColoredButton*>(D->m_PaletteButtons[57])->Color, Expected);
   // Head is chosen at the start, the palette marks its colour.

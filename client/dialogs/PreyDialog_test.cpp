@@ -2,11 +2,10 @@
 // panes by slot state with their geometry, the text tables, the reroll
 // questions and notices that replace the dialog, and the answers that send
 // the prey action and open the dialog anew.
-#include "dialogs/DialogsPrey.h"
-
 #include <gmock/gmock.h>
 
 #include "dialogs/DialogFixture.h"
+#include "dialogs/DialogsPrey.h"
 #include "shell/MessagePump.h"
 #include "tools/game/ClientCommands.h"
 #include "tools/game/PreyWire.h"
@@ -141,15 +140,15 @@ TEST_F(PreyDialogTest, TheMonsterPaneTexts) {
 }
 
 TEST_F(PreyDialogTest, TheTextTables) {
-  const std::pair<int64_t, const char*> Times[] = {{0, "< 1min"}, {59, "< 1min"}, {60, "1min"}, {3599, "59min"}, {7260, "2h 1min"}};
+  const std::pair<int64_t, const char*> Times[] = {
+      {0, "< 1min"}, {59, "< 1min"}, {60, "1min"}, {3599, "59min"}, {7260, "2h 1min"}};
   for (const auto& [Seconds, Text] : Times) EXPECT_EQ(FormatPreyTime(Seconds), Text) << Seconds;
   const char* const Names[] = {"Damage Boost", "Damage Reduct.", "Bonus XP", "Improved Loot", "No bonus", "No bonus"};
   for (int Type = 0; Type < 6; ++Type) EXPECT_EQ(GetPreyBonusName(Type), Names[Type]);
   EXPECT_EQ(GetPreyTooltip(nullptr), "");
-  const char* const Effects[] = {"You deal +9% extra damage against your prey monster.",
-                                 "You take +9% less damage from your prey monster.",
-                                 "Killing your prey monster rewards +9% extra XP.",
-                                 "Your monster has a +9% chance to drop additional loot."};
+  const char* const Effects[] = {
+      "You deal +9% extra damage against your prey monster.", "You take +9% less damage from your prey monster.",
+      "Killing your prey monster rewards +9% extra XP.", "Your monster has a +9% chance to drop additional loot."};
   for (int Type = 0; Type < 4; ++Type) {
     Prey()->setActive(0, Type, 9, 3, Monster("Rat"));
     Prey()->setTimeLeft(0, 120);
@@ -198,7 +197,8 @@ TEST_F(PreyDialogTest, ListRerollQuestionsAndNotices) {
   };
   const TCase Cases[] = {
       {"free", 0, 0, "Prey", "Are you sure you want to use the Free List Reroll?", true},
-      {"money below", 30, 999, "Prey", "You only have 999 gold left. To buy a List Reroll, you need 1,000 gold.", false},
+      {"money below", 30, 999, "Prey", "You only have 999 gold left. To buy a List Reroll, you need 1,000 gold.",
+       false},
       {"money equal", 30, 1000, "Prey", "Do you want to spend 1,000 gold for a List Reroll ?", true},
       {"money above", 30, 5000, "Prey", "Do you want to spend 1,000 gold for a List Reroll ?", true},
   };

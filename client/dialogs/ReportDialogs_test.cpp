@@ -10,7 +10,6 @@
 #include <vector>
 
 #include "chat/Talk.h"
-#include "protocol/TalkModes.h"
 #include "dialogs/DialogFixture.h"
 #include "dialogs/Dialogs.h"
 #include "dialogs/DialogsBugreport.h"
@@ -20,11 +19,12 @@
 #include "protocol/CommandCapture.h"
 #include "protocol/MessagePayloads.h"
 #include "protocol/MessageQueue.h"
+#include "protocol/Stores.h"
+#include "protocol/TalkModes.h"
 #include "shell/MessagePump.h"
 #include "shell/ShellFixture.h"
-#include "support/ErrorReports.h"
-#include "protocol/Stores.h"
 #include "shell/Status.h"
+#include "support/ErrorReports.h"
 #include "tools/game/ReportCommands.h"
 #include "world/Map.h"
 
@@ -93,7 +93,10 @@ TEST_F(ReportDialogsTest, TheBugReportPreselectsByWhatItWasOpenedWith) {
     int Category;
     game::TBugReport Sent;
   } Cases[] = {
-      {"a position", new TCoordinate{32000, 32001, 6}, new TBugReportText{"Ann", "a line"}, 0,
+      {"a position",
+       new TCoordinate{32000, 32001, 6},
+       new TBugReportText{"Ann", "a line"},
+       0,
        {0, "broken", 32000, 32001, 6, "", ""}},
       {"a message pair", nullptr, new TBugReportText{"Ann", "teh line"}, 1, {1, "broken", 0, 0, 0, "Ann", "teh line"}},
       {"a speaker without text", nullptr, new TBugReportText{"Ann", ""}, 3, {3, "broken", 0, 0, 0, "", ""}},

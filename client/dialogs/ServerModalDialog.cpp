@@ -18,7 +18,8 @@ uint8_t ServerDialogButtonFor(const TServerModalDialogData& Record, int EventID)
   if (EventID == 2) return Record.EscapeButton;
   if (EventID == 1) return Record.EnterButton;
   for (size_t i = 0; i < 4; ++i)
-    if (EventID == static_cast<int>(1000 * (i + 1))) return i < Record.Buttons.size() ? Record.Buttons[i].Id : SERVER_DIALOG_NONE;
+    if (EventID == static_cast<int>(1000 * (i + 1)))
+      return i < Record.Buttons.size() ? Record.Buttons[i].Id : SERVER_DIALOG_NONE;
   return SERVER_DIALOG_NONE;
 }
 

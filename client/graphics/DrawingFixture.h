@@ -78,8 +78,9 @@ class DrawingFixture : public RecordingFixture {
       tools::gfx::Sprite S;
       S.Key = DRAWING_KEY;
       S.Pixels = tools::gfx::Image(32, 32, DRAWING_KEY);
-      const tools::gfx::Rgb Mask = N == 21 ? tools::gfx::Rgb{255, 255, 0} : N == 22 ? tools::gfx::Rgb{255, 0, 0}
-                                                                                     : tools::gfx::Rgb{0, 255, 0};
+      const tools::gfx::Rgb Mask = N == 21   ? tools::gfx::Rgb{255, 255, 0}
+                                   : N == 22 ? tools::gfx::Rgb{255, 0, 0}
+                                             : tools::gfx::Rgb{0, 255, 0};
       const tools::gfx::Rgb Ink = N >= 21 ? Mask : N >= 11 ? OUTFIT_GREY : DrawingColor(N);
       if (N <= 5 || N == 9 || N == 11 || N == 21) S.Pixels.Fill(0, 0, 32, 32, Ink);
       if (N == 12 || N == 22) S.Pixels.Fill(0, 0, 32, 16, Ink);
@@ -114,7 +115,7 @@ class DrawingFixture : public RecordingFixture {
     PrintText(SCREEN_SURFACE, X + 12, Y + 30, TTextStyle{4, 224, 224, 224, LEFT_ALIGN}, "Account name: Lady Test");
     PrintText(SCREEN_SURFACE, X + 12, Y + 50, TTextStyle{1, 176, 176, 176, LEFT_ALIGN},
               "Small print: \xc4\xd6\xdc \xe4\xf6\xfc \xdf, 1234567890.");
-    DrawFontText(SCREEN_SURFACE, X + 12, Y + 70, 4, 224, 224, 224, true, "A {highlighted} word", INT_MAX,
-                 LEFT_ALIGN, EVERYWHERE);
+    DrawFontText(SCREEN_SURFACE, X + 12, Y + 70, 4, 224, 224, 224, true, "A {highlighted} word", INT_MAX, LEFT_ALIGN,
+                 EVERYWHERE);
   }
 };

@@ -14,7 +14,6 @@ namespace {
 
 namespace gfx = tools::gfx;
 
-
 class DrawingPixelsTest : public DrawingFixture {
  protected:
   void SetUp() override {
@@ -121,8 +120,8 @@ TEST_F(DrawingPixelsTest, TheDemoPicturesOnScreen) {
   DrawDemoDialog();
   const int X = DialogX, Y = DialogY;
   PrintText(SCREEN_SURFACE, X + 12, Y + 95, TTextStyle{2, 0, 240, 0, LEFT_ALIGN}, "Lady Test");
-  DrawObjectIcon(SCREEN_SURFACE, X + 240, Y + 90, 32, TObjectInstance(101, 250), BACKGROUND, EVERYWHERE,
-                 COUNT_STYLE, false);
+  DrawObjectIcon(SCREEN_SURFACE, X + 240, Y + 90, 32, TObjectInstance(101, 250), BACKGROUND, EVERYWHERE, COUNT_STYLE,
+                 false);
 
   // Text ink lies where the text is, in its colour scaled by the glyph's
   // white (255 / 256 of it).

@@ -6,7 +6,6 @@
 
 namespace {
 
-
 class DrawingTest : public DrawingFixture {
  protected:
   void SetUp() override {
@@ -42,8 +41,8 @@ class DrawingTest : public DrawingFixture {
 TEST_F(DrawingTest, ObjectIconsAreScaledIntoTheirSquare) {
   DrawObjectIcon(SCREEN_SURFACE, 100, 50, 32, TObjectInstance(100, 0), BACKGROUND, EVERYWHERE, COUNT_STYLE, false);
   // Tile (x, y) at (X + Size - x * 16, Y + Size - y * 16), 16 x 16 each.
-  EXPECT_EQ(StretchTargets(), (std::vector<std::string>{"1, {116,66,16,16}", "1, {116,50,16,16}",
-                                                        "1, {100,66,16,16}", "1, {100,50,16,16}"}));
+  EXPECT_EQ(StretchTargets(), (std::vector<std::string>{"1, {116,66,16,16}", "1, {116,50,16,16}", "1, {100,66,16,16}",
+                                                        "1, {100,50,16,16}"}));
   EXPECT_EQ(SpritesDrawn(), (std::vector<int>{1, 3, 2, 4}));
   for (const std::string& Call : Surface->Calls) {
     if (Call.rfind("StretchCopyTransparentClipped(", 0) == 0) {
@@ -60,9 +59,14 @@ TEST_F(DrawingTest, NothingToDrawForEmptyAndBadValues) {
            [] { DrawSpriteClipped(SCREEN_SURFACE, 0, 0, 0, EVERYWHERE); },
            [] { DrawSpriteStretched(SCREEN_SURFACE, 0, 0, 0, 10, 10, BACKGROUND, EVERYWHERE); },
            [] { DrawColoredSprite(0, 0, 0, 0, nullptr); },
-           [] { DrawObjectIcon(SCREEN_SURFACE, 0, 0, 32, TObjectInstance(0, 0), BACKGROUND, EVERYWHERE, COUNT_STYLE, true); },
+           [] {
+             DrawObjectIcon(SCREEN_SURFACE, 0, 0, 32, TObjectInstance(0, 0), BACKGROUND, EVERYWHERE, COUNT_STYLE, true);
+           },
            // The exact size of 0 that "Orvek.dat" allows divides nothing.
-           [] { DrawObjectIcon(SCREEN_SURFACE, 0, 0, 32, TObjectInstance(102, 0), BACKGROUND, EVERYWHERE, COUNT_STYLE, false); },
+           [] {
+             DrawObjectIcon(SCREEN_SURFACE, 0, 0, 32, TObjectInstance(102, 0), BACKGROUND, EVERYWHERE, COUNT_STYLE,
+                            false);
+           },
            // Server values: an outfit without four directions, outfits and
            // look items that name nothing.
            [&] { DrawOutfitIcon(SCREEN_SURFACE, 0, 0, 32, 2, Plain, 0, BACKGROUND, EVERYWHERE, COUNT_STYLE); },
@@ -78,8 +82,9 @@ TEST_F(DrawingTest, NothingToDrawForEmptyAndBadValues) {
   EXPECT_NE(ErrorText([] { DrawSprite(0, 0, 24); }).find("In(SpriteNumber,1,NumberOfSprites)"), std::string::npos);
   EXPECT_NE(ErrorText([] { DrawColoredSprite(0, 0, 0, 21, nullptr); }).find("In(SpriteNumber,1,NumberOfSprites)"),
             std::string::npos);
-  EXPECT_NE(ErrorText([] { DrawPicturePartClipped(SCREEN_SURFACE, 0, 0, SKIN_PICTURE, 0, 0, 0, 10, EVERYWHERE); })
-                .find("Width>0"),
+  EXPECT_NE(ErrorText([] {
+              DrawPicturePartClipped(SCREEN_SURFACE, 0, 0, SKIN_PICTURE, 0, 0, 0, 10, EVERYWHERE);
+            }).find("Width>0"),
             std::string::npos);
   EXPECT_NE(ErrorText([] { DrawPicture(SCREEN_SURFACE, 0, 0, 10); }).find("In(PictureNumber,1,NumberOfPictures)"),
             std::string::npos);
@@ -180,8 +185,8 @@ TEST_F(DrawingTest, TextColoursAlignmentAndMarkup) {
   EXPECT_EQ(GlyphCopies().size(), 3u);  // braces are glyphs without markup
   // Centred: half the measured width to the left (truncated); right-aligned
   // ends at X.
-  for (const auto& [Alignment, Shift] : std::vector<std::pair<int, int>>{
-           {CENTER_ALIGN, GetTextWidth(4, "abc") / 2}, {RIGHT_ALIGN, GetTextWidth(4, "abc")}}) {
+  for (const auto& [Alignment, Shift] : std::vector<std::pair<int, int>>{{CENTER_ALIGN, GetTextWidth(4, "abc") / 2},
+                                                                         {RIGHT_ALIGN, GetTextWidth(4, "abc")}}) {
     Surface->clear();
     DrawFontText(SCREEN_SURFACE, 100, 0, 4, 1, 2, 3, false, "abc", INT_MAX, Alignment, EVERYWHERE);
     EXPECT_EQ(GlyphCopies().front().first, 100 - Shift);
@@ -193,8 +198,9 @@ TEST_F(DrawingTest, TextColoursAlignmentAndMarkup) {
   EXPECT_EQ(CellOf(Surface->Copies[0]).Item.TileX, 7);
   EXPECT_EQ(CellOf(Surface->Copies[0]).Item.TileY, 1);
   EXPECT_EQ(Surface->Copies[0].FromRect.x % 32, 24);
-  EXPECT_NE(ErrorText([] { PrintText(SCREEN_SURFACE, 0, 0, TTextStyle{4, 0, 0, 0, 3}, "x"); })
-                .find("Alignment==LEFT_ALIGN || Alignment==CENTER_ALIGN || Alignment==RIGHT_ALIGN [bug0000845]"),
+  EXPECT_NE(ErrorText([] {
+              PrintText(SCREEN_SURFACE, 0, 0, TTextStyle{4, 0, 0, 0, 3}, "x");
+            }).find("Alignment==LEFT_ALIGN || Alignment==CENTER_ALIGN || Alignment==RIGHT_ALIGN [bug0000845]"),
             std::string::npos);
 }
 

@@ -104,14 +104,12 @@ TEST_F(FontsTest, TextWidths) {
       {2, "A ", INT_MAX, false, Width(2, 'A') - 1 + Blank2},
       {2, "\n", INT_MAX, false, Blank2},
       {1, "a{b}c", INT_MAX, true, Width(1, 'a') + 1 + Width(1, 'b') + 1 + Width(1, 'c')},
-      {1, "a{b}c", INT_MAX, false,
-       Width(1, 'a') + Width(1, '{') + Width(1, 'b') + Width(1, '}') + Width(1, 'c') + 4},
+      {1, "a{b}c", INT_MAX, false, Width(1, 'a') + Width(1, '{') + Width(1, 'b') + Width(1, '}') + Width(1, 'c') + 4},
       {1, "\t", INT_MAX, false, Size(1, 95).Width},
   };
   for (const TCase& C : Cases)
     EXPECT_EQ(GetTextWidth(C.Font, C.Text, C.Length, C.Markup), C.Width) << C.Font << " '" << C.Text << "'";
-  EXPECT_NE(ErrorText([] { GetTextWidth(4, "AB", 3, false); }).find("Length <= (int) strlen(Text)"),
-            std::string::npos);
+  EXPECT_NE(ErrorText([] { GetTextWidth(4, "AB", 3, false); }).find("Length <= (int) strlen(Text)"), std::string::npos);
   EXPECT_NE(ErrorText([] { GetTextWidth(5, "AB", 1, false); }).find("In(FontNumber,1,NumberOfFonts)"),
             std::string::npos);
   EXPECT_NE(ErrorText([] { GetTextWidth(1, nullptr, 1, false); }).find("Text!=NULL"), std::string::npos);
@@ -128,12 +126,12 @@ TEST_F(FontsTest, IndexAtWidth) {
     int Index;
   };
   const TCase Cases[] = {
-      {"AB", A - 1, false, 0},        // not even the first glyph fits
-      {"AB", A, false, 1},            // exactly the first glyph's right edge
+      {"AB", A - 1, false, 0},  // not even the first glyph fits
+      {"AB", A, false, 1},      // exactly the first glyph's right edge
       {"AB", A + 1 + B - 1, false, 1},
-      {"AB", A + 1 + B, false, 2},    // all fit: the length
-      {"{A}B", A, true, 3},           // braces take no room with markup
-      {"{A}B", A, false, 1},          // without it the brace is a glyph
+      {"AB", A + 1 + B, false, 2},  // all fit: the length
+      {"{A}B", A, true, 3},         // braces take no room with markup
+      {"{A}B", A, false, 1},        // without it the brace is a glyph
       {"", -5, false, 0},
   };
   for (const TCase& C : Cases)

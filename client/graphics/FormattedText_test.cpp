@@ -65,9 +65,13 @@ TEST_F(FormattedTextTest, WordsIntoLines) {
       {"two line feeds", TFormattedText("ab\n\ncd"), Wide, {{"ab |"}, {" |"}, {"cd |"}}},
       {"line feed at the start", TFormattedText("\nab"), Wide, {{" |"}, {"ab |"}}},
       {"colours kept across a break",
-       TFormattedText({{"ab c", RED}, {"d\nef", GREEN}}), Wide, {{"ab |r", "c |r", "d |g"}, {"ef |g"}}},
+       TFormattedText({{"ab c", RED}, {"d\nef", GREEN}}),
+       Wide,
+       {{"ab |r", "c |r", "d |g"}, {"ef |g"}}},
       {"colours kept across a wrap",
-       TFormattedText({{"ab ", RED}, {"cd", GREEN}}), WidthOf("ab "), {{"ab |r"}, {"cd |g"}}},
+       TFormattedText({{"ab ", RED}, {"cd", GREEN}}),
+       WidthOf("ab "),
+       {{"ab |r"}, {"cd |g"}}},
   };
   for (const TCase& C : Cases) EXPECT_EQ(Show(C.Text.splitIntoLines(C.Width)), C.Lines) << C.Name;
 }

@@ -129,8 +129,7 @@ const TImageCacheSlot& Request(TImageCache& Cache, int HashValue, int& Position,
 // A video-cache request: the cell that Matches, else the tail refilled by
 // Upload (which also sets the key); none when the cache has no cells.
 template <typename TMatch, typename TUpload>
-const TVideoCacheSlot* RequestCell(TVideoCache& Cache, int HashValue, int& Position, TMatch Matches,
-                                   TUpload Upload) {
+const TVideoCacheSlot* RequestCell(TVideoCache& Cache, int HashValue, int& Position, TMatch Matches, TUpload Upload) {
   if (Cache.VideoCacheSize == 0) return nullptr;
   Position = FindSlot(Cache, HashValue, Matches);
   if (Position < 0) {
@@ -197,7 +196,6 @@ int Advance(const TFont& Font, int Glyph) {
   if (Glyph < 0) return 0;
   return Font.GlyphWidths[Glyph] + Font.Spacing;
 }
-
 
 // The first pen position of a text of Width pixels.
 int PenStart(int X, int Width, int Alignment) {
@@ -368,8 +366,8 @@ void EvictImageCacheSlot(TImageCache& Cache, int Position) {
 
 void InsertImageCacheSlot(TImageCache& Cache, int Position, int HashValue) {
   ORVEK_CHECK_TEXT(In(Position, 0, Cache.Size - 1), "In(Position, 0, Cache.Size - 1)", "Position", Position, "", 0);
-  ORVEK_CHECK_TEXT(In(HashValue, 0, HASH_TABLE_SIZE-1), "In(HashValue, 0, HASH_TABLE_SIZE-1)", "HashValue",
-                   HashValue, "", 0);
+  ORVEK_CHECK_TEXT(In(HashValue, 0, HASH_TABLE_SIZE - 1), "In(HashValue, 0, HASH_TABLE_SIZE-1)", "HashValue", HashValue,
+                   "", 0);
   ORVEK_CHECK(Cache.Slots[static_cast<size_t>(Position)].Item.Type!=EMPTY_ITEM);
   InsertSlot(Cache, Position, HashValue);
 }
@@ -443,7 +441,6 @@ uint32_t HashImageIdentifier(const std::string& ImageIdentifier) {
   return Hash;
 }
 
-
 // ---------------------------------------------------------------------------
 // Video caches.
 
@@ -494,21 +491,21 @@ void ResetVideoCaches() {
 }
 
 void TouchVideoCacheSlot(TVideoCache& Cache, int Position) {
-  ORVEK_CHECK_TEXT(In(Position, 0, Cache.VideoCacheSize - 1), "In(Position, 0, Cache.VideoCacheSize - 1)",
-                   "Position", Position, "", 0);
+  ORVEK_CHECK_TEXT(In(Position, 0, Cache.VideoCacheSize - 1), "In(Position, 0, Cache.VideoCacheSize - 1)", "Position",
+                   Position, "", 0);
   TouchSlot(Cache, Position);
 }
 
 void EvictVideoCacheSlot(TVideoCache& Cache, int Position) {
-  ORVEK_CHECK_TEXT(In(Position, 0, Cache.VideoCacheSize - 1), "In(Position, 0, Cache.VideoCacheSize - 1)",
-                   "Position", Position, "", 0);
+  ORVEK_CHECK_TEXT(In(Position, 0, Cache.VideoCacheSize - 1), "In(Position, 0, Cache.VideoCacheSize - 1)", "Position",
+                   Position, "", 0);
   EvictSlot(Cache, Position);
 }
 
 void InsertVideoCacheSlot(TVideoCache& Cache, int Position, int HashValue) {
-  ORVEK_CHECK_TEXT(In(Position, 0, Cache.VideoCacheSize - 1), "In(Position, 0, Cache.VideoCacheSize - 1)",
-                   "Position", Position, "", 0);
-  ORVEK_CHECK_TEXT(In(HashValue,0,HASH_TABLE_SIZE-1), "In(HashValue,0,HASH_TABLE_SIZE-1)", "HashValue", HashValue,
+  ORVEK_CHECK_TEXT(In(Position, 0, Cache.VideoCacheSize - 1), "In(Position, 0, Cache.VideoCacheSize - 1)", "Position",
+                   Position, "", 0);
+  ORVEK_CHECK_TEXT(In(HashValue, 0, HASH_TABLE_SIZE - 1), "In(HashValue,0,HASH_TABLE_SIZE-1)", "HashValue", HashValue,
                    "", 0);
   ORVEK_CHECK(Cache.Slots[static_cast<size_t>(Position)].Item.Type!=EMPTY_ITEM);
   InsertSlot(Cache, Position, HashValue);
@@ -627,8 +624,8 @@ const TVideoCacheSlot* GetImageVideoSlot(const std::string& ImageIdentifier) {
         },
         [&](TVideoCacheSlot& Cell) {
           const TImageCacheSlot& Image = GetImage(ImageIdentifier);
-          GetCurrentSurface()->WritePixels(CellSurface(Cell),
-                                           CellRect(Cell, Image.Item.Width, Image.Item.Height), Image.Data, true);
+          GetCurrentSurface()->WritePixels(CellSurface(Cell), CellRect(Cell, Image.Item.Width, Image.Item.Height),
+                                           Image.Data, true);
           Cell.Item.Type = STORE_IMAGE_ITEM;
           Cell.Item.ImageIdentifier = ImageIdentifier;
           Cell.Item.Width = Image.Item.Width;
@@ -789,8 +786,8 @@ TPoint GetTextOrigin(int X, int Y, int Width, int Height, const TTextStyle& Styl
   return TPoint{X + GetAlignmentOffset(Width, Style), Y + (Height - GetFontHeight(Style.FontNumber)) / 2};
 }
 
-int DrawFontText(int Surface, int X, int Y, int FontNumber, int Red, int Green, int Blue, bool Markup,
-                 const char* Text, int Length, int Alignment, TRect Clip) {
+int DrawFontText(int Surface, int X, int Y, int FontNumber, int Red, int Green, int Blue, bool Markup, const char* Text,
+                 int Length, int Alignment, TRect Clip) {
   ORVEK_CHECK1(In(FontNumber,1,NumberOfFonts), FontNumber);
   ORVEK_CHECK(Text!=NULL);
   ORVEK_CHECK_TEXT(Alignment == LEFT_ALIGN || Alignment == CENTER_ALIGN || Alignment == RIGHT_ALIGN,
@@ -817,10 +814,10 @@ int DrawFontText(int Surface, int X, int Y, int FontNumber, int Red, int Green, 
   ORVEK_CATCH2(Surface, FontNumber)
 }
 
-void DrawFormattedText(int Surface, int X, int Y, int FontNumber, int Red, int Green, int Blue,
-                       TFormattedText Text, int Length, int Alignment, TRect Clip) {
-  ORVEK_CHECK_TEXT(In(FontNumber, 1, NumberOfFonts), "In(FontNumber, 1, NumberOfFonts)", "FontNumber", FontNumber,
-                   "", 0);
+void DrawFormattedText(int Surface, int X, int Y, int FontNumber, int Red, int Green, int Blue, TFormattedText Text,
+                       int Length, int Alignment, TRect Clip) {
+  ORVEK_CHECK_TEXT(In(FontNumber, 1, NumberOfFonts), "In(FontNumber, 1, NumberOfFonts)", "FontNumber", FontNumber, "",
+                   0);
   ORVEK_CHECK_TEXT(Text.getSections().size() != 0, "Text.getSections().size() != 0", "", 0, "", 0);
   ORVEK_CHECK_TEXT(Alignment == LEFT_ALIGN || Alignment == CENTER_ALIGN || Alignment == RIGHT_ALIGN,
                    "Alignment == LEFT_ALIGN || Alignment == CENTER_ALIGN || Alignment == RIGHT_ALIGN [bug0000845]",
@@ -949,15 +946,16 @@ void DrawObjectIcon(int Surface, int X, int Y, int Size, const TObjectInstance& 
   const int Type = Object.Type;
   const auto Progress = [&] {
     const auto N = [](int Value) { return std::to_string(Value); };
-    return "exception occurred (Debug: " + N(Step) + " Type: " + N(Type) + " PX: " + N(PatternX) + " PY: " +
-           N(PatternY) + " Ph: " + N(Phase) + " W: " + N(Width) + " H: " + N(Height) + " L: " + N(Layers) +
+    return "exception occurred (Debug: " + N(Step) + " Type: " + N(Type) + " PX: " + N(PatternX) +
+           " PY: " + N(PatternY) + " Ph: " + N(Phase) + " W: " + N(Width) + " H: " + N(Height) + " L: " + N(Layers) +
            " X: " + N(TileX) + " Y: " + N(TileY) + " L: " + N(Layer) + " S: " + N(Sprite) + ")";
   };
   try {
     Step = 1;
     if (Type <= 0) return;
     if (GetTypeFlag(Type, CUMULATIVE)) GetCumulativePattern(Object, PatternX, PatternY);
-    if (GetTypeFlag(Type, LIQUIDCONTAINER) || GetTypeFlag(Type, LIQUIDPOOL)) GetLiquidPattern(Object, PatternX, PatternY);
+    if (GetTypeFlag(Type, LIQUIDCONTAINER) || GetTypeFlag(Type, LIQUIDPOOL))
+      GetLiquidPattern(Object, PatternX, PatternY);
     Step = 2;
     if (TAnimation* Animation = Object.Animation.get()) {
       Animation->Update(AnimationClock, 0);
@@ -1017,8 +1015,8 @@ void DrawOutfitIcon(int Surface, int X, int Y, int Size, int OutfitType, const i
     if (!IsOutfitType(OutfitType) || GetOutfitPatternWidth(OutfitType, 0) != 4) return;
     const int ExactSize = GetOutfitExactSize(OutfitType);
     if (ExactSize <= 0) return;
-    const TRGBColor Colors[4] = {MakeOutfitColor(Colours[0]), MakeOutfitColor(Colours[1]),
-                                 MakeOutfitColor(Colours[2]), MakeOutfitColor(Colours[3])};
+    const TRGBColor Colors[4] = {MakeOutfitColor(Colours[0]), MakeOutfitColor(Colours[1]), MakeOutfitColor(Colours[2]),
+                                 MakeOutfitColor(Colours[3])};
     const int Scale = Size * 32 / ExactSize;
     AddOns &= GetOutfitAddOnMask(OutfitType);
     const int Rows = GetOutfitPatternHeight(OutfitType, 0);
@@ -1070,8 +1068,8 @@ void DrawPicturePart(int Surface, int X, int Y, int PictureNumber, int FromX, in
   ORVEK_CATCH2(Surface, PictureNumber)
 }
 
-void DrawPicturePartClipped(int Surface, int X, int Y, int PictureNumber, int FromX, int FromY, int Width,
-                            int Height, TRect Clip) {
+void DrawPicturePartClipped(int Surface, int X, int Y, int PictureNumber, int FromX, int FromY, int Width, int Height,
+                            TRect Clip) {
   ORVEK_TRY {
     ORVEK_CHECK2(In(PictureNumber,1,NumberOfPictures), PictureNumber, NumberOfPictures);
     ORVEK_CHECK1(Width>0, Width);
@@ -1097,8 +1095,7 @@ void DrawImageByIdentifier(int Surface, int X, int Y, const std::string& ImageId
     }
     const TVideoCacheSlot* Cell = GetImageVideoSlot(ImageIdentifier);
     if (Cell == nullptr) return;
-    GetCurrentSurface()->Copy(Surface, X, Y, CellSurface(*Cell),
-                              CellRect(*Cell, Cell->Item.Width, Cell->Item.Height));
+    GetCurrentSurface()->Copy(Surface, X, Y, CellSurface(*Cell), CellRect(*Cell, Cell->Item.Width, Cell->Item.Height));
   }
   ORVEK_CATCH("Surface", Surface, "ImageIdentifier.c_str()", ImageIdentifier.c_str())
 }

@@ -11,9 +11,9 @@
 #include <string>
 #include <vector>
 
+#include "graphics/FormattedText.h"
 #include "graphics/Geometry.h"
 #include "graphics/SpriteFile.h"
-#include "graphics/FormattedText.h"
 #include "world/ObjectInstance.h"
 
 // ---------------------------------------------------------------------------
@@ -290,12 +290,12 @@ TPoint GetTextOrigin(int X, int Y, int Width, int Height, const TTextStyle& Styl
 // at X. With Markup, '{' and '}' switch the highlight colour on and off and
 // take no room (the width that centres and right-aligns the text still
 // counts them as glyphs). Returns the number of characters processed.
-int DrawFontText(int Surface, int X, int Y, int FontNumber, int Red, int Green, int Blue, bool Markup,
-                 const char* Text, int Length, int Alignment, TRect Clip);
+int DrawFontText(int Surface, int X, int Y, int FontNumber, int Red, int Green, int Blue, bool Markup, const char* Text,
+                 int Length, int Alignment, TRect Clip);
 // The same for a formatted text, each section in its own colour (the
 // default colour for sections without one); braces are glyphs.
-void DrawFormattedText(int Surface, int X, int Y, int FontNumber, int Red, int Green, int Blue,
-                       TFormattedText Text, int Length, int Alignment, TRect Clip);
+void DrawFormattedText(int Surface, int X, int Y, int FontNumber, int Red, int Green, int Blue, TFormattedText Text,
+                       int Length, int Alignment, TRect Clip);
 // DrawFontText without markup: the whole text in the style, unclipped.
 void PrintText(int Surface, int X, int Y, const TTextStyle& Style, const char* Text);
 void PrintTextClipped(int Surface, int X, int Y, const TTextStyle& Style, const char* Text, TRect Clip);
@@ -337,8 +337,8 @@ void DrawPicture(int Surface, int X, int Y, int PictureNumber);
 // empty rectangle draws nothing.
 void DrawPicturePart(int Surface, int X, int Y, int PictureNumber, int FromX, int FromY, int Width, int Height);
 // The same inside Clip; the rectangle must not be empty.
-void DrawPicturePartClipped(int Surface, int X, int Y, int PictureNumber, int FromX, int FromY, int Width,
-                            int Height, TRect Clip);
+void DrawPicturePartClipped(int Surface, int X, int Y, int PictureNumber, int FromX, int FromY, int Width, int Height,
+                            TRect Clip);
 // A store image, or a placeholder (skin 450) while it is not ready.
 void DrawImageByIdentifier(int Surface, int X, int Y, const std::string& ImageIdentifier);
 

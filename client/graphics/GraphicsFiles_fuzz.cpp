@@ -75,9 +75,8 @@ void Pictures(const char* Path) {
     const TPictureEntry& Entry = PictureTable[static_cast<size_t>(P - 1)];
     for (int Tile = 0; Tile < Entry.TilesX * Entry.TilesY && Decodes < MAX_DECODES; ++Tile, ++Decodes) {
       const bool Alpha = Tile % 2 == 1;
-      Guarded(Alpha ? TILE_BYTES_ALPHA : SPRITE_BYTES, PICTURE_FILE_DAMAGED, [&](uint8_t* Buffer) {
-        DecodePictureTile(P, Tile % Entry.TilesX, Tile / Entry.TilesX, Buffer, Alpha);
-      });
+      Guarded(Alpha ? TILE_BYTES_ALPHA : SPRITE_BYTES, PICTURE_FILE_DAMAGED,
+              [&](uint8_t* Buffer) { DecodePictureTile(P, Tile % Entry.TilesX, Tile / Entry.TilesX, Buffer, Alpha); });
     }
   }
   ClearImageCache(ImageCache32);

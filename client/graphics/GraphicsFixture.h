@@ -9,8 +9,8 @@
 #include <filesystem>
 #include <functional>
 #include <map>
-#include <stdexcept>
 #include <random>
+#include <stdexcept>
 #include <string>
 
 #include "graphics/Graphics.h"
@@ -21,8 +21,8 @@
 #include "graphics/surfaceDX9.h"
 #include "gui/GUI.h"
 #include "platform/ddraw/DirectDraw.h"
-#include "support/Paths.h"
 #include "support/MyException.h"
+#include "support/Paths.h"
 #include "support/Utils.h"
 #include "tools/datfile/DatWriter.h"
 #include "tools/datfile/ImageFiles.h"
@@ -31,9 +31,8 @@
 class GraphicsFixture : public ::testing::Test {
  protected:
   void SetUp() override {
-    Folder = std::filesystem::temp_directory_path() /
-             ("orvek-graphics-" + std::to_string(std::random_device()()) + "-" +
-              std::to_string(std::random_device()()));
+    Folder = std::filesystem::temp_directory_path() / ("orvek-graphics-" + std::to_string(std::random_device()()) +
+                                                       "-" + std::to_string(std::random_device()()));
     std::filesystem::create_directories(Folder / "user");
     std::filesystem::create_directories(Folder / "app");
     ::setenv("XDG_CACHE_HOME", (Folder / "cache").c_str(), 1);
@@ -59,6 +58,7 @@ class GraphicsFixture : public ::testing::Test {
   void WritePictures(const tools::gfx::PictureFile& File) {
     tools::dat::SaveBytes(PicturePath(), tools::gfx::EncodePictures(File));
   }
+
  public:
   // The client's nine pictures with generated fonts.
   static tools::gfx::PictureFile StandardPictures(uint32_t Signature = 0x50494331) {
@@ -106,7 +106,8 @@ class GraphicsFixture : public ::testing::Test {
     Rgb.reserve(static_cast<size_t>(Width) * Height * 3);
     std::vector<uint8_t> Rgba;
     bool Read = false;
-    if (auto* GL = dynamic_cast<CSurfaceGL*>(&S)) Read = GL->ReadPixels(SCREEN_SURFACE, TRect{0, 0, Width, Height}, Rgba);
+    if (auto* GL = dynamic_cast<CSurfaceGL*>(&S))
+      Read = GL->ReadPixels(SCREEN_SURFACE, TRect{0, 0, Width, Height}, Rgba);
     if (auto* DX9 = dynamic_cast<CSurfaceDX9*>(&S))
       Read = DX9->ReadPixels(SCREEN_SURFACE, TRect{0, 0, Width, Height}, Rgba);
     if (Read) {
@@ -156,8 +157,7 @@ class CCopyRecorder : public CRecordingSurface {
     Copies.push_back({true, false, To, ToX, ToY, From, FromRect, Key, {}});
     CRecordingSurface::CopyTransparent(To, ToX, ToY, From, FromRect, Key);
   }
-  void CopyTransparentClipped(int To, int ToX, int ToY, int From, TRect FromRect, TRGBColor Key,
-                              TRect Clip) override {
+  void CopyTransparentClipped(int To, int ToX, int ToY, int From, TRect FromRect, TRGBColor Key, TRect Clip) override {
     Copies.push_back({true, true, To, ToX, ToY, From, FromRect, Key, Clip});
     CRecordingSurface::CopyTransparentClipped(To, ToX, ToY, From, FromRect, Key, Clip);
   }
@@ -177,7 +177,8 @@ class TStandardPicturesLoaded {
     std::filesystem::create_directories(Folder);
     OldFolder = ApplicationFolder;
     FormatText(ApplicationFolder, PATH_BUFFER_SIZE, "%s", Folder.c_str());
-    tools::dat::SaveBytes(GetFilePath(PICTURE_FILE, false), tools::gfx::EncodePictures(GraphicsFixture::StandardPictures()));
+    tools::dat::SaveBytes(GetFilePath(PICTURE_FILE, false),
+                          tools::gfx::EncodePictures(GraphicsFixture::StandardPictures()));
     LoadPictureFile();
   }
   ~TStandardPicturesLoaded() {
@@ -218,8 +219,8 @@ class RecordingFixture : public GraphicsFixture {
     if (!std::filesystem::exists(SpritePath())) {
       tools::gfx::SpriteFile File;
       for (int N = 1; N <= 8; ++N)
-        File.Sprites.emplace_back(tools::gfx::PlainSprite({255, 0, 255}, {static_cast<uint8_t>(N * 20), 10, 10},
-                                                          {1, 2, 3}));
+        File.Sprites.emplace_back(
+            tools::gfx::PlainSprite({255, 0, 255}, {static_cast<uint8_t>(N * 20), 10, 10}, {1, 2, 3}));
       WriteSprites(File);
     }
     LoadSpriteFile();

@@ -2,6 +2,8 @@
 // file with its fonts and the system caches) against reading the bytes it
 // reads, and decoding 10,000 sprites on demand through the 32-px cache
 // against reading their records.
+#include "graphics/Graphics.h"
+
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -9,7 +11,6 @@
 #include <string>
 #include <vector>
 
-#include "graphics/Graphics.h"
 #include "gui/GUI.h"
 #include "support/Paths.h"
 #include "support/Utils.h"

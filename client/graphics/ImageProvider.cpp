@@ -17,10 +17,10 @@
 #include "platform/sys/RawFiles.h"
 #include "protocol/HttpDownload.h"
 #include "protocol/Stores.h"
-#include "support/Preferences.h"
 #include "support/InstallSettings.h"
 #include "support/MyException.h"
 #include "support/Paths.h"
+#include "support/Preferences.h"
 
 namespace fs = std::filesystem;
 
@@ -63,8 +63,8 @@ bool HeaderSays64(const std::string& Data) {
   LodePNGState State;
   lodepng_state_init(&State);
   unsigned Width = 0, Height = 0;
-  const unsigned Error = lodepng_inspect(&Width, &Height, &State, reinterpret_cast<const unsigned char*>(Data.data()),
-                                         Data.size());
+  const unsigned Error =
+      lodepng_inspect(&Width, &Height, &State, reinterpret_cast<const unsigned char*>(Data.data()), Data.size());
   lodepng_state_cleanup(&State);
   return Error == 0 && Width == 64 && Height == 64;
 }
@@ -107,9 +107,8 @@ bool DecodeStoreImage(const std::string& Data, uint8_t* Pixels) {
   if (!HeaderSays64(Data)) return false;
   unsigned char* Decoded = nullptr;
   unsigned Width = 0, Height = 0;
-  const unsigned Error = lodepng_decode_memory(&Decoded, &Width, &Height,
-                                               reinterpret_cast<const unsigned char*>(Data.data()), Data.size(),
-                                               LCT_RGBA, 8);
+  const unsigned Error = lodepng_decode_memory(
+      &Decoded, &Width, &Height, reinterpret_cast<const unsigned char*>(Data.data()), Data.size(), LCT_RGBA, 8);
   const bool Ok = Error == 0 && Decoded != nullptr && Width == 64 && Height == 64;
   if (Ok) std::memcpy(Pixels, Decoded, 64 * 64 * 4);
   std::free(Decoded);
@@ -141,8 +140,7 @@ TImageStatus TImageProvider::getImageState(const std::string& ImageIdentifier) {
     const std::string Folder = ImageFolder(UserFolder, ImageIdentifier);
     if (!platform::PathExists(Folder)) {
       if (!platform::MakeFolders(Folder))
-        throw TMyException(__FILE__, __LINE__, "cannot create the image folder", "Folder", Folder.c_str(), "", 0,
-                           "");
+        throw TMyException(__FILE__, __LINE__, "cannot create the image folder", "Folder", Folder.c_str(), "", 0, "");
     } else if (collectDownload(ImageIdentifier)) {
       return Statuses[ImageIdentifier];
     } else if (!isDownloadPending(ImageIdentifier)) {
@@ -206,8 +204,8 @@ void TImageProvider::requestImage(const std::string& ImageIdentifier) {
     const std::string Proxy = Settings.ShopImagesProxy.Present ? GetShopImagesProxy() : std::string();
     const std::string CaFile = GetInstallSettings().CaFile;
     const std::string Folder = UserFolder;
-    PendingDownloads[ImageIdentifier] = platform::sys::SharedTaskPool().submit(
-        [Base, ImageIdentifier, Folder, Proxy, CaFile] {
+    PendingDownloads[ImageIdentifier] =
+        platform::sys::SharedTaskPool().submit([Base, ImageIdentifier, Folder, Proxy, CaFile] {
           return DownloadStoreImage(Base, ImageIdentifier, Folder, Proxy, CaFile);
         });
   }
@@ -216,8 +214,8 @@ void TImageProvider::requestImage(const std::string& ImageIdentifier) {
 
 TImageProvider::EImageState TImageProvider::DownloadStoreImage(const std::string& BaseAddress,
                                                                const std::string& ImageIdentifier,
-                                                               const std::string& UserFolder,
-                                                               const std::string& Proxy, const std::string& CaFile) {
+                                                               const std::string& UserFolder, const std::string& Proxy,
+                                                               const std::string& CaFile) {
   std::string Partial;
   try {
     if (!IsSafeImageIdentifier(ImageIdentifier)) return IMAGESTATE_FAILED;
@@ -259,7 +257,8 @@ TImageProvider::EImageState TImageProvider::DownloadStoreImage(const std::string
 
 void TImageProvider::loadImage(const std::string& ImageIdentifier, uint8_t* Buffer, int& Width, int& Height) {
   ORVEK_TRY {
-    if (IsSafeImageIdentifier(ImageIdentifier) && LoadNewestStoreImage(ImageFolder(UserFolder, ImageIdentifier), Buffer)) {
+    if (IsSafeImageIdentifier(ImageIdentifier) &&
+        LoadNewestStoreImage(ImageFolder(UserFolder, ImageIdentifier), Buffer)) {
       Width = Height = 64;
       return;
     }

@@ -1,6 +1,8 @@
 // The store image states as the store asks for them every frame: 48 images
 // (a full 64-px cache) answered from the 500 ms status cache, against the
 // same 48 answered from their folders; and decoding one 64 x 64 PNG.
+#include "graphics/ImageProvider.h"
+
 #include <benchmark/benchmark.h>
 
 #include <cstring>
@@ -9,7 +11,6 @@
 #include <string>
 #include <vector>
 
-#include "graphics/ImageProvider.h"
 #include "platform/sys/Clock.h"
 #include "support/Paths.h"
 #include "support/Utils.h"

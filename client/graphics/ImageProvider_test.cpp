@@ -17,8 +17,8 @@
 #include "platform/sys/Clock.h"
 #include "platform/sys/TaskPool.h"
 #include "protocol/Stores.h"
-#include "support/Preferences.h"
 #include "support/InstallSettings.h"
+#include "support/Preferences.h"
 #include "tools/image/PngWriter.h"
 #include "tools/net/HttpsTestServer.h"
 #include "tools/net/TestPki.h"
@@ -238,7 +238,9 @@ TEST_F(ImageProviderTest, OnlyAWholeImageOfTheRightSizeIsKept) {
 }
 
 TEST_F(ImageProviderTest, HttpsNeedsATrustedCertificateAndTls12) {
-  HttpsTestServer Server(Pki, [&](const HttpsTestServer::Request&) { return HttpsTestServer::Response{200, Png(64, 64)}; });
+  HttpsTestServer Server(Pki, [&](const HttpsTestServer::Request&) {
+    return HttpsTestServer::Response{200, Png(64, 64)};
+  });
   SetImageBase(Server.origin());
   TInstallSettings Install = GetDefaultInstallSettings();  // the system's roots only
   SetInstallSettings(Install);
@@ -339,7 +341,8 @@ TEST_F(ImageProviderTest, TheFolderIsReadNewestFirstAndPartialFilesAreSkipped) {
   // goes, the fresh one stays.
   EXPECT_EQ(Provider().getImageState("pouch").DownloadTime, T - SECOND);
   EXPECT_TRUE(fs::exists(Dir / (std::string(IMAGE_PARTIAL_PREFIX) + std::to_string(T) + "-ab")));
-  EXPECT_FALSE(fs::exists(Dir / (std::string(IMAGE_PARTIAL_PREFIX) + std::to_string(T - IMAGE_PARTIAL_STALE_TICKS) + "-cd")));
+  EXPECT_FALSE(
+      fs::exists(Dir / (std::string(IMAGE_PARTIAL_PREFIX) + std::to_string(T - IMAGE_PARTIAL_STALE_TICKS) + "-cd")));
 
   EXPECT_EQ(FindNewestImageFile((Folder / "nowhere").string()), std::nullopt);
   EXPECT_FALSE(LoadNewestStoreImage((Folder / "nowhere").string(), Buffer.data()));

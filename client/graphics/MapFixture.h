@@ -13,12 +13,12 @@
 
 #include "chat/Talk.h"
 #include "chat/Talkboxes.h"
-#include "support/FrameStatistics.h"
 #include "graphics/GraphicsFixture.h"
 #include "graphics/MapWindow.h"
 #include "platform/sys/Clock.h"
-#include "support/Preferences.h"
 #include "sidepanel/ContentWindowsAttack.h"
+#include "support/FrameStatistics.h"
+#include "support/Preferences.h"
 #include "support/SysInc.h"
 #include "world/Automap.h"
 #include "world/Creatures.h"
@@ -33,24 +33,24 @@ namespace maptest {
 
 // Object types.
 enum : int {
-  GROUND = 100,   // BANK; sprite 1
-  GROUND2,        // BANK; sprite 2
-  ROOF,           // BANK; sprite 3
-  GLASS_ROOF,     // BANK, FLOORVIEWTHROUGH; sprite 4
-  COVER,          // BANK, FLOORCOVER; sprite 5
-  ITEM,           // sprite 6
-  TORCH,          // LIGHT 5, colour 215 (white); sprite 7
-  FLAME,          // two phases of 100 ms, synchronous; sprites 8, 9
-  TOP,            // STACKCLASS3: drawn after the creatures; sprite 10
-  BIG,            // 2 x 2 tiles, REDRAWNEIGHBOURS; sprites 11 (1, 1), 12 (2, 1), 13 (1, 2), 14 (2, 2)
-  COINS,          // CUMULATIVE, 4 x 2 patterns; sprites 15 to 22
-  PARCEL,         // HEIGHT 8; sprite 23
-  PILLAR,         // LIGHTSTOP; sprite 24
-  STAIRS,         // STACKCLASS2; sprite 25
-  SKIP,           // FLOORVIEWSKIP; sprite 26
-  ITEM2,          // sprite 27
-  ITEM3,          // 2 x 2 patterns; sprite 28
-  TOP2,           // STACKCLASS3; sprite 29
+  GROUND = 100,  // BANK; sprite 1
+  GROUND2,       // BANK; sprite 2
+  ROOF,          // BANK; sprite 3
+  GLASS_ROOF,    // BANK, FLOORVIEWTHROUGH; sprite 4
+  COVER,         // BANK, FLOORCOVER; sprite 5
+  ITEM,          // sprite 6
+  TORCH,         // LIGHT 5, colour 215 (white); sprite 7
+  FLAME,         // two phases of 100 ms, synchronous; sprites 8, 9
+  TOP,           // STACKCLASS3: drawn after the creatures; sprite 10
+  BIG,           // 2 x 2 tiles, REDRAWNEIGHBOURS; sprites 11 (1, 1), 12 (2, 1), 13 (1, 2), 14 (2, 2)
+  COINS,         // CUMULATIVE, 4 x 2 patterns; sprites 15 to 22
+  PARCEL,        // HEIGHT 8; sprite 23
+  PILLAR,        // LIGHTSTOP; sprite 24
+  STAIRS,        // STACKCLASS2; sprite 25
+  SKIP,          // FLOORVIEWSKIP; sprite 26
+  ITEM2,         // sprite 27
+  ITEM3,         // 2 x 2 patterns; sprite 28
+  TOP2,          // STACKCLASS3; sprite 29
 };
 // Outfits.
 enum : int {
@@ -60,10 +60,10 @@ enum : int {
   FLAT = 4,    // four directions without a mounted pattern; sprite 37
 };
 // Effects 1 to 13; missiles 1 and 2.
-constexpr int SPARKLE = 1;      // LIGHT 3 white, two phases of 100 ms; sprites 40, 41
-constexpr int INVISIBLE = 13;   // sprite 43 (2 to 12: sprite 42)
-constexpr int ARROW = 1;        // sprite 44 in every direction
-constexpr int FIREBALL = 2;     // LIGHT 4 white; sprite 45
+constexpr int SPARKLE = 1;     // LIGHT 3 white, two phases of 100 ms; sprites 40, 41
+constexpr int INVISIBLE = 13;  // sprite 43 (2 to 12: sprite 42)
+constexpr int ARROW = 1;       // sprite 44 in every direction
+constexpr int FIREBALL = 2;    // LIGHT 4 white; sprite 45
 constexpr int SPRITES = 50;
 
 constexpr uint32_t PLAYER_ID = 0x10000001;

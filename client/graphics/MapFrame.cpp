@@ -4,8 +4,8 @@
 #include <cmath>
 
 #include "graphics/MapWindow.h"
-#include "support/Preferences.h"
 #include "support/MyException.h"
+#include "support/Preferences.h"
 
 namespace {
 
@@ -60,8 +60,8 @@ void CMapFrame::updateDrawingList() {
   const int LeftW = SkinWidth(SKIN_LEFT), RightW = SkinWidth(SKIN_RIGHT);
   const int TopH = SkinHeight(SKIN_TOP), BottomH = SkinHeight(SKIN_BOTTOM);
   const int TileW = SkinWidth(SKIN_BACKGROUND), TileH = SkinHeight(SKIN_BACKGROUND);
-  const int Left = mx - LeftW;  // the left strip's left edge
-  const int Top = my - TopH;    // the top strip's top edge
+  const int Left = mx - LeftW;         // the left strip's left edge
+  const int Top = my - TopH;           // the top strip's top edge
   const int Right = mx + mw + RightW;  // the right strip's right edge
   const int Below = my + BottomH + mh;
   const TDrawingListEntry Pieces[8] = {

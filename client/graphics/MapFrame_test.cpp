@@ -75,14 +75,14 @@ TEST_F(MapFrameTest, TheEightPiecesOfTheDrawingList) {
   CMapFrame Frame;
   Frame.setSize(600, 352);  // map 468 x 343 at (66, 5); frame 600 x 353
   EXPECT_EQ(Pieces(Frame), (std::vector<TDrawingListEntry>{
-                               E(10, 65, 4, 470, 1, 0, 0),    // top strip
-                               E(12, 65, 5, 1, 344, 0, 0),    // left strip
-                               E(11, 534, 5, 1, 344, 0, 0),   // right strip
-                               E(9, 66, 348, 468, 1, 0, 0),   // bottom strip
-                               E(7, 0, 0, 600, 4, 0, 0),      // background above
-                               E(7, 0, 4, 65, 349, 0, 4),     // left
-                               E(7, 535, 4, 65, 349, 55, 4),  // right
-                               E(7, 65, 349, 470, 4, 65, 61), // below
+                               E(10, 65, 4, 470, 1, 0, 0),     // top strip
+                               E(12, 65, 5, 1, 344, 0, 0),     // left strip
+                               E(11, 534, 5, 1, 344, 0, 0),    // right strip
+                               E(9, 66, 348, 468, 1, 0, 0),    // bottom strip
+                               E(7, 0, 0, 600, 4, 0, 0),       // background above
+                               E(7, 0, 4, 65, 349, 0, 4),      // left
+                               E(7, 535, 4, 65, 349, 55, 4),   // right
+                               E(7, 65, 349, 470, 4, 65, 61),  // below
                            }));
   Frame.setSize(1000, 800);  // map 990 x 726 at (5, 5); frame 1000 x 736
   EXPECT_EQ(Pieces(Frame), (std::vector<TDrawingListEntry>{

@@ -9,14 +9,14 @@
 
 #include "chat/Talk.h"
 #include "chat/Talkboxes.h"
-#include "support/FrameStatistics.h"
 #include "graphics/Graphics.h"
 #include "graphics/Surface.h"
 #include "gui/DialogElements.h"
-#include "support/TimerTicks.h"
-#include "support/Preferences.h"
+#include "support/FrameStatistics.h"
 #include "support/MyException.h"
+#include "support/Preferences.h"
 #include "support/SysInc.h"
+#include "support/TimerTicks.h"
 #include "support/Utils.h"
 #include "world/Creatures.h"
 #include "world/Effects.h"
@@ -60,9 +60,7 @@ int PatternOf(int Coordinate, int Size) {
 
 TRGBColor Scaled45(TRGBColor C) { return TRGBColor{C.Red * 4 / 5, C.Green * 4 / 5, C.Blue * 4 / 5}; }
 
-bool HasFlag(const TObjectInstance& Object, int Flag) {
-  return Object.Type != 0 && GetTypeFlag(Object.Type, Flag);
-}
+bool HasFlag(const TObjectInstance& Object, int Flag) { return Object.Type != 0 && GetTypeFlag(Object.Type, Flag); }
 
 // The first object (in display order) of a window field.
 const TObjectInstance* FirstObject(int x, int y, int z) {
@@ -433,8 +431,8 @@ void CMapWindow::DrawField(int PX, int PY, int x, int y, int z, int Mode) {
           drawObject(PX - E, PY - E, z, Object, wx, wy, wz);
           if (GetTypeFlag(Object.Type, REDRAWNEIGHBOURS)) RedrawNeighbours = true;
         }
-        if (GetTypeFlag(Object.Type, HEIGHT)) E = std::min(E + static_cast<int>(GetObjectElevation(Object.Type)),
-                                                           MAX_ELEVATION);
+        if (GetTypeFlag(Object.Type, HEIGHT))
+          E = std::min(E + static_cast<int>(GetObjectElevation(Object.Type)), MAX_ELEVATION);
       }
     }
     // 3. Neighbours whose moving parts the large object covered.
@@ -621,8 +619,7 @@ void CMapWindow::drawEffects(int PX, int PY, int x, int y, int z, int Mode, int 
                            GetCubeColor(static_cast<int>(GetMissileLightColor(Type))));
           break;
         }
-        default:
-          break;
+        default: break;
       }
     }
   }
@@ -696,8 +693,7 @@ void CMapWindow::drawCreature(int PX, int PY, int z, TCreature& Creature) {
     // mounted outfit without its mounted pattern.
     if (GetOutfitPatternWidth(Outfit, Group) != 4) return;
     if (!In(Direction, 0, 3)) return;
-    if (Mount != 0 && (GetOutfitPatternWidth(Mount, MountGroup) != 4 ||
-                       GetOutfitPatternDepth(Outfit, Group) < 2))
+    if (Mount != 0 && (GetOutfitPatternWidth(Mount, MountGroup) != 4 || GetOutfitPatternDepth(Outfit, Group) < 2))
       return;
 
     // 1. The mount.
@@ -886,15 +882,14 @@ void CMapWindow::drawCreatureInformation(int Surface, int X, int Y) {
         // The server's byte may exceed 100 percent; the bar stays in its frame.
         const int Filled = std::clamp(Creature->Health, 0, 100) / 4;
         S->FillRectangle(Surface, TRect{X + bx, Y + by, 27, 4}, 0, 0, 0, 255);
-        S->FillRectangle(Surface, TRect{X + bx + 1, Y + by + 1, Filled, 2}, Colour.Red, Colour.Green,
-                         Colour.Blue, 255);
+        S->FillRectangle(Surface, TRect{X + bx + 1, Y + by + 1, Filled, 2}, Colour.Red, Colour.Green, Colour.Blue, 255);
       }
       if (InfoMode == 2) {
         const int w = GetTextWidth(TEXT_FONT, Creature->Name, INT_MAX, false);
         int NameX = bx - w / 2 + 14;
         Clamp(NameX, 1, Width - w - 1);
-        PrintText(Surface, X + NameX, Y + by - h, TTextStyle{TEXT_FONT, Colour.Red, Colour.Green, Colour.Blue, LEFT_ALIGN},
-                  Creature->Name);
+        PrintText(Surface, X + NameX, Y + by - h,
+                  TTextStyle{TEXT_FONT, Colour.Red, Colour.Green, Colour.Blue, LEFT_ALIGN}, Creature->Name);
       }
     }
     drawCreatureIcons(Surface, X, Y, *Creature, px, py);

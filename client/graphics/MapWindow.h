@@ -86,7 +86,7 @@ struct TFieldCacheCell {
   int y = 0;
   int CachedCount = 0;  // entries drawn into the cell
   TFieldCacheEntry Entries[FIELD_CACHE_ENTRIES];
-  int UsedCount = 0;  // entries confirmed in the current frame
+  int UsedCount = 0;     // entries confirmed in the current frame
   bool Flushed = false;  // copied to the view in the current frame
 };
 

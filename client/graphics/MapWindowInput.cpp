@@ -9,15 +9,15 @@
 // of a field without ground).
 #include <algorithm>
 
-#include "protocol/TalkModes.h"
 #include "chat/Talkboxes.h"
 #include "graphics/MapWindow.h"
 #include "gui/ActionState.h"
 #include "gui/Help.h"
 #include "protocol/Commands.h"
 #include "protocol/MessageQueue.h"
-#include "support/Preferences.h"
+#include "protocol/TalkModes.h"
 #include "support/MyException.h"
+#include "support/Preferences.h"
 #include "support/TextSink.h"
 #include "support/Utils.h"
 #include "world/Creatures.h"
@@ -30,9 +30,7 @@
 
 namespace {
 
-bool HasTypeFlag(const TObjectInstance& Object, int Flag) {
-  return Object.Type != 0 && GetObjectFlag(Object, Flag);
-}
+bool HasTypeFlag(const TObjectInstance& Object, int Flag) { return Object.Type != 0 && GetObjectFlag(Object, Flag); }
 
 bool ShowsFloor(const TObjectInstance& Object) {
   return (HasTypeFlag(Object, BANK) || HasTypeFlag(Object, STACKCLASS2)) && !HasTypeFlag(Object, LOOKTHROUGH);
@@ -54,8 +52,8 @@ TCreature* PlayerCreature() {
 void PostMessage(int Type) { GUIMessageQueue.PushMessage({Type, 0, 0}); }
 
 // A picked object of the window field (x, y, z) with its world position.
-void Pick(void (*Set)(const TObjectInstance&, int, int, int, int), const TObjectInstance& Object, int x, int y,
-          int z, int StackPos) {
+void Pick(void (*Set)(const TObjectInstance&, int, int, int, int), const TObjectInstance& Object, int x, int y, int z,
+          int StackPos) {
   WindowToWorld(x, y, z);
   Set(Object, x, y, z, StackPos);
 }
@@ -109,8 +107,8 @@ uint32_t CMapWindow::getCreatureAt(int MouseX, int MouseY) {
 }
 
 bool CMapWindow::isDarkField(int FieldX, int FieldY) const {
-  const bool Near = In(FieldX, PLAYER_WINDOW_X - 1, PLAYER_WINDOW_X + 1) &&
-                    In(FieldY, PLAYER_WINDOW_Y - 1, PLAYER_WINDOW_Y + 1);
+  const bool Near =
+      In(FieldX, PLAYER_WINDOW_X - 1, PLAYER_WINDOW_X + 1) && In(FieldY, PLAYER_WINDOW_Y - 1, PLAYER_WINDOW_Y + 1);
   return !Near && getFieldBrightness(FieldX, FieldY) == 0;
 }
 
@@ -136,18 +134,10 @@ bool CMapWindow::handleLeftButtonUp(int X, int Y, int Flags) {
     int x = 0, y = 0, z = 0;
     if (!screenToField(X, Y, x, y, z)) return true;
     switch (GetActionState()) {
-      case ACTIONSTATE_USE_WITH:
-        handleUseWith(x, y, z);
-        break;
-      case ACTIONSTATE_SELECT_HOTKEY_OBJECT:
-        ShowStatusText("Please select an object in your inventory.");
-        break;
-      case ACTIONSTATE_TRADE_WITH:
-        handleTradeWith(X, Y);
-        break;
-      case ACTIONSTATE_DRAG:
-        handleDrop(x, y, z, Flags);
-        break;
+      case ACTIONSTATE_USE_WITH: handleUseWith(x, y, z); break;
+      case ACTIONSTATE_SELECT_HOTKEY_OBJECT: ShowStatusText("Please select an object in your inventory."); break;
+      case ACTIONSTATE_TRADE_WITH: handleTradeWith(X, Y); break;
+      case ACTIONSTATE_DRAG: handleDrop(x, y, z, Flags); break;
       default:
         if ((Flags & GUIKEY_MODIFIERS) != 0)
           handleRightButtonUp(X, Y, Flags);
@@ -200,14 +190,9 @@ void CMapWindow::walkTo(int x, int y) {
   int z = GetPlayerWindowZ();
   WindowToWorld(x, y, z);
   switch (WalkToField(x, y, z, true, false)) {
-    case 1:
-      SendWalk();
-      break;
-    case 2:
-      SendStopWalk();
-      break;
-    default:
-      break;
+    case 1: SendWalk(); break;
+    case 2: SendStopWalk(); break;
+    default: break;
   }
 }
 
@@ -233,8 +218,7 @@ bool CMapWindow::handleRightButtonUp(int X, int Y, int Flags) {
 
     int lx = 0, ly = 0, lz = 0, LookPos = 0;
     const TObjectInstance& Looked = GetLookedObject(lx, ly, lz, LookPos);
-    const bool Shift = (Flags & GUIKEY_SHIFT) != 0, Ctrl = (Flags & GUIKEY_CTRL) != 0,
-               Alt = (Flags & GUIKEY_ALT) != 0;
+    const bool Shift = (Flags & GUIKEY_SHIFT) != 0, Ctrl = (Flags & GUIKEY_CTRL) != 0, Alt = (Flags & GUIKEY_ALT) != 0;
     const auto LookAt = [&] {
       if (Looked.Type != 0) SendLookAtObject(lx, ly, lz, Looked.Type, LookPos);
     };

@@ -9,12 +9,12 @@
 #include <string>
 #include <vector>
 
-#include "protocol/TalkModes.h"
 #include "graphics/MapFixture.h"
 #include "gui/ActionState.h"
 #include "gui/Help.h"
 #include "protocol/CommandCapture.h"
 #include "protocol/MessageQueue.h"
+#include "protocol/TalkModes.h"
 #include "shell/Control.h"
 #include "support/ErrorReports.h"
 
@@ -23,11 +23,11 @@ namespace {
 using namespace maptest;
 
 // Types beyond the map fixture's.
-constexpr int ROPE = TOP2 + 1;          // USEWITH
-constexpr int BAG = TOP2 + 2;           // CONTAINER
-constexpr int LADDER = TOP2 + 3;        // LENSHELP 1105
-constexpr int BLANK_LENS = TOP2 + 4;    // LENSHELP 0
-constexpr int CURTAIN = TOP2 + 5;       // STACKCLASS2, LOOKTHROUGH
+constexpr int ROPE = TOP2 + 1;        // USEWITH
+constexpr int BAG = TOP2 + 2;         // CONTAINER
+constexpr int LADDER = TOP2 + 3;      // LENSHELP 1105
+constexpr int BLANK_LENS = TOP2 + 4;  // LENSHELP 0
+constexpr int CURTAIN = TOP2 + 5;     // STACKCLASS2, LOOKTHROUGH
 
 constexpr uint32_t MONSTER_ID = 0x40000001;
 constexpr uint32_t FRIEND_ID = 0x10000002;
@@ -182,8 +182,8 @@ TEST_F(MapInputTest, EveryClickUnderBothSchemes) {
     TargetSequenceNumber = 0;
     Frames.clear();
     const int X = MouseX(C.x), Y = MouseY(C.y);
-    const bool Handled = C.Button == LEFT ? Map->handleLeftButtonUp(X, Y, C.Flags)
-                                          : Map->handleRightButtonUp(X, Y, C.Flags);
+    const bool Handled =
+        C.Button == LEFT ? Map->handleLeftButtonUp(X, Y, C.Flags) : Map->handleRightButtonUp(X, Y, C.Flags);
     EXPECT_TRUE(Handled);
     EXPECT_EQ(Sent(), C.Sent);
     EXPECT_EQ(Posted(), C.Posted);
@@ -299,12 +299,13 @@ TEST_F(MapInputTest, UseWithAimsAtObjectsAndCreatures) {
   // An object of a hotkey names its count in place of a stack position.
   SetUsedObject(TObjectInstance(COINS, 7), PLACE_OFF_MAP, 0, 0, 0);
   Map->handleLeftButtonUp(MouseX(ITEM_X), MouseY(ROW), 0);
-  EXPECT_EQ(Sent(), (std::vector<TBytes>{
-                        Cat({{0x84}, Rope, U32(MONSTER_ID)}),
-                        Cat({{0x83}, Rope, Place(FRIEND_X, ROW), U16(CREATURE), {1}}),
-                        Cat({{0x83}, Rope, Place(ITEM_X, ROW), U16(ITEM), {1}}),
-                        Cat({{0x83}, U16(PLACE_OFF_MAP), U16(0), {0}, U16(COINS), {7}, Place(ITEM_X, ROW), U16(ITEM), {1}}),
-                    }));
+  EXPECT_EQ(Sent(),
+            (std::vector<TBytes>{
+                Cat({{0x84}, Rope, U32(MONSTER_ID)}),
+                Cat({{0x83}, Rope, Place(FRIEND_X, ROW), U16(CREATURE), {1}}),
+                Cat({{0x83}, Rope, Place(ITEM_X, ROW), U16(ITEM), {1}}),
+                Cat({{0x83}, U16(PLACE_OFF_MAP), U16(0), {0}, U16(COINS), {7}, Place(ITEM_X, ROW), U16(ITEM), {1}}),
+            }));
   // Without a used object nothing happens.
   Frames.clear();
   ClearPickedObjects();
@@ -333,9 +334,9 @@ TEST_F(MapInputTest, TradeOnlyWithAnotherPlayer) {
 // Point to field and creature.
 
 TEST_F(MapInputTest, PointToField) {
-  Put(3, 3, 2, ROOF);         // a ground two floors up
-  Put(4, 4, 1, STAIRS);       // a flag-2 object one floor up
-  Put(5, 5, 1, CURTAIN);      // flag 2, but looked through
+  Put(3, 3, 2, ROOF);     // a ground two floors up
+  Put(4, 4, 1, STAIRS);   // a flag-2 object one floor up
+  Put(5, 5, 1, CURTAIN);  // flag 2, but looked through
   struct TSample {
     const char* Name;
     int NoStretching, Width, Height, WalkX, WalkY, MouseX, MouseY;
@@ -409,10 +410,8 @@ TEST_F(MapInputTest, TheHelpLens) {
     int Context;
   };
   const TLens Cases[] = {
-      {"the own character", 8, true, HELP_OWN_CHARACTER},
-      {"another creature", MONSTER_X, true, HELP_CREATURE},
-      {"a container", BAG_X, true, HELP_CONTAINER_OBJECT},
-      {"an object with a lens-help value", LADDER_X, true, 1105},
+      {"the own character", 8, true, HELP_OWN_CHARACTER},  {"another creature", MONSTER_X, true, HELP_CREATURE},
+      {"a container", BAG_X, true, HELP_CONTAINER_OBJECT}, {"an object with a lens-help value", LADDER_X, true, 1105},
       {"a plain object", ITEM_X, false, HELP_NONE},
   };
   for (const TLens& C : Cases) {

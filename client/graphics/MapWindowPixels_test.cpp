@@ -167,8 +167,8 @@ TEST_F(MapPixelsTest, CreaturesInTheirOrderAndTheEleventhLeftOut) {
   for (int i = 0; i < 6; ++i) AddCreature(0x40000020 + i, "Rat", 7, 7, 0, 0, i > 0 ? ITEM : TORCH)->DeltaX = -32;
   Frame(MX, MY);
   const TPoint F55 = FieldPixel(5, 5), F67 = FieldPixel(6, 7);
-  EXPECT_TRUE(Near(At(MX + F55.x + 16, MY + F55.y - 8), Sprite(28)));   // the stepping one's top
-  EXPECT_TRUE(Near(At(MX + F55.x + 16, MY + F55.y), Sprite(27)));       // the standing one over it
+  EXPECT_TRUE(Near(At(MX + F55.x + 16, MY + F55.y - 8), Sprite(28)));  // the stepping one's top
+  EXPECT_TRUE(Near(At(MX + F55.x + 16, MY + F55.y), Sprite(27)));      // the standing one over it
   EXPECT_TRUE(Near(At(MX + F55.x + 16, MY + F55.y + 23), Sprite(27)));
   EXPECT_EQ(CountNear(TRect{MX + F67.x, MY + F67.y, 32, 32}, Sprite(6)), 32 * 32);
   EXPECT_EQ(CountNear(TRect{MX, MY, MAP_VIEW_WIDTH, MAP_VIEW_HEIGHT}, Sprite(7)), 0);
@@ -360,7 +360,8 @@ class DemoMapTest : public MapPixelsTest, public ::testing::WithParamInterface<i
     Guard->SpeechFlag = 1;
     TCreature* Walker = AddCreature(0x40000003, "Ghost", 11, 4, 0, w::WalkerOnly);
     Walker->Health = 100;
-    for (auto [Id, x, y, Health] : {std::tuple{0x40000004u, 4, 7, 100}, {0x40000005u, 12, 9, 35}, {0x40000006u, 7, 11, 8}}) {
+    for (auto [Id, x, y, Health] :
+         {std::tuple{0x40000004u, 4, 7, 100}, {0x40000005u, 12, 9, 35}, {0x40000006u, 7, 11, 8}}) {
       TCreature* Rat = AddCreature(Id, "Rat", x, y, 0, w::Rat);
       Rat->Health = Health;
       Rat->LookDirection = static_cast<int>(Id % 4);
@@ -398,8 +399,9 @@ TEST_P(DemoMapTest, TheVillageOnScreen) {
   ASSERT_EQ(Shot.size(), 600u * 500 * 3);
   const std::filesystem::path Folder = std::filesystem::path(ORVEK_BINARY_DIR) / "test-output" / "client_graphics";
   std::filesystem::create_directories(Folder);
-  const std::string Name = GetParam() == ENGINE_DIRECTX5 ? "MapWindow-demo.png"
-                                                         : std::string("MapWindow-demo-") + EngineName(GetParam()) + ".png";
+  const std::string Name = GetParam() == ENGINE_DIRECTX5
+                               ? "MapWindow-demo.png"
+                               : std::string("MapWindow-demo-") + EngineName(GetParam()) + ".png";
   EXPECT_TRUE(tools::image::WritePng((Folder / Name).string(), 600, 500, Shot));
   // The world is there: the map's pixels are not the background, and no
   // transparent colour shows anywhere.

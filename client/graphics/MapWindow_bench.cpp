@@ -4,7 +4,10 @@
 // talk boxes and light. The map alone unstretched, the map stretched over
 // most of a 1280 x 1024 window, each with and without presenting, and a
 // frame whose field cache starts empty.
+#include "graphics/MapWindow.h"
+
 #include <benchmark/benchmark.h>
+
 #include <unistd.h>
 
 #include <filesystem>
@@ -15,13 +18,12 @@
 #include "chat/Talk.h"
 #include "chat/Talkboxes.h"
 #include "graphics/Graphics.h"
-#include "graphics/MapWindow.h"
 #include "graphics/SurfaceDX.h"
 #include "gui/GUI.h"
 #include "platform/sys/Clock.h"
 #include "platform/window/MainWindow.h"
-#include "support/Preferences.h"
 #include "support/Paths.h"
+#include "support/Preferences.h"
 #include "support/SysInc.h"
 #include "support/Utils.h"
 #include "tools/datfile/DemoSprites.h"
@@ -133,7 +135,7 @@ class TMapBench {
     PlayerPositionX = PlayerPositionY = 1000;
     PlayerPositionZ = 7;
     SetPlayerID(PLAYER_ID);
-    const int Things[] = {w::Border, w::GoldCoin, w::Arrow, w::Puddle, w::Vial,
+    const int Things[] = {w::Border, w::GoldCoin, w::Arrow,    w::Puddle, w::Vial,
                           w::Parcel, w::Rope,     w::Backpack, w::Picture};
     int Creatures = 0;
     for (int x = 0; x < MAPSIZE_X; ++x)
@@ -148,8 +150,8 @@ class TMapBench {
           AddCreature(PLAYER_ID, x, y, w::Human)->LightBrightness = 3;
           ++Creatures;
         } else if (x >= 1 && x <= 15 && y >= 1 && y <= 11 && (x * 7 + y * 3) % 4 == 0 && Creatures < 50) {
-          TCreature* C = AddCreature(0x40000000u + static_cast<uint32_t>(x * 16 + y), x, y,
-                                     (x + y) % 2 ? w::Human : w::Rat);
+          TCreature* C =
+              AddCreature(0x40000000u + static_cast<uint32_t>(x * 16 + y), x, y, (x + y) % 2 ? w::Human : w::Rat);
           C->DeltaX = (x % 3) * -8;  // some between two fields
           ++Creatures;
         } else {

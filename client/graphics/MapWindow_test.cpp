@@ -158,16 +158,16 @@ TEST_F(MapWindowTest, TheRoofAndTheTopFloor) {
 }
 
 TEST_F(MapWindowTest, TheFloorLimits) {
-  Put(3, 3, 2, COVER);   // covers field (3, 3) from floor 2 up
+  Put(3, 3, 2, COVER);  // covers field (3, 3) from floor 2 up
   ClearField(4, 4, 0, false);
-  Put(4, 4, 0, COVER);   // a covering ground on floor 0: no filler under it
+  Put(4, 4, 0, COVER);  // a covering ground on floor 0: no filler under it
   Frame();
   EXPECT_EQ(Map->FloorLimits[3][3], 2);
   EXPECT_EQ(Map->FloorLimits[4][4], 0);
   EXPECT_TRUE(Map->isAboveFloorLimit(3, 3, 2));
   EXPECT_FALSE(Map->isAboveFloorLimit(3, 3, 1));
   EXPECT_FALSE(Map->isAboveFloorLimit(-1, 3, 7));
-  EXPECT_EQ(CellSprites(3, 3), (std::vector<int>{5}));     // neither filler nor floor-0 ground
+  EXPECT_EQ(CellSprites(3, 3), (std::vector<int>{5}));  // neither filler nor floor-0 ground
   EXPECT_EQ(CellSprites(4, 4), (std::vector<int>{5}));
   EXPECT_EQ(CellSprites(6, 6), (std::vector<int>{0, 1}));  // filler, ground
 }
@@ -184,12 +184,12 @@ TEST_F(MapWindowTest, LightOfTheAmbientAndOfKnownSources) {
   Frame();
   EXPECT_TRUE(Called("ModulateRectangles(2, 285)"));
   const std::vector<std::tuple<int, int, TRGBColor>> Expected = {
-      {12, 10, {97, 57, 21}},     // the ambient at brightness 100: the red term scales all three
-      {3, 3, {255, 255, 255}},    // the torch's own field
-      {4, 3, {204, 204, 204}},    // 32 px away
-      {4, 4, {183, 183, 183}},    // 45 px away
-      {5, 3, {122, 122, 122}},    // 64 px away, a field without ground: 4/5
-      {7, 3, {97, 57, 51}},       // the larger of ambient and torch in each channel
+      {12, 10, {97, 57, 21}},   // the ambient at brightness 100: the red term scales all three
+      {3, 3, {255, 255, 255}},  // the torch's own field
+      {4, 3, {204, 204, 204}},  // 32 px away
+      {4, 4, {183, 183, 183}},  // 45 px away
+      {5, 3, {122, 122, 122}},  // 64 px away, a field without ground: 4/5
+      {7, 3, {97, 57, 51}},     // the larger of ambient and torch in each channel
   };
   for (const auto& [x, y, Light] : Expected) EXPECT_EQ(Map->getFieldLight(x, y), Light) << x << "," << y;
   EXPECT_EQ(Map->getFieldLight(-3, 20), Map->getFieldLight(0, 13));
@@ -323,7 +323,7 @@ TEST_F(MapWindowTest, ObjectsOnTopAndLargeObjectsOverTheirNeighbours) {
   Frame();
   EXPECT_EQ(CellSprites(5, 5), (std::vector<int>{0, 1, 6, 10}));
   EXPECT_EQ(CellSprites(10, 9), (std::vector<int>{0, 1, 28, 14, 28}));  // tile (2, 2) lies up left
-  EXPECT_EQ(Map->CreatureInfoCount, 3);  // drawn again, listed once
+  EXPECT_EQ(Map->CreatureInfoCount, 3);                                 // drawn again, listed once
 }
 
 TEST_F(MapWindowTest, TargetFramesAndMarks) {
@@ -343,8 +343,7 @@ TEST_F(MapWindowTest, TargetFramesAndMarks) {
     BattleListHoverID = C.Hover;
     Frame();
     const std::string Want = "DrawFrameClipped(2, {128,128,32,32}, 2, " + std::to_string(C.Colour.Red) + ", " +
-                             std::to_string(C.Colour.Green) + ", " + std::to_string(C.Colour.Blue) +
-                             ", {0,0,480,352})";
+                             std::to_string(C.Colour.Green) + ", " + std::to_string(C.Colour.Blue) + ", {0,0,480,352})";
     EXPECT_TRUE(Called(Want)) << Want;
   }
   // The permanent mark frames inside the target frame.
@@ -380,8 +379,8 @@ TEST_F(MapWindowTest, TheIconSkins) {
   const auto X = [&](int Skin) { return px - Skins[Skin].width + 20; };
   const int Half = Skins[304].width / 2 + 1;
   const std::vector<std::tuple<int, int, int>> Expected = {
-      {320, X(320), py + 1},        {304, X(304) - Half, py + 1}, {299, X(304) + Half, py + 1},
-      {312, X(312), py + 1 + 13},   {317, X(317), py + 1 + 26},   {318, 304 - Skins[318].width + 20, py + 1}};
+      {320, X(320), py + 1},      {304, X(304) - Half, py + 1}, {299, X(304) + Half, py + 1},
+      {312, X(312), py + 1 + 13}, {317, X(317), py + 1 + 26},   {318, 304 - Skins[318].width + 20, py + 1}};
   std::vector<std::tuple<int, int, int>> Drawn = SkinsDrawn();
   for (const auto& Icon : Expected)
     EXPECT_NE(std::find(Drawn.begin(), Drawn.end(), Icon), Drawn.end()) << std::get<0>(Icon);
@@ -427,17 +426,15 @@ TEST_F(MapWindowTest, NamesAndHealthBars) {
 TEST_F(MapWindowTest, AHealthBarNeverLeavesItsFrame) {
   TCreature* Bob = AddCreature(0x40000001, "Bob", 5, 5, 0, HUMAN);
   Settings.CreatureInfo = 1;
-  const struct {
-    int Health, Width;
-  } Cases[] = {{7, 1}, {99, 24}, {100, 25}, {101, 25}, {180, 25}, {255, 25}};
+  const struct { int Health, Width; } Cases[] = {{7, 1}, {99, 24}, {100, 25}, {101, 25}, {180, 25}, {255, 25}};
   const int FrameX = 10 + 144 - 14, FrameY = 20 + 128 - 4;
   for (const auto& Case : Cases) {
     SCOPED_TRACE(Case.Health);
     Bob->Health = Case.Health;
     Frame(10, 20);
     const TRGBColor C = Bob->GetHealthColor();
-    EXPECT_TRUE(Called("FillRectangle(1, {" + std::to_string(FrameX) + "," + std::to_string(FrameY) +
-                       ",27,4}, 0, 0, 0, 255)"));
+    EXPECT_TRUE(
+        Called("FillRectangle(1, {" + std::to_string(FrameX) + "," + std::to_string(FrameY) + ",27,4}, 0, 0, 0, 255)"));
     EXPECT_TRUE(Called("FillRectangle(1, {" + std::to_string(FrameX + 1) + "," + std::to_string(FrameY + 1) + "," +
                        std::to_string(Case.Width) + ",2}, " + std::to_string(C.Red) + ", " + std::to_string(C.Green) +
                        ", " + std::to_string(C.Blue) + ", 255)"));
@@ -618,7 +615,8 @@ TEST_F(MapWindowTest, TheStatusLineKeepsTheBottomFree) {
 TEST_F(MapWindowTest, WithoutThePlayersCreatureOnlyTheBackgroundIsDrawn) {
   SetPlayerID(0);  // before the first map description
   Frame(10, 20);
-  EXPECT_EQ(Surface->Calls, (std::vector<std::string>{"TakeResetFlag(2)", "FillRectangle(1, {10,20,480,352}, 0, 0, 0, 255)"}));
+  EXPECT_EQ(Surface->Calls,
+            (std::vector<std::string>{"TakeResetFlag(2)", "FillRectangle(1, {10,20,480,352}, 0, 0, 0, 255)"}));
   // The server gave the player's record to another creature.
   SetPlayerID(PLAYER_ID);
   AssignCreatureSlot(PLAYER_ID, 0x40000077);

@@ -96,8 +96,8 @@ TEST_F(PictureFileTest, DamagedFilesAreErrorsThreeAndSix) {
       {"empty", [] { return std::vector<uint8_t>{}; }, 6, 0, 0, 0},
       {"eight pictures", With([](gfx::PictureFile& F) { F.Pictures.pop_back(); }), 6, 0, 0, 0},
       {"a font without tiles", With([](gfx::PictureFile& F) { F.Pictures[3].Pixels = gfx::Image(); }), 6, 0, 0, 0},
-      {"an empty tutorial picture is fine", With([](gfx::PictureFile& F) { F.Pictures[2].Pixels = gfx::Image(); }),
-       0, 0, 0, 6},
+      {"an empty tutorial picture is fine", With([](gfx::PictureFile& F) { F.Pictures[2].Pixels = gfx::Image(); }), 0,
+       0, 0, 6},
       {"count beyond the headers", With([](gfx::PictureFile& F) { F.Count = 40000; }), 6, 0, 0, 0},
       {"tile table beyond the file",
        [] {
@@ -110,13 +110,18 @@ TEST_F(PictureFileTest, DamagedFilesAreErrorsThreeAndSix) {
       {"tile beyond the picture", With([](gfx::PictureFile&) {}), 0, 2, 0, 6},
       {"row beyond the picture", With([](gfx::PictureFile&) {}), 0, 0, 1, 6},
       {"negative tile", With([](gfx::PictureFile&) {}), 0, -1, 0, 6},
-      {"offset beyond the file", With([](gfx::PictureFile& F) { F.Pictures[2].RawOffsets = {{1, 0x7FFFFFF0}}; }),
+      {"offset beyond the file", With([](gfx::PictureFile& F) {
+         F.Pictures[2].RawOffsets = {{1, 0x7FFFFFF0}};
+       }),
        0, 1, 0, 6},
-      {"offset beyond 2 GiB", With([](gfx::PictureFile& F) { F.Pictures[2].RawOffsets = {{1, 0x90000000}}; }), 0,
-       1, 0, 6},
-      {"run past pixel 1023",
-       With([](gfx::PictureFile& F) { F.Pictures[2].RawTiles = {{1, {7, 0, 0xFF, 0x03, 2, 0, 1, 2, 3}}}; }), 0, 1,
-       0, 6},
+      {"offset beyond 2 GiB", With([](gfx::PictureFile& F) {
+         F.Pictures[2].RawOffsets = {{1, 0x90000000}};
+       }),
+       0, 1, 0, 6},
+      {"run past pixel 1023", With([](gfx::PictureFile& F) {
+         F.Pictures[2].RawTiles = {{1, {7, 0, 0xFF, 0x03, 2, 0, 1, 2, 3}}};
+       }),
+       0, 1, 0, 6},
       {"data size beyond the file",
        [] {
          std::vector<uint8_t> B = gfx::EncodePictures(NineWith(gfx::PatternPicture(32, 32, {0, 0, 0}, 1)));
@@ -133,8 +138,7 @@ TEST_F(PictureFileTest, DamagedFilesAreErrorsThreeAndSix) {
     if (C.ReadError != 0) continue;
     std::array<uint8_t, TILE_BYTES_ALPHA + 64> Buffer;
     Buffer.fill(0xCD);
-    EXPECT_EQ(ProgramError([&] { DecodePictureTile(C.Number, C.TileX, C.TileY, Buffer.data(), true); }),
-              C.DecodeError);
+    EXPECT_EQ(ProgramError([&] { DecodePictureTile(C.Number, C.TileX, C.TileY, Buffer.data(), true); }), C.DecodeError);
     EXPECT_TRUE(std::all_of(Buffer.begin() + TILE_BYTES_ALPHA, Buffer.end(), [](uint8_t B) { return B == 0xCD; }));
   }
 }

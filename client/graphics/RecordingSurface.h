@@ -88,15 +88,13 @@ class CRecordingSurface : public CSurface {
   void CopyClipped(int To, int ToX, int ToY, int From, TRect FromRect, TRect Clip) override {
     log("CopyClipped", To, ToX, ToY, From, FromRect, Clip);
   }
-  void CopyTransparentClipped(int To, int ToX, int ToY, int From, TRect FromRect, TRGBColor Key,
-                              TRect Clip) override {
+  void CopyTransparentClipped(int To, int ToX, int ToY, int From, TRect FromRect, TRGBColor Key, TRect Clip) override {
     log("CopyTransparentClipped", To, ToX, ToY, From, FromRect, Key, Clip);
   }
   void StretchCopy(int To, TRect ToRect, int From, TRect FromRect) override {
     log("StretchCopy", To, ToRect, From, FromRect);
   }
-  void StretchCopyTransparent(int To, TRect ToRect, int From, TRect FromRect, TRGBColor Key,
-                              TRGBColor Fill) override {
+  void StretchCopyTransparent(int To, TRect ToRect, int From, TRect FromRect, TRGBColor Key, TRGBColor Fill) override {
     log("StretchCopyTransparent", To, ToRect, From, FromRect, Key, Fill);
     CSurface::StretchCopyTransparent(To, ToRect, From, FromRect, Key, Fill);
   }

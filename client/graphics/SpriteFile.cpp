@@ -1,13 +1,13 @@
 #include "graphics/SpriteFile.h"
 
-#include <cstring>
 #include <algorithm>
+#include <cstring>
 #include <string>
 
 #include "graphics/Graphics.h"
 #include "support/BinaryFile.h"
-#include "support/Paths.h"
 #include "support/MyException.h"
+#include "support/Paths.h"
 
 uint32_t SpriteSignature = 0;
 int NumberOfSprites = 0;

@@ -118,11 +118,27 @@ TEST_F(SpriteFileTest, DamagedFilesAreErrorsTwoAndFive) {
        },
        0, 5},
       {"offset beyond 2 GiB", [] { return std::vector<uint8_t>{0, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0x90}; }, 0, 5},
-      {"data size beyond the file", [&] { return Encoded({0x10, 0x00, 0, 0, 1, 0}); }, 0, 5},
-      {"run past pixel 1023", [&] { return Encoded(Runs({1023, 2}, {1, 2, 3, 4, 5, 6})); }, 0, 5},
-      {"skip past pixel 1024", [&] { return Encoded(Runs({0xFFFF, 0})); }, 0, 5},
+      {"data size beyond the file",
+       [&] {
+         return Encoded({0x10, 0x00, 0, 0, 1, 0});
+       },
+       0, 5},
+      {"run past pixel 1023",
+       [&] {
+         return Encoded(Runs({1023, 2}, {1, 2, 3, 4, 5, 6}));
+       },
+       0, 5},
+      {"skip past pixel 1024",
+       [&] {
+         return Encoded(Runs({0xFFFF, 0}));
+       },
+       0, 5},
       {"run head cut", [&] { return Encoded(Runs({0}, {})); }, 0, 5},
-      {"colours cut", [&] { return Encoded(Runs({0, 2}, {1, 2, 3, 4})); }, 0, 5},
+      {"colours cut",
+       [&] {
+         return Encoded(Runs({0, 2}, {1, 2, 3, 4}));
+       },
+       0, 5},
   };
   for (const TCase& C : Cases) {
     SCOPED_TRACE(C.Name);

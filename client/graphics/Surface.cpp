@@ -9,10 +9,10 @@
 #include "protocol/Connection.h"
 #include "protocol/ConnectionCommands.h"
 #include "protocol/LoginPackets.h"
-#include "support/FrameStatistics.h"
 #include "support/CommandLineHelper.h"
-#include "support/Preferences.h"
+#include "support/FrameStatistics.h"
 #include "support/MyException.h"
+#include "support/Preferences.h"
 
 int curEngine = 0;
 CSurface* curSurface = nullptr;
@@ -134,8 +134,7 @@ CSurface* GetCurrentSurface() {
   ORVEK_TRY {
     if (curSurface == nullptr) {
       curSurface = Maker ? Maker(curEngine) : MakeEngineSurface(curEngine);
-      ORVEK_CHECK_TEXT(curSurface != nullptr, "curSurface != NULL", "curSurface", curSurface, "curEngine",
-                       curEngine);
+      ORVEK_CHECK_TEXT(curSurface != nullptr, "curSurface != NULL", "curSurface", curSurface, "curEngine", curEngine);
     }
     return curSurface;
   }
@@ -295,11 +294,11 @@ void CSurface::CheckScratchCopy(int ToSurface, TRect ToRect, int FromSurface, TR
   ORVEK_CHECK_TEXT(ToSurface != TEMP_SURFACE, "ToSurface!=TEMP_SURFACE", "", 0, "", 0);
   ORVEK_CHECK_TEXT(ToSurface != STRETCH_SURFACE, "ToSurface!=STRETCH_SURFACE", "", 0, "", 0);
   ORVEK_CHECK_TEXT(FromRect.width + 1 <= Temp.x + Temp.width && FromRect.height + 1 <= Temp.y + Temp.height,
-                   "FromRect.width+1<=Rect[TEMP_SURFACE].right && FromRect.height+1<=Rect[TEMP_SURFACE].bottom",
-                   "", 0, "", 0);
+                   "FromRect.width+1<=Rect[TEMP_SURFACE].right && FromRect.height+1<=Rect[TEMP_SURFACE].bottom", "", 0,
+                   "", 0);
   ORVEK_CHECK_TEXT(ToRect.width <= Stretch.x + Stretch.width && ToRect.height <= Stretch.y + Stretch.height,
-                   "ToRect.width<=Rect[STRETCH_SURFACE].right && ToRect.height<=Rect[STRETCH_SURFACE].bottom", "",
-                   0, "", 0);
+                   "ToRect.width<=Rect[STRETCH_SURFACE].right && ToRect.height<=Rect[STRETCH_SURFACE].bottom", "", 0,
+                   "", 0);
 }
 
 void CSurface::CopyTransparentOrStretch(int To, TRect ToRect, int From, TRect FromRect, TRGBColor Key) {
@@ -329,8 +328,8 @@ void StretchCopyTransparentSteps(CSurface& S, int ToSurface, TRect ToRect, int F
     return;
   }
   S.CheckScratchCopy(ToSurface, ToRect, FromSurface, FromRect);
-  S.FillRectangle(TEMP_SURFACE, TRect{0, 0, FromRect.width + 1, FromRect.height + 1}, Fill.Red, Fill.Green,
-                  Fill.Blue, 255);
+  S.FillRectangle(TEMP_SURFACE, TRect{0, 0, FromRect.width + 1, FromRect.height + 1}, Fill.Red, Fill.Green, Fill.Blue,
+                  255);
   S.CopyTransparent(TEMP_SURFACE, 0, 0, FromSurface, FromRect, Key);
   S.StretchCopy(STRETCH_SURFACE, TRect{0, 0, ToRect.width, ToRect.height}, TEMP_SURFACE,
                 TRect{0, 0, FromRect.width, FromRect.height});
@@ -343,8 +342,7 @@ void StretchCopyTransparentSteps(CSurface& S, int ToSurface, TRect ToRect, int F
 
 }  // namespace
 
-void CSurface::StretchCopyTransparent(int To, TRect ToRect, int From, TRect FromRect, TRGBColor Key,
-                                      TRGBColor Fill) {
+void CSurface::StretchCopyTransparent(int To, TRect ToRect, int From, TRect FromRect, TRGBColor Key, TRGBColor Fill) {
   ORVEK_TRY { StretchCopyTransparentSteps(*this, To, ToRect, From, FromRect, Key, Fill, nullptr); }
   ORVEK_CATCH2(To, From)
 }

@@ -25,10 +25,10 @@
 
 #include "graphics/Geometry.h"
 #include "platform/window/PixelFormat.h"
-#include "support/Stopwatch.h"
 #include "support/StaticObjects.h"
-#include "support/tsysteminformation.h"
+#include "support/Stopwatch.h"
 #include "support/Utils.h"
+#include "support/tsysteminformation.h"
 #include "world/ObjectInstance.h"
 
 namespace platform::window {
@@ -129,8 +129,7 @@ class CSurface {
   // source is keyed onto TEMP_SURFACE over Fill, scaled onto
   // STRETCH_SURFACE and keyed by Fill onto To (the top left parts of both
   // scratch surfaces are overwritten).
-  virtual void StretchCopyTransparent(int To, TRect ToRect, int From, TRect FromRect, TRGBColor Key,
-                                      TRGBColor Fill);
+  virtual void StretchCopyTransparent(int To, TRect ToRect, int From, TRect FromRect, TRGBColor Key, TRGBColor Fill);
   // 18: as 17 with Clip on the last step. Base: as 17.
   virtual void StretchCopyTransparentClipped(int To, TRect ToRect, int From, TRect FromRect, TRGBColor Key,
                                              TRGBColor Fill, TRect Clip);
@@ -245,15 +244,15 @@ class CSurface {
   // State that every engine has.
   TWindowHandle hWindow = nullptr;  // the window drawn into
   int ViewMode = NO_VIEW_MODE;
-  TGraphicsMode CurrentMode;        // the current full-screen mode
-  bool Lost = false;                // IsLost
-  int NumberOfModes = 0;            // of the last GetDisplayModes list
-  int NumberOfPages = 0;            // GetNumberOfPages
-  double FrameDeadline = 0;         // microseconds of GetMicrosecondTime
-  double FrameTime = 0;             // milliseconds a frame
-  double MeasuredFrameRate = 0;     // frames a second
+  TGraphicsMode CurrentMode;     // the current full-screen mode
+  bool Lost = false;             // IsLost
+  int NumberOfModes = 0;         // of the last GetDisplayModes list
+  int NumberOfPages = 0;         // GetNumberOfPages
+  double FrameDeadline = 0;      // microseconds of GetMicrosecondTime
+  double FrameTime = 0;          // milliseconds a frame
+  double MeasuredFrameRate = 0;  // frames a second
   int FrameRateLimit = 0;
-  bool ResetFlag = false;           // set by CreateSurfaces, cleared by InitDevice
+  bool ResetFlag = false;  // set by CreateSurfaces, cleared by InitDevice
   // The durations of the last frames, recorded by the controller's frame.
   TFrameRateMeter FrameRateMeter;
 };

@@ -5,8 +5,8 @@
 #include "platform/ddraw/DirectDraw.h"
 #include "platform/sys/Clock.h"
 #include "platform/window/MainWindow.h"
-#include "support/Preferences.h"
 #include "support/MyException.h"
+#include "support/Preferences.h"
 
 namespace dd = platform::ddraw;
 
@@ -73,8 +73,7 @@ uint32_t CSurfaceDX::ColorToPixel(int Index, int r, int g, int b) {
 }
 
 dd::Surface* CSurfaceDX::Existing(int Index) const {
-  ORVEK_CHECK_TEXT(In(Index, 0, NUMBER_OF_SURFACES - 1), "In(Surface,0,NUMBER_OF_SURFACES-1)", "Surface", Index,
-                   "", 0);
+  ORVEK_CHECK_TEXT(In(Index, 0, NUMBER_OF_SURFACES - 1), "In(Surface,0,NUMBER_OF_SURFACES-1)", "Surface", Index, "", 0);
   return Surface[Index].get();
 }
 
@@ -103,9 +102,8 @@ void CSurfaceDX::Clear(int, int, int, int, int) {}
 void CSurfaceDX::PutPixel(int Index, int X, int Y, int r, int g, int b) {
   ORVEK_TRY {
     dd::Surface* Target = Existing(Index);
-    LockedWrite(Target, [&](const dd::LockedMemory& Memory) {
-      Store(Memory, X, Y, ColorToPixel(Memory.Format, r, g, b));
-    });
+    LockedWrite(Target,
+                [&](const dd::LockedMemory& Memory) { Store(Memory, X, Y, ColorToPixel(Memory.Format, r, g, b)); });
   }
   ORVEK_CATCH2(Index, X)
 }
@@ -115,8 +113,7 @@ void CSurfaceDX::FillRectangleClipped(int Index, TRect Area, int r, int g, int b
     TEdgeRect Dest = Edges(Area);
     TEdgeRect Dummy = Dest;
     if (!ClipRectangle(Clip, &Dest, &Dummy)) return;
-    FillRectangle(Index, TRect{Dest.left, Dest.top, Dest.right - Dest.left, Dest.bottom - Dest.top}, r, g, b,
-                  Alpha);
+    FillRectangle(Index, TRect{Dest.left, Dest.top, Dest.right - Dest.left, Dest.bottom - Dest.top}, r, g, b, Alpha);
   }
   ORVEK_CATCH1(Index)
 }
@@ -167,8 +164,7 @@ void CSurfaceDX::CopyClipped(int To, int ToX, int ToY, int From, TRect FromRect,
   ORVEK_CATCH2(To, From)
 }
 
-void CSurfaceDX::CopyTransparentClipped(int To, int ToX, int ToY, int From, TRect FromRect, TRGBColor Key,
-                                        TRect Clip) {
+void CSurfaceDX::CopyTransparentClipped(int To, int ToX, int ToY, int From, TRect FromRect, TRGBColor Key, TRect Clip) {
   ORVEK_TRY {
     SetColorKey(From, Key.Red, Key.Green, Key.Blue);
     TEdgeRect Dest{ToX, ToY, ToX + FromRect.width, ToY + FromRect.height};
@@ -203,11 +199,15 @@ void CSurfaceDX::DrawLightQuad(TRect Area, const TRGBColor* Colors, int Alpha) {
   const float X0 = static_cast<float>(Area.x), Y0 = static_cast<float>(Area.y);
   const float X1 = static_cast<float>(Area.x + Area.width), Y1 = static_cast<float>(Area.y + Area.height);
   auto Corner = [&](float X, float Y, const TRGBColor& C) {
-    return dd::LightVertex{X, Y, static_cast<uint8_t>(C.Red), static_cast<uint8_t>(C.Green),
-                           static_cast<uint8_t>(C.Blue), static_cast<uint8_t>(Alpha)};
+    return dd::LightVertex{X,
+                           Y,
+                           static_cast<uint8_t>(C.Red),
+                           static_cast<uint8_t>(C.Green),
+                           static_cast<uint8_t>(C.Blue),
+                           static_cast<uint8_t>(Alpha)};
   };
-  const dd::LightVertex Strip[4] = {Corner(X0, Y0, Colors[0]), Corner(X1, Y0, Colors[1]),
-                                    Corner(X0, Y1, Colors[2]), Corner(X1, Y1, Colors[3])};
+  const dd::LightVertex Strip[4] = {Corner(X0, Y0, Colors[0]), Corner(X1, Y0, Colors[1]), Corner(X0, Y1, Colors[2]),
+                                    Corner(X1, Y1, Colors[3])};
   Device->drawStrip(Strip);
 }
 
@@ -302,8 +302,8 @@ void CSurfaceDX::SetVideoMode(int VMode, TGraphicsMode* GMode) {
   ORVEK_TRY {
     ORVEK_CHECK_TEXT(VMode == WINDOWED_MODE || VMode == FULLSCREEN_MODE,
                      "VMode==WINDOWED_MODE || VMode==FULLSCREEN_MODE", "VMode", VMode, "", 0);
-    ORVEK_CHECK_TEXT(VMode == WINDOWED_MODE || GMode != nullptr, "VMode==WINDOWED_MODE || GMode!=NULL", "VMode",
-                     VMode, "", 0);
+    ORVEK_CHECK_TEXT(VMode == WINDOWED_MODE || GMode != nullptr, "VMode==WINDOWED_MODE || GMode!=NULL", "VMode", VMode,
+                     "", 0);
     ORVEK_CHECK_TEXT(DirectDraw != nullptr, "DirectDraw!=NULL", "", 0, "", 0);
     ORVEK_CHECK_TEXT(hWindow != nullptr, "hWindow!=NULL", "", 0, "", 0);
     if (VMode == WINDOWED_MODE) {
@@ -316,8 +316,7 @@ void CSurfaceDX::SetVideoMode(int VMode, TGraphicsMode* GMode) {
     } else {
       CurrentMode = *GMode;
       if (DirectDraw->setCooperativeLevel(hWindow, true) != dd::Result::Ok) Fail(11);
-      if (DirectDraw->setDisplayMode(GMode->Width, GMode->Height, GMode->Depth, GMode->RefreshRate) !=
-          dd::Result::Ok)
+      if (DirectDraw->setDisplayMode(GMode->Width, GMode->Height, GMode->Depth, GMode->RefreshRate) != dd::Result::Ok)
         Fail(12);
       Rect[PRIMARY_SURFACE] = Rect[SCREEN_SURFACE] = WindowRect = TEdgeRect{0, 0, GMode->Width, GMode->Height};
     }
@@ -328,11 +327,9 @@ void CSurfaceDX::SetVideoMode(int VMode, TGraphicsMode* GMode) {
 
 bool CSurfaceDX::CreateOffscreenSurface(int Index, int Width, int Height, bool VideoOnly, bool LightTarget) {
   int How = 1;
-  if (DirectDraw->createSurface(Width, Height, dd::Memory::VideoOnly, LightTarget, Surface[Index]) !=
-      dd::Result::Ok) {
+  if (DirectDraw->createSurface(Width, Height, dd::Memory::VideoOnly, LightTarget, Surface[Index]) != dd::Result::Ok) {
     if (VideoOnly ||
-        DirectDraw->createSurface(Width, Height, dd::Memory::Anywhere, LightTarget, Surface[Index]) !=
-            dd::Result::Ok)
+        DirectDraw->createSurface(Width, Height, dd::Memory::Anywhere, LightTarget, Surface[Index]) != dd::Result::Ok)
       return false;
     How = 2;
   }
@@ -484,8 +481,8 @@ bool CSurfaceDX::OpenDirectDraw(std::unique_ptr<dd::Device>& Out) {
 
 void CSurfaceDX::GetSurfaceRect(int Index, TRect& Out) {
   ORVEK_TRY {
-    ORVEK_CHECK_TEXT(In(Index, 0, NUMBER_OF_SURFACES - 1), "In(Surface,0,NUMBER_OF_SURFACES-1) [bug0000290]",
-                     "Surface", Index, "", 0);
+    ORVEK_CHECK_TEXT(In(Index, 0, NUMBER_OF_SURFACES - 1), "In(Surface,0,NUMBER_OF_SURFACES-1) [bug0000290]", "Surface",
+                     Index, "", 0);
     const TEdgeRect& R = Rect[Index];
     Out = TRect{R.left, R.top, R.right - R.left, R.bottom - R.top};
   }

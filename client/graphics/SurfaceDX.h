@@ -39,8 +39,7 @@ class CSurfaceDX : public CSurface {
   void DrawVerticalLine(int Surface, int X, int Y, int Length, int r, int g, int b) override;
   void WritePixels(int Surface, TRect Rect, const uint8_t* Data, bool HasAlpha) override;
   void CopyClipped(int To, int ToX, int ToY, int From, TRect FromRect, TRect Clip) override;
-  void CopyTransparentClipped(int To, int ToX, int ToY, int From, TRect FromRect, TRGBColor Key,
-                              TRect Clip) override;
+  void CopyTransparentClipped(int To, int ToX, int ToY, int From, TRect FromRect, TRGBColor Key, TRect Clip) override;
   void StretchCopy(int To, TRect ToRect, int From, TRect FromRect) override;
   void ModulateRectangles(int Surface, int Count, const TRect* Rects, const TRGBColor* Colors) override;
   void SetColorKey(int Surface, int r, int g, int b) override;

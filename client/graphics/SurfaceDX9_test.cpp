@@ -94,9 +94,7 @@ class CRecordingDirect3D final : public d3d::Direct3D {
     if (Made) Out = std::make_unique<CRecordingDevice>(std::move(Made), Log);
     return R;
   }
-  d3d::Result adapterIdentifier(int A, d3d::AdapterIdentifier& Out) override {
-    return Real->adapterIdentifier(A, Out);
-  }
+  d3d::Result adapterIdentifier(int A, d3d::AdapterIdentifier& Out) override { return Real->adapterIdentifier(A, Out); }
 
  private:
   std::unique_ptr<d3d::Direct3D> Real;
@@ -325,26 +323,30 @@ TEST_F(SurfaceDX9Test, UploadsAndLightStayInBounds) {
     TRect Area;
     bool Refused;
   } Cases[] = {
-      {AUTOMAP_SURFACE, {0, 0, 106, 106}, false}, {AUTOMAP_SURFACE, {0, 0, 107, 1}, true},
-      {STRETCH_SURFACE, {100, 0, 7, 1}, true},    {PRIMARY_SURFACE, {0, 105, 1, 2}, true},
-      {TEMP_SURFACE, {-1, 0, 1, 1}, true},        {SPRITE_SURFACE, {480, 500, 32, 12}, false},
-      {SPRITE_SURFACE, {510, 0, 3, 1}, true},     {SPRITE_SURFACE + 15, {0, 0, 1, 513}, true},
+      {AUTOMAP_SURFACE, {0, 0, 106, 106}, false},
+      {AUTOMAP_SURFACE, {0, 0, 107, 1}, true},
+      {STRETCH_SURFACE, {100, 0, 7, 1}, true},
+      {PRIMARY_SURFACE, {0, 105, 1, 2}, true},
+      {TEMP_SURFACE, {-1, 0, 1, 1}, true},
+      {SPRITE_SURFACE, {480, 500, 32, 12}, false},
+      {SPRITE_SURFACE, {510, 0, 3, 1}, true},
+      {SPRITE_SURFACE + 15, {0, 0, 1, 513}, true},
       {SPRITE_SURFACE, {0x7FFFFFF0, 0, 32, 1}, true},
   };
   for (const auto& Case : Cases) {
-    const std::string Message =
-        Assertion([&] { Surface->WritePixels(Case.Surface, Case.Area, Pixels.data(), false); });
+    const std::string Message = Assertion([&] { Surface->WritePixels(Case.Surface, Case.Area, Pixels.data(), false); });
     EXPECT_EQ(!Message.empty(), Case.Refused) << Case.Surface << " " << Case.Area.x << " " << Message;
   }
   const TRGBColor Colors[4] = {{1, 1, 1}, {1, 1, 1}, {1, 1, 1}, {1, 1, 1}};
-  EXPECT_NE(Assertion([&] { Surface->WriteColoredPixels(SPRITE_SURFACE, TRect{511, 511, 2, 1}, Pixels.data(),
-                                                        nullptr, Colors); })
-                .find("Rect[Surface]"),
+  EXPECT_NE(Assertion([&] {
+              Surface->WriteColoredPixels(SPRITE_SURFACE, TRect{511, 511, 2, 1}, Pixels.data(), nullptr, Colors);
+            }).find("Rect[Surface]"),
             std::string::npos);
   std::vector<TRect> Rects(1601, TRect{0, 0, 1, 1});
   std::vector<TRGBColor> Corners(4 * 1601, TRGBColor{255, 255, 255});
-  EXPECT_NE(Assertion([&] { Surface->ModulateRectangles(TEMP_SURFACE, 1601, Rects.data(), Corners.data()); })
-                .find("In(Count,0,1600)"),
+  EXPECT_NE(Assertion([&] {
+              Surface->ModulateRectangles(TEMP_SURFACE, 1601, Rects.data(), Corners.data());
+            }).find("In(Count,0,1600)"),
             std::string::npos);
   EXPECT_EQ(Assertion([&] { Surface->ModulateRectangles(TEMP_SURFACE, 1600, Rects.data(), Corners.data()); }), "");
   // A scaled keyed copy needs one column more than TEMP_SURFACE has.
@@ -368,10 +370,12 @@ TEST_F(SurfaceDX9Test, SetUpErrors) {
       {"refused", [] { d3d::GetFaults().RefuseDevice = true; }, 13},
       {"no object", [] { d3d::GetFaults().NoDirect3D = true; }, 13},
       {"no capabilities", [] { d3d::GetFaults().NoDeviceCaps = true; }, 13},
-      {"no library", [] {
+      {"no library",
+       [] {
          d3d::GetFaults().NoLibrary = true;
          LoadDirect3D();
-       }, 13},
+       },
+       13},
       {"8 bits a pixel", [] { dd::GetFaults().DisplayBitsPerPixel = 8; }, 9},
       {"no room for the pages", [] { d3d::GetFaults().VideoMemoryBudget = 5u << 20; }, 19},
       {"no room for the cache", [] { d3d::GetFaults().VideoMemoryBudget = 2400000; }, 17},

@@ -1,9 +1,10 @@
 // The pixel copier through the render surface: filling the 600 x 500 screen,
 // a map view's worth of keyed 32 x 32 sprite copies, and the whole frame
 // presented in a real window (needs a display; Xvfb will do).
+#include "graphics/SurfaceDX.h"
+
 #include <benchmark/benchmark.h>
 
-#include "graphics/SurfaceDX.h"
 #include "platform/ddraw/DirectDraw.h"
 #include "platform/window/MainWindow.h"
 #include "support/Preferences.h"

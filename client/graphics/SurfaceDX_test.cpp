@@ -68,8 +68,8 @@ TEST_F(SurfaceDXTest, CreatesTheSurfacesOfTheWindow) {
   EXPECT_TRUE(Surface->CanDrawLight());
   EXPECT_EQ(Surface->FrameRateLimit, 75);
   EXPECT_EQ(Settings.NoStretching, 0);  // the stand-in scales in both directions
-  const std::pair<int, TRect> Rects[] = {{SCREEN_SURFACE, {0, 0, 600, 500}},   {TEMP_SURFACE, {0, 0, 480, 352}},
-                                         {STRETCH_SURFACE, {0, 0, 550, 440}},  {CACHE_SURFACE, {0, 0, 512, 384}},
+  const std::pair<int, TRect> Rects[] = {{SCREEN_SURFACE, {0, 0, 600, 500}},  {TEMP_SURFACE, {0, 0, 480, 352}},
+                                         {STRETCH_SURFACE, {0, 0, 550, 440}}, {CACHE_SURFACE, {0, 0, 512, 384}},
                                          {AUTOMAP_SURFACE, {0, 0, 106, 106}}, {SPRITE_SURFACE + 15, {0, 0, 320, 320}}};
   for (const auto& [Index, Expected] : Rects) {
     TRect Out;
@@ -99,7 +99,8 @@ TEST_F(SurfaceDXTest, NoStretchingFirstRunValue) {
   const struct {
     bool NoScaling, Unreadable;
     int Before, After;
-  } Cases[] = {{false, false, 2, 0}, {true, false, 2, 1}, {false, true, 2, 1}, {true, false, 0, 0}, {false, false, 1, 1}};
+  } Cases[] = {
+      {false, false, 2, 0}, {true, false, 2, 1}, {false, true, 2, 1}, {true, false, 0, 0}, {false, false, 1, 1}};
   for (const auto& Case : Cases) {
     dd::GetFaults().NoHardwareScaling = Case.NoScaling;
     dd::GetFaults().CapabilitiesUnreadable = Case.Unreadable;
@@ -172,7 +173,8 @@ TEST_F(SurfaceDXTest, LightMultipliesOnlyTheTempSurface) {
   for (int Index : {TEMP_SURFACE, CACHE_SURFACE}) {
     Surface->FillRectangle(Index, TRect{0, 0, 40, 40}, 255, 255, 255, 255);
     Surface->ModulateRectangles(Index, 1, &Area, Corners);
-    EXPECT_EQ(Pixel(Index, 5, 5), Value(Index, Index == TEMP_SURFACE ? TRGBColor{128, 64, 0} : TRGBColor{255, 255, 255}))
+    EXPECT_EQ(Pixel(Index, 5, 5),
+              Value(Index, Index == TEMP_SURFACE ? TRGBColor{128, 64, 0} : TRGBColor{255, 255, 255}))
         << Index;
     EXPECT_EQ(Pixel(Index, 32, 32), Value(Index, {255, 255, 255}));
   }
@@ -185,7 +187,10 @@ TEST_F(SurfaceDXTest, LightSetUpFailuresDisableTheLight) {
   for (int Fault = 0; Fault < 4; ++Fault) {
     dd::ResetFaults();
     dd::Faults& F = dd::GetFaults();
-    (Fault == 0 ? F.LightDrawsNothing : Fault == 1 ? F.NoMultiplyBlend : Fault == 2 ? F.NoLightDevice : F.NoLight) = true;
+    (Fault == 0   ? F.LightDrawsNothing
+     : Fault == 1 ? F.NoMultiplyBlend
+     : Fault == 2 ? F.NoLightDevice
+                  : F.NoLight) = true;
     Start();
     EXPECT_FALSE(Surface->CanDrawLight()) << Fault;
     ASSERT_NE(Surface->GetDirectDrawSurface(TEMP_SURFACE), nullptr);
@@ -290,16 +295,38 @@ TEST_F(SurfaceDXTest, SetUpFailuresGiveTheirErrorNumbers) {
       {13, [](dd::Faults& F) { F.NoPrimary = true; }, false},
       {14, [](dd::Faults& F) { F.NoBackBuffer = true; }, true},
       {14, [](dd::Faults& F) { F.VideoMemoryBudget = F.SystemMemoryBudget = 0; }, false},
-      {15, [=](dd::Faults& F) { F.NoLight = true; F.VideoMemoryBudget = 0; F.SystemMemoryBudget = Screen; }, false},
-      {16, [=](dd::Faults& F) { F.VideoMemoryBudget = 0; F.SystemMemoryBudget = Screen + Temp; }, false},
-      {17, [=](dd::Faults& F) { F.VideoMemoryBudget = 0; F.SystemMemoryBudget = Screen + Temp + Stretch; }, false},
-      {18, [=](dd::Faults& F) { F.VideoMemoryBudget = 0; F.SystemMemoryBudget = Screen + Temp + Stretch + Cache; },
+      {15,
+       [=](dd::Faults& F) {
+         F.NoLight = true;
+         F.VideoMemoryBudget = 0;
+         F.SystemMemoryBudget = Screen;
+       },
+       false},
+      {16,
+       [=](dd::Faults& F) {
+         F.VideoMemoryBudget = 0;
+         F.SystemMemoryBudget = Screen + Temp;
+       },
+       false},
+      {17,
+       [=](dd::Faults& F) {
+         F.VideoMemoryBudget = 0;
+         F.SystemMemoryBudget = Screen + Temp + Stretch;
+       },
+       false},
+      {18,
+       [=](dd::Faults& F) {
+         F.VideoMemoryBudget = 0;
+         F.SystemMemoryBudget = Screen + Temp + Stretch + Cache;
+       },
        false},
       // Page 3 fails even with the fallback.
-      {19, [=](dd::Faults& F) {
+      {19,
+       [=](dd::Faults& F) {
          F.VideoMemoryBudget = 0;
          F.SystemMemoryBudget = Screen + Temp + Stretch + Cache + Automap + 3 * Page;
-       }, false},
+       },
+       false},
   };
   for (const TCase& Case : Cases) {
     SCOPED_TRACE(Case.Error);
@@ -334,8 +361,8 @@ TEST_F(SurfaceDXTest, PagesBeyondTheEighthOnlyInVideoMemory) {
   Surface->ExitSurfaces();
 
   // Video memory for ten pages beside the other surfaces.
-  dd::GetFaults().VideoMemoryBudget = 640 * 4 * 480 + 480 * 4 * 352 + 550 * 4 * 440 + 512 * 4 * 384 + 424 * 106 +
-                                      10 * 320 * 4 * 320;
+  dd::GetFaults().VideoMemoryBudget =
+      640 * 4 * 480 + 480 * 4 * 352 + 550 * 4 * 440 + 512 * 4 * 384 + 424 * 106 + 10 * 320 * 4 * 320;
   Start();
   EXPECT_EQ(Surface->GetNumberOfPages(), 10);
   EXPECT_EQ(Surface->GetCreationStepResult(15), 1);
@@ -425,11 +452,10 @@ TEST_F(SurfaceDXTest, PresentsAFrameInAWindow) {
   };
   // The points the frame must show, with their colours.
   const std::vector<std::pair<TPoint, TRGBColor>> Expected = {
-      {{5, 5}, {0, 64, 0}},         {{21, 100}, {255, 255, 255}},  // the frame
-      {{25, 100}, {0, 64, 0}},      {{100, 90}, {200, 0, 0}},
-      {{76, 216}, {255, 220, 0}},   // a sprite's middle
-      {{61, 201}, {0, 64, 0}},      // its keyed corner
-      {{298, 348}, {255, 220, 0}},  // the stretched one
+      {{5, 5}, {0, 64, 0}},        {{21, 100}, {255, 255, 255}},                              // the frame
+      {{25, 100}, {0, 64, 0}},     {{100, 90}, {200, 0, 0}},     {{76, 216}, {255, 220, 0}},  // a sprite's middle
+      {{61, 201}, {0, 64, 0}},                                                                // its keyed corner
+      {{298, 348}, {255, 220, 0}},                                                            // the stretched one
       {{252, 302}, {0, 64, 0}}};
   auto ShowsFrame = [&] {
     if (Shot.width != 600 || Shot.height != 500) return false;

@@ -9,8 +9,8 @@
 
 #include "platform/gl/OpenGL.h"
 #include "platform/window/MainWindow.h"
-#include "support/Preferences.h"
 #include "support/MyException.h"
+#include "support/Preferences.h"
 
 namespace gl = platform::gl;
 
@@ -82,8 +82,8 @@ CSurfaceGL::CSurfaceGL() = default;
 CSurfaceGL::~CSurfaceGL() { CreationCounter = 0; }
 
 const TGLSurface& CSurfaceGL::Checked(int Index) const {
-  ORVEK_CHECK_TEXT(In(Index, 0, NUMBER_OF_SURFACES_GL - 1), "In(Surface,0,NUMBER_OF_SURFACES_GL-1)", "Surface",
-                   Index, "", 0);
+  ORVEK_CHECK_TEXT(In(Index, 0, NUMBER_OF_SURFACES_GL - 1), "In(Surface,0,NUMBER_OF_SURFACES_GL-1)", "Surface", Index,
+                   "", 0);
   return Surface[Index];
 }
 
@@ -119,8 +119,8 @@ void CSurfaceGL::SetTargetSurface(int Target) {
       } catch (...) {
         char Text[160];
         std::snprintf(Text, sizeof Text,
-                      "exception ocurred (_Surface: %d CurrentTargetSurface: %d Texture: %d Function: %s)", Target,
-                      Old, Surface[Old].Texture, Function);
+                      "exception ocurred (_Surface: %d CurrentTargetSurface: %d Texture: %d Function: %s)", Target, Old,
+                      Surface[Old].Texture, Function);
         throw TMyException(__FILE__, __LINE__, Text);
       }
     }
@@ -196,8 +196,7 @@ void CSurfaceGL::FillRectangle(int Index, TRect Area, int r, int g, int b, int A
   ORVEK_TRY {
     SetTargetSurface(Index);
     glDisable(GL_TEXTURE_2D);
-    glColor4ub(static_cast<GLubyte>(r), static_cast<GLubyte>(g), static_cast<GLubyte>(b),
-               static_cast<GLubyte>(Alpha));
+    glColor4ub(static_cast<GLubyte>(r), static_cast<GLubyte>(g), static_cast<GLubyte>(b), static_cast<GLubyte>(Alpha));
     glRecti(Area.x, Area.y, Area.x + Area.width, Area.y + Area.height);
     AddDirtyRect(Area);
   }
@@ -350,8 +349,7 @@ void CSurfaceGL::CopyClipped(int To, int ToX, int ToY, int From, TRect FromRect,
 }
 
 // The key is in the texels' alpha since the upload.
-void CSurfaceGL::CopyTransparentClipped(int To, int ToX, int ToY, int From, TRect FromRect, TRGBColor,
-                                        TRect Clip) {
+void CSurfaceGL::CopyTransparentClipped(int To, int ToX, int ToY, int From, TRect FromRect, TRGBColor, TRect Clip) {
   ORVEK_TRY { CopyClipped(To, ToX, ToY, From, FromRect, Clip); }
   ORVEK_CATCH2(To, From)
 }
@@ -371,8 +369,7 @@ void CSurfaceGL::StretchCopy(int To, TRect ToRect, int From, TRect FromRect) {
   ORVEK_CATCH2(To, From)
 }
 
-void CSurfaceGL::StretchCopyTransparent(int To, TRect ToRect, int From, TRect FromRect, TRGBColor Key,
-                                        TRGBColor) {
+void CSurfaceGL::StretchCopyTransparent(int To, TRect ToRect, int From, TRect FromRect, TRGBColor Key, TRGBColor) {
   ORVEK_TRY { CopyTransparentOrStretch(To, ToRect, From, FromRect, Key); }
   ORVEK_CATCH2(To, From)
 }
@@ -469,8 +466,8 @@ void CSurfaceGL::SetVideoMode(int VMode, TGraphicsMode* GMode) {
   ORVEK_TRY {
     ORVEK_CHECK_TEXT(VMode == WINDOWED_MODE || VMode == FULLSCREEN_MODE,
                      "VMode==WINDOWED_MODE || VMode==FULLSCREEN_MODE", "VMode", VMode, "", 0);
-    ORVEK_CHECK_TEXT(VMode == WINDOWED_MODE || GMode != nullptr, "VMode==WINDOWED_MODE || GMode!=NULL", "VMode",
-                     VMode, "", 0);
+    ORVEK_CHECK_TEXT(VMode == WINDOWED_MODE || GMode != nullptr, "VMode==WINDOWED_MODE || GMode!=NULL", "VMode", VMode,
+                     "", 0);
     ORVEK_CHECK_TEXT(hWindow != nullptr, "hWindow!=NULL", "", 0, "", 0);
     int Result = WINDOWED_MODE;
     if (VMode == FULLSCREEN_MODE) {
@@ -527,8 +524,8 @@ void CSurfaceGL::CreateSurfaceTexture(TGLSurface& Record, int Width, int Height)
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
   // The first content is not defined.
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, Record.TextureWidth, Record.TextureHeight, 0, GL_RGBA,
-               GL_UNSIGNED_BYTE, nullptr);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, Record.TextureWidth, Record.TextureHeight, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+               nullptr);
   CreationTable[CreationCounter++] = 1;
 }
 
@@ -740,8 +737,7 @@ void CSurfaceGL::ExitSurfaces() {
 bool CSurfaceGL::ReadPixels(int Index, TRect Area, std::vector<uint8_t>& Rgba) {
   ORVEK_TRY {
     const TGLSurface& S = Checked(Index);
-    Rgba.assign(static_cast<size_t>(std::max(Area.width, 0)) * static_cast<size_t>(std::max(Area.height, 0)) * 4,
-                0);
+    Rgba.assign(static_cast<size_t>(std::max(Area.width, 0)) * static_cast<size_t>(std::max(Area.height, 0)) * 4, 0);
     if (!mainHGLRC || Area.width <= 0 || Area.height <= 0 || Area.x < 0 || Area.y < 0) return false;
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     const size_t Row = static_cast<size_t>(Area.width) * 4;

@@ -5,10 +5,11 @@
 // TEMP_SURFACE, its light, the view scaled onto the 800 x 600 screen, the
 // side panel's frames and fills, the automap, 400 characters of text, and
 // Present. Needs a display.
+#include "graphics/SurfaceGL.h"
+
 #include <benchmark/benchmark.h>
 
 #include "graphics/SurfaceDX.h"
-#include "graphics/SurfaceGL.h"
 #include "graphics/surfaceDX9.h"
 #include "platform/window/MainWindow.h"
 #include "support/Preferences.h"
@@ -93,8 +94,7 @@ struct GameScreen {
     for (int y = 0; y < 11; ++y)
       for (int x = 0; x < 15; ++x) {
         S.Copy(TEMP_SURFACE, 32 * x, 32 * y, SPRITE_SURFACE, TRect{0, 0, 32, 32});
-        S.CopyTransparent(TEMP_SURFACE, 32 * x, 32 * y, SPRITE_SURFACE, TRect{32 + 32 * ((x + y) % 2), 0, 32, 32},
-                          KEY);
+        S.CopyTransparent(TEMP_SURFACE, 32 * x, 32 * y, SPRITE_SURFACE, TRect{32 + 32 * ((x + y) % 2), 0, 32, 32}, KEY);
         if ((x * y) % 3 == 0)
           S.CopyTransparent(TEMP_SURFACE, 32 * x - 8, 32 * y - 8, SPRITE_SURFACE, TRect{64, 0, 32, 32}, KEY);
       }

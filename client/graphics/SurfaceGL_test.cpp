@@ -88,9 +88,9 @@ TEST_F(SurfaceGLTest, CreatesTexturesOfPowerOfTwoSizes) {
     int Index;
     TRect Rect;
     int TextureWidth, TextureHeight;
-  } Cases[] = {{SCREEN_SURFACE, {0, 0, 600, 500}, 0, 0},  {TEMP_SURFACE, {0, 0, 480, 352}, 512, 512},
+  } Cases[] = {{SCREEN_SURFACE, {0, 0, 600, 500}, 0, 0},       {TEMP_SURFACE, {0, 0, 480, 352}, 512, 512},
                {STRETCH_SURFACE, {0, 0, 550, 440}, 1024, 512}, {CACHE_SURFACE, {0, 0, 512, 384}, 512, 512},
-               {AUTOMAP_SURFACE, {0, 0, 106, 106}, 128, 128}, {SPRITE_SURFACE + 15, {0, 0, 512, 512}, 512, 512}};
+               {AUTOMAP_SURFACE, {0, 0, 106, 106}, 128, 128},  {SPRITE_SURFACE + 15, {0, 0, 512, 512}, 512, 512}};
   for (const auto& Case : Cases) {
     TRect Out;
     Surface->GetSurfaceRect(Case.Index, Out);
@@ -277,13 +277,26 @@ TEST_F(SurfaceGLTest, AssertionsOfUploadsAndCopies) {
     const char* Text;
     std::function<void()> Run;
   } Cases[] = {
-      {"x>=0 && y>=0 && Width>0 && Height>0", [&] { Surface->WritePixels(TEMP_SURFACE, TRect{-1, 0, 1, 1}, Rgb, false); }},
-      {"x>=0 && y>=0 && Width>0 && Height>0", [&] { Surface->WritePixels(TEMP_SURFACE, TRect{0, 0, 0, 1}, Rgb, false); }},
+      {"x>=0 && y>=0 && Width>0 && Height>0",
+       [&] {
+         Surface->WritePixels(TEMP_SURFACE, TRect{-1, 0, 1, 1}, Rgb, false);
+       }},
+      {"x>=0 && y>=0 && Width>0 && Height>0",
+       [&] {
+         Surface->WritePixels(TEMP_SURFACE, TRect{0, 0, 0, 1}, Rgb, false);
+       }},
       {"ToSurface!=SCREEN_SURFACE",
-       [&] { Surface->WriteColoredPixels(SCREEN_SURFACE, TRect{0, 0, 1, 1}, Rgb, nullptr, Colors); }},
-      {"FromSurface != SCREEN_SURFACE", [&] { Surface->Copy(TEMP_SURFACE, 0, 0, SCREEN_SURFACE, TRect{0, 0, 1, 1}); }},
+       [&] {
+         Surface->WriteColoredPixels(SCREEN_SURFACE, TRect{0, 0, 1, 1}, Rgb, nullptr, Colors);
+       }},
+      {"FromSurface != SCREEN_SURFACE",
+       [&] {
+         Surface->Copy(TEMP_SURFACE, 0, 0, SCREEN_SURFACE, TRect{0, 0, 1, 1});
+       }},
       {"FromRect.width>0 && FromRect.height>0",
-       [&] { Surface->CopyTransparent(SCREEN_SURFACE, 0, 0, TEMP_SURFACE, TRect{0, 0, 0, 1}, {}); }},
+       [&] {
+         Surface->CopyTransparent(SCREEN_SURFACE, 0, 0, TEMP_SURFACE, TRect{0, 0, 0, 1}, {});
+       }},
   };
   for (const auto& Case : Cases) {
     try {
@@ -299,9 +312,9 @@ TEST_F(SurfaceGLTest, AssertionsOfUploadsAndCopies) {
 // both stay. Only the desktop's depth, and at least 600 x 500.
 TEST_F(SurfaceGLTest, DisplayModesByDepthSizeAndRefreshRate) {
   gl::GetFaults().DesktopBitsPerPixel = 32;
-  gl::GetFaults().ModeList = std::vector<DisplayMode>{
-      {1280, 1024, 60, 32}, {1024, 1280, 60, 32}, {800, 600, 75, 32}, {800, 600, 60, 32}, {800, 600, 60, 32},
-      {800, 600, 60, 16},   {640, 480, 60, 32},   {600, 500, 0, 32},  {1310, 1000, 60, 32}};
+  gl::GetFaults().ModeList = std::vector<DisplayMode>{{1280, 1024, 60, 32}, {1024, 1280, 60, 32}, {800, 600, 75, 32},
+                                                      {800, 600, 60, 32},   {800, 600, 60, 32},   {800, 600, 60, 16},
+                                                      {640, 480, 60, 32},   {600, 500, 0, 32},    {1310, 1000, 60, 32}};
   Start();
   std::unique_ptr<TGraphicsMode[]> List;
   ASSERT_EQ(Surface->GetDisplayModes(List), 6);
@@ -364,7 +377,7 @@ TEST_F(SurfaceGLTest, DeviceFailures) {
   for (int Fault = 0; Fault < 3; ++Fault) {
     SCOPED_TRACE(Fault);
     gl::ResetFaults();
-    (Fault == 0 ? gl::GetFaults().NoContext
+    (Fault == 0   ? gl::GetFaults().NoContext
      : Fault == 1 ? gl::GetFaults().NoOffscreenSupport
                   : gl::GetFaults().NoOffscreenBuffer) = true;
     Surface = std::make_unique<CSurfaceGL>();
@@ -394,8 +407,10 @@ TEST_F(SurfaceGLTest, ProbeFillsTheRendererTexts) {
   for (int Fault = 0; Fault < 4; ++Fault) {
     gl::ResetFaults();
     gl::Faults& F = gl::GetFaults();
-    (Fault == 0 ? F.NoPixelFormat : Fault == 1 ? F.NoContext : Fault == 2 ? F.NoOffscreenSupport : F.NoOffscreenBuffer) =
-        true;
+    (Fault == 0   ? F.NoPixelFormat
+     : Fault == 1 ? F.NoContext
+     : Fault == 2 ? F.NoOffscreenSupport
+                  : F.NoOffscreenBuffer) = true;
     EXPECT_FALSE(ProbeOpenGL(Handle)) << Fault;
   }
   EXPECT_FALSE(ProbeOpenGL(nullptr));

@@ -122,7 +122,11 @@ const TPixelCase CASES[] = {
        Background(S);
        S.FillRectangle(SCREEN_SURFACE, TRect{10, 10, 4, 3}, 200, 100, 50, 255);
      },
-     {{1, 10, 10, {200, 100, 50}}, {1, 13, 12, {200, 100, 50}}, {1, 14, 12, BACK}, {1, 13, 13, BACK}, {1, 9, 10, BACK}}},
+     {{1, 10, 10, {200, 100, 50}},
+      {1, 13, 12, {200, 100, 50}},
+      {1, 14, 12, BACK},
+      {1, 13, 13, BACK},
+      {1, 9, 10, BACK}}},
     {"a fill of alpha 128 writes its colour opaquely",
      [](CSurface& S) {
        Background(S, AUTOMAP_SURFACE);
@@ -224,8 +228,8 @@ const TPixelCase CASES[] = {
        Background(S);
        S.SetColorKey(SPRITE_SURFACE + 3, MAGENTA.Red, MAGENTA.Green, MAGENTA.Blue);
        const TRGBColor Colors[4] = {RED, GREEN, BLUE, {255, 255, 255}};
-       const std::vector<uint8_t> Data = Rgb({{200, 100, 50}, {200, 100, 50}, {200, 100, 50}, {200, 100, 50},
-                                              {200, 100, 50}, MAGENTA});
+       const std::vector<uint8_t> Data =
+           Rgb({{200, 100, 50}, {200, 100, 50}, {200, 100, 50}, {200, 100, 50}, {200, 100, 50}, MAGENTA});
        const std::vector<uint8_t> Mask = Rgb({{255, 255, 0}, RED, GREEN, BLUE, {9, 9, 9}, {9, 9, 9}});
        S.WriteColoredPixels(SPRITE_SURFACE + 3, TRect{0, 0, 6, 1}, Data.data(), Mask.data(), Colors);
        // Without a mask: pixels equal to Colors[1] keep their colour.
@@ -304,8 +308,8 @@ const TPixelCase CASES[] = {
        std::vector<uint8_t> Stripes;
        for (int i = 0; i < 8; ++i) {
          const TRGBColor C = i % 2 == 0 ? WHITE : TRGBColor{0, 0, 0};
-         Stripes.insert(Stripes.end(), {static_cast<uint8_t>(C.Red), static_cast<uint8_t>(C.Green),
-                                        static_cast<uint8_t>(C.Blue)});
+         Stripes.insert(Stripes.end(),
+                        {static_cast<uint8_t>(C.Red), static_cast<uint8_t>(C.Green), static_cast<uint8_t>(C.Blue)});
        }
        S.WritePixels(SPRITE_SURFACE + 4, TRect{10, 10, 4, 2}, Stripes.data(), false);
        S.Copy(TEMP_SURFACE, 7, 3, SPRITE_SURFACE + 4, TRect{10, 10, 4, 2});
@@ -352,7 +356,10 @@ const TPixelCase CASES[] = {
        const TRGBColor Corners[4] = {{128, 64, 0}, {128, 64, 0}, {128, 64, 0}, {128, 64, 0}};
        S.ModulateRectangles(TEMP_SURFACE, 1, &Area, Corners);
      },
-     {{2, 0, 0, {128, 64, 0}}, {2, 5, 5, {128, 64, 0}}, {2, 31, 31, {128, 64, 0}}, {2, 32, 32, WHITE},
+     {{2, 0, 0, {128, 64, 0}},
+      {2, 5, 5, {128, 64, 0}},
+      {2, 31, 31, {128, 64, 0}},
+      {2, 32, 32, WHITE},
       {2, 32, 5, WHITE}},
      2},
     {"light shaded across and down",
@@ -424,8 +431,7 @@ TEST_P(SurfacePixelsTest, DrawsTheSharedCases) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Engines, SurfacePixelsTest,
-                         ::testing::Values(ENGINE_DIRECTX5, ENGINE_OPENGL, ENGINE_DIRECTX9),
+INSTANTIATE_TEST_SUITE_P(Engines, SurfacePixelsTest, ::testing::Values(ENGINE_DIRECTX5, ENGINE_OPENGL, ENGINE_DIRECTX9),
                          [](const ::testing::TestParamInfo<int>& Info) {
                            return std::string(Info.param == ENGINE_OPENGL     ? "OpenGL"
                                               : Info.param == ENGINE_DIRECTX9 ? "Direct3D9"
@@ -463,8 +469,7 @@ void DrawScene(CSurface& S) {
                            TRGBColor{1, 2, 3});
   // The map view: tiles on TEMP_SURFACE, lit, copied out scaled 1:1 and 2:1.
   S.FillRectangle(TEMP_SURFACE, TRect{0, 0, 96, 64}, 90, 140, 60, 255);
-  for (int i = 0; i < 3; ++i)
-    S.CopyTransparent(TEMP_SURFACE, 32 * i, 16, SPRITE_SURFACE, TRect{0, 0, 32, 32}, MAGENTA);
+  for (int i = 0; i < 3; ++i) S.CopyTransparent(TEMP_SURFACE, 32 * i, 16, SPRITE_SURFACE, TRect{0, 0, 32, 32}, MAGENTA);
   const TRect Light{0, 0, 96, 64};
   const TRGBColor Corners[4] = {{255, 255, 255}, {255, 255, 255}, {128, 128, 128}, {128, 128, 128}};
   S.ModulateRectangles(TEMP_SURFACE, 1, &Light, Corners);
@@ -488,7 +493,7 @@ class EngineSwitchTest : public ::testing::Test {
     platform::gl::ResetFaults();
     platform::d3d9::ResetFaults();
     SetDefaultSettings();
-    Settings.Antialiasing = false;     // nearest-pixel scaling in both engines
+    Settings.Antialiasing = false;    // nearest-pixel scaling in both engines
     Settings.ConfineFramerate = 250;  // no pacing
     EngineOption = -1;
     std::string Error;

@@ -4,18 +4,18 @@
 
 #include <optional>
 
-#include "support/FrameStatistics.h"
 #include "graphics/RecordingSurface.h"
 #include "graphics/SurfaceDX.h"
 #include "graphics/SurfaceGL.h"
 #include "graphics/surfaceDX9.h"
 #include "platform/d3d9/Direct3D9.h"
 #include "platform/gl/OpenGL.h"
-#include "platform/window/MainWindow.h"
 #include "platform/sys/Clock.h"
+#include "platform/window/MainWindow.h"
 #include "protocol/CommandCapture.h"
 #include "protocol/LoginPackets.h"
 #include "support/CommandLineHelper.h"
+#include "support/FrameStatistics.h"
 #include "support/Preferences.h"
 
 namespace {
@@ -46,14 +46,14 @@ class SurfaceTest : public ::testing::Test {
 
 struct TChoiceCase {
   const char* Name;
-  int Option;    // "engine" on the command line, -1 none
-  int Setting;   // "Engine"
+  int Option;   // "engine" on the command line, -1 none
+  int Setting;  // "Engine"
   bool Direct3DLoads;
   bool Direct3DPasses;
   bool FormatFound;
   bool Generic;
   bool OpenGLProbe;
-  int Engine;    // curEngine and the "Engine" setting afterwards
+  int Engine;  // curEngine and the "Engine" setting afterwards
   int Capabilities;
 };
 
@@ -153,8 +153,7 @@ TEST_F(SurfaceTest, CurrentSurfaceByEngine) {
     FAIL() << "no error";
   } catch (const TMyException& Error) {
     const std::string Message = Error.getErrorMessage();
-    EXPECT_NE(Message.find("exception occurred (curSurface = 0000000000000000) (curEngine = 3)"),
-              std::string::npos)
+    EXPECT_NE(Message.find("exception occurred (curSurface = 0000000000000000) (curEngine = 3)"), std::string::npos)
         << Message;
     EXPECT_NE(Message.find("curSurface != NULL"), std::string::npos) << Message;
   }
@@ -245,7 +244,11 @@ TEST_F(SurfaceTest, ClipRectangleCases) {
       {"over every edge", {5, 6, 35, 36}, {0, 0, 30, 30}, true, {10, 10, 30, 30}, {5, 4, 25, 24}},
       {"only touches the right edge", {30, 12, 40, 20}, {0, 0, 10, 8}, false, {30, 12, 40, 20}, {0, 0, 10, 8}},
       {"only touches the top edge", {12, 0, 20, 10}, {0, 0, 8, 10}, false, {12, 0, 20, 10}, {0, 0, 8, 10}},
-      {"one pixel inside the corner", {29, 29, 40, 40}, {100, 100, 111, 111}, true, {29, 29, 30, 30},
+      {"one pixel inside the corner",
+       {29, 29, 40, 40},
+       {100, 100, 111, 111},
+       true,
+       {29, 29, 30, 30},
        {100, 100, 101, 101}},
   };
   for (const TCase& Case : Cases) {
@@ -331,20 +334,31 @@ TEST_F(SurfaceTest, InitDeviceSteps) {
     std::vector<std::string> Calls;
   };
   const TStep Steps[] = {
-      {A, WINDOWED_MODE, nullptr, false,
+      {A,
+       WINDOWED_MODE,
+       nullptr,
+       false,
        {"ChangeVideoMode(1)", "SetVideoMode(1, 0, 0)", "CreateSurfaces()", "RestoreSurfaces(1)"}},
       {A, WINDOWED_MODE, nullptr, false, {"UpdateWindowRect()", "RestoreSurfaces(1)"}},
       {B, WINDOWED_MODE, nullptr, false, {"AttachClipper()", "UpdateWindowRect()", "RestoreSurfaces(1)"}},
-      {B, FULLSCREEN_MODE, &Mode, false,
+      {B,
+       FULLSCREEN_MODE,
+       &Mode,
+       false,
        {"ReleaseSurfaces()", "ChangeVideoMode(2)", "SetVideoMode(2, 800, 600)", "CreateSurfaces()",
         "RestoreSurfaces(2)"}},
       {B, FULLSCREEN_MODE, &Mode, false, {"RestoreSurfaces(2)"}},
-      {B, FULLSCREEN_MODE, &Mode, true,
+      {B,
+       FULLSCREEN_MODE,
+       &Mode,
+       true,
        {"ReleaseSurfaces()", "ChangeVideoMode(2)", "SetVideoMode(2, 800, 600)", "CreateSurfaces()",
         "RestoreSurfaces(2)"}},
-      {A, WINDOWED_MODE, nullptr, false,
-       {"ReleaseSurfaces()", "ChangeVideoMode(1)", "SetVideoMode(1, 0, 0)", "CreateSurfaces()",
-        "RestoreSurfaces(1)"}},
+      {A,
+       WINDOWED_MODE,
+       nullptr,
+       false,
+       {"ReleaseSurfaces()", "ChangeVideoMode(1)", "SetVideoMode(1, 0, 0)", "CreateSurfaces()", "RestoreSurfaces(1)"}},
       {A, 7, nullptr, false, {"RestoreSurfaces(7)"}},
   };
   for (const TStep& Step : Steps) {
@@ -418,8 +432,10 @@ TEST_F(StatisticsReport, SentFromHundredSamplesAndEmptiedAlways) {
   for (int Blocker = 0; Blocker < 2; ++Blocker) {
     Frames.clear();
     Fill(100);
-    if (Blocker == 0) SetConnectionState(CONNECTED_GAME);
-    else PerformanceReportAllowed = false;
+    if (Blocker == 0)
+      SetConnectionState(CONNECTED_GAME);
+    else
+      PerformanceReportAllowed = false;
     SendFrameStatistics();
     EXPECT_TRUE(Sent().empty()) << Blocker;
     EXPECT_EQ(FrameRateStatistics.Count, 0u);

@@ -9,8 +9,8 @@
 #include "platform/sys/Clock.h"
 #include "platform/sys/Display.h"
 #include "platform/window/MainWindow.h"
-#include "support/Preferences.h"
 #include "support/MyException.h"
+#include "support/Preferences.h"
 
 namespace d3d = platform::d3d9;
 namespace dd = platform::ddraw;
@@ -113,13 +113,11 @@ CSurfaceDX9::~CSurfaceDX9() { CreationCounter = 0; }
 
 int CSurfaceDX9::BatchedVertices() { return curVertex; }
 
-uint32_t CSurfaceDX9::GetColorKey(int Index) {
-  return In(Index, 0, NUMBER_OF_SURFACES_DX9 - 1) ? ColorKey[Index] : 0;
-}
+uint32_t CSurfaceDX9::GetColorKey(int Index) { return In(Index, 0, NUMBER_OF_SURFACES_DX9 - 1) ? ColorKey[Index] : 0; }
 
 void CSurfaceDX9::CheckIndex(int Index) const {
-  ORVEK_CHECK_TEXT(In(Index, 0, NUMBER_OF_SURFACES_DX9 - 1), "In(Surface,0,NUMBER_OF_SURFACES_DX9-1)", "Surface",
-                   Index, "", 0);
+  ORVEK_CHECK_TEXT(In(Index, 0, NUMBER_OF_SURFACES_DX9 - 1), "In(Surface,0,NUMBER_OF_SURFACES_DX9-1)", "Surface", Index,
+                   "", 0);
 }
 
 // ---------------------------------------------------------------------------
@@ -263,8 +261,8 @@ void CSurfaceDX9::WritePixels(int Index, TRect Area, const uint8_t* Data, bool H
     CheckIndex(Index);
     if (Index > AUTOMAP_SURFACE) {
       ORVEK_CHECK_TEXT(Inside(Area, WidthOf(Rect[Index]), HeightOf(Rect[Index])),
-                       "x>=0 && y>=0 && x+Width<=Rect[Surface].right && y+Height<=Rect[Surface].bottom", "x",
-                       Area.x, "y", Area.y);
+                       "x>=0 && y>=0 && x+Width<=Rect[Surface].right && y+Height<=Rect[Surface].bottom", "x", Area.x,
+                       "y", Area.y);
       if (Area.width == 0 || Area.height == 0 || !Surface9[Index]) return;
       // Only the written area is locked: the rest of the page keeps its pixels.
       const d3d::Rect Locked{Area.x, Area.y, Area.x + Area.width, Area.y + Area.height};
@@ -272,10 +270,11 @@ void CSurfaceDX9::WritePixels(int Index, TRect Area, const uint8_t* Data, bool H
       if (Surface9[Index]->lockRect(0, Memory, &Locked, d3d::LOCK_NOSYSLOCK) != d3d::Result::Ok) return;
       const size_t Bytes = HasAlpha ? 4 : 3;
       for (int j = 0; j < Area.height; ++j) {
-        auto* Row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(Memory.Bits) +
-                                                static_cast<ptrdiff_t>(j) * Memory.Pitch);
+        auto* Row =
+            reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(Memory.Bits) + static_cast<ptrdiff_t>(j) * Memory.Pitch);
         for (int i = 0; i < Area.width; ++i) {
-          const uint8_t* P = Data + (static_cast<size_t>(j) * static_cast<size_t>(Area.width) + static_cast<size_t>(i)) * Bytes;
+          const uint8_t* P =
+              Data + (static_cast<size_t>(j) * static_cast<size_t>(Area.width) + static_cast<size_t>(i)) * Bytes;
           uint32_t Pixel = HasAlpha ? Pack(P[3], P[0], P[1], P[2]) : Opaque(P);
           if (!HasAlpha && Pixel == ColorKey[Index]) Pixel = 0;
           Row[i] = Pixel;
@@ -285,8 +284,8 @@ void CSurfaceDX9::WritePixels(int Index, TRect Area, const uint8_t* Data, bool H
       return;
     }
     // Through the staging texture into AUTOMAP_SURFACE.
-    ORVEK_CHECK_TEXT(Inside(Area, DX9_STAGING_SIZE, DX9_STAGING_SIZE),
-                     "x>=0 && y>=0 && x+Width<=106 && y+Height<=106", "Width", Area.width, "Height", Area.height);
+    ORVEK_CHECK_TEXT(Inside(Area, DX9_STAGING_SIZE, DX9_STAGING_SIZE), "x>=0 && y>=0 && x+Width<=106 && y+Height<=106",
+                     "Width", Area.width, "Height", Area.height);
     if (Area.width == 0 || Area.height == 0 || !StagingTexture) return;
     const d3d::Rect Whole{0, 0, DX9_STAGING_SIZE, DX9_STAGING_SIZE};
     d3d::LockedRect Memory;
@@ -324,8 +323,8 @@ void CSurfaceDX9::WriteColoredPixels(int Index, TRect Area, const uint8_t* Data,
     d3d::LockedRect Memory;
     if (Surface9[Index]->lockRect(0, Memory, &Locked, d3d::LOCK_NOSYSLOCK) != d3d::Result::Ok) return;
     for (int j = 0; j < Area.height; ++j) {
-      auto* Row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(Memory.Bits) +
-                                              static_cast<ptrdiff_t>(j) * Memory.Pitch);
+      auto* Row =
+          reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(Memory.Bits) + static_cast<ptrdiff_t>(j) * Memory.Pitch);
       for (int i = 0; i < Area.width; ++i) {
         const size_t At = (static_cast<size_t>(j) * static_cast<size_t>(Area.width) + static_cast<size_t>(i)) * 3;
         const uint8_t* P = Data + At;
@@ -361,8 +360,7 @@ void CSurfaceDX9::CopyClipped(int To, int ToX, int ToY, int From, TRect FromRect
 }
 
 // The key is in the texels' alpha since the upload.
-void CSurfaceDX9::CopyTransparentClipped(int To, int ToX, int ToY, int From, TRect FromRect, TRGBColor,
-                                         TRect Clip) {
+void CSurfaceDX9::CopyTransparentClipped(int To, int ToX, int ToY, int From, TRect FromRect, TRGBColor, TRect Clip) {
   ORVEK_TRY { CopyClipped(To, ToX, ToY, From, FromRect, Clip); }
   ORVEK_CATCH2(To, From)
 }
@@ -372,8 +370,7 @@ void CSurfaceDX9::StretchCopy(int To, TRect ToRect, int From, TRect FromRect) {
   ORVEK_CATCH2(To, From)
 }
 
-void CSurfaceDX9::StretchCopyTransparent(int To, TRect ToRect, int From, TRect FromRect, TRGBColor Key,
-                                         TRGBColor) {
+void CSurfaceDX9::StretchCopyTransparent(int To, TRect ToRect, int From, TRect FromRect, TRGBColor Key, TRGBColor) {
   ORVEK_TRY { CopyTransparentOrStretch(To, ToRect, From, FromRect, Key); }
   ORVEK_CATCH2(To, From)
 }
@@ -389,8 +386,8 @@ void CSurfaceDX9::StretchCopyTransparentClipped(int To, TRect ToRect, int From, 
     // The fills have alpha 0, so what is left of them stays transparent to
     // the end.
     const TRect Scaled{0, 0, ToRect.width, ToRect.height};
-    FillRectangle(TEMP_SURFACE, TRect{0, 0, FromRect.width + 1, FromRect.height + 1}, Fill.Red, Fill.Green,
-                  Fill.Blue, 0);
+    FillRectangle(TEMP_SURFACE, TRect{0, 0, FromRect.width + 1, FromRect.height + 1}, Fill.Red, Fill.Green, Fill.Blue,
+                  0);
     CopyTransparent(TEMP_SURFACE, 0, 0, From, FromRect, Key);
     FillRectangle(STRETCH_SURFACE, Scaled, Fill.Red, Fill.Green, Fill.Blue, 0);
     StretchCopy(STRETCH_SURFACE, Scaled, TEMP_SURFACE, TRect{0, 0, FromRect.width, FromRect.height});
@@ -426,9 +423,13 @@ void CSurfaceDX9::ModulateRectangles(int Index, int Count, const TRect* Rects, c
     const double Width = WidthOf(Rect[TEMP_SURFACE]), Height = HeightOf(Rect[TEMP_SURFACE]);
     LightVertexCount = 0;
     auto Corner = [&](int X, int Y, const TRGBColor& C) {
-      Vertices[LightVertexCount++] =
-          TScreenVertex{static_cast<float>(X), static_cast<float>(Y), 1.0f, 1.0f, Pack(255, C.Red, C.Green, C.Blue),
-                        static_cast<float>((X + 0.5) / Width), static_cast<float>((Y + 0.5) / Height)};
+      Vertices[LightVertexCount++] = TScreenVertex{static_cast<float>(X),
+                                                   static_cast<float>(Y),
+                                                   1.0f,
+                                                   1.0f,
+                                                   Pack(255, C.Red, C.Green, C.Blue),
+                                                   static_cast<float>((X + 0.5) / Width),
+                                                   static_cast<float>((Y + 0.5) / Height)};
     };
     for (int i = 0; i < Count; ++i) {
       const TRect& R = Rects[i];
@@ -460,8 +461,8 @@ bool CSurfaceDX9::CanDrawLight() { return Direct3D != nullptr; }
 
 void CSurfaceDX9::SetColorKey(int Index, int r, int g, int b) {
   ORVEK_TRY {
-    ORVEK_CHECK_TEXT(In(Index, 0, NUMBER_OF_SURFACES_DX9 - 1), "In(ToSurface,0,NUMBER_OF_SURFACES_DX9-1)",
-                     "ToSurface", Index, "", 0);
+    ORVEK_CHECK_TEXT(In(Index, 0, NUMBER_OF_SURFACES_DX9 - 1), "In(ToSurface,0,NUMBER_OF_SURFACES_DX9-1)", "ToSurface",
+                     Index, "", 0);
     ColorKey[Index] = Pack(255, r, g, b);
   }
   ORVEK_CATCH1(Index)
@@ -486,8 +487,8 @@ void CSurfaceDX9::SetVideoMode(int VMode, TGraphicsMode* GMode) {
     ORVEK_CHECK_TEXT(hWindow != nullptr, "hWindow!=NULL", "", 0, "", 0);
     ORVEK_CHECK_TEXT(VMode == WINDOWED_MODE || VMode == FULLSCREEN_MODE,
                      "VMode==WINDOWED_MODE || VMode==FULLSCREEN_MODE", "VMode", VMode, "", 0);
-    ORVEK_CHECK_TEXT(VMode == WINDOWED_MODE || GMode != nullptr, "VMode==WINDOWED_MODE || GMode!=NULL", "VMode",
-                     VMode, "", 0);
+    ORVEK_CHECK_TEXT(VMode == WINDOWED_MODE || GMode != nullptr, "VMode==WINDOWED_MODE || GMode!=NULL", "VMode", VMode,
+                     "", 0);
     int Result = VMode;
     if (VMode == FULLSCREEN_MODE) {
       std::unique_ptr<TGraphicsMode[]> List;
@@ -593,8 +594,8 @@ bool CSurfaceDX9::CreateSurfaces() {
     Device->setTextureStageState(0, d3d::TextureStageState::AlphaArg1, d3d::TA_TEXTURE);
     Device->setTextureStageState(0, d3d::TextureStageState::AlphaArg2, d3d::TA_DIFFUSE);
 
-    Device->createVertexBuffer(LIGHT_BUFFER_BYTES, d3d::USAGE_WRITEONLY | d3d::USAGE_DYNAMIC,
-                               d3d::SCREEN_VERTEX_FVF, d3d::Pool::Default, LightVertexBuffer);
+    Device->createVertexBuffer(LIGHT_BUFFER_BYTES, d3d::USAGE_WRITEONLY | d3d::USAGE_DYNAMIC, d3d::SCREEN_VERTEX_FVF,
+                               d3d::Pool::Default, LightVertexBuffer);
 
     auto Make = [&](std::unique_ptr<d3d::Texture>& Out, int Width, int Height, unsigned Usage, int Error) {
       if (Device->createTexture(Width, Height, 1, Usage, d3d::Format::A8R8G8B8, d3d::Pool::Default, Out) !=
@@ -604,8 +605,8 @@ bool CSurfaceDX9::CreateSurfaces() {
       CreationTable[CreationCounter++] = 1;
     };
     auto Level = [&](int Index) { Surface9[Index]->surfaceLevel(0, &SurfaceLevel[Index]); };
-    Make(Surface9[PRIMARY_SURFACE], WidthOf(Rect[TEMP_SURFACE]), HeightOf(Rect[TEMP_SURFACE]),
-         d3d::USAGE_RENDERTARGET, 15);
+    Make(Surface9[PRIMARY_SURFACE], WidthOf(Rect[TEMP_SURFACE]), HeightOf(Rect[TEMP_SURFACE]), d3d::USAGE_RENDERTARGET,
+         15);
     Level(PRIMARY_SURFACE);
     Make(StagingTexture, DX9_STAGING_SIZE, DX9_STAGING_SIZE, d3d::USAGE_DYNAMIC, 15);
     const struct {
@@ -756,8 +757,7 @@ bool CSurfaceDX9::TestEngine() {
     d3d::PresentParameters Probing = Parameters(hWindow, true, Width, Height, 0);
     std::unique_ptr<d3d::Device> Made;
     const bool Passed =
-        Probe->createDevice(0, d3d::DeviceType::Hardware, hWindow, Behavior(Caps), Probing, Made) ==
-            d3d::Result::Ok &&
+        Probe->createDevice(0, d3d::DeviceType::Hardware, hWindow, Behavior(Caps), Probing, Made) == d3d::Result::Ok &&
         Made != nullptr;
     Made.reset();
     RecordAdapter(*Probe);

@@ -72,13 +72,11 @@ class CSurfaceDX9 : public CSurface {
   void WriteColoredPixels(int Surface, TRect Rect, const uint8_t* Data, const uint8_t* Mask,
                           const TRGBColor* Colors) override;
   void CopyClipped(int To, int ToX, int ToY, int From, TRect FromRect, TRect Clip) override;
-  void CopyTransparentClipped(int To, int ToX, int ToY, int From, TRect FromRect, TRGBColor Key,
-                              TRect Clip) override;
+  void CopyTransparentClipped(int To, int ToX, int ToY, int From, TRect FromRect, TRGBColor Key, TRect Clip) override;
   void StretchCopy(int To, TRect ToRect, int From, TRect FromRect) override;
-  void StretchCopyTransparent(int To, TRect ToRect, int From, TRect FromRect, TRGBColor Key,
-                              TRGBColor Fill) override;
-  void StretchCopyTransparentClipped(int To, TRect ToRect, int From, TRect FromRect, TRGBColor Key,
-                                     TRGBColor Fill, TRect Clip) override;
+  void StretchCopyTransparent(int To, TRect ToRect, int From, TRect FromRect, TRGBColor Key, TRGBColor Fill) override;
+  void StretchCopyTransparentClipped(int To, TRect ToRect, int From, TRect FromRect, TRGBColor Key, TRGBColor Fill,
+                                     TRect Clip) override;
   void ModulateRectangles(int Surface, int Count, const TRect* Rects, const TRGBColor* Colors) override;
   void SetColorKey(int Surface, int r, int g, int b) override;
   void UpdateWindowRect() override;

@@ -7,12 +7,12 @@
 #include "graphics/Surface.h"
 #include "gui/GUI.h"
 #include "gui/ScreenHooks.h"
-#include "support/TimerTicks.h"
 #include "protocol/Commands.h"
 #include "protocol/MessageQueue.h"
 #include "support/MyException.h"
-#include "world/Objects.h"
+#include "support/TimerTicks.h"
 #include "support/Utils.h"
+#include "world/Objects.h"
 
 namespace {
 
@@ -55,16 +55,12 @@ int GetBlinkPhase() { return static_cast<int>((TimerTicks / 3) & 1); }
 
 int GetMouseCursorKind() {
   switch (GetActionState()) {
-    case ACTIONSTATE_LENS_HELP:
-      return CURSOR_HELP;
-    case ACTIONSTATE_DRAG:
-      return CURSOR_DRAG;
+    case ACTIONSTATE_LENS_HELP: return CURSOR_HELP;
+    case ACTIONSTATE_DRAG: return CURSOR_DRAG;
     case ACTIONSTATE_USE_WITH:
     case ACTIONSTATE_SELECT_HOTKEY_OBJECT:
-    case ACTIONSTATE_TRADE_WITH:
-      return CURSOR_TARGET;
-    default:
-      return DefaultCursorKind;
+    case ACTIONSTATE_TRADE_WITH: return CURSOR_TARGET;
+    default: return DefaultCursorKind;
   }
 }
 

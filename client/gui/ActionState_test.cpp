@@ -1,7 +1,8 @@
+#include "gui/ActionState.h"
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "gui/ActionState.h"
 #include "shell/GameControl.h"
 
 using ::testing::ElementsAre;

@@ -79,9 +79,7 @@ TEST_F(ButtonTest, MouseSequences) {
   const TCase Cases[] = {
       {"press and release inside", {{'p', 15, 15, true}, {'r', 16, 16, false}}, 1},
       {"released outside", {{'p', 15, 15, true}, {'m', 200, 200, false}, {'r', 200, 200, false}}, 0},
-      {"out and back in",
-       {{'p', 15, 15, true}, {'m', 100, 15, false}, {'m', 52, 29, true}, {'r', 52, 29, false}},
-       1},
+      {"out and back in", {{'p', 15, 15, true}, {'m', 100, 15, false}, {'m', 52, 29, true}, {'r', 52, 29, false}}, 1},
       // The button spans 10 .. 52 and 10 .. 29; its last column and row are
       // inside, the next ones are not.
       {"released just beyond", {{'p', 10, 10, true}, {'r', 53, 29, false}}, 0},
@@ -333,8 +331,8 @@ void RecordAddress(const char* Address) { Opened.push_back(Address); }
 
 TEST_F(ButtonTest, LinkLayoutAndCallback) {
   Opened.clear();
-  auto* Link = new CGUILink("Official Website", "Go", "https://www.orvek.example/", RecordAddress,
-                            SkinProperties.LabelText);
+  auto* Link =
+      new CGUILink("Official Website", "Go", "https://www.orvek.example/", RecordAddress, SkinProperties.LabelText);
   // The button is the standard text button (skin 21).
   const int ButtonWidth = SkinWidth(21);
   EXPECT_EQ(Link->getMinimumWidth(), ButtonWidth);

@@ -6,8 +6,8 @@
 #include "gui/GUIFixture.h"
 #include "gui/Help.h"
 
-using ::testing::HasSubstr;
 using ::testing::ElementsAre;
+using ::testing::HasSubstr;
 
 namespace {
 
@@ -70,8 +70,8 @@ TEST_F(TreeTest, EverySlotRoutesWithItsThirdArgument) {
   Root.handleMouseAction(110, 60, 6);
   Root.handleLeftButtonDoubleClick(110, 60, GUIKEY_CTRL);  // a leaf's double click is a press
   Root.handleMouseIdle(110, 60);
-  EXPECT_THAT(Journal.Lines, ElementsAre("C:move(5,5,0)", "C:up(5,5,512)", "C:right(5,5,2048)",
-                                         "C:action(5,5,6)", "C:down(5,5,1024)", "C:idle(5,5,0)"));
+  EXPECT_THAT(Journal.Lines, ElementsAre("C:move(5,5,0)", "C:up(5,5,512)", "C:right(5,5,2048)", "C:action(5,5,6)",
+                                         "C:down(5,5,1024)", "C:idle(5,5,0)"));
 }
 
 TEST_F(TreeTest, IdleGoesToTheFirstChildUnderThePointEvenWhenItRefusesTheMouse) {
@@ -126,9 +126,9 @@ TEST_F(TreeTest, ChildListChecks) {
   EXPECT_THAT(ErrorOf([&] { Root.insertChildAfter(&Loose, &New); }), HasSubstr("Search!=NULL"));
   EXPECT_EQ(New.Parent, nullptr);
   // A leaf has no children.
-  for (auto Call : std::vector<std::function<void()>>{
-           [&] { A->getFirstChild(); }, [&] { A->getLastChild(); }, [&] { A->addChildFirst(&Loose); },
-           [&] { A->removeChild(&Loose); }, [&] { A->isChild(&Loose); }})
+  for (auto Call : std::vector<std::function<void()>>{[&] { A->getFirstChild(); }, [&] { A->getLastChild(); },
+                                                      [&] { A->addChildFirst(&Loose); },
+                                                      [&] { A->removeChild(&Loose); }, [&] { A->isChild(&Loose); }})
     EXPECT_THAT(ErrorOf(Call), HasSubstr(": not possible"));
 }
 
@@ -150,9 +150,9 @@ TEST_F(TreeTest, TheTreeHoldsItsComponentsByAddress) {
   auto* Member = new CProbeElement(Journal, "M", 0, 0, 1, 1);
   Stack->addMember(Member);
   P->addChildLast(Stack);
-  for (const CGUIComponent* Held : {static_cast<CGUIComponent*>(&Root), static_cast<CGUIComponent*>(A),
-                                    static_cast<CGUIComponent*>(C), static_cast<CGUIComponent*>(Stack),
-                                    static_cast<CGUIComponent*>(Member)})
+  for (const CGUIComponent* Held :
+       {static_cast<CGUIComponent*>(&Root), static_cast<CGUIComponent*>(A), static_cast<CGUIComponent*>(C),
+        static_cast<CGUIComponent*>(Stack), static_cast<CGUIComponent*>(Member)})
     EXPECT_TRUE(TreeHoldsComponent(&Root, Held));
   EXPECT_FALSE(TreeHoldsComponent(P, A));
   EXPECT_FALSE(TreeHoldsComponent(&Root, nullptr));
@@ -197,7 +197,8 @@ TEST(ComponentTest, ZeroSizedChildIsNeverUnderThePoint) {
 class SwapTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    for (const char* Name : {"1", "2", "3"}) Root.addChildLast(Child[Name[0] - '1'] = new CProbeElement(J, Name, 0, 0, 1, 1));
+    for (const char* Name : {"1", "2", "3"})
+      Root.addChildLast(Child[Name[0] - '1'] = new CProbeElement(J, Name, 0, 0, 1, 1));
   }
   TJournal J;
   CProbeComposite Root{0, 0, 10, 10};
@@ -232,11 +233,9 @@ TEST(LayoutTest, ChildPositionAndGeometryCountNegativesFromTheFarEdge) {
     TRect Expected;
   };
   const TCase Cases[] = {
-      {-10, -20, 7, 7, {90, 30, 7, 7}},
-      {5, 5, -5, 0, {5, 5, 90, 45}},
+      {-10, -20, 7, 7, {90, 30, 7, 7}},  {5, 5, -5, 0, {5, 5, 90, 45}},
       {4, 15, -4, -4, {4, 15, 92, 31}},  // a content window's body
-      {-15, 2, 12, 12, {85, 2, 12, 12}},
-      {0, 0, 0, 0, {0, 0, 100, 50}},
+      {-15, 2, 12, 12, {85, 2, 12, 12}}, {0, 0, 0, 0, {0, 0, 100, 50}},
   };
   for (const TCase& Case : Cases) {
     Owner.setChildGeometry(Child, Case.X, Case.Y, Case.W, Case.H);
@@ -268,8 +267,7 @@ TEST(LayoutTest, FitToChild) {
   EXPECT_EQ(Owner.getRect(), (TRect{0, 0, 162, 68}));
   EXPECT_EQ(Child->getRect(), (TRect{3, 3, 40, 20}));  // never moved
   Child->setSize(0, 20);
-  EXPECT_THAT(ErrorOf([&] { Owner.fitToChild(Child, 0, 0, 0, 0, false); }),
-              HasSubstr("(Child->getWidth() = 0)"));
+  EXPECT_THAT(ErrorOf([&] { Owner.fitToChild(Child, 0, 0, 0, 0, false); }), HasSubstr("(Child->getWidth() = 0)"));
 }
 
 TEST(LayoutTest, FitToChildrenWithMargins) {

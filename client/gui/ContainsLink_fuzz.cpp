@@ -10,8 +10,8 @@
 #include <utility>
 #include <vector>
 
-#include "gui/LinkPattern.h"
 #include "gui/Clipboard.h"
+#include "gui/LinkPattern.h"
 #include "support/Regex.h"
 #include "support/Utils.h"
 
@@ -55,8 +55,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
   bool Any = false;
   for (;;) {
     const bool Scanned = Pattern.find(Position, Begin, End);
-    const bool Searched = Position < Copy.size() &&
-                          std::regex_search(Copy.cbegin() + long(Position), Copy.cend(), Match, Oracle());
+    const bool Searched =
+        Position < Copy.size() && std::regex_search(Copy.cbegin() + long(Position), Copy.cend(), Match, Oracle());
     Require(Scanned == Searched);
     if (!Scanned) break;
     Any = true;

@@ -9,13 +9,13 @@
 
 #include "graphics/Surface.h"
 #include "gui/ActionState.h"
-#include "support/Wipe.h"
-#include "protocol/MessageQueue.h"
-#include "support/TimerTicks.h"
 #include "gui/Clipboard.h"
+#include "protocol/MessageQueue.h"
 #include "support/MyException.h"
 #include "support/SysInc.h"
+#include "support/TimerTicks.h"
 #include "support/Utils.h"
+#include "support/Wipe.h"
 #include "world/Animation.h"
 #include "world/Objects.h"
 
@@ -40,9 +40,10 @@ void SetThinFrame(CGUIComponent& Component) {
   const int W = Component.Width, H = Component.Height;
   Component.DrawingList[0] = TDrawingListEntry(10, 0, 0, W, SkinHeight(10));
   Component.DrawingList[1] = TDrawingListEntry(12, 0, SkinHeight(10), SkinWidth(12), H - SkinHeight(10));
-  Component.DrawingList[2] = TDrawingListEntry(11, W - SkinWidth(11), SkinHeight(10), SkinWidth(11), H - SkinHeight(10));
-  Component.DrawingList[3] = TDrawingListEntry(9, SkinWidth(12), H - SkinHeight(9), W - SkinWidth(11) - SkinWidth(12),
-                                               SkinHeight(9));
+  Component.DrawingList[2] =
+      TDrawingListEntry(11, W - SkinWidth(11), SkinHeight(10), SkinWidth(11), H - SkinHeight(10));
+  Component.DrawingList[3] =
+      TDrawingListEntry(9, SkinWidth(12), H - SkinHeight(9), W - SkinWidth(11) - SkinWidth(12), SkinHeight(9));
 }
 
 void FillRect(int Surface, TRect Rect, TRGBColor Color) {
@@ -83,9 +84,8 @@ CGUIFrameWindow::CGUIFrameWindow(CGUIComponent* InnerWindow)
 CGUIFrameWindow::CGUIFrameWindow(CGUIComponent* InnerWindow, int FrameMargin)
     : CGUIFrameWindow(InnerWindow, 0, 10, 0, 12, 11, 0, 9, 0, 0, FrameMargin) {}
 
-CGUIFrameWindow::CGUIFrameWindow(CGUIComponent* InnerWindow, int TopLeft, int Top, int TopRight, int Left,
-                                 int Right, int BottomLeft, int Bottom, int BottomRight, int BackgroundSkin,
-                                 int FrameMargin)
+CGUIFrameWindow::CGUIFrameWindow(CGUIComponent* InnerWindow, int TopLeft, int Top, int TopRight, int Left, int Right,
+                                 int BottomLeft, int Bottom, int BottomRight, int BackgroundSkin, int FrameMargin)
     : Window(InnerWindow),
       FrameSkins{TopLeft, Top, TopRight, Left, Right, BottomLeft, Bottom, BottomRight},
       Background(BackgroundSkin),
@@ -97,9 +97,7 @@ CGUIFrameWindow::CGUIFrameWindow(CGUIComponent* InnerWindow, int TopLeft, int To
 
 int CGUIFrameWindow::getMinimumWidth() { return SkinWidth(FrameSkins[3]) + SkinWidth(FrameSkins[4]) + 2 * Margin; }
 
-int CGUIFrameWindow::getMinimumHeight() {
-  return SkinHeight(FrameSkins[1]) + SkinHeight(FrameSkins[6]) + 2 * Margin;
-}
+int CGUIFrameWindow::getMinimumHeight() { return SkinHeight(FrameSkins[1]) + SkinHeight(FrameSkins[6]) + 2 * Margin; }
 
 void CGUIFrameWindow::setSize(int NewWidth, int NewHeight) {
   ORVEK_TRY {
@@ -129,8 +127,8 @@ void SetFrameDrawingList(TDrawingListEntry* List, int Width, int Height, const i
   List[4] = TDrawingListEntry(R, Width - SkinWidth(R), SkinHeight(TR), SkinWidth(R),
                               Height - SkinHeight(BR) - SkinHeight(TR));
   List[5] = TDrawingListEntry(BL, 0, Height - SkinHeight(BL));
-  List[6] = TDrawingListEntry(B, SkinWidth(BL), Height - SkinHeight(B), Width - SkinWidth(BR) - SkinWidth(BL),
-                              SkinHeight(B));
+  List[6] =
+      TDrawingListEntry(B, SkinWidth(BL), Height - SkinHeight(B), Width - SkinWidth(BR) - SkinWidth(BL), SkinHeight(B));
   List[7] = TDrawingListEntry(BR, Width - SkinWidth(BR), Height - SkinHeight(BR));
   List[8] = Centre != 0 ? TDrawingListEntry(Centre, SkinWidth(L), SkinHeight(T), Width - SkinWidth(R) - SkinWidth(L),
                                             Height - SkinHeight(B) - SkinHeight(T))
@@ -248,8 +246,8 @@ CGUITextRectangle::CGUITextRectangle(const TTextStyle& Style, const char* Text, 
 
 CGUITextRectangle::CGUITextRectangle(const TTextStyle& Style, const char* Text, bool FitToWidth, int X, int Y,
                                      int RectWidth, int RectHeight)
-    : CGUITextRectangle(Style.FontNumber, Style.Red, Style.Green, Style.Blue, Style.Alignment, Text, FitToWidth, X,
-                        Y, RectWidth, RectHeight) {}
+    : CGUITextRectangle(Style.FontNumber, Style.Red, Style.Green, Style.Blue, Style.Alignment, Text, FitToWidth, X, Y,
+                        RectWidth, RectHeight) {}
 
 void CGUITextRectangle::sizeToText() {
   int Widest = 0;
@@ -310,7 +308,6 @@ void CGUITextRectangle::handleMouseIdle(int, int) {
   else if (Cut)
     SetTooltipText(FullText);
 }
-
 
 // ---------------------------------------------------------------------------
 // Wrapping text rectangle.
@@ -381,8 +378,8 @@ void CGUIWrappingTextRectangle::layout(int Limit) {
   };
   int Widest = Wrap(MaximumWidth);
   const auto AllLines = [&] { return int64_t{LineHeight} * static_cast<int64_t>(Lines.size()); };
-  const bool Scrolls = LineHeight > 0 && Lines.size() > 1 && AllLines() > Limit &&
-                       MaximumWidth > TEXT_SCROLLBAR_SPACE + LineHeight;
+  const bool Scrolls =
+      LineHeight > 0 && Lines.size() > 1 && AllLines() > Limit && MaximumWidth > TEXT_SCROLLBAR_SPACE + LineHeight;
   if (!Scrolls) {
     if (Scrollbar != nullptr) deleteChild(Scrollbar);
     Scrollbar = nullptr;
@@ -416,9 +413,7 @@ void CGUIWrappingTextRectangle::setSize(int NewWidth, int NewHeight) {
   ORVEK_CATCH2(NewWidth, NewHeight)
 }
 
-int CGUIWrappingTextRectangle::getFirstVisibleLine() const {
-  return Scrollbar != nullptr ? Scrollbar->Bar->Value : 0;
-}
+int CGUIWrappingTextRectangle::getFirstVisibleLine() const { return Scrollbar != nullptr ? Scrollbar->Bar->Value : 0; }
 
 void CGUIWrappingTextRectangle::draw(int Surface, int X, int Y) {
   ORVEK_TRY {
@@ -463,9 +458,11 @@ struct TKeyword {
 };
 constexpr TKeyword PLAIN_TAGS[] = {{"b", TOKEN_BOLD}, {"n", TOKEN_NORMAL}, {"h", TOKEN_HIGHLIGHT}};
 constexpr TKeyword VALUE_TAGS[] = {
-    {"font", TOKEN_FONT},  {"hspace", TOKEN_HSPACE}, {"indent", TOKEN_INDENT}, {"br", TOKEN_BREAK},
-    {"color", TOKEN_COLOR}, {"skin", TOKEN_SKIN},     {"red", TOKEN_RED},       {"green", TOKEN_GREEN},
-    {"blue", TOKEN_BLUE},   {"tutorialhintimage", TOKEN_TUTORIALHINTIMAGE},
+    {"font", TOKEN_FONT},     {"hspace", TOKEN_HSPACE},
+    {"indent", TOKEN_INDENT}, {"br", TOKEN_BREAK},
+    {"color", TOKEN_COLOR},   {"skin", TOKEN_SKIN},
+    {"red", TOKEN_RED},       {"green", TOKEN_GREEN},
+    {"blue", TOKEN_BLUE},     {"tutorialhintimage", TOKEN_TUTORIALHINTIMAGE},
 };
 
 // The first keyword of the list that the name (Length characters) begins.
@@ -604,9 +601,7 @@ void CGUIFormatTextRectangle::updateDrawingList() {
           case TOKEN_BREAK:
             if (In(TokenData, 1, 50)) CurrentY += TokenData;
             break;
-          case TOKEN_COLOR:
-            Color = {TokenData / 36 * 51, TokenData / 6 % 6 * 51, TokenData % 6 * 51};
-            break;
+          case TOKEN_COLOR: Color = {TokenData / 36 * 51, TokenData / 6 % 6 * 51, TokenData % 6 * 51}; break;
           case TOKEN_SKIN:
             if (In(TokenData, 0, LASTSKIN - 1)) Made = new CGUISkinDisplay(TokenData);
             break;
@@ -617,8 +612,8 @@ void CGUIFormatTextRectangle::updateDrawingList() {
             if (In(TokenData, 0, TUTORIALHINTIMAGE_BEYONDLAST - 1)) Made = new CGUITutorialHintImageDisplay(TokenData);
             break;
           default:
-            throw TMyException(__FILE__, __LINE__, "unknown token type", "TokenType", TokenType, "TokenData",
-                               TokenData, "");
+            throw TMyException(__FILE__, __LINE__, "unknown token type", "TokenType", TokenType, "TokenData", TokenData,
+                               "");
         }
       } else {
         const std::string Part(Piece, static_cast<size_t>(PieceLength));
@@ -723,7 +718,6 @@ void CGUICreatureDisplay::draw(int Surface, int X, int Y) {
   ORVEK_CATCH1(Surface)
 }
 
-
 void CGUICreatureDisplay::handleMouseIdle(int, int) {
   if (!Tooltip.empty()) SetTooltipText(Tooltip);
 }
@@ -820,9 +814,7 @@ void CGUIButton::setRadioButtonGroup(TRadioButtonGroup* Group) {
   Group->Members = static_cast<int>(Group->MemberList.size());
 }
 
-void CGUIButton::updateMouseInside(int X, int Y) {
-  MouseInside = In(X, 0, Width - 1) && In(Y, 0, Height - 1);
-}
+void CGUIButton::updateMouseInside(int X, int Y) { MouseInside = In(X, 0, Width - 1) && In(Y, 0, Height - 1); }
 
 bool CGUIButton::isDown() {
   return (RadioButtonGroup != nullptr && RadioButtonGroup->Current == this) || (Pressed && MouseInside);
@@ -985,9 +977,7 @@ CGUITextCheckButton::CGUITextCheckButton(int X, int Y, const char* _Text, int _B
 
 bool CGUITextCheckButton::isDown() { return Checked || CGUIButton::isDown(); }
 
-void CGUITextCheckButton::handleMouseIdle(int, int) {
-  SetTooltipText(Checked ? TooltipChecked : TooltipUnchecked);
-}
+void CGUITextCheckButton::handleMouseIdle(int, int) { SetTooltipText(Checked ? TooltipChecked : TooltipUnchecked); }
 
 void CGUITextCheckButton::clicked() {
   Checked = !Checked;
@@ -1037,8 +1027,8 @@ void CGUICheckbox::updateDrawingList() {
   ORVEK_TRY {
     DrawingList[0] = TDrawingListEntry(190, 0, 0, Width, SkinHeight(190));
     DrawingList[1] = TDrawingListEntry(188, 0, SkinHeight(190), SkinWidth(188), Height - SkinHeight(190));
-    DrawingList[2] = TDrawingListEntry(189, Width - SkinWidth(189), SkinHeight(190), SkinWidth(189),
-                                       Height - SkinHeight(190));
+    DrawingList[2] =
+        TDrawingListEntry(189, Width - SkinWidth(189), SkinHeight(190), SkinWidth(189), Height - SkinHeight(190));
     DrawingList[3] = TDrawingListEntry(191, SkinWidth(188), Height - SkinHeight(191),
                                        Width - SkinWidth(189) - SkinWidth(188), SkinHeight(191));
     CGUIComposite::updateDrawingList();
@@ -1079,9 +1069,9 @@ void CGUICheckbox::setEnabled(bool Value) {
     Enabled = Value;
     const TRect Place = Label->getRect();
     const std::string Text = Label->getFullText();
-    auto* Fresh = new CGUITextRectangle(
-        Enabled ? SkinProperties.CheckBox.TextStyle : SkinProperties.CheckBox.DisabledTextStyle, Text.c_str(), false,
-        Place.x, Place.y, Place.width, Place.height);
+    auto* Fresh =
+        new CGUITextRectangle(Enabled ? SkinProperties.CheckBox.TextStyle : SkinProperties.CheckBox.DisabledTextStyle,
+                              Text.c_str(), false, Place.x, Place.y, Place.width, Place.height);
     deleteChild(Label);
     Label = Fresh;
     addChildFirst(Label);
@@ -1303,8 +1293,8 @@ constexpr int SCROLLBAR_SKINS[4] = {195, 196, 197, 198};
 
 }  // namespace
 
-CGUISlider::CGUISlider(TRect Geometry, int _Min, int _Max, int _Value, int _Step, int _PageSize,
-                       CGUIComponent* Target, int EventID)
+CGUISlider::CGUISlider(TRect Geometry, int _Min, int _Max, int _Value, int _Step, int _PageSize, CGUIComponent* Target,
+                       int EventID)
     : CGUISlider(_Min, _Max, _Value, _PageSize, Target, EventID) {
   ORVEK_TRY {
     ORVEK_CHECK_TEXT(_Step > 0, "Step>0", "Step", _Step, "", 0);
@@ -1471,8 +1461,8 @@ constexpr int SCROLLBAR_BUTTON_SKINS[4] = {199, 200, 201, 202};
 
 }  // namespace
 
-CGUIButtonSlider::CGUIButtonSlider(int X, int Y, int NewWidth, int NewHeight, int _Min, int _Max, int _Value,
-                                   int Step, int PageSize, int _ButtonRange, CGUIComponent* Target, int EventID)
+CGUIButtonSlider::CGUIButtonSlider(int X, int Y, int NewWidth, int NewHeight, int _Min, int _Max, int _Value, int Step,
+                                   int PageSize, int _ButtonRange, CGUIComponent* Target, int EventID)
     : CGUIArrowTrack(true, SLIDER_BUTTON_SKINS, 5, 6), LeftButton(Before), RightButton(After) {
   ORVEK_TRY {
     ORVEK_CHECK1(_ButtonRange>0, _ButtonRange);
@@ -1488,8 +1478,7 @@ CGUIButtonSlider::CGUIButtonSlider(int X, int Y, int NewWidth, int NewHeight, in
   ORVEK_CATCH("Width", NewWidth, "Height", NewHeight)
 }
 
-CGUIButtonSlider::CGUIButtonSlider(int _Min, int _Max, int _Value, int PageSize, CGUIComponent* Target,
-                                   int EventID)
+CGUIButtonSlider::CGUIButtonSlider(int _Min, int _Max, int _Value, int PageSize, CGUIComponent* Target, int EventID)
     : CGUIArrowTrack(true, SLIDER_BUTTON_SKINS, 5, 6), LeftButton(Before), RightButton(After) {
   ORVEK_TRY {
     Slider = new CGUISlider(_Min, _Max, _Value, PageSize, Target, EventID);
@@ -1981,8 +1970,7 @@ void CGUIEdit::handleEvent(int EventID) {
         SelectionLength = getTextLength();
         Cursor = SelectionLength;
         break;
-      default:
-        throw TMyException(__FILE__, __LINE__, "unknown event", "Event", EventID, "", 0, "");
+      default: throw TMyException(__FILE__, __LINE__, "unknown event", "Event", EventID, "", 0, "");
     }
   }
   ORVEK_CATCH("Event", EventID, "", 0)
@@ -2153,14 +2141,14 @@ void CGUIEditArea::draw(int Surface, int X, int Y) {
       if (hasSelection()) {
         const int From = std::max(SelStart, Start), To = std::min(SelEnd, End);
         if (From < To)
-          FillRect(Surface,
-                   TRect{X + M + GetTextWidth(Font, LineText, From - Start), LineY,
-                         GetTextWidth(Font, Text.get() + From, To - From),
-                         SelEnd <= End ? GetFontHeight(Font) : LineHeight},
-                   L.Edit.SelectionColor);
+          FillRect(
+              Surface,
+              TRect{X + M + GetTextWidth(Font, LineText, From - Start), LineY,
+                    GetTextWidth(Font, Text.get() + From, To - From), SelEnd <= End ? GetFontHeight(Font) : LineHeight},
+              L.Edit.SelectionColor);
       }
-      PrintTextPart(Surface, X + M, LineY, Font, TextStyle.Red, TextStyle.Green, TextStyle.Blue, LineText,
-                    End - Start, TextStyle.Alignment);
+      PrintTextPart(Surface, X + M, LineY, Font, TextStyle.Red, TextStyle.Green, TextStyle.Blue, LineText, End - Start,
+                    TextStyle.Alignment);
       const bool LastLine = Line == LineCount - 1;
       if (CursorShown && (In(Cursor, Start, End - 1) || (LastLine && Cursor == Length))) {
         const TRGBColor C = L.Edit.CursorColor;
@@ -2200,7 +2188,8 @@ int CGUIEditArea::getCharIndexAt(int X, int Y) {
 bool CGUIEditArea::handleMouseAction(int X, int Y, int Action) {
   ORVEK_TRY {
     if (CGUIComposite::handleMouseAction(X, Y, Action)) return true;
-    if (Action == 1 || Action == 2) ScrollBar->handleMouseAction(X - ScrollBar->OffsetX, Y - ScrollBar->OffsetY, Action);
+    if (Action == 1 || Action == 2)
+      ScrollBar->handleMouseAction(X - ScrollBar->OffsetX, Y - ScrollBar->OffsetY, Action);
     return true;
   }
   ORVEK_CATCH("x", X, "Code", Action)
@@ -2244,11 +2233,16 @@ void CGUIEditArea::handleKey(int Key) {
       if (Key == (GUIKEY_CTRL | GUIKEY_INSERT) || Key == (GUIKEY_CTRL | 'c')) handleEvent(16);
       if (Key == (GUIKEY_CTRL | 'a')) handleEvent(20);
       int First = getFirstVisibleLine();
-      if (Low == GUIKEY_UP) --First;
-      else if (Low == GUIKEY_DOWN) ++First;
-      else if (Low == GUIKEY_PAGEUP) First -= VisibleLines;
-      else if (Low == GUIKEY_PAGEDOWN) First += VisibleLines;
-      else return;
+      if (Low == GUIKEY_UP)
+        --First;
+      else if (Low == GUIKEY_DOWN)
+        ++First;
+      else if (Low == GUIKEY_PAGEUP)
+        First -= VisibleLines;
+      else if (Low == GUIKEY_PAGEDOWN)
+        First += VisibleLines;
+      else
+        return;
       First = std::max(std::min(First, LineCount - VisibleLines), 0);
       ScrollBar->Bar->setValue(First);
       return;
@@ -2347,8 +2341,8 @@ int CGUIListbox::TListboxTextLine::getFittingLength(int Width) {
     for (const TListboxLinePart& Part : Parts) {
       const std::string Plain = Part.Text.getText();
       const int Font = Part.Style.FontNumber;
-      const int Fit = GetTextIndexAtWidth(Font, Plain.c_str(),
-                                          static_cast<int>(std::clamp<int64_t>(Remaining, INT_MIN, INT_MAX)));
+      const int Fit =
+          GetTextIndexAtWidth(Font, Plain.c_str(), static_cast<int>(std::clamp<int64_t>(Remaining, INT_MIN, INT_MAX)));
       Result += Fit;
       Remaining -= GetTextWidth(Font, Plain.c_str());
       if (static_cast<size_t>(Fit) < Plain.size()) break;
@@ -2364,8 +2358,7 @@ void CGUIListbox::TListboxTextLine::draw(int Surface, int X, int Y, int Length) 
     for (const TListboxLinePart& Part : Parts) {
       if (Length <= 0) break;
       const TTextStyle& S = Part.Style;
-      DrawFormattedText(Surface, X, Y, S.FontNumber, S.Red, S.Green, S.Blue, Part.Text, Length, S.Alignment,
-                        Unclipped);
+      DrawFormattedText(Surface, X, Y, S.FontNumber, S.Red, S.Green, S.Blue, Part.Text, Length, S.Alignment, Unclipped);
       const std::string Plain = Part.Text.getText();
       X += GetTextWidth(S.FontNumber, Plain.c_str());
       Length -= static_cast<int>(std::min<size_t>(Plain.size(), INT_MAX));
@@ -2397,8 +2390,7 @@ CGUIListbox::CGUIListbox(bool HasScrollbar, int X, int Y, int NewWidth, int NewH
   construct(HasScrollbar, X, Y, NewWidth, NewHeight);
 }
 
-CGUIListbox::CGUIListbox(CGUIComponent* _SelectTarget, int SelectEvent, CGUIComponent* _ConfirmTarget,
-                         int ConfirmEvent)
+CGUIListbox::CGUIListbox(CGUIComponent* _SelectTarget, int SelectEvent, CGUIComponent* _ConfirmTarget, int ConfirmEvent)
     : SelectTarget{_SelectTarget, SelectEvent}, ConfirmTarget{_ConfirmTarget, ConfirmEvent} {
   construct(true, 0, 0, 0, 0);
 }
@@ -2406,8 +2398,8 @@ CGUIListbox::CGUIListbox(CGUIComponent* _SelectTarget, int SelectEvent, CGUIComp
 void CGUIListbox::construct(bool HasScrollbar, int X, int Y, int NewWidth, int NewHeight) {
   ORVEK_TRY {
     if (HasScrollbar) {
-      Scrollbar = new CGUIButtonScrollbar(1, TRect{0, 0, SkinProperties.ButtonScrollBar.Width,
-                                                   SkinProperties.ButtonScrollBar.MinimumHeight});
+      Scrollbar = new CGUIButtonScrollbar(
+          1, TRect{0, 0, SkinProperties.ButtonScrollBar.Width, SkinProperties.ButtonScrollBar.MinimumHeight});
       addChildFirst(Scrollbar);
     }
     allocateDrawingList(4);
@@ -2496,8 +2488,7 @@ void CGUIListbox::draw(int Surface, int X, int Y) {
       const int LineY = Y0 + i * LineHeight;
       if (N == Selection && Editing) continue;
       if (N == Selection)
-        FillRect(Surface,
-                 TRect{X0 - Border, LineY - Border, TextWidth + 2 * Border, Line.getHeight() + 2 * Border},
+        FillRect(Surface, TRect{X0 - Border, LineY - Border, TextWidth + 2 * Border, Line.getHeight() + 2 * Border},
                  SkinProperties.ListBox.SelectionColor);
       Line.draw(Surface, X0, LineY, Fit);
     }
@@ -2799,11 +2790,10 @@ void CGUIProgressbar::updateDrawingList() {
     DrawingList[2] = TDrawingListEntry(326, W - SkinWidth(326), 0, SkinWidth(326), H);
     DrawingList[3] = F > 0 ? TDrawingListEntry(327, 0, 0, F, H) : TDrawingListEntry();
     const int E = std::min(F, W - SkinWidth(329));
-    DrawingList[4] = E > SkinWidth(327) ? TDrawingListEntry(328, SkinWidth(327), 0, E - SkinWidth(327), H)
-                                        : TDrawingListEntry();
-    DrawingList[5] = F > W - SkinWidth(329)
-                         ? TDrawingListEntry(329, W - SkinWidth(329), 0, F - (W - SkinWidth(329)), H)
-                         : TDrawingListEntry();
+    DrawingList[4] =
+        E > SkinWidth(327) ? TDrawingListEntry(328, SkinWidth(327), 0, E - SkinWidth(327), H) : TDrawingListEntry();
+    DrawingList[5] = F > W - SkinWidth(329) ? TDrawingListEntry(329, W - SkinWidth(329), 0, F - (W - SkinWidth(329)), H)
+                                            : TDrawingListEntry();
   }
   ORVEK_CATCH0()
 }

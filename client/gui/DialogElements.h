@@ -7,12 +7,12 @@
 // pictures and text, and report to their owners through event targets.
 #pragma once
 
+#include <boost/any.hpp>
+
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
-
-#include <boost/any.hpp>
 
 #include "graphics/Graphics.h"
 #include "gui/GUI.h"
@@ -50,8 +50,8 @@ class CGUIFrameWindow : public CGUIComposite {
   CGUIFrameWindow(CGUIComponent* InnerWindow, int FrameMargin);
   // The eight pieces in the order top-left, top, top-right, left, right,
   // bottom-left, bottom, bottom-right (0: none).
-  CGUIFrameWindow(CGUIComponent* InnerWindow, int TopLeft, int Top, int TopRight, int Left, int Right,
-                  int BottomLeft, int Bottom, int BottomRight, int BackgroundSkin, int FrameMargin);
+  CGUIFrameWindow(CGUIComponent* InnerWindow, int TopLeft, int Top, int TopRight, int Left, int Right, int BottomLeft,
+                  int Bottom, int BottomRight, int BackgroundSkin, int FrameMargin);
 
   int getMinimumWidth() override;
   int getMinimumHeight() override;
@@ -138,7 +138,7 @@ class CGUITextRectangle : public CGUIPassiveElement {
  private:
   void sizeToText();
 
-  std::vector<char> Text;      // the lines, each ended by a zero
+  std::vector<char> Text;  // the lines, each ended by a zero
   std::string FullText;
   std::vector<const char*> Lines;
   bool Cut = false;
@@ -322,8 +322,8 @@ struct TRadioButtonGroup {
 // inside.
 class CGUIButton : public CGUIElement {
  public:
-  CGUIButton(int _ButtonUp, int _ButtonDown, const char* Tooltip, bool AutoRepeat, int X, int Y,
-             CGUIComponent* Target, int EventID);
+  CGUIButton(int _ButtonUp, int _ButtonDown, const char* Tooltip, bool AutoRepeat, int X, int Y, CGUIComponent* Target,
+             int EventID);
 
   void draw(int Surface, int X, int Y) override;
   bool handleMouseMove(int X, int Y) override;
@@ -982,8 +982,8 @@ class CGUIImageListbox : public CGUIListbox {
     int ImageSize;
   };
 
-  CGUIImageListbox(bool HasScrollbar, int X, int Y, int Width, int Height, CGUIComponent* SelectTarget,
-                   int SelectEvent, CGUIComponent* ConfirmTarget, int ConfirmEvent, int _ImageSize);
+  CGUIImageListbox(bool HasScrollbar, int X, int Y, int Width, int Height, CGUIComponent* SelectTarget, int SelectEvent,
+                   CGUIComponent* ConfirmTarget, int ConfirmEvent, int _ImageSize);
 
   void addLine(const std::string& Image, const TFormattedText& Text, const boost::any& Data);
   int getLineHeight() override;

@@ -1,3 +1,5 @@
+#include "gui/DialogElements.h"
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -7,7 +9,6 @@
 
 #include "graphics/GraphicsFixture.h"
 #include "gui/ActionState.h"
-#include "gui/DialogElements.h"
 #include "gui/GUIFixture.h"
 #include "shell/MainWindow.h"
 
@@ -300,7 +301,9 @@ std::vector<TPlaced> Placed(CGUIFormatTextRectangle& Format) {
   std::vector<TPlaced> Result;
   for (CGUIComponent* Child = Format.getFirstChild(); Child != nullptr; Child = Child->getNext())
     if (auto* Text = dynamic_cast<CGUITextRectangle*>(Child))
-      Result.push_back({Child->OffsetX, Child->OffsetY, Text->getFullText(),
+      Result.push_back({Child->OffsetX,
+                        Child->OffsetY,
+                        Text->getFullText(),
                         {Text->TextStyle.Red, Text->TextStyle.Green, Text->TextStyle.Blue}});
   std::reverse(Result.begin(), Result.end());  // children are added at the head
   return Result;
@@ -311,8 +314,9 @@ TEST_F(WidgetTest, FormatHeadline) {
   Format.setSize(300, 200);
   const int Line = GetFontLineHeight(2);
   const TRGBColor Bold{255, 128, 128}, Normal{224, 224, 224};
-  EXPECT_THAT(Placed(Format), ElementsAre(TPlaced{0, 0, "Stairs", Bold}, TPlaced{GetTextWidth(2, "Stairs"), 0, "", Normal},
-                                          TPlaced{0, Line + 5, "To climb stairs.", Normal}));
+  EXPECT_THAT(Placed(Format),
+              ElementsAre(TPlaced{0, 0, "Stairs", Bold}, TPlaced{GetTextWidth(2, "Stairs"), 0, "", Normal},
+                          TPlaced{0, Line + 5, "To climb stairs.", Normal}));
 }
 
 TEST_F(WidgetTest, FormatTagsThatChangeNothingAndTextThatIsNoTag) {
@@ -469,8 +473,7 @@ TEST_F(WidgetTest, ProgressBarPieces) {
   EXPECT_THAT(Fill(50), ElementsAre(TDrawingListEntry(327, 0, 0, 100, 11), TDrawingListEntry(328, FL, 0, 100 - FL, 11),
                                     TDrawingListEntry()));
   // Full (and beyond): the right end in its place.
-  const auto Full = ElementsAre(TDrawingListEntry(327, 0, 0, 200, 11),
-                                TDrawingListEntry(328, FL, 0, 200 - FR - FL, 11),
+  const auto Full = ElementsAre(TDrawingListEntry(327, 0, 0, 200, 11), TDrawingListEntry(328, FL, 0, 200 - FR - FL, 11),
                                 TDrawingListEntry(329, 200 - FR, 0, FR, 11));
   EXPECT_THAT(Fill(100), Full);
   EXPECT_THAT(Fill(1000), Full);
@@ -494,7 +497,7 @@ TEST_F(WidgetTest, BorderedTextRectangle) {
   ASSERT_NE(Frame, nullptr);
   EXPECT_EQ(Frame->getNext(), nullptr);
   EXPECT_EQ(Frame->getRect(), (TRect{0, 0, 80, 18}));
-  EXPECT_EQ(Box.Text->getRect(), (TRect{1, 1, 78, 16}));  // inside the one-pixel border
+  EXPECT_EQ(Box.Text->getRect(), (TRect{1, 1, 78, 16}));                 // inside the one-pixel border
   EXPECT_EQ(Frame->DrawingList[8], TDrawingListEntry(1, 1, 1, 78, 16));  // the background
   Surface->clear();
   Box.draw(SCREEN_SURFACE, 10, 20);

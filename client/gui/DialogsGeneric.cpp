@@ -60,8 +60,7 @@ void CGUIModalDialog::replaceButton(CGUITextButton*& Button, const char* Text, i
   addChildFirst(Button);
 }
 
-void CGUIModalDialog::setOkButton(const char* Text, int ButtonUp, int ButtonDown, CGUIComponent* Target,
-                                  int EventID) {
+void CGUIModalDialog::setOkButton(const char* Text, int ButtonUp, int ButtonDown, CGUIComponent* Target, int EventID) {
   ORVEK_TRY {
     replaceButton(OkButton, Text, ButtonUp, ButtonDown, Target, EventID, "OkButton!=NULL");
     const TGUIEventTarget Given{Target, EventID};
@@ -120,11 +119,11 @@ void CGUIModalDialog::updateDrawingList() {
     DrawingList[1] = TDrawingListEntry(54, SkinWidth(48), 0, W - SkinWidth(48) - SkinWidth(49), SkinHeight(54));
     DrawingList[2] = TDrawingListEntry(49, W - SkinWidth(49), 0);
     DrawingList[3] = TDrawingListEntry(52, 0, SkinHeight(48), SkinWidth(52), H - SkinHeight(48) - SkinHeight(50));
-    DrawingList[4] = TDrawingListEntry(53, W - SkinWidth(53), SkinHeight(49), SkinWidth(53),
-                                       H - SkinHeight(49) - SkinHeight(51));
+    DrawingList[4] =
+        TDrawingListEntry(53, W - SkinWidth(53), SkinHeight(49), SkinWidth(53), H - SkinHeight(49) - SkinHeight(51));
     DrawingList[5] = TDrawingListEntry(50, 0, H - SkinHeight(50));
-    DrawingList[6] = TDrawingListEntry(55, SkinWidth(50), H - SkinHeight(55), W - SkinWidth(50) - SkinWidth(51),
-                                       SkinHeight(55));
+    DrawingList[6] =
+        TDrawingListEntry(55, SkinWidth(50), H - SkinHeight(55), W - SkinWidth(50) - SkinWidth(51), SkinHeight(55));
     DrawingList[7] = TDrawingListEntry(51, W - SkinWidth(51), H - SkinHeight(51));
     DrawingList[8] = TDrawingListEntry(56, SkinWidth(52), SkinHeight(54), W - SkinWidth(52) - SkinWidth(53),
                                        H - SkinHeight(54) - SkinHeight(55));
@@ -149,8 +148,7 @@ void CGUIModalDialog::handleKey(int Key) {
 
 bool CGUIModalDialog::handleLeftButtonDown(int X, int Y, int Modifiers) {
   ORVEK_TRY {
-    if (!CGUIComposite::handleLeftButtonDown(X, Y, Modifiers) && In(X, 0, Width - 1) &&
-        In(Y, 0, SkinHeight(54) - 1)) {
+    if (!CGUIComposite::handleLeftButtonDown(X, Y, Modifiers) && In(X, 0, Width - 1) && In(Y, 0, SkinHeight(54) - 1)) {
       Dragging = true;
       DragX = X;
       DragY = Y;

@@ -1,3 +1,5 @@
+#include "gui/DialogsGeneric.h"
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -5,7 +7,6 @@
 #include <vector>
 
 #include "gui/ActionState.h"
-#include "gui/DialogsGeneric.h"
 #include "gui/GUIFixture.h"
 #include "shell/MainWindow.h"
 
@@ -57,12 +58,12 @@ TEST_F(ModalDialogTest, Geometry) {
   EXPECT_STREQ(Frame->OkButton->Text, "Ok");
   EXPECT_STREQ(Frame->CancelButton->Text, "Cancel");
   const int W = 162, H = 142;
-  EXPECT_THAT(std::vector<TDrawingListEntry>(Frame->DrawingList.get(), Frame->DrawingList.get() + 9),
-              ElementsAre(TDrawingListEntry(48, 0, 0), TDrawingListEntry(54, 4, 0, W - 8, 17),
-                          TDrawingListEntry(49, W - 4, 0), TDrawingListEntry(52, 0, 17, 4, H - 21),
-                          TDrawingListEntry(53, W - 4, 17, 4, H - 21), TDrawingListEntry(50, 0, H - 4),
-                          TDrawingListEntry(55, 4, H - 4, W - 8, 4), TDrawingListEntry(51, W - 4, H - 4),
-                          TDrawingListEntry(56, 4, 17, W - 8, H - 21)));
+  EXPECT_THAT(
+      std::vector<TDrawingListEntry>(Frame->DrawingList.get(), Frame->DrawingList.get() + 9),
+      ElementsAre(TDrawingListEntry(48, 0, 0), TDrawingListEntry(54, 4, 0, W - 8, 17), TDrawingListEntry(49, W - 4, 0),
+                  TDrawingListEntry(52, 0, 17, 4, H - 21), TDrawingListEntry(53, W - 4, 17, 4, H - 21),
+                  TDrawingListEntry(50, 0, H - 4), TDrawingListEntry(55, 4, H - 4, W - 8, 4),
+                  TDrawingListEntry(51, W - 4, H - 4), TDrawingListEntry(56, 4, 17, W - 8, H - 21)));
   // A larger content: the frame follows it exactly.
   auto Large = frame(300, 200);
   EXPECT_EQ(Large->getRect(), (TRect{0, 0, 336, 292}));

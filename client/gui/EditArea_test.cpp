@@ -27,7 +27,8 @@ class EditAreaTest : public EditFixture {
   static std::string lines(const CGUIEditArea& Area) {
     std::string Out;
     for (int Line = 0; Line < Area.LineCount; ++Line) {
-      const int Start = Area.LineStarts[static_cast<size_t>(Line)], End = Area.LineStarts[static_cast<size_t>(Line) + 1];
+      const int Start = Area.LineStarts[static_cast<size_t>(Line)],
+                End = Area.LineStarts[static_cast<size_t>(Line) + 1];
       // A false -Wrestrict of GCC 12's std::string code at -O3 (an overlapping copy of 2^63 bytes).
       ORVEK_GCC_IGNORE("-Wrestrict")
       Out += "[" + std::string(Area.getText() + Start, Area.getText() + End) + "]";
@@ -141,7 +142,7 @@ TEST_F(EditAreaTest, PagesAndTheViewFollowingTheCursor) {
   Area->setText(Text.c_str());
   Area->setCursor(2 * 6 + 3);  // line 2, after "lin"
   Area->handleKey(GUIKEY_PAGEDOWN);
-  EXPECT_EQ(Area->Cursor, 5 * 6 + 3);  // line 5, same place
+  EXPECT_EQ(Area->Cursor, 5 * 6 + 3);         // line 5, same place
   EXPECT_EQ(Area->getFirstVisibleLine(), 3);  // the view follows: line 5 is its last
   Area->handleKey(GUIKEY_PAGEUP);
   EXPECT_EQ(Area->Cursor, 2 * 6 + 3);
@@ -160,8 +161,8 @@ TEST_F(EditAreaTest, PagesAndTheViewFollowingTheCursor) {
   Area->ScrollBar->Bar->setValue(2);
   const int X = 3 + GetTextWidth(4, "li") + 1;
   EXPECT_EQ(Area->getCharIndexAt(X, 3 + 14 + 2), 3 * 6 + 2);
-  EXPECT_EQ(Area->getCharIndexAt(-5, 20), 2 * 6);  // left of the text: the first visible line's start
-  EXPECT_EQ(Area->getCharIndexAt(500, 20), 5 * 6);  // beyond the field: the line after the page
+  EXPECT_EQ(Area->getCharIndexAt(-5, 20), 2 * 6);                   // left of the text: the first visible line's start
+  EXPECT_EQ(Area->getCharIndexAt(500, 20), 5 * 6);                  // beyond the field: the line after the page
   EXPECT_EQ(Area->getCharIndexAt(3 + 150, 3 + 2 * 14 + 1), 5 * 6);  // right of line 4: after its line feed
 }
 
@@ -186,7 +187,7 @@ TEST_F(EditAreaTest, DrawingLinesSelectionAndCursor) {
   // Line 0 from "b" through its line feed, a whole line high; line 1 its
   // "c", one glyph cell high.
   EXPECT_EQ(Fills[Fills.size() - 2], "FillRectangle(1, {" + std::to_string(B) + ",23," +
-                                          std::to_string(GetTextWidth(4, "b\n")) + ",14}, 128, 128, 128, 255)");
+                                         std::to_string(GetTextWidth(4, "b\n")) + ",14}, 128, 128, 128, 255)");
   EXPECT_EQ(Fills.back(), "FillRectangle(1, {" + std::to_string(C) + ",37," + std::to_string(GetTextWidth(4, "c")) +
                               "," + std::to_string(GetFontHeight(4)) + "}, 128, 128, 128, 255)");
   ASSERT_EQ(Cursors.size(), 1u);

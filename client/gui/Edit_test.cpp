@@ -8,12 +8,12 @@
 #include <vector>
 
 #include "gui/ActionState.h"
+#include "gui/Clipboard.h"
 #include "gui/DialogElements.h"
 #include "gui/GUIFixture.h"
 #include "protocol/MessageQueue.h"
 #include "shell/Control.h"
 #include "shell/GameControl.h"
-#include "gui/Clipboard.h"
 #include "support/ErrorReports.h"
 #include "support/Paths.h"
 #include "support/SysInc.h"
@@ -67,10 +67,13 @@ TEST_F(EditTest, KeyTable) {
   const TCase Cases[] = {
       {"abc", 3, -1, 0, 'd', "abcd", 4, 0, 0},
       {"abc", 1, -1, 0, 'A' | SHIFT, "aAbc", 2, 0, 0},
-      {"abc", 1, -1, 0, 0xE9, "a\xE9" "bc", 2, 0, 0},   // Latin-1 letters type
+      {"abc", 1, -1, 0, 0xE9,
+       "a\xE9"
+       "bc",
+       2, 0, 0},                                             // Latin-1 letters type
       {"abc", 1, -1, 0, 'q' | CTRL | ALT, "aqbc", 2, 0, 0},  // AltGr types
-      {"abc", 1, -1, 0, 'd' | CTRL, "abc", 1, 0, 0},    // Ctrl alone does not
-      {"abc", 1, -1, 0, 13, "abc", 1, 0, 0},            // control characters never
+      {"abc", 1, -1, 0, 'd' | CTRL, "abc", 1, 0, 0},         // Ctrl alone does not
+      {"abc", 1, -1, 0, 13, "abc", 1, 0, 0},                 // control characters never
       {"abc", 1, -1, 0, 27, "abc", 1, 0, 0},
       {"abc", 1, -1, 0, GUIKEY_F1, "abc", 1, 0, 0},
       {"0123456789", 4, -1, 0, 'x', "0123456789", 4, 0, 0},  // full
@@ -79,7 +82,7 @@ TEST_F(EditTest, KeyTable) {
       {"abc", 0, -1, 0, GUIKEY_LEFT, "abc", 0, 0, 0},
       {"abc", 3, -1, 0, GUIKEY_RIGHT, "abc", 3, 0, 0},
       {"abc", 2, -1, 0, GUIKEY_HOME, "abc", 0, 0, 0},
-      {"abc", 0, -1, 0, GUIKEY_END | CTRL, "abc", 3, 0, 0},  // by the low bits
+      {"abc", 0, -1, 0, GUIKEY_END | CTRL, "abc", 3, 0, 0},   // by the low bits
       {"abc", 2, 0, 2, GUIKEY_LEFT | SHIFT, "abc", 1, 0, 0},  // without the extend keys: dropped
       {"abc", 3, -1, 0, GUIKEY_LEFT | SHIFT, "abc", 2, 2, 1, 4},
       {"abc", 2, 3, -1, GUIKEY_HOME | SHIFT, "abc", 0, 0, 3, 4},

@@ -92,60 +92,42 @@ constexpr TSizedRows SIZED_ROWS[] = {
     {173, 181, 12, 12},   // side window buttons (13 apart, 2 below the 15-pixel title bar's top)
     {182, 187, 12, 12},   // side window icons
     {188, 189, 1, 96},    // check box frame
-    {190, 191, 96, 1},
-    {192, 193, 12, 12},   // check box tick
-    {195, 195, 12, 96},   // scroll bar track
-    {196, 196, 12, 6},    // thumb ends and middle
-    {197, 197, 12, 32},
-    {198, 198, 12, 6},
-    {199, 202, 12, 12},   // scroll bar arrows
-    {203, 203, 96, 12},   // slider track
-    {204, 204, 6, 12},    // thumb ends and middle
-    {205, 205, 32, 12},
-    {206, 206, 6, 12},
-    {207, 210, 12, 12},   // slider arrows
-    {211, 214, 2, 2},     // console text frame: the text 5 pixels in, the scroll bar 17 from the right
-    {215, 216, 2, 96},
-    {217, 218, 96, 2},
-    {219, 220, 4, 21},    // console frame: the tab row over its top, the text 4 and 21 pixels in
-    {221, 222, 4, 4},
-    {223, 224, 4, 96},
-    {225, 225, 96, 21},
-    {226, 226, 96, 4},
-    {227, 227, 96, 96},
-    {228, 229, 96, 18},   // console tabs
-    {230, 238, 16, 18},   // console buttons (16 apart in the tab row)
-    {239, 244, 12, 12},
-    {245, 252, 18, 18},   // tab row arrows (18 wide strips at both ends)
-    {253, 253, 96, 96},   // context menu: background, corners, sides (text 4 pixels in)
-    {254, 257, 4, 4},
-    {258, 259, 4, 96},
-    {260, 261, 96, 4},
-    {262, 262, 12, 12},
-    {263, 263, 32, 32},   // edit list picture (label 45 to the right)
-    {264, 273, 12, 12},   // VIP icons
-    {274, 296, 9, 9},     // player states (10 apart in a 13-pixel row)
-    {297, 323, 11, 11},   // skulls, party, guild, riskiness and speech marks (13 apart)
-    {324, 324, 6, 11},    // progress bar frame and fill: ends and middle
-    {325, 325, 78, 11},
-    {326, 327, 6, 11},
-    {328, 328, 78, 11},
-    {329, 329, 6, 11},
-    {330, 407, 20, 20},   // cooldown groups and spells
-    {417, 418, 43, 13},   // store inbox (the 17-pixel store row)
-    {419, 420, 12, 12},   // store button inside the outfit frame and in the prey slots
-    {421, 422, 66, 14},   // XP boost
-    {423, 424, 12, 12},   // blessing (after the minimise button, above the store row)
-    {425, 428, 20, 20},   // container pages (24-pixel footer)
-    {429, 444, 20, 20},   // premium features' icons (20-pixel slots)
-    {445, 447, 96, 5},    // unjustified points fills
-    {448, 448, 99, 11},   // their bar
-    {449, 449, 15, 15},   // skull frame (the skull 2 pixels in)
-    {452, 452, 64, 64},   // coins picture of the store history (its text 88 to the right)
-    {453, 454, 12, 12},
-    {455, 456, 155, 20},  // store gift button: the sidebar's width, under the subcategories
-    {457, 458, 58, 20},   // "Get Coins" beside "History"
-    {459, 462, 20, 20},   // store image arrows
+    {190, 191, 96, 1},   {192, 193, 12, 12},                       // check box tick
+    {195, 195, 12, 96},                                            // scroll bar track
+    {196, 196, 12, 6},                                             // thumb ends and middle
+    {197, 197, 12, 32},  {198, 198, 12, 6},   {199, 202, 12, 12},  // scroll bar arrows
+    {203, 203, 96, 12},                                            // slider track
+    {204, 204, 6, 12},                                             // thumb ends and middle
+    {205, 205, 32, 12},  {206, 206, 6, 12},   {207, 210, 12, 12},  // slider arrows
+    {211, 214, 2, 2},  // console text frame: the text 5 pixels in, the scroll bar 17 from the right
+    {215, 216, 2, 96},   {217, 218, 96, 2},   {219, 220, 4, 21},  // console frame: the tab row over its top, the text 4
+                                                                  // and 21 pixels in
+    {221, 222, 4, 4},    {223, 224, 4, 96},   {225, 225, 96, 21}, {226, 226, 96, 4},
+    {227, 227, 96, 96},  {228, 229, 96, 18},  // console tabs
+    {230, 238, 16, 18},                       // console buttons (16 apart in the tab row)
+    {239, 244, 12, 12},  {245, 252, 18, 18},  // tab row arrows (18 wide strips at both ends)
+    {253, 253, 96, 96},                       // context menu: background, corners, sides (text 4 pixels in)
+    {254, 257, 4, 4},    {258, 259, 4, 96},   {260, 261, 96, 4},  {262, 262, 12, 12},
+    {263, 263, 32, 32},  // edit list picture (label 45 to the right)
+    {264, 273, 12, 12},  // VIP icons
+    {274, 296, 9, 9},    // player states (10 apart in a 13-pixel row)
+    {297, 323, 11, 11},  // skulls, party, guild, riskiness and speech marks (13 apart)
+    {324, 324, 6, 11},   // progress bar frame and fill: ends and middle
+    {325, 325, 78, 11},  {326, 327, 6, 11},   {328, 328, 78, 11}, {329, 329, 6, 11},
+    {330, 407, 20, 20},                        // cooldown groups and spells
+    {417, 418, 43, 13},                        // store inbox (the 17-pixel store row)
+    {419, 420, 12, 12},                        // store button inside the outfit frame and in the prey slots
+    {421, 422, 66, 14},                        // XP boost
+    {423, 424, 12, 12},                        // blessing (after the minimise button, above the store row)
+    {425, 428, 20, 20},                        // container pages (24-pixel footer)
+    {429, 444, 20, 20},                        // premium features' icons (20-pixel slots)
+    {445, 447, 96, 5},                         // unjustified points fills
+    {448, 448, 99, 11},                        // their bar
+    {449, 449, 15, 15},                        // skull frame (the skull 2 pixels in)
+    {452, 452, 64, 64},                        // coins picture of the store history (its text 88 to the right)
+    {453, 454, 12, 12},  {455, 456, 155, 20},  // store gift button: the sidebar's width, under the subcategories
+    {457, 458, 58, 20},                        // "Get Coins" beside "History"
+    {459, 462, 20, 20},                        // store image arrows
 };
 
 // Rows that stand for the same rectangle as another: the move buttons of
@@ -450,12 +432,12 @@ void CGUIComponent::draw(int Surface, int X, int Y) {
     for (i = 0; i < DrawingListLength; ++i) {
       const TDrawingListEntry& e = DrawingList[static_cast<size_t>(i)];
       if (e.skin == 0) continue;
-      ORVEK_CHECK_TEXT(e.skin < NumberOfSkins, "DrawingList[i].skin<NumberOfSkins", "DrawingList[i].skin", e.skin,
-                       "", 0);
+      ORVEK_CHECK_TEXT(e.skin < NumberOfSkins, "DrawingList[i].skin<NumberOfSkins", "DrawingList[i].skin", e.skin, "",
+                       0);
       if (e.skin == 1) {
         const TRGBColor Color = SkinProperties.BackgroundColor;
-        GetCurrentSurface()->FillRectangle(Surface, TRect{X + e.x, Y + e.y, e.width, e.height}, Color.Red,
-                                           Color.Green, Color.Blue, 255);
+        GetCurrentSurface()->FillRectangle(Surface, TRect{X + e.x, Y + e.y, e.width, e.height}, Color.Red, Color.Green,
+                                           Color.Blue, 255);
         continue;
       }
       if (e.width == 0 && e.height == 0) {
@@ -467,13 +449,13 @@ void CGUIComponent::draw(int Surface, int X, int Y) {
       const int64_t ToY = int64_t{Y} + e.y;
       if (ToX < 0 || ToY < 0) {
         const auto N = [](int64_t Value) { return std::to_string(Value); };
-        throw TMyException(
-            __FILE__, __LINE__,
-            "dialog origin outside main window (surface: " + N(Surface) + " x: " + N(X) + " y: " + N(Y) +
-                " DrawingListLength: " + N(DrawingListLength) + " i: " + N(i) + " DrawingList.Skin: " + N(e.skin) +
-                (e.skin == 212 ? " (CONSOLETEXT_CORNER_TOPRIGHT)" : "") + " DrawingList.x: " + N(e.x) +
-                " DrawingList.y: " + N(e.y) + " DrawingList.width: " + N(e.width) + " DrawingList.height: " +
-                N(e.height) + " DrawingList.srcx: " + N(e.srcx) + " DrawingList.srcy: " + N(e.srcy) + ")");
+        throw TMyException(__FILE__, __LINE__,
+                           "dialog origin outside main window (surface: " + N(Surface) + " x: " + N(X) + " y: " + N(Y) +
+                               " DrawingListLength: " + N(DrawingListLength) + " i: " + N(i) + " DrawingList.Skin: " +
+                               N(e.skin) + (e.skin == 212 ? " (CONSOLETEXT_CORNER_TOPRIGHT)" : "") +
+                               " DrawingList.x: " + N(e.x) + " DrawingList.y: " + N(e.y) +
+                               " DrawingList.width: " + N(e.width) + " DrawingList.height: " + N(e.height) +
+                               " DrawingList.srcx: " + N(e.srcx) + " DrawingList.srcy: " + N(e.srcy) + ")");
       }
       DrawSkin(Surface, static_cast<int>(ToX), static_cast<int>(ToY), e.width, e.height, e.skin, e.srcx, e.srcy);
     }
@@ -650,9 +632,7 @@ void CGUIComposite::swapChildren(CGUIComponent* Child1, CGUIComponent* Child2) {
   ORVEK_CATCH0()
 }
 
-bool CGUIComposite::isChild(CGUIComponent* Component) {
-  return Component != nullptr && findLink(Component) != nullptr;
-}
+bool CGUIComposite::isChild(CGUIComponent* Component) { return Component != nullptr && findLink(Component) != nullptr; }
 
 CGUIComponent* CGUIComposite::getFirstChild() { return FirstChild; }
 
@@ -721,9 +701,8 @@ bool CGUIComposite::handleLeftButtonUp(int X, int Y, int Modifiers) {
 }
 
 bool CGUIComposite::handleLeftButtonDoubleClick(int X, int Y, int Modifiers) {
-  return route(X, Y, [=](CGUIComponent* C, int CX, int CY) {
-    return C->handleLeftButtonDoubleClick(CX, CY, Modifiers);
-  });
+  return route(X, Y,
+               [=](CGUIComponent* C, int CX, int CY) { return C->handleLeftButtonDoubleClick(CX, CY, Modifiers); });
 }
 
 bool CGUIComposite::handleRightButtonUp(int X, int Y, int Modifiers) {
@@ -838,8 +817,7 @@ void CGUIComposite::fitToChild(CGUIComponent* Child, int Left, int Top, int Righ
   ORVEK_TRY {
     ORVEK_CHECK(Child!=NULL);
     ORVEK_CHECK_TEXT(Child->getWidth() > 0, "Child->getWidth()>0", "Child->getWidth()", Child->getWidth(), "", 0);
-    ORVEK_CHECK_TEXT(Child->getHeight() > 0, "Child->getHeight()>0", "Child->getHeight()", Child->getHeight(), "",
-                     0);
+    ORVEK_CHECK_TEXT(Child->getHeight() > 0, "Child->getHeight()>0", "Child->getHeight()", Child->getHeight(), "", 0);
     const int NewWidth = (Left > 0 ? Left : 0) + Child->Width + (Right < 0 ? -Right : 0);
     const int NewHeight = (Top > 0 ? Top : 0) + Child->Height + (Bottom < 0 ? -Bottom : 0);
     setFittedSize(NewWidth, NewHeight, Virtual);
@@ -978,11 +956,11 @@ CGUIComponent* CGUIStackedComponent::getCurrentMember() const {
   return Members[static_cast<size_t>(CurrentMember)];
 }
 
-#define ORVEK_FORWARD(Call, Otherwise)                   \
-  do {                                                   \
-    CGUIComponent* Member_ = getCurrentMember();         \
-    if (Member_ == nullptr) return Otherwise;            \
-    return Member_->Call;                                \
+#define ORVEK_FORWARD(Call, Otherwise)           \
+  do {                                           \
+    CGUIComponent* Member_ = getCurrentMember(); \
+    if (Member_ == nullptr) return Otherwise;    \
+    return Member_->Call;                        \
   } while (0)
 
 void CGUIStackedComponent::addChildFirst(CGUIComponent* Child) { ORVEK_FORWARD(addChildFirst(Child), void()); }
@@ -1171,9 +1149,8 @@ void TickObjectTimers() {
 
 namespace {
 
-TStaticObject<TGrowableArray<TKeyShortcut>> ShortcutList(EStaticSource::GUI, 2, [] {
-  return TGrowableArray<TKeyShortcut>(0, 50, 10);
-});
+TStaticObject<TGrowableArray<TKeyShortcut>> ShortcutList(EStaticSource::GUI, 2,
+                                                         [] { return TGrowableArray<TKeyShortcut>(0, 50, 10); });
 int NumberOfShortcuts = 0;
 
 }  // namespace

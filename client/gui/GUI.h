@@ -605,7 +605,7 @@ struct TSkinProperties {
     int SlotsPerRow = 0;
     TSize Slot;
     int SlotDistance = 0;
-    TPoint Grid;  // the first slot's place
+    TPoint Grid;   // the first slot's place
     TPoint Count;  // a stack's count within its slot
     int MinimumHeight = 0;
     int ExtraHeight = 0;
@@ -744,8 +744,7 @@ struct TSkinProperties {
     TRect NameLabel;
     TRect NameEdit;
   } ChannelDialog;
-  TDialogSize ChannelInvitationDialog, AddBuddyDialog, EditBuddyDialog, QuestLogDialog, QuestLineDialog,
-      DownloadDialog;
+  TDialogSize ChannelInvitationDialog, AddBuddyDialog, EditBuddyDialog, QuestLogDialog, QuestLineDialog, DownloadDialog;
   struct TButtonMenu {
     TSize Size;
     int ColumnX[2] = {};

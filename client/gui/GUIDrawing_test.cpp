@@ -115,8 +115,8 @@ TEST_F(LookTest, TooltipBoxStandsAboveTheMouseInsideTheMainWindow) {
   };
   const TCase Cases[] = {
       {100, 200, 100, 200 - Height},
-      {0, 0, 0, 0},                                      // moved down, not above the mouse
-      {599, 300, 600 - Width - 1, 300 - Height},         // one column stays free on the right
+      {0, 0, 0, 0},                               // moved down, not above the mouse
+      {599, 300, 600 - Width - 1, 300 - Height},  // one column stays free on the right
       {300, 499, 300, 499 - Height},
   };
   for (const TCase& Case : Cases) {
@@ -137,8 +137,8 @@ TEST_F(LookTest, TooltipBoxStandsAboveTheMouseInsideTheMainWindow) {
   TooltipY = 300;
   Surface->clear();
   DrawTooltip();
-  EXPECT_EQ(Surface->Calls[0], "FillRectangle(1, {0," + std::to_string(300 - Height) + ",10," +
-                                   std::to_string(Height) + "}, 192, 192, 192, 255)");
+  EXPECT_EQ(Surface->Calls[0], "FillRectangle(1, {0," + std::to_string(300 - Height) + ",10," + std::to_string(Height) +
+                                   "}, 192, 192, 192, 255)");
   SetTooltipText("");
   Surface->clear();
   DrawTooltip();

@@ -155,8 +155,7 @@ inline ::testing::AssertionResult WhollyOnScreen(const CGUIComponent* Window, in
              std::to_string(C->Height) + "; ";
     }
     if (const auto* Composite = dynamic_cast<const CGUIComposite*>(C))
-      for (const CGUIComponent* Child = Composite->FirstChild; Child != nullptr; Child = Child->Next)
-        Walk(Child, X, Y);
+      for (const CGUIComponent* Child = Composite->FirstChild; Child != nullptr; Child = Child->Next) Walk(Child, X, Y);
   };
   Walk(Window, 0, 0);
   if (Out.empty()) return ::testing::AssertionSuccess();

@@ -9,8 +9,8 @@
 #include "gui/DialogElements.h"
 #include "gui/DialogsGeneric.h"
 #include "gui/GUIFixture.h"
-#include "platform/ddraw/DirectDraw.h"
 #include "gui/PixelWindowFixture.h"
+#include "platform/ddraw/DirectDraw.h"
 #include "platform/window/MainWindow.h"
 #include "support/Preferences.h"
 #include "tools/image/PngWriter.h"
@@ -67,8 +67,8 @@ TEST_F(GUIPixelsTest, AFramedHelpTextAndATooltip) {
   // The frame's corners and edges are drawn from their skins: nothing of
   // the green background is left on the border.
   const TRect F = Frame.getRect();
-  for (const TPoint P : {TPoint{F.x, F.y}, TPoint{F.x + F.width - 1, F.y + F.height - 1}, TPoint{F.x + 50, F.y},
-                         TPoint{F.x, F.y + 20}})
+  for (const TPoint P :
+       {TPoint{F.x, F.y}, TPoint{F.x + F.width - 1, F.y + F.height - 1}, TPoint{F.x + 50, F.y}, TPoint{F.x, F.y + 20}})
     EXPECT_NE(At(P.x, P.y), At(5, 5)) << P.x << "," << P.y;
   // The headline's ink in its colour somewhere in its rectangle.
   const CGUIComponent* Headline = Text->getLastChild();  // the first made

@@ -22,9 +22,9 @@ TEST_F(SkinTest, TheTableHoldsEveryRowButOneAndTheTellingRectangles) {
     TRect Rect;
   };
   const TRow Rows[] = {
-      {1, {290, 12, 11, 19}},   {4, {310, 12, 19, 19}},  {5, {310, 12, 19, 19}},  {7, {0, 0, 96, 96}},
-      {10, {0, 96, 96, 1}},     {12, {0, 98, 1, 96}},    {31, {98, 197, 2, 2}},   {36, {0, 98, 2, 96}},
-      {48, {106, 183, 4, 17}},  {54, {114, 183, 96, 17}}, {56, {0, 0, 96, 96}},   {410, {241, 302, 15, 15}},
+      {1, {290, 12, 11, 19}},   {4, {310, 12, 19, 19}},    {5, {310, 12, 19, 19}}, {7, {0, 0, 96, 96}},
+      {10, {0, 96, 96, 1}},     {12, {0, 98, 1, 96}},      {31, {98, 197, 2, 2}},  {36, {0, 98, 2, 96}},
+      {48, {106, 183, 4, 17}},  {54, {114, 183, 96, 17}},  {56, {0, 0, 96, 96}},   {410, {241, 302, 15, 15}},
       {413, {60, 399, 64, 13}}, {416, {172, 534, 66, 15}},
   };
   for (const TRow& R : Rows) EXPECT_EQ(Skins[R.Skin], R.Rect) << R.Skin;
@@ -112,7 +112,9 @@ TEST_F(SkinTest, NothingToDrawAndFailedChecks) {
            [] { DrawSkin(SCREEN_SURFACE, -5, -5, 10, 10, 0, 0, 0); },
            [] { DrawSkin(SCREEN_SURFACE, -5, -5, 0, 10, 7, 0, 0); },
            [] { DrawSkin(SCREEN_SURFACE, -5, -5, 10, 0, 7, 0, 0); },
-           [] { DrawSkinClipped(SCREEN_SURFACE, -5, -5, 10, 10, 0, TRect{0, 0, 9, 9}); },
+           [] {
+             DrawSkinClipped(SCREEN_SURFACE, -5, -5, 10, 10, 0, TRect{0, 0, 9, 9});
+           },
        }) {
     EXPECT_EQ(ErrorText(Call), "");
   }
@@ -131,7 +133,9 @@ TEST_F(SkinTest, NothingToDrawAndFailedChecks) {
       {[] { DrawSkin(SCREEN_SURFACE, 0, 0, 2, -10, 7, 0, 0); }, "(height = -10), reason:\nheight>0"},
       {[] { DrawSkinClipped(SCREEN_SURFACE, 0, 0, 10, 10, 463, TRect{}); }, "In(skin,0,LASTSKIN-1)"},
       {[] { DrawSkinClipped(SCREEN_SURFACE, 0, 0, -1, 10, 7, TRect{}); }, "width>0"},
-      {[] { DrawSkinClipped(SCREEN_SURFACE, 3, -4, 10, 11, 194, TRect{1, 2, 30, 40}); },
+      {[] {
+         DrawSkinClipped(SCREEN_SURFACE, 3, -4, 10, 11, 194, TRect{1, 2, 30, 40});
+       },
        "some assertions failed (surface: 1 x: 3 y: -4 width: 10 height: 11 skin: 194 skinwidth: 0 skinheight: 0 "
        "skinoffsetx: 0 skinoffsety: 0 cliprect: 1/2/30/40)"},
   };

@@ -1,3 +1,5 @@
+#include "gui/Help.h"
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -8,7 +10,6 @@
 
 #include "gui/DialogElements.h"
 #include "gui/GUIFixture.h"
-#include "gui/Help.h"
 #include "platform/sys/Clock.h"
 #include "support/SysInc.h"
 #include "world/Automap.h"
@@ -162,7 +163,8 @@ TEST_F(HelpTest, TutorialHintTitlesAndTexts) {
                "Type 'hi' in your <b>Local Chat<n> window.\n<br=12><hspace=21><tutorialhintimage=13>");
   EXPECT_STREQ(GetTutorialHintText(23),
                "<b>Right-click exactly<n> here to use <b>ladders<n>.\n<br=12><hspace=20><tutorialhintimage=14>");
-  EXPECT_THAT(GetTutorialHintText(31), StartsWith("Press <b>F1<n> to cast the new spell.\n<br=12><tutorialhintimage=21>"));
+  EXPECT_THAT(GetTutorialHintText(31),
+              StartsWith("Press <b>F1<n> to cast the new spell.\n<br=12><tutorialhintimage=21>"));
   EXPECT_THAT(GetTutorialHintText(37), StartsWith("Press <b>F2<n> to cast the new spell.\n<br=12><hspace="));
   EXPECT_STREQ(GetTutorialHintText(26), GetTutorialHintText(27));
   // Every text is markup the formatted text rectangle reads; every picture
@@ -194,8 +196,8 @@ TEST_F(HelpTest, ClassifyingHintsAndTheirDeadlines) {
     ClassifyTutorialHint(Hint, Dialog, Outfit, Battle, Quest, Chase);
     const bool Known = GetTutorialHintTitle(Hint) != nullptr;
     const std::string Name = "hint " + std::to_string(Hint);
-    EXPECT_EQ(Dialog, Known && Hint != 3 && Hint != 7 && Hint != 12 && Hint != 15 && Hint != 17 && Hint != 18 &&
-                          Hint != 19)
+    EXPECT_EQ(Dialog,
+              Known && Hint != 3 && Hint != 7 && Hint != 12 && Hint != 15 && Hint != 17 && Hint != 18 && Hint != 19)
         << Name;
     EXPECT_EQ(Outfit, Hint == 12) << Name;
     EXPECT_EQ(Battle, Hint == 7) << Name;
@@ -207,7 +209,7 @@ TEST_F(HelpTest, ClassifyingHintsAndTheirDeadlines) {
   const struct {
     int Hint;
     bool Automap, Container, Inventory;
-  } Timers[] = {{2, true, false, false}, {14, true, false, false}, {5, false, true, true}, {9, false, true, false},
+  } Timers[] = {{2, true, false, false},  {14, true, false, false}, {5, false, true, true},   {9, false, true, false},
                 {1, false, false, false}, {7, false, false, false}, {33, false, false, false}};
   for (const auto& T : Timers) {
     AutomapHighlightUntil = ContainerHighlightUntil = InventoryHighlightUntil = 0;

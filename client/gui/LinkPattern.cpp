@@ -43,8 +43,7 @@ bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 // [a-z0-9_$\+-]
 bool IsLabel(char c) {
-  return (c >= 'a' && c <= 'z') || IsDigit(c) || c == '_' || c == '$' || c == '\\' || c == '+' ||
-         c == '-';
+  return (c >= 'a' && c <= 'z') || IsDigit(c) || c == '_' || c == '$' || c == '\\' || c == '+' || c == '-';
 }
 
 }  // namespace

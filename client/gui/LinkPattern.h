@@ -45,7 +45,7 @@ class TLinkPattern {
   int32_t addressEnd(size_t i) const;
 
   std::string_view Text;
-  std::vector<int32_t> RunEnd;     // first position from i on outside a label
-  std::vector<int32_t> LinkEnd;    // after a dot: the end of the labels' match from there
-  std::vector<uint8_t> DigitRun;   // digits from i on, at most 4
+  std::vector<int32_t> RunEnd;    // first position from i on outside a label
+  std::vector<int32_t> LinkEnd;   // after a dot: the end of the labels' match from there
+  std::vector<uint8_t> DigitRun;  // digits from i on, at most 4
 };

@@ -27,7 +27,11 @@ TEST(ContainsLink, CasesOfTheWebAddressPattern) {
       {"no links here, just words.", false, "no links here, just words."},
       {"", false, ""},
       {"Visit WWW.EXAMPLE.COM now!", true, "Visit WWW.EXAMPLE.COM now!"},
-      {"see m\xFCnchen.de h\xFC" "bsch", true, "see m?nchen.de h\xFC" "bsch"},
+      {"see m\xFCnchen.de h\xFC"
+       "bsch",
+       true,
+       "see m?nchen.de h\xFC"
+       "bsch"},
       {"\xE4\xF6.b\xFC.org \xE4", true, "??.b?.org \xE4"},
       {"at 1.2.3.400 today", true, "at 1.2.3.400 today"},
       {"10.0.0 is not one", false, "10.0.0 is not one"},
@@ -96,9 +100,9 @@ std::vector<std::pair<size_t, size_t>> OracleSpans(const std::string& Text) {
 }
 
 TEST(LinkPattern, AgreesWithABacktrackingMatcher) {
-  const std::vector<std::string> Pieces = {"a", "b", "c", "o", "m", "co", "com", "de", "info", "in", "1", "12",
-                                           "123", "1234", "9", ".", ".", ".", "-", "_", "$", "+", " ", "/",
-                                           "xn--zckzah", "xn--", "museum", "mu", "\n", "?", "@"};
+  const std::vector<std::string> Pieces = {
+      "a", "b", "c", "o", "m", "co", "com", "de", "info",       "in",   "1",      "12", "123", "1234", "9", ".",
+      ".", ".", "-", "_", "$", "+",  " ",   "/",  "xn--zckzah", "xn--", "museum", "mu", "\n",  "?",    "@"};
   std::mt19937 Random(20240601);
   for (int Round = 0; Round < 3000; ++Round) {
     std::string Text;

@@ -42,7 +42,7 @@ TEST_F(SliderTest, SliderGeometry) {
       {200, 1, 100, 50, 11, 20, 89},    // 49 x 180 / 99, truncated
       {60, 0, 100, 0, 1, 12, 0},        // never shorter than its two end skins
       {60, 0, 100, 100, 1, 12, 48},
-      {100, 0, 10, 5, 100, 90, 5},      // a page larger than the range
+      {100, 0, 10, 5, 100, 90, 5},  // a page larger than the range
       {100, 0, 1, 1, 0, 12, 88},
       // A range that does not fit 32 bits: the 64-bit product.
       {200, INT_MIN, INT_MAX, INT_MAX, 1, 12, 188},
@@ -53,10 +53,9 @@ TEST_F(SliderTest, SliderGeometry) {
     EXPECT_EQ(Slider.ThumbWidth, C.ThumbWidth) << C.Width << " " << C.Value << " " << C.PageSize;
     EXPECT_EQ(Slider.ThumbPos, C.ThumbPos) << C.Width << " " << C.Value << " " << C.PageSize;
     EXPECT_EQ(Slider.DrawingList[0], TDrawingListEntry(203, 0, 0, C.Width, 12));
-    EXPECT_THAT(thumb(Slider),
-                ElementsAre(TDrawingListEntry(204, C.ThumbPos, 0),
-                            TDrawingListEntry(205, C.ThumbPos + 6, 0, C.ThumbWidth - 12, 12),
-                            TDrawingListEntry(206, C.ThumbPos + C.ThumbWidth - 6, 0)));
+    EXPECT_THAT(thumb(Slider), ElementsAre(TDrawingListEntry(204, C.ThumbPos, 0),
+                                           TDrawingListEntry(205, C.ThumbPos + 6, 0, C.ThumbWidth - 12, 12),
+                                           TDrawingListEntry(206, C.ThumbPos + C.ThumbWidth - 6, 0)));
   }
   // Min = Max: the track alone, all input ignored.
   CGUISlider Flat(TRect{0, 0, 100, 12}, 5, 5, 5, 1, 11, &Owner, 1);
@@ -78,8 +77,8 @@ TEST_F(SliderTest, ScrollbarGeometry) {
       {200, 90, 0, 10, 20, 0},  // 100 lines, 10 shown: a tenth of the height
       {200, 90, 45, 10, 20, 90},
       {200, 90, 90, 10, 20, 180},
-      {100, 90, 90, 10, 12, 88},  // never shorter than 12
-      {100, 90, 200, 10, 12, 88}, // clamped into the range
+      {100, 90, 90, 10, 12, 88},   // never shorter than 12
+      {100, 90, 200, 10, 12, 88},  // clamped into the range
       // A long list: the product needs 64 bits.
       {200, 2000000000, 2000000000, 1, 12, 188},
       {200, 2000000000, 1000000000, 1, 12, 94},
@@ -110,9 +109,10 @@ TEST_F(SliderTest, ScrollbarGeometry) {
 }
 
 TEST_F(SliderTest, ConstructionAndStepChecks) {
-  EXPECT_THAT(ErrorOf([&] { CGUISlider S(TRect{0, 0, 100, 12}, 5, 4, 4, 1, 1, &Owner, 1); }),
-              HasSubstr("_Min<=_Max"));
-  EXPECT_THAT(ErrorOf([&] { CGUISlider S(TRect{0, 0, 100, 12}, 0, 4, 7, 1, 1, &Owner, 1); }),
+  EXPECT_THAT(ErrorOf([&] { CGUISlider S(TRect{0, 0, 100, 12}, 5, 4, 4, 1, 1, &Owner, 1); }), HasSubstr("_Min<=_Max"));
+  EXPECT_THAT(ErrorOf([&] {
+                CGUISlider S(TRect{0, 0, 100, 12}, 0, 4, 7, 1, 1, &Owner, 1);
+              }),
               HasSubstr("In(_Value,_Min,_Max)"));
   // A step of 0 is refused, in the constructor and in setRange.
   EXPECT_THAT(ErrorOf([&] { CGUISlider S(TRect{0, 0, 100, 12}, 0, 4, 2, 0, 1, &Owner, 1); }), HasSubstr("Step>0"));

@@ -8,8 +8,8 @@
 #include "gui/ScreenHooks.h"
 #include "platform/sys/Clock.h"
 
-using ::testing::ElementsAre;
 using platform::sys::FakeClock;
+using ::testing::ElementsAre;
 
 namespace {
 
@@ -143,15 +143,15 @@ TEST_F(ShortcutTest, FoldingTable) {
       {GUIKEY_CTRL + 'f', GUIKEY_CTRL + 'F'},                 // Ctrl+F as the main frame builds it
       {GUIKEY_CTRL + GUIKEY_SHIFT + 'f', GUIKEY_CTRL + 'F'},  // Shift is ignored
       {GUIKEY_ALT + 'a', GUIKEY_ALT + 'A'},
-      {GUIKEY_ALT + 13, 0x80D},                               // Alt+Enter
+      {GUIKEY_ALT + 13, 0x80D},  // Alt+Enter
       {GUIKEY_ALT + GUIKEY_UP, 0x90C},
       {GUIKEY_SHIFT + GUIKEY_F1, GUIKEY_F1},
-      {GUIKEY_SPECIAL + 100, GUIKEY_SPECIAL + 100},          // a special key is never folded
+      {GUIKEY_SPECIAL + 100, GUIKEY_SPECIAL + 100},  // a special key is never folded
       {'z', 'Z'},
       {'{', '{'},
       {'`', '`'},
       {27, 27},
-      {0xE4, 0xE4},                                           // Latin-1 letters stay
+      {0xE4, 0xE4},  // Latin-1 letters stay
   };
   for (const TCase& Case : Cases) EXPECT_EQ(FoldShortcutKey(Case.Key), Case.Folded) << std::hex << Case.Key;
 }

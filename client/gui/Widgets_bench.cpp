@@ -3,15 +3,15 @@
 // letter keys of a list box, which search its lines from the top.
 #include <benchmark/benchmark.h>
 
+#include <boost/any.hpp>
+
 #include <filesystem>
 #include <string>
 #include <vector>
 
-#include <boost/any.hpp>
-
 #include "graphics/Graphics.h"
-#include "gui/DialogElements.h"
 #include "gui/BenchLook.h"
+#include "gui/DialogElements.h"
 #include "gui/GUI.h"
 #include "support/Paths.h"
 #include "support/Utils.h"

@@ -6,8 +6,8 @@
 bool MatchCharacterName(const std::string& A, const std::string& B) { return A == B; }
 
 TAccountCharacterData::TAccountCharacterData(const std::string& Name) : Name(Name) {
-  ORVEK_CHECK_TEXT(Name.length() < CHARACTER_NAME_LENGTH, "Name.length()<CHARACTER_NAME_LENGTH",
-                   "Name.length()", Name.length(), "", 0);
+  ORVEK_CHECK_TEXT(Name.length() < CHARACTER_NAME_LENGTH, "Name.length()<CHARACTER_NAME_LENGTH", "Name.length()",
+                   Name.length(), "", 0);
 }
 
 TAccountManager& TAccountManager::getInstance() {
@@ -32,23 +32,21 @@ void Replace(std::string& Stored, const std::string& Value) {
 }  // namespace
 
 void TAccountManager::setLogin(const std::string& NewLogin) {
-  ORVEK_CHECK_TEXT(NewLogin.length() < ACCOUNT_NAME_LENGTH,
-                   "Login.length()<TAccountManager::ACCOUNT_NAME_LENGTH", "Login.length()",
-                   NewLogin.length(), "", 0);
+  ORVEK_CHECK_TEXT(NewLogin.length() < ACCOUNT_NAME_LENGTH, "Login.length()<TAccountManager::ACCOUNT_NAME_LENGTH",
+                   "Login.length()", NewLogin.length(), "", 0);
   Login = NewLogin;
 }
 
 void TAccountManager::setPassword(const std::string& NewPassword) {
   ORVEK_CHECK_TEXT(NewPassword.length() < ACCOUNT_PASSWORD_LENGTH,
-                   "Password.length()<TAccountManager::ACCOUNT_PASSWORD_LENGTH",
-                   "Password.length()", NewPassword.length(), "", 0);
+                   "Password.length()<TAccountManager::ACCOUNT_PASSWORD_LENGTH", "Password.length()",
+                   NewPassword.length(), "", 0);
   Replace(Password, NewPassword);
 }
 
 void TAccountManager::setToken(const std::string& NewToken) {
-  ORVEK_CHECK_TEXT(NewToken.length() < ACCOUNT_TOKEN_LENGTH,
-                   "Token.length() < TAccountManager::ACCOUNT_TOKEN_LENGTH", "Token.length()",
-                   NewToken.length(), "", 0);
+  ORVEK_CHECK_TEXT(NewToken.length() < ACCOUNT_TOKEN_LENGTH, "Token.length() < TAccountManager::ACCOUNT_TOKEN_LENGTH",
+                   "Token.length()", NewToken.length(), "", 0);
   Replace(Token, NewToken);
 }
 
@@ -56,8 +54,8 @@ void TAccountManager::clearSessionKey() { WipeText(SessionKey); }
 
 void TAccountManager::setSessionKey(const std::string& Key) { Replace(SessionKey, Key); }
 
-void TAccountManager::addCharacter(const std::string& Name, const std::string& WorldName,
-                                   int32_t PreviewState, const THostData& Host) {
+void TAccountManager::addCharacter(const std::string& Name, const std::string& WorldName, int32_t PreviewState,
+                                   const THostData& Host) {
   TPosition Target = findCharacter(Name);
   if (Target == Characters.end()) {
     Characters.emplace_back(Name);

@@ -76,8 +76,7 @@ class TAccountManager {
   TCharacters getCharacters() const { return Characters; }
   // Adds a character, or updates the one of that name (world name, preview
   // state and host); the list keeps its order.
-  void addCharacter(const std::string& Name, const std::string& WorldName, int32_t PreviewState,
-                    const THostData& Host);
+  void addCharacter(const std::string& Name, const std::string& WorldName, int32_t PreviewState, const THostData& Host);
   // Every character removed, no active character.
   void clearCharacters();
   // The first character of that name (exact bytes), or charactersEnd().

@@ -70,8 +70,9 @@ TEST_F(AccountTest, CharactersAreAddedOrUpdatedInOrder) {
   EXPECT_EQ(Characters[1].getName(), "Bob");
 
   Account.addCharacter(std::string(29, 'n'), "W", 0, First);
-  EXPECT_NE(ErrorOf([&] { Account.addCharacter(std::string(30, 'n'), "W", 0, First); })
-                .find("(Name.length() = 30), reason:\nName.length()<CHARACTER_NAME_LENGTH"),
+  EXPECT_NE(ErrorOf([&] {
+              Account.addCharacter(std::string(30, 'n'), "W", 0, First);
+            }).find("(Name.length() = 30), reason:\nName.length()<CHARACTER_NAME_LENGTH"),
             std::string::npos);
   EXPECT_EQ(Account.getCharacters().size(), 3u);
 }

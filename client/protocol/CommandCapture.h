@@ -14,8 +14,8 @@
 #include "protocol/Commands.h"
 #include "protocol/Connection.h"
 #include "protocol/Network.h"
-#include "support/Preferences.h"
 #include "support/MyException.h"
+#include "support/Preferences.h"
 #include "tools/codec/FrameCodec.h"
 #include "world/Walking.h"
 
@@ -110,8 +110,8 @@ class TCommandCapture : public TBase {
     return {static_cast<uint8_t>(Value & 0xFF), static_cast<uint8_t>((Value >> 8) & 0xFF)};
   }
   static TBytes U32(uint32_t Value) {
-    return {static_cast<uint8_t>(Value), static_cast<uint8_t>(Value >> 8),
-            static_cast<uint8_t>(Value >> 16), static_cast<uint8_t>(Value >> 24)};
+    return {static_cast<uint8_t>(Value), static_cast<uint8_t>(Value >> 8), static_cast<uint8_t>(Value >> 16),
+            static_cast<uint8_t>(Value >> 24)};
   }
   static TBytes Str(const std::string& Text) {
     TBytes Out;

@@ -47,15 +47,13 @@ void SendStop();
 // Objects and containers.
 
 void SendEquipObject(int ObjectType, int Data);
-void SendMoveObject(int x, int y, int z, int ObjectType, int Position, int ToX, int ToY, int ToZ,
-                    int Count);
+void SendMoveObject(int x, int y, int z, int ObjectType, int Position, int ToX, int ToY, int ToZ, int Count);
 // Container: the view in which the server opens the object when it is a
 // container.
 void SendUseObject(int x, int y, int z, int ObjectType, int Position, int Container);
-void SendUseObjectWithObject(int x, int y, int z, int ObjectType1, int Position1, int x2, int y2,
-                             int z2, int ObjectType2, int Position2);
-void SendUseObjectOnCreature(int x, int y, int z, int ObjectType, int Position,
-                             uint32_t CreatureID);
+void SendUseObjectWithObject(int x, int y, int z, int ObjectType1, int Position1, int x2, int y2, int z2,
+                             int ObjectType2, int Position2);
+void SendUseObjectOnCreature(int x, int y, int z, int ObjectType, int Position, uint32_t CreatureID);
 void SendRotateObject(int x, int y, int z, int ObjectType, int Position);
 void SendCloseContainer(int Container);
 void SendContainerUp(int Container);
@@ -121,8 +119,7 @@ void SendThankYou(uint32_t StatementID);
 constexpr int TRANSACTION_HISTORY_PAGE_SIZE = 16;
 
 void SendLookAtNpcWare(int ObjectType, int Data);
-void SendBuyFromNpc(int ObjectType, int Data, int Amount, bool IgnoreCapacity,
-                    bool BuyWithBackpacks);
+void SendBuyFromNpc(int ObjectType, int Data, int Amount, bool IgnoreCapacity, bool BuyWithBackpacks);
 void SendSellToNpc(int ObjectType, int Data, int Amount, bool SellEquipped);
 void SendCloseNpcTrade();
 void SendTradeRequest(int x, int y, int z, int ObjectType, int Position, uint32_t CreatureID);
@@ -140,8 +137,7 @@ void SendTransferCoins(const char* Recipient, uint32_t Amount);
 void SendLeaveMarket();
 // OfferType: an EMarketOfferType; ObjectType is used for the browse kind.
 void SendBrowseMarket(int OfferType, int ObjectType);
-void SendCreateMarketOffer(bool Buy, int ObjectType, int Amount, uint32_t PricePerObject,
-                           bool Anonymous);
+void SendCreateMarketOffer(bool Buy, int ObjectType, int Amount, uint32_t PricePerObject, bool Anonymous);
 void SendCancelMarketOffer(const TMarketOfferID& OfferID);
 void SendAcceptMarketOffer(const TMarketOfferID& OfferID, int Amount);
 void SendModalDialogAnswer(uint32_t DialogID, int Button, int Choice);

@@ -2,10 +2,10 @@
 
 #include <cmath>
 
-#include "support/FrameStatistics.h"
 #include "protocol/MessagePayloads.h"
 #include "protocol/Network.h"
 #include "protocol/QuestLog.h"
+#include "support/FrameStatistics.h"
 #include "support/MyException.h"
 
 bool QuestLogRequestPending = false;
@@ -75,8 +75,7 @@ void SendPerformanceReport(int FrameRateLimit) {
   ORVEK_CATCH0()
 }
 
-void SendBugReport(int Category, const char* Comment, int X, int Y, int Z, const char* Text1,
-                   const char* Text2) {
+void SendBugReport(int Category, const char* Comment, int X, int Y, int Z, const char* Text1, const char* Text2) {
   ORVEK_TRY {
     BeginCommand(CBUGREPORT);
     AddByte(Category);

@@ -18,8 +18,7 @@ void SendPingBack();
 // The two frame statistics of the map view and the surface's frame-rate limit.
 void SendPerformanceReport(int FrameRateLimit);
 // Category 0 (map) adds the position, 1 (typo) the two texts; 2 and 3 nothing.
-void SendBugReport(int Category, const char* Comment, int X, int Y, int Z, const char* Text1,
-                   const char* Text2);
+void SendBugReport(int Category, const char* Comment, int X, int Y, int Z, const char* Text1, const char* Text2);
 void SendErrorReport(const char* Title, const char* Date, const char* Lines, const char* Comment);
 void SendRequestQuestLog();
 void SendRequestQuestLine(int QuestID);

@@ -5,10 +5,10 @@
 #include <cstring>
 #include <functional>
 
-#include "support/FrameStatistics.h"
 #include "protocol/MessagePayloads.h"
 #include "protocol/ProtocolFixture.h"
 #include "protocol/QuestLog.h"
+#include "support/FrameStatistics.h"
 
 namespace {
 
@@ -27,13 +27,12 @@ TEST_F(ConnectionCommandsTest, CommandLayouts) {
       {"logout", SendLogout, {0x14}},
       {"ping", SendPing, {0x1D}},
       {"ping back", SendPingBack, {0x1E}},
-      {"map bug", [] { SendBugReport(0, "ab", 32000, 32000, 7, nullptr, nullptr); },
+      {"map bug",
+       [] { SendBugReport(0, "ab", 32000, 32000, 7, nullptr, nullptr); },
        {0xE6, 0, 2, 0, 'a', 'b', 0x00, 0x7D, 0x00, 0x7D, 0x07}},
-      {"typo bug", [] { SendBugReport(1, "", 0, 0, 0, "x", "yz"); },
-       {0xE6, 1, 0, 0, 1, 0, 'x', 2, 0, 'y', 'z'}},
+      {"typo bug", [] { SendBugReport(1, "", 0, 0, 0, "x", "yz"); }, {0xE6, 1, 0, 0, 1, 0, 'x', 2, 0, 'y', 'z'}},
       {"other bug", [] { SendBugReport(3, "c", 1, 2, 3, "x", "y"); }, {0xE6, 3, 1, 0, 'c'}},
-      {"error report", [] { SendErrorReport("T", "D", "L", ""); },
-       {0xE8, 1, 0, 'T', 1, 0, 'D', 1, 0, 'L', 0, 0}},
+      {"error report", [] { SendErrorReport("T", "D", "L", ""); }, {0xE8, 1, 0, 'T', 1, 0, 'D', 1, 0, 'L', 0, 0}},
   };
   for (const TCase& Case : Cases) {
     Case.Send();
@@ -54,8 +53,7 @@ TEST_F(ConnectionCommandsTest, PerformanceReportTruncatesTowardZero) {
   SendPerformanceReport(0);
   Payloads = Sent();
   ASSERT_EQ(Payloads.size(), 1u);
-  EXPECT_EQ(TBytes(Payloads[0].begin() + 7, Payloads[0].end()),
-            (TBytes{0, 0, 0, 0, 0x70, 0x11, 0, 0}));
+  EXPECT_EQ(TBytes(Payloads[0].begin() + 7, Payloads[0].end()), (TBytes{0, 0, 0, 0, 0x70, 0x11, 0, 0}));
   FrameCountStatistics.clear();
   FrameRateStatistics.clear();
 }

@@ -134,8 +134,9 @@ void ReceiveCreatureSkull() {
   uint32_t CreatureID = 0;
   ORVEK_TRY {
     // A skull without picture ends the connection here, not the drawing.
-    ReceiveCreatureByte(CreatureID, [](TCreature& C, int Value) { C.PKFlag = Value; },
-                        [](int Value) { CheckCreatureEmblems(0, Value, 0); });
+    ReceiveCreatureByte(
+        CreatureID, [](TCreature& C, int Value) { C.PKFlag = Value; },
+        [](int Value) { CheckCreatureEmblems(0, Value, 0); });
   }
   ORVEK_CATCH1(CreatureID)
 }
@@ -143,8 +144,9 @@ void ReceiveCreatureSkull() {
 void ReceiveCreatureParty() {
   uint32_t CreatureID = 0;
   ORVEK_TRY {
-    ReceiveCreatureByte(CreatureID, [](TCreature& C, int Value) { C.PARTYFlag = Value; },
-                        [](int Value) { CheckCreatureEmblems(Value, 0, 0); });
+    ReceiveCreatureByte(
+        CreatureID, [](TCreature& C, int Value) { C.PARTYFlag = Value; },
+        [](int Value) { CheckCreatureEmblems(Value, 0, 0); });
   }
   ORVEK_CATCH1(CreatureID)
 }

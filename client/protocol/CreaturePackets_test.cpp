@@ -21,7 +21,8 @@ class CreaturePacketsTest : public TGameWorldTest {
     TGameWorldTest::SetUp();
     game::TWorldMap World;
     for (int dx = -8; dx <= 9; ++dx)
-      for (int dy = -6; dy <= 7; ++dy) World.At({uint16_t(100 + dx), uint16_t(100 + dy), 7}).Things = {game::Object(w::Grass)};
+      for (int dy = -6; dy <= 7; ++dy)
+        World.At({uint16_t(100 + dx), uint16_t(100 + dy), 7}).Things = {game::Object(w::Grass)};
     World.At({100, 100, 7}).Things.push_back(game::NewCreature(PLAYER_ID, "Ann"));
     World.At({102, 100, 7}).Things.push_back(game::NewCreature(RAT, "rat", w::Rat));
     Receive(game::FullMap(World, {100, 100, 7}, Types));
@@ -40,7 +41,8 @@ TEST_F(CreaturePacketsTest, StatePacketsStoreTheirValues) {
   };
   const TCase Cases[] = {
       {"health", game::CreatureHealth(RAT, 37), [](const TCreature& C) { return C.Health; }, 37},
-      {"light", game::CreatureLight(RAT, 5, 180), [](const TCreature& C) { return C.LightBrightness * 1000 + C.LightColor; }, 5180},
+      {"light", game::CreatureLight(RAT, 5, 180),
+       [](const TCreature& C) { return C.LightBrightness * 1000 + C.LightColor; }, 5180},
       {"speed", game::CreatureSpeed(RAT, 100, 180), [](const TCreature& C) { return C.Speed; }, 180},
       {"skull", game::CreatureSkull(RAT, 4), [](const TCreature& C) { return C.PKFlag; }, 4},
       {"party", game::CreatureParty(RAT, 3), [](const TCreature& C) { return C.PARTYFlag; }, 3},

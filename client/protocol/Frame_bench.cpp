@@ -14,7 +14,7 @@
 namespace {
 
 const uint8_t KEY[16] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16};
-constexpr int FRAME = 2046;  // the largest encrypted frame the send buffer holds
+constexpr int FRAME = 2046;         // the largest encrypted frame the send buffer holds
 constexpr int PAYLOAD = FRAME - 8;  // with the type byte; (FRAME - 6) is a multiple of 8
 
 void BM_EncryptFrame(benchmark::State& State) {

@@ -109,7 +109,8 @@ TEST_F(FrameTest, ChecksumIsTakenOverTheEncryptedBytes) {
   const TBytes& Frame = Sent.at(0);
   const uint32_t Field = Frame[2] | (Frame[3] << 8) | (Frame[4] << 16) | (static_cast<uint32_t>(Frame[5]) << 24);
   EXPECT_EQ(Field, codec::Adler32(Frame.data() + 6, Frame.size() - 6));
-  const TBytes Plain = codec::EncodeUnencryptedFrame({0x1E, 0xEF, 0xBE, 0xAD, 0xDE}, {0xA0, 0xA1, 0xA2, 0xA3, 0xA4, 0xA5, 0xA6});
+  const TBytes Plain =
+      codec::EncodeUnencryptedFrame({0x1E, 0xEF, 0xBE, 0xAD, 0xDE}, {0xA0, 0xA1, 0xA2, 0xA3, 0xA4, 0xA5, 0xA6});
   EXPECT_NE(Field, codec::Adler32(Plain.data() + 6, Plain.size() - 6));
 }
 
@@ -226,7 +227,9 @@ TEST_F(FrameTest, AnOverLongPayloadLengthDoesNotReadIntoTheNextFrame) {
   Bad.insert(Bad.end(), Body.begin(), Body.end());
   Receive(Bad);
   Receive(ServerFrame({0x42}));
-  EXPECT_NE(FailureOf([] { GetCommand(); }).find("payload length does not fit into the frame (PayloadLength = 255) (PacketSize = 12)"),
+  EXPECT_NE(FailureOf([] {
+              GetCommand();
+            }).find("payload length does not fit into the frame (PayloadLength = 255) (PacketSize = 12)"),
             std::string::npos);
   EXPECT_EQ(GetCommand(), 0x42);  // the next frame is intact
 }

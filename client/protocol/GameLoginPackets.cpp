@@ -3,7 +3,6 @@
 #include <memory>
 #include <string>
 
-#include "support/ActionStateWord.h"
 #include "protocol/AccountManager.h"
 #include "protocol/Connection.h"
 #include "protocol/ConnectionCommands.h"
@@ -12,6 +11,7 @@
 #include "protocol/Network.h"
 #include "protocol/Stores.h"
 #include "store/IngameShop.h"
+#include "support/ActionStateWord.h"
 #include "support/MyException.h"
 #include "world/Player.h"
 #include "world/Walking.h"
@@ -126,15 +126,11 @@ void ReceiveDead() {
         }
         break;
       }
-      case 1:
-        Kind = 2;
-        break;
-      case 2:
-        Kind = 3;
-        break;
+      case 1: Kind = 2; break;
+      case 2: Kind = 3; break;
       default:
-        throw TMyException(__FILE__, __LINE__, "ReceiveDead: Invalid death reason", "DeathReason", DeathReason, "",
-                           0, "");
+        throw TMyException(__FILE__, __LINE__, "ReceiveDead: Invalid death reason", "DeathReason", DeathReason, "", 0,
+                           "");
     }
     GUIMessageQueue.PushMessage({MSG_DEATH_DIALOG, Kind, Value});
     SetConnectionState(CHARACTER_DEAD);

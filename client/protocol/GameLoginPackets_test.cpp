@@ -42,7 +42,7 @@ TEST_F(GameLoginPacketsTest, DeathKinds) {
     int Value;
   };
   const TCase Cases[] = {{game::Dead(0, 80), 1, 80}, {game::Dead(0, 99), 1, 99}, {game::Dead(0, 100), 0, 0},
-                         {game::Dead(0, 255), 0, 0}, {game::Dead(1), 2, 0},       {game::Dead(2), 3, 0}};
+                         {game::Dead(0, 255), 0, 0}, {game::Dead(1), 2, 0},      {game::Dead(2), 3, 0}};
   for (const TCase& C : Cases) {
     SetConnectionState(GAME_RUNNING);
     // A packet behind the death packet is read correctly: each reads its own bytes.

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <gtest/gtest.h>
+
 #include <unistd.h>
 
 #include <filesystem>
@@ -19,10 +20,10 @@
 #include "protocol/AccountManager.h"
 #include "protocol/ConnectionCommands.h"
 #include "protocol/GamePackets.h"
+#include "protocol/Liveness.h"
 #include "protocol/MessageQueue.h"
 #include "protocol/PacketTables.h"
 #include "protocol/ProtocolFixture.h"
-#include "protocol/Liveness.h"
 #include "support/Paths.h"
 #include "tools/datfile/TestWorld.h"
 #include "tools/game/ClientCommands.h"
@@ -35,8 +36,8 @@
 #include "world/Map.h"
 #include "world/Objects.h"
 #include "world/Player.h"
-#include "world/tcontainerview.h"
 #include "world/Walking.h"
+#include "world/tcontainerview.h"
 
 namespace protocol_test {
 
@@ -126,8 +127,7 @@ class TGameWorldTest : public TProtocolTest {
     int Type = Load(Payload);
     while (Type != -1) {
       if (ConnectionState == CONNECTED_GAME) SetConnectionState(GAME_RECEIVED);
-      if (ConnectionState == GAME_RUNNING || ConnectionState == CONNECTED_PENDING ||
-          ConnectionState == CHARACTER_DEAD)
+      if (ConnectionState == GAME_RUNNING || ConnectionState == CONNECTED_PENDING || ConnectionState == CHARACTER_DEAD)
         MarkConnectionAlive(Type);
       DispatchGamePacket(Type);
       Type = GetCommand();
@@ -176,8 +176,8 @@ class TGameWorldTest : public TProtocolTest {
       const bool Seen = std::find(Floors.begin(), Floors.end(), rz) != Floors.end();
       for (int rx = 0; rx < MAPSIZE_X; ++rx) {
         for (int ry = 0; ry < MAPSIZE_Y; ++ry) {
-          const auto Want = Seen ? Expected(World.Find(game::WindowToWorld(Player, rx, ry, rz)))
-                                 : std::vector<std::pair<int, int>>{};
+          const auto Want =
+              Seen ? Expected(World.Find(game::WindowToWorld(Player, rx, ry, rz))) : std::vector<std::pair<int, int>>{};
           if (FieldObjects(rx, ry, rz) != Want) {
             ++Mismatches;
             ADD_FAILURE() << "field (" << rx << "," << ry << "," << rz << ")";

@@ -133,8 +133,7 @@ THostPosition NextHost() {
 }
 
 void DisableCurrentHost(int ErrorCode) {
-  ORVEK_CHECK_TEXT(m_CurrentHost != HostList.end(), "m_CurrentHost != hostsEnd()", "ErrorCode",
-                   ErrorCode, "", 0);
+  ORVEK_CHECK_TEXT(m_CurrentHost != HostList.end(), "m_CurrentHost != hostsEnd()", "ErrorCode", ErrorCode, "", 0);
   m_CurrentHost->disable(ErrorCode);
 }
 

@@ -38,8 +38,8 @@ size_t Write(char* Data, size_t Size, size_t Count, void* User) {
 int Progress(void* User, curl_off_t Total, curl_off_t Now, curl_off_t, curl_off_t) {
   TTransfer& T = *static_cast<TTransfer*>(User);
   if (!T.Request->Progress) return 0;
-  const int Answer = T.Request->Progress(Total > 0 ? static_cast<uint64_t>(Total) : 0,
-                                         Now > 0 ? static_cast<uint64_t>(Now) : 0);
+  const int Answer =
+      T.Request->Progress(Total > 0 ? static_cast<uint64_t>(Total) : 0, Now > 0 ? static_cast<uint64_t>(Now) : 0);
   if (Answer != 0) T.Stopped = true;
   return Answer;
 }
@@ -63,8 +63,7 @@ EHttpResult Perform(const THttpRequest& Request, TTransfer& T, long* Status) {
             curl_easy_setopt(H, CURLOPT_CONNECTTIMEOUT, Request.ConnectTimeoutSeconds) == CURLE_OK &&
             curl_easy_setopt(H, CURLOPT_LOW_SPEED_LIMIT, 1L) == CURLE_OK &&
             curl_easy_setopt(H, CURLOPT_LOW_SPEED_TIME, Request.StallTimeoutSeconds) == CURLE_OK &&
-            curl_easy_setopt(H, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(Request.MaximumBytes)) ==
-                CURLE_OK &&
+            curl_easy_setopt(H, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(Request.MaximumBytes)) == CURLE_OK &&
             curl_easy_setopt(H, CURLOPT_SSL_VERIFYPEER, 1L) == CURLE_OK &&
             curl_easy_setopt(H, CURLOPT_SSL_VERIFYHOST, 2L) == CURLE_OK &&
             curl_easy_setopt(H, CURLOPT_SSLVERSION, static_cast<long>(CURL_SSLVERSION_TLSv1_2)) == CURLE_OK &&

@@ -27,12 +27,12 @@ struct THttpRequest {
 };
 
 enum class EHttpResult {
-  Complete,     // status 200 and the whole body
-  BadAddress,   // not an http or https address
-  Failed,       // no connection, TLS refused, time-out, cut body, write error
-  BadStatus,    // an answer other than 200 (a redirect included)
-  TooLarge,     // above MaximumBytes
-  Stopped,      // the progress function stopped it
+  Complete,    // status 200 and the whole body
+  BadAddress,  // not an http or https address
+  Failed,      // no connection, TLS refused, time-out, cut body, write error
+  BadStatus,   // an answer other than 200 (a redirect included)
+  TooLarge,    // above MaximumBytes
+  Stopped,     // the progress function stopped it
 };
 
 // Whether Url starts with "http://" or "https://" (letters in any case).

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <utility>
 
-void TImbuingStorage::setData(uint16_t ItemType, std::vector<TImbuementSlot> Slots,
-                              std::vector<TImbuement> Imbuements, std::vector<TImbuementItem> Items) {
+void TImbuingStorage::setData(uint16_t ItemType, std::vector<TImbuementSlot> Slots, std::vector<TImbuement> Imbuements,
+                              std::vector<TImbuementItem> Items) {
   m_ItemType = ItemType;
   m_Slots = std::move(Slots);
   m_Imbuements = std::move(Imbuements);

@@ -6,8 +6,8 @@
 #include "protocol/ConnectionCommands.h"
 #include "protocol/MessageQueue.h"
 #include "support/ActionStateWord.h"
-#include "support/Stopwatch.h"
 #include "support/MyException.h"
+#include "support/Stopwatch.h"
 
 TConnectionLiveness Liveness;
 bool ConnectionLost = false;
@@ -16,7 +16,7 @@ namespace {
 
 constexpr int MSG_TYPE_PING = 29;
 constexpr int MSG_TYPE_PING_BACK = 30;
-constexpr uint64_t ANSWER_DELAY = 15;  // from an answer to the next ping
+constexpr uint64_t ANSWER_DELAY = 15;   // from an answer to the next ping
 constexpr uint64_t ACTIVITY_DELAY = 5;  // from other traffic to the next ping
 constexpr uint64_t PING_SPACING = 5;
 constexpr int PINGS_PER_SERIES = 3;

@@ -42,9 +42,8 @@ TEST_F(LivenessTest, WithoutAnswerPingsGoOutAtZeroFiveAndTenAndTheConnectionDies
     int Pings;
     bool Alive;
   };
-  const TTick Ticks[] = {{0, 1, true},   {0.1, 0, true},   {4.4, 0, true}, {5, 1, true},
-                         {9.4, 0, true}, {10, 1, true},    {14.4, 0, true}, {14.5, 0, false},
-                         {15, 0, false}, {30, 0, false}};
+  const TTick Ticks[] = {{0, 1, true},  {0.1, 0, true},  {4.4, 0, true},   {5, 1, true},   {9.4, 0, true},
+                         {10, 1, true}, {14.4, 0, true}, {14.5, 0, false}, {15, 0, false}, {30, 0, false}};
   for (const TTick& Tick : Ticks) {
     At(Tick.At);
     EXPECT_EQ(CheckConnectionAlive(), Tick.Alive) << Tick.At;

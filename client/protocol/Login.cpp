@@ -5,15 +5,15 @@
 #include "protocol/LoginPackets.h"
 #include "protocol/Network.h"
 #include "protocol/Stores.h"
-#include "support/InstallSettings.h"
-#include "support/Preferences.h"
 #include "support/Buffer.h"
+#include "support/InstallSettings.h"
 #include "support/LargeNumber.h"
 #include "support/MyException.h"
-#include "support/Wipe.h"
-#include "world/CharacterName.h"
+#include "support/Preferences.h"
 #include "support/SysInc.h"
+#include "support/Wipe.h"
 #include "support/tsysteminformation.h"
+#include "world/CharacterName.h"
 #include "world/Objects.h"
 
 void TLoginBlock::fillRandom() {
@@ -46,8 +46,7 @@ struct TSystemInformationBlock {
 // The installation's modulus; an installation without one cannot log in.
 void SetInstalledModulus(TRSAPublicKey& Key) {
   const std::string& Modulus = GetInstallSettings().PublicModulus;
-  if (Modulus.empty())
-    throw std::invalid_argument("the installation settings hold no public modulus");
+  if (Modulus.empty()) throw std::invalid_argument("the installation settings hold no public modulus");
   Key.setModulus(Modulus);
 }
 
@@ -70,8 +69,8 @@ void AddVersions() {
 
 }  // namespace
 
-void SendLogin(const char* AccountName, const char* Password, const char* Token,
-               uint32_t ObjectTypeSignature, uint32_t SpriteSignature, uint32_t PictureSignature) {
+void SendLogin(const char* AccountName, const char* Password, const char* Token, uint32_t ObjectTypeSignature,
+               uint32_t SpriteSignature, uint32_t PictureSignature) {
   ORVEK_CHECK(AccountName!=NULL);
   ORVEK_CHECK(Password!=NULL);
   ORVEK_TRY {
@@ -94,8 +93,8 @@ void SendLogin(const char* AccountName, const char* Password, const char* Token,
       SetInstalledModulus(PublicKey);
       PublicKey.RSAEncryptBlock(Block.data());
     } catch (const std::exception& Error) {
-      throw TMyException(__FILE__, __LINE__, "Asymmetric encryption for login server failed", "",
-                         0, "", 0, std::string(Error.what()));
+      throw TMyException(__FILE__, __LINE__, "Asymmetric encryption for login server failed", "", 0, "", 0,
+                         std::string(Error.what()));
     }
 
     const TSystemInformation& Info = GetSystemInformation();
@@ -125,12 +124,11 @@ void SendLogin(const char* AccountName, const char* Password, const char* Token,
   ORVEK_CATCH0()
 }
 
-void SendGameLogin(const std::string& CharacterName, const std::string& SessionKey,
-                   uint32_t ChallengeValue, uint8_t ChallengeByte) {
+void SendGameLogin(const std::string& CharacterName, const std::string& SessionKey, uint32_t ChallengeValue,
+                   uint8_t ChallengeByte) {
   ORVEK_TRY {
-    ORVEK_CHECK_TEXT(CharacterName.size() < CHARACTER_NAME_LENGTH,
-                     "CharacterName.size() < CHARACTER_NAME_LENGTH", "CharacterName.size()",
-                     CharacterName.size(), "", 0);
+    ORVEK_CHECK_TEXT(CharacterName.size() < CHARACTER_NAME_LENGTH, "CharacterName.size() < CHARACTER_NAME_LENGTH",
+                     "CharacterName.size()", CharacterName.size(), "", 0);
     TLoginBlock Block;
     TWriteBuffer Writer(Block.data(), LOGIN_BLOCK_SIZE);
     BeginKeyBlock(Block, Writer);
@@ -146,8 +144,8 @@ void SendGameLogin(const std::string& CharacterName, const std::string& SessionK
         SetInstalledModulus(PublicKey);
         PublicKey.RSAEncryptBlock(Block.data());
       } catch (const std::exception& Error) {
-        throw TMyException(__FILE__, __LINE__, "Asymmetric encryption for game server failed", "",
-                           0, "", 0, std::string(Error.what()));
+        throw TMyException(__FILE__, __LINE__, "Asymmetric encryption for game server failed", "", 0, "", 0,
+                           std::string(Error.what()));
       }
     }
 

@@ -51,7 +51,7 @@ class TLoginBlock {
   uint8_t Data[LOGIN_BLOCK_SIZE] = {};
 };
 
-void SendLogin(const char* AccountName, const char* Password, const char* Token,
-               uint32_t ObjectTypeSignature, uint32_t SpriteSignature, uint32_t PictureSignature);
-void SendGameLogin(const std::string& CharacterName, const std::string& SessionKey,
-                   uint32_t ChallengeValue, uint8_t ChallengeByte);
+void SendLogin(const char* AccountName, const char* Password, const char* Token, uint32_t ObjectTypeSignature,
+               uint32_t SpriteSignature, uint32_t PictureSignature);
+void SendGameLogin(const std::string& CharacterName, const std::string& SessionKey, uint32_t ChallengeValue,
+                   uint8_t ChallengeByte);

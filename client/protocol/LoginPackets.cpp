@@ -11,13 +11,13 @@
 #include "protocol/HostManager.h"
 #include "protocol/MessageQueue.h"
 #include "protocol/Network.h"
-#include "protocol/Stores.h"
-#include "support/Paths.h"
 #include "protocol/Patches.h"
-#include "support/Preferences.h"
+#include "protocol/Stores.h"
 #include "support/MyException.h"
-#include "support/Wipe.h"
+#include "support/Paths.h"
+#include "support/Preferences.h"
 #include "support/Utils.h"
+#include "support/Wipe.h"
 #include "world/Player.h"
 
 uint8_t* PatchData = nullptr;
@@ -66,9 +66,7 @@ struct TPacketText {
   char* Text;
 };
 
-void Post(int Type, intptr_t Data1 = 0, intptr_t Data2 = 0) {
-  GUIMessageQueue.PushMessage({Type, Data1, Data2});
-}
+void Post(int Type, intptr_t Data1 = 0, intptr_t Data2 = 0) { GUIMessageQueue.PushMessage({Type, Data1, Data2}); }
 
 void PostFront(int Type, intptr_t Data1 = 0, intptr_t Data2 = 0) {
   GUIMessageQueue.PushMessageFront({Type, Data1, Data2});
@@ -100,25 +98,18 @@ bool BeginPatchFile(bool Backup) {
     ORVEK_CHECK(PatchData==NULL);
   }
   if (Size > MAX_PATCH_SIZE)
-    throw TMyException(__FILE__, __LINE__, "patch file too large", "Size", Size, "Number", Number,
-                       "");
+    throw TMyException(__FILE__, __LINE__, "patch file too large", "Size", Size, "Number", Number, "");
   switch (Number) {
-    case PATCH_EXECUTABLE:
-      RefuseProgramUpdate();
-      return false;
+    case PATCH_EXECUTABLE: RefuseProgramUpdate(); return false;
     case PATCH_OBJECTDATA:
     case PATCH_SPRITES:
-    case PATCH_PICTURES:
-      break;
+    case PATCH_PICTURES: break;
     case PATCH_PATCHER:
       if (!Backup) throw TMyException(__FILE__, __LINE__, "no patch for patch.exe");
       RefuseProgramUpdate();
       return false;
-    case PATCH_SHOWERROR:
-      throw TMyException(__FILE__, __LINE__, "no showerror file under Windows");
-    default:
-      throw TMyException(__FILE__, __LINE__, "unknown patch file number", "Number", Number, "", 0,
-                         "");
+    case PATCH_SHOWERROR: throw TMyException(__FILE__, __LINE__, "no showerror file under Windows");
+    default: throw TMyException(__FILE__, __LINE__, "unknown patch file number", "Number", Number, "", 0, "");
   }
   PatchFileNumber = Number;
   PatchDataSize = static_cast<int>(Size);
@@ -194,11 +185,10 @@ void ReceiveLoginInformationRequest() {
         Post(MSG_CLIENT_UPDATE_NOTICE, 2);
         break;
       default:
-        throw TMyException(
-            __FILE__, __LINE__,
-            "Login server requested additional information, but client doesn't know how to supply it",
-            "static_cast<Byte>(RequestedInformation)", static_cast<char>(RequestedInformation), "",
-            0, "");
+        throw TMyException(__FILE__, __LINE__,
+                           "Login server requested additional information, but client doesn't know how to supply it",
+                           "static_cast<Byte>(RequestedInformation)", static_cast<char>(RequestedInformation), "", 0,
+                           "");
     }
   }
   ORVEK_CATCH0()
@@ -224,8 +214,7 @@ void ReceiveSurveyInvitation() {
     } else if (Settings.Survey.State == SURVEY_ANSWERED) {
       return;
     }
-    Post(MSG_SURVEY_INVITATION_DIALOG,
-         MessageWord(InitSurveyInvitation(Id, Text.Text, Token.Text, EndDate)));
+    Post(MSG_SURVEY_INVITATION_DIALOG, MessageWord(InitSurveyInvitation(Id, Text.Text, Token.Text, EndDate)));
     SurveyInvitationPosted = true;
   }
   ORVEK_CATCH0()
@@ -233,8 +222,7 @@ void ReceiveSurveyInvitation() {
 
 void ReceivePatchFileBegin() {
   ORVEK_TRY {
-    if (BeginPatchFile(false))
-      PostFront(MSG_DOWNLOAD_DIALOG, GetPatchFile(PatchFileNumber));
+    if (BeginPatchFile(false)) PostFront(MSG_DOWNLOAD_DIALOG, GetPatchFile(PatchFileNumber));
   }
   ORVEK_CATCH0()
 }
@@ -244,8 +232,7 @@ void ReceivePatchFileBeginBackup() {
   ORVEK_CATCH0()
 }
 
-void ReceivePatchData(uint32_t ObjectTypeSignature, uint32_t SpriteSignature,
-                      uint32_t PictureSignature) {
+void ReceivePatchData(uint32_t ObjectTypeSignature, uint32_t SpriteSignature, uint32_t PictureSignature) {
   int BlockSize = -1;
   ORVEK_TRY {
     ORVEK_CHECK(PatchData!=NULL);
@@ -254,9 +241,7 @@ void ReceivePatchData(uint32_t ObjectTypeSignature, uint32_t SpriteSignature,
     ReservePatchData(PatchDataCount + BlockSize);
     GetBytes(PatchData + PatchDataCount, BlockSize);
     PatchDataCount += BlockSize;
-    PatchProgress = PatchDataSize > 0
-                        ? static_cast<int>(int64_t{PatchDataCount} * 100 / PatchDataSize)
-                        : 100;
+    PatchProgress = PatchDataSize > 0 ? static_cast<int>(int64_t{PatchDataCount} * 100 / PatchDataSize) : 100;
     if (PatchDataCount < PatchDataSize) return;
 
     const int File = GetPatchFile(PatchFileNumber);
@@ -278,18 +263,15 @@ void ReceivePatchData(uint32_t ObjectTypeSignature, uint32_t SpriteSignature,
         Install = MSG_INSTALL_PICTURE_FILE;
         Reload = MSG_RELOAD_PICTURES;
         break;
-      case PATCH_SHOWERROR:
-        throw TMyException(__FILE__, __LINE__, "no showerror file under Windows");
+      case PATCH_SHOWERROR: throw TMyException(__FILE__, __LINE__, "no showerror file under Windows");
       default:
         // The program files are refused when their download begins.
-        throw TMyException(__FILE__, __LINE__, "unknown patch file number", "Number",
-                           PatchFileNumber, "", 0, "");
+        throw TMyException(__FILE__, __LINE__, "unknown patch file number", "Number", PatchFileNumber, "", 0, "");
     }
     const bool Written = PatchWholeFile ? WriteNewFile(File) : ApplyFilePatch(File, Signature);
     FreePatchData();
     if (!Written) {
-      const std::string Text =
-          std::string("Cannot create temporary file:\n") + GetFilePath(File, true);
+      const std::string Text = std::string("Cannot create temporary file:\n") + GetFilePath(File, true);
       SetConnectionState(OFFLINE);
       Disconnect(false);
       GUIMessageQueue.ClearMessages();

@@ -73,8 +73,7 @@ void ReceiveMessageOfTheDay();
 void ReceiveSurveyInvitation();
 void ReceivePatchFileBegin();
 void ReceivePatchFileBeginBackup();
-void ReceivePatchData(uint32_t ObjectTypeSignature, uint32_t SpriteSignature,
-                      uint32_t PictureSignature);
+void ReceivePatchData(uint32_t ObjectTypeSignature, uint32_t SpriteSignature, uint32_t PictureSignature);
 void ReceiveSessionKey();
 void ReceiveCharacterList();
 

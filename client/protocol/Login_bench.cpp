@@ -1,12 +1,13 @@
 // The cost of the login request (two public-key blocks) and of reading a
 // character list of 20 characters through the login-phase table.
+#include "protocol/Login.h"
+
 #include <benchmark/benchmark.h>
 
 #include <cstring>
 
 #include "protocol/AccountManager.h"
 #include "protocol/Connection.h"
-#include "protocol/Login.h"
 #include "protocol/MessageQueue.h"
 #include "protocol/Network.h"
 #include "protocol/PacketTables.h"
@@ -38,8 +39,8 @@ void BM_DispatchCharacterList(benchmark::State& State) {
   for (int i = 0; i < 20; ++i) Characters.push_back({uint8_t(i % 2), "Character " + std::to_string(i)});
   const auto Frame = tools::codec::EncodeFrame(
       tools::codec::KeyFromBytes(KeyBytes),
-      tools::login::CharacterList({{0, "Alpha", "127.0.0.1", 7172, 0}, {1, "Beta", "127.0.0.1", 7173, 0}},
-                                  Characters, 0, 1, 1900000000));
+      tools::login::CharacterList({{0, "Alpha", "127.0.0.1", 7172, 0}, {1, "Beta", "127.0.0.1", 7173, 0}}, Characters,
+                                  0, 1, 1900000000));
   for (auto _ : State) {
     SetSymmetricKey(KeyBytes);
     NextToWrite = CompleteBytes = static_cast<int>(Frame.size());

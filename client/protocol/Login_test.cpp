@@ -9,8 +9,8 @@
 #include "platform/sys/Entropy.h"
 #include "protocol/Network.h"
 #include "support/InstallSettings.h"
-#include "support/Preferences.h"
 #include "support/MyException.h"
+#include "support/Preferences.h"
 #include "support/TRandomNumberGenerator.h"
 #include "support/tsysteminformation.h"
 #include "tools/codec/FrameCodec.h"
@@ -98,8 +98,8 @@ TEST_F(LoginTest, LoginRequestLayout) {
   EXPECT_EQ(Head, (TBytes{0x01, 0x02, 0x00, 0x4C, 0x04, 0x4C, 0x04, 0x00, 0x00, 0x11, 0x22,
                           0x33, 0x44, 0x55, 0x66, 0x77, 0x88, 0x99, 0xAA, 0xBB, 0xCC, 0x00}));
   const TBytes Middle(Payload.begin() + 150, Payload.begin() + 150 + 22);
-  EXPECT_EQ(Middle, (TBytes{0x00, 0x01, 13, 0, 'M', 'e', 's', 'a', ' ', 'l', 'l', 'v', 'm', 'p',
-                            'i', 'p', 'e', 3, 0, '4', '.', '5'}));
+  EXPECT_EQ(Middle, (TBytes{0x00, 0x01, 13,  0,   'M', 'e', 's', 'a', ' ', 'l', 'l',
+                            'v',  'm',  'p', 'i', 'p', 'e', 3,   0,   '4', '.', '5'}));
 
   const auto R = Request();
   // First block: 0, the installed key, account, password, system information.
@@ -113,8 +113,7 @@ TEST_F(LoginTest, LoginRequestLayout) {
   // Second block: 0, token, stay logged in, the two processor words.
   const auto& B2 = R.SecondBlock;
   EXPECT_EQ(TBytes(B2.begin(), B2.begin() + 18),
-            (TBytes{0, 6, 0, '1', '2', '3', '4', '5', '6', 1, 0x44, 0x33, 0x22, 0x11, 0x88, 0x77,
-                    0x66, 0x55}));
+            (TBytes{0, 6, 0, '1', '2', '3', '4', '5', '6', 1, 0x44, 0x33, 0x22, 0x11, 0x88, 0x77, 0x66, 0x55}));
 }
 
 TEST_F(LoginTest, FirstBlockAtItsLimits) {
@@ -179,8 +178,7 @@ TEST_F(LoginTest, WithoutAModulusNothingIsSent) {
             std::string::npos)
       << Error;
   EXPECT_TRUE(Sent.empty());
-  EXPECT_NE(ErrorOf([] { SendLogin(nullptr, "b", "", 0, 0, 0); }).find("AccountName!=NULL"),
-            std::string::npos);
+  EXPECT_NE(ErrorOf([] { SendLogin(nullptr, "b", "", 0, 0, 0); }).find("AccountName!=NULL"), std::string::npos);
 }
 
 TEST_F(LoginTest, GameLoginLayout) {
@@ -229,8 +227,7 @@ TEST_F(LoginTest, BlockBufferWipesItself) {
   TLoginBlock Block;
   Block.fillRandom();
   Block.wipe();
-  EXPECT_TRUE(std::all_of(Block.data(), Block.data() + LOGIN_BLOCK_SIZE,
-                          [](uint8_t B) { return B == 0; }));
+  EXPECT_TRUE(std::all_of(Block.data(), Block.data() + LOGIN_BLOCK_SIZE, [](uint8_t B) { return B == 0; }));
 }
 
 }  // namespace

@@ -17,9 +17,7 @@
 
 namespace {
 
-bool IsCreatureMarker(int Value) {
-  return Value == UNKNOWNCREATURE || Value == OUTDATEDCREATURE || Value == CREATURE;
-}
+bool IsCreatureMarker(int Value) { return Value == UNKNOWNCREATURE || Value == OUTDATEDCREATURE || Value == CREATURE; }
 
 void UpdateAutomap(int rx, int ry, int rz) {
   if (rz == GetPlayerWindowZ()) UpdateAutomapField(rx, ry);
@@ -163,8 +161,7 @@ void ReceiveChangeOnMap() {
       ClearOnMap(GetU32());
       const int Value = GetU16();
       if (!IsCreatureMarker(Value))
-        throw TMyException(__FILE__, __LINE__, "Received an object when a creature was expected.", "", 0, "", 0,
-                           "");
+        throw TMyException(__FILE__, __LINE__, "Received an object when a creature was expected.", "", 0, "", 0, "");
       // The packet names no field: the creature keeps its field and its
       // position.
       ReadCreature(Value, NO_FIELD, 0, 0);
@@ -245,7 +242,7 @@ void MoveCreatureFromField(int sx, int sy, int sz, int Position, int tx, int ty,
     if (Old.Type != CREATURE) {
       Error = NO_CREATURE_TEXT;
       if (Old.Type != 0) {
-        const char* Kind = Old.Type == UNKNOWNCREATURE ? " (UNKNOWNCREATURE, "
+        const char* Kind = Old.Type == UNKNOWNCREATURE    ? " (UNKNOWNCREATURE, "
                            : Old.Type == OUTDATEDCREATURE ? " (OUTDATEDCREATURE, "
                                                           : nullptr;
         Error += Kind != nullptr ? std::string(Kind) : " (" + std::to_string(Old.Type) + ", ";
@@ -265,14 +262,13 @@ void MoveCreatureFromField(int sx, int sy, int sz, int Position, int tx, int ty,
     }
 
     if (!Error.empty()) {
-      std::string Dump = " StartX: " + std::to_string(srx) + " StartY: " + std::to_string(sry) +
-                         " StartZ: " + std::to_string(srz) + "\n RNum: " + std::to_string(Position) +
-                         "\n DestX: " + std::to_string(trx) + " DestY: " + std::to_string(try_) +
-                         " DestZ: " + std::to_string(trz) + "\n dx: " + std::to_string(dx) +
-                         " dy: " + std::to_string(dy) + " dz: " + std::to_string(dz) +
-                         "\n abs_sx: " + std::to_string(sx) + " abs_sy: " + std::to_string(sy) +
-                         " abs_sz: " + std::to_string(sz) + "\n abs_zx: " + std::to_string(tx) +
-                         " abs_zy: " + std::to_string(ty) + " abs_zz: " + std::to_string(tz) + "\n";
+      std::string Dump =
+          " StartX: " + std::to_string(srx) + " StartY: " + std::to_string(sry) + " StartZ: " + std::to_string(srz) +
+          "\n RNum: " + std::to_string(Position) + "\n DestX: " + std::to_string(trx) +
+          " DestY: " + std::to_string(try_) + " DestZ: " + std::to_string(trz) + "\n dx: " + std::to_string(dx) +
+          " dy: " + std::to_string(dy) + " dz: " + std::to_string(dz) + "\n abs_sx: " + std::to_string(sx) +
+          " abs_sy: " + std::to_string(sy) + " abs_sz: " + std::to_string(sz) + "\n abs_zx: " + std::to_string(tx) +
+          " abs_zy: " + std::to_string(ty) + " abs_zz: " + std::to_string(tz) + "\n";
       try {
         Dump += CylinderLines(srx, sry, srz, " Start Cylinder (1): ", " Start Cylinder (2): ") + "\n";
         Dump += CylinderLines(trx, try_, trz, " Destination Cylinder (1): ", " Destination Cylinder (2): ");

@@ -19,7 +19,8 @@ class MapChangesTest : public TGameWorldTest {
   void SetUp() override {
     TGameWorldTest::SetUp();
     for (int dx = -8; dx <= 9; ++dx)
-      for (int dy = -6; dy <= 7; ++dy) World.At({uint16_t(1000 + dx), uint16_t(1000 + dy), 7}).Things = {game::Object(w::Grass)};
+      for (int dy = -6; dy <= 7; ++dy)
+        World.At({uint16_t(1000 + dx), uint16_t(1000 + dy), 7}).Things = {game::Object(w::Grass)};
     World.At(Player).Things.push_back(game::NewCreature(PLAYER_ID, "Ann"));
     World.At({1002, 1000, 7}).Things.push_back(game::NewCreature(RAT, "rat", w::Rat));
     World.At({1002, 1000, 7}).Things.push_back(game::Object(w::Parcel));

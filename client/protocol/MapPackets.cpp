@@ -157,8 +157,7 @@ uint32_t ReadCreature(int Marker, int rx, int ry, int rz) {
         }
         break;
       }
-      default:
-        return 0;
+      default: return 0;
     }
     if (Creature != nullptr) {
       // A creature changed by id names no field and keeps its position.
@@ -201,8 +200,8 @@ void ReadField(int rx, int ry, int rz) {
         }
         if (Type == 0) {
           throw TMyException(__FILE__, __LINE__,
-                             ("client recieved field with type 0 (" + std::to_string(rx) + "," +
-                              std::to_string(ry) + "," + std::to_string(rz) + ")")
+                             ("client recieved field with type 0 (" + std::to_string(rx) + "," + std::to_string(ry) +
+                              "," + std::to_string(rz) + ")")
                                  .c_str(),
                              "", 0, "", 0, "");
         }
@@ -218,8 +217,8 @@ void ReadField(int rx, int ry, int rz) {
           const TObjectType* Known = ReadObjectDetails(Object);
           if (n >= OBJECTS_PER_POINT) {
             throw TMyException(__FILE__, __LINE__,
-                               ("creature expected but got " + std::to_string(Type) + " at (" +
-                                std::to_string(rx) + "," + std::to_string(ry) + "," + std::to_string(rz) + ")")
+                               ("creature expected but got " + std::to_string(Type) + " at (" + std::to_string(rx) +
+                                "," + std::to_string(ry) + "," + std::to_string(rz) + ")")
                                    .c_str(),
                                "", 0, "", 0, "");
           }

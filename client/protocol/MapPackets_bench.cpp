@@ -3,6 +3,7 @@
 // creatures), a row as it arrives while walking (18 x 1 fields on 8 floors),
 // and a frame of 20 creature moves, decoded and applied.
 #include <benchmark/benchmark.h>
+
 #include <unistd.h>
 
 #include <cstdlib>

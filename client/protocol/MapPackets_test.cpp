@@ -3,9 +3,8 @@
 // and the errors of malformed field descriptions.
 #include <gmock/gmock.h>
 
-#include <functional>
-
 #include <cstring>
+#include <functional>
 
 #include "chat/Talkboxes.h"
 #include "platform/Compiler.h"
@@ -67,7 +66,7 @@ TEST_F(MapPacketsTest, RowsFollowThePlayer) {
     int dx, dy;
     TBytes (*Row)(const game::TWorldMap&, TPosition, const game::TTypeTable&);
   };
-  const TMove Moves[] = {{0, -1, game::TopRow}, {1, 0, game::RightRow}, {0, 1, game::BottomRow},
+  const TMove Moves[] = {{0, -1, game::TopRow},  {1, 0, game::RightRow}, {0, 1, game::BottomRow},
                          {-1, 0, game::LeftRow}, {-1, 0, game::LeftRow}, {0, -1, game::TopRow}};
   for (const TMove& Move : Moves) {
     Player.X = uint16_t(Player.X + Move.dx);
@@ -124,11 +123,20 @@ class FieldDescriptionTest : public TGameWorldTest {
 
 TEST_F(FieldDescriptionTest, SkipRunsAndTheHeaderValue) {
   TBytes D;
-  Put16(D, 0xFF03);                     // field 0 empty, fields 1..3 too
-  Put16(D, 0x0061); Put16(D, w::Grass); D.push_back(255); Put16(D, 0xFF00);  // field 4: header 0x61
-  Put16(D, 0x0000); Put16(D, w::Grass); D.push_back(255); Put16(D, 0xFF00);  // field 5: header 0
-  Put16(D, 0xFF00);                     // field 6 empty, skips nothing
-  Put16(D, 7); Put16(D, w::StoneFloor); D.push_back(255); Put16(D, 0xFF00);  // field 7
+  Put16(D, 0xFF03);  // field 0 empty, fields 1..3 too
+  Put16(D, 0x0061);
+  Put16(D, w::Grass);
+  D.push_back(255);
+  Put16(D, 0xFF00);  // field 4: header 0x61
+  Put16(D, 0x0000);
+  Put16(D, w::Grass);
+  D.push_back(255);
+  Put16(D, 0xFF00);  // field 5: header 0
+  Put16(D, 0xFF00);  // field 6 empty, skips nothing
+  Put16(D, 7);
+  Put16(D, w::StoneFloor);
+  D.push_back(255);
+  Put16(D, 0xFF00);  // field 7
   ReadFields(D, 8);
   for (int y : {0, 1, 2, 3, 6}) EXPECT_EQ(GetMapPoint(0, y, 0).getObjectCount(), 0) << y;
   EXPECT_EQ(FieldObjects(0, 4, 0), (std::vector<std::pair<int, int>>{{w::Grass, 0}}));
@@ -183,18 +191,35 @@ TEST_F(FieldDescriptionTest, ReadingAFieldIsAppendingItsThingsOneByOne) {
     const char* Name;
     TThings Before;  // laid with AppendFieldObject first
     TThings Read;
-    int Cut;         // bytes cut off the description's end
-    int Appended;    // things of Read that reach the field
+    int Cut;       // bytes cut off the description's end
+    int Appended;  // things of Read that reach the field
     const char* Error;
   } Cases[] = {
-      {"stack", {}, {game::Object(w::Grass), game::Object(w::Border), game::Object(w::Picture), Spider,
-                     game::Object(w::WallHook1), game::Object(w::Parcel)}, 0, 6, nullptr},
-      {"onto objects", {game::Object(w::Grass), game::Object(w::Picture)},
-       {game::Object(w::WallHook2), Spider, game::Object(w::GoldCoin, 7)}, 0, 3, nullptr},
-      {"cut in the last thing", {game::Object(w::StoneFloor)},
-       {game::Object(w::Torch), game::Object(w::Vial, 3), game::Object(w::Water)}, 3, 2, "Position<=Size-"},
-      {"runs full", TThings(8, game::Object(w::Parcel)),
-       {game::Object(w::Border), Spider, game::Object(w::Picture)}, 0, 2, "too many objects on map point"},
+      {"stack",
+       {},
+       {game::Object(w::Grass), game::Object(w::Border), game::Object(w::Picture), Spider, game::Object(w::WallHook1),
+        game::Object(w::Parcel)},
+       0,
+       6,
+       nullptr},
+      {"onto objects",
+       {game::Object(w::Grass), game::Object(w::Picture)},
+       {game::Object(w::WallHook2), Spider, game::Object(w::GoldCoin, 7)},
+       0,
+       3,
+       nullptr},
+      {"cut in the last thing",
+       {game::Object(w::StoneFloor)},
+       {game::Object(w::Torch), game::Object(w::Vial, 3), game::Object(w::Water)},
+       3,
+       2,
+       "Position<=Size-"},
+      {"runs full",
+       TThings(8, game::Object(w::Parcel)),
+       {game::Object(w::Border), Spider, game::Object(w::Picture)},
+       0,
+       2,
+       "too many objects on map point"},
   };
   TMapPoint& Read = GetMapPoint(0, 0, 0);
   TMapPoint& Appended = GetMapPoint(5, 5, 0);
@@ -235,7 +260,8 @@ TEST_F(FieldDescriptionTest, ReadingAFieldIsAppendingItsThingsOneByOne) {
 }
 
 TEST_F(FieldDescriptionTest, CreatureFormsAndTheirRecords) {
-  game::TCreatureThing Monster = game::NewCreature(0x40000010, std::string("giant spider queen") + std::string(22, 'x'));
+  game::TCreatureThing Monster =
+      game::NewCreature(0x40000010, std::string("giant spider queen") + std::string(22, 'x'));
   Monster.Health = 55;
   Monster.Direction = 3;
   Monster.Outfit = {1, 10, 20, 30, 40, 3, 0, 0};
@@ -260,12 +286,11 @@ TEST_F(FieldDescriptionTest, CreatureFormsAndTheirRecords) {
   game::PutFields(D, {&Field}, Types);
   ReadFields(D, 1);
   EXPECT_EQ(Unread(), 0);
-  EXPECT_EQ(FieldObjects(0, 0, 0),
-            (std::vector<std::pair<int, int>>{{w::Grass, 0},
-                                              {CREATURE, 0x40000010},
-                                              {CREATURE, int(PLAYER_ID)},
-                                              {CREATURE, 0x40000099},
-                                              {CREATURE, 0x40000098}}));
+  EXPECT_EQ(FieldObjects(0, 0, 0), (std::vector<std::pair<int, int>>{{w::Grass, 0},
+                                                                     {CREATURE, 0x40000010},
+                                                                     {CREATURE, int(PLAYER_ID)},
+                                                                     {CREATURE, 0x40000099},
+                                                                     {CREATURE, 0x40000098}}));
   TCreature* M = GetCreature(0x40000010);
   ASSERT_NE(M, nullptr);
   EXPECT_STREQ(M->Name, "Giant Spider Queenxxxxxxxxxxx");  // 29 characters, words capitalised

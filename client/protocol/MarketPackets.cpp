@@ -8,11 +8,11 @@
 #include <utility>
 #include <vector>
 
-#include "support/ActionStateWord.h"
 #include "protocol/GamePackets.h"
 #include "protocol/MessageQueue.h"
 #include "protocol/Network.h"
 #include "store/Market.h"
+#include "support/ActionStateWord.h"
 #include "support/MyException.h"
 
 namespace {

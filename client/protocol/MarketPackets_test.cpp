@@ -121,22 +121,20 @@ TEST_F(MarketPacketsTest, DetailsComeInTheSixteenLabelsOrderWithBothSidesStatist
   Values[1] = "";  // "Attack" adds no line
   // The sell side: 12 transactions in 5 records, one empty record not
   // counted; the buy side has no records.
-  const std::vector<game::TMarketRecord> Sell = {
-      {2, 2000, 1200, 900}, {2, 2000, 1100, 950}, {0, 0, 0, 0}, {3, 3000, 1000, 1000}, {2, 2000, 1000, 1000},
-      {3, 3000, 1300, 800}};
+  const std::vector<game::TMarketRecord> Sell = {{2, 2000, 1200, 900},  {2, 2000, 1100, 950},  {0, 0, 0, 0},
+                                                 {3, 3000, 1000, 1000}, {2, 2000, 1000, 1000}, {3, 3000, 1300, 800}};
   Receive(game::MarketDetail(w::Rope, Values, {}, Sell));
   EXPECT_EQ(GetMarketDetailObjectType(), w::Rope);
-  EXPECT_THAT(Lines(true),
-              ElementsAre("Armor: v0", "Capacity: v2", "Defence: v3", "Description: v4.", "Expires after: v5",
-                          "Protection: v6", "Minimum Required Level: v7", "Minimum Required Magic Level: v8",
-                          "Professions: v9", "Spell: v10", "Skill Boost: v11", "Charges: v12", "Weapon Type: v13",
-                          "Weight: v14", "Imbuement Slots: v15"));
+  EXPECT_THAT(
+      Lines(true),
+      ElementsAre("Armor: v0", "Capacity: v2", "Defence: v3", "Description: v4.", "Expires after: v5", "Protection: v6",
+                  "Minimum Required Level: v7", "Minimum Required Magic Level: v8", "Professions: v9", "Spell: v10",
+                  "Skill Boost: v11", "Charges: v12", "Weapon Type: v13", "Weight: v14", "Imbuement Slots: v15"));
   // The empty record's lowest price 0 is the lowest.
-  EXPECT_THAT(Lines(false),
-              ElementsAre("Buy Offers:", "  Number of Transactions: 0", "  Highest Price: 0 gold",
-                          "  Average Price: 0 gold", "  Lowest Price: 0 gold", "Sell Offers:",
-                          "  Number of Transactions: 12", "  Highest Price: 1,300 gold", "  Average Price: 1,000 gold",
-                          "  Lowest Price: 0 gold"));
+  EXPECT_THAT(Lines(false), ElementsAre("Buy Offers:", "  Number of Transactions: 0", "  Highest Price: 0 gold",
+                                        "  Average Price: 0 gold", "  Lowest Price: 0 gold",
+                                        "Sell Offers:", "  Number of Transactions: 12", "  Highest Price: 1,300 gold",
+                                        "  Average Price: 1,000 gold", "  Lowest Price: 0 gold"));
   EXPECT_EQ(GetMarketReferencePrice(), 1000u);
   // Four non-empty records are too few; sums beyond 32 bits stay exact.
   Receive(game::MarketDetail(w::Rope, {}, {}, std::vector<game::TMarketRecord>(4, {0xFFFFFFFF, 0xFFFFFFFF, 9, 1})));

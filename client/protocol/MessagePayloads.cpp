@@ -11,5 +11,3 @@ TEditTextData::~TEditTextData() {
 }
 
 TEditListData::~TEditListData() { delete[] Text; }
-
-

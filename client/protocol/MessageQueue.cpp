@@ -73,73 +73,46 @@ void CMessageQueue::TMessageData::FreeMessageData() {
       case MSG_OPEN_PRIVATE_CHANNEL:
         FreeMessageText(Data2);  // Data1 of a message box is a constant caption
         break;
-      case MSG_LOGIN_WAIT:
-        DeleteRecord<TLoginWaitData>(Data1);
-        break;
-      case MSG_EDIT_TEXT_DIALOG:
-        DeleteRecord<TEditTextData>(Data1);
-        break;
-      case MSG_EDIT_LIST_DIALOG:
-        DeleteRecord<TEditListData>(Data1);
-        break;
-      case MSG_SELECT_OUTFIT_DIALOG:
-        DeleteRecord<TOutfitData>(Data1);
-        break;
+      case MSG_LOGIN_WAIT: DeleteRecord<TLoginWaitData>(Data1); break;
+      case MSG_EDIT_TEXT_DIALOG: DeleteRecord<TEditTextData>(Data1); break;
+      case MSG_EDIT_LIST_DIALOG: DeleteRecord<TEditListData>(Data1); break;
+      case MSG_SELECT_OUTFIT_DIALOG: DeleteRecord<TOutfitData>(Data1); break;
       case MSG_CHANNEL_DIALOG:
         DeleteArray<int>(Data1);
         DeleteArray<char>(Data2);
         break;
       case MSG_ADD_VIP_NAME:
       case MSG_REMOVE_VIP_NAME:
-      case MSG_SIMPLE_EDIT_TEXT_DIALOG:
-        FreeMessageText(Data1);
-        break;
+      case MSG_SIMPLE_EDIT_TEXT_DIALOG: FreeMessageText(Data1); break;
       case MSG_BUG_REPORT_DIALOG:
         DeleteRecord<TCoordinate>(Data1);
         DeleteRecord<TBugReportText>(Data2);
         break;
-      case MSG_SET_AUTOMAP_MARK_DIALOG:
-        DeleteRecord<TCoordinate>(Data1);
-        break;
+      case MSG_SET_AUTOMAP_MARK_DIALOG: DeleteRecord<TCoordinate>(Data1); break;
       case MSG_OPEN_URL:
-      case MSG_REMOVE_HOTKEY_PRESET_DIALOG:
-        FreeMessageText(Data1);
-        break;
-      case MSG_CLONE_HOTKEY_PRESET_DIALOG:
-        DeleteRecord<std::vector<THotkey>>(Data1);
-        break;
+      case MSG_REMOVE_HOTKEY_PRESET_DIALOG: FreeMessageText(Data1); break;
+      case MSG_CLONE_HOTKEY_PRESET_DIALOG: DeleteRecord<std::vector<THotkey>>(Data1); break;
       case MSG_EDIT_AUTOMAP_MARK_DIALOG:
         DeleteRecord<TCoordinate>(Data1);
         DeleteRecord<TAutomapMarker>(Data2);
         break;
-      case MSG_SURVEY_INVITATION_DIALOG:
-        DeleteRecord<TSurveyInvitationData>(Data1);
-        break;
-      case MSG_NPC_TRADE_OPEN:
-        DeleteArray<TNPCWare>(Data2);
-        break;
+      case MSG_SURVEY_INVITATION_DIALOG: DeleteRecord<TSurveyInvitationData>(Data1); break;
+      case MSG_NPC_TRADE_OPEN: DeleteArray<TNPCWare>(Data2); break;
       case MSG_NPC_TRADE_GOODS:
         DeleteRecord<TNPCGoodsData>(Data1);
         DeleteArray<TNPCGood>(Data2);
         break;
-      case MSG_REPORT_DIALOG:
-        DeleteRecord<TReportData>(Data2);
-        break;
-      case MSG_SERVER_MODAL_DIALOG:
-        DeleteRecord<TServerModalDialogData>(Data1);
-        break;
-      case MSG_AUTOMAP_CONTEXT_MENU:
-        DeleteRecord<TAutomapContextData>(Data1);
-        break;
-      default:
-        break;
+      case MSG_REPORT_DIALOG: DeleteRecord<TReportData>(Data2); break;
+      case MSG_SERVER_MODAL_DIALOG: DeleteRecord<TServerModalDialogData>(Data1); break;
+      case MSG_AUTOMAP_CONTEXT_MENU: DeleteRecord<TAutomapContextData>(Data1); break;
+      default: break;
     }
   } catch (PROGRAM_ERROR) {
     throw;
   } catch (const TMyException& Error) {
     throw TMyException(__FILE__, __LINE__,
-                       "failed to clear messages (Type: " + std::to_string(FreedType) +
-                           " Data1: " + WordText(Word1) + " Data2: " + WordText(Word2) + ")",
+                       "failed to clear messages (Type: " + std::to_string(FreedType) + " Data1: " + WordText(Word1) +
+                           " Data2: " + WordText(Word2) + ")",
                        "", 0, "", 0, Error);
   }
 }
@@ -150,20 +123,15 @@ void CMessageQueue::TMessageData::DetachMessageData() {
     case MSG_SHOW_NPC_CHANNEL:
     case MSG_SERVER_MODAL_DIALOG:
     case MSG_SERVER_MODAL_DIALOG_END:
-    case MSG_AUTOMAP_CONTEXT_MENU:
-      Data1 = 0;
-      break;
+    case MSG_AUTOMAP_CONTEXT_MENU: Data1 = 0; break;
     case MSG_EDIT_AUTOMAP_MARK_DIALOG:
       Data1 = 0;
       Data2 = 0;
       break;
     case MSG_NPC_TRADE_OPEN:
     case MSG_NPC_TRADE_GOODS:
-    case MSG_REPORT_DIALOG:
-      Data2 = 0;
-      break;
-    default:
-      break;
+    case MSG_REPORT_DIALOG: Data2 = 0; break;
+    default: break;
   }
 }
 
@@ -177,9 +145,7 @@ CMessageQueue::~CMessageQueue() {
 
 void CMessageQueue::PushMessage(TMessageData Message) { m_Queue.push_back(new TMessageData(Message)); }
 
-void CMessageQueue::PushMessageFront(TMessageData Message) {
-  m_Queue.push_front(new TMessageData(Message));
-}
+void CMessageQueue::PushMessageFront(TMessageData Message) { m_Queue.push_front(new TMessageData(Message)); }
 
 void CMessageQueue::InsertMessage(const TPredicate& Predicate, TMessageData Message) {
   auto Position = m_Queue.begin();

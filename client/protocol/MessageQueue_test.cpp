@@ -205,10 +205,17 @@ TEST(MessageQueue, HandledMessagesKeepWhatTheirHandlerTookOver) {
     int KeptAllocations;  // what a dialog or window now owns (a channel buffer comes with its filter)
   };
   const TKept Rows[] = {
-      {MSG_SET_AUTOMAP_MARK_DIALOG, 1},  {MSG_EDIT_AUTOMAP_MARK_DIALOG, 2}, {MSG_SHOW_NPC_CHANNEL, 2},
-      {MSG_NPC_TRADE_OPEN, 1},           {MSG_NPC_TRADE_GOODS, 1},          {MSG_REPORT_DIALOG, 3},
-      {MSG_SERVER_MODAL_DIALOG, 2},      {MSG_AUTOMAP_CONTEXT_MENU, 1},     {MSG_LOGIN_WAIT, 0},
-      {MSG_MESSAGE_BOX, 0},              {MSG_OPEN_CHANNEL, 0},
+      {MSG_SET_AUTOMAP_MARK_DIALOG, 1},
+      {MSG_EDIT_AUTOMAP_MARK_DIALOG, 2},
+      {MSG_SHOW_NPC_CHANNEL, 2},
+      {MSG_NPC_TRADE_OPEN, 1},
+      {MSG_NPC_TRADE_GOODS, 1},
+      {MSG_REPORT_DIALOG, 3},
+      {MSG_SERVER_MODAL_DIALOG, 2},
+      {MSG_AUTOMAP_CONTEXT_MENU, 1},
+      {MSG_LOGIN_WAIT, 0},
+      {MSG_MESSAGE_BOX, 0},
+      {MSG_OPEN_CHANNEL, 0},
   };
   for (const auto& Row : Rows) {
     counting::TScope Count;
@@ -232,8 +239,7 @@ TEST(MessageQueue, HandledMessagesKeepWhatTheirHandlerTookOver) {
     delete Taken;
     const long Kept = Count.Live();
     // The new owner lets go of what it took over.
-    TMessage Owner{Original.Type, Detached.Data1 == 0 ? Original.Data1 : 0,
-                   Detached.Data2 == 0 ? Original.Data2 : 0};
+    TMessage Owner{Original.Type, Detached.Data1 == 0 ? Original.Data1 : 0, Detached.Data2 == 0 ? Original.Data2 : 0};
     Owner.FreeMessageData();
     EXPECT_EQ(Kept, Row.KeptAllocations) << Row.Type;
     EXPECT_EQ(Count.Live(), 0) << Row.Type;

@@ -1,8 +1,8 @@
 // Walking, turning, stopping, choosing targets and the combat settings.
 #include "protocol/Commands.h"
 #include "protocol/Network.h"
-#include "support/Preferences.h"
 #include "support/MyException.h"
+#include "support/Preferences.h"
 #include "world/Walking.h"
 
 uint32_t TargetSequenceNumber = 0;

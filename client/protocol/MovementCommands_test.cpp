@@ -8,16 +8,65 @@ class MovementCommands : public CommandCapture {};
 
 TEST_F(MovementCommands, EachCommandSendsItsBytes) {
   const std::vector<TCase> Cases = {
-      {"one step east", [] { SetPath({1}); SendWalk(); }, {0x66}},
-      {"one step north-east", [] { SetPath({2}); SendWalk(); }, {0x6A}},
-      {"one step north", [] { SetPath({3}); SendWalk(); }, {0x65}},
-      {"one step north-west", [] { SetPath({4}); SendWalk(); }, {0x6D}},
-      {"one step west", [] { SetPath({5}); SendWalk(); }, {0x68}},
-      {"one step south-west", [] { SetPath({6}); SendWalk(); }, {0x6C}},
-      {"one step south", [] { SetPath({7}); SendWalk(); }, {0x67}},
-      {"one step south-east", [] { SetPath({8}); SendWalk(); }, {0x6B}},
-      {"two steps", [] { SetPath({1, 8}); SendWalk(); }, {0x64, 2, 1, 8}},
-      {"longest path", [] { SetPath({3, 3, 4, 5, 6, 7, 8, 1, 2, 3}); SendWalk(); },
+      {"one step east",
+       [] {
+         SetPath({1});
+         SendWalk();
+       },
+       {0x66}},
+      {"one step north-east",
+       [] {
+         SetPath({2});
+         SendWalk();
+       },
+       {0x6A}},
+      {"one step north",
+       [] {
+         SetPath({3});
+         SendWalk();
+       },
+       {0x65}},
+      {"one step north-west",
+       [] {
+         SetPath({4});
+         SendWalk();
+       },
+       {0x6D}},
+      {"one step west",
+       [] {
+         SetPath({5});
+         SendWalk();
+       },
+       {0x68}},
+      {"one step south-west",
+       [] {
+         SetPath({6});
+         SendWalk();
+       },
+       {0x6C}},
+      {"one step south",
+       [] {
+         SetPath({7});
+         SendWalk();
+       },
+       {0x67}},
+      {"one step south-east",
+       [] {
+         SetPath({8});
+         SendWalk();
+       },
+       {0x6B}},
+      {"two steps",
+       [] {
+         SetPath({1, 8});
+         SendWalk();
+       },
+       {0x64, 2, 1, 8}},
+      {"longest path",
+       [] {
+         SetPath({3, 3, 4, 5, 6, 7, 8, 1, 2, 3});
+         SendWalk();
+       },
        {0x64, 10, 3, 3, 4, 5, 6, 7, 8, 1, 2, 3}},
       {"stop walk", [] { SendStopWalk(); }, {0x69}},
       {"turn north", [] { SendTurnNorth(); }, {0x6F}},

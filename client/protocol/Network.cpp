@@ -21,7 +21,6 @@
 #include "support/SysInc.h"
 #include "support/Utils.h"
 
-
 // ---------------------------------------------------------------------------
 // Frames.
 
@@ -61,9 +60,7 @@ void ResetReceiveCounters() {
   FrameReader.Position = 0;
 }
 
-uint16_t PeekU16(int Offset) {
-  return static_cast<uint16_t>(ReceiveBuffer[Offset] | (ReceiveBuffer[Offset + 1] << 8));
-}
+uint16_t PeekU16(int Offset) { return static_cast<uint16_t>(ReceiveBuffer[Offset] | (ReceiveBuffer[Offset + 1] << 8)); }
 
 }  // namespace
 
@@ -133,21 +130,18 @@ int FinishCommand(bool Encrypt) {
       } catch (const TMyException& Error) {
         throw TMyException(__FILE__, __LINE__, "Symmetric encryption failed", "", 0, "", 0, Error);
       } catch (const std::exception& Error) {
-        throw TMyException(__FILE__, __LINE__, "Symmetric encryption failed", "", 0, "", 0,
-                           std::string(Error.what()));
+        throw TMyException(__FILE__, __LINE__, "Symmetric encryption failed", "", 0, "", 0, std::string(Error.what()));
       }
       SendBuffer.Position = 0;
       SendBuffer.writeU16(Length - 2);
-      SendBuffer.writeU32(static_cast<int>(
-          ComputeAdler32(SendBufferData + 6, static_cast<unsigned>(Length - 6))));
+      SendBuffer.writeU32(static_cast<int>(ComputeAdler32(SendBufferData + 6, static_cast<unsigned>(Length - 6))));
       SendBuffer.Position = Length;
       return SendFrame(SendBufferData, Length);
     }
     SendBuffer.Position = 0;
     SendBuffer.writeU16(0);
     SendBuffer.writeU16(Length - 4);
-    SendBuffer.writeU32(static_cast<int>(
-        ComputeAdler32(SendBufferData + 8, static_cast<unsigned>(Length - 8))));
+    SendBuffer.writeU32(static_cast<int>(ComputeAdler32(SendBufferData + 8, static_cast<unsigned>(Length - 8))));
     SendBuffer.Position = Length;
     return SendFrame(SendBufferData + 2, Length - 2);
   }
@@ -167,16 +161,14 @@ void SetSymmetricKey(const uint8_t* Key) {
   } catch (const TMyException& Error) {
     throw TMyException(__FILE__, __LINE__, "Symmetric initialization failed", "", 0, "", 0, Error);
   } catch (const std::exception& Error) {
-    throw TMyException(__FILE__, __LINE__, "Symmetric initialization failed", "", 0, "", 0,
-                       std::string(Error.what()));
+    throw TMyException(__FILE__, __LINE__, "Symmetric initialization failed", "", 0, "", 0, std::string(Error.what()));
   }
 }
 
 bool DecryptFrame() {
   ORVEK_TRY {
     if (CurrentFrameEnd > 0) {
-      std::memmove(ReceiveBuffer, ReceiveBuffer + CurrentFrameEnd,
-                   static_cast<size_t>(NextToWrite - CurrentFrameEnd));
+      std::memmove(ReceiveBuffer, ReceiveBuffer + CurrentFrameEnd, static_cast<size_t>(NextToWrite - CurrentFrameEnd));
       NextToWrite -= CurrentFrameEnd;
       CompleteBytes -= CurrentFrameEnd;
       CurrentFrameEnd = 0;
@@ -189,17 +181,16 @@ bool DecryptFrame() {
     FrameReader.Position = 0;
     const int PacketSize = FrameReader.readU16();
     if (PacketSize < 12) {
-      throw TMyException(__FILE__, __LINE__, "packet size is too small even for one encrypted block",
-                         "PacketSize", PacketSize, "", 0, "");
+      throw TMyException(__FILE__, __LINE__, "packet size is too small even for one encrypted block", "PacketSize",
+                         PacketSize, "", 0, "");
     }
     if ((PacketSize - 4) % 8 != 0) {
-      throw TMyException(__FILE__, __LINE__, "packet size does not fit to symmetric encryption",
-                         "PacketSize", PacketSize, "", 0, "");
+      throw TMyException(__FILE__, __LINE__, "packet size does not fit to symmetric encryption", "PacketSize",
+                         PacketSize, "", 0, "");
     }
     const uint32_t Checksum = FrameReader.readU32();
     if (ComputeAdler32(ReceiveBuffer + 6, static_cast<unsigned>(PacketSize - 4)) != Checksum) {
-      throw TMyException(__FILE__, __LINE__, "checksum is not correct", "PacketSize", PacketSize,
-                         "", 0, "");
+      throw TMyException(__FILE__, __LINE__, "checksum is not correct", "PacketSize", PacketSize, "", 0, "");
     }
     if (ConnectionState != CONNECTED_GAME) {
       try {
@@ -207,8 +198,7 @@ bool DecryptFrame() {
       } catch (const TMyException& Error) {
         throw TMyException(__FILE__, __LINE__, "Symmetric decryption failed", "", 0, "", 0, Error);
       } catch (const std::exception& Error) {
-        throw TMyException(__FILE__, __LINE__, "Symmetric decryption failed", "", 0, "", 0,
-                           std::string(Error.what()));
+        throw TMyException(__FILE__, __LINE__, "Symmetric decryption failed", "", 0, "", 0, std::string(Error.what()));
       }
     }
     const int PayloadLength = FrameReader.readU16();
@@ -218,8 +208,8 @@ bool DecryptFrame() {
     // on into the next frame: the frame is dropped and the error reported.
     if (PayloadLength > PacketSize - 6) {
       FrameReader.Size = FrameReader.Position;
-      throw TMyException(__FILE__, __LINE__, "payload length does not fit into the frame",
-                         "PayloadLength", PayloadLength, "PacketSize", PacketSize, "");
+      throw TMyException(__FILE__, __LINE__, "payload length does not fit into the frame", "PayloadLength",
+                         PayloadLength, "PacketSize", PacketSize, "");
     }
     FrameReader.Size = PayloadLength + 8;
     std::memset(LastPacketHead, 0, sizeof(LastPacketHead));
@@ -353,22 +343,14 @@ void PostNetworkError(int ErrorCode, int ErrorType) {
   GUIMessageQueue.PushMessage(MessageBoxMessage("Connection failed", Text));
 }
 
-bool IsPlayerSocket(uint64_t Serial) {
-  return PlayerSocket != nullptr && PlayerSocket->getSerial() == Serial;
-}
+bool IsPlayerSocket(uint64_t Serial) { return PlayerSocket != nullptr && PlayerSocket->getSerial() == Serial; }
 
 CPlayerSocket::CPlayerSocket() : Socket(NetworkLoop()), Serial(++LastSocketSerial) {
   Socket.SetHandler([this](platform::TcpSocket::TNotification What, int Error) {
     switch (What) {
-      case platform::TcpSocket::TNotification::CONNECT:
-        OnConnect(Error);
-        break;
-      case platform::TcpSocket::TNotification::READABLE:
-        OnReceive(Error);
-        break;
-      case platform::TcpSocket::TNotification::CLOSED:
-        OnClose(Error);
-        break;
+      case platform::TcpSocket::TNotification::CONNECT: OnConnect(Error); break;
+      case platform::TcpSocket::TNotification::READABLE: OnReceive(Error); break;
+      case platform::TcpSocket::TNotification::CLOSED: OnClose(Error); break;
     }
   });
 }
@@ -381,9 +363,7 @@ int CPlayerSocket::Connect(const char* Address, uint16_t Port) { return Socket.C
 
 int CPlayerSocket::Receive(void* Buffer, int Length) { return Socket.Receive(Buffer, Length); }
 
-int CPlayerSocket::Send(const void* Data, int Length) {
-  return Socket.Send(Data, Length);
-}
+int CPlayerSocket::Send(const void* Data, int Length) { return Socket.Send(Data, Length); }
 
 void CPlayerSocket::ShutDown(platform::TcpSocket::TShutdown How) { Socket.Shutdown(How); }
 
@@ -484,8 +464,8 @@ void InitNetwork(TNetworkHandler Connect, TNetworkHandler Receive, TNetworkHandl
     LookupHandle = 0;
     SetConnectTimeout(0);
     Lookup = std::make_unique<platform::HostLookup>(
-        *Loop, CustomResolver ? CustomResolver : platform::HostLookup::TResolver(
-                                                     platform::HostLookup::ResolveWithSystem));
+        *Loop,
+        CustomResolver ? CustomResolver : platform::HostLookup::TResolver(platform::HostLookup::ResolveWithSystem));
     InitHostList();
   }
   ORVEK_CATCH0()
@@ -718,8 +698,7 @@ void SetHostResolver(platform::HostLookup::TResolver Resolver) {
   CustomResolver = std::move(Resolver);
   if (Lookup) {
     Lookup->SetResolver(CustomResolver ? CustomResolver
-                                       : platform::HostLookup::TResolver(
-                                             platform::HostLookup::ResolveWithSystem));
+                                       : platform::HostLookup::TResolver(platform::HostLookup::ResolveWithSystem));
   }
 }
 
@@ -870,26 +849,16 @@ static_assert(sizeof(ERROR_TABLE) / sizeof(ERROR_TABLE[0]) == 95, "95 filled row
 const char* OwnErrorText(int ErrorCode) {
   switch (ErrorCode) {
     case 10022:
-    case 10049:
-      return "Invalid server address.";
-    case 10040:
-      return "Connection error, message too long.";
-    case 10061:
-      return "Connection refused.";
-    case 10065:
-      return "Server is unreachable.";
-    case 11001:
-      return "Server name does not exist.";
-    case 11002:
-      return "Could not resolve server name, please try again later.";
-    case 11004:
-      return "Could not resolve server name.";
-    case 200002:
-      return "Disconnected from server.";
-    case 200005:
-      return "Protocol mismatch or unknown error.";
-    default:
-      return nullptr;
+    case 10049: return "Invalid server address.";
+    case 10040: return "Connection error, message too long.";
+    case 10061: return "Connection refused.";
+    case 10065: return "Server is unreachable.";
+    case 11001: return "Server name does not exist.";
+    case 11002: return "Could not resolve server name, please try again later.";
+    case 11004: return "Could not resolve server name.";
+    case 200002: return "Disconnected from server.";
+    case 200005: return "Protocol mismatch or unknown error.";
+    default: return nullptr;
   }
 }
 
@@ -911,12 +880,10 @@ void FormatNetworkError(char* Message, int ErrorCode, int ErrorType) {
     char Head[256];
     if (ErrorType == 1) {
       FormatText(Head, sizeof(Head),
-                 "Cannot connect to a login server.\n\nError: %s\n\nAll login servers are offline. Check ",
-                 ErrorText);
+                 "Cannot connect to a login server.\n\nError: %s\n\nAll login servers are offline. Check ", ErrorText);
     } else if (ErrorType == 2) {
       FormatText(Head, sizeof(Head),
-                 "Cannot connect to the game server.\n\nError: %s\n\nThe game server is offline. Check ",
-                 ErrorText);
+                 "Cannot connect to the game server.\n\nError: %s\n\nThe game server is offline. Check ", ErrorText);
     } else {
       throw TMyException(__FILE__, __LINE__, "unknown error type", "ErrorType", ErrorType, "", 0, "");
     }

@@ -42,8 +42,7 @@ void SendEquipObject(int ObjectType, int Data) {
   ORVEK_CATCH0()
 }
 
-void SendMoveObject(int x, int y, int z, int ObjectType, int Position, int ToX, int ToY, int ToZ,
-                    int Count) {
+void SendMoveObject(int x, int y, int z, int ObjectType, int Position, int ToX, int ToY, int ToZ, int Count) {
   ORVEK_TRY {
     if (GetTypeFlag(ObjectType, UNMOVABLE)) {
       ShowStatusText("You cannot move this object.");
@@ -70,8 +69,8 @@ void SendUseObject(int x, int y, int z, int ObjectType, int Position, int Contai
   ORVEK_CATCH2(ObjectType, Position)
 }
 
-void SendUseObjectWithObject(int x, int y, int z, int ObjectType1, int Position1, int x2, int y2,
-                             int z2, int ObjectType2, int Position2) {
+void SendUseObjectWithObject(int x, int y, int z, int ObjectType1, int Position1, int x2, int y2, int z2,
+                             int ObjectType2, int Position2) {
   ORVEK_TRY {
     if (OnMap(x) || OnMap(x2)) ClearPlayerPath();
     BeginCommand(0x83);
@@ -82,8 +81,7 @@ void SendUseObjectWithObject(int x, int y, int z, int ObjectType1, int Position1
   ORVEK_CATCH2(ObjectType1, ObjectType2)
 }
 
-void SendUseObjectOnCreature(int x, int y, int z, int ObjectType, int Position,
-                             uint32_t CreatureID) {
+void SendUseObjectOnCreature(int x, int y, int z, int ObjectType, int Position, uint32_t CreatureID) {
   ORVEK_TRY {
     ClearPlayerPath();
     BeginCommand(0x84);

@@ -44,11 +44,9 @@ class ObjectCommands : public CommandCapture {
 TEST_F(ObjectCommands, EachCommandSendsItsBytes) {
   const std::vector<TCase> Cases = {
       {"equip", [] { SendEquipObject(0x0C1D, 3); }, Cat({{0x77}, U16(0x0C1D), {3}})},
-      {"move from the map to a container",
-       [] { SendMoveObject(32000, 31990, 7, Plain, 2, 0xFFFF, 64 + 3, 5, 1); },
+      {"move from the map to a container", [] { SendMoveObject(32000, 31990, 7, Plain, 2, 0xFFFF, 64 + 3, 5, 1); },
        Cat({{0x78}, U16(32000), U16(31990), {7}, U16(Plain), {2}, U16(0xFFFF), U16(67), {5}, {1}})},
-      {"move a stack to the body",
-       [] { SendMoveObject(0xFFFF, 64, 4, Plain, 4, 0xFFFF, 6, 0, 100); },
+      {"move a stack to the body", [] { SendMoveObject(0xFFFF, 64, 4, Plain, 4, 0xFFFF, 6, 0, 100); },
        Cat({{0x78}, U16(0xFFFF), U16(64), {4}, U16(Plain), {4}, U16(0xFFFF), U16(6), {0}, {100}})},
       {"move a creature", [] { SendMoveObject(100, 200, 7, 99, 1, 101, 200, 7, 1); },
        Cat({{0x78}, U16(100), U16(200), {7}, U16(99), {1}, U16(101), U16(200), {7}, {1}})},
@@ -56,10 +54,8 @@ TEST_F(ObjectCommands, EachCommandSendsItsBytes) {
        Cat({{0x82}, U16(32000), U16(31990), {7}, U16(Plain), {1}, {2}})},
       {"use by hotkey", [] { SendUseObject(0xFFFF, 0, 0, Stack, 3, 0); },
        Cat({{0x82}, U16(0xFFFF), U16(0), {0}, U16(Stack), {3}, {0}})},
-      {"use with",
-       [] { SendUseObjectWithObject(0xFFFF, 3, 0, Stack, 0, 32001, 31991, 6, Plain, 2); },
-       Cat({{0x83}, U16(0xFFFF), U16(3), {0}, U16(Stack), {0}, U16(32001), U16(31991), {6}, U16(Plain),
-            {2}})},
+      {"use with", [] { SendUseObjectWithObject(0xFFFF, 3, 0, Stack, 0, 32001, 31991, 6, Plain, 2); },
+       Cat({{0x83}, U16(0xFFFF), U16(3), {0}, U16(Stack), {0}, U16(32001), U16(31991), {6}, U16(Plain), {2}})},
       {"use on creature", [] { SendUseObjectOnCreature(0xFFFF, 65, 2, Stack, 2, 0x10000002); },
        Cat({{0x84}, U16(0xFFFF), U16(65), {2}, U16(Stack), {2}, U32(0x10000002)})},
       {"rotate", [] { SendRotateObject(32000, 31990, 8, Plain, 1); },
@@ -88,8 +84,7 @@ TEST_F(ObjectCommands, AnUnmovableObjectIsRefusedWhereverItLies) {
     SCOPED_TRACE(From.x + From.y);
     SetStatusMessage(nullptr);
     SetPath({1, 1});
-    EXPECT_EQ(FailureOf([&] { SendMoveObject(From.x, From.y, From.z, Unmovable, 1, 32001, 31990, 7, 1); }),
-              "no error");
+    EXPECT_EQ(FailureOf([&] { SendMoveObject(From.x, From.y, From.z, Unmovable, 1, 32001, 31990, 7, 1); }), "no error");
     EXPECT_STREQ(GetStatusMessage(), "You cannot move this object.");
     EXPECT_EQ(WalkStepCount, 2);
   }
@@ -109,12 +104,11 @@ TEST_F(ObjectCommands, CommandsOnTheMapForgetThePath) {
       {"use in a container", [=] { SendUseObject(Off, 65, 1, Plain, 1, 1); }, true},
       {"use map object with inventory object",
        [=] { SendUseObjectWithObject(Map, 100, 7, Plain, 1, Off, 3, 0, Plain, 0); }, false},
-      {"use inventory object on the map",
-       [=] { SendUseObjectWithObject(Off, 3, 0, Plain, 0, Map, 100, 7, Plain, 1); }, false},
+      {"use inventory object on the map", [=] { SendUseObjectWithObject(Off, 3, 0, Plain, 0, Map, 100, 7, Plain, 1); },
+       false},
       {"use container object with inventory object",
        [=] { SendUseObjectWithObject(Off, 64, 2, Plain, 2, Off, 3, 0, Plain, 0); }, true},
-      {"use on a creature from a container",
-       [=] { SendUseObjectOnCreature(Off, 64, 0, Plain, 0, 0x40000001); }, false},
+      {"use on a creature from a container", [=] { SendUseObjectOnCreature(Off, 64, 0, Plain, 0, 0x40000001); }, false},
       {"wrap on the map", [=] { SendWrapObject(Map, 100, 7, Plain, 1); }, false},
       {"wrap in a container", [=] { SendWrapObject(Off, 64, 0, Plain, 0); }, true},
       {"rotate on the map", [=] { SendRotateObject(Map, 100, 7, Plain, 1); }, true},
@@ -135,8 +129,7 @@ TEST_F(ObjectCommands, CommandsOnTheMapForgetThePath) {
 TEST_F(ObjectCommands, ErrorsNameTheObject) {
   // A type the object types do not know fails the flag query.
   const std::string Message = FailureOf([] { SendMoveObject(32000, 100, 7, 5000, 2, 32001, 100, 7, 1); });
-  EXPECT_EQ(Message.find("exception occurred (ObjectType = 5000) (Position = 2), reason:"),
-            Message.find(": ") + 2)
+  EXPECT_EQ(Message.find("exception occurred (ObjectType = 5000) (Position = 2), reason:"), Message.find(": ") + 2)
       << Message;
   EXPECT_EQ(Innermost(FailureOf([] { SendEditText(7, nullptr); })), "Text!=NULL");
   EXPECT_EQ(Innermost(FailureOf([] { SendEditList(1, 7, nullptr); })), "Text!=NULL");

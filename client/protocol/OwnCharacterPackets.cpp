@@ -9,10 +9,10 @@
 #include "protocol/Commands.h"
 #include "protocol/GamePackets.h"
 #include "protocol/Network.h"
-#include "support/Hotkeys.h"
-#include "support/Preferences.h"
 #include "protocol/PremiumManager.h"
+#include "support/Hotkeys.h"
 #include "support/MyException.h"
+#include "support/Preferences.h"
 #include "support/SysInc.h"
 #include "world/Player.h"
 

@@ -12,8 +12,8 @@
 // must lie in the world's ranges; one outside them is the server's fault and
 // ends the connection.
 inline void CheckMapPosition(int x, int y, int z) {
-  ORVEK_CHECK_TEXT(In(x, 0, MAP_MAX_COORDINATE) && In(y, 0, MAP_MAX_COORDINATE), "In(x,0,65535) && In(y,0,65535)",
-                   "x", x, "y", y);
+  ORVEK_CHECK_TEXT(In(x, 0, MAP_MAX_COORDINATE) && In(y, 0, MAP_MAX_COORDINATE), "In(x,0,65535) && In(y,0,65535)", "x",
+                   x, "y", y);
   ORVEK_CHECK_TEXT(In(z, 0, MAP_MAX_FLOOR), "In(z,0,15)", "z", z, "", 0);
 }
 

@@ -230,9 +230,7 @@ void DispatchGamePacket(int Type) {
   const TPacketHandler Handler = SlotOf(GameTable, Type);
   if (Handler == nullptr)
     throw TMyException(__FILE__, __LINE__, "unknown packet type during game", "Type", Type, "", 0, "");
-  ORVEK_TRY {
-    Handler(Type);
-  }
+  ORVEK_TRY { Handler(Type); }
   ORVEK_CATCH1(Type)
 }
 

@@ -17,8 +17,8 @@
 
 namespace {
 
-using ::testing::HasSubstr;
 using protocol_test::TBytes;
+using ::testing::HasSubstr;
 
 class PacketTablesTest : public protocol_test::TProtocolTest {
  protected:

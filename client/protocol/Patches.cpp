@@ -6,8 +6,8 @@
 
 #include "protocol/LoginPackets.h"
 #include "support/BinaryFile.h"
-#include "support/Paths.h"
 #include "support/MyException.h"
+#include "support/Paths.h"
 
 namespace {
 
@@ -51,8 +51,7 @@ class TPatchCursor {
  private:
   void require(uint32_t Count) const {
     if (int64_t{Index} + Count > Size)
-      throw TMyException(__FILE__, __LINE__, "truncated patch", "Index", Index, "Count", Count,
-                         "");
+      throw TMyException(__FILE__, __LINE__, "truncated patch", "Index", Index, "Count", Count, "");
   }
 
   const uint8_t* Patch;
@@ -103,15 +102,9 @@ bool ApplyPatchToFile(const char* OldPath, const char* NewPath, const uint8_t* P
       const uint8_t Command = Cursor.byte();
       const uint32_t Length = Cursor.length(Command);
       switch (Command & 0xC0) {
-        case PATCH_COPY:
-          Copy(Reader, Writer, Length);
-          break;
-        case PATCH_SKIP:
-          Skip(Reader, Length);
-          break;
-        case PATCH_INSERT:
-          Writer.WriteBytes(Cursor.data(Length), static_cast<int>(Length));
-          break;
+        case PATCH_COPY: Copy(Reader, Writer, Length); break;
+        case PATCH_SKIP: Skip(Reader, Length); break;
+        case PATCH_INSERT: Writer.WriteBytes(Cursor.data(Length), static_cast<int>(Length)); break;
         case PATCH_REPLACE:
           Writer.WriteBytes(Cursor.data(Length), static_cast<int>(Length));
           Skip(Reader, Length);
@@ -146,8 +139,7 @@ bool WriteDataToFile(const char* Path, const uint8_t* Data, int Size) {
 bool ApplyFilePatch(int FileNumber, uint32_t ExpectedSignature) {
   const std::string OldPath = GetFilePath(FileNumber, false);
   const std::string NewPath = GetFilePath(FileNumber, true);
-  return ApplyPatchToFile(OldPath.c_str(), NewPath.c_str(), PatchData, PatchDataSize,
-                          ExpectedSignature);
+  return ApplyPatchToFile(OldPath.c_str(), NewPath.c_str(), PatchData, PatchDataSize, ExpectedSignature);
 }
 
 bool WriteNewFile(int FileNumber) {

@@ -17,9 +17,8 @@ using TBytes = std::vector<uint8_t>;
 class PatchTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    Folder = std::filesystem::temp_directory_path() /
-             ("orvek-patch-" + std::to_string(std::random_device()()) + "-" +
-              ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    Folder = std::filesystem::temp_directory_path() / ("orvek-patch-" + std::to_string(std::random_device()()) + "-" +
+                                                       ::testing::UnitTest::GetInstance()->current_test_info()->name());
     std::filesystem::remove_all(Folder);
     std::filesystem::create_directories(Folder);
     OldPath = (Folder / "old.dat").string();
@@ -28,16 +27,15 @@ class PatchTest : public ::testing::Test {
   void TearDown() override { std::filesystem::remove_all(Folder); }
 
   static void Write(const std::string& Path, const TBytes& Bytes) {
-    std::ofstream(Path, std::ios::binary).write(reinterpret_cast<const char*>(Bytes.data()),
-                                                static_cast<std::streamsize>(Bytes.size()));
+    std::ofstream(Path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(Bytes.data()), static_cast<std::streamsize>(Bytes.size()));
   }
   static TBytes Read(const std::string& Path) {
     std::ifstream In(Path, std::ios::binary);
     return TBytes(std::istreambuf_iterator<char>(In), {});
   }
   bool Apply(const TBytes& Patch, uint32_t Signature = 0) {
-    return ApplyPatchToFile(OldPath.c_str(), NewPath.c_str(), Patch.data(),
-                            static_cast<int>(Patch.size()), Signature);
+    return ApplyPatchToFile(OldPath.c_str(), NewPath.c_str(), Patch.data(), static_cast<int>(Patch.size()), Signature);
   }
   bool NewFileExists() const { return std::filesystem::exists(NewPath); }
 
@@ -75,8 +73,8 @@ TEST_F(PatchTest, CommandsAndLengthCodes) {
       {"skip 256 then copy 3", {0x7E, 0x00, 0x01, 0x03}, Slice(Old, 256, 3)},
       {"insert 3", {0x83, 9, 8, 7}, {9, 8, 7}},
       {"replace 2 then copy 2", {0xC2, 0xAA, 0xBB, 0x02}, Cat({{0xAA, 0xBB}, Slice(Old, 2, 2)})},
-      {"replace 65536 with four length bytes, copy 1",
-       Cat({{0xFF, 0x00, 0x00, 0x01, 0x00}, Big, {0x01}}), Cat({Big, Slice(Old, 65536, 1)})},
+      {"replace 65536 with four length bytes, copy 1", Cat({{0xFF, 0x00, 0x00, 0x01, 0x00}, Big, {0x01}}),
+       Cat({Big, Slice(Old, 65536, 1)})},
       {"copy 8096", {0x3E, 0xA0, 0x1F}, Slice(Old, 0, 8096)},
       {"copy 16192", {0x3E, 0x40, 0x3F}, Slice(Old, 0, 16192)},
       {"copy 0", {0x00}, {}},

@@ -4,8 +4,8 @@
 
 #include "platform/sys/Clock.h"
 #include "protocol/Connection.h"
-#include "protocol/MessageQueue.h"
 #include "protocol/GamePackets.h"
+#include "protocol/MessageQueue.h"
 #include "support/InstallSettings.h"
 #include "support/MyException.h"
 #include "support/SysInc.h"

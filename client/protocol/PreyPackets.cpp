@@ -8,8 +8,8 @@
 #include <utility>
 #include <vector>
 
-#include "protocol/ImbuingStorage.h"
 #include "protocol/GamePackets.h"
+#include "protocol/ImbuingStorage.h"
 #include "protocol/MessageQueue.h"
 #include "protocol/Network.h"
 #include "protocol/Stores.h"

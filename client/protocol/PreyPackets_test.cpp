@@ -4,11 +4,11 @@
 // result messages, the balances, and packets cut short.
 #include <gmock/gmock.h>
 
+#include "gui/ActionState.h"
 #include "gui/DialogStack.h"
 #include "platform/Compiler.h"
-#include "protocol/ImbuingStorage.h"
-#include "gui/ActionState.h"
 #include "protocol/GameWorldFixture.h"
+#include "protocol/ImbuingStorage.h"
 #include "protocol/Stores.h"
 #include "tools/game/PreyWire.h"
 
@@ -90,7 +90,8 @@ TEST_F(PreyPacketsTest, EachStateReadsItsDataAndTheTrailingRerollTime) {
   game::TPreySlotWire Unknown;
   Unknown.Slot = 1, Unknown.State = 7, Unknown.FreeRerollTime = 99;
 
-  for (const game::TPreySlotWire* Slot : {&Locked, &Inactive}) Receive({game::PreyData(*Slot), game::IgnoredFlags(1, 2)});
+  for (const game::TPreySlotWire* Slot : {&Locked, &Inactive})
+    Receive({game::PreyData(*Slot), game::IgnoredFlags(1, 2)});
   EXPECT_FALSE(Prey()->isComplete());
   Receive(game::PreyData(Active));
   EXPECT_EQ(Unread(), 0);
@@ -134,7 +135,8 @@ TEST_F(PreyPacketsTest, ASlotOfThreeChangesNothing) {
   int Signals = 0;
   std::vector<boost::signals2::scoped_connection> Connections;
   for (const auto& Slot : Prey()->getSlots())
-    for (TSignal* S : {&Slot->StateChanged, &Slot->FreeRerollChanged, &Slot->TimeLeftChanged, &Slot->MonsterListChanged})
+    for (TSignal* S :
+         {&Slot->StateChanged, &Slot->FreeRerollChanged, &Slot->TimeLeftChanged, &Slot->MonsterListChanged})
       Connections.emplace_back(S->connect([&] { ++Signals; }));
   game::TPreySlotWire Beyond;
   Beyond.Slot = 3, Beyond.State = 3, Beyond.Monsters = {Monster("rat")}, Beyond.FreeRerollTime = 4;
@@ -183,12 +185,12 @@ TEST_F(PreyPacketsTest, ImbuingDataWithNoneOneAndThreeSlots) {
   EXPECT_EQ(Read.ProtectionPrice, 4000000000u);
 
   // The first slot empty: a single flag byte, then two filled ones.
-  Receive({game::ImbuingData(w::Rope,
-                             {{}, {Imbuement(2, "Strike", "Critical"), 59, 1}, {Imbuement(3, "Void", "Mana"), 0, 2}},
-                             {Imbuement(2, "Strike", "Critical"), Imbuement(3, "Void", "Mana"),
-                              Imbuement(4, "Strike II", "Critical")},
-                             {{w::Vial, 5}, {w::Rope, 0}}),
-           game::IgnoredFlags(0, 0)});
+  Receive(
+      {game::ImbuingData(
+           w::Rope, {{}, {Imbuement(2, "Strike", "Critical"), 59, 1}, {Imbuement(3, "Void", "Mana"), 0, 2}},
+           {Imbuement(2, "Strike", "Critical"), Imbuement(3, "Void", "Mana"), Imbuement(4, "Strike II", "Critical")},
+           {{w::Vial, 5}, {w::Rope, 0}}),
+       game::IgnoredFlags(0, 0)});
   EXPECT_EQ(Unread(), 0);
   EXPECT_EQ(Updates, 3);
   const auto Slots = Imbuing()->getSlots();
@@ -223,7 +225,8 @@ TEST_F(PreyPacketsTest, GroupNamesAndRequiredItems) {
   auto Check = [&](const TCase& Case) {
     bool All = !Case.AllPresent;
     std::vector<std::pair<uint16_t, uint32_t>> Got;
-    for (const TImbuementItem& Item : Imbuing()->getRequiredItems(Case.Id, All)) Got.emplace_back(Item.ObjectType, Item.Count);
+    for (const TImbuementItem& Item : Imbuing()->getRequiredItems(Case.Id, All))
+      Got.emplace_back(Item.ObjectType, Item.Count);
     EXPECT_EQ(Got, Case.Owned) << Case.Id;
     EXPECT_EQ(All, Case.AllPresent) << Case.Id;
   };
@@ -280,7 +283,8 @@ TEST_F(PreyPacketsTest, MessageKindsGoToTheirStores) {
   std::vector<std::string> Imbuings, Preys;
   boost::signals2::scoped_connection A = Imbuing()->m_MessageSignal.connect(
       [&](uint8_t Kind, const std::string& Text) { Imbuings.push_back(std::to_string(Kind) + ":" + Text); });
-  boost::signals2::scoped_connection B = Prey()->PreyMessage.connect([&](const std::string& Text) { Preys.push_back(Text); });
+  boost::signals2::scoped_connection B =
+      Prey()->PreyMessage.connect([&](const std::string& Text) { Preys.push_back(Text); });
   // A false -Wrestrict of GCC 12's std::string code at -O3 (an overlapping copy of 2^63 bytes).
   ORVEK_GCC_IGNORE("-Wrestrict")
   for (uint8_t Kind : {0, 1, 2, 3, 4, 9, 10, 11, 12, 19, 20, 21, 22, 255})

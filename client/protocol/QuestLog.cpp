@@ -5,8 +5,8 @@
 #include <numeric>
 #include <vector>
 
-#include "support/Preferences.h"
 #include "support/MyException.h"
+#include "support/Preferences.h"
 #include "support/Utils.h"
 
 TGrowableArray<TQuestLine> QuestLines(0, 24, 25, TQuestLine());
@@ -75,9 +75,7 @@ void TQuestFlag::assign(const char* _Name, const char* _Description) {
 
 namespace {
 
-bool LessByName(const char* Left, const char* Right) {
-  return CompareTextNoCase(Left, Right, QUEST_NAME_SIZE) < 0;
-}
+bool LessByName(const char* Left, const char* Right) { return CompareTextNoCase(Left, Right, QUEST_NAME_SIZE) < 0; }
 
 // One of the two lists, sorted by name when it is read. An entry is added
 // behind the others, or in the place of the one entry that counts as free
@@ -160,10 +158,10 @@ class TNameOrderedList {
   int Free = -1;   // the entry in use that counts as free, or -1
 };
 
-TNameOrderedList<TQuestLine> Lines(QuestLines, [](const TQuestLine& Line) { return Line.ID == 0; }, QUEST_LINES_LIMIT,
-                                   "too many quest lines");
-TNameOrderedList<TQuestFlag> Flags(QuestFlags, [](const TQuestFlag& Flag) { return Flag.isFree(); },
-                                   QUEST_FLAGS_LIMIT, "too many missions");
+TNameOrderedList<TQuestLine> Lines(
+    QuestLines, [](const TQuestLine& Line) { return Line.ID == 0; }, QUEST_LINES_LIMIT, "too many quest lines");
+TNameOrderedList<TQuestFlag> Flags(
+    QuestFlags, [](const TQuestFlag& Flag) { return Flag.isFree(); }, QUEST_FLAGS_LIMIT, "too many missions");
 
 }  // namespace
 

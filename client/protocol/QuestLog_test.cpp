@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "platform/Compiler.h"
-#include "support/Preferences.h"
 #include "support/MyException.h"
+#include "support/Preferences.h"
 #include "support/Utils.h"
 
 namespace {

@@ -1,11 +1,11 @@
 #include <memory>
 #include <string>
 
-#include "support/ActionStateWord.h"
 #include "protocol/GamePackets.h"
 #include "protocol/MessagePayloads.h"
 #include "protocol/MessageQueue.h"
 #include "protocol/Network.h"
+#include "support/ActionStateWord.h"
 #include "support/MyException.h"
 
 namespace {

@@ -19,7 +19,8 @@ TEST_F(SocialCommands, EachCommandSendsItsBytes) {
       {"stop sharing experience", [] { SendShareExperience(false); }, {0xA8, 0, 0, 0, 0}},
       {"request outfit", [] { SendRequestOutfit(); }, {0xD2}},
       {"set outfit", [] { SendSetOutfit(0x0080, Colors, 3, 0); }, {0xD3, 0x80, 0x00, 1, 2, 3, 4, 3, 0x00, 0x00}},
-      {"set outfit and mount", [] { SendSetOutfit(0x0200, Palette, 0, 0x0170); },
+      {"set outfit and mount",
+       [] { SendSetOutfit(0x0200, Palette, 0, 0x0170); },
        {0xD3, 0x00, 0x02, 132, 0, 94, 114, 0, 0x70, 0x01}},
       {"mount", [] { SendMount(true); }, {0xD4, 1}},
       {"dismount", [] { SendMount(false); }, {0xD4, 0}},
@@ -45,7 +46,8 @@ TEST_F(SocialCommands, TheOutfitIsRequestedOnceUntilTheFlagIsCleared) {
 }
 
 TEST_F(SocialCommands, ARequestThatFailedToGoOutDoesNotBlockTheNext) {
-  SetFrameSink([](const uint8_t*, int) -> int { throw TMyException(__FILE__, __LINE__, "socket gone", "", 0, "", 0, ""); });
+  SetFrameSink(
+      [](const uint8_t*, int) -> int { throw TMyException(__FILE__, __LINE__, "socket gone", "", 0, "", 0, ""); });
   EXPECT_THROW(SendRequestOutfit(), TMyException);
   EXPECT_FALSE(OutfitRequested);
 }
@@ -53,8 +55,7 @@ TEST_F(SocialCommands, ARequestThatFailedToGoOutDoesNotBlockTheNext) {
 TEST_F(SocialCommands, OutfitColoursAndBuddyNameMustBePresent) {
   const std::string Message = FailureOf([] { SendSetOutfit(128, nullptr, 0, 0); });
   EXPECT_EQ(Innermost(Message), "Colors!=NULL");
-  EXPECT_NE(Message.find("exception occurred (PlayerOutfitType = 128) (Colors[0] = 0)"), std::string::npos)
-      << Message;
+  EXPECT_NE(Message.find("exception occurred (PlayerOutfitType = 128) (Colors[0] = 0)"), std::string::npos) << Message;
   EXPECT_EQ(Innermost(FailureOf([] { SendAddBuddy(nullptr); })), "Name!=NULL");
   EXPECT_EQ(Innermost(FailureOf([] { SendEditBuddy(1, nullptr, 0, false); })), "Text!=NULL");
 }

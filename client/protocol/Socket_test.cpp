@@ -223,8 +223,9 @@ TEST_F(SocketTest, AConnectionOpenedByTheReceiveHandlerDuringACloseIsKept) {
   // Hold the readable notification back, so that the data is read by the
   // close procedure, as when the close is reported with data still waiting.
   bool DataWaits = false;
-  PlayerSocket->getPlatformSocket().SetHandler(
-      [&](platform::TcpSocket::TNotification What, int) { DataWaits |= What == platform::TcpSocket::TNotification::READABLE; });
+  PlayerSocket->getPlatformSocket().SetHandler([&](platform::TcpSocket::TNotification What, int) {
+    DataWaits |= What == platform::TcpSocket::TNotification::READABLE;
+  });
   ASSERT_TRUE(RunUntil([&] { return DataWaits; }));
   PlayerSocket->OnClose(0);
   ASSERT_NE(PlayerSocket, nullptr);  // the new connection to the second host

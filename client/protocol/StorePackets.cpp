@@ -76,8 +76,7 @@ void ReceivePremiumShop() {
         Children.emplace_back(Parent, std::move(Category));
       }
     }
-    std::stable_sort(Children.begin(), Children.end(),
-                     [](const auto& A, const auto& B) { return A.first < B.first; });
+    std::stable_sort(Children.begin(), Children.end(), [](const auto& A, const auto& B) { return A.first < B.first; });
     for (auto& [Parent, Child] : Children) {
       const auto Found = TopLevel.find(Parent);
       // The old tree stays: the error ends the connection before anything

@@ -57,8 +57,10 @@ class StorePacketsTest : public TGameWorldTest {
 
 TEST_F(StorePacketsTest, TheTreeTakesOrderNumbersDropsADuplicateAndQueuesTheStore) {
   std::vector<std::tuple<uint32_t, uint32_t, bool>> Balances;
-  boost::signals2::scoped_connection C = Shop->m_BalanceSignal.connect(
-      [&](const TIngameShopBalance& B, bool Known, bool) { Balances.emplace_back(B.m_TotalCoins, B.m_TransferableCoins, Known); });
+  boost::signals2::scoped_connection C =
+      Shop->m_BalanceSignal.connect([&](const TIngameShopBalance& B, bool Known, bool) {
+        Balances.emplace_back(B.m_TotalCoins, B.m_TransferableCoins, Known);
+      });
   Receive({game::PremiumShop(game::TShopBalance{1500, 250},
                              {Category("Zeta"), Category("Zeta sub", "Zeta"), Category("Alpha", "", 1),
                               Category("Zeta"), Category("Second", "Zeta"), Category("Alpha sub", "Alpha")})});
@@ -152,8 +154,10 @@ TEST_F(StorePacketsTest, HistoryPagesTellWhetherMoreFollow) {
 
 TEST_F(StorePacketsTest, ResultsAndErrorsByKind) {
   std::vector<std::string> Seen;
-  boost::signals2::scoped_connection R = Shop->m_PurchaseResultSignal.connect(
-      [&](EPurchaseResult Result, const std::string& M) { Seen.push_back("result " + std::to_string(Result) + " " + M); });
+  boost::signals2::scoped_connection R =
+      Shop->m_PurchaseResultSignal.connect([&](EPurchaseResult Result, const std::string& M) {
+        Seen.push_back("result " + std::to_string(Result) + " " + M);
+      });
   boost::signals2::scoped_connection M =
       Shop->m_MessageSignal.connect([&](const std::string& T) { Seen.push_back("message " + T); });
   boost::signals2::scoped_connection E =

@@ -91,8 +91,7 @@ void TPreyData::setInactive() {
   setState(PREY_STATE_INACTIVE);
 }
 
-void TPreyData::setActive(int32_t Type, uint16_t Value, uint8_t Grade,
-                          const TPreyMonster& NewMonster) {
+void TPreyData::setActive(int32_t Type, uint16_t Value, uint8_t Grade, const TPreyMonster& NewMonster) {
   reset();
   if (Type == PREY_BONUS_NONE) {
     setState(PREY_STATE_INACTIVE);
@@ -155,8 +154,8 @@ void TPreyStorage::setInactive(uint8_t Slot) {
   markSlotReceived(Slot);
 }
 
-void TPreyStorage::setActive(uint8_t Slot, int32_t BonusType, uint16_t BonusValue,
-                             uint8_t BonusGrade, const TPreyMonster& Monster) {
+void TPreyStorage::setActive(uint8_t Slot, int32_t BonusType, uint16_t BonusValue, uint8_t BonusGrade,
+                             const TPreyMonster& Monster) {
   if (Slot >= PREY_SLOTS) return;
   Slots[Slot]->setActive(BonusType, BonusValue, BonusGrade, Monster);
   markSlotReceived(Slot);
@@ -168,8 +167,7 @@ void TPreyStorage::setSelection(uint8_t Slot, const std::vector<TPreyMonster>& L
   markSlotReceived(Slot);
 }
 
-void TPreyStorage::setSelectionWithBonusChange(uint8_t Slot, int32_t BonusType, uint8_t BonusGrade,
-                                               uint16_t BonusValue,
+void TPreyStorage::setSelectionWithBonusChange(uint8_t Slot, int32_t BonusType, uint8_t BonusGrade, uint16_t BonusValue,
                                                const std::vector<TPreyMonster>& List) {
   if (Slot >= PREY_SLOTS) return;
   Slots[Slot]->setSelectionWithBonusChange(BonusType, BonusValue, BonusGrade, List);
@@ -204,8 +202,8 @@ std::string StoreImageBase;
 
 int64_t LastReportTime = 0;
 
-TSurveyInvitationData* InitSurveyInvitation(uint32_t Id, const std::string& Text,
-                                            const std::string& Link, uint32_t EndDate) {
+TSurveyInvitationData* InitSurveyInvitation(uint32_t Id, const std::string& Text, const std::string& Link,
+                                            uint32_t EndDate) {
   auto* Invitation = new TSurveyInvitationData;
   Invitation->SurveyId = Id;
   Invitation->Text = Text;
@@ -217,4 +215,3 @@ TSurveyInvitationData* InitSurveyInvitation(uint32_t Id, const std::string& Text
 std::string GetLoginGLRenderer() { return GetSystemInformation().m_GLRenderer; }
 
 std::string GetLoginGLVersion() { return GetSystemInformation().m_GLVersion; }
-

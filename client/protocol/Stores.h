@@ -87,8 +87,7 @@ class TPreyData {
   void setInactive();
   void setActive(int32_t Type, uint16_t Value, uint8_t Grade, const TPreyMonster& NewMonster);
   void setSelection(const std::vector<TPreyMonster>& List);
-  void setSelectionWithBonusChange(int32_t Type, uint16_t Value, uint8_t Grade,
-                                   const std::vector<TPreyMonster>& List);
+  void setSelectionWithBonusChange(int32_t Type, uint16_t Value, uint8_t Grade, const std::vector<TPreyMonster>& List);
 
  private:
   void setState(int32_t NewState);
@@ -125,8 +124,7 @@ class TPreyStorage : public TSingleton<TPreyStorage> {
                          const TPreyMonster& Monster);
   virtual void setSelection(uint8_t Slot, const std::vector<TPreyMonster>& List);
   // Note the order: grade before value.
-  virtual void setSelectionWithBonusChange(uint8_t Slot, int32_t BonusType, uint8_t BonusGrade,
-                                           uint16_t BonusValue,
+  virtual void setSelectionWithBonusChange(uint8_t Slot, int32_t BonusType, uint8_t BonusGrade, uint16_t BonusValue,
                                            const std::vector<TPreyMonster>& List);
   virtual void markSlotReceived(uint8_t Slot);
   // True when every slot has sent its state.
@@ -166,8 +164,8 @@ extern int64_t LastReportTime;
 // frees them by its type (protocol/MessagePayloads.h).
 
 // The record of a survey invitation; the end date is widened without sign.
-TSurveyInvitationData* InitSurveyInvitation(uint32_t Id, const std::string& Text,
-                                            const std::string& Link, uint32_t EndDate);
+TSurveyInvitationData* InitSurveyInvitation(uint32_t Id, const std::string& Text, const std::string& Link,
+                                            uint32_t EndDate);
 
 // ---------------------------------------------------------------------------
 // The renderer texts of the system information that the login request sends.

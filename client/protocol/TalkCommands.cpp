@@ -1,9 +1,9 @@
 // What the player says, and the chat channels.
 #include <cstring>
 
-#include "protocol/TalkModes.h"
 #include "protocol/Commands.h"
 #include "protocol/Network.h"
+#include "protocol/TalkModes.h"
 #include "support/MyException.h"
 
 namespace {
@@ -39,7 +39,7 @@ int ChannelWireMode(int TalkMode, int ChannelID) {
     case TALK_GAMEMASTER_CHANNELCALL: return WIRE_GAMEMASTER_CHANNELCALL;
     default:
       return In(ChannelID, FIRST_GUILD_CHANNEL_ID, LAST_GUILD_CHANNEL_ID) ? WIRE_GUILD_CHANNEL_MESSAGE
-                                                                         : WIRE_CHANNEL_MESSAGE;
+                                                                          : WIRE_CHANNEL_MESSAGE;
   }
 }
 
@@ -65,7 +65,9 @@ void SendNameAndChannel(int CommandType, const char* Name, int ChannelID) {
 
 void SendTalk(int TalkMode, const char* Text) {
   ORVEK_TRY {
-    ORVEK_CHECK1((TalkMode == TALK_SAY) || (TalkMode == TALK_WHISPER) || (TalkMode == TALK_YELL) || (TalkMode == TALK_TO_NPC) || (TalkMode == TALK_GAMEMASTER_BROADCAST), TalkMode);
+    ORVEK_CHECK1((TalkMode == TALK_SAY) || (TalkMode == TALK_WHISPER) || (TalkMode == TALK_YELL) ||
+                     (TalkMode == TALK_TO_NPC) || (TalkMode == TALK_GAMEMASTER_BROADCAST),
+                 TalkMode);
     ORVEK_CHECK(Text != NULL);
     BeginCommand(0x96);
     AddByte(TalkWireMode(TalkMode));
@@ -91,7 +93,9 @@ void SendPrivateTalk(int TalkMode, const char* Addressee, const char* Text) {
 
 void SendChannelTalk(int TalkMode, int ChannelID, const char* Text) {
   ORVEK_TRY {
-    ORVEK_CHECK1((TalkMode == TALK_CHANNEL_CALL) || (TalkMode == TALK_CHANNEL_MESSAGE) || (TalkMode == TALK_GAMEMASTER_CHANNELCALL), TalkMode);
+    ORVEK_CHECK1((TalkMode == TALK_CHANNEL_CALL) || (TalkMode == TALK_CHANNEL_MESSAGE) ||
+                     (TalkMode == TALK_GAMEMASTER_CHANNELCALL),
+                 TalkMode);
     ORVEK_CHECK(Text != NULL);
     BeginCommand(0x96);
     AddByte(ChannelWireMode(TalkMode, ChannelID));

@@ -1,7 +1,7 @@
 // Talk and channel commands: bytes, the wire modes of the talk modes, the
 // mode and text checks and the cut of the guild message.
-#include "protocol/TalkModes.h"
 #include "protocol/CommandCapture.h"
+#include "protocol/TalkModes.h"
 
 namespace {
 
@@ -15,8 +15,7 @@ TEST_F(TalkCommands, EachCommandSendsItsBytes) {
       {"to an NPC", [] { SendTalk(TALK_TO_NPC, "trade"); }, Cat({{0x96, 12}, Str("trade")})},
       {"broadcast", [] { SendTalk(TALK_GAMEMASTER_BROADCAST, "reboot"); }, Cat({{0x96, 13}, Str("reboot")})},
       {"empty say", [] { SendTalk(TALK_SAY, ""); }, Cat({{0x96, 1}, Str("")})},
-      {"private", [] { SendPrivateTalk(TALK_PRIVATE_MESSAGE, "Ann", "yo"); },
-       Cat({{0x96, 5}, Str("Ann"), Str("yo")})},
+      {"private", [] { SendPrivateTalk(TALK_PRIVATE_MESSAGE, "Ann", "yo"); }, Cat({{0x96, 5}, Str("Ann"), Str("yo")})},
       {"gamemaster message", [] { SendPrivateTalk(TALK_GAMEMASTER_MESSAGE, "Bob", "warn"); },
        Cat({{0x96, 16}, Str("Bob"), Str("warn")})},
       {"channel call", [] { SendChannelTalk(TALK_CHANNEL_CALL, 5, "x"); }, Cat({{0x96, 7}, U16(5), Str("x")})},
@@ -82,12 +81,9 @@ TEST_F(TalkCommands, AModeOfAnotherFunctionIsRefused) {
 
 TEST_F(TalkCommands, TextsMustBePresent) {
   EXPECT_EQ(Innermost(FailureOf([] { SendTalk(TALK_SAY, nullptr); })), "Text != NULL");
-  EXPECT_EQ(Innermost(FailureOf([] { SendPrivateTalk(TALK_PRIVATE_MESSAGE, nullptr, "x"); })),
-            "Addressee != NULL");
-  EXPECT_EQ(Innermost(FailureOf([] { SendPrivateTalk(TALK_PRIVATE_MESSAGE, nullptr, nullptr); })),
-            "Addressee != NULL");
-  EXPECT_EQ(Innermost(FailureOf([] { SendPrivateTalk(TALK_PRIVATE_MESSAGE, "A", nullptr); })),
-            "Text != NULL");
+  EXPECT_EQ(Innermost(FailureOf([] { SendPrivateTalk(TALK_PRIVATE_MESSAGE, nullptr, "x"); })), "Addressee != NULL");
+  EXPECT_EQ(Innermost(FailureOf([] { SendPrivateTalk(TALK_PRIVATE_MESSAGE, nullptr, nullptr); })), "Addressee != NULL");
+  EXPECT_EQ(Innermost(FailureOf([] { SendPrivateTalk(TALK_PRIVATE_MESSAGE, "A", nullptr); })), "Text != NULL");
   EXPECT_EQ(Innermost(FailureOf([] { SendChannelTalk(TALK_CHANNEL_CALL, 1, nullptr); })), "Text != NULL");
   // The mode is checked before the text.
   EXPECT_EQ(Innermost(FailureOf([] { SendTalk(TALK_PRIVATE_MESSAGE, nullptr); })).substr(0, 22),

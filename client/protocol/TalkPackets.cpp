@@ -3,7 +3,6 @@
 
 #include "chat/Talk.h"
 #include "chat/Talkboxes.h"
-#include "support/ActionStateWord.h"
 #include "protocol/GamePackets.h"
 #include "protocol/MessagePayloads.h"
 #include "protocol/MessageQueue.h"
@@ -11,6 +10,7 @@
 #include "protocol/PacketPosition.h"
 #include "protocol/Stores.h"
 #include "store/Market.h"
+#include "support/ActionStateWord.h"
 #include "support/MyException.h"
 #include "support/SysInc.h"
 #include "support/Utils.h"
@@ -124,14 +124,17 @@ void ReceiveTalk() {
     TMapPosition Position;
     int Channel = -1;
     switch (ChatMessageMode) {
-      case 1: case 2: case 3: case 9: case 10: case 36: case 37:
-        ReadMapPosition(Position.X, Position.Y, Position.Z);
-        break;
-      case 7: case 8: case 14:
-        Channel = KnownChannel(GetU16());
-        break;
-      default:
-        break;
+      case 1:
+      case 2:
+      case 3:
+      case 9:
+      case 10:
+      case 36:
+      case 37: ReadMapPosition(Position.X, Position.Y, Position.Z); break;
+      case 7:
+      case 8:
+      case 14: Channel = KnownChannel(GetU16()); break;
+      default: break;
     }
     auto Text = std::make_unique<char[]>(TEXT_BUFFER);
     GetString(Text.get(), TEXT_BUFFER);
@@ -144,11 +147,10 @@ void ReceiveTalk() {
         if (Ignored(TalkMode, Speaker)) return;
         SetTalkbox(TalkMode, Speaker, Position.X, Position.Y, Position.Z, Text.get());
         break;
-      case TALK_FROM_NPC_START:
-        TMessageStorage::getInstance()->startBlock(Speaker, Position, Text.get());
-        return;
+      case TALK_FROM_NPC_START: TMessageStorage::getInstance()->startBlock(Speaker, Position, Text.get()); return;
       case TALK_FROM_NPC:
-        if (TMessageBlock* Block = TMessageStorage::getInstance()->findBlock(Speaker)) Block->addTextToBlock(Text.get());
+        if (TMessageBlock* Block = TMessageStorage::getInstance()->findBlock(Speaker))
+          Block->addTextToBlock(Text.get());
         return;
       case TALK_PRIVATE_MESSAGE:
       case TALK_GAMEMASTER_BROADCAST:
@@ -168,8 +170,7 @@ void ReceiveTalk() {
         SetTalkbox(TalkMode, Speaker, Position.X, Position.Y, Position.Z, Text.get());
         ConsoleLine = false;
         break;
-      default:
-        throw TMyException(__FILE__, __LINE__, "unknown talk mode", "TalkMode", TalkMode, "", 0, "[bug0000649]");
+      default: throw TMyException(__FILE__, __LINE__, "unknown talk mode", "TalkMode", TalkMode, "", 0, "[bug0000649]");
     }
     if (!ConsoleLine) return;
     const bool NoChannel = TalkMode == TALK_SAY || TalkMode == TALK_WHISPER || TalkMode == TALK_YELL ||
@@ -273,8 +274,8 @@ void ReceivePrivateChannel() {
     // The console opens the conversation later; a full console refuses it
     // now, as the server's fault.
     if (ChannelBuffersFull() && SelectConsoleBuffer(TALK_PRIVATE_MESSAGE, Partner.get(), -1) == nullptr)
-      throw TMyException(__FILE__, __LINE__, "too many channel buffers", "CHANNEL_BUFFER_LIMIT",
-                         CHANNEL_BUFFER_LIMIT, "", 0, "");
+      throw TMyException(__FILE__, __LINE__, "too many channel buffers", "CHANNEL_BUFFER_LIMIT", CHANNEL_BUFFER_LIMIT,
+                         "", 0, "");
     GUIMessageQueue.PushMessage({MSG_OPEN_PRIVATE_CHANNEL, 0, MessageWord(Partner.get())});
     Partner.release();
   }

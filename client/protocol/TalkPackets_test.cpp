@@ -75,14 +75,26 @@ TEST_F(TalkPacketsTest, EveryTalkCode) {
     EPlace Place;  // NOWHERE with an error text: refused
     const char* Error;
   } Rows[] = {
-      {1, true, LOCAL, nullptr},   {2, true, LOCAL, nullptr},   {3, true, LOCAL, nullptr},
-      {4, true, LOCAL, nullptr},   {7, false, CHANNEL, nullptr}, {8, false, CHANNEL, nullptr},
-      {9, true, LOCAL, nullptr},   {10, true, NPC, nullptr},    {11, false, NOWHERE, nullptr},
-      {13, true, LOG, nullptr},    {14, false, CHANNEL, nullptr}, {15, true, LOG, nullptr},
-      {36, true, NOWHERE, nullptr}, {37, true, NOWHERE, nullptr},
-      {5, false, NOWHERE, "ChatMessageMode < CHATMESSAGE_BEYONDLAST"}, {12, false, NOWHERE, "ChatMessageMode < CHATMESSAGE_BEYONDLAST"},
-      {16, false, NOWHERE, "ChatMessageMode < CHATMESSAGE_BEYONDLAST"}, {40, false, NOWHERE, "ChatMessageMode < CHATMESSAGE_BEYONDLAST"},
-      {44, false, NOWHERE, "ChatMessageMode < CHATMESSAGE_BEYONDLAST"}, {255, false, NOWHERE, "ChatMessageMode < CHATMESSAGE_BEYONDLAST"},
+      {1, true, LOCAL, nullptr},
+      {2, true, LOCAL, nullptr},
+      {3, true, LOCAL, nullptr},
+      {4, true, LOCAL, nullptr},
+      {7, false, CHANNEL, nullptr},
+      {8, false, CHANNEL, nullptr},
+      {9, true, LOCAL, nullptr},
+      {10, true, NPC, nullptr},
+      {11, false, NOWHERE, nullptr},
+      {13, true, LOG, nullptr},
+      {14, false, CHANNEL, nullptr},
+      {15, true, LOG, nullptr},
+      {36, true, NOWHERE, nullptr},
+      {37, true, NOWHERE, nullptr},
+      {5, false, NOWHERE, "ChatMessageMode < CHATMESSAGE_BEYONDLAST"},
+      {12, false, NOWHERE, "ChatMessageMode < CHATMESSAGE_BEYONDLAST"},
+      {16, false, NOWHERE, "ChatMessageMode < CHATMESSAGE_BEYONDLAST"},
+      {40, false, NOWHERE, "ChatMessageMode < CHATMESSAGE_BEYONDLAST"},
+      {44, false, NOWHERE, "ChatMessageMode < CHATMESSAGE_BEYONDLAST"},
+      {255, false, NOWHERE, "ChatMessageMode < CHATMESSAGE_BEYONDLAST"},
   };
   for (const auto& Row : Rows) {
     SCOPED_TRACE(Row.Code);
@@ -108,8 +120,7 @@ TEST_F(TalkPacketsTest, EveryTalkCode) {
   }
   // Codes without talk of their own from a speaker.
   for (int Code : {0, 6, 17, 18, 19, 20, 21, 22, 23, 30, 33, 38, 39, 41, 42, 43}) {
-    EXPECT_THAT(MessageOf([&] { Receive(game::Talk(TalkOf(uint8_t(Code), "x"))); }),
-                HasSubstr("unknown talk mode"))
+    EXPECT_THAT(MessageOf([&] { Receive(game::Talk(TalkOf(uint8_t(Code), "x"))); }), HasSubstr("unknown talk mode"))
         << Code;
   }
 }
@@ -171,22 +182,46 @@ TEST_F(TalkPacketsTest, EveryMessageCode) {
     bool Status;
     int Box;  // the mode of the message talk box, 0 none
   } Rows[] = {
-      {0, NOWHERE, NOWHERE, false, 0},  {1, LOCAL, LOCAL, false, 0},     {2, LOCAL, LOCAL, false, 0},
-      {3, LOCAL, LOCAL, false, 0},      {4, LOCAL, LOCAL, false, 0},     {6, CHANNEL, LOG, false, -1},
-      {7, NOWHERE, NOWHERE, false, 0},  {8, NOWHERE, NOWHERE, false, 0}, {9, LOCAL, LOCAL, false, 0},
-      {10, LOCAL, LOCAL, false, 0},     {11, LOCAL, LOCAL, false, 0},        {13, LOG, LOG, false, 0},
-      {14, NOWHERE, NOWHERE, false, 0}, {15, LOG, LOG, false, 0},        {17, LOG, LOG, true, 0},
-      {18, LOG, LOG, false, 0},         {19, LOG, LOG, false, TALK_EVENT_MESSAGE},
-      {20, LOG, LOG, false, 0},         {21, NOWHERE, NOWHERE, true, 0},
-      {22, LOG, LOG, false, TALK_INFO_MESSAGE},                          {23, LOG, LOG, false, 0},
-      {24, LOG, LOG, false, 0},         {25, LOG, LOG, false, 0},        {26, LOG, LOG, false, 0},
-      {27, LOG, LOG, false, 0},         {28, LOG, LOG, false, 0},        {29, LOG, LOG, false, 0},
-      {30, LOG, LOG, true, 0},          {31, LOG, LOG, false, TALK_INFO_MESSAGE},
-      {32, LOG, LOG, false, TALK_INFO_MESSAGE},                          {33, CHANNEL, LOG, false, -1},
-      {34, CHANNEL, LOG, false, -1},    {35, CHANNEL, LOG, false, -1},   {36, LOCAL, LOCAL, false, 0},
-      {37, LOCAL, LOCAL, false, 0},     {38, LOG, LOG, false, TALK_EVENT_MESSAGE},
-      {39, LOG, LOG, false, TALK_INFO_MESSAGE},                          {41, LOG, LOG, false, TALK_EVENT_MESSAGE},
-      {42, NOWHERE, NOWHERE, false, 0}, {43, LOG, LOG, false, 0},
+      {0, NOWHERE, NOWHERE, false, 0},
+      {1, LOCAL, LOCAL, false, 0},
+      {2, LOCAL, LOCAL, false, 0},
+      {3, LOCAL, LOCAL, false, 0},
+      {4, LOCAL, LOCAL, false, 0},
+      {6, CHANNEL, LOG, false, -1},
+      {7, NOWHERE, NOWHERE, false, 0},
+      {8, NOWHERE, NOWHERE, false, 0},
+      {9, LOCAL, LOCAL, false, 0},
+      {10, LOCAL, LOCAL, false, 0},
+      {11, LOCAL, LOCAL, false, 0},
+      {13, LOG, LOG, false, 0},
+      {14, NOWHERE, NOWHERE, false, 0},
+      {15, LOG, LOG, false, 0},
+      {17, LOG, LOG, true, 0},
+      {18, LOG, LOG, false, 0},
+      {19, LOG, LOG, false, TALK_EVENT_MESSAGE},
+      {20, LOG, LOG, false, 0},
+      {21, NOWHERE, NOWHERE, true, 0},
+      {22, LOG, LOG, false, TALK_INFO_MESSAGE},
+      {23, LOG, LOG, false, 0},
+      {24, LOG, LOG, false, 0},
+      {25, LOG, LOG, false, 0},
+      {26, LOG, LOG, false, 0},
+      {27, LOG, LOG, false, 0},
+      {28, LOG, LOG, false, 0},
+      {29, LOG, LOG, false, 0},
+      {30, LOG, LOG, true, 0},
+      {31, LOG, LOG, false, TALK_INFO_MESSAGE},
+      {32, LOG, LOG, false, TALK_INFO_MESSAGE},
+      {33, CHANNEL, LOG, false, -1},
+      {34, CHANNEL, LOG, false, -1},
+      {35, CHANNEL, LOG, false, -1},
+      {36, LOCAL, LOCAL, false, 0},
+      {37, LOCAL, LOCAL, false, 0},
+      {38, LOG, LOG, false, TALK_EVENT_MESSAGE},
+      {39, LOG, LOG, false, TALK_INFO_MESSAGE},
+      {41, LOG, LOG, false, TALK_EVENT_MESSAGE},
+      {42, NOWHERE, NOWHERE, false, 0},
+      {43, LOG, LOG, false, 0},
   };
   for (bool Known : {true, false}) {
     for (const auto& Row : Rows) {
@@ -269,13 +304,14 @@ TEST_F(TalkPacketsTest, EventsTheReportWaitAndTheStartArea) {
   EXPECT_EQ(LastReportTime, 0);
   EXPECT_TRUE(GUIMessageQueue.IsEmpty());
   // In the start area (its corners included) an event shows "Local Chat".
-  for (auto [x, y, z, In] : {std::tuple{31968, 32252, 4, true}, std::tuple{32103, 32300, 9, true},
-                             std::tuple{31967, 32252, 4, false}, std::tuple{32000, 32301, 7, false},
-                             std::tuple{32000, 32260, 10, false}}) {
+  for (auto [x, y, z, In] :
+       {std::tuple{31968, 32252, 4, true}, std::tuple{32103, 32300, 9, true}, std::tuple{31967, 32252, 4, false},
+        std::tuple{32000, 32301, 7, false}, std::tuple{32000, 32260, 10, false}}) {
     PlayerPositionX = x, PlayerPositionY = y, PlayerPositionZ = z;
     M.Code = 19;
     Receive(game::Message(M));
-    EXPECT_EQ(QueuedTypes(), In ? std::vector<int>{MSG_SHOW_DEFAULT_TAB} : std::vector<int>{}) << x << " " << y << " " << z;
+    EXPECT_EQ(QueuedTypes(), In ? std::vector<int>{MSG_SHOW_DEFAULT_TAB} : std::vector<int>{})
+        << x << " " << y << " " << z;
     GUIMessageQueue.ClearMessages();
   }
 }
@@ -297,9 +333,12 @@ TEST_F(TalkPacketsTest, TheMarketMessageGoesBeforeTheMarketDialog) {
       EXPECT_FALSE(MarketRequestPending);
       EXPECT_EQ(GetActionState(), ACTIONSTATE_NONE);
       std::vector<int> Expected = {MSG_SHOW_DEFAULT_TAB, MSG_MESSAGE_BOX};
-      if (Queued) Expected.push_back(MSG_MARKET_OWN_OFFERS_DIALOG);
-      else if (Open == MARKETDIALOG_BROWSE) Expected.push_back(MSG_MARKET_DIALOG);
-      else if (Open == MARKETDIALOG_OWN_OFFERS) Expected.push_back(MSG_MARKET_OWN_OFFERS_DIALOG);
+      if (Queued)
+        Expected.push_back(MSG_MARKET_OWN_OFFERS_DIALOG);
+      else if (Open == MARKETDIALOG_BROWSE)
+        Expected.push_back(MSG_MARKET_DIALOG);
+      else if (Open == MARKETDIALOG_OWN_OFFERS)
+        Expected.push_back(MSG_MARKET_OWN_OFFERS_DIALOG);
       EXPECT_EQ(QueuedTypes(), Expected);
       delete GUIMessageQueue.PopMessage();  // the tab message, which owns nothing
       const CMessageQueue::TMessageData* Box = GUIMessageQueue.GetFirstMessage();
@@ -331,8 +370,7 @@ TEST_F(TalkPacketsTest, AnInvitationOfAnIgnoredPlayerIsDropped) {
     EXPECT_EQ(WhereIs(Row.Text, nullptr), Row.Shown ? LOG : NOWHERE) << Row.Text;
   }
   EXPECT_EQ(ParseChannelEventText("Ann invites you to x"), "Ann");
-  EXPECT_EQ(ParseChannelEventText("You have been excluded from the channel A's Channel.'s Channel."),
-            "A's Channel.");
+  EXPECT_EQ(ParseChannelEventText("You have been excluded from the channel A's Channel.'s Channel."), "A's Channel.");
   EXPECT_EQ(ParseChannelEventText("'s Channel. You have been excluded from the channel "), "");
   EXPECT_EQ(ParseChannelEventText("nothing"), "");
 }
@@ -396,9 +434,8 @@ TEST_F(TalkPacketsTest, TheChannelListAndAPrivateConversation) {
 
 TEST_F(TalkPacketsTest, ATruncatedPacketPostsNothingAndLeaksNothing) {
   const std::vector<TBytes> Whole = {game::OpenChannel(game::OPEN_CHANNEL, 8, "Trade", {"Ann", "Bob"}, {"Eve"}),
-                                     game::Channels({{5, "Advertising"}, {6, "Trade"}}),
-                                     game::PrivateChannel("Bob"), game::Talk(TalkOf(1, "hi")),
-                                     game::Message(game::TMessage{})};
+                                     game::Channels({{5, "Advertising"}, {6, "Trade"}}), game::PrivateChannel("Bob"),
+                                     game::Talk(TalkOf(1, "hi")), game::Message(game::TMessage{})};
   for (const TBytes& Packet : Whole) {
     for (size_t Cut = 2; Cut < Packet.size(); Cut += 3) {
       const TBytes Part(Packet.begin(), Packet.begin() + long(Cut));

@@ -30,8 +30,7 @@ void SendLookAtNpcWare(int ObjectType, int Data) {
   ORVEK_CATCH0()
 }
 
-void SendBuyFromNpc(int ObjectType, int Data, int Amount, bool IgnoreCapacity,
-                    bool BuyWithBackpacks) {
+void SendBuyFromNpc(int ObjectType, int Data, int Amount, bool IgnoreCapacity, bool BuyWithBackpacks) {
   ORVEK_TRY {
     BeginCommand(0x7A);
     AddU16(ObjectType);
@@ -176,8 +175,7 @@ void SendBrowseMarket(int OfferType, int ObjectType) {
   ORVEK_CATCH0()
 }
 
-void SendCreateMarketOffer(bool Buy, int ObjectType, int Amount, uint32_t PricePerObject,
-                           bool Anonymous) {
+void SendCreateMarketOffer(bool Buy, int ObjectType, int Amount, uint32_t PricePerObject, bool Anonymous) {
   ORVEK_TRY {
     ORVEK_CHECK1(ObjectType > 0, ObjectType);
     ORVEK_CHECK1(Amount != 0, Amount);

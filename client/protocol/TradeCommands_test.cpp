@@ -40,10 +40,20 @@ TEST_F(TradeCommands, EachCommandSendsItsBytes) {
        Cat({{0xF6, 1}, U16(3031), U16(5), U32(100), {0}})},
       {"anonymous buy offer", [] { SendCreateMarketOffer(true, 3031, 64000, 0xFFFFFFFF, true); },
        Cat({{0xF6, 0}, U16(3031), U16(64000), U32(0xFFFFFFFF), {1}})},
-      {"cancel offer", [] { SendCancelMarketOffer(TMarketOfferID{0x5F000000, 7}); },
+      {"cancel offer",
+       [] {
+         SendCancelMarketOffer(TMarketOfferID{0x5F000000, 7});
+       },
        Cat({{0xF7}, U32(0x5F000000), U16(7)})},
-      {"cancel offer of time 0", [] { SendCancelMarketOffer(TMarketOfferID{0, 1}); }, Cat({{0xF7}, U32(0), U16(1)})},
-      {"accept offer", [] { SendAcceptMarketOffer(TMarketOfferID{0x5F000001, 0}, 20); },
+      {"cancel offer of time 0",
+       [] {
+         SendCancelMarketOffer(TMarketOfferID{0, 1});
+       },
+       Cat({{0xF7}, U32(0), U16(1)})},
+      {"accept offer",
+       [] {
+         SendAcceptMarketOffer(TMarketOfferID{0x5F000001, 0}, 20);
+       },
        Cat({{0xF8}, U32(0x5F000001), U16(0), U16(20)})},
       {"modal dialog answer", [] { SendModalDialogAnswer(0x00ABCDEF, 2, 4); }, Cat({{0xF9}, U32(0x00ABCDEF), {2, 4}})},
       {"open store", [] { SendOpenPremiumShop(6, "Boosts"); }, Cat({{0xFA, 6}, Str("Boosts")})},
@@ -75,9 +85,16 @@ TEST_F(TradeCommands, MarketArgumentsAreChecked) {
       {"offer for nothing", [] { SendCreateMarketOffer(true, 3031, 1, 0, false); }, "PricePerObject != 0", ""},
       {"cancel the null id", [] { SendCancelMarketOffer(TMarketOfferID{}); }, "!OfferID.isNull()", ""},
       {"accept the null id", [] { SendAcceptMarketOffer(TMarketOfferID{}, 0); }, "!OfferID.isNull()", ""},
-      {"accept nothing", [] { SendAcceptMarketOffer(TMarketOfferID{1, 0}, 0); }, "Amount > 0", " (Amount = 0)"},
-      {"accept less than nothing", [] { SendAcceptMarketOffer(TMarketOfferID{1, 0}, -1); }, "Amount > 0",
-       " (Amount = -1)"},
+      {"accept nothing",
+       [] {
+         SendAcceptMarketOffer(TMarketOfferID{1, 0}, 0);
+       },
+       "Amount > 0", " (Amount = 0)"},
+      {"accept less than nothing",
+       [] {
+         SendAcceptMarketOffer(TMarketOfferID{1, 0}, -1);
+       },
+       "Amount > 0", " (Amount = -1)"},
   };
   for (const TCheckCase& Case : Cases) {
     SCOPED_TRACE(Case.Name);

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "graphics/Graphics.h"
+#include "gui/ActionState.h"
 #include "protocol/AccountManager.h"
 #include "protocol/Connection.h"
 #include "protocol/Login.h"
@@ -13,19 +15,17 @@
 #include "protocol/MessageQueue.h"
 #include "protocol/Network.h"
 #include "protocol/PacketTables.h"
-#include "graphics/Graphics.h"
-#include "gui/ActionState.h"
 #include "shell/GameControl.h"
 #include "shell/MainWindow.h"
 #include "shell/MessagePump.h"
 #include "shell/Status.h"
 #include "support/ErrorReports.h"
 #include "support/Json.h"
-#include "support/Paths.h"
-#include "world/Markers.h"
 #include "support/MyException.h"
-#include "support/Wipe.h"
+#include "support/Paths.h"
 #include "support/SysInc.h"
+#include "support/Wipe.h"
+#include "world/Markers.h"
 #include "world/Objects.h"
 
 bool ReconnectPending = false;
@@ -202,8 +202,8 @@ void EventConnectionEstablished() {
         std::string Password = Account.getPassword();
         std::string Token = Account.getToken();
         try {
-          SendLogin(Login.c_str(), Password.c_str(), Token.c_str(), ObjectTypeSignature,
-                    SpriteSignature, PictureSignature);
+          SendLogin(Login.c_str(), Password.c_str(), Token.c_str(), ObjectTypeSignature, SpriteSignature,
+                    PictureSignature);
         } catch (...) {
           WipeText(Password);
           WipeText(Token);
@@ -216,11 +216,10 @@ void EventConnectionEstablished() {
       case CONNECTING_GAME:
         SetConnectionState(CONNECTED_GAME);
         GameHooks.ConnectionEstablished();
-        ORVEK_CHECK_TEXT(
-            Account.getActiveCharacter() != Account.charactersEnd(),
-            "TAccountManager::getInstance().getActiveCharacter() != "
-            "TAccountManager::getInstance().charactersEnd()",
-            "OldConnectionState", static_cast<int>(CONNECTING_GAME), "", 0);
+        ORVEK_CHECK_TEXT(Account.getActiveCharacter() != Account.charactersEnd(),
+                         "TAccountManager::getInstance().getActiveCharacter() != "
+                         "TAccountManager::getInstance().charactersEnd()",
+                         "OldConnectionState", static_cast<int>(CONNECTING_GAME), "", 0);
         break;
       default:
         SetConnectionState(OFFLINE);
@@ -269,21 +268,16 @@ void EventConnectionFailed() {
     UpdateWindowTitle("");
     switch (ConnectionState) {
       case GAME_RUNNING:
-      case CHARACTER_DEAD:
-        GameHooks.LeaveGame();
-        break;
+      case CHARACTER_DEAD: GameHooks.LeaveGame(); break;
       case CONNECTED_GAME:
         PostNetworkError(200002, 2);
         GUIMessageQueue.PushMessage({MSG_SELECT_CHARACTER_DIALOG, 300, 0});
         break;
-      case CONNECTED_ADMIN:
-        PostNetworkError(200002, 1);
-        break;
+      case CONNECTED_ADMIN: PostNetworkError(200002, 1); break;
       case ADMIN_RECEIVED:
         if (AbortPatchDownload()) PostNetworkError(200002, 1);
         break;
-      default:
-        break;
+      default: break;
     }
     SetConnectionState(OFFLINE);
     if (ReconnectPending) {

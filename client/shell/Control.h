@@ -97,8 +97,8 @@ bool RunAtGUIBoundary(EGUIBoundary Kind, Body&& Run) {
   } catch (const TMyException& Error) {
     RecordGUIBoundaryError(Kind, Error);
   } catch (const std::exception& Error) {
-    RecordGUIBoundaryError(Kind, TMyException(__FILE__, __LINE__, "standard exception occurred", "", 0, "", 0,
-                                              std::string(Error.what())));
+    RecordGUIBoundaryError(
+        Kind, TMyException(__FILE__, __LINE__, "standard exception occurred", "", 0, "", 0, std::string(Error.what())));
   }
   return false;
 }

@@ -2,7 +2,6 @@
 // in the receive buffer as the socket layer cuts them, and what is sent goes
 // to a frame sink. And the data export.
 #include "shell/Control.h"
-#include "shell/GameControl.h"
 
 #include <gtest/gtest.h>
 
@@ -12,29 +11,30 @@
 #include <map>
 #include <random>
 
+#include "chat/Talk.h"
 #include "graphics/RecordingSurface.h"
 #include "gui/ActionState.h"
-#include "shell/InputRouting.h"
+#include "platform/sys/Clock.h"
 #include "protocol/AccountManager.h"
 #include "protocol/Connection.h"
 #include "protocol/LoginPackets.h"
 #include "protocol/MessageQueue.h"
 #include "protocol/Network.h"
 #include "protocol/PacketTables.h"
-#include "support/InstallSettings.h"
-#include "support/Paths.h"
-#include "support/ErrorReports.h"
+#include "shell/GameControl.h"
+#include "shell/InputRouting.h"
 #include "shell/SettingsFixture.h"
 #include "shell/Status.h"
-#include "platform/sys/Clock.h"
-#include "support/MyException.h"
-#include "support/SysInc.h"
-#include "tools/codec/FrameCodec.h"
-#include "chat/Talk.h"
 #include "shell/UserFolderFixture.h"
+#include "support/ErrorReports.h"
+#include "support/InstallSettings.h"
+#include "support/MyException.h"
+#include "support/Paths.h"
+#include "support/SysInc.h"
 #include "support/Utils.h"
-#include "world/Automap.h"
+#include "tools/codec/FrameCodec.h"
 #include "tools/login/LoginServer.h"
+#include "world/Automap.h"
 
 namespace {
 
@@ -47,8 +47,7 @@ std::vector<int> Dispatched;
 class ControlTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    Folder = std::filesystem::temp_directory_path() /
-             ("orvek-control-" + std::to_string(std::random_device()()));
+    Folder = std::filesystem::temp_directory_path() / ("orvek-control-" + std::to_string(std::random_device()()));
     std::filesystem::create_directories(Folder);
     InitPaths(Folder.c_str());
     Key = tools::keys::GenerateKeyPair(77);
@@ -177,7 +176,8 @@ TEST_F(ControlTest, PhaseIsChosenPerPacket) {
   // 0x0B ends the login connection: the packets behind it belong to nobody.
   SetConnectionState(CONNECTED_ADMIN);
   TBytes Frame = tools::login::PerformanceReportFlag(0);
-  for (const TBytes& P : {tools::login::LoginErrorMessage("x"), TBytes{20}}) Frame.insert(Frame.end(), P.begin(), P.end());
+  for (const TBytes& P : {tools::login::LoginErrorMessage("x"), TBytes{20}})
+    Frame.insert(Frame.end(), P.begin(), P.end());
   Receive(Frame);
   EXPECT_TRUE(Dispatched.empty());
   EXPECT_EQ(ConnectionState, OFFLINE);
@@ -217,8 +217,7 @@ TEST_F(ControlTest, DamagedFrameEndsTheConnection) {
   ASSERT_EQ(GUIMessageQueue.GetMessageCount(), 1u);
   auto* Box = GUIMessageQueue.GetFirstMessage();
   EXPECT_STREQ(MessagePointer<const char>(Box->Data1), "Connection failed");
-  EXPECT_NE(std::string(MessagePointer<const char>(Box->Data2)).find("checksum is not correct"),
-            std::string::npos);
+  EXPECT_NE(std::string(MessagePointer<const char>(Box->Data2)).find("checksum is not correct"), std::string::npos);
 }
 
 TEST_F(ControlTest, ConnectionFailedByState) {
@@ -256,16 +255,14 @@ TEST_F(ControlTest, PendingReconnect) {
   SetConnectionState(ADMIN_RECEIVED);
   EventConnectionFailed();
   EXPECT_FALSE(ReconnectPending);
-  EXPECT_EQ(Queue(), (std::vector<std::pair<int, intptr_t>>{{MSG_CONNECT_LOGIN_SERVER, 0},
-                                                             {MSG_CONNECTING_LOGIN, 0}}));
+  EXPECT_EQ(Queue(), (std::vector<std::pair<int, intptr_t>>{{MSG_CONNECT_LOGIN_SERVER, 0}, {MSG_CONNECTING_LOGIN, 0}}));
   // In the game: only within the deadline.
   ReconnectPending = true;
   ReconnectDeadline = GetElapsedMilliseconds() + 5000;
   SetConnectionState(GAME_RUNNING);
   EventConnectionFailed();
   EXPECT_EQ(Left, 1);
-  EXPECT_EQ(Queue(), (std::vector<std::pair<int, intptr_t>>{{MSG_CONNECT_GAME_SERVER, 0},
-                                                             {MSG_CONNECTING_GAME, 0}}));
+  EXPECT_EQ(Queue(), (std::vector<std::pair<int, intptr_t>>{{MSG_CONNECT_GAME_SERVER, 0}, {MSG_CONNECTING_GAME, 0}}));
   ReconnectPending = true;
   ReconnectDeadline = GetElapsedMilliseconds() - 1;
   SetConnectionState(CHARACTER_DEAD);

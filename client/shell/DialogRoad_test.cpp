@@ -74,7 +74,8 @@ void CollectTexts(CGUIComponent* Component, std::vector<std::string>& Texts) {
   if (auto* List = dynamic_cast<CGUIListbox*>(Component))
     for (int i = 0; i < int(List->LineList.size()); ++i) Texts.push_back(List->getLineText(i));
   if (auto* Composite = dynamic_cast<CGUIComposite*>(Component))
-    for (CGUIComponent* Child = Composite->FirstChild; Child != nullptr; Child = Child->Next) CollectTexts(Child, Texts);
+    for (CGUIComponent* Child = Composite->FirstChild; Child != nullptr; Child = Child->Next)
+      CollectTexts(Child, Texts);
 }
 
 // The centre of the first component under Root whose texts include Text,
@@ -108,8 +109,9 @@ class DialogRoadTest : public ShellFixture {
     Settings.OpenChannel.clear();
     LoadGraphics();
     // Sprites for every picture of the world.
-    tools::dat::SaveBytes(GetFilePath(SPRITE_FILE, false),
-                          tools::gfx::EncodeSprites(tools::gfx::BuildLargeSpriteFile(tools::dat::world::SpriteCount())));
+    tools::dat::SaveBytes(
+        GetFilePath(SPRITE_FILE, false),
+        tools::gfx::EncodeSprites(tools::gfx::BuildLargeSpriteFile(tools::dat::world::SpriteCount())));
     LoadSpriteFile();
     InitObjects();
     ObjectTypeSignature = w::Signature;
@@ -236,10 +238,11 @@ class DialogRoadTest : public ShellFixture {
     World.At(Player).Things.push_back(game::NewCreature(PLAYER, "Demo Druid", w::Human));
     game::TLoginSuccess Success;
     Success.PlayerId = PLAYER;
-    Script.Steps.push_back({"pending", {game::LoginSuccess(Success), game::PendingStateEntered()},
+    Script.Steps.push_back({"pending",
+                            {game::LoginSuccess(Success), game::PendingStateEntered()},
                             {game::Command(game::CMD_ENTER_WORLD)}});
-    game::TStep Entered{"entered", {game::WorldEntered(), game::FullMap(World, Player, Types)},
-                        {game::SetTactics(2, 0, 1, 0)}};
+    game::TStep Entered{
+        "entered", {game::WorldEntered(), game::FullMap(World, Player, Types)}, {game::SetTactics(2, 0, 1, 0)}};
     Entered.Hold = true;
     Script.Steps.push_back(Entered);
     return Script;
@@ -254,9 +257,9 @@ class DialogRoadTest : public ShellFixture {
     const uint16_t GamePort = GameServer->Port();
     StartLogin([GamePort](const login::TLoginRequest&, int) {
       login::TScenario Answer;
-      Answer.Frames = {{login::SessionKey(SESSION_KEY),
-                        login::CharacterList({{0, "Loopback", "127.0.0.1", GamePort, 0}}, {{0, "Demo Druid"}}, 0, 0,
-                                             0)}};
+      Answer.Frames = {
+          {login::SessionKey(SESSION_KEY),
+           login::CharacterList({{0, "Loopback", "127.0.0.1", GamePort, 0}}, {{0, "Demo Druid"}}, 0, 0, 0)}};
       return Answer;
     });
     ASSERT_NO_FATAL_FAILURE(SubmitAccount());
@@ -277,14 +280,14 @@ TEST_F(DialogRoadTest, FromTheTitleScreenThroughTheDialogsIntoTheWorld) {
   // The world: the player on grass; then two server dialogs back to back.
   game::TGameScript Script = GrassWorldScript();
   game::TServerDialog First{501, "Ferry", "Where to?", {{"Go", 1}, {"Stay", 2}}, {}, 2, 1, 0};
-  game::TServerDialog Second{502, "Bank", "Deposit all?", {{"Yes", 7}, {"No", 8}}, {{"Gold", 3}, {"All", 4}}, 8, 7,
-                             0};
+  game::TServerDialog Second{502, "Bank", "Deposit all?", {{"Yes", 7}, {"No", 8}}, {{"Gold", 3}, {"All", 4}}, 8, 7, 0};
   game::TStep ShowFirst{"first dialog", {game::ShowModalDialog(First)}, {}};
   ShowFirst.Hold = true;
   Script.Steps.push_back(ShowFirst);
   // The second arrives while the first is open; only it is answered: Enter,
   // its first choice.
-  game::TStep ShowSecond{"second dialog", {game::ShowModalDialog(Second)},
+  game::TStep ShowSecond{"second dialog",
+                         {game::ShowModalDialog(Second)},
                          {game::Command(game::CMD_MODAL_DIALOG_ANSWER, {0xF6, 0x01, 0x00, 0x00, 7, 3})}};
   ShowSecond.Hold = true;
   Script.Steps.push_back(ShowSecond);
@@ -307,8 +310,8 @@ TEST_F(DialogRoadTest, FromTheTitleScreenThroughTheDialogsIntoTheWorld) {
   ASSERT_TRUE(WaitForDialog("Enter Game"));
   auto* Enter = dynamic_cast<CEnterGameDialog*>(static_cast<CGUIModalDialog*>(ModalWindow)->Dialog);
   ASSERT_NE(Enter, nullptr);
-  for (const char* Label : {"Account name:", "Password:", "Stay logged in for session", "Create Account", "Ok",
-                            "Cancel", "Auth."})
+  for (const char* Label :
+       {"Account name:", "Password:", "Stay logged in for session", "Create Account", "Ok", "Cancel", "Auth."})
     EXPECT_TRUE(Shows(Label)) << Label;
 
   // A wrong password: "Sorry", then the dialog again.
@@ -407,10 +410,12 @@ TEST_F(DialogRoadTest, AServerDialogOfTheLongestMessageAndTenChoicesIsOnScreenAn
   for (uint8_t i = 0; i < 10; ++i) Ferry.Choices.push_back({"Harbour " + std::to_string(i), uint8_t(20 + i)});
   game::TServerDialog Again = Ferry;
   Again.Id = 602;
-  game::TStep InTheWindow{"in the window", {game::ShowModalDialog(Ferry)},
+  game::TStep InTheWindow{"in the window",
+                          {game::ShowModalDialog(Ferry)},
                           {game::Command(game::CMD_MODAL_DIALOG_ANSWER, {0x59, 0x02, 0x00, 0x00, 1, 29})}};
   InTheWindow.Hold = true;
-  game::TStep InFullScreen{"in full screen", {game::ShowModalDialog(Again)},
+  game::TStep InFullScreen{"in full screen",
+                           {game::ShowModalDialog(Again)},
                            {game::Command(game::CMD_MODAL_DIALOG_ANSWER, {0x5A, 0x02, 0x00, 0x00, 2, 21})}};
   InFullScreen.Hold = true;
   ASSERT_NO_FATAL_FAILURE(EnterTheWorld({InTheWindow, InFullScreen}));
@@ -462,8 +467,8 @@ TEST_F(DialogRoadTest, AServerDialogOfTheLongestMessageAndTenChoicesIsOnScreenAn
       ClickChoice(1);
       ClickButton("Stay");
     }
-    ASSERT_TRUE(WaitFor(
-        [&] { return GameServer->StepsDone() >= (FullScreen ? 4 : 3) || !GameServer->Failures().empty(); }));
+    ASSERT_TRUE(
+        WaitFor([&] { return GameServer->StepsDone() >= (FullScreen ? 4 : 3) || !GameServer->Failures().empty(); }));
     EXPECT_EQ(GameServer->Failures(), std::vector<std::string>());
     EXPECT_EQ(ModalWindow, nullptr);
   }
@@ -513,9 +518,8 @@ TEST_F(DialogRoadTest, ATokenRequestTakesTheTypedTokenAndCancelConnectsNoMore) {
       if (Index == 0)
         Answer.Frames = {{login::LoginInformationRequest(0)}};
       else if (Request.Token == "493817")
-        Answer.Frames = {{login::SessionKey(SESSION_KEY),
-                          login::CharacterList({{0, "Loopback", "127.0.0.1", 7172, 0}}, {{0, "Demo Knight"}}, 0, 0,
-                                               0)}};
+        Answer.Frames = {{login::SessionKey(SESSION_KEY), login::CharacterList({{0, "Loopback", "127.0.0.1", 7172, 0}},
+                                                                               {{0, "Demo Knight"}}, 0, 0, 0)}};
       else
         Answer.Frames = {{login::LoginErrorMessage("Wrong token.")}};
       return Answer;

@@ -20,18 +20,18 @@
 #include <random>
 
 #include "chat/ConsoleWindow.h"
+#include "dialogs/DialogsReportPlayer.h"
 #include "graphics/Graphics.h"
 #include "graphics/GraphicsFixture.h"
 #include "graphics/SpriteFile.h"
-#include "platform/sys/Clock.h"
-#include "dialogs/DialogsReportPlayer.h"
 #include "gui/DialogElements.h"
 #include "gui/DialogsGeneric.h"
 #include "gui/GUI.h"
+#include "platform/sys/Clock.h"
 #include "platform/window/MainWindow.h"
 #include "platform/window/MessageBox.h"
-#include "protocol/Commands.h"
 #include "protocol/AccountManager.h"
+#include "protocol/Commands.h"
 #include "protocol/Connection.h"
 #include "protocol/HostManager.h"
 #include "protocol/MessagePayloads.h"
@@ -41,9 +41,9 @@
 #include "shell/MainFrm.h"
 #include "shell/MainWindow.h"
 #include "shell/PlayerApp.h"
-#include "support/Preferences.h"
 #include "support/InstallSettings.h"
 #include "support/Paths.h"
+#include "support/Preferences.h"
 #include "support/SysInc.h"
 #include "support/tsysteminformation.h"
 #include "tools/codec/FrameCodec.h"
@@ -83,8 +83,7 @@ class EndToEndTest : public ::testing::Test {
   void SetUp() override {
     Root = MakeAppFolder("orvek-e2e-");
     // No frame pacing: the renderer does not wait, so the fake clock stands.
-    std::ofstream(Root / "user" / "Orvek.cfg")
-        << "Version = 1100\nWindowsMousepointer = no\nConfineFramerate = 250\n";
+    std::ofstream(Root / "user" / "Orvek.cfg") << "Version = 1100\nWindowsMousepointer = no\nConfineFramerate = 250\n";
     // The login host is set once the login server runs.
     TInstallSettings Install;
     Install.PublicModulus = TestKey().Modulus;
@@ -257,8 +256,7 @@ TEST_F(EndToEndTest, LogsInEntersTheWorldAndThePumpSendsThePlannedStep) {
   HandleKey(GUIKEY_DOWN);
   HandleKey(13);
   auto StepsDone = [&](int Steps) {
-    return Loop.RunUntil([&] { return GameServer->StepsDone() >= Steps || !GameServer->Failures().empty(); },
-                         60000) &&
+    return Loop.RunUntil([&] { return GameServer->StepsDone() >= Steps || !GameServer->Failures().empty(); }, 60000) &&
            GameServer->Failures().empty();
   };
   ASSERT_TRUE(StepsDone(STEP_PENDING + 1)) << testing::PrintToString(GameServer->Failures());
@@ -343,12 +341,12 @@ TEST_F(EndToEndTest, PatchBoxSurveyAndReportsOnTheWholeRoad) {
   World->At(Player).Things.push_back(game::NewCreature(PLAYER, "Lady Test", w::Human));
   game::TLoginSuccess Success;
   Success.PlayerId = PLAYER;
-  game::TStep Pending{"pending", {game::LoginSuccess(Success), game::PendingStateEntered()},
-                      {game::Command(game::CMD_ENTER_WORLD)}};
+  game::TStep Pending{
+      "pending", {game::LoginSuccess(Success), game::PendingStateEntered()}, {game::Command(game::CMD_ENTER_WORLD)}};
   for (size_t i = 0; i < Settings.OpenChannel.size(); ++i) Pending.Expected.push_back({game::CMD_JOIN_CHANNEL, {}});
   Script.Steps.push_back(Pending);
-  game::TStep Entered{"entered", {game::WorldEntered(), game::FullMap(*World, Player, Types)},
-                      {game::SetTactics(2, 0, 1, 0)}};
+  game::TStep Entered{
+      "entered", {game::WorldEntered(), game::FullMap(*World, Player, Types)}, {game::SetTactics(2, 0, 1, 0)}};
   Script.Steps.push_back(Entered);
   game::TBytes Bug = {3};
   tools::codec::PutString(Bug, "stuck");
@@ -378,9 +376,8 @@ TEST_F(EndToEndTest, PatchBoxSurveyAndReportsOnTheWholeRoad) {
   const login::TWorld Orvania{3, "Orvania", "127.0.0.1", GameServer.Port(), 0};
   Road.Frames = {{login::SurveyInvitation(7, "Tell us!", "a&b c", 1900000000), login::SessionKey(SESSION_KEY),
                   login::CharacterList({Orvania}, {{3, "Lady Test"}}, 0, 1, 0)}};
-  login::LoginServer LoginServer(TestKey(), [&](const login::TLoginRequest&, int Index) {
-    return Index == 0 ? Patch : Road;
-  });
+  login::LoginServer LoginServer(TestKey(),
+                                 [&](const login::TLoginRequest&, int Index) { return Index == 0 ? Patch : Road; });
   TInstallSettings Install = GetInstallSettings();
   Install.LoginHosts = {{"127.0.0.1", LoginServer.Port()}};
   SetInstallSettings(Install);
@@ -441,8 +438,9 @@ TEST_F(EndToEndTest, PatchBoxSurveyAndReportsOnTheWholeRoad) {
   ASSERT_TRUE(StepsDone(3)) << testing::PrintToString(GameServer.Failures());
 
   // What "Report Name" posts, then the three steps.
-  ASSERT_TRUE(Target->Post(
-      [] { GUIMessageQueue.PushMessage({MSG_REPORT_DIALOG, 0, MessageWord(new TReportData("Bob", false))}); }));
+  ASSERT_TRUE(Target->Post([] {
+    GUIMessageQueue.PushMessage({MSG_REPORT_DIALOG, 0, MessageWord(new TReportData("Bob", false))});
+  }));
   ASSERT_TRUE(Loop.RunUntil([&] { return Caption() == "Report Name"; }, 60000)) << Caption();
   auto Content = [] { return static_cast<CGUIModalDialog*>(ModalWindow)->Dialog; };
   auto* Step1 = dynamic_cast<CReportStep1Dialog*>(Content());

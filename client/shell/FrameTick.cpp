@@ -17,8 +17,8 @@
 #include "shell/InputRouting.h"
 #include "shell/MainWindow.h"
 #include "shell/Modules.h"
-#include "support/Preferences.h"
 #include "support/MyException.h"
+#include "support/Preferences.h"
 #include "support/Utils.h"
 #include "world/Effects.h"
 #include "world/Light.h"
@@ -43,8 +43,8 @@ void DrawPerformanceOverlay(CSurface& Surface) {
   if (ConnectionState == GAME_RUNNING) {
     const TRect& Skin = Skins[GetLagSkin(GetLatency())];
     LagIndicatorRect = TRect{4, (LineHeight - Skins[LOW_LAG_SKIN].height) / 2 + 4, Skin.width, Skin.height};
-    DrawPicturePart(SCREEN_SURFACE, LagIndicatorRect.x, LagIndicatorRect.y, SKIN_PICTURE, Skin.x, Skin.y,
-                    Skin.width, Skin.height);
+    DrawPicturePart(SCREEN_SURFACE, LagIndicatorRect.x, LagIndicatorRect.y, SKIN_PICTURE, Skin.x, Skin.y, Skin.width,
+                    Skin.height);
     TextX = LagIndicatorRect.width + 9;
   } else {
     LagIndicatorRect = TRect{};
@@ -65,8 +65,8 @@ void DrawPointer(CSurface& Surface) {
   const TPoint Hotspot = SkinProperties.MousePointer.Hotspot[Kind - 1];
   TRect Screen;
   Surface.GetSurfaceRect(SCREEN_SURFACE, Screen);
-  DrawSkinClipped(SCREEN_SURFACE, MouseX - Hotspot.x, MouseY - Hotspot.y, Skins[Kind].width, Skins[Kind].height,
-                  Kind, Screen);
+  DrawSkinClipped(SCREEN_SURFACE, MouseX - Hotspot.x, MouseY - Hotspot.y, Skins[Kind].width, Skins[Kind].height, Kind,
+                  Screen);
 }
 
 bool Inside(const TRect& Rect, int X, int Y) {

@@ -66,8 +66,11 @@ TEST_F(FrameTickTest, TheLagIndicatorNamesTheLag) {
     int Latency;
     const char* Text;
     int Skin;
-  } Cases[] = {{0, "Low lag", 408}, {199, "Low lag", 408}, {200, "Medium lag", 409},
-               {499, "Medium lag", 409}, {500, "Heavy lag", 410}};
+  } Cases[] = {{0, "Low lag", 408},
+               {199, "Low lag", 408},
+               {200, "Medium lag", 409},
+               {499, "Medium lag", 409},
+               {500, "Heavy lag", 410}};
   LagIndicatorRect = TRect{4, 4, 20, 10};
   for (const auto& Case : Cases) {
     Liveness.Latency = Case.Latency;
@@ -335,9 +338,10 @@ TEST_F(TitleFrameTest, TheButtonPanelsFrameTakesEachSkinAtItsPlace) {
   const struct {
     const char* Place;
     int X, Y, Skin;
-  } Pieces[] = {{"top left", P.x, P.y, 57},       {"top", MidX, P.y, 63},          {"top right", Right, P.y, 58},
-                {"left", P.x, MidY, 61},          {"right", Right, MidY, 62},      {"bottom left", P.x, Bottom, 59},
-                {"bottom", MidX, Bottom, 64},     {"bottom right", Right, Bottom, 60}};
+  } Pieces[] = {{"top left", P.x, P.y, 57},    {"top", MidX, P.y, 63},
+                {"top right", Right, P.y, 58}, {"left", P.x, MidY, 61},
+                {"right", Right, MidY, 62},    {"bottom left", P.x, Bottom, 59},
+                {"bottom", MidX, Bottom, 64},  {"bottom right", Right, Bottom, 60}};
   for (const auto& Piece : Pieces) EXPECT_EQ(SkinAt(Piece.X, Piece.Y, 57, 65), Piece.Skin) << Piece.Place;
 }
 

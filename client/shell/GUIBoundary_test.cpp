@@ -5,8 +5,8 @@
 
 #include "gui/GUI.h"
 #include "shell/Control.h"
-#include "support/ErrorReports.h"
 #include "shell/UserFolderFixture.h"
+#include "support/ErrorReports.h"
 
 using ::testing::HasSubstr;
 

@@ -3,9 +3,9 @@
 #include <list>
 #include <string>
 
+#include "chat/ConsoleWindow.h"
 #include "chat/Talk.h"
 #include "chat/Talkboxes.h"
-#include "support/FrameStatistics.h"
 #include "graphics/SpriteFile.h"
 #include "graphics/Surface.h"
 #include "gui/ActionState.h"
@@ -15,22 +15,22 @@
 #include "protocol/ConnectionCommands.h"
 #include "protocol/GamePackets.h"
 #include "protocol/Liveness.h"
-#include "protocol/MessageQueue.h"
 #include "protocol/Login.h"
+#include "protocol/MessageQueue.h"
 #include "protocol/Network.h"
 #include "protocol/PacketTables.h"
-#include "shell/Control.h"
-#include "support/Hotkeys.h"
-#include "shell/InputRouting.h"
-#include "chat/ConsoleWindow.h"
-#include "shell/MainWindow.h"
 #include "protocol/PremiumManager.h"
-#include "support/Preferences.h"
 #include "protocol/QuestLog.h"
+#include "shell/Control.h"
+#include "shell/InputRouting.h"
+#include "shell/MainWindow.h"
 #include "shell/SettingsFile.h"
 #include "support/ErrorReports.h"
-#include "support/Stopwatch.h"
+#include "support/FrameStatistics.h"
+#include "support/Hotkeys.h"
 #include "support/MyException.h"
+#include "support/Preferences.h"
+#include "support/Stopwatch.h"
 #include "world/Inventory.h"
 #include "world/Light.h"
 #include "world/Map.h"
@@ -147,7 +147,6 @@ std::string ComposeWindowTitle(const char* Name) {
   return std::string(GAME_NAME) + " - " + Name;
 }
 
-
 void EnterGame() {
   ORVEK_TRY {
     ORVEK_CHECK(MainWindow != NULL);
@@ -254,8 +253,7 @@ void AnswerLoginChallenge(uint32_t ChallengeValue, uint8_t ChallengeByte) {
 
 void CheckGameConnectionLiveness() {
   ORVEK_TRY {
-    if (ConnectionState != CONNECTED_PENDING && ConnectionState != CHARACTER_DEAD &&
-        ConnectionState != GAME_RUNNING)
+    if (ConnectionState != CONNECTED_PENDING && ConnectionState != CHARACTER_DEAD && ConnectionState != GAME_RUNNING)
       return;
     if (CheckConnectionAlive()) {
       ConnectionLostDeadline = 0;

@@ -13,39 +13,39 @@
 #include <memory>
 #include <optional>
 
-#include "platform/sys/Clock.h"
-#include "shell/GameScreenFixture.h"
-#include "protocol/AccountManager.h"
-#include "protocol/Liveness.h"
-#include "protocol/PremiumManager.h"
-#include "protocol/Stores.h"
-#include "shell/MainWindow.h"
-#include "shell/Control.h"
-#include "shell/InputRouting.h"
-#include "shell/MessagePump.h"
-#include "dialogs/DialogsErrorReport.h"
-#include "gui/DialogsGeneric.h"
-#include "tools/game/ReportCommands.h"
-#include "support/InstallSettings.h"
-#include "tools/game/ClientCommands.h"
-#include "tools/game/OwnCharacter.h"
-#include "tools/keys/KeyPair.h"
 #include "chat/Buddies.h"
 #include "chat/ConsoleWindow.h"
 #include "chat/Talk.h"
 #include "chat/TalkFixture.h"
-#include "support/Hotkeys.h"
-#include "support/Preferences.h"
+#include "dialogs/DialogsErrorReport.h"
+#include "gui/DialogsGeneric.h"
+#include "platform/sys/Clock.h"
+#include "protocol/AccountManager.h"
+#include "protocol/Liveness.h"
+#include "protocol/PremiumManager.h"
+#include "protocol/QuestLog.h"
+#include "protocol/Stores.h"
+#include "shell/Control.h"
+#include "shell/GameScreenFixture.h"
+#include "shell/InputRouting.h"
+#include "shell/MainWindow.h"
+#include "shell/MessagePump.h"
 #include "shell/SettingsFile.h"
 #include "shell/Status.h"
-#include "support/ErrorReports.h"
 #include "store/IngameShop.h"
 #include "store/Market.h"
+#include "support/ErrorReports.h"
+#include "support/Hotkeys.h"
+#include "support/InstallSettings.h"
 #include "support/Paths.h"
+#include "support/Preferences.h"
+#include "tools/game/ClientCommands.h"
+#include "tools/game/OwnCharacter.h"
+#include "tools/game/ReportCommands.h"
+#include "tools/keys/KeyPair.h"
 #include "world/Inventory.h"
-#include "world/Markers.h"
 #include "world/Light.h"
-#include "protocol/QuestLog.h"
+#include "world/Markers.h"
 
 namespace {
 
@@ -194,7 +194,7 @@ TEST_F(GameControlTest, TheWorldIsEnteredOncePerConnection) {
   EXPECT_TRUE(MainWindow->GameMode);
   EXPECT_TRUE(MainWindow->InGame);
   EXPECT_EQ(ConnectionState, GAME_RUNNING);
-  EXPECT_EQ(GetPlayerID(), 0x10000042u);            // survives the reset
+  EXPECT_EQ(GetPlayerID(), 0x10000042u);                // survives the reset
   EXPECT_EQ(GetMapPoint(8, 6, 0).getObjectCount(), 0);  // the world was reset
   EXPECT_EQ(Sent(), (std::vector<TBytes>{{0xA0, 1, 1, 0, 0}}));
   Receive(game::FullMap(World, {100, 100, 7}, Types));
@@ -260,7 +260,8 @@ TEST_F(GameControlTest, ABadPacketEndsTheConnectionNotTheProgram) {
   MainWindow->setGameMode(true);
   const int Reports = GetNumberOfErrorReports();
   // A good packet, then a move from a field that holds no creature.
-  EXPECT_NO_THROW(Arrive({game::CreatureHealth(0x40000001, 5), game::MoveCreature({1, 1, 7}, 0, {2, 1, 7}), game::Ping()}));
+  EXPECT_NO_THROW(
+      Arrive({game::CreatureHealth(0x40000001, 5), game::MoveCreature({1, 1, 7}, 0, {2, 1, 7}), game::Ping()}));
   EXPECT_EQ(ConnectionState, OFFLINE);
   EXPECT_FALSE(MainWindow->GameMode);
   EXPECT_EQ(GetNumberOfErrorReports(), Reports + 1);
@@ -269,7 +270,8 @@ TEST_F(GameControlTest, ABadPacketEndsTheConnectionNotTheProgram) {
   CMessageQueue::TMessageData* Box = GUIMessageQueue.GetFirstMessage();
   EXPECT_EQ(Box->Type, MSG_MESSAGE_BOX);
   EXPECT_STREQ(MessagePointer<char>(Box->Data1), "Connection failed");
-  EXPECT_THAT(MessagePointer<char>(Box->Data2), testing::StartsWith("Player object is not where it should be, reason:\n hx: 8"));
+  EXPECT_THAT(MessagePointer<char>(Box->Data2),
+              testing::StartsWith("Player object is not where it should be, reason:\n hx: 8"));
   EXPECT_EQ(QueuedTypes(), (std::vector<int>{MSG_MESSAGE_BOX, MSG_SELECT_CHARACTER_DIALOG}));
   EXPECT_TRUE(Sent().empty());  // the ping behind the bad packet was not read
 
@@ -361,11 +363,15 @@ TEST_F(GameControlTest, PositionsOutsideTheWorldEndTheConnection) {
       {"row beyond the west edge", {0, 32000, 7}, TBytes{0x68}, "In(x,0,65535)"},
       {"row beyond the north edge", {32000, 0, 7}, TBytes{0x65}, "In(x,0,65535)"},
       {"field data", {32000, 32000, 7}, game::FieldData({32000, 32000, 16}, {}, Types), "In(z,0,15)"},
-      {"create on map", {32000, 32000, 7},
-       game::CreateOnMap({32000, 32000, 16}, 255, game::Object(w::Grass), Types), "In(z,0,15)"},
+      {"create on map",
+       {32000, 32000, 7},
+       game::CreateOnMap({32000, 32000, 16}, 255, game::Object(w::Grass), Types),
+       "In(z,0,15)"},
       {"delete on map", {32000, 32000, 7}, game::DeleteOnMap({32000, 32000, 200}, 1), "In(z,0,15)"},
       {"move by id", {32000, 32000, 7}, game::MoveCreatureById(PLAYER_ID, {32000, 32000, 16}), "In(z,0,15)"},
-      {"move from a field", {32000, 32000, 7}, game::MoveCreature({32000, 32000, 16}, 1, {32000, 32001, 7}),
+      {"move from a field",
+       {32000, 32000, 7},
+       game::MoveCreature({32000, 32000, 16}, 1, {32000, 32001, 7}),
        "In(z,0,15)"},
       {"graphical effect", {32000, 32000, 7}, game::GraphicalEffect({32000, 32000, 16}, 3), "In(z,0,15)"},
       {"missile", {32000, 32000, 7}, game::MissileEffect({32000, 32000, 7}, {32001, 32000, 99}, 2), "In(z,0,15)"},
@@ -564,8 +570,8 @@ TEST_F(GameControlTest, NoErrorReportGoesOutThatThePlayerDidNotAgreeToInTheError
   EXPECT_NO_THROW(Arrive({game::Ping(), TBytes{26}}));
   EXPECT_EQ(ConnectionState, OFFLINE);
   const std::string Recorded = ReadErrorFile();
-  for (const char* Part : {"old fault", "unknown packet type during game (Type = 26)", "Operating System: ",
-                           "Processor: ", "Video Card: ", "Last Packet Types: 026 029 000",
+  for (const char* Part : {"old fault", "unknown packet type during game (Type = 26)",
+                           "Operating System: ", "Processor: ", "Video Card: ", "Last Packet Types: 026 029 000",
                            "Player Name: Lady Test (Orvania)", "Player Action:"})
     EXPECT_NE(Recorded.find(Part), std::string::npos) << Part;
   for (const char* Secret : {"Last Packet:", "correct horse", "4f2a9c77"})
@@ -680,7 +686,9 @@ TEST(TimerList, RunsDueTimersInOrder) {
   std::list<TTimer> Saved;
   Saved.swap(*TimerList);
   std::vector<std::string> Log;
-  auto Note = [&Log](const char* Name) { return [&Log, Name](TTimer& Timer) { Log.push_back(Name + std::to_string(Timer.Due)); }; };
+  auto Note = [&Log](const char* Name) {
+    return [&Log, Name](TTimer& Timer) { Log.push_back(Name + std::to_string(Timer.Due)); };
+  };
   TimerList->push_back(TTimer{5, 10, Note("a"), false});
   TimerList->push_back(TTimer{0, 12, Note("once"), true});
   TimerList->push_back(TTimer{3, 12, Note("b"), false});
@@ -756,7 +764,6 @@ TEST_F(GameControlTest, ASecondOwnOfferEndsTheConnectionNotTheProgram) {
   }
 }
 
-
 // Each list that server input grows holds up to its bound, and the frame
 // that would take it beyond ends the connection with its box.
 class ListBoundTest : public GameControlTest {
@@ -818,9 +825,7 @@ class ListBoundTest : public GameControlTest {
     Name += std::to_string(Number);
     return Name;
   }
-  static TBytes Channel(int Id) {
-    return game::OpenChannel(game::OPEN_CHANNEL, uint16_t(Id), Named('C', Id), {}, {});
-  }
+  static TBytes Channel(int Id) { return game::OpenChannel(game::OPEN_CHANNEL, uint16_t(Id), Named('C', Id), {}, {}); }
   static TBytes NpcLine(uint8_t Code) {
     game::TTalk Line;
     Line.Speaker = "Mira";
@@ -867,29 +872,60 @@ TEST_F(ListBoundTest, EachListRefusesTheEntryBeyondItsBound) {
     size_t Bound;
     const char* Check;
   } Cases[] = {
-      {"GUI queue", {Times(game::CloseNpcTrade(), int(GUI_MESSAGE_LIMIT))}, {game::CloseNpcTrade()},
-       [] { return GUIMessageQueue.GetMessageCount(); }, GUI_MESSAGE_LIMIT, "too many GUI messages queued"},
-      {"VIP list", {Buddies}, {game::BuddyData({9999, "Last", "", 0, 0, 0})},
-       [] { return TBuddyManager::getInstance().getBuddies().size(); }, TBuddyManager::MAX_BUDDIES,
+      {"GUI queue",
+       {Times(game::CloseNpcTrade(), int(GUI_MESSAGE_LIMIT))},
+       {game::CloseNpcTrade()},
+       [] { return GUIMessageQueue.GetMessageCount(); },
+       GUI_MESSAGE_LIMIT,
+       "too many GUI messages queued"},
+      {"VIP list",
+       {Buddies},
+       {game::BuddyData({9999, "Last", "", 0, 0, 0})},
+       [] { return TBuddyManager::getInstance().getBuddies().size(); },
+       TBuddyManager::MAX_BUDDIES,
        "BuddyList.size() < TBuddyManager::MAX_BUDDIES"},
-      {"chat channels", {Channels}, {Channel(9000)}, ChannelBuffers, size_t(CHANNEL_BUFFER_LIMIT),
+      {"chat channels",
+       {Channels},
+       {Channel(9000)},
+       ChannelBuffers,
+       size_t(CHANNEL_BUFFER_LIMIT),
        "!ChannelBuffersFull()"},
-      {"private conversations", {Channels}, {game::PrivateChannel("Zed")}, ChannelBuffers, size_t(CHANNEL_BUFFER_LIMIT),
+      {"private conversations",
+       {Channels},
+       {game::PrivateChannel("Zed")},
+       ChannelBuffers,
+       size_t(CHANNEL_BUFFER_LIMIT),
        "too many channel buffers"},
-      {"NPC answer", {NpcLines}, {NpcLine(11)},
+      {"NPC answer",
+       {NpcLines},
+       {NpcLine(11)},
        [] { return TMessageStorage::getInstance()->getCurrentBlock()->Statements.size(); },
-       TMessageBlock::STATEMENT_LIMIT, "Statements.size() < TMessageBlock::STATEMENT_LIMIT"},
-      {"market history", {{Offers(game::MARKET_REQUEST_HISTORY, 0, MARKET_OFFER_LIMITS[0])}},
-       {Offers(game::MARKET_REQUEST_HISTORY, 100000, 1)}, [] { return MarketOffers(0); },
-       size_t(MARKET_OFFER_LIMITS[0]), "Offers <= MARKET_OFFER_LIMITS[List]"},
-      {"own market offers", {{Offers(game::MARKET_REQUEST_OWN_OFFERS, 0, MARKET_OFFER_LIMITS[1])}},
-       {Offers(game::MARKET_REQUEST_OWN_OFFERS, 100000, 1)}, [] { return MarketOffers(1); },
-       size_t(MARKET_OFFER_LIMITS[1]), "Offers <= MARKET_OFFER_LIMITS[List]"},
-      {"browsed market offers", BrowseFrames, {Offers(w::Rope, 100000, 1)}, [] { return MarketOffers(2); },
-       size_t(MARKET_OFFER_LIMITS[2]), "Offers <= MARKET_OFFER_LIMITS[List]"},
-      {"store categories", {{game::PremiumShop(std::nullopt, Thousand)}},
-       {game::PremiumShop(std::nullopt, ManyCategories)}, StoreCategories,
-       size_t(TIngameShopManager::CATEGORY_LIMIT), "Count <= TIngameShopManager::CATEGORY_LIMIT"},
+       TMessageBlock::STATEMENT_LIMIT,
+       "Statements.size() < TMessageBlock::STATEMENT_LIMIT"},
+      {"market history",
+       {{Offers(game::MARKET_REQUEST_HISTORY, 0, MARKET_OFFER_LIMITS[0])}},
+       {Offers(game::MARKET_REQUEST_HISTORY, 100000, 1)},
+       [] { return MarketOffers(0); },
+       size_t(MARKET_OFFER_LIMITS[0]),
+       "Offers <= MARKET_OFFER_LIMITS[List]"},
+      {"own market offers",
+       {{Offers(game::MARKET_REQUEST_OWN_OFFERS, 0, MARKET_OFFER_LIMITS[1])}},
+       {Offers(game::MARKET_REQUEST_OWN_OFFERS, 100000, 1)},
+       [] { return MarketOffers(1); },
+       size_t(MARKET_OFFER_LIMITS[1]),
+       "Offers <= MARKET_OFFER_LIMITS[List]"},
+      {"browsed market offers",
+       BrowseFrames,
+       {Offers(w::Rope, 100000, 1)},
+       [] { return MarketOffers(2); },
+       size_t(MARKET_OFFER_LIMITS[2]),
+       "Offers <= MARKET_OFFER_LIMITS[List]"},
+      {"store categories",
+       {{game::PremiumShop(std::nullopt, Thousand)}},
+       {game::PremiumShop(std::nullopt, ManyCategories)},
+       StoreCategories,
+       size_t(TIngameShopManager::CATEGORY_LIMIT),
+       "Count <= TIngameShopManager::CATEGORY_LIMIT"},
       // The second offers of A replace its first: what a category held
       // does not count twice.
       {"store offers",
@@ -897,7 +933,9 @@ TEST_F(ListBoundTest, EachListRefusesTheEntryBeyondItsBound) {
         {game::PremiumShopOffers("A", {Bundle(1, 4999)})},
         {game::PremiumShopOffers("B", {Bundle(2, 4999)})},
         {game::PremiumShopOffers("A", {Bundle(3, 4999)})}},
-       {game::PremiumShopOffers("C", {Bundle(4, 0)})}, StoreEntries, TIngameShopManager::OFFER_LIMIT,
+       {game::PremiumShopOffers("C", {Bundle(4, 0)})},
+       StoreEntries,
+       TIngameShopManager::OFFER_LIMIT,
        "Entries <= TIngameShopManager::OFFER_LIMIT"},
   };
   for (const auto& Case : Cases) {
@@ -937,9 +975,9 @@ TEST_F(ListBoundTest, ARenamedVipTakesItsOldNameAlong) {
     Queued.emplace_back(M->Type, MessagePointer<char>(M->Data1));
     M->FreeMessageData();
   }
-  const std::vector<std::pair<int, std::string>> Expected = {
-      {MSG_ADD_VIP_NAME, "Ann"}, {MSG_ADD_VIP_NAME, "ann"}, {MSG_ADD_VIP_NAME, "Bob"},
-      {MSG_REMOVE_VIP_NAME, "ann"}, {MSG_ADD_VIP_NAME, "Cid"}, {MSG_ADD_VIP_NAME, "CID"}};
+  const std::vector<std::pair<int, std::string>> Expected = {{MSG_ADD_VIP_NAME, "Ann"}, {MSG_ADD_VIP_NAME, "ann"},
+                                                             {MSG_ADD_VIP_NAME, "Bob"}, {MSG_REMOVE_VIP_NAME, "ann"},
+                                                             {MSG_ADD_VIP_NAME, "Cid"}, {MSG_ADD_VIP_NAME, "CID"}};
   EXPECT_EQ(Queued, Expected);
 }
 
@@ -962,7 +1000,9 @@ TEST_F(ContainerPacketsTest, AContainerOpensItsPageAndItsWindow) {
   EXPECT_TRUE(V->isPaginationEnabled());
   EXPECT_EQ(V->getIcon().Type, w::Backpack);
   ASSERT_NE(SideBody<TContainerWindow>(CONTAINER_WINDOW + 3), nullptr);
-  const auto PageText = [] { return SideBody<TContainerWindow>(CONTAINER_WINDOW + 3)->Footer->PageText->getFullText(); };
+  const auto PageText = [] {
+    return SideBody<TContainerWindow>(CONTAINER_WINDOW + 3)->Footer->PageText->getFullText();
+  };
   EXPECT_EQ(PageText(), "Page 2 of 2");
   Receive(game::Container(Backpack(3, 20, 2, 0, 2), Types));  // the same id again: replaced, refreshed
   EXPECT_EQ(ContainerView(3)->getNumberOfTotalObjects(), 2);

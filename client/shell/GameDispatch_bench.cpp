@@ -19,8 +19,8 @@
 #include "protocol/Network.h"
 #include "shell/Control.h"
 #include "shell/DispatchClient.h"
-#include "shell/MainWindow.h"
 #include "shell/ListFrames.h"
+#include "shell/MainWindow.h"
 #include "tools/codec/FrameCodec.h"
 #include "world/Player.h"
 

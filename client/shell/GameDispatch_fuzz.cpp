@@ -15,15 +15,15 @@
 #include "protocol/Connection.h"
 #include "protocol/MessageQueue.h"
 #include "protocol/Network.h"
+#include "shell/Control.h"
 #include "shell/DispatchClient.h"
 #include "shell/GameControl.h"
-#include "shell/MainWindow.h"
-#include "shell/Control.h"
 #include "shell/InputRouting.h"
-#include "support/Preferences.h"
+#include "shell/MainWindow.h"
 #include "sidepanel/ContentWindows.h"
 #include "sidepanel/ContentWindowsCombat.h"
 #include "sidepanel/ContentWindowsPremium.h"
+#include "support/Preferences.h"
 #include "support/XTEA.h"
 #include "tools/codec/FrameCodec.h"
 #include "world/Player.h"
@@ -62,8 +62,8 @@ struct TBuiltScreen {
     Store = nullptr;
     Combat = nullptr;
     if (CDialogWindow* Fixed = MainWindow->FixedDialogWindow) {
-      Windows.insert(Windows.end(), {MainWindow->FixedDialogFrame, Fixed, MainWindow->DialogWindow, Console,
-                                     Console->TabWindow});
+      Windows.insert(Windows.end(),
+                     {MainWindow->FixedDialogFrame, Fixed, MainWindow->DialogWindow, Console, Console->TabWindow});
       CGenericContentWindow* Area = Fixed->FindContentWindow(INVENTORY_WINDOW);
       if (Area == nullptr) Area = Fixed->FindContentWindow(SMALLINVENTORY_WINDOW);
       if (Area != nullptr) {

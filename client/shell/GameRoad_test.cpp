@@ -17,19 +17,21 @@
 
 #include <filesystem>
 #include <functional>
-#include <mutex>
 #include <memory>
+#include <mutex>
 #include <random>
 
-#include "chat/Talk.h"
 #include "chat/ConsoleWindow.h"
+#include "chat/Talk.h"
 #include "chat/Talkboxes.h"
+#include "dialogs/DialogsImbuing.h"
+#include "dialogs/DialogsPrey.h"
+#include "dialogs/DialogsSelectOutfit.h"
 #include "graphics/Graphics.h"
 #include "graphics/GraphicsFixture.h"
 #include "graphics/ImageProvider.h"
 #include "gui/ActionState.h"
-#include "shell/InputRouting.h"
-#include "shell/WorldWindowFixture.h"
+#include "gui/DialogStack.h"
 #include "platform/events/EventLoop.h"
 #include "protocol/AccountManager.h"
 #include "protocol/Connection.h"
@@ -37,25 +39,23 @@
 #include "protocol/HostManager.h"
 #include "protocol/MessageQueue.h"
 #include "protocol/Network.h"
-#include "sidepanel/ContentWindows.h"
+#include "protocol/Stores.h"
 #include "shell/Control.h"
 #include "shell/GameControl.h"
-#include "support/InstallSettings.h"
+#include "shell/InputRouting.h"
 #include "shell/MainFrm.h"
-#include "support/Hotkeys.h"
 #include "shell/MainWindow.h"
 #include "shell/MessagePump.h"
-#include "support/Paths.h"
-#include "support/Preferences.h"
-#include "support/ErrorReports.h"
-#include "gui/DialogStack.h"
-#include "dialogs/DialogsImbuing.h"
-#include "dialogs/DialogsPrey.h"
-#include "dialogs/DialogsSelectOutfit.h"
-#include "protocol/Stores.h"
+#include "shell/WorldWindowFixture.h"
+#include "sidepanel/ContentWindows.h"
 #include "store/DialogsIngameShop.h"
 #include "store/DialogsMarket.h"
 #include "store/Market.h"
+#include "support/ErrorReports.h"
+#include "support/Hotkeys.h"
+#include "support/InstallSettings.h"
+#include "support/Paths.h"
+#include "support/Preferences.h"
 #include "support/TimerTicks.h"
 #include "support/Utils.h"
 #include "support/tsysteminformation.h"
@@ -66,12 +66,12 @@
 #include "tools/game/GameServer.h"
 #include "tools/game/OwnCharacter.h"
 #include "tools/image/StoreImages.h"
-#include "tools/net/HttpsTestServer.h"
 #include "tools/login/LoginServer.h"
+#include "tools/net/HttpsTestServer.h"
 #include "world/Automap.h"
-#include "world/Light.h"
 #include "world/Creatures.h"
 #include "world/Inventory.h"
+#include "world/Light.h"
 #include "world/Map.h"
 #include "world/Objects.h"
 #include "world/Player.h"
@@ -82,8 +82,8 @@ namespace {
 namespace game = tools::game;
 namespace login = tools::login;
 namespace w = tools::dat::world;
-using game::TPosition;
 using game::TBytes;
+using game::TPosition;
 
 const tools::keys::TKeyPair& TestKey() {
   static const tools::keys::TKeyPair Key = tools::keys::GenerateKeyPair(2718);
@@ -96,23 +96,14 @@ constexpr uint32_t WOLF = 0x40000002;
 constexpr const char* SESSION_KEY = "5e551011";
 
 // The stops of the road, in the order of the script's steps.
-enum EStop {
-  STOP_PENDING,
-  STOP_ENTERED,
-  STOP_WALKED,
-  STOP_CHANGED,
-  STOP_CONTAINERS,
-  STOP_PINGED,
-  STOP_DEAD,
-  STOPS
-};
+enum EStop { STOP_PENDING, STOP_ENTERED, STOP_WALKED, STOP_CHANGED, STOP_CONTAINERS, STOP_PINGED, STOP_DEAD, STOPS };
 
 // The server's side of the road: the script and the world as it is after
 // each stop.
 struct TRoad {
   game::TGameScript Script;
-  std::vector<game::TWorldMap> Worlds;     // per stop
-  std::vector<TPosition> Players;          // per stop
+  std::vector<game::TWorldMap> Worlds;  // per stop
+  std::vector<TPosition> Players;       // per stop
 };
 
 TRoad BuildRoad() {
@@ -241,7 +232,8 @@ TRoad BuildRoad() {
          {game::Command(game::CMD_CLOSE_CONTAINER, {0})});
   }
   // The server pings; the client must answer at once.
-  Step("pinged", {game::Ping(), game::Ping()}, {game::Command(game::CMD_PING_BACK), game::Command(game::CMD_PING_BACK)});
+  Step("pinged", {game::Ping(), game::Ping()},
+       {game::Command(game::CMD_PING_BACK), game::Command(game::CMD_PING_BACK)});
   // The character dies.
   Step("dead", {game::Dead(0, 80)});
   // Released once more, the server ends the connection.
@@ -383,8 +375,9 @@ class GameRoadTest : public ::testing::Test {
     const login::TWorld World{3, "Orvania", "127.0.0.1", GameServer->Port(), 0};
     LoginServer = std::make_unique<login::LoginServer>(
         TestKey(), Expected,
-        std::vector<login::TScenario>{{{{login::SessionKey(SESSION_KEY),
-                                         login::CharacterList({World}, {{3, "Sir Test"}, {3, "Lady Test"}}, 0, 1, 0)}}}});
+        std::vector<login::TScenario>{
+            {{{login::SessionKey(SESSION_KEY),
+               login::CharacterList({World}, {{3, "Sir Test"}, {3, "Lady Test"}}, 0, 1, 0)}}}});
     TInstallSettings Install;
     Install.PublicModulus = TestKey().Modulus;
     Install.LoginHosts.push_back({"127.0.0.1", LoginServer->Port()});
@@ -418,8 +411,8 @@ class GameRoadTest : public ::testing::Test {
     const login::TWorld World{3, "Orvania", "127.0.0.1", Demo->Port(), 0};
     LoginServer = std::make_unique<login::LoginServer>(
         TestKey(), Expected,
-        std::vector<login::TScenario>{{{{login::SessionKey("demo-session"),
-                                         login::CharacterList({World}, {{3, "Demo Knight"}}, 0, 1, 0)}}}});
+        std::vector<login::TScenario>{
+            {{{login::SessionKey("demo-session"), login::CharacterList({World}, {{3, "Demo Knight"}}, 0, 1, 0)}}}});
     TInstallSettings Install;
     Install.PublicModulus = TestKey().Modulus;
     Install.LoginHosts.push_back({"127.0.0.1", LoginServer->Port()});
@@ -445,7 +438,8 @@ class GameRoadTest : public ::testing::Test {
     EXPECT_EQ(GetNumberOfErrorReports(), 0);
     for (int i = 0; i < GetNumberOfErrorReports(); ++i) ADD_FAILURE() << GetErrorReportText(i);
     // The demo world takes any character; it only notes the name.
-    for (const std::string& Failure : Demo->Failures()) EXPECT_EQ(Failure.rfind("game login: character", 0), 0u) << Failure;
+    for (const std::string& Failure : Demo->Failures())
+      EXPECT_EQ(Failure.rfind("game login: character", 0), 0u) << Failure;
     // The client leaves, so the demo world's connection ends at once.
     Disconnect(true);
     SetConnectionState(OFFLINE);
@@ -854,7 +848,8 @@ TEST_F(GameRoadTest, TheMarketRoad) {
     Own->updateFrame();
     return Own->List[0]->Lines == 1;
   }));
-  EXPECT_THAT(Own->List[0]->getLineText(0), ::testing::StartsWith("Knight Sword: amount 2 / 6,000 gold each / 12,000 gold total"));
+  EXPECT_THAT(Own->List[0]->getLineText(0),
+              ::testing::StartsWith("Knight Sword: amount 2 / 6,000 gold each / 12,000 gold total"));
   MarketEvent(Own, CMarketOwnOffersDialog::EVENT_HISTORY);
   ASSERT_TRUE(Loop->RunUntil([&] {
     Own->updateFrame();
@@ -969,12 +964,14 @@ game::TGameScript BuildTalkRoad() {
   Road.Enter();
   // Every code that a speaker's talk or a message may carry.
   std::vector<TBytes> Every;
-  for (uint8_t Code : {1, 2, 3, 4, 9, 13, 15, 36, 37}) Every.push_back(game::Talk(Said("Bob", Code, "talk " + std::to_string(Code))));
+  for (uint8_t Code : {1, 2, 3, 4, 9, 13, 15, 36, 37})
+    Every.push_back(game::Talk(Said("Bob", Code, "talk " + std::to_string(Code))));
   Every.push_back(game::Talk(Said("Mira", 10, "Welcome, traveller.", {32102, 32200, 7})));
   Every.push_back(game::Talk(Said("Mira", 11, "Ask me anything.")));
   for (uint8_t Code = 0; Code < 44; ++Code) {
     if (Code == 5 || Code == 12 || Code == 16 || Code == 40) continue;
-    Every.push_back(game::Message(Announced(Code, "message " + std::to_string(Code), Code >= 23 && Code <= 29 ? 7 : 0)));
+    Every.push_back(
+        game::Message(Announced(Code, "message " + std::to_string(Code), Code >= 23 && Code <= 29 ? 7 : 0)));
   }
   Road.Step("every code", Every);
   // An ignored speaker, numbers of value 0, an ignored inviter.
@@ -1010,10 +1007,10 @@ TEST_F(GameRoadTest, TalkReachesItsBufferBoxStatusLineAndNPCBlock) {
   GameServer->Go();
   RunUntilStep(TALK_EVERY_CODE + 1);
   EXPECT_EQ(ConnectionState, GAME_RUNNING);
-  EXPECT_EQ(Texts(DefaultTextBuffer),
-            (std::vector<std::string>{"talk 1", "talk 2", "talk 3", "talk 4", "talk 9", "message 1", "message 2",
-                                      "message 3", "message 4", "message 9", "message 10", "message 11",
-                                      "message 36", "message 37"}));
+  EXPECT_EQ(
+      Texts(DefaultTextBuffer),
+      (std::vector<std::string>{"talk 1", "talk 2", "talk 3", "talk 4", "talk 9", "message 1", "message 2", "message 3",
+                                "message 4", "message 9", "message 10", "message 11", "message 36", "message 37"}));
   std::vector<std::string> Log = {"talk 13", "talk 15"};
   for (int Code : {6, 13, 15, 17, 18, 19, 20, 22, 23, 24, 25, 26, 27, 28, 29, 30, 31, 32, 33, 34, 35, 38, 39, 41, 43})
     Log.push_back("message " + std::to_string(Code));
@@ -1091,8 +1088,18 @@ game::TGameScript BuildHotkeyRoad() {
   TMeadowRoad Road;
   Road.Enter();
   // The say, then the rope used from no place on the player.
-  const TBytes UseOnPlayer = {0xFF, 0xFF, 0, 0, 0, uint8_t(w::Rope), 0, 0, uint8_t(PLAYER & 0xFF),
-                              uint8_t((PLAYER >> 8) & 0xFF), uint8_t((PLAYER >> 16) & 0xFF), uint8_t(PLAYER >> 24)};
+  const TBytes UseOnPlayer = {0xFF,
+                              0xFF,
+                              0,
+                              0,
+                              0,
+                              uint8_t(w::Rope),
+                              0,
+                              0,
+                              uint8_t(PLAYER & 0xFF),
+                              uint8_t((PLAYER >> 8) & 0xFF),
+                              uint8_t((PLAYER >> 16) & 0xFF),
+                              uint8_t(PLAYER >> 24)};
   Road.Step("hotkeys", {},
             {game::Command(game::CMD_TALK, {game::WIRE_TALK_SAY, 5, 0, 'e', 'x', 'u', 'r', 'a'}),
              game::Command(game::CMD_USE_ON_CREATURE, UseOnPlayer)});
@@ -1195,7 +1202,8 @@ TEST_F(GameRoadTest, ThePreyImbuingAndOutfitRoad) {
   Prey = OpenContent<CPreyDialog>();
   StoreChoose(static_cast<CMonsterSelectionPane*>(Prey->m_Widgets[0]->m_Upper)->m_List, 1);
   StoreEvent(Prey->m_Widgets[0]->m_Lower, 0);
-  ASSERT_TRUE(Loop->RunUntil([&] { return dynamic_cast<CActivePreyButtonPane*>(Prey->m_Widgets[0]->m_Lower) != nullptr; }));
+  ASSERT_TRUE(
+      Loop->RunUntil([&] { return dynamic_cast<CActivePreyButtonPane*>(Prey->m_Widgets[0]->m_Lower) != nullptr; }));
   EXPECT_TRUE(Heard("prey action 0 2 1"));
   StoreEvent(Prey, 1);
   ProcessGUIMessage();

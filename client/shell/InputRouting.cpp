@@ -1,8 +1,7 @@
 #include "shell/InputRouting.h"
 
-#include "gui/DialogStack.h"
-
 #include "gui/ActionState.h"
+#include "gui/DialogStack.h"
 #include "gui/DialogsGeneric.h"
 #include "gui/GUI.h"
 #include "gui/Help.h"
@@ -10,10 +9,10 @@
 #include "protocol/MessageQueue.h"
 #include "shell/GameControl.h"
 #include "shell/MainWindow.h"
-#include "support/Preferences.h"
 #include "sidepanel/ContextMenus.h"
 #include "store/DialogsIngameShop.h"
 #include "support/MyException.h"
+#include "support/Preferences.h"
 
 int64_t HoverStart = 0;
 int LastKeyCode = 0;
@@ -81,9 +80,7 @@ void CloseModalWindow() {
 }
 
 void CenterModalWindow(int CX, int CY) {
-  ORVEK_TRY {
-    PlaceModalWindow(Modal(), CX, CY);
-  }
+  ORVEK_TRY { PlaceModalWindow(Modal(), CX, CY); }
   ORVEK_CATCH2(CX, CY)
 }
 
@@ -97,18 +94,14 @@ void HandleMouseMove(int X, int Y) {
         UpdateDragState(X, Y);
         Root().handleMouseMove(X, Y);
         break;
-      case ACTIONSTATE_LENS_HELP:
-        RouteHelpRequest(X, Y);
-        break;
+      case ACTIONSTATE_LENS_HELP: RouteHelpRequest(X, Y); break;
       case ACTIONSTATE_MODAL_DIALOG:
       case ACTIONSTATE_POPUP_MENU: {
         CGUIComponent& Window = Modal();
         Window.handleMouseMove(X - Window.OffsetX, Y - Window.OffsetY);
         break;
       }
-      default:
-        Root().handleMouseMove(X, Y);
-        break;
+      default: Root().handleMouseMove(X, Y); break;
     }
     HoverStart = TimerTicks;
     SetTooltipText("");
@@ -141,8 +134,7 @@ void LeftPress(int X, int Y, int Modifiers, bool DoubleClick, Deliver&& Call) {
       }
       break;
     }
-    default:
-      break;
+    default: break;
   }
   AutoRepeatAction = REPEAT_LEFT_BUTTON;
   AutoRepeatStartTick = TimerTicks;
@@ -153,18 +145,16 @@ void LeftPress(int X, int Y, int Modifiers, bool DoubleClick, Deliver&& Call) {
 
 void HandleLeftButtonDown(int X, int Y, int Modifiers) {
   ORVEK_TRY {
-    LeftPress(X, Y, Modifiers, false, [](CGUIComponent& To, int PX, int PY, int M) {
-      To.handleLeftButtonDown(PX, PY, M);
-    });
+    LeftPress(X, Y, Modifiers, false,
+              [](CGUIComponent& To, int PX, int PY, int M) { To.handleLeftButtonDown(PX, PY, M); });
   }
   ORVEK_CATCH2(X, Y)
 }
 
 void HandleLeftButtonDoubleClick(int X, int Y, int Modifiers) {
   ORVEK_TRY {
-    LeftPress(X, Y, Modifiers, true, [](CGUIComponent& To, int PX, int PY, int M) {
-      To.handleLeftButtonDoubleClick(PX, PY, M);
-    });
+    LeftPress(X, Y, Modifiers, true,
+              [](CGUIComponent& To, int PX, int PY, int M) { To.handleLeftButtonDoubleClick(PX, PY, M); });
   }
   ORVEK_CATCH2(X, Y)
 }
@@ -186,16 +176,12 @@ void HandleLeftButtonUp(int X, int Y, int Modifiers) {
         Root().handleLeftButtonUp(X, Y, Modifiers);
         SetActionState(ACTIONSTATE_NONE);
         break;
-      case ACTIONSTATE_BOTH_BUTTONS:
-        SetActionState(ACTIONSTATE_LOOK_RIGHT_PENDING);
-        break;
+      case ACTIONSTATE_BOTH_BUTTONS: SetActionState(ACTIONSTATE_LOOK_RIGHT_PENDING); break;
       case ACTIONSTATE_LOOK_LEFT_PENDING:
         Root().handleLeftButtonUp(X, Y, GUIKEY_SHIFT);
         SetActionState(ACTIONSTATE_NONE);
         break;
-      case ACTIONSTATE_LENS_HELP:
-        EndLensHelp();
-        break;
+      case ACTIONSTATE_LENS_HELP: EndLensHelp(); break;
       case ACTIONSTATE_MODAL_DIALOG:
       case ACTIONSTATE_POPUP_MENU: {
         CGUIComponent& Window = Modal();
@@ -206,8 +192,7 @@ void HandleLeftButtonUp(int X, int Y, int Modifiers) {
           CloseModalWindow();
         break;
       }
-      default:
-        break;
+      default: break;
     }
     AutoRepeatAction = 0;
     AutoRepeatStartTick = 0;
@@ -238,21 +223,15 @@ void HandleRightButtonUp(int X, int Y, int Modifiers) {
         Root().handleRightButtonUp(X, Y, Modifiers);
         SetActionState(ACTIONSTATE_NONE);
         break;
-      case ACTIONSTATE_BOTH_BUTTONS:
-        SetActionState(ACTIONSTATE_LOOK_LEFT_PENDING);
-        break;
+      case ACTIONSTATE_BOTH_BUTTONS: SetActionState(ACTIONSTATE_LOOK_LEFT_PENDING); break;
       case ACTIONSTATE_LOOK_RIGHT_PENDING:
         Root().handleLeftButtonUp(X, Y, GUIKEY_SHIFT);
         SetActionState(ACTIONSTATE_NONE);
         break;
       case ACTIONSTATE_USE_WITH:
       case ACTIONSTATE_SELECT_HOTKEY_OBJECT:
-      case ACTIONSTATE_TRADE_WITH:
-        SetActionState(ACTIONSTATE_NONE);
-        break;
-      case ACTIONSTATE_LENS_HELP:
-        EndLensHelp();
-        break;
+      case ACTIONSTATE_TRADE_WITH: SetActionState(ACTIONSTATE_NONE); break;
+      case ACTIONSTATE_LENS_HELP: EndLensHelp(); break;
       case ACTIONSTATE_MODAL_DIALOG:
       case ACTIONSTATE_POPUP_MENU: {
         CGUIComponent& Window = Modal();
@@ -260,8 +239,7 @@ void HandleRightButtonUp(int X, int Y, int Modifiers) {
         if (GetActionState() == ACTIONSTATE_NONE) CloseModalWindow();
         break;
       }
-      default:
-        break;
+      default: break;
     }
     DisarmHover();
   }

@@ -8,9 +8,9 @@
 #include <functional>
 
 #include "chat/Talk.h"
-#include "protocol/TalkModes.h"
 #include "gui/Help.h"
 #include "protocol/MessagePayloads.h"
+#include "protocol/TalkModes.h"
 #include "shell/GameControl.h"
 #include "shell/ShellFixture.h"
 #include "sidepanel/ContextMenus.h"
@@ -52,13 +52,21 @@ TEST_F(InputRoutingTest, BothButtonsGiveALookWithClassicControl) {
     std::vector<TButtonStep> Steps;
     std::vector<std::string> Delivered;
   } Cases[] = {
-      {"left, right, left up, right up", true, {{'L', true}, {'R', true}, {'L', false}, {'R', false}},
+      {"left, right, left up, right up",
+       true,
+       {{'L', true}, {'R', true}, {'L', false}, {'R', false}},
        {"down(10,20,0)", "up(10,20,512)"}},
-      {"right, left, left up, right up", true, {{'R', true}, {'L', true}, {'L', false}, {'R', false}},
+      {"right, left, left up, right up",
+       true,
+       {{'R', true}, {'L', true}, {'L', false}, {'R', false}},
        {"up(10,20,512)"}},
-      {"right, left, right up, left up", true, {{'R', true}, {'L', true}, {'R', false}, {'L', false}},
+      {"right, left, right up, left up",
+       true,
+       {{'R', true}, {'L', true}, {'R', false}, {'L', false}},
        {"up(10,20,512)"}},
-      {"classic off: left while right is held", false, {{'R', true}, {'L', true}, {'L', false}, {'R', false}},
+      {"classic off: left while right is held",
+       false,
+       {{'R', true}, {'L', true}, {'L', false}, {'R', false}},
        {"right(10,20,0)"}},
       {"a plain left click", false, {{'L', true}, {'L', false}}, {"down(10,20,0)", "up(10,20,0)"}},
   };

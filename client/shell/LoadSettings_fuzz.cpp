@@ -9,10 +9,10 @@
 #include <iterator>
 #include <string>
 
-#include "support/Preferences.h"
 #include "shell/SettingsFile.h"
 #include "shell/SettingsFixture.h"
 #include "support/Paths.h"
+#include "support/Preferences.h"
 #include "support/ScratchUserFolder.h"
 
 namespace {

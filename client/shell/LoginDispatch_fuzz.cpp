@@ -3,6 +3,8 @@
 // connection's key, and dispatched as the socket layer hands them over. Every
 // malformed packet must end the connection with a message, never the
 // program.
+#include <unistd.h>
+
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -10,18 +12,16 @@
 #include <filesystem>
 #include <string>
 
-#include <unistd.h>
-
-#include "support/ScratchUserFolder.h"
 #include "protocol/AccountManager.h"
 #include "protocol/Connection.h"
 #include "protocol/LoginPackets.h"
 #include "protocol/MessageQueue.h"
 #include "protocol/Network.h"
 #include "shell/Control.h"
+#include "support/ErrorReports.h"
 #include "support/Paths.h"
 #include "support/Preferences.h"
-#include "support/ErrorReports.h"
+#include "support/ScratchUserFolder.h"
 #include "support/Utils.h"
 #include "tools/codec/FrameCodec.h"
 

@@ -1,8 +1,6 @@
 // The login server's packets, dispatched as the socket layer hands them over:
 // frames encrypted by the test codec in the receive buffer, then the
 // controller's receive callback.
-#include "protocol/LoginPackets.h"
-
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -17,15 +15,16 @@
 #include "gui/GUI.h"
 #include "protocol/AccountManager.h"
 #include "protocol/Connection.h"
+#include "protocol/LoginPackets.h"
 #include "protocol/MessagePayloads.h"
 #include "protocol/MessageQueue.h"
 #include "protocol/Network.h"
 #include "shell/Control.h"
 #include "shell/InputRouting.h"
+#include "shell/Status.h"
+#include "support/ErrorReports.h"
 #include "support/Paths.h"
 #include "support/Preferences.h"
-#include "support/ErrorReports.h"
-#include "shell/Status.h"
 #include "support/Utils.h"
 #include "tools/codec/FrameCodec.h"
 #include "tools/login/LoginServer.h"
@@ -51,8 +50,7 @@ std::ostream& operator<<(std::ostream& Out, const TMessage& M) {
 class LoginPacketTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    Folder = std::filesystem::temp_directory_path() /
-             ("orvek-login-" + std::to_string(std::random_device()()));
+    Folder = std::filesystem::temp_directory_path() / ("orvek-login-" + std::to_string(std::random_device()()));
     std::filesystem::create_directories(Folder / "user");
     std::filesystem::create_directories(Folder / "app");
     ::setenv("XDG_CACHE_HOME", (Folder / "cache").c_str(), 1);
@@ -112,8 +110,7 @@ class LoginPacketTest : public ::testing::Test {
       CMessageQueue::TMessageData* M = GUIMessageQueue.PopMessage();
       std::string Text;
       if (M->Type == MSG_MESSAGE_BOX) {
-        Text = std::string(MessagePointer<const char>(M->Data1)) + "|" +
-               MessagePointer<const char>(M->Data2);
+        Text = std::string(MessagePointer<const char>(M->Data1)) + "|" + MessagePointer<const char>(M->Data2);
       }
       Out.push_back({M->Type, M->Type == MSG_MESSAGE_BOX ? 0 : M->Data1, Text});
       M->FreeMessageData();
@@ -228,8 +225,8 @@ TEST_F(LoginPacketTest, CompletedDataFileQueuesAroundWhatWasQueued) {
   Receive({Packets[0], Packets[1]});
   const std::string Temporary = GetFilePath(SPRITE_FILE, true);
   EXPECT_EQ(ConnectionState, OFFLINE);
-  EXPECT_EQ(Messages(), (std::vector<TMessage>{
-                            {MSG_MESSAGE_BOX, 0, "Error|Cannot create temporary file:\n" + Temporary}}));
+  EXPECT_EQ(Messages(),
+            (std::vector<TMessage>{{MSG_MESSAGE_BOX, 0, "Error|Cannot create temporary file:\n" + Temporary}}));
 }
 
 TEST_F(LoginPacketTest, ProgramUpdatesAreRefused) {
@@ -308,8 +305,8 @@ TEST_F(LoginPacketTest, CancelEndsTheDownloadAndTheConnection) {
 TEST_F(LoginPacketTest, ErrorTextsAndNotices) {
   Receive({login::LoginErrorMessage("Account disabled.")});
   EXPECT_EQ(ConnectionState, OFFLINE);
-  EXPECT_EQ(Messages(), (std::vector<TMessage>{{MSG_MESSAGE_BOX, 0, "Sorry|Account disabled."},
-                                               {MSG_ENTER_GAME_DIALOG, 0, ""}}));
+  EXPECT_EQ(Messages(),
+            (std::vector<TMessage>{{MSG_MESSAGE_BOX, 0, "Sorry|Account disabled."}, {MSG_ENTER_GAME_DIALOG, 0, ""}}));
   const struct {
     uint8_t What;
     std::vector<TMessage> Queued;
@@ -412,8 +409,7 @@ TEST_F(LoginPacketTest, CharacterListFillsTheAccount) {
   EXPECT_EQ(Account.getActiveCharacter()->Name, "Bob");
   EXPECT_EQ(Account.getPreselectedCharacter(), "");
   EXPECT_EQ(AccountState, 1);
-  EXPECT_EQ(Messages(), (std::vector<TMessage>{{MSG_CONNECT_GAME_SERVER, 0, ""},
-                                               {MSG_CONNECTING_GAME, 0, ""}}));
+  EXPECT_EQ(Messages(), (std::vector<TMessage>{{MSG_CONNECT_GAME_SERVER, 0, ""}, {MSG_CONNECTING_GAME, 0, ""}}));
 }
 
 TEST_F(LoginPacketTest, LongCharacterNamesAreCut) {

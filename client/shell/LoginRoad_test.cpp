@@ -12,9 +12,11 @@
 #include <memory>
 #include <random>
 
-#include "platform/events/EventLoop.h"
 #include "graphics/Graphics.h"
 #include "graphics/GraphicsFixture.h"
+#include "gui/ActionState.h"
+#include "gui/GUI.h"
+#include "platform/events/EventLoop.h"
 #include "protocol/AccountManager.h"
 #include "protocol/Connection.h"
 #include "protocol/HostManager.h"
@@ -23,15 +25,13 @@
 #include "protocol/MessageQueue.h"
 #include "protocol/Network.h"
 #include "shell/Control.h"
-#include "support/InstallSettings.h"
-#include "gui/ActionState.h"
-#include "gui/GUI.h"
 #include "shell/InputRouting.h"
 #include "shell/MainFrm.h"
 #include "shell/MessagePump.h"
+#include "support/ErrorReports.h"
+#include "support/InstallSettings.h"
 #include "support/Paths.h"
 #include "support/Preferences.h"
-#include "support/ErrorReports.h"
 #include "support/Utils.h"
 #include "support/tsysteminformation.h"
 #include "tools/datfile/ImageFiles.h"
@@ -61,8 +61,7 @@ std::ostream& operator<<(std::ostream& Out, const TQueued& M) {
 class LoginRoadTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    Folder = std::filesystem::temp_directory_path() /
-             ("orvek-road-" + std::to_string(std::random_device()()));
+    Folder = std::filesystem::temp_directory_path() / ("orvek-road-" + std::to_string(std::random_device()()));
     std::filesystem::create_directories(Folder / "user");
     std::filesystem::create_directories(Folder / "app");
     ::setenv("XDG_CACHE_HOME", (Folder / "cache").c_str(), 1);
@@ -166,9 +165,9 @@ class LoginRoadTest : public ::testing::Test {
   // the client is offline again.
   void RunUntilOffline(int Connections) {
     ASSERT_TRUE(Loop->RunUntil([&] {
-      return Server->FinishedCount() >= Connections && ConnectionState == OFFLINE &&
-             PlayerSocket == nullptr;
-    })) << "state " << ConnectionState << ", finished " << Server->FinishedCount();
+      return Server->FinishedCount() >= Connections && ConnectionState == OFFLINE && PlayerSocket == nullptr;
+    })) << "state "
+        << ConnectionState << ", finished " << Server->FinishedCount();
     EXPECT_EQ(Server->Failures(), std::vector<std::string>());
   }
 
@@ -179,11 +178,10 @@ class LoginRoadTest : public ::testing::Test {
       std::unique_ptr<CMessageQueue::TMessageData> M(GUIMessageQueue.PopMessage());
       std::string Text;
       if (M->Type == MSG_MESSAGE_BOX)
-        Text = std::string(MessagePointer<const char>(M->Data1)) + "|" +
-               MessagePointer<const char>(M->Data2);
-      if (M->Type == MSG_SURVEY_INVITATION_DIALOG)
-        Text = MessagePointer<TSurveyInvitationData>(M->Data1)->Text;
-      Out.push_back({M->Type, M->Type == MSG_MESSAGE_BOX || M->Type == MSG_SURVEY_INVITATION_DIALOG ? 0 : M->Data1, Text});
+        Text = std::string(MessagePointer<const char>(M->Data1)) + "|" + MessagePointer<const char>(M->Data2);
+      if (M->Type == MSG_SURVEY_INVITATION_DIALOG) Text = MessagePointer<TSurveyInvitationData>(M->Data1)->Text;
+      Out.push_back(
+          {M->Type, M->Type == MSG_MESSAGE_BOX || M->Type == MSG_SURVEY_INVITATION_DIALOG ? 0 : M->Data1, Text});
       M->FreeMessageData();
     }
     return Out;
@@ -232,8 +230,8 @@ TEST_F(LoginRoadTest, LogsInOnTheNextHostAfterALoginServerError) {
   EXPECT_TRUE(PerformanceReportAllowed);
 
   // The messages of the road wait for the pump.
-  EXPECT_EQ(Messages(), (std::vector<TQueued>{{MSG_MESSAGE_OF_THE_DAY, 0, ""},
-                                             {MSG_SELECT_CHARACTER_DIALOG, 300, ""}}));
+  EXPECT_EQ(Messages(),
+            (std::vector<TQueued>{{MSG_MESSAGE_OF_THE_DAY, 0, ""}, {MSG_SELECT_CHARACTER_DIALOG, 300, ""}}));
   // As the pump: the box shows the kept message, the character selection
   // makes a character active, whose world is the loopback game server.
   EXPECT_EQ(GetMessageOfTheDay(), "Welcome to Orvania.");
@@ -255,8 +253,7 @@ TEST_F(LoginRoadTest, TokenRequestThenLoginWithTheToken) {
   ConnectLogin();
   RunUntilOffline(1);
   EXPECT_TRUE(Settings.LinkedAuthenticator);
-  EXPECT_EQ(Messages(), (std::vector<TQueued>{{MSG_TOKEN_DIALOG, 92, ""},
-                                             {MSG_RECONNECT_LOGIN_SERVER, 0, ""}}));
+  EXPECT_EQ(Messages(), (std::vector<TQueued>{{MSG_TOKEN_DIALOG, 92, ""}, {MSG_RECONNECT_LOGIN_SERVER, 0, ""}}));
   // The token dialog stores the token; the pump's reconnect, offline now,
   // starts the login road again.
   EXPECT_TRUE(TokenDialogOk("493817"));
@@ -285,18 +282,17 @@ TEST_F(LoginRoadTest, DataFilePatchesWholeAndDelta) {
   RunUntilOffline(1);
 
   EXPECT_EQ(ReadFile(GetFilePath(SPRITE_FILE, true)), Sprites);
-  EXPECT_EQ(ReadFile(GetFilePath(PICTURE_FILE, true)),
-            (TBytes{0x03, 0x00, 0x5A, 0x5A, 'n', 'e', 'w', 12, 13, 14, 15}));
+  EXPECT_EQ(ReadFile(GetFilePath(PICTURE_FILE, true)), (TBytes{0x03, 0x00, 0x5A, 0x5A, 'n', 'e', 'w', 12, 13, 14, 15}));
   EXPECT_EQ(ReadFile(GetFilePath(PICTURE_FILE, false)), OldPictures);
   EXPECT_EQ(Messages(), (std::vector<TQueued>{{MSG_WAIT_FOR_DISCONNECT, 0, ""},
-                                             {MSG_INSTALL_PICTURE_FILE, 0, ""},
-                                             {MSG_DOWNLOAD_DIALOG, PICTURE_FILE, ""},
-                                             {MSG_WAIT_FOR_DISCONNECT, 0, ""},
-                                             {MSG_INSTALL_SPRITE_FILE, 0, ""},
-                                             {MSG_RELOAD_SPRITES, 0, ""},
-                                             {MSG_RECONNECT_LOGIN_SERVER, 0, ""},
-                                             {MSG_RELOAD_PICTURES, 0, ""},
-                                             {MSG_RECONNECT_LOGIN_SERVER, 0, ""}}));
+                                              {MSG_INSTALL_PICTURE_FILE, 0, ""},
+                                              {MSG_DOWNLOAD_DIALOG, PICTURE_FILE, ""},
+                                              {MSG_WAIT_FOR_DISCONNECT, 0, ""},
+                                              {MSG_INSTALL_SPRITE_FILE, 0, ""},
+                                              {MSG_RELOAD_SPRITES, 0, ""},
+                                              {MSG_RECONNECT_LOGIN_SERVER, 0, ""},
+                                              {MSG_RELOAD_PICTURES, 0, ""},
+                                              {MSG_RECONNECT_LOGIN_SERVER, 0, ""}}));
 }
 
 TEST_F(LoginRoadTest, ErrorMessageAfterASurvey) {
@@ -305,14 +301,15 @@ TEST_F(LoginRoadTest, ErrorMessageAfterASurvey) {
   ConnectLogin();
   RunUntilOffline(1);
   EXPECT_EQ(Messages(), (std::vector<TQueued>{{MSG_SURVEY_INVITATION_DIALOG, 0, "How do you like it?"},
-                                             {MSG_MESSAGE_BOX, 0, "Sorry|Wrong password."},
-                                             {MSG_ENTER_GAME_DIALOG, 0, ""}}));
+                                              {MSG_MESSAGE_BOX, 0, "Sorry|Wrong password."},
+                                              {MSG_ENTER_GAME_DIALOG, 0, ""}}));
   EXPECT_EQ(Settings.LastMotD, 0);
 }
 
 TEST_F(LoginRoadTest, ProgramUpdateIsRefusedAndBadInputEndsTheConnection) {
-  Start({{{{login::PatchFileBegin(login::PATCH_EXECUTABLE_NUMBER, 100, false)}, {login::PatchBlock(TBytes(100, 0x90))}}},
-         {{{login::MessageOfTheDay("1\nHi"), TBytes{0x63}}}}});
+  Start(
+      {{{{login::PatchFileBegin(login::PATCH_EXECUTABLE_NUMBER, 100, false)}, {login::PatchBlock(TBytes(100, 0x90))}}},
+       {{{login::MessageOfTheDay("1\nHi"), TBytes{0x63}}}}});
   ConnectLogin();
   RunUntilOffline(1);
   auto Queued = Messages();

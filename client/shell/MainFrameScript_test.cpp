@@ -2,8 +2,6 @@
 // the key table, Ctrl with letters and AltGr, the wheel's remainder, the
 // mouse capture, the window's placement, the close paths, full screen, the
 // title, the pointer and the web pages it opens.
-#include "shell/MainFrm.h"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -13,12 +11,13 @@
 #include <fstream>
 
 #include "shell/FrameTick.h"
+#include "shell/MainFrm.h"
 #include "shell/MessagePump.h"
-#include "world/Creatures.h"
-#include "world/Player.h"
 #include "shell/Modules.h"
 #include "shell/ShellFixture.h"
 #include "support/InstallSettings.h"
+#include "world/Creatures.h"
+#include "world/Player.h"
 
 namespace {
 
@@ -153,12 +152,15 @@ TEST_F(MainFrameScriptTest, CharactersCtrlWithLettersAndAltGr) {
   } Cases[] = {
       {"plain characters", {Typed('a'), Typed(0xFF), Typed(0x20AC)}, {'a', 0xFF}},
       {"shifted", {KeyDown(Key::Shift), Typed('A'), KeyUp(Key::Shift)}, {0x200, 0x200 | 'A'}},
-      {"Ctrl with a letter", {KeyDown(Key::Control), Typed(1, true), Typed(26, true), KeyUp(Key::Control)},
+      {"Ctrl with a letter",
+       {KeyDown(Key::Control), Typed(1, true), Typed(26, true), KeyUp(Key::Control)},
        {0x400, 0x400 | 'a', 0x400 | 'z'}},
-      {"Ctrl with other keys", {KeyDown(Key::Control), Typed(1, false), Typed('1'), Typed(10), KeyUp(Key::Control)},
+      {"Ctrl with other keys",
+       {KeyDown(Key::Control), Typed(1, false), Typed('1'), Typed(10), KeyUp(Key::Control)},
        {0x400}},
       {"Alt types nothing", {KeyDown(Key::Alt), Typed('a'), KeyUp(Key::Alt)}, {0x800}},
-      {"AltGr: Ctrl and Alt, then the character", {KeyDown(Key::AltGr), Typed('@'), KeyUp(Key::AltGr), Typed('x')},
+      {"AltGr: Ctrl and Alt, then the character",
+       {KeyDown(Key::AltGr), Typed('@'), KeyUp(Key::AltGr), Typed('x')},
        {0x400, 0xC00, 0xC00 | '@', 'x'}},
       {"Enter, Backspace, Escape", {Typed(13), Typed(8), Typed(27)}, {13, 8, 27}},
   };
@@ -408,7 +410,7 @@ TEST_F(MainFrameScriptTest, ABrowserThatCannotStartIsOneLineOnStandardErrorAndNo
   Install.WebHost = "www.example.org";
   SetInstallSettings(Install);
   Create();
-  LoadGraphics();  // the pump draws its frame
+  LoadGraphics();    // the pump draws its frame
   SetWebOpener({});  // the desktop's own opener from PATH
   const std::string OldPath = std::getenv("PATH") != nullptr ? std::getenv("PATH") : "";
   // No opener at all, and one that cannot be executed.
@@ -450,8 +452,8 @@ TEST_F(MainFrameScriptTest, CrashRecordsNameThePlayersPlaceAndNoPacketBytes) {
   GetCrashReportSections().MainFrameLines(Lines);
   EXPECT_EQ(Lines, std::vector<std::string>{"Player Position: [32000,32001,7]"});
   RecordPacketType(0x64);
-  const std::vector<std::string> Record = BuildCrashReportLines(
-      TMyException(__FILE__, __LINE__, "a fault"), "Thu Jan  1 00:00:00 1970", GetCrashReportSections());
+  const std::vector<std::string> Record = BuildCrashReportLines(TMyException(__FILE__, __LINE__, "a fault"),
+                                                                "Thu Jan  1 00:00:00 1970", GetCrashReportSections());
   bool PacketTypes = false;
   for (const std::string& Line : Record) {
     EXPECT_NE(Line.rfind("Last Packet:", 0), 0u) << Line;

@@ -27,11 +27,11 @@
 #include "shell/MainWindow.h"
 #include "shell/Modules.h"
 #include "shell/PlayerApp.h"
-#include "support/Preferences.h"
 #include "shell/Status.h"
 #include "support/InstallSettings.h"
 #include "support/MyException.h"
 #include "support/Paths.h"
+#include "support/Preferences.h"
 #include "world/Creatures.h"
 #include "world/Player.h"
 
@@ -59,8 +59,8 @@ void OutputErrorInformations(std::vector<std::string>& Lines) {
   try {
     const TCreature* Player = GetCreature(PlayerID);
     if (Player == nullptr) return;
-    Lines.push_back("Player Position: [" + std::to_string(Player->RealX) + "," + std::to_string(Player->RealY) +
-                    "," + std::to_string(Player->RealZ) + "]");
+    Lines.push_back("Player Position: [" + std::to_string(Player->RealX) + "," + std::to_string(Player->RealY) + "," +
+                    std::to_string(Player->RealZ) + "]");
   } catch (...) {
     // The position is left out.
   }
@@ -102,11 +102,10 @@ CMainFrame::CMainFrame(bool Gamemaster) {
     MainFrame = this;
     ModifierKeys = 0;
     SetHostLookupWindow(&CMainFrame::OnHostResolved);
-    SetFatalErrorHandlers({PrepareFatalExit,
-                           [](const char* Text, const char* Caption) {
-                             platform::window::ShowMessageBox(Caption, Text);
-                           },
-                           {}});
+    SetFatalErrorHandlers(
+        {PrepareFatalExit,
+         [](const char* Text, const char* Caption) { platform::window::ShowMessageBox(Caption, Text); },
+         {}});
     SetMainFrameErrorInformation(OutputErrorInformations);
     SetWindowedMode(-1, -1, 0, 0, false);
     try {

@@ -254,8 +254,7 @@ TEST_F(MainFrameTest, AnAbortedLookupOfEitherServerShowsNothing) {
     if (Case.Disconnects)
       ASSERT_TRUE(RunUntil([&] { return DroppedHostLookupResults() == Dropped + 1; })) << Case.Name;
     else
-      ASSERT_TRUE(RunUntil([&] { return Names->Answered == Answered + 1 && !GUIMessageQueue.IsEmpty(); }))
-          << Case.Name;
+      ASSERT_TRUE(RunUntil([&] { return Names->Answered == Answered + 1 && !GUIMessageQueue.IsEmpty(); })) << Case.Name;
     Drain();
     const auto Posted = TakeMessages();
     EXPECT_EQ(Posted.size(), Case.Boxes) << Case.Name;

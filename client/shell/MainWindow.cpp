@@ -7,6 +7,7 @@
 #include "chat/Talk.h"
 #include "graphics/MapWindow.h"
 #include "gui/ActionState.h"
+#include "gui/Clipboard.h"
 #include "gui/DialogElements.h"
 #include "protocol/Commands.h"
 #include "protocol/Connection.h"
@@ -21,17 +22,16 @@
 #include "shell/MainFrm.h"
 #include "shell/Modules.h"
 #include "shell/SettingsFile.h"
-#include "support/Preferences.h"
-#include "gui/Clipboard.h"
 #include "shell/TitleWindow.h"
 #include "sidepanel/ContentWindows.h"
 #include "store/IngameShop.h"
 #include "support/MyException.h"
+#include "support/Preferences.h"
 #include "support/SysInc.h"
 #include "world/Map.h"
 #include "world/Player.h"
-#include "world/tcontainerview.h"
 #include "world/Walking.h"
+#include "world/tcontainerview.h"
 
 CMainWindow* MainWindow = nullptr;
 
@@ -335,8 +335,8 @@ void CMainWindow::draw(int Surface, int X, int Y) {
     return;
   }
   ORVEK_TRY {
-    for (CGUIComponent* Area : std::initializer_list<CGUIComponent*>{ConsoleWindow, FixedDialogFrame, DialogWindow,
-                                                                     MapFrame, SeparatorBar})
+    for (CGUIComponent* Area :
+         std::initializer_list<CGUIComponent*>{ConsoleWindow, FixedDialogFrame, DialogWindow, MapFrame, SeparatorBar})
       if (Area != nullptr) Area->draw(Surface, X + Area->OffsetX, Y + Area->OffsetY);
   }
   ORVEK_CATCH1(Surface)
@@ -377,9 +377,7 @@ void CMainWindow::handleEvent(int Event) {
   ORVEK_TRY {
     switch (Event) {
       case ROOT_EVENT_CANCEL: SetActionState(ACTIONSTATE_NONE); break;
-      case ROOT_EVENT_EXIT:
-        FrameCallbacks.CloseCallback();
-        break;
+      case ROOT_EVENT_EXIT: FrameCallbacks.CloseCallback(); break;
       case ROOT_EVENT_OPTIONS_MENU: Post(MSG_OPTIONS_MENU); break;
       case ROOT_EVENT_TOGGLE_SKILLS: ToggleContentWindow(*this, SKILLS_WINDOW); break;
       case ROOT_EVENT_TOGGLE_BATTLE: ToggleContentWindow(*this, BATTLE_WINDOW); break;
@@ -504,7 +502,8 @@ void CMainWindow::swapInventoryArea(CGenericContentWindow* Old, CBaseInventoryWi
   FixedDialogWindow->insertChildAfter(Old, New);
   FixedDialogWindow->deleteChild(Old);
   FixedDialogWindow->arrange(ARRANGE_RESTACK, nullptr);
-  FixedDialogFrame->setSize(ColumnWidth(), FixedDialogWindow->getMinimumHeight() + FixedDialogFrame->getMinimumHeight());
+  FixedDialogFrame->setSize(ColumnWidth(),
+                            FixedDialogWindow->getMinimumHeight() + FixedDialogFrame->getMinimumHeight());
   setSize(Width, Height);
 }
 
@@ -594,8 +593,8 @@ bool CMainWindow::hasPremiumWindow() {
 
 void CreateMainWindow(int NewWidth, int NewHeight) {
   ORVEK_TRY {
-    ORVEK_CHECK_TEXT(GetActionState() == ACTIONSTATE_NONE, "GetActionState()==ACTIONSTATE_NONE",
-                     "GetActionState()", GetActionState(), "", 0);
+    ORVEK_CHECK_TEXT(GetActionState() == ACTIONSTATE_NONE, "GetActionState()==ACTIONSTATE_NONE", "GetActionState()",
+                     GetActionState(), "", 0);
     ModalWindow = nullptr;
     MainWindow = new CMainWindow(NewWidth, NewHeight);
     InstallFrameCallbacks();
@@ -627,8 +626,8 @@ void UpdateWindowTitle(std::string Title) {
 
 void SetConsoleHeight(int ConsoleHeight) {
   ORVEK_TRY {
-    ORVEK_CHECK_TEXT(MainWindow != nullptr && MainWindow->ConsoleWindow != nullptr, "ConsoleWindow != NULL", "", 0,
-                     "", 0);
+    ORVEK_CHECK_TEXT(MainWindow != nullptr && MainWindow->ConsoleWindow != nullptr, "ConsoleWindow != NULL", "", 0, "",
+                     0);
     CConsoleWindow* Console = MainWindow->ConsoleWindow;
     Console->setSize(Console->getWidth(), std::max(ConsoleHeight, Console->getMinimumHeight()));
   }
@@ -771,8 +770,8 @@ void CloseNPCTradeWindow() {
 
 void ShowPremiumWindow() {
   ORVEK_TRY {
-    ORVEK_CHECK_TEXT(MainWindow != nullptr && MainWindow->FixedDialogWindow != nullptr, "FixedDialogWindow != NULL",
-                     "", 0, "", 0);
+    ORVEK_CHECK_TEXT(MainWindow != nullptr && MainWindow->FixedDialogWindow != nullptr, "FixedDialogWindow != NULL", "",
+                     0, "", 0);
     CDialogWindow& Column = CheckedSideColumn();
     if (Column.hasContentWindow(PREMIUM_WINDOW)) return;
     auto* Window = new CPremiumWindow;
@@ -784,8 +783,8 @@ void ShowPremiumWindow() {
 
 void ClosePremiumWindow() {
   ORVEK_TRY {
-    ORVEK_CHECK_TEXT(MainWindow != nullptr && MainWindow->FixedDialogWindow != nullptr, "FixedDialogWindow != NULL",
-                     "", 0, "", 0);
+    ORVEK_CHECK_TEXT(MainWindow != nullptr && MainWindow->FixedDialogWindow != nullptr, "FixedDialogWindow != NULL", "",
+                     0, "", 0);
     CDialogWindow& Column = CheckedSideColumn();
     if (CGenericContentWindow* Window = Column.FindContentWindow(PREMIUM_WINDOW)) Column.deleteChild(Window);
     MainWindow->setSize(MainWindow->getWidth(), MainWindow->getHeight());

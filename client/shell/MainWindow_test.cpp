@@ -16,24 +16,24 @@
 #include "graphics/RecordingSurface.h"
 #include "graphics/Surface.h"
 #include "gui/ActionState.h"
+#include "gui/Clipboard.h"
 #include "gui/DialogElements.h"
 #include "gui/DialogsGeneric.h"
-#include "gui/Help.h"
 #include "gui/GUIFixture.h"
+#include "gui/Help.h"
 #include "platform/sys/Clock.h"
+#include "protocol/PremiumManager.h"
 #include "shell/GameScreenFixture.h"
 #include "shell/InputRouting.h"
-#include "protocol/PremiumManager.h"
 #include "shell/MessagePump.h"
-#include "support/Preferences.h"
 #include "shell/SettingsFile.h"
-#include "gui/Clipboard.h"
 #include "shell/TitleWindow.h"
-#include "support/ErrorReports.h"
 #include "sidepanel/ContentWindows.h"
 #include "sidepanel/ContextMenus.h"
 #include "sidepanel/SideMenus.h"
+#include "support/ErrorReports.h"
 #include "support/InstallSettings.h"
+#include "support/Preferences.h"
 #include "support/SysInc.h"
 #include "support/TRandomNumberGenerator.h"
 
@@ -125,9 +125,9 @@ TEST_F(MainWindowTest, TheGameScreenAt600x500) {
   std::vector<CGUIComponent*> Order;
   for (CGUIComponent* Child = MainWindow->getFirstChild(); Child != nullptr; Child = Child->getNext())
     Order.push_back(Child);
-  EXPECT_EQ(Order, (std::vector<CGUIComponent*>{MainWindow->DialogWindow, MainWindow->FixedDialogFrame,
-                                                 MainWindow->ConsoleWindow, MainWindow->SeparatorBar,
-                                                 MainWindow->MapFrame}));
+  EXPECT_EQ(Order,
+            (std::vector<CGUIComponent*>{MainWindow->DialogWindow, MainWindow->FixedDialogFrame,
+                                         MainWindow->ConsoleWindow, MainWindow->SeparatorBar, MainWindow->MapFrame}));
   EXPECT_EQ(MainWindowWidth, 600);
   EXPECT_EQ(MainWindowHeight, 500);
   // The map and the console are 424 wide; the columns stand at x 424.
@@ -144,8 +144,8 @@ TEST_F(MainWindowTest, TheGameScreenAt600x500) {
   EXPECT_EQ(Frame.x, 424);
   EXPECT_EQ(Frame.y, 0);
   EXPECT_EQ(Frame.width, 176);
-  EXPECT_EQ(Frame.height, MainWindow->FixedDialogWindow->getMinimumHeight() +
-                              MainWindow->FixedDialogFrame->getMinimumHeight());
+  EXPECT_EQ(Frame.height,
+            MainWindow->FixedDialogWindow->getMinimumHeight() + MainWindow->FixedDialogFrame->getMinimumHeight());
   EXPECT_EQ(MainWindow->DialogWindow->getRect(), (TRect{424, Frame.height, 176, 500 - Frame.height}));
   EXPECT_EQ(Identifiers(MainWindow->FixedDialogWindow),
             (std::vector<int>{AUTOMAP_WINDOW, STATUS_WINDOW, INVENTORY_WINDOW, BUTTON_WINDOW}));
@@ -169,14 +169,13 @@ TEST_F(MainWindowTest, FiveHundredPixelsHighTheMapAndTheConsoleShareTheHeight) {
     int Height;   // of the window
     int Map;      // the height the main window gives the map frame
   } Cases[] = {
-      {136, 500, 359},  // the map's largest height: 500 - 5 - 136
-      {200, 500, 295},
-      {100, 500, 359},  // the console never gets lower than its minimum
-      {400, 500, 186},  // the map keeps its minimum
-      {200, 700, 495},  // growing: the console keeps its height
-      {200, 450, 245},  // shrinking: the map gives way
-      {200, 360, 186},  // then the console, down to its minimum
-      {200, 300, 186},  // below both (the frame allows no less than 500): the map keeps its minimum
+      {136, 500, 359},                   // the map's largest height: 500 - 5 - 136
+      {200, 500, 295}, {100, 500, 359},  // the console never gets lower than its minimum
+      {400, 500, 186},                   // the map keeps its minimum
+      {200, 700, 495},                   // growing: the console keeps its height
+      {200, 450, 245},                   // shrinking: the map gives way
+      {200, 360, 186},                   // then the console, down to its minimum
+      {200, 300, 186},                   // below both (the frame allows no less than 500): the map keeps its minimum
   };
   for (const auto& Case : Cases) {
     SCOPED_TRACE(std::to_string(Case.Console) + " at " + std::to_string(Case.Height));
@@ -269,7 +268,7 @@ TEST_F(MainWindowTest, TheOpenDialogsSettingRestoresBothColumns) {
       {{}, {3, 4, 1, 5}, {}},
       {{9, 6}, {3, 4, 1, 5}, {9, 6}},
       {{5, 2, 4, 3, 13, 7}, {5, 2, 4, 3}, {13, 7}},
-      {{1, 2}, {3, 4, 5, 1, 2}, {}},  // what the list lacks goes first
+      {{1, 2}, {3, 4, 5, 1, 2}, {}},                // what the list lacks goes first
       {{8, 10, 12, 64, 70, 6}, {3, 4, 1, 5}, {6}},  // never restored
       {{4, 5, 4, 1, 5, 9, 9}, {3, 4, 5, 1}, {9}},   // a repeated identifier builds one window
   };
@@ -280,8 +279,8 @@ TEST_F(MainWindowTest, TheOpenDialogsSettingRestoresBothColumns) {
     EXPECT_EQ(Identifiers(MainWindow->FixedDialogWindow), Case.Fixed);
     EXPECT_EQ(Identifiers(MainWindow->DialogWindow), Case.Side);
     // Leaving records both columns from the top, containers left out.
-    TContainerViewManager::getInstance()->OpenView(0, TObjectInstance{w::Backpack, 0}, "bag", false, true, false, 8,
-                                                   0, 0);
+    TContainerViewManager::getInstance()->OpenView(0, TObjectInstance{w::Backpack, 0}, "bag", false, true, false, 8, 0,
+                                                   0);
     OpenContainerWindow(0);
     ASSERT_TRUE(MainWindow->DialogWindow->hasContentWindow(CONTAINER_WINDOW));
     // (The container may have taken the room of the lowest window.)
@@ -359,9 +358,17 @@ TEST_F(MainWindowTest, EachModeRegistersItsShortcuts) {
   EXPECT_EQ(Shortcuts(), Sorted(Both));
   Game();
   std::vector<std::pair<int, int>> InGame = Both;
-  for (auto [Letter, Event] : std::vector<std::pair<char, int>>{{'L', 506}, {'Q', 506}, {'G', 509}, {'S', 14},
-                                                                 {'B', 15}, {'P', 22}, {'Y', 921}, {'Z', 505},
-                                                                 {'R', 511}, {'H', 702}, {'T', 704}})
+  for (auto [Letter, Event] : std::vector<std::pair<char, int>>{{'L', 506},
+                                                                {'Q', 506},
+                                                                {'G', 509},
+                                                                {'S', 14},
+                                                                {'B', 15},
+                                                                {'P', 22},
+                                                                {'Y', 921},
+                                                                {'Z', 505},
+                                                                {'R', 511},
+                                                                {'H', 702},
+                                                                {'T', 704}})
     InGame.emplace_back(GUIKEY_CTRL | Letter, Event);
   InGame.emplace_back(27, 32);
   EXPECT_EQ(Shortcuts(), Sorted(InGame));
@@ -681,8 +688,8 @@ TEST_F(MainWindowTest, InventorySwapsAreLeftAloneWhenThereIsNothingToSwap) {
   EXPECT_EQ(MainWindow->FixedDialogWindow->FindContentWindow(INVENTORY_WINDOW), Full);
   MainWindow->minimizeInventory(false);
   const int FrameHeight = MainWindow->FixedDialogFrame->getHeight();
-  EXPECT_EQ(FrameHeight, MainWindow->FixedDialogWindow->getMinimumHeight() +
-                             MainWindow->FixedDialogFrame->getMinimumHeight());
+  EXPECT_EQ(FrameHeight,
+            MainWindow->FixedDialogWindow->getMinimumHeight() + MainWindow->FixedDialogFrame->getMinimumHeight());
   EXPECT_EQ(MainWindow->DialogWindow->getRect().y, FrameHeight);
   CGenericContentWindow* Small = MainWindow->FixedDialogWindow->FindContentWindow(SMALLINVENTORY_WINDOW);
   MainWindow->minimizeInventory(true);  // already small
@@ -802,11 +809,9 @@ TEST_F(MainWindowTest, AContextMenuForAComponentThatIsGoneIsNotBuilt) {
          if (!MainWindow->DialogWindow->hasContentWindow(SKILLS_WINDOW)) MainWindow->openContentWindow(SKILLS_WINDOW);
          return MainWindow->DialogWindow->FindContentWindow(SKILLS_WINDOW)->getBody();
        },
-       [] { HandleKey(GUIKEY_CTRL | 'S'); },
-       [] { return dynamic_cast<CSkillsContextMenu*>(ModalWindow) != nullptr; }},
+       [] { HandleKey(GUIKEY_CTRL | 'S'); }, [] { return dynamic_cast<CSkillsContextMenu*>(ModalWindow) != nullptr; }},
       {"console input", MSG_EDIT_CONTEXT_MENU, [] { return MainWindow->ConsoleWindow->Input; },
-       [] { MainWindow->setGameMode(false); },
-       [] { return dynamic_cast<CEditContextMenu*>(ModalWindow) != nullptr; }},
+       [] { MainWindow->setGameMode(false); }, [] { return dynamic_cast<CEditContextMenu*>(ModalWindow) != nullptr; }},
   };
   for (const auto& Row : Rows) {
     for (const bool Gone : {false, true}) {
@@ -844,11 +849,8 @@ TEST_F(MainWindowTest, TheTitlePictureKeepsItsRatioAndThePanelItsCorner) {
     int W, H;
     TRect Picture;
   } Cases[] = {
-      {600, 500, {0, 10, 600, 480}},
-      {1280, 720, {190, 0, 900, 720}},
-      {1000, 800, {0, 0, 1000, 800}},
-      {601, 500, {0, 10, 601, 480}},
-      {625, 500, {0, 0, 625, 500}},
+      {600, 500, {0, 10, 600, 480}}, {1280, 720, {190, 0, 900, 720}}, {1000, 800, {0, 0, 1000, 800}},
+      {601, 500, {0, 10, 601, 480}}, {625, 500, {0, 0, 625, 500}},
   };
   for (const auto& Case : Cases) {
     EXPECT_EQ(GetTitlePictureRect(Case.W, Case.H), Case.Picture) << Case.W << "x" << Case.H;
@@ -868,8 +870,8 @@ TEST_F(MainWindowTest, TheTitlePictureKeepsItsRatioAndThePanelItsCorner) {
     Texts.push_back(dynamic_cast<CGUITextButton*>(Button)->Text);
     EXPECT_EQ(Button->getRect().y, 30 * (int(Texts.size()) - 1));
   }
-  EXPECT_EQ(Texts, (std::vector<std::string>{"Enter Game", "Get Premium", "Access Account", "Options", "Info",
-                                             "Exit Game"}));
+  EXPECT_EQ(Texts,
+            (std::vector<std::string>{"Enter Game", "Get Premium", "Access Account", "Options", "Info", "Exit Game"}));
 }
 
 TEST_F(MainWindowTest, TheTitleIsDrawnAtTheSurfacesOrigin) {
@@ -907,8 +909,13 @@ TEST_F(MainWindowTest, TitleButtonsEndAConnectionBeingMadeFirst) {
   const struct {
     int Event;
     std::vector<int> Posted;
-  } Rows[] = {{501, {MSG_ENTER_GAME_DIALOG}}, {502, {MSG_WEBSITE_INFO}}, {503, {MSG_OPTIONS_MENU}},
-              {508, {}}, {46, {MSG_OPEN_URL}}, {7, {}}, {9999, {}}};
+  } Rows[] = {{501, {MSG_ENTER_GAME_DIALOG}},
+              {502, {MSG_WEBSITE_INFO}},
+              {503, {MSG_OPTIONS_MENU}},
+              {508, {}},
+              {46, {MSG_OPEN_URL}},
+              {7, {}},
+              {9999, {}}};
   for (const auto& Row : Rows) {
     SetConnectionState(CONNECTING_ADMIN);
     Title->handleEvent(Row.Event);
@@ -995,10 +1002,10 @@ TEST_F(MainWindowTest, PremiumDaysLeftAndExpiry) {
     int64_t Days;
     bool Expiring;
   } Cases[] = {
-      {true, 0, 0, true},                   // ended exactly now
+      {true, 0, 0, true},  // ended exactly now
       {true, 3 * 86400 + 23 * 3600, 3, true},
       {true, 4 * 86400, 4, false},
-      {false, 10 * 86400, 10, true},        // no premium
+      {false, 10 * 86400, 10, true},  // no premium
   };
   for (const auto& Case : Cases) {
     SetPlayerPremium(Case.Premium, Now + Case.LeftSeconds);

@@ -26,10 +26,10 @@
 #include "protocol/AccountManager.h"
 #include "protocol/HostManager.h"
 #include "protocol/MessagePayloads.h"
+#include "protocol/PremiumManager.h"
 #include "protocol/Stores.h"
 #include "shell/MessagePump.h"
 #include "shell/Modules.h"
-#include "protocol/PremiumManager.h"
 #include "shell/ShellFixture.h"
 #include "sidepanel/ContentWindows.h"
 #include "sidepanel/DialogWindow.h"
@@ -142,25 +142,70 @@ struct TActionRow {
 TEST_F(MessageActionsTest, EveryActionWithAndWithoutItsWindows) {
   CTextBuffer* ChannelBuffer = nullptr;
   const std::vector<TActionRow> Rows = {
-      {"show the premium widget", [] { return TMessage{MSG_SHOW_PREMIUM_WIDGET, 0, 0}; }, {},
-       [](EWindows, const TMessage&) {}, {}, {}},
-      {"add a VIP name", [] { return TMessage{MSG_ADD_VIP_NAME, MessageText("Ann"), 0}; },
+      {"show the premium widget",
+       [] {
+         return TMessage{MSG_SHOW_PREMIUM_WIDGET, 0, 0};
+       },
+       {},
+       [](EWindows, const TMessage&) {},
+       {},
+       {}},
+      {"add a VIP name",
+       [] {
+         return TMessage{MSG_ADD_VIP_NAME, MessageText("Ann"), 0};
+       },
        [] { AddVIPName("ann"); },
-       [](EWindows, const TMessage&) { EXPECT_NE(FindConsoleFilter(TALK_NONE, "Ann", -1, VIPNameList), -1); }, {}, {}},
-      {"remove a VIP name", [] { return TMessage{MSG_REMOVE_VIP_NAME, MessageText("ANN"), 0}; },
+       [](EWindows, const TMessage&) { EXPECT_NE(FindConsoleFilter(TALK_NONE, "Ann", -1, VIPNameList), -1); },
+       {},
+       {}},
+      {"remove a VIP name",
+       [] {
+         return TMessage{MSG_REMOVE_VIP_NAME, MessageText("ANN"), 0};
+       },
        [] { AddVIPName("Ann"); },
-       [](EWindows, const TMessage&) { EXPECT_EQ(FindConsoleFilter(TALK_NONE, "Ann", -1, VIPNameList), -1); }, {}, {}},
-      {"export", [] { return TMessage{MSG_EXPORT_DATA, 0, 0}; }, {},
+       [](EWindows, const TMessage&) { EXPECT_EQ(FindConsoleFilter(TALK_NONE, "Ann", -1, VIPNameList), -1); },
+       {},
+       {}},
+      {"export",
+       [] {
+         return TMessage{MSG_EXPORT_DATA, 0, 0};
+       },
+       {},
        [this](EWindows, const TMessage&) { EXPECT_TRUE(UserFileExists("Orvek.exp")); },
-       {"Export successful"}, {MSG_EXIT_DIALOG}},
-      {"use with", [] { return TMessage{MSG_START_USE_WITH, 0, 0}; }, {},
-       [](EWindows, const TMessage&) {}, {}, {}},
-      {"lens help", [] { return TMessage{MSG_START_LENS_HELP, 0, 0}; }, [] { SetHelpContext(7); },
-       [](EWindows, const TMessage&) { EXPECT_EQ(HelpContext, 0); }, {}, {}},
-      {"NPC message tick ends the pass", [] { return TMessage{MSG_NPC_MESSAGE_TICK, 0, 0}; },
-       [] { TMessageStorage::getInstance()->startBlock("Sam", {0, 0, 0}, "Hello."); GUIMessageQueue.ClearMessages(); },
-       [](EWindows, const TMessage&) {}, {}, {MSG_EXIT_DIALOG}},
-      {"private channel", [] { return TMessage{MSG_OPEN_PRIVATE_CHANNEL, 0, MessageText("Bob")}; }, {},
+       {"Export successful"},
+       {MSG_EXIT_DIALOG}},
+      {"use with",
+       [] {
+         return TMessage{MSG_START_USE_WITH, 0, 0};
+       },
+       {},
+       [](EWindows, const TMessage&) {},
+       {},
+       {}},
+      {"lens help",
+       [] {
+         return TMessage{MSG_START_LENS_HELP, 0, 0};
+       },
+       [] { SetHelpContext(7); },
+       [](EWindows, const TMessage&) { EXPECT_EQ(HelpContext, 0); },
+       {},
+       {}},
+      {"NPC message tick ends the pass",
+       [] {
+         return TMessage{MSG_NPC_MESSAGE_TICK, 0, 0};
+       },
+       [] {
+         TMessageStorage::getInstance()->startBlock("Sam", {0, 0, 0}, "Hello.");
+         GUIMessageQueue.ClearMessages();
+       },
+       [](EWindows, const TMessage&) {},
+       {},
+       {MSG_EXIT_DIALOG}},
+      {"private channel",
+       [] {
+         return TMessage{MSG_OPEN_PRIVATE_CHANNEL, 0, MessageText("Bob")};
+       },
+       {},
        [this](EWindows W, const TMessage&) {
          if (W != WITH_WINDOWS) return;
          ASSERT_EQ(Console()->TabWindow->getTabs().size(), 1u);
@@ -168,7 +213,8 @@ TEST_F(MessageActionsTest, EveryActionWithAndWithoutItsWindows) {
          EXPECT_EQ(Console()->TabWindow->getTabs()[0]->TextBuffer->getReceiveMode(), TALK_PRIVATE_MESSAGE);
          EXPECT_EQ(Console()->TabWindow->getTabs()[0]->TextBuffer->getChannelID(), -1);
        },
-       {}, {}},
+       {},
+       {}},
       {"a channel",
        [&] {
          ChannelBuffer = OpenChannelBuffer(TALK_CHANNEL_CALL, TALK_CHANNEL_CALL, nullptr, 8);
@@ -189,7 +235,8 @@ TEST_F(MessageActionsTest, EveryActionWithAndWithoutItsWindows) {
          EXPECT_STREQ(ChannelBuffer->first->Text, "Channel participants: Ann, Bob.");
          EXPECT_FALSE(ChannelBuffer->isOwnChannel());
        },
-       {}, {}},
+       {},
+       {}},
       {"the own channel",
        [&] {
          ChannelBuffer = OpenChannelBuffer(TALK_CHANNEL_CALL, TALK_CHANNEL_CALL, nullptr, 10);
@@ -205,8 +252,13 @@ TEST_F(MessageActionsTest, EveryActionWithAndWithoutItsWindows) {
          EXPECT_TRUE(ChannelBuffer->isOwnChannel());
          EXPECT_EQ(ChannelBuffer->LineCount, 0);
        },
-       {}, {}},
-      {"the NPC channel", [] { return TMessage{MSG_OPEN_NPC_CHANNEL, 0, 0}; }, {},
+       {},
+       {}},
+      {"the NPC channel",
+       [] {
+         return TMessage{MSG_OPEN_NPC_CHANNEL, 0, 0};
+       },
+       {},
        [this](EWindows W, const TMessage&) {
          if (W != WITH_WINDOWS) return;
          ASSERT_EQ(Console()->TabWindow->getTabs().size(), 1u);
@@ -214,8 +266,13 @@ TEST_F(MessageActionsTest, EveryActionWithAndWithoutItsWindows) {
          EXPECT_EQ(Console()->TabWindow->getTabs()[0]->TextBuffer->getChannelID(), NPC_CHANNEL_ID);
          EXPECT_EQ(Console()->TabWindow->getTabs()[0]->TextBuffer->getReceiveMode(), TALK_FROM_NPC);
        },
-       {}, {}},
-      {"show the NPC channel's buffer", [] { return TMessage{MSG_SHOW_NPC_CHANNEL, MessageWord(OpenChannelBuffer(TALK_FROM_NPC, TALK_TO_NPC, nullptr, NPC_CHANNEL_ID)), 0}; },
+       {},
+       {}},
+      {"show the NPC channel's buffer",
+       [] {
+         return TMessage{MSG_SHOW_NPC_CHANNEL,
+                         MessageWord(OpenChannelBuffer(TALK_FROM_NPC, TALK_TO_NPC, nullptr, NPC_CHANNEL_ID)), 0};
+       },
        {},
        [this](EWindows W, const TMessage& M) {
          // With the console the buffer is its tab's; without, the queue
@@ -225,9 +282,12 @@ TEST_F(MessageActionsTest, EveryActionWithAndWithoutItsWindows) {
          EXPECT_EQ(Console()->TabWindow->getTabs()[0]->TextBuffer, MessagePointer<CTextBuffer>(M.Data1));
          EXPECT_EQ(std::string(Console()->TabWindow->getTabs()[0]->getCaption()), "NPCs");
        },
-       {}, {}},
+       {},
+       {}},
       {"show the NPC tab",
-       [] { return TMessage{MSG_SHOW_NPC_CHANNEL, 0, 0}; },
+       [] {
+         return TMessage{MSG_SHOW_NPC_CHANNEL, 0, 0};
+       },
        [this] {
          if (Console() == nullptr) return;
          Console()->openTab(GetServerMessagesTextBuffer(), "Server Log");
@@ -239,9 +299,12 @@ TEST_F(MessageActionsTest, EveryActionWithAndWithoutItsWindows) {
          ASSERT_EQ(Console()->TabWindow->getTabs().size(), 2u);
          EXPECT_EQ(Console()->getCurrentTextBuffer(), SelectConsoleBuffer(TALK_FROM_NPC, nullptr, NPC_CHANNEL_ID));
        },
-       {}, {}},
+       {},
+       {}},
       {"show the server log",
-       [] { return TMessage{MSG_SHOW_SERVER_LOG_TAB, 0, 0}; },
+       [] {
+         return TMessage{MSG_SHOW_SERVER_LOG_TAB, 0, 0};
+       },
        [this] {
          if (Console() == nullptr) return;
          Console()->openTab(GetServerMessagesTextBuffer(), "Server Log");
@@ -252,9 +315,12 @@ TEST_F(MessageActionsTest, EveryActionWithAndWithoutItsWindows) {
            EXPECT_EQ(Console()->getCurrentTextBuffer(), GetServerMessagesTextBuffer());
          }
        },
-       {}, {}},
+       {},
+       {}},
       {"show the default tab",
-       [] { return TMessage{MSG_SHOW_DEFAULT_TAB, 0, 0}; },
+       [] {
+         return TMessage{MSG_SHOW_DEFAULT_TAB, 0, 0};
+       },
        [this] {
          if (Console() == nullptr) return;
          Console()->openTab(DefaultTextBuffer, "Local Chat");
@@ -265,17 +331,29 @@ TEST_F(MessageActionsTest, EveryActionWithAndWithoutItsWindows) {
            EXPECT_EQ(Console()->getCurrentTextBuffer(), DefaultTextBuffer);
          }
        },
-       {}, {}},
-      {"the NPC's wares", [] { return TMessage{MSG_NPC_TRADE_OPEN, 2, MessageWord(new TNPCWare[2])}; }, {},
+       {},
+       {}},
+      {"the NPC's wares",
+       [] {
+         return TMessage{MSG_NPC_TRADE_OPEN, 2, MessageWord(new TNPCWare[2])};
+       },
+       {},
        [this](EWindows W, const TMessage& M) {
          if (W != WITH_WINDOWS) return;
          ASSERT_NE(NPCTrade(), nullptr);
          EXPECT_EQ(NPCTrade()->WaresPane->Count, 2);
          EXPECT_EQ(NPCTrade()->WaresPane->Wares.get(), MessagePointer<TNPCWare>(M.Data2));
        },
-       {}, {}},
-      {"no wares", [] { return TMessage{MSG_NPC_TRADE_OPEN, 0, 0}; }, {},
-       [this](EWindows, const TMessage&) { EXPECT_EQ(NPCTrade(), nullptr); }, {}, {}},
+       {},
+       {}},
+      {"no wares",
+       [] {
+         return TMessage{MSG_NPC_TRADE_OPEN, 0, 0};
+       },
+       {},
+       [this](EWindows, const TMessage&) { EXPECT_EQ(NPCTrade(), nullptr); },
+       {},
+       {}},
       {"the player's goods with the window open",
        [] {
          auto* Goods = new TNPCGoodsData;
@@ -291,11 +369,20 @@ TEST_F(MessageActionsTest, EveryActionWithAndWithoutItsWindows) {
          EXPECT_EQ(NPCTrade()->DealPane->Money, 5000000000ULL);
          EXPECT_EQ(NPCTrade()->WaresPane->Money, 5000000000ULL);
        },
-       {}, {}},
+       {},
+       {}},
       {"the player's goods without the trade window",
-       [] { return TMessage{MSG_NPC_TRADE_GOODS, MessageWord(new TNPCGoodsData), MessageWord(new TNPCGood[1])}; }, {},
-       [this](EWindows, const TMessage&) { EXPECT_EQ(NPCTrade(), nullptr); }, {}, {}},
-      {"goods without their record", [] { return TMessage{MSG_NPC_TRADE_GOODS, 0, MessageWord(new TNPCGood[1])}; },
+       [] {
+         return TMessage{MSG_NPC_TRADE_GOODS, MessageWord(new TNPCGoodsData), MessageWord(new TNPCGood[1])};
+       },
+       {},
+       [this](EWindows, const TMessage&) { EXPECT_EQ(NPCTrade(), nullptr); },
+       {},
+       {}},
+      {"goods without their record",
+       [] {
+         return TMessage{MSG_NPC_TRADE_GOODS, 0, MessageWord(new TNPCGood[1])};
+       },
        [] {
          if (MainWindow != nullptr && MainWindow->DialogWindow != nullptr) OpenNPCTradeWindow(1, new TNPCWare[1]);
        },
@@ -304,11 +391,20 @@ TEST_F(MessageActionsTest, EveryActionWithAndWithoutItsWindows) {
            EXPECT_EQ(NPCTrade()->DealPane->Money, 0u);
          }
        },
-       {}, {}},
-      {"refresh the wares", [] { return TMessage{MSG_NPC_TRADE_REFRESH, 0, 0}; }, {},
-       [](EWindows, const TMessage&) {}, {}, {}},
+       {},
+       {}},
+      {"refresh the wares",
+       [] {
+         return TMessage{MSG_NPC_TRADE_REFRESH, 0, 0};
+       },
+       {},
+       [](EWindows, const TMessage&) {},
+       {},
+       {}},
       {"close the NPC trade",
-       [] { return TMessage{MSG_NPC_TRADE_CLOSE, 0, 0}; },
+       [] {
+         return TMessage{MSG_NPC_TRADE_CLOSE, 0, 0};
+       },
        [] {
          if (MainWindow != nullptr && MainWindow->DialogWindow != nullptr) OpenNPCTradeWindow(1, new TNPCWare[1]);
        },
@@ -320,19 +416,41 @@ TEST_F(MessageActionsTest, EveryActionWithAndWithoutItsWindows) {
            GUIMessageQueue.ClearMessages();
          }
        },
-       {}, {}},
-      {"rearrange the side panel", [] { return TMessage{MSG_REARRANGE_SIDE_PANEL, 0, 0}; }, {},
-       [](EWindows, const TMessage&) {}, {}, {}},
-      {"the battle list hint", [] { return TMessage{MSG_TUTORIAL_HINT, 7, 0}; }, {},
+       {},
+       {}},
+      {"rearrange the side panel",
+       [] {
+         return TMessage{MSG_REARRANGE_SIDE_PANEL, 0, 0};
+       },
+       {},
+       [](EWindows, const TMessage&) {},
+       {},
+       {}},
+      {"the battle list hint",
+       [] {
+         return TMessage{MSG_TUTORIAL_HINT, 7, 0};
+       },
+       {},
        [](EWindows W, const TMessage&) {
          if (W == WITH_WINDOWS) {
            EXPECT_TRUE(MainWindow->DialogWindow->hasContentWindow(BATTLE_WINDOW));
          }
        },
-       {}, {}},
-      {"the server dialog's end marker", [] { return TMessage{MSG_SERVER_MODAL_DIALOG_END, 1, 0}; }, {},
-       [](EWindows, const TMessage&) {}, {}, {}},
-      {"patch and restart", [] { return TMessage{MSG_PATCH_AND_RESTART, 0, 0}; }, {},
+       {},
+       {}},
+      {"the server dialog's end marker",
+       [] {
+         return TMessage{MSG_SERVER_MODAL_DIALOG_END, 1, 0};
+       },
+       {},
+       [](EWindows, const TMessage&) {},
+       {},
+       {}},
+      {"patch and restart",
+       [] {
+         return TMessage{MSG_PATCH_AND_RESTART, 0, 0};
+       },
+       {},
        [](EWindows, const TMessage&) {
          const std::vector<TMessage> Rest = Queued();
          ASSERT_EQ(Rest.size(), 2u);
@@ -341,17 +459,34 @@ TEST_F(MessageActionsTest, EveryActionWithAndWithoutItsWindows) {
                       "Orvek will shut down now and run an external patching program.\n\n"
                       "When this program has finished, please restart Orvek and log in again.");
        },
-       {}, {MSG_MESSAGE_BOX, MSG_EXIT_FOR_PATCH}},
-      {"exit for the patcher", [] { return TMessage{MSG_EXIT_FOR_PATCH, 0, 0}; }, {},
-       [](EWindows, const TMessage&) { EXPECT_EQ(Callbacks, std::vector<std::string>{"exit for patch"}); }, {}, {}},
-      {"exit", [] { return TMessage{MSG_EXIT_CLIENT, 0, 0}; }, {},
-       [](EWindows, const TMessage&) { EXPECT_EQ(Callbacks, std::vector<std::string>{"close"}); }, {}, {}},
+       {},
+       {MSG_MESSAGE_BOX, MSG_EXIT_FOR_PATCH}},
+      {"exit for the patcher",
+       [] {
+         return TMessage{MSG_EXIT_FOR_PATCH, 0, 0};
+       },
+       {},
+       [](EWindows, const TMessage&) { EXPECT_EQ(Callbacks, std::vector<std::string>{"exit for patch"}); },
+       {},
+       {}},
+      {"exit",
+       [] {
+         return TMessage{MSG_EXIT_CLIENT, 0, 0};
+       },
+       {},
+       [](EWindows, const TMessage&) { EXPECT_EQ(Callbacks, std::vector<std::string>{"close"}); },
+       {},
+       {}},
       {"open an address",
-       [] { return TMessage{MSG_OPEN_URL, MessageText("https://www.orvek.example/account"), 0}; }, {},
+       [] {
+         return TMessage{MSG_OPEN_URL, MessageText("https://www.orvek.example/account"), 0};
+       },
+       {},
        [](EWindows, const TMessage&) {
          EXPECT_EQ(Callbacks, std::vector<std::string>{"open https://www.orvek.example/account"});
        },
-       {}, {}},
+       {},
+       {}},
   };
   for (EWindows Windows : {WITH_WINDOWS, ROOT_ONLY, NO_ROOT}) {
     for (const TActionRow& Row : Rows) {
@@ -414,9 +549,9 @@ TEST_F(MessageActionsTest, WaresAndGoodsTheTradeWindowTookAreFreedOnceWhenItsLis
 }
 
 TEST_F(MessageActionsTest, ThePickModesSetTheirActionStates) {
-  for (const auto& [Type, State] : {std::pair{MSG_START_USE_WITH, ACTIONSTATE_USE_WITH},
-                                    std::pair{MSG_START_TRADE_WITH, ACTIONSTATE_TRADE_WITH},
-                                    std::pair{MSG_START_LENS_HELP, ACTIONSTATE_LENS_HELP}}) {
+  for (const auto& [Type, State] :
+       {std::pair{MSG_START_USE_WITH, ACTIONSTATE_USE_WITH}, std::pair{MSG_START_TRADE_WITH, ACTIONSTATE_TRADE_WITH},
+        std::pair{MSG_START_LENS_HELP, ACTIONSTATE_LENS_HELP}}) {
     SetActionState(ACTIONSTATE_NONE);
     GUIMessageQueue.PushMessage({Type, 0, 0});
     ProcessGUIMessage();

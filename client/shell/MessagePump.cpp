@@ -11,18 +11,19 @@
 #include "dialogs/Dialogs.h"
 #include "graphics/Graphics.h"
 #include "graphics/SpriteFile.h"
-#include "gui/DialogStack.h"
 #include "gui/ActionState.h"
+#include "gui/DialogStack.h"
 #include "gui/GUI.h"
 #include "gui/Help.h"
 #include "protocol/AccountManager.h"
 #include "protocol/Commands.h"
 #include "protocol/Connection.h"
+#include "protocol/HostManager.h"
 #include "protocol/Liveness.h"
 #include "protocol/MessagePayloads.h"
 #include "protocol/MessageQueue.h"
-#include "protocol/HostManager.h"
 #include "protocol/Network.h"
+#include "protocol/PremiumManager.h"
 #include "protocol/Stores.h"
 #include "shell/Control.h"
 #include "shell/FrameTick.h"
@@ -30,16 +31,15 @@
 #include "shell/InputRouting.h"
 #include "shell/MainWindow.h"
 #include "shell/Modules.h"
-#include "store/DialogsMarket.h"
-#include "support/Preferences.h"
-#include "protocol/PremiumManager.h"
-#include "support/ErrorReports.h"
 #include "sidepanel/ContextMenus.h"
 #include "sidepanel/DialogWindow.h"
 #include "store/DialogsIngameShop.h"
+#include "store/DialogsMarket.h"
 #include "store/Market.h"
+#include "support/ErrorReports.h"
 #include "support/MyException.h"
 #include "support/Paths.h"
+#include "support/Preferences.h"
 #include "support/SysInc.h"
 #include "support/Utils.h"
 #include "world/Objects.h"
@@ -94,8 +94,7 @@ CGUIComponent* OpenContextMenu(const CMessageQueue::TMessageData& Message) {
     case MSG_OBJECT_CONTEXT_MENU: return NewObjectContextMenu(MouseX, MouseY, W, H);
     case MSG_ATTACK_CONTEXT_MENU: return NewAttackContextMenu(Message.Data1, MouseX, MouseY, W, H);
     case MSG_VIP_CONTEXT_MENU: return NewBuddylistContextMenu(Message.Data1, MouseX, MouseY, W, H);
-    case MSG_CONSOLE_CONTEXT_MENU:
-      return NewConsoleContextMenu(Message.Data1, Message.Data2, MouseX, MouseY, W, H);
+    case MSG_CONSOLE_CONTEXT_MENU: return NewConsoleContextMenu(Message.Data1, Message.Data2, MouseX, MouseY, W, H);
     case MSG_CONSOLE_TAB_CONTEXT_MENU: return NewConsoleTabContextMenu(MouseX, MouseY, W, H);
     case MSG_EDIT_CONTEXT_MENU:
       return NewEditContextMenu(MessagePointer<CGUIComponent>(Message.Data1), MouseX, MouseY, W, H);
@@ -277,12 +276,8 @@ bool HandleAction(CMessageQueue::TMessageData& Message, TOutcome& Outcome) {
       GUIMessageQueue.PushMessage({MSG_EXIT_FOR_PATCH, 0, 0});
       return true;
     }
-    case MSG_EXIT_FOR_PATCH:
-      FrameCallbacks.ExitForPatchCallback();
-      return true;
-    case MSG_EXIT_CLIENT:
-      FrameCallbacks.CloseCallback();
-      return true;
+    case MSG_EXIT_FOR_PATCH: FrameCallbacks.ExitForPatchCallback(); return true;
+    case MSG_EXIT_CLIENT: FrameCallbacks.CloseCallback(); return true;
     case MSG_OPEN_URL:
       // The pump frees the address afterwards.
       FrameCallbacks.OpenURLCallback(MessageTextOf(Data1));
@@ -341,8 +336,8 @@ void HandleMessage(CMessageQueue::TMessageData& Message, TOutcome& Outcome) {
     case MSG_MOVE_OBJECTS_DIALOG: ModalWindow = OpenMoveObjectsDialog(); break;
     case MSG_EDIT_TEXT_DIALOG: {
       const TEditTextData& Record = RecordOf<TEditTextData>(Data1);
-      ModalWindow = OpenTextDialog(Record.TextId, Record.ObjectType, Record.MaxLength, Record.Text, Record.Author,
-                                   Record.Date);
+      ModalWindow =
+          OpenTextDialog(Record.TextId, Record.ObjectType, Record.MaxLength, Record.Text, Record.Author, Record.Date);
       break;
     }
     case MSG_EDIT_LIST_DIALOG: {
@@ -489,9 +484,7 @@ void HandleMessage(CMessageQueue::TMessageData& Message, TOutcome& Outcome) {
     case MSG_CONSOLE_TAB_CONTEXT_MENU:
     case MSG_EDIT_CONTEXT_MENU:
     case MSG_SKILLS_CONTEXT_MENU:
-    case MSG_WARES_CONTEXT_MENU:
-      ModalWindow = OpenContextMenu(Message);
-      break;
+    case MSG_WARES_CONTEXT_MENU: ModalWindow = OpenContextMenu(Message); break;
     case MSG_AUTOMAP_CONTEXT_MENU:
       ModalWindow = OpenContextMenu(Message);
       Outcome.Kept = ModalWindow != nullptr;
@@ -525,8 +518,7 @@ void WithPumpWrapper(int Type, bool WithType, Body&& Run) {
   } catch (PROGRAM_ERROR) {
     throw;
   } catch (const TMyException& Error) {
-    throw TMyException(__FILE__, __LINE__, PumpErrorText("exception occurred", Type, WithType), "", 0, "", 0,
-                       Error);
+    throw TMyException(__FILE__, __LINE__, PumpErrorText("exception occurred", Type, WithType), "", 0, "", 0, Error);
   } catch (const std::exception& Error) {
     throw TMyException(__FILE__, __LINE__, "exception occurred", "", 0, "", 0, std::string(Error.what()));
   }

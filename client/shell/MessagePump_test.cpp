@@ -9,27 +9,27 @@
 #include <cinttypes>
 #include <cstdio>
 #include <cstring>
-#include <stdexcept>
 #include <functional>
 #include <set>
+#include <stdexcept>
 
 #include "chat/Buddies.h"
 #include "chat/ConsoleWindow.h"
 #include "chat/Talk.h"
 #include "chat/TextWindow.h"
-#include "sidepanel/SideMenus.h"
+#include "dialogs/DialogsReportPlayer.h"
 #include "dialogs/ServerModalDialog.h"
 #include "graphics/Graphics.h"
 #include "graphics/SpriteFile.h"
 #include "gui/GUIFixture.h"
-#include "dialogs/DialogsReportPlayer.h"
 #include "protocol/AccountManager.h"
 #include "protocol/Commands.h"
 #include "protocol/Liveness.h"
 #include "protocol/MessagePayloads.h"
-#include "support/Hotkeys.h"
 #include "shell/Modules.h"
 #include "shell/ShellFixture.h"
+#include "sidepanel/SideMenus.h"
+#include "support/Hotkeys.h"
 #include "world/Creatures.h"
 #include "world/Objects.h"
 #include "world/Player.h"
@@ -52,8 +52,14 @@ intptr_t Coordinate() { return MessageWord(new TCoordinate{32000, 32001, 7}); }
 
 std::vector<TPayloadCase> PayloadCases() {
   return {
-      {MSG_MESSAGE_BOX, [] { return CMessageQueue::TMessageData{1, MessageWord("Sorry"), MessageText("no")}; }},
-      {MSG_FORMATTED_MESSAGE_BOX, [] { return CMessageQueue::TMessageData{2, MessageWord("Info"), MessageText("<b>x")}; }},
+      {MSG_MESSAGE_BOX,
+       [] {
+         return CMessageQueue::TMessageData{1, MessageWord("Sorry"), MessageText("no")};
+       }},
+      {MSG_FORMATTED_MESSAGE_BOX,
+       [] {
+         return CMessageQueue::TMessageData{2, MessageWord("Info"), MessageText("<b>x")};
+       }},
       {MSG_LOGIN_WAIT,
        [] {
          auto* Wait = new TLoginWaitData;
@@ -93,27 +99,65 @@ std::vector<TPayloadCase> PayloadCases() {
          std::strcpy(Names + CHANNEL_LIST_NAME_SIZE, "Help");
          return CMessageQueue::TMessageData{22, MessageWord(new int[3]{2, 10, 11}), MessageWord(Names)};
        }},
-      {MSG_SET_AUTOMAP_MARK_DIALOG, [] { return CMessageQueue::TMessageData{33, Coordinate(), 0}; }},
+      {MSG_SET_AUTOMAP_MARK_DIALOG,
+       [] {
+         return CMessageQueue::TMessageData{33, Coordinate(), 0};
+       }},
       {MSG_EDIT_AUTOMAP_MARK_DIALOG,
-       [] { return CMessageQueue::TMessageData{34, Coordinate(), MessageWord(new TAutomapMarker)}; }},
+       [] {
+         return CMessageQueue::TMessageData{34, Coordinate(), MessageWord(new TAutomapMarker)};
+       }},
       {MSG_SURVEY_INVITATION_DIALOG,
-       [] { return CMessageQueue::TMessageData{46, MessageWord(new TSurveyInvitationData), 0}; }},
-      {MSG_SIMPLE_EDIT_TEXT_DIALOG, [] { return CMessageQueue::TMessageData{63, MessageText("guild news"), 255}; }},
-      {MSG_REPORT_DIALOG, [] { return CMessageQueue::TMessageData{70, 0, MessageWord(new TReportData("Bob", false))}; }},
+       [] {
+         return CMessageQueue::TMessageData{46, MessageWord(new TSurveyInvitationData), 0};
+       }},
+      {MSG_SIMPLE_EDIT_TEXT_DIALOG,
+       [] {
+         return CMessageQueue::TMessageData{63, MessageText("guild news"), 255};
+       }},
+      {MSG_REPORT_DIALOG,
+       [] {
+         return CMessageQueue::TMessageData{70, 0, MessageWord(new TReportData("Bob", false))};
+       }},
       {MSG_SERVER_MODAL_DIALOG,
-       [] { return CMessageQueue::TMessageData{73, MessageWord(new TServerModalDialogData), 0}; }},
+       [] {
+         return CMessageQueue::TMessageData{73, MessageWord(new TServerModalDialogData), 0};
+       }},
       {MSG_AUTOMAP_CONTEXT_MENU,
-       [] { return CMessageQueue::TMessageData{87, MessageWord(new TAutomapContextData), 0}; }},
+       [] {
+         return CMessageQueue::TMessageData{87, MessageWord(new TAutomapContextData), 0};
+       }},
       // Actions that open no window: without the console and the side
       // column their payloads are freed.
-      {MSG_ADD_VIP_NAME, [] { return CMessageQueue::TMessageData{28, MessageText("Ann"), 0}; }},
-      {MSG_REMOVE_VIP_NAME, [] { return CMessageQueue::TMessageData{29, MessageText("Ann"), 0}; }},
-      {MSG_OPEN_PRIVATE_CHANNEL, [] { return CMessageQueue::TMessageData{56, 0, MessageText("Ann")}; }},
-      {MSG_SHOW_NPC_CHANNEL, [] { return CMessageQueue::TMessageData{60, MessageWord(OpenChannelBuffer(TALK_FROM_NPC, TALK_TO_NPC, nullptr, NPC_CHANNEL_ID)), 0}; }},
-      {MSG_NPC_TRADE_OPEN, [] { return CMessageQueue::TMessageData{64, 2, MessageWord(new TNPCWare[2])}; }},
+      {MSG_ADD_VIP_NAME,
+       [] {
+         return CMessageQueue::TMessageData{28, MessageText("Ann"), 0};
+       }},
+      {MSG_REMOVE_VIP_NAME,
+       [] {
+         return CMessageQueue::TMessageData{29, MessageText("Ann"), 0};
+       }},
+      {MSG_OPEN_PRIVATE_CHANNEL,
+       [] {
+         return CMessageQueue::TMessageData{56, 0, MessageText("Ann")};
+       }},
+      {MSG_SHOW_NPC_CHANNEL,
+       [] {
+         return CMessageQueue::TMessageData{
+             60, MessageWord(OpenChannelBuffer(TALK_FROM_NPC, TALK_TO_NPC, nullptr, NPC_CHANNEL_ID)), 0};
+       }},
+      {MSG_NPC_TRADE_OPEN,
+       [] {
+         return CMessageQueue::TMessageData{64, 2, MessageWord(new TNPCWare[2])};
+       }},
       {MSG_NPC_TRADE_GOODS,
-       [] { return CMessageQueue::TMessageData{65, MessageWord(new TNPCGoodsData), MessageWord(new TNPCGood[3])}; }},
-      {MSG_OPEN_URL, [] { return CMessageQueue::TMessageData{103, MessageText("https://www.orvek.example/"), 0}; }},
+       [] {
+         return CMessageQueue::TMessageData{65, MessageWord(new TNPCGoodsData), MessageWord(new TNPCGood[3])};
+       }},
+      {MSG_OPEN_URL,
+       [] {
+         return CMessageQueue::TMessageData{103, MessageText("https://www.orvek.example/"), 0};
+       }},
   };
 }
 
@@ -148,11 +192,21 @@ TEST_F(MessagePumpTest, EveryPayloadIsFreedUnlessAnOpenedWindowTookIt) {
   const std::set<int> Actions = {28, 29, 56, 60, 64, 65, 103};
   // The dialogs and menus that open; the server dialog,
   // the automap menu and the mark dialogs delete their records themselves.
-  const std::set<int> Built = {MSG_MESSAGE_BOX,         MSG_FORMATTED_MESSAGE_BOX,   MSG_LOGIN_WAIT,
-                               MSG_SERVER_MODAL_DIALOG, MSG_AUTOMAP_CONTEXT_MENU,    MSG_EDIT_TEXT_DIALOG,
-                               MSG_EDIT_LIST_DIALOG,    MSG_CHANNEL_DIALOG,          MSG_SET_AUTOMAP_MARK_DIALOG,
-                               MSG_EDIT_AUTOMAP_MARK_DIALOG, MSG_SIMPLE_EDIT_TEXT_DIALOG, MSG_BUG_REPORT_DIALOG,
-                               MSG_SURVEY_INVITATION_DIALOG, MSG_REPORT_DIALOG, MSG_SELECT_OUTFIT_DIALOG};
+  const std::set<int> Built = {MSG_MESSAGE_BOX,
+                               MSG_FORMATTED_MESSAGE_BOX,
+                               MSG_LOGIN_WAIT,
+                               MSG_SERVER_MODAL_DIALOG,
+                               MSG_AUTOMAP_CONTEXT_MENU,
+                               MSG_EDIT_TEXT_DIALOG,
+                               MSG_EDIT_LIST_DIALOG,
+                               MSG_CHANNEL_DIALOG,
+                               MSG_SET_AUTOMAP_MARK_DIALOG,
+                               MSG_EDIT_AUTOMAP_MARK_DIALOG,
+                               MSG_SIMPLE_EDIT_TEXT_DIALOG,
+                               MSG_BUG_REPORT_DIALOG,
+                               MSG_SURVEY_INVITATION_DIALOG,
+                               MSG_REPORT_DIALOG,
+                               MSG_SELECT_OUTFIT_DIALOG};
   // The object and attack menus open only with an object or a creature to
   // act on, which these messages come without.
   const std::set<int> NothingToActOn = {MSG_OBJECT_CONTEXT_MENU, MSG_ATTACK_CONTEXT_MENU};
@@ -314,8 +368,12 @@ TEST_F(MessagePumpTest, ConditionsOfSomeWindows) {
          SetErrorReportTitle("Debug Assertion 1100 Control.cpp 10");
          SetErrorReportDate("Thu Jan  1 00:00:00 1970");
        },
-       {MSG_ERROR_REPORT_DIALOG, 0, 0}, "Error Report"},
-      {"a character off the VIP list", [] { TBuddyManager::getInstance().clear(); }, {MSG_EDIT_VIP_DIALOG, 77, 0}, nullptr},
+       {MSG_ERROR_REPORT_DIALOG, 0, 0},
+       "Error Report"},
+      {"a character off the VIP list",
+       [] { TBuddyManager::getInstance().clear(); },
+       {MSG_EDIT_VIP_DIALOG, 77, 0},
+       nullptr},
       {"prey not allowed", [] { PlayerData.PreyAllowed = false; }, {MSG_PREY_DIALOG, 0, 0}, "Prey not available"},
       {"a tutorial hint that only highlights", [] {}, {MSG_TUTORIAL_HINT, 19, 0}, nullptr},
       {"a tutorial hint with a dialog", [] {}, {MSG_TUTORIAL_HINT, 1, 0}, "Tutorial Hint"},
@@ -428,10 +486,12 @@ TEST_F(MessagePumpTest, EveryModalWindowLiesWhollyOnTheScreen) {
   for (int Type = 1; Type < MSG_OBJECT_CONTEXT_MENU; ++Type)
     if (WithPayload.count(Type) == 0)
       Cases.push_back({Type, [Type] { return CMessageQueue::TMessageData{Type, 0, 0}; }});
-  Cases.push_back({MSG_CLONE_HOTKEY_PRESET_DIALOG,
-                   [] { return CMessageQueue::TMessageData{42, MessageWord(new std::vector<THotkey>), 0}; }});
-  Cases.push_back({MSG_REMOVE_HOTKEY_PRESET_DIALOG,
-                   [] { return CMessageQueue::TMessageData{43, MessageText("Knight"), 0}; }});
+  Cases.push_back({MSG_CLONE_HOTKEY_PRESET_DIALOG, [] {
+                     return CMessageQueue::TMessageData{42, MessageWord(new std::vector<THotkey>), 0};
+                   }});
+  Cases.push_back({MSG_REMOVE_HOTKEY_PRESET_DIALOG, [] {
+                     return CMessageQueue::TMessageData{43, MessageText("Knight"), 0};
+                   }});
   Cases.push_back({MSG_MESSAGE_BOX, [] {
                      const std::string Long = LongText(900);
                      return CMessageQueue::TMessageData{1, MessageWord("Sorry"), MessageWord(Text(Long.c_str()))};
@@ -506,9 +566,7 @@ TEST_F(MessagePumpTest, AShrunkModalWindowTakesBackWhatFitsOnEveryResize) {
   ASSERT_NE(Frame, nullptr);
   auto* Dialog = dynamic_cast<TGUIServerModalDialog*>(Frame->Dialog);
   ASSERT_NE(Dialog, nullptr);
-  const struct {
-    int Width, Height;
-  } Sizes[] = {{600, 500}, {1024, 768}, {600, 500}, {1280, 1024}};
+  const struct { int Width, Height; } Sizes[] = {{600, 500}, {1024, 768}, {600, 500}, {1280, 1024}};
   int Shrunk = 0;
   for (const auto& Size : Sizes) {
     SCOPED_TRACE(std::to_string(Size.Width) + "x" + std::to_string(Size.Height));

@@ -13,11 +13,11 @@
 #include "shell/InputRouting.h"
 #include "shell/MainFrm.h"
 #include "shell/MainWindow.h"
-#include "support/Preferences.h"
 #include "shell/SettingsFile.h"
 #include "shell/Status.h"
 #include "store/Market.h"
 #include "support/MyException.h"
+#include "support/Preferences.h"
 #include "support/SysInc.h"
 #include "world/Automap.h"
 #include "world/Inventory.h"
@@ -38,8 +38,8 @@ namespace {
 constexpr uint32_t CLIPBOARD_BUFFER_SIZE = 1024;
 
 void QueueConfigurationBox(int Version) {
-  const char* Text = Version != 0 && Version > SETTINGS_FILE_VERSION ? NEWER_CONFIGURATION_TEXT
-                                                                     : BROKEN_CONFIGURATION_TEXT;
+  const char* Text =
+      Version != 0 && Version > SETTINGS_FILE_VERSION ? NEWER_CONFIGURATION_TEXT : BROKEN_CONFIGURATION_TEXT;
   GUIMessageQueue.PushMessage(MessageBoxMessage(LOADING_CONFIGURATION_FAILED, Text));
 }
 

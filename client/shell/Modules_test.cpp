@@ -50,7 +50,7 @@ TEST_F(ModulesTest, AStartUpErrorShutsDownWhatCameUpAndSavesOnlyLoadedSettings) 
   } Cases[] = {
       {OBJECTDATA_FILE, 1, false},  // before the settings were read: nothing is written
       {SPRITE_FILE, 2, false},
-      {PICTURE_FILE, 3, true},      // after: the shut-down writes them
+      {PICTURE_FILE, 3, true},  // after: the shut-down writes them
   };
   for (const auto& Case : Cases) {
     WriteDataFiles();
@@ -210,8 +210,8 @@ TEST_F(ChangeEngineTest, EachFailingStepIsNamed) {
     } catch (const TMyException& Error) {
       const std::string Text = Error.getErrorMessage();
       EXPECT_NE(Text.find("exception occurred (Engine = 1)"), std::string::npos) << Text;
-      EXPECT_NE(Text.find(Standard ? "ExitSurfaces failed (oldEngine = 0), reason:" :
-                                     "ExitSurfaces failed with unknown exception (oldEngine = 0)"),
+      EXPECT_NE(Text.find(Standard ? "ExitSurfaces failed (oldEngine = 0), reason:"
+                                   : "ExitSurfaces failed with unknown exception (oldEngine = 0)"),
                 std::string::npos)
           << Text;
       if (Standard) {

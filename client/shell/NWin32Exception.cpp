@@ -56,8 +56,7 @@ TFixedText& TFixedText::decimal(int64_t Value) {
 }
 
 TFixedText& TFixedText::hex(uint64_t Value, int Digits) {
-  for (int Shift = (Digits - 1) * 4; Shift >= 0; Shift -= 4)
-    character("0123456789ABCDEF"[(Value >> Shift) & 0xF]);
+  for (int Shift = (Digits - 1) * 4; Shift >= 0; Shift -= 4) character("0123456789ABCDEF"[(Value >> Shift) & 0xF]);
   return *this;
 }
 
@@ -77,23 +76,23 @@ void FormatCrashReason(TFixedText& Out, int Signal, int Code, uint64_t Address, 
       break;
     case CRASH_SIGILL:
       switch (Code) {
-        case CRASH_ILL_ILLOPC: case CRASH_ILL_ILLOPN: case CRASH_ILL_ILLADR: case CRASH_ILL_ILLTRP:
-        case CRASH_ILL_COPROC: case CRASH_ILL_BADSTK:
-          Reason = "illegal instruction";
-          break;
-        case CRASH_ILL_PRVOPC: case CRASH_ILL_PRVREG:
-          Reason = "priviledged instruction";
-          break;
+        case CRASH_ILL_ILLOPC:
+        case CRASH_ILL_ILLOPN:
+        case CRASH_ILL_ILLADR:
+        case CRASH_ILL_ILLTRP:
+        case CRASH_ILL_COPROC:
+        case CRASH_ILL_BADSTK: Reason = "illegal instruction"; break;
+        case CRASH_ILL_PRVOPC:
+        case CRASH_ILL_PRVREG: Reason = "priviledged instruction"; break;
       }
       break;
     case CRASH_SIGTRAP:
       switch (Code) {
-        case CRASH_TRAP_BRKPT: case CRASH_TRAP_HWBKPT: case CRASH_SI_KERNEL:
-          Reason = "breakpoint";
-          break;
-        case CRASH_TRAP_TRACE: case CRASH_TRAP_BRANCH:
-          Reason = "single step";
-          break;
+        case CRASH_TRAP_BRKPT:
+        case CRASH_TRAP_HWBKPT:
+        case CRASH_SI_KERNEL: Reason = "breakpoint"; break;
+        case CRASH_TRAP_TRACE:
+        case CRASH_TRAP_BRANCH: Reason = "single step"; break;
       }
       break;
     case CRASH_SIGFPE:
@@ -111,9 +110,10 @@ void FormatCrashReason(TFixedText& Out, int Signal, int Code, uint64_t Address, 
     case CRASH_SIGBUS:
       switch (Code) {
         case CRASH_BUS_ADRALN: Reason = "datatype misalignment"; break;
-        case CRASH_BUS_ADRERR: case CRASH_BUS_OBJERR: case CRASH_BUS_MCEERR_AR: case CRASH_BUS_MCEERR_AO:
-          Reason = "in page error";
-          break;
+        case CRASH_BUS_ADRERR:
+        case CRASH_BUS_OBJERR:
+        case CRASH_BUS_MCEERR_AR:
+        case CRASH_BUS_MCEERR_AO: Reason = "in page error"; break;
       }
       break;
   }

@@ -11,10 +11,10 @@
 #include "graphics/Surface.h"
 #include "platform/sys/ChildProcess.h"
 #include "platform/sys/CrashSignals.h"
-#include "support/Preferences.h"
-#include "support/ErrorReports.h"
 #include "shell/Status.h"
 #include "shell/UserFolderFixture.h"
+#include "support/ErrorReports.h"
+#include "support/Preferences.h"
 #include "support/Utils.h"
 
 namespace {
@@ -63,8 +63,8 @@ TEST(Win32Exception, ReasonsOfTheSignals) {
 }
 
 TEST(Win32Exception, DatesInTheCtimeForm) {
-  for (int64_t Seconds : {int64_t{0}, int64_t{951782400}, int64_t{1700000040}, int64_t{4102444799},
-                          int64_t{-86400}, int64_t{253402300799}}) {
+  for (int64_t Seconds : {int64_t{0}, int64_t{951782400}, int64_t{1700000040}, int64_t{4102444799}, int64_t{-86400},
+                          int64_t{253402300799}}) {
     char Buffer[64];
     TFixedText Out(Buffer, sizeof Buffer);
     FormatCrashDate(Out, Seconds);
@@ -114,10 +114,10 @@ TEST_F(CrashRecordTest, RecordReadsBackAsAReport) {
   const int64_t Noon = 1700000040 - LocalUtcOffsetSeconds();  // local time of the record
   FormatCrashRecord(Out, Signal, Noon);
   const std::string Record = Out.c_str();
-  const std::string Location = Record.substr(Record.find("NWin32Exception.cpp "), Record.find('\n', Record.find("Assertion")) -
-                                                                                      Record.find("NWin32Exception.cpp "));
-  EXPECT_EQ(Record, "\n+" + std::string(63, '-') +
-                        "\nDebug Assertion 1100 " + Location +
+  const std::string Location =
+      Record.substr(Record.find("NWin32Exception.cpp "),
+                    Record.find('\n', Record.find("Assertion")) - Record.find("NWin32Exception.cpp "));
+  EXPECT_EQ(Record, "\n+" + std::string(63, '-') + "\nDebug Assertion 1100 " + Location +
                         "\nTue Nov 14 22:14:00 2023"
                         "\nGraphic Engine: DirectX9 (2)"
                         "\nLast Packet Types: 030 100 000 000 000 000 000 000 000 000\n" +
@@ -181,7 +181,8 @@ TEST_F(CrashChildTest, ANullWriteEndsInTheReport) {
   std::string Errors;
   EXPECT_EQ(Run("null-write", Errors), 1);
   EXPECT_NE(Errors.find("Orvek: win32 exception occurred (access violation (write attempt at "
-                        "0000000000000000)); the report is in " + PathOf("Error.txt")),
+                        "0000000000000000)); the report is in " +
+                        PathOf("Error.txt")),
             std::string::npos)
       << Errors;
   ReadErrorReportFile(PathOf("Error.txt"));

@@ -13,6 +13,7 @@
 #include <string>
 
 #include "dialogs/DialogsOptions.h"
+#include "graphics/GraphicsFixture.h"
 #include "graphics/Surface.h"
 #include "gui/ActionState.h"
 #include "gui/DialogsGeneric.h"
@@ -32,7 +33,6 @@
 #include "tools/datfile/ImageFiles.h"
 #include "tools/datfile/Pictures.h"
 #include "tools/datfile/TestWorld.h"
-#include "graphics/GraphicsFixture.h"
 
 namespace {
 

@@ -14,11 +14,11 @@
 #include "shell/MainFrm.h"
 #include "shell/MessagePump.h"
 #include "shell/NWin32Exception.h"
-#include "support/Preferences.h"
 #include "shell/Status.h"
 #include "support/CommandLineHelper.h"
 #include "support/MyException.h"
 #include "support/Paths.h"
+#include "support/Preferences.h"
 #include "support/tsysteminformation.h"
 
 CPlayerApp* PlayerApplication = nullptr;

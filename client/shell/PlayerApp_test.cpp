@@ -3,10 +3,11 @@
 // test-output/client_shell/Orvek-window.png) and shuts down when asked;
 // started without its data files or without a display it ends with a
 // message and exit code 1.
-#include "shell/AppFolderFixture.h"
 #include "shell/PlayerApp.h"
 
 #include <gtest/gtest.h>
+
+#include <unistd.h>
 
 #include <chrono>
 #include <cstdlib>
@@ -15,8 +16,6 @@
 #include <iterator>
 #include <random>
 
-#include <unistd.h>
-
 #include "graphics/GraphicsFixture.h"
 #include "graphics/MapWindow.h"
 #include "graphics/Surface.h"
@@ -24,15 +23,16 @@
 #include "platform/sys/ChildProcess.h"
 #include "platform/window/MainWindow.h"
 #include "platform/window/MessageBox.h"
+#include "shell/AppFolderFixture.h"
 #include "shell/GameControl.h"
 #include "shell/MainFrm.h"
 #include "shell/MainWindow.h"
-#include "support/Preferences.h"
 #include "shell/SettingsFile.h"
 #include "shell/Status.h"
 #include "shell/TitleWindow.h"
 #include "support/CommandLineHelper.h"
 #include "support/Paths.h"
+#include "support/Preferences.h"
 #include "tools/datfile/DatWriter.h"
 #include "tools/datfile/ImageFiles.h"
 #include "tools/datfile/Pictures.h"
@@ -193,8 +193,7 @@ TEST_F(PlayerAppTest, QuittingForThePatcherStartsTheInstalledPatch) {
     CPlayerApp App;
     ASSERT_TRUE(App.InitInstance("path " + (Root / "user").string()));
     std::string Shown;
-    SetFatalErrorHandlers({{}, [&](const char* Text, const char*) { Shown = Text; },
-                           [](int Code) { throw Code; }});
+    SetFatalErrorHandlers({{}, [&](const char* Text, const char*) { Shown = Text; }, [](int Code) { throw Code; }});
     App.RunPatcher = true;
     RequestClose();
     // The patcher writes to the program's standard output, caught here.
@@ -222,8 +221,7 @@ TEST_F(PlayerAppTest, QuittingForThePatcherStartsTheInstalledPatch) {
       EXPECT_EQ(Out, "patching 0");
     } else {
       EXPECT_EQ(Exit, 101);
-      EXPECT_EQ(Shown.rfind("Cannot execute file '" + (Root / "app" / "Patch").string() + "'. (Error Code 25)", 0),
-                0u)
+      EXPECT_EQ(Shown.rfind("Cannot execute file '" + (Root / "app" / "Patch").string() + "'. (Error Code 25)", 0), 0u)
           << Shown;
     }
   }
@@ -237,13 +235,8 @@ TEST(EngineOptionTest, ReadsTheDecimalValueOrMinusOne) {
     const char* CommandLine;
     int Expected;
   } Cases[] = {
-      {"", -1},
-      {"gamemaster", -1},
-      {"engine 2", 2},
-      {"engine 1 gamemaster", 1},
-      {"engine 7", 7},
-      {"engine x", 0},
-      {"engine 1x", 1},
+      {"", -1},        {"gamemaster", -1}, {"engine 2", 2},  {"engine 1 gamemaster", 1},
+      {"engine 7", 7}, {"engine x", 0},    {"engine 1x", 1},
   };
   for (const auto& Case : Cases) {
     ParseCommandLine(Case.CommandLine);

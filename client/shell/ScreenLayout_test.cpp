@@ -23,34 +23,34 @@
 #include "chat/Buddies.h"
 #include "chat/ConsoleTabs.h"
 #include "chat/ConsoleWindow.h"
-#include "gui/DialogStack.h"
+#include "chat/CooldownBar.h"
 #include "dialogs/DialogFixture.h"
 #include "dialogs/DialogsOptions.h"
-#include "protocol/ImbuingStorage.h"
 #include "gui/DialogElements.h"
+#include "gui/DialogStack.h"
 #include "gui/DialogsGeneric.h"
 #include "protocol/AccountManager.h"
+#include "protocol/ImbuingStorage.h"
 #include "protocol/Liveness.h"
 #include "protocol/LoginPackets.h"
 #include "protocol/MessagePayloads.h"
+#include "protocol/PremiumManager.h"
 #include "protocol/Stores.h"
 #include "shell/FrameTick.h"
-#include "store/DialogsIngameShop.h"
-#include "store/DialogsMarket.h"
-#include "store/Market.h"
-#include "support/Hotkeys.h"
 #include "shell/InputRouting.h"
 #include "shell/MainWindow.h"
 #include "shell/TitleWindow.h"
-#include "chat/CooldownBar.h"
-#include "protocol/PremiumManager.h"
 #include "sidepanel/ContentWindows.h"
 #include "sidepanel/ContentWindowsPremium.h"
+#include "store/DialogsIngameShop.h"
+#include "store/DialogsMarket.h"
+#include "store/IngameShop.h"
+#include "store/Market.h"
+#include "support/Hotkeys.h"
 #include "tools/datfile/Theme.h"
 #include "world/Inventory.h"
-#include "world/tcontainerview.h"
-#include "store/IngameShop.h"
 #include "world/Player.h"
+#include "world/tcontainerview.h"
 
 namespace {
 
@@ -181,14 +181,11 @@ struct TOutside {
 const TOutside OUTSIDE[] = {
     {"CSelectOutfitDialog", "CGUITextRectangle \"Select an outfit", 0, 3,
      "the outfit dialog's six-line info text starts at y 186 of its 267 pixels"},
-    {"CEnterGameDialog", "CGUILink", 0, 1,
-     "with the token row the link (28 high) stands at y 117 of 144"},
+    {"CEnterGameDialog", "CGUILink", 0, 1, "with the token row the link (28 high) stands at y 117 of 144"},
     {"CIngameShopDialog", "", 1, 6,
      "the store's page stack and its page, 350 x 294 at (165, 86), end at 515 of 514 and 380 of 374"},
-    {"CQuestLogDialog", "CGUIListbox", 0, 5,
-     "the quest log's list is 273 high in a dialog 268 high"},
-    {"CQuestLineDialog", "CGUIEditArea", 0, 5,
-     "the quest line's description, 128 high from y 145, ends at 273 of 268"},
+    {"CQuestLogDialog", "CGUIListbox", 0, 5, "the quest log's list is 273 high in a dialog 268 high"},
+    {"CQuestLineDialog", "CGUIEditArea", 0, 5, "the quest line's description, 128 high from y 145, ends at 273 of 268"},
     {"CHelpMenu", "CGUITextRectangle \"Read the FAQ", 0, 8,
      "the help menu's last label, two lines at y 165, ends at 193 of 185"},
     {"CGraphicsOptionsDialog", "CGUITextButton \"Advanced\"", 0, 2,
@@ -197,20 +194,16 @@ const TOutside OUTSIDE[] = {
      "the frame rate's text line stands at y 267 of 277"},
     {"CHotkeyOptionsDialog", "CGUITextButton \"Equip\"", 0, 2,
      "the hotkey dialog's \"Equip\" (20 high) stands at y 323 of 341"},
-    {"CHotkeyOptionsDialog", "CGUIPresetListbox", 0, 1,
-     "the preset list, 52 high from y 290, ends at 342 of 341"},
-    {"CHotkeyOptionsDialog", "CGUITextButton \"A\"", 0, 1,
-     "the preset button \"A\" (12 high) stands at y 330 of 341"},
+    {"CHotkeyOptionsDialog", "CGUIPresetListbox", 0, 1, "the preset list, 52 high from y 290, ends at 342 of 341"},
+    {"CHotkeyOptionsDialog", "CGUITextButton \"A\"", 0, 1, "the preset button \"A\" (12 high) stands at y 330 of 341"},
     {"CMarketBrowseOffersDialog", "CGUITextRectangle \"Coins:", 0, 14,
      "the coins line stands at y 358, below the 356 pixels"},
     {"CPreyDialog", "CPreyWidget", 32, 0,
      "the three prey slots stand 172 apart and are 170 wide: the third ends at 514 of 482"},
-    {"CPreyDialog", "CGUITextRectangle \"Balance:", 0, 4,
-     "the balance row (18 high) stands at y 335 of 349"},
+    {"CPreyDialog", "CGUITextRectangle \"Balance:", 0, 4, "the balance row (18 high) stands at y 335 of 349"},
     {"CPreyDialog", "CGUITextRectangle \"Available Bonus Rerolls:", 0, 4,
      "the bonus rerolls' row (18 high) stands at y 335 of 349"},
-    {"CPreyDialog", "CGUIBorderedTextRectangle", 0, 7,
-     "the balance and bonus boxes (24 high) stand at y 332 of 349"},
+    {"CPreyDialog", "CGUIBorderedTextRectangle", 0, 7, "the balance and bonus boxes (24 high) stand at y 332 of 349"},
     {"CMonsterAndBonusPane", "CGUITextRectangle", 0, 30,
      "a locked slot's upper pane is 160 high; its time and bonus texts stay at y 160 and 176"},
     {"CImbueDetails", "CGUITextRectangle \"Balance:", 0, 2,
@@ -221,8 +214,7 @@ const TOutside OUTSIDE[] = {
      "the store row is the side panel's 176 pixels wide in the fixed column's 172; its buttons end at 167"},
     {"CSmallInventoryWindow", "CStoreButtonWindow", 4, 0,
      "the store row is the side panel's 176 pixels wide in the fixed column's 172; its buttons end at 167"},
-    {"CBigInventoryWindow", "CCombatButtonWindow", 0, 13,
-     "the combat buttons, 190 high from y 4, end at 194 of 181"},
+    {"CBigInventoryWindow", "CCombatButtonWindow", 0, 13, "the combat buttons, 190 high from y 4, end at 194 of 181"},
     {"CBigInventoryWindow", "CInventoryWindow", 0, 5,
      "the inventory, 182 high from y 4, ends at 186 of 181, its state row ending at 160"},
 };
@@ -432,8 +424,9 @@ std::vector<std::string> Unpressed(CGUIComponent* Root) {
     const int X = At.x + B->getWidth() - 1, Y = At.y + B->getHeight() / 2;
     HandleMouseMove(X, Y);
     HandleLeftButtonDown(X, Y, 0);
-    if (!B->Pressed) Found.push_back(PathOf(B, Root) + ": a press at (" + std::to_string(X) + "," + std::to_string(Y) +
-                                     ") does not reach " + Describe(B));
+    if (!B->Pressed)
+      Found.push_back(PathOf(B, Root) + ": a press at (" + std::to_string(X) + "," + std::to_string(Y) +
+                      ") does not reach " + Describe(B));
     HandleMouseMove(0, 0);
     HandleLeftButtonUp(0, 0, 0);
   }
@@ -551,9 +544,14 @@ std::vector<TOpener> Openers() {
     return M{MSG_SURVEY_INVITATION_DIALOG, MessageWord(Invitation), 0};
   };
   return {
-      {"message box", None, [] { return M{MSG_MESSAGE_BOX, MessageWord("Sorry"), MessageText("Wrong password.")}; }},
+      {"message box", None,
+       [] {
+         return M{MSG_MESSAGE_BOX, MessageWord("Sorry"), MessageText("Wrong password.")};
+       }},
       {"formatted box", None,
-       [] { return M{MSG_FORMATTED_MESSAGE_BOX, MessageWord("Info"), MessageText("<b>Hello</b> world")}; }},
+       [] {
+         return M{MSG_FORMATTED_MESSAGE_BOX, MessageWord("Info"), MessageText("<b>Hello</b> world")};
+       }},
       {"connecting login", None, Plain(MSG_CONNECTING_LOGIN)},
       {"connecting game", None, Plain(MSG_CONNECTING_GAME)},
       {"connection lost", [] { ConnectionLost = true; }, Plain(MSG_CONNECTION_LOST)},
@@ -604,7 +602,9 @@ std::vector<TOpener> Openers() {
          return M{MSG_SELECT_OUTFIT_DIALOG, MessageWord(Data), 0};
        }},
       {"bug report", None,
-       [] { return M{MSG_BUG_REPORT_DIALOG, Coordinate(), MessageWord(new TBugReportText{"Ann", "a bug"})}; }},
+       [] {
+         return M{MSG_BUG_REPORT_DIALOG, Coordinate(), MessageWord(new TBugReportText{"Ann", "a bug"})};
+       }},
       {"channels", None,
        [] {
          char* Names = new char[2 * CHANNEL_LIST_NAME_SIZE]();
@@ -620,9 +620,14 @@ std::vector<TOpener> Openers() {
       {"quest log", None, Plain(MSG_QUEST_LOG_DIALOG)},
       {"quest line", None, Plain(MSG_QUEST_LINE_DIALOG, 1)},
       {"website info", None, Plain(MSG_WEBSITE_INFO)},
-      {"set automap mark", None, [] { return M{MSG_SET_AUTOMAP_MARK_DIALOG, Coordinate(), 0}; }},
+      {"set automap mark", None,
+       [] {
+         return M{MSG_SET_AUTOMAP_MARK_DIALOG, Coordinate(), 0};
+       }},
       {"edit automap mark", None,
-       [] { return M{MSG_EDIT_AUTOMAP_MARK_DIALOG, Coordinate(), MessageWord(new TAutomapMarker)}; }},
+       [] {
+         return M{MSG_EDIT_AUTOMAP_MARK_DIALOG, Coordinate(), MessageWord(new TAutomapMarker)};
+       }},
       {"help", None, Plain(MSG_HELP_MENU)},
       {"tutorial hints", None, Plain(MSG_TUTORIAL_HINTS_MENU)},
       {"options", None, Plain(MSG_OPTIONS_MENU)},
@@ -631,8 +636,7 @@ std::vector<TOpener> Openers() {
       {"console options", None, Plain(MSG_CONSOLE_OPTIONS_DIALOG)},
       {"hotkey options", None, Plain(MSG_HOTKEY_OPTIONS_DIALOG)},
       {"hotkey options on an object hotkey",
-       [] { GetHotkey(GetActiveHotkeyPreset(), 1).assign("", false, w::Rope, 0, 2); },
-       Plain(MSG_HOTKEY_OPTIONS_DIALOG),
+       [] { GetHotkey(GetActiveHotkeyPreset(), 1).assign("", false, w::Rope, 0, 2); }, Plain(MSG_HOTKEY_OPTIONS_DIALOG),
        [] {
          // F2 chosen: its use modes are enabled.
          auto* Hotkeys = OpenContent<CHotkeyOptionsDialog>();
@@ -641,8 +645,13 @@ std::vector<TOpener> Openers() {
          Hotkeys->HotkeyList->SelectTarget.fire();
        }},
       {"clone hotkey preset", None,
-       [] { return M{MSG_CLONE_HOTKEY_PRESET_DIALOG, MessageWord(new std::vector<THotkey>(2)), 0}; }},
-      {"remove hotkey preset", None, [] { return M{MSG_REMOVE_HOTKEY_PRESET_DIALOG, MessageText("Knight"), 0}; }},
+       [] {
+         return M{MSG_CLONE_HOTKEY_PRESET_DIALOG, MessageWord(new std::vector<THotkey>(2)), 0};
+       }},
+      {"remove hotkey preset", None,
+       [] {
+         return M{MSG_REMOVE_HOTKEY_PRESET_DIALOG, MessageText("Knight"), 0};
+       }},
       {"general options", None, Plain(MSG_GENERAL_OPTIONS_DIALOG)},
       {"message of the day", None, Plain(MSG_MESSAGE_OF_THE_DAY)},
       {"first survey invitation", [] { Settings.Survey.State = SURVEY_NOT_ANSWERED; }, Survey},
@@ -657,16 +666,27 @@ std::vector<TOpener> Openers() {
          SetErrorReportDate("Thu Jan  1 00:00:00 1970");
        },
        Plain(MSG_ERROR_REPORT_DIALOG)},
-      {"simple edit text", None, [] { return M{MSG_SIMPLE_EDIT_TEXT_DIALOG, MessageText("guild news"), 255}; }},
+      {"simple edit text", None,
+       [] {
+         return M{MSG_SIMPLE_EDIT_TEXT_DIALOG, MessageText("guild news"), 255};
+       }},
       {"tutorial hint", None, Plain(MSG_TUTORIAL_HINT, 1)},
-      {"report a name", None, [] { return M{MSG_REPORT_DIALOG, 0, MessageWord(new TReportData("Bob", false))}; }},
+      {"report a name", None,
+       [] {
+         return M{MSG_REPORT_DIALOG, 0, MessageWord(new TReportData("Bob", false))};
+       }},
       {"report, step 2", None, Plain(MSG_REPORT_DIALOG, 2)},
       {"report, step 3", None, Plain(MSG_REPORT_DIALOG, 3)},
       {"report a statement", None,
-       [] { return M{MSG_REPORT_DIALOG, 0, MessageWord(new TReportData(7, "Bob", "Give me your gold"))}; }},
+       [] {
+         return M{MSG_REPORT_DIALOG, 0, MessageWord(new TReportData(7, "Bob", "Give me your gold"))};
+       }},
       {"report, step 2", None, Plain(MSG_REPORT_DIALOG, 2)},
       {"report, step 3", None, Plain(MSG_REPORT_DIALOG, 3)},
-      {"report a bot", None, [] { return M{MSG_REPORT_DIALOG, 0, MessageWord(new TReportData("Bob", true))}; }},
+      {"report a bot", None,
+       [] {
+         return M{MSG_REPORT_DIALOG, 0, MessageWord(new TReportData("Bob", true))};
+       }},
       {"market", None, Plain(MSG_MARKET_DIALOG)},
       {"market offers", None, Plain(MSG_MARKET_DIALOG),
        [] {
@@ -864,8 +884,9 @@ TEST_F(ScreenLayoutTest, TheVolumeButtonShowsTheVolumeItStandsAt) {
   ASSERT_NE(MainWindow->ConsoleWindow, nullptr);
   CConsoleWindow& Console = *MainWindow->ConsoleWindow;
   const auto Icon = [](int Volume) {
-    return Volume == TALK_YELL ? tools::gfx::ICON_YELL : Volume == TALK_WHISPER ? tools::gfx::ICON_WHISPER
-                                                                                 : tools::gfx::ICON_SAY;
+    return Volume == TALK_YELL      ? tools::gfx::ICON_YELL
+           : Volume == TALK_WHISPER ? tools::gfx::ICON_WHISPER
+                                    : tools::gfx::ICON_SAY;
   };
   const int Volumes[] = {TALK_SAY, TALK_YELL, TALK_WHISPER, TALK_SAY};
   for (int Click = 0; Click <= 3; ++Click) {
@@ -890,8 +911,8 @@ TEST_F(ScreenLayoutTest, TheGameScreenAndEverySideWindowFitTheirTexts) {
   InitCounterOffer("Partner");
   AddCounterOfferObject(TObjectInstance(w::GoldCoin, 5));
   UpdateTradeWindow();
-  TContainerView* Bag = TContainerViewManager::getInstance()->OpenView(
-      0, TObjectInstance(w::Backpack, 0), "bag", false, true, true, 8, 8, 8);
+  TContainerView* Bag = TContainerViewManager::getInstance()->OpenView(0, TObjectInstance(w::Backpack, 0), "bag", false,
+                                                                       true, true, 8, 8, 8);
   for (int i = 0; i < 4; ++i) Bag->InsertObject(8 + i, TObjectInstance(w::GoldCoin, i + 1));
   OpenContainerWindow(0);
   // The premium features of every kind, shown.

@@ -94,10 +94,10 @@ class TScriptWriter {
   // could not write everything (a full disk); the file is closed either way.
   void Close();
 
-  void WriteLn();                     // CR LF
-  void WriteText(const char* Text);   // the bytes unchanged
+  void WriteLn();                      // CR LF
+  void WriteText(const char* Text);    // the bytes unchanged
   void WriteString(const char* Text);  // quoted, with the reader's escapes
-  void WriteNumber(int Value);        // "%d"
+  void WriteNumber(int Value);         // "%d"
 
   FILE* File;
   char FileName[SCRIPT_FILE_NAME_SIZE];

@@ -48,17 +48,10 @@ class ScriptTest : public UserFolderTest {
       for (;;) {
         Reader.NextToken();
         switch (Reader.Token) {
-          case TOKEN_END:
-            return Result;
-          case TOKEN_IDENTIFIER:
-            Result.push_back("I:" + std::string(Reader.GetIdentifier()));
-            break;
-          case TOKEN_NUMBER:
-            Result.push_back("N:" + std::to_string(Reader.GetNumber()));
-            break;
-          case TOKEN_STRING:
-            Result.push_back("S:" + std::string(Reader.Text));
-            break;
+          case TOKEN_END: return Result;
+          case TOKEN_IDENTIFIER: Result.push_back("I:" + std::string(Reader.GetIdentifier())); break;
+          case TOKEN_NUMBER: Result.push_back("N:" + std::to_string(Reader.GetNumber())); break;
+          case TOKEN_STRING: Result.push_back("S:" + std::string(Reader.Text)); break;
           case TOKEN_BYTESEQUENCE: {
             std::string Bytes = "B:";
             // A false -Wrestrict of GCC 12's std::string code at -O3 (an overlapping copy of 2^63 bytes).
@@ -73,9 +66,7 @@ class ScriptTest : public UserFolderTest {
             Result.push_back("C:" + std::to_string(Reader.X) + "," + std::to_string(Reader.Y) + "," +
                              std::to_string(Reader.Z));
             break;
-          case TOKEN_SPECIAL:
-            Result.push_back(std::string("P:") + Reader.Special);
-            break;
+          case TOKEN_SPECIAL: Result.push_back(std::string("P:") + Reader.Special); break;
         }
       }
     } catch (const TMyException& Error) {
@@ -154,15 +145,27 @@ TEST_F(ScriptTest, TypedReads) {
   EXPECT_EQ(Read("- x", Number), "E:number expected@1");
   EXPECT_EQ(Read("\n\"5\"", Number), "E:number expected@2");
   EXPECT_EQ(Read("VeRsIoN", [](TScriptReader& R) { return std::string(R.ReadIdentifier()); }), "version");
-  EXPECT_EQ(Read("5", [](TScriptReader& R) { return std::string(R.ReadIdentifier()); }),
-            "E:identifier expected@1");
+  EXPECT_EQ(Read("5", [](TScriptReader& R) { return std::string(R.ReadIdentifier()); }), "E:identifier expected@1");
   EXPECT_EQ(Read("x", [](TScriptReader& R) { return std::string(R.ReadString()); }), "E:string expected@1");
-  EXPECT_EQ(Read("x", [](TScriptReader& R) { return std::string(1, R.ReadSpecial()); }),
+  EXPECT_EQ(Read("x", [](TScriptReader& R) { return std::string(1, R.ReadSpecial()); }), "E:special-char expected@1");
+  EXPECT_EQ(Read("<=",
+                 [](TScriptReader& R) {
+                   R.ReadSymbol('L');
+                   return std::string("ok");
+                 }),
+            "ok");
+  EXPECT_EQ(Read("<",
+                 [](TScriptReader& R) {
+                   R.ReadSymbol('=');
+                   return std::string("ok");
+                 }),
             "E:special-char expected@1");
-  EXPECT_EQ(Read("<=", [](TScriptReader& R) { R.ReadSymbol('L'); return std::string("ok"); }), "ok");
-  EXPECT_EQ(Read("<", [](TScriptReader& R) { R.ReadSymbol('='); return std::string("ok"); }),
-            "E:special-char expected@1");
-  EXPECT_EQ(Read("x", [](TScriptReader& R) { R.Error(nullptr); return std::string(); }), "E:(unknown)@1");
+  EXPECT_EQ(Read("x",
+                 [](TScriptReader& R) {
+                   R.Error(nullptr);
+                   return std::string();
+                 }),
+            "E:(unknown)@1");
 }
 
 TEST_F(ScriptTest, FileStatesAndTheirErrors) {
@@ -171,8 +174,7 @@ TEST_F(ScriptTest, FileStatesAndTheirErrors) {
   EXPECT_EQ(Reader.Bytes, reinterpret_cast<uint8_t*>(Reader.Text));
   EXPECT_NE(Message([&] { Reader.NextToken(); }).find("no file open"), std::string::npos);
   EXPECT_NE(Message([&] { Reader.ReadNumber(); }).find("no file open"), std::string::npos);
-  EXPECT_NE(Message([&] { Reader.Open(PathOf("missing").c_str()); }).find("failed to open file"),
-            std::string::npos);
+  EXPECT_NE(Message([&] { Reader.Open(PathOf("missing").c_str()); }).find("failed to open file"), std::string::npos);
   EXPECT_EQ(Reader.File, nullptr);
 
   WriteFile("a", "one two");

@@ -9,11 +9,11 @@
 
 #include "chat/Buddies.h"
 #include "chat/Talk.h"
-#include "support/Hotkeys.h"
-#include "support/Preferences.h"
 #include "shell/Script.h"
+#include "support/Hotkeys.h"
 #include "support/MyException.h"
 #include "support/Paths.h"
+#include "support/Preferences.h"
 #include "support/Utils.h"
 
 bool SettingsLoaded = false;

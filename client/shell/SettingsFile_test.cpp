@@ -10,10 +10,10 @@
 
 #include "chat/Buddies.h"
 #include "chat/Talk.h"
-#include "support/Hotkeys.h"
-#include "support/Preferences.h"
 #include "shell/SettingsFixture.h"
 #include "shell/UserFolderFixture.h"
+#include "support/Hotkeys.h"
+#include "support/Preferences.h"
 
 namespace {
 
@@ -65,29 +65,29 @@ TEST_F(SettingsFileTest, VersionAloneGivesTheDefaults) {
 }
 
 TEST_F(SettingsFileTest, ValuesAreReadAsTheirKeysSay) {
-  ASSERT_TRUE(Load(
-      "# a comment\n"
-      "VERSION = 1100\nengine = -1\nEngine = 2\n"
-      "WindowsMousepointer = Yes\nLightEffects = nein\n"
-      "FullscreenMode = (1024,768,32)\n"
-      "NoStretching = yes\nBasicBrightness = 500\n"
-      "ChaseMode = 5\nSecureMode = 2\n"
-      "KnownTutorialHints = {0,5,40}\n"
-      "SkillBars = {,3}\n"
-      "OpenDialogs = 4\nOpenDialogs = 4\nOpenDialogs = 9\n"
-      "OpenChannel = 5\nOpenChannel = 5\n"
-      "ContentWindow = (3,100)\nContentWindow = (3,120)\n"
-      "BuddySortmethods = (2,1,0)\nBuddyHideOffline = yes\n"
-      "White = {\"Ann\",\"Bob\"}\nIgnore = {,\"Eve\",}\n"
-      "HotkeyPreset = (\"Zed\",4,\"exura\\n\",0,0,0)\n"
-      "HotkeyPreset = (\"Zed\",5,\"two\\nlines\")\n"
-      "hotkey = (7,\"old style\",3031,2,1)\n"
-      "HotkeyActivePreset = \"Nobody\"\n"
-      "ShopImagesProxy = \"proxy.example:8080\"\n"
-      "Survey = (42,1)\n"
-      "WindowedMode = (10,20,800,600,YES)\n"
-      "testserver = no\nserveraddress = \"x\"\nserverport = 7171\nloginmessages = yes\n"
-      "shownewhints = yes\nexperiencebar = no\nbuddy = (1,2,\"Ann\",yes)\nknownhints = {1 2 \"x\"}\n"));
+  ASSERT_TRUE(
+      Load("# a comment\n"
+           "VERSION = 1100\nengine = -1\nEngine = 2\n"
+           "WindowsMousepointer = Yes\nLightEffects = nein\n"
+           "FullscreenMode = (1024,768,32)\n"
+           "NoStretching = yes\nBasicBrightness = 500\n"
+           "ChaseMode = 5\nSecureMode = 2\n"
+           "KnownTutorialHints = {0,5,40}\n"
+           "SkillBars = {,3}\n"
+           "OpenDialogs = 4\nOpenDialogs = 4\nOpenDialogs = 9\n"
+           "OpenChannel = 5\nOpenChannel = 5\n"
+           "ContentWindow = (3,100)\nContentWindow = (3,120)\n"
+           "BuddySortmethods = (2,1,0)\nBuddyHideOffline = yes\n"
+           "White = {\"Ann\",\"Bob\"}\nIgnore = {,\"Eve\",}\n"
+           "HotkeyPreset = (\"Zed\",4,\"exura\\n\",0,0,0)\n"
+           "HotkeyPreset = (\"Zed\",5,\"two\\nlines\")\n"
+           "hotkey = (7,\"old style\",3031,2,1)\n"
+           "HotkeyActivePreset = \"Nobody\"\n"
+           "ShopImagesProxy = \"proxy.example:8080\"\n"
+           "Survey = (42,1)\n"
+           "WindowedMode = (10,20,800,600,YES)\n"
+           "testserver = no\nserveraddress = \"x\"\nserverport = 7171\nloginmessages = yes\n"
+           "shownewhints = yes\nexperiencebar = no\nbuddy = (1,2,\"Ann\",yes)\nknownhints = {1 2 \"x\"}\n"));
   EXPECT_EQ(Settings.Engine, 2);
   EXPECT_TRUE(Settings.WindowsMousepointer);
   EXPECT_FALSE(Settings.LightEffects);
@@ -186,8 +186,9 @@ TEST_F(SettingsFileTest, MalformedFilesFallBackToTheDefaults) {
 
   // What the reader took into the lists before the error stays.
   ResetSettingsToProgramStart();
-  EXPECT_FALSE(Load("Version = 1100\nHotkeyPreset = (\"Zed\",3,\"kept\")\nSecureMode = 0\n"
-                    "OpenChannel = 8\nShopImagesProxy = \"p\"\nHotkeyPreset = (\"Zed\",36,\"x\")\n"));
+  EXPECT_FALSE(
+      Load("Version = 1100\nHotkeyPreset = (\"Zed\",3,\"kept\")\nSecureMode = 0\n"
+           "OpenChannel = 8\nShopImagesProxy = \"p\"\nHotkeyPreset = (\"Zed\",36,\"x\")\n"));
   EXPECT_EQ(Version, 1100);
   EXPECT_STREQ(GetHotkey("Zed", 3).Text, "kept");
   EXPECT_TRUE(Settings.SecureMode);
@@ -637,9 +638,12 @@ TEST_F(SettingsFileTest, EachPlainKeyReadsBackIntoItsOwnMember) {
     if (Key.Flag != nullptr) Settings.*Key.Flag = Key.Default == 0;
     if (Key.Number != nullptr) {
       int& Value = Settings.*Key.Number;
-      if (Key.Kind == SETTING_YES_NO_INT) Value = Value == 1 ? 0 : 1;
-      else if (Key.Kind == SETTING_CLAMPED || Key.Kind == SETTING_IN_RANGE) Value = Value == Key.Max ? Key.Min : Key.Max;
-      else Value = Key.Default + 7;
+      if (Key.Kind == SETTING_YES_NO_INT)
+        Value = Value == 1 ? 0 : 1;
+      else if (Key.Kind == SETTING_CLAMPED || Key.Kind == SETTING_IN_RANGE)
+        Value = Value == Key.Max ? Key.Min : Key.Max;
+      else
+        Value = Key.Default + 7;
     }
     const TSettings Written = Settings;
     SaveSettings();

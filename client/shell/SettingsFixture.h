@@ -4,9 +4,9 @@
 
 #include "chat/Buddies.h"
 #include "chat/Talk.h"
+#include "shell/SettingsFile.h"
 #include "support/Hotkeys.h"
 #include "support/Preferences.h"
-#include "shell/SettingsFile.h"
 
 inline void ResetSettingsToProgramStart() {
   ClearHotkeyPresets();

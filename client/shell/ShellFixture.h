@@ -20,8 +20,8 @@
 #include "chat/Talk.h"
 #include "dialogs/Dialogs.h"
 #include "graphics/FakeFonts.h"
-#include "graphics/GraphicsFixture.h"
 #include "graphics/Graphics.h"
+#include "graphics/GraphicsFixture.h"
 #include "graphics/RecordingSurface.h"
 #include "graphics/SpriteFile.h"
 #include "gui/ActionState.h"
@@ -38,12 +38,12 @@
 #include "shell/GameControl.h"
 #include "shell/InputRouting.h"
 #include "shell/MainWindow.h"
-#include "support/Preferences.h"
 #include "shell/SettingsFile.h"
-#include "support/ErrorReports.h"
 #include "shell/Status.h"
 #include "sidepanel/ContextMenus.h"
+#include "support/ErrorReports.h"
 #include "support/Paths.h"
+#include "support/Preferences.h"
 #include "support/StaticObjects.h"
 #include "support/Utils.h"
 #include "tools/datfile/DatWriter.h"
@@ -88,8 +88,8 @@ class CRecordingWindow : public CGUIComposite {
 
  private:
   bool add(const char* Slot, int X, int Y, int Extra) {
-    Log.push_back(std::string(Slot) + "(" + std::to_string(X) + "," + std::to_string(Y) + "," +
-                  std::to_string(Extra) + ")");
+    Log.push_back(std::string(Slot) + "(" + std::to_string(X) + "," + std::to_string(Y) + "," + std::to_string(Extra) +
+                  ")");
     if (EndState >= 0) SetActionState(EndState);
     return true;
   }
@@ -195,8 +195,11 @@ class ShellFixture : public ::testing::Test {
     InitGuiImageRects();
     // The renderer's surface, made when GetCurrentSurface first asks.
     SetSurfaceMaker([this](int) { return Surface = new CRecordingSurface; });
-    SetFatalErrorHandlers({{}, [this](const char* Text, const char*) { FatalText = Text; },
-                           [this](int Code) { throw TFatalExit{FatalText, Code}; }});
+    SetFatalErrorHandlers({{},
+                           [this](const char* Text, const char*) { FatalText = Text; },
+                           [this](int Code) {
+                             throw TFatalExit{FatalText, Code};
+                           }});
   }
 
   void TearDown() override {
@@ -222,8 +225,9 @@ class ShellFixture : public ::testing::Test {
   // The three data files in the application folder.
   void WriteDataFiles() {
     tools::dat::world::SaveTestWorld(GetFilePath(OBJECTDATA_FILE, false));
-    tools::dat::SaveBytes(GetFilePath(SPRITE_FILE, false),
-                          tools::gfx::EncodeSprites(tools::gfx::BuildLargeSpriteFile(tools::dat::world::SpriteCount())));
+    tools::dat::SaveBytes(
+        GetFilePath(SPRITE_FILE, false),
+        tools::gfx::EncodeSprites(tools::gfx::BuildLargeSpriteFile(tools::dat::world::SpriteCount())));
     tools::dat::SaveBytes(GetFilePath(PICTURE_FILE, false),
                           tools::gfx::EncodePictures(GraphicsFixture::StandardPictures()));
   }

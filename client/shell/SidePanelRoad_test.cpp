@@ -16,10 +16,18 @@
 #include <thread>
 #include <vector>
 
+#include "chat/Buddies.h"
+#include "chat/ConsoleWindow.h"
+#include "chat/Talk.h"
+#include "dialogs/DialogsChannelManagement.h"
+#include "dialogs/DialogsEditText.h"
+#include "dialogs/DialogsMoveObject.h"
+#include "dialogs/DialogsQuestLog.h"
 #include "graphics/GraphicsFixture.h"
 #include "graphics/MapWindow.h"
-#include "gui/DialogsGeneric.h"
+#include "gui/ActionState.h"
 #include "gui/DialogElements.h"
+#include "gui/DialogsGeneric.h"
 #include "platform/sys/Clock.h"
 #include "platform/window/MainWindow.h"
 #include "platform/window/MessageBox.h"
@@ -28,6 +36,7 @@
 #include "protocol/HostManager.h"
 #include "protocol/MessageQueue.h"
 #include "protocol/Network.h"
+#include "protocol/QuestLog.h"
 #include "shell/AppFolderFixture.h"
 #include "shell/FrameTick.h"
 #include "shell/GameControl.h"
@@ -36,25 +45,16 @@
 #include "shell/MainWindow.h"
 #include "shell/PlayerApp.h"
 #include "shell/WorldWindowFixture.h"
-#include "support/Preferences.h"
 #include "sidepanel/ContentWindows.h"
+#include "support/ErrorReports.h"
 #include "support/InstallSettings.h"
+#include "support/Preferences.h"
 #include "tools/datfile/DatWriter.h"
 #include "tools/datfile/ImageFiles.h"
 #include "tools/datfile/Pictures.h"
 #include "tools/datfile/TestWorld.h"
 #include "tools/game/DemoWorld.h"
 #include "tools/login/LoginServer.h"
-#include "chat/Buddies.h"
-#include "chat/ConsoleWindow.h"
-#include "chat/Talk.h"
-#include "dialogs/DialogsChannelManagement.h"
-#include "dialogs/DialogsEditText.h"
-#include "dialogs/DialogsMoveObject.h"
-#include "dialogs/DialogsQuestLog.h"
-#include "gui/ActionState.h"
-#include "protocol/QuestLog.h"
-#include "support/ErrorReports.h"
 #include "world/Inventory.h"
 #include "world/Player.h"
 
@@ -116,8 +116,7 @@ class SidePanelRoadTest : public ::testing::Test {
                           tools::gfx::EncodeSprites(tools::gfx::BuildLargeSpriteFile(1000)));
     tools::dat::SaveBytes((Root / "app" / "Orvek.pic").string(),
                           tools::gfx::EncodePictures(tools::gfx::BuildDemoPictureFile(GraphicsFixture::SkinRects())));
-    std::ofstream(Root / "user" / "Orvek.cfg")
-        << "Version = 1100\nWindowsMousepointer = no\nConfineFramerate = 250\n";
+    std::ofstream(Root / "user" / "Orvek.cfg") << "Version = 1100\nWindowsMousepointer = no\nConfineFramerate = 250\n";
     Previous = fs::current_path();
     fs::current_path(Root / "app");
   }
@@ -184,9 +183,9 @@ class SidePanelRoadTest : public ::testing::Test {
     LoginServer = std::make_unique<login::LoginServer>(TestKey(), [GamePort](const login::TLoginRequest& Request, int) {
       login::TScenario Answer;
       if (Request.Account == "demo" && Request.Password == "loopback")
-        Answer.Frames = {{login::SessionKey("demo-session"),
-                          login::CharacterList({{0, "Loopback", "127.0.0.1", GamePort, 0}}, {{0, "Demo Knight"}}, 0,
-                                               0, 0)}};
+        Answer.Frames = {
+            {login::SessionKey("demo-session"),
+             login::CharacterList({{0, "Loopback", "127.0.0.1", GamePort, 0}}, {{0, "Demo Knight"}}, 0, 0, 0)}};
       else
         Answer.Frames = {{login::LoginErrorMessage("Account name or password is not correct.")}};
       return Answer;
@@ -213,8 +212,10 @@ class SidePanelRoadTest : public ::testing::Test {
     Type(Frame, "demo\tloopback\r");
     ASSERT_TRUE(WaitFor([] { return ModalCaption() == "Select Character"; }));
     Type(Frame, "\r");
-    ASSERT_TRUE(WaitFor([&] { return ConnectionState == GAME_RUNNING && MainWindow->InGame && GetPlayerMaxHitPoints() > 0; }))
-        << "state " << ConnectionState;
+    ASSERT_TRUE(WaitFor([&] {
+      return ConnectionState == GAME_RUNNING && MainWindow->InGame && GetPlayerMaxHitPoints() > 0;
+    })) << "state "
+        << ConnectionState;
   }
   // Until the dialogs of the way in have closed.
   static bool NoDialog() { return ModalWindow == nullptr && GUIMessageQueue.IsEmpty(); }
@@ -258,7 +259,8 @@ TEST_F(SidePanelRoadTest, TheDemoWorldsCharacterDataShowsAndTheWalkAndCombatComm
     const size_t At = (size_t(Y) * MainWindowWidth + X) * 3;
     const TRect R = Skins[Skin];
     const tools::gfx::Rgb Want = Sheet.Pixels.At(R.x + (X - BarX) % R.width, R.y + Row);
-    return std::abs(Rgb[At] - Want.R) <= 8 && std::abs(Rgb[At + 1] - Want.G) <= 8 && std::abs(Rgb[At + 2] - Want.B) <= 8;
+    return std::abs(Rgb[At] - Want.R) <= 8 && std::abs(Rgb[At + 1] - Want.G) <= 8 &&
+           std::abs(Rgb[At + 2] - Want.B) <= 8;
   };
   const auto Run = [&](int X, int Y, int Row, int Skin) {
     int N = 0;
@@ -324,8 +326,9 @@ TEST_F(SidePanelRoadTest, TheGameDialogsTalkToTheDemoWorld) {
   ASSERT_TRUE(WaitFor([&] {
     auto* Log = dynamic_cast<CQuestLogDialog*>(Content());
     return Log != nullptr && Log->QuestLinesList->Lines == 3;
-  })) << ModalCaption() << " " << GetNumberOfQuestLines() << " " << testing::PrintToString(Decoded()) << " "
-      << ConnectionState << " " << (GetNumberOfErrorReports() > 1 ? GetErrorReport(GetNumberOfErrorReports() - 1).Lines : "");
+  })) << ModalCaption()
+      << " " << GetNumberOfQuestLines() << " " << testing::PrintToString(Decoded()) << " " << ConnectionState << " "
+      << (GetNumberOfErrorReports() > 1 ? GetErrorReport(GetNumberOfErrorReports() - 1).Lines : "");
   auto* Log = dynamic_cast<CQuestLogDialog*>(Content());
   EXPECT_EQ(Log->QuestLinesList->getLineText(1), "Ferry Tickets (completed)");
   Key(Frame, platform::window::Key::Down);
@@ -333,7 +336,8 @@ TEST_F(SidePanelRoadTest, TheGameDialogsTalkToTheDemoWorld) {
   ASSERT_TRUE(WaitFor([&] {
     auto* Line = dynamic_cast<CQuestLineDialog*>(Content());
     return Line != nullptr && Line->QuestFlagsList->Lines == 1;
-  })) << ModalCaption() << " " << GetNumberOfQuestFlags() << " " << testing::PrintToString(Decoded()) << " "
+  })) << ModalCaption()
+      << " " << GetNumberOfQuestFlags() << " " << testing::PrintToString(Decoded()) << " "
       << (GetNumberOfErrorReports() > 0 ? GetErrorReport(0).Lines : "");
   EXPECT_TRUE(HasDecoded("quest line 3"));
   auto* Line = dynamic_cast<CQuestLineDialog*>(Content());
@@ -371,8 +375,8 @@ TEST_F(SidePanelRoadTest, TheGameDialogsTalkToTheDemoWorld) {
   ASSERT_TRUE(WaitFor([&] { return HasDecoded("join channel 7"); }));
   ASSERT_TRUE(WaitFor([] {
     for (int i = ConsoleFilterList.low(); i <= ConsoleFilterList.high(); ++i)
-      if (const TConsoleFilter* Entry = ConsoleFilterList.at(i); Entry != nullptr && Entry->Target != nullptr &&
-                                                              Entry->Target->getChannelID() == 7)
+      if (const TConsoleFilter* Entry = ConsoleFilterList.at(i);
+          Entry != nullptr && Entry->Target != nullptr && Entry->Target->getChannelID() == 7)
         return true;
     return false;
   }));

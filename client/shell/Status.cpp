@@ -15,6 +15,7 @@
 #include "graphics/Surface.h"
 #include "gui/ActionState.h"
 #include "gui/Clipboard.h"
+#include "gui/LinkPattern.h"
 #include "protocol/AccountManager.h"
 #include "protocol/Connection.h"
 #include "protocol/GamePackets.h"
@@ -24,13 +25,12 @@
 #include "protocol/MessageQueue.h"
 #include "protocol/Stores.h"
 #include "shell/GameControl.h"
-#include "gui/LinkPattern.h"
 #include "shell/NWin32Exception.h"
+#include "support/Container.h"
+#include "support/MyException.h"
 #include "support/Paths.h"
 #include "support/Preferences.h"
-#include "support/Container.h"
 #include "support/SysInc.h"
-#include "support/MyException.h"
 #include "support/Utils.h"
 #include "support/tsysteminformation.h"
 
@@ -53,7 +53,6 @@ TFatalErrorHandlers& FatalHandlers() {
 }
 
 }  // namespace
-
 
 // ---------------------------------------------------------------------------
 // Client status.
@@ -166,8 +165,8 @@ void OutputControlErrorInformations(std::vector<std::string>& Lines) {
 namespace {
 
 // Runs one guarded section: its lines, or its "(exception)" line alone.
-void Section(std::vector<std::string>& Lines,
-             const std::function<void(std::vector<std::string>&)>& Write, const char* Failure) {
+void Section(std::vector<std::string>& Lines, const std::function<void(std::vector<std::string>&)>& Write,
+             const char* Failure) {
   if (!Write) return;
   std::vector<std::string> Own;
   try {
@@ -233,8 +232,7 @@ void ReadErrorReportFile(const std::string& Path) {
     }
     if (!Line.empty() && Line.back() == '\r') Line.pop_back();
     if (!Line.empty()) {
-      if (Line == "Player Position: [" || Line == "Windows Version: ")
-        Line += " (truncated input line)";
+      if (Line == "Player Position: [" || Line == "Windows Version: ") Line += " (truncated input line)";
       if (Line[0] == '-') {
         State = 0;
       } else if (Line[0] == '+') {
@@ -314,8 +312,8 @@ void ReadPreviousErrorReport() {
 }
 
 void RecordErrorReport(const TMyException& Error) {
-  const std::vector<std::string> Lines = BuildCrashReportLines(
-      Error, FormatCrashReportDate(std::time(nullptr)), GetCrashReportSections());
+  const std::vector<std::string> Lines =
+      BuildCrashReportLines(Error, FormatCrashReportDate(std::time(nullptr)), GetCrashReportSections());
   AppendCrashReport(GetFilePath(ERRORLOG_FILE, false), FormatCrashReportRecord(Lines));
   SetErrorReportTitle(Lines[0].c_str());
   SetErrorReportDate(Lines[1].c_str());
@@ -324,8 +322,8 @@ void RecordErrorReport(const TMyException& Error) {
 
 void WriteCrashReport(const TMyException& Error) {
   try {
-    const std::vector<std::string> Lines = BuildCrashReportLines(
-        Error, FormatCrashReportDate(std::time(nullptr)), GetCrashReportSections());
+    const std::vector<std::string> Lines =
+        BuildCrashReportLines(Error, FormatCrashReportDate(std::time(nullptr)), GetCrashReportSections());
     AppendCrashReport(GetFilePath(ERRORLOG_FILE, false), FormatCrashReportRecord(Lines));
   } catch (...) {
     // No record; the box is still shown.
@@ -354,9 +352,17 @@ std::string GetStartupErrorText(int Code) {
     case 7: return "Cannot initialize Windows Sockets.";
     case 8: return "Cannot initialize DirectX.";
     case 9: return "Too low color depth detected.";
-    case 10: case 11: case 12: return "Cannot initialize video graphics mode.";
-    case 13: case 14: case 15: case 16: case 17: case 18: case 19: case 36:
-      return "Video surface allocation failed.";
+    case 10:
+    case 11:
+    case 12: return "Cannot initialize video graphics mode.";
+    case 13:
+    case 14:
+    case 15:
+    case 16:
+    case 17:
+    case 18:
+    case 19:
+    case 36: return "Video surface allocation failed.";
     case 20: return "Cannot find application directory.";
     case 21: return "Cannot find directory for temporary files.";
     case 22: return "Cannot find user's application data directory.";
@@ -384,13 +390,29 @@ std::string GetStartupErrorAdvice(int Code) {
   constexpr const char* Restart =
       "Please restart Orvek. In case this problem occurs repeatedly\nplease re-install the program.";
   switch (Code) {
-    case 1: case 2: case 3: case 4: case 5: case 6: case 20: case 24: case 25: case 28:
-      return Reinstall;
+    case 1:
+    case 2:
+    case 3:
+    case 4:
+    case 5:
+    case 6:
+    case 20:
+    case 24:
+    case 25:
+    case 28: return Reinstall;
     case 7: return "Please check the network settings of your system.";
     case 8: return "Please install DirectX version 5.0 or later.";
     case 9: return "Please switch to a graphics mode with a color depth of at least 16 bit.";
-    case 10: case 11: case 12: case 13: case 14: case 15: case 16: case 17: case 18: case 19:
-      return OtherMode;
+    case 10:
+    case 11:
+    case 12:
+    case 13:
+    case 14:
+    case 15:
+    case 16:
+    case 17:
+    case 18:
+    case 19: return OtherMode;
     case 21:
       return "Please ensure your operation system provides a directory\n"
              "for common application data files.";
@@ -405,13 +427,15 @@ std::string GetStartupErrorAdvice(int Code) {
                  UserFolder);
       return Text;
     }
-    case 26: case 27: return Rights;
+    case 26:
+    case 27: return Rights;
     case 29: return "You can run only one Orvek client at once.";
     case 30: return "Please ensure your X Server is running properly.";
     case 31: return "Please ensure your X Server features an OpenGL extension.";
     case 32: return "Please switch your X Server to TrueColor mode (24 or 32 bit).";
     case 33: return "Please install an accelerated graphic card driver.";
-    case 34: case 35: return Restart;
+    case 34:
+    case 35: return Restart;
     case 36:
       return "Please avoid changing the screen resolution of Windows\n"
              "or other programs while Orvek is running.";
@@ -422,8 +446,8 @@ std::string GetStartupErrorAdvice(int Code) {
 }
 
 void ShowStartupError(int Code) {
-  const std::string Text = GetStartupErrorText(Code) + " (Error Code " + std::to_string(Code) +
-                           ")\n\n" + GetStartupErrorAdvice(Code);
+  const std::string Text =
+      GetStartupErrorText(Code) + " (Error Code " + std::to_string(Code) + ")\n\n" + GetStartupErrorAdvice(Code);
   FatalErrorExit(Text.c_str(), "Orvek Error");
 }
 

@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <optional>
 #include <fstream>
+#include <optional>
 #include <random>
 #include <sstream>
 #include <stdexcept>
@@ -16,15 +16,15 @@
 #include "protocol/AccountManager.h"
 #include "protocol/Connection.h"
 #include "protocol/GamePackets.h"
-#include "protocol/LoginPackets.h"
 #include "protocol/Login.h"
+#include "protocol/LoginPackets.h"
 #include "protocol/MessagePayloads.h"
 #include "protocol/MessageQueue.h"
 #include "protocol/Stores.h"
 #include "shell/GameControl.h"
-#include "support/Preferences.h"
-#include "support/Paths.h"
 #include "support/MyException.h"
+#include "support/Paths.h"
+#include "support/Preferences.h"
 
 namespace {
 
@@ -33,8 +33,7 @@ class ErrorReportTest : public ::testing::Test {
   void SetUp() override {
     ClearErrorReports();
     ClearPacketTypes();
-    Folder = std::filesystem::temp_directory_path() /
-             ("orvek-status-" + std::to_string(std::random_device()()));
+    Folder = std::filesystem::temp_directory_path() / ("orvek-status-" + std::to_string(std::random_device()()));
     std::filesystem::create_directories(Folder);
     Path = (Folder / "Error.txt").string();
   }
@@ -132,10 +131,8 @@ TEST_F(ErrorReportTest, ReaderDropsUnterminatedRecordsBeforeAnother) {
 }
 
 TEST_F(ErrorReportTest, ErrorTextIsTheInnermostMessage) {
-  const TMyException Inner("LoginPackets.cpp", 10, "unknown patch file number", "Number", 9, "", 0,
-                           "");
-  const TMyException Middle("LoginPackets.cpp", 20, "exception occurred", "BlockSize", 5, "", 0,
-                            Inner);
+  const TMyException Inner("LoginPackets.cpp", 10, "unknown patch file number", "Number", 9, "", 0, "");
+  const TMyException Middle("LoginPackets.cpp", 20, "exception occurred", "BlockSize", 5, "", 0, Inner);
   const TMyException Outer("Control.cpp", 30, "exception occurred", "", 0, "", 0, Middle);
   EXPECT_EQ(GetErrorText(Outer), "unknown patch file number (Number = 9)");
   EXPECT_EQ(GetErrorText(Inner), "unknown patch file number (Number = 9)");
@@ -149,9 +146,7 @@ TEST_F(ErrorReportTest, FatalErrorExitShowsTheBoxAndExitsWithOne) {
   int Code = -1;
   struct TExited {};
   SetFatalErrorHandlers({[] { throw std::runtime_error("ignored"); },
-                         [&](const char* Text, const char* Caption) {
-                           Shown = std::string(Caption) + "|" + Text;
-                         },
+                         [&](const char* Text, const char* Caption) { Shown = std::string(Caption) + "|" + Text; },
                          [&](int ExitCode) {
                            Code = ExitCode;
                            throw TExited{};
@@ -173,25 +168,23 @@ TEST_F(ErrorReportTest, StartupErrorTexts) {
   }
   std::string Shown;
   struct TExited {};
-  SetFatalErrorHandlers({{}, [&](const char* Text, const char*) { Shown = Text; },
-                         [](int) { throw TExited{}; }});
+  SetFatalErrorHandlers({{}, [&](const char* Text, const char*) { Shown = Text; }, [](int) { throw TExited{}; }});
   EXPECT_THROW(ShowStartupError(29), TExited);
-  EXPECT_EQ(Shown, "A Orvek client is already running. (Error Code 29)\n\n"
-                   "You can run only one Orvek client at once.");
+  EXPECT_EQ(Shown,
+            "A Orvek client is already running. (Error Code 29)\n\n"
+            "You can run only one Orvek client at once.");
   SetFatalErrorHandlers({});
 }
 
 TEST_F(ErrorReportTest, RecordedErrorsGoToTheFileAndTheReports) {
   InitPaths(Folder.string().c_str());
   for (int Type : {10, 20, 100}) RecordPacketType(uint8_t(Type));
-  RecordErrorReport(TMyException("Control.cpp", 5, "unknown packet type during login", "Type", 1,
-                                 "", 0, ""));
+  RecordErrorReport(TMyException("Control.cpp", 5, "unknown packet type during login", "Type", 1, "", 0, ""));
   ASSERT_EQ(GetNumberOfErrorReports(), 1);
   EXPECT_EQ(std::string(GetErrorReport(0).Title), "Debug Assertion 1100 Control.cpp 5");
   const std::string Lines = GetErrorReportText(0);
   EXPECT_NE(Lines.find("Last Packet Types: 100 020 010 000"), std::string::npos) << Lines;
-  EXPECT_NE(Lines.find("Control.cpp 5: unknown packet type during login (Type = 1)"),
-            std::string::npos);
+  EXPECT_NE(Lines.find("Control.cpp 5: unknown packet type during login (Type = 1)"), std::string::npos);
   // The next start reads the same report back.
   ClearErrorReports();
   ReadPreviousErrorReport();
@@ -214,9 +207,9 @@ TEST_F(ErrorReportTest, PlayerLinesNameTheActiveCharacter) {
   Account.addCharacter("Ann", "Orvania", 0, Host);
   Account.setActiveCharacter(0);
   OutputPlayerInformations(Lines);
-  EXPECT_EQ(Lines, (std::vector<std::string>{
-                       "Player Name: Ann (Orvania)",
-                       "Player Action: 049 050 055 046 048 046 048 046 049 058 055 049 055 050"}));
+  EXPECT_EQ(Lines,
+            (std::vector<std::string>{"Player Name: Ann (Orvania)",
+                                      "Player Action: 049 050 055 046 048 046 048 046 049 058 055 049 055 050"}));
   Account.clearCharacters();
 }
 

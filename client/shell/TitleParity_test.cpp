@@ -28,8 +28,8 @@
 #include "shell/MainWindow.h"
 #include "shell/Modules.h"
 #include "shell/PlayerApp.h"
-#include "support/Preferences.h"
 #include "shell/TitleWindow.h"
+#include "support/Preferences.h"
 #include "tools/datfile/DatWriter.h"
 #include "tools/datfile/ImageFiles.h"
 #include "tools/datfile/Pictures.h"
@@ -131,8 +131,7 @@ TEST_F(TitleParityTest, EveryEngineDrawsTheTitleScreenAsThePixelCopierDoes) {
       int Pixel = 0;
       for (int c = 0; c < 3; ++c) Pixel = std::max(Pixel, std::abs(Copier.rgb[i + c] - Shot.rgb[i + c]));
       if (Pixel > 0 && Differing++ < 5)
-        ADD_FAILURE() << "pixel (" << (i / 3) % Shot.width << ", " << (i / 3) / Shot.width << ") differs by "
-                      << Pixel;
+        ADD_FAILURE() << "pixel (" << (i / 3) % Shot.width << ", " << (i / 3) / Shot.width << ") differs by " << Pixel;
     }
     EXPECT_EQ(Differing, 0);
   }

@@ -10,8 +10,8 @@
 #include "protocol/Connection.h"
 #include "protocol/MessageQueue.h"
 #include "protocol/Network.h"
-#include "shell/MainWindow.h"
 #include "protocol/PremiumManager.h"
+#include "shell/MainWindow.h"
 #include "support/InstallSettings.h"
 #include "support/MyException.h"
 #include "support/SysInc.h"
@@ -58,8 +58,8 @@ CTitleWindow::CTitleWindow() {
           new CGUITextButton(B.Text, B.Up, B.Down, "", Look.Buttons[i].x, Look.Buttons[i].y, this, B.Event));
     }
     const int* F = Look.FrameSkins;
-    ButtonPanel = new CGUIFrameWindow(Panel.release(), F[0], F[1], F[2], F[3], F[4], F[5], F[6], F[7], Look.BackgroundSkin,
-                                      Look.FrameMargin);
+    ButtonPanel = new CGUIFrameWindow(Panel.release(), F[0], F[1], F[2], F[3], F[4], F[5], F[6], F[7],
+                                      Look.BackgroundSkin, Look.FrameMargin);
     ButtonPanel->fitToWindow();
     addChildFirst(ButtonPanel);
   }
@@ -106,16 +106,12 @@ void CTitleWindow::handleEvent(int Event) {
       case 501: GUIMessageQueue.PushMessage({MSG_ENTER_GAME_DIALOG, 0, 0}); break;
       case 502: GUIMessageQueue.PushMessage({MSG_WEBSITE_INFO, 0, 0}); break;
       case 503: GUIMessageQueue.PushMessage({MSG_OPTIONS_MENU, 0, 0}); break;
-      case 508:
-        FrameCallbacks.OpenURLCallback(MakeOperatorAddress(GetAccountPagePath()).c_str());
-        break;
+      case 508: FrameCallbacks.OpenURLCallback(MakeOperatorAddress(GetAccountPagePath()).c_str()); break;
       case 46:
         TPremiumManager::getInstance();
         OpenShopPage(0);
         break;
-      case 7:
-        FrameCallbacks.CloseCallback();
-        break;
+      case 7: FrameCallbacks.CloseCallback(); break;
       default: break;
     }
   }

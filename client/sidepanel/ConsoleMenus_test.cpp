@@ -46,8 +46,7 @@ class ConsoleMenuTest : public ConsoleFixture {
     return std::make_unique<CConsoleContextMenu>(View(), View()->getLastLineNumber(), 10, 10, 800, 600);
   }
   CGUITextWindow* View() { return Console->CurrentConsole->TextWindow; }
-  static TTalkLine* Said(const char* Speaker, int Level, uint32_t Statement, const char* Text,
-                         int Mode = TALK_SAY) {
+  static TTalkLine* Said(const char* Speaker, int Level, uint32_t Statement, const char* Text, int Mode = TALK_SAY) {
     auto* Line = new TTalkLine(Statement, Mode, Speaker, Level, Text);
     Line->setType(TALKTYPE_REPORT_NAME);
     return Line;
@@ -63,9 +62,9 @@ TEST_F(ConsoleMenuTest, LineMenuEntriesByKindOfLine) {
   GameLoginValues.BugReportsAllowed = true;
   {
     auto Menu = MenuOn(DefaultTextBuffer, Said("Anna", 30, 77, "hello"));
-    EXPECT_EQ(Entries(*Menu), (std::vector<std::string>{"Message to Anna", "Add to VIP list", "Ignore Anna", "-",
-                                                         "Select all", "Copy Message", "-", "Report Name", "-",
-                                                         "Copy Name"}));
+    EXPECT_EQ(Entries(*Menu),
+              (std::vector<std::string>{"Message to Anna", "Add to VIP list", "Ignore Anna", "-", "Select all",
+                                        "Copy Message", "-", "Report Name", "-", "Copy Name"}));
   }
   {
     auto Menu = MenuOn(DefaultTextBuffer, Said("Knight", 20, 78, "mine"));
@@ -75,8 +74,8 @@ TEST_F(ConsoleMenuTest, LineMenuEntriesByKindOfLine) {
   {
     CTextBuffer* Npc = Console->openPrivateChannel(TALK_FROM_NPC, TALK_TO_NPC, nullptr, NPC_CHANNEL_ID, "NPCs");
     auto Menu = MenuOn(Npc, new TTalkLine(0, TALK_FROM_NPC, "Sam", 0, "Buy {bread}?"));
-    EXPECT_EQ(Entries(*Menu), (std::vector<std::string>{"Select all", "Copy Message", "-", "Report Message", "-",
-                                                         "Copy Name"}));
+    EXPECT_EQ(Entries(*Menu),
+              (std::vector<std::string>{"Select all", "Copy Message", "-", "Report Message", "-", "Copy Name"}));
     CFakeClipboard Clipboard;
     Menu->handleEvent(10205);
     EXPECT_EQ(Clipboard.Text, std::optional<std::string>("Buy bread?"));
@@ -158,9 +157,9 @@ TEST_F(ConsoleMenuTest, TabMenuEntriesByKindOfTabAndTheirActions) {
   Guild->setOwnChannel(true);
   {
     CConsoleTabContextMenu Menu(Console.get(), 0, 0, 800, 600);
-    EXPECT_EQ(Entries(Menu), (std::vector<std::string>{"Invite player", "Exclude player", "-", "Edit guild message",
-                                                        "-", "Close", "Show server messages", "-", "Save Window",
-                                                        "Clear Window"}));
+    EXPECT_EQ(Entries(Menu),
+              (std::vector<std::string>{"Invite player", "Exclude player", "-", "Edit guild message", "-", "Close",
+                                        "Show server messages", "-", "Save Window", "Clear Window"}));
     Menu.handleEvent(10100);
     EXPECT_TRUE(Console->areServerMessagesShown());
     Menu.handleEvent(10043);

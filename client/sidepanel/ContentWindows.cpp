@@ -4,13 +4,12 @@
 
 #include "gui/ScreenHooks.h"
 #include "protocol/GamePackets.h"
-#include "support/Preferences.h"
 #include "support/MyException.h"
+#include "support/Preferences.h"
 #include "world/Player.h"
 #include "world/tcontainerview.h"
 
 namespace {
-
 
 constexpr int SKILLS_ICON_SKIN = 182;
 constexpr int VIP_ICON_SKIN = 183;
@@ -41,12 +40,12 @@ CContentWindow* AssembleWindow(int Identifier, CGUIContentBody* Body, const char
 // ---------------------------------------------------------------------------
 // The fixed column.
 
-CBaseInventoryWidget::CBaseInventoryWidget(int _Identifier, int FixedHeight)
-    : CSimpleContentWindow(_Identifier, true) {
+CBaseInventoryWidget::CBaseInventoryWidget(int _Identifier, int FixedHeight) : CSimpleContentWindow(_Identifier, true) {
   CGUIComponent::setSize(SkinProperties.ContentWindowWidth, FixedHeight);
 }
 
-CBigInventoryWindow::CBigInventoryWindow() : CBaseInventoryWidget(INVENTORY_WINDOW, SkinProperties.InventoryArea.Layout[0]) {}
+CBigInventoryWindow::CBigInventoryWindow()
+    : CBaseInventoryWidget(INVENTORY_WINDOW, SkinProperties.InventoryArea.Layout[0]) {}
 
 CSmallInventoryWindow::CSmallInventoryWindow()
     : CBaseInventoryWidget(SMALLINVENTORY_WINDOW, SkinProperties.SmallInventoryWindow.Height) {}
@@ -58,8 +57,12 @@ CSmallInventoryWindow::~CSmallInventoryWindow() {
 // ---------------------------------------------------------------------------
 // Factories.
 
-CContentWindow* CreateSkillsWindow() { return AssembleWindow(SKILLS_WINDOW, new CSkillsWindow, "Skills", SKILLS_ICON_SKIN); }
-CContentWindow* CreateBattleWindow() { return AssembleWindow(BATTLE_WINDOW, new CAttackWindow, "Battle", BATTLE_ICON_SKIN); }
+CContentWindow* CreateSkillsWindow() {
+  return AssembleWindow(SKILLS_WINDOW, new CSkillsWindow, "Skills", SKILLS_ICON_SKIN);
+}
+CContentWindow* CreateBattleWindow() {
+  return AssembleWindow(BATTLE_WINDOW, new CAttackWindow, "Battle", BATTLE_ICON_SKIN);
+}
 CContentWindow* CreateVIPWindow() { return AssembleWindow(VIP_WINDOW, new CBuddylistWindow, "VIP", VIP_ICON_SKIN); }
 CContentWindow* CreateTradeWindow() {
   auto* Body = new CTradeWindow;
@@ -82,7 +85,8 @@ CContentWindow* CreateContainerWindow(int ContainerNumber) {
     ORVEK_CHECK_TEXT(ContainerView != nullptr, "ContainerView != NULL", "ContainerNumber", ContainerNumber, "", 0);
     auto* Body = new TContainerWindow(ContainerNumber);
     auto* Higher = new CGUIButton(EXTRA_SKIN_UP, EXTRA_SKIN_DOWN, "Show higher container", false, 0, 0, Body, 3);
-    auto* Icon = new CGUISpriteResizer(ContainerView->getIcon(), SkinProperties.ContentWindow.ContainerIconColor, false);
+    auto* Icon =
+        new CGUISpriteResizer(ContainerView->getIcon(), SkinProperties.ContentWindow.ContainerIconColor, false);
     return AssembleWindow(CONTAINER_WINDOW + ContainerNumber, Body, ContainerView->getName().c_str(), Icon, Higher);
   }
   ORVEK_CATCH1(ContainerNumber)
@@ -130,14 +134,14 @@ CBaseInventoryWidget* CreateSmallInventoryArea(CGUIComponent* Owner) {
     Area->CombatButtons->setPosition(56, 4);
     Area->addChildFirst(new CGUIButton(MAXIMIZE_SKIN_UP, MAXIMIZE_SKIN_DOWN, "Maximise inventory", false, 8, 4, Owner,
                                        ROOT_EVENT_EXPAND_INVENTORY));
-    Area->ExpertButton =
-        new CGUITextButton("E", 27, 28, "Toggle expert pvp settings", 8, 35, Area->CombatButtons, 117);
+    Area->ExpertButton = new CGUITextButton("E", 27, 28, "Toggle expert pvp settings", 8, 35, Area->CombatButtons, 117);
     Area->ExpertButton->Enabled = GameLoginValues.ExpertPvpAllowed;
     Area->addChildFirst(Area->ExpertButton);
     const struct {
       CGUIComponent* Part;
       TRect Place;
-    } Displays[] = {{new CCapacity(false), {22, 4, 32, 21}}, {new CSoulpoints(false), {22, 25, 32, 21}},
+    } Displays[] = {{new CCapacity(false), {22, 4, 32, 21}},
+                    {new CSoulpoints(false), {22, 25, 32, 21}},
                     {new CPlayerStates(false), {22, 48, 94, 13}}};
     for (const auto& D : Displays) {
       Area->addChildFirst(D.Part);

@@ -10,15 +10,14 @@
 #include "gui/Help.h"
 #include "protocol/Commands.h"
 #include "protocol/MessageQueue.h"
-#include "support/Preferences.h"
 #include "support/MyException.h"
+#include "support/Preferences.h"
 #include "support/SysInc.h"
 #include "support/Utils.h"
 #include "world/Creatures.h"
 #include "world/Light.h"
 #include "world/Map.h"
 #include "world/Player.h"
-
 
 namespace {
 
@@ -40,9 +39,15 @@ void MarkSkins(const TCreature& C, int (&Skins)[5]) {
   int Party = 0;
   switch (C.PARTYFlag) {
     case 1: Party = IsPlayerInParty() ? 0 : 303; break;
-    case 2: case 3: case 4: case 5: case 6: Party = 302 + C.PARTYFlag; break;
-    case 7: case 9: Party = 309; break;
-    case 8: case 10: Party = 310; break;
+    case 2:
+    case 3:
+    case 4:
+    case 5:
+    case 6: Party = 302 + C.PARTYFlag; break;
+    case 7:
+    case 9: Party = 309; break;
+    case 8:
+    case 10: Party = 310; break;
     case 11: Party = 311; break;
     default: break;
   }
@@ -194,8 +199,8 @@ void CAttackWindow::draw(int Surface, int X, int Y) {
         const TRect Bar{X + 24, Y + LineTop + 15, Fill, 3};
         const int Top = std::max(Bar.y, Clip.y), Bottom = std::min(Bar.y + Bar.height, Clip.y + Clip.height);
         if (Bottom > Top)
-          Target->FillRectangle(Surface, TRect{Bar.x, Top, Bar.width, Bottom - Top}, HealthColor.Red,
-                                HealthColor.Green, HealthColor.Blue, 255);
+          Target->FillRectangle(Surface, TRect{Bar.x, Top, Bar.width, Bottom - Top}, HealthColor.Red, HealthColor.Green,
+                                HealthColor.Blue, 255);
       }
     }
   }
@@ -234,10 +239,8 @@ bool CAttackWindow::handleLeftButtonUp(int X, int Y, int Modifiers) {
         return true;
       }
       case ACTIONSTATE_DRAG:
-      case ACTIONSTATE_SELECT_HOTKEY_OBJECT:
-        return true;
-      default:
-        return handleRightButtonUp(X, Y, (Modifiers & GUIKEY_MODIFIERS) != 0 ? Modifiers : GUIKEY_ALT);
+      case ACTIONSTATE_SELECT_HOTKEY_OBJECT: return true;
+      default: return handleRightButtonUp(X, Y, (Modifiers & GUIKEY_MODIFIERS) != 0 ? Modifiers : GUIKEY_ALT);
     }
   }
   ORVEK_CATCH2(X, Y)

@@ -93,9 +93,7 @@ TEST_F(BattleListTest, MarksTakeElevenPixelsEachAndHealthFillsAtMostTheBar) {
   C->PKFlag = C->PARTYFlag = C->GUILDFlag = C->PvpHelper = C->CreatureType = 0;
   EXPECT_EQ(GetCreatureMarksWidth(*C), 0);
   List->setSize(176, 100);
-  const struct {
-    int Health, Fill;
-  } Cases[] = {{100, 120}, {50, 60}, {1, 1}, {250, 120}};
+  const struct { int Health, Fill; } Cases[] = {{100, 120}, {50, 60}, {1, 1}, {250, 120}};
   for (const auto& H : Cases) {
     C->Health = H.Health;
     Surface().Calls.clear();

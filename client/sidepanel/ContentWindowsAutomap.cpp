@@ -11,8 +11,8 @@
 #include "protocol/Commands.h"
 #include "protocol/MessagePayloads.h"
 #include "protocol/MessageQueue.h"
-#include "support/Preferences.h"
 #include "support/MyException.h"
+#include "support/Preferences.h"
 #include "support/SysInc.h"
 #include "support/Utils.h"
 #include "world/Automap.h"
@@ -38,9 +38,9 @@ struct TShortcut {
   int Event;
 };
 constexpr TShortcut SHORTCUTS[] = {
-    {0x912, AUTOMAP_ZOOM_OUT},     {0x913, AUTOMAP_ZOOM_IN},      {0x914, AUTOMAP_FLOOR_UP},
-    {0x915, AUTOMAP_FLOOR_DOWN},   {0x90C, AUTOMAP_SCROLL_NORTH}, {0x90D, AUTOMAP_SCROLL_WEST},
-    {0x90E, AUTOMAP_SCROLL_EAST},  {0x90F, AUTOMAP_SCROLL_SOUTH},
+    {0x912, AUTOMAP_ZOOM_OUT},    {0x913, AUTOMAP_ZOOM_IN},      {0x914, AUTOMAP_FLOOR_UP},
+    {0x915, AUTOMAP_FLOOR_DOWN},  {0x90C, AUTOMAP_SCROLL_NORTH}, {0x90D, AUTOMAP_SCROLL_WEST},
+    {0x90E, AUTOMAP_SCROLL_EAST}, {0x90F, AUTOMAP_SCROLL_SOUTH},
 };
 
 bool ValidZoom(int Zoom) { return Zoom == 1 || Zoom == 2 || Zoom == 4 || Zoom == 8; }
@@ -286,9 +286,8 @@ CAutomapWindow::CAutomapWindow() : CSimpleContentWindow(AUTOMAP_WINDOW, true) {
     ZoomOutButton = new CGUIButton(69, 70, "Zoom out (Alt+Home)", false, 124, 50, this, AUTOMAP_ZOOM_OUT);
     Rose = new CAutomapRose;
     Rose->setPosition(124, 5);
-    for (CGUIComponent* Child : std::initializer_list<CGUIComponent*>{Display, CentreButton, FloorUpButton,
-                                                                       FloorDownButton, ZoomInButton, ZoomOutButton,
-                                                                       Rose})
+    for (CGUIComponent* Child : std::initializer_list<CGUIComponent*>{
+             Display, CentreButton, FloorUpButton, FloorDownButton, ZoomInButton, ZoomOutButton, Rose})
       addChildFirst(Child);
     updateDrawingList();
     for (const TShortcut& S : SHORTCUTS) RegisterShortcut(S.Key, this, S.Event);

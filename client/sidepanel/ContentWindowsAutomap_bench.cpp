@@ -1,5 +1,7 @@
 // An automap rebuild at each zoom with its four blocks read from disk (the
 // block cache emptied before every rebuild), against a frame of 16.7 ms.
+#include "sidepanel/ContentWindowsAutomap.h"
+
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -10,7 +12,6 @@
 #include "graphics/RecordingSurface.h"
 #include "graphics/Surface.h"
 #include "gui/GUI.h"
-#include "sidepanel/ContentWindowsAutomap.h"
 #include "support/Paths.h"
 #include "support/StaticObjects.h"
 #include "world/Automap.h"
@@ -25,7 +26,8 @@ void Prepare() {
   if (Done) return;
   Done = true;
   ConstructStaticObjects();
-  const auto Folder = std::filesystem::temp_directory_path() / ("orvek-automap-bench-" + std::to_string(std::random_device()()));
+  const auto Folder =
+      std::filesystem::temp_directory_path() / ("orvek-automap-bench-" + std::to_string(std::random_device()()));
   std::filesystem::create_directories(Folder);
   InitPaths(Folder.c_str());
   ResetAutomapCache();

@@ -5,8 +5,8 @@
 #include "gui/ScreenHooks.h"
 #include "protocol/Commands.h"
 #include "protocol/GamePackets.h"
-#include "support/Preferences.h"
 #include "support/MyException.h"
+#include "support/Preferences.h"
 #include "world/Creatures.h"
 #include "world/Player.h"
 
@@ -91,10 +91,11 @@ CCombatButtonWindow::CCombatButtonWindow(CGUIComponent* Owner, bool _Big) : Big(
                             "Yellow Hand Mode: You are able to attack any skulled player.\nYou risk getting a yellow "
                             "skull and a protection zone block.",
                             YellowHandPlace, 115, ExpertGroup);
-    RedFistButton = Make(138, 139,
-                         "Red Fist Mode: You are able to attack and block anyone. You risk\nwhite, red and black skulls "
-                         "as well as a protection zone block.",
-                         RedFistPlace, 116, ExpertGroup);
+    RedFistButton =
+        Make(138, 139,
+             "Red Fist Mode: You are able to attack and block anyone. You risk\nwhite, red and black skulls "
+             "as well as a protection zone block.",
+             RedFistPlace, 116, ExpertGroup);
     StandButton = Make(121, 122, "Stand while fighting", StandPlace, 103, ChaseGroup);
     addChildFirst(StandButton);
     ChaseButton = Make(123, 124, "Chase opponent", ChasePlace, 104, ChaseGroup);
@@ -103,7 +104,8 @@ CCombatButtonWindow::CCombatButtonWindow(CGUIComponent* Owner, bool _Big) : Big(
         At(SecurePlace).x, At(SecurePlace).y, Big ? 128 : 130, Big ? 129 : 131, this, 105,
         "Secure Mode On: You are able to attack only those players\nyour expert mode allows. You risk skulls and "
         "protection zone\nblocks depending on your active expert mode.",
-        "Secure Mode Off: You are able to attack someone by targeting,\nregardless of your expert mode. You risk white, "
+        "Secure Mode Off: You are able to attack someone by targeting,\nregardless of your expert mode. You risk "
+        "white, "
         "red and black\nskulls as well as a protection zone block.");
     addChildFirst(SecureButton);
     addChildFirst(new CGUITextButton("Stop", 17, 18, "Stop current action (ESC)", At(StopPlace).x, At(StopPlace).y,

@@ -9,8 +9,8 @@
 #include "gui/Help.h"
 #include "protocol/Commands.h"
 #include "protocol/MessageQueue.h"
-#include "support/Preferences.h"
 #include "support/MyException.h"
+#include "support/Preferences.h"
 #include "support/SysInc.h"
 #include "world/Objects.h"
 #include "world/tcontainerview.h"
@@ -220,9 +220,7 @@ bool TContainerWindow::TWindowContent::handleLeftButtonUp(int X, int Y, int Modi
         }
         return true;
       }
-      case ACTIONSTATE_TRADE_WITH:
-        SetStatusMessage("Select a player to trade with.");
-        return true;
+      case ACTIONSTATE_TRADE_WITH: SetStatusMessage("Select a player to trade with."); return true;
       case ACTIONSTATE_DRAG: {
         const TContainerView* View = FindContainerView(ContainerNumber);
         if (View != nullptr && !View->acceptsDrops()) break;
@@ -234,8 +232,7 @@ bool TContainerWindow::TWindowContent::handleLeftButtonUp(int X, int Y, int Modi
         DropDraggedObject(PLACE_OFF_MAP, Place, Target < 0 ? 255 : Target, Modifiers);
         return true;
       }
-      default:
-        break;
+      default: break;
     }
     if ((Modifiers & GUIKEY_MODIFIERS) != 0) handleRightButtonUp(X, Y, Modifiers);
     return true;

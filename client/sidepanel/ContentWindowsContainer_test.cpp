@@ -48,10 +48,15 @@ TEST_F(ContainerWindowTest, SlotsAnswerOnThirtyFivePixelsAndNegativeRemaindersCo
     int Slot;
   };
   const TCase Cases[] = {
-      {0, 0, false, 0},     // left of the first column and above the first row
-      {7, 4, false, 0},     {41, 38, false, 0},  // the slot's 34 and the gap's first pixel
-      {42, 4, false, -1},   {43, 4, false, -1},  // the rest of the gap
-      {44, 4, false, 1},    {7, 39, false, -1},  {7, 40, false, -1}, {7, 41, false, 4},
+      {0, 0, false, 0},  // left of the first column and above the first row
+      {7, 4, false, 0},
+      {41, 38, false, 0},  // the slot's 34 and the gap's first pixel
+      {42, 4, false, -1},
+      {43, 4, false, -1},  // the rest of the gap
+      {44, 4, false, 1},
+      {7, 39, false, -1},
+      {7, 40, false, -1},
+      {7, 41, false, 4},
       {155, 4, false, -1},  // beyond the fourth column
       {7 + 37 * 3, 4 + 37 * 4, false, 19},
       {7 + 37 * 3, 4 + 37, true, -1},  // slot 7 holds nothing

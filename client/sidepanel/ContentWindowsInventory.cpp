@@ -109,11 +109,10 @@ int HoldingStates(int (&Skins)[18]) {
 }  // namespace
 
 const TInventorySlot InventorySlots[10] = {
-    {1, {37, 0, 34, 34}, {38, 1}, 100},    {2, {0, 14, 34, 34}, {1, 15}, 101},
-    {3, {74, 14, 34, 34}, {75, 15}, 102},  {4, {37, 37, 34, 34}, {38, 38}, 103},
-    {5, {74, 51, 34, 34}, {75, 52}, 105},  {6, {0, 51, 34, 34}, {1, 52}, 104},
-    {7, {37, 74, 34, 34}, {38, 75}, 106},  {8, {37, 111, 34, 34}, {38, 112}, 107},
-    {9, {0, 88, 34, 34}, {1, 89}, 108},    {10, {74, 88, 34, 34}, {75, 89}, 109},
+    {1, {37, 0, 34, 34}, {38, 1}, 100},    {2, {0, 14, 34, 34}, {1, 15}, 101},     {3, {74, 14, 34, 34}, {75, 15}, 102},
+    {4, {37, 37, 34, 34}, {38, 38}, 103},  {5, {74, 51, 34, 34}, {75, 52}, 105},   {6, {0, 51, 34, 34}, {1, 52}, 104},
+    {7, {37, 74, 34, 34}, {38, 75}, 106},  {8, {37, 111, 34, 34}, {38, 112}, 107}, {9, {0, 88, 34, 34}, {1, 89}, 108},
+    {10, {74, 88, 34, 34}, {75, 89}, 109},
 };
 
 // ---------------------------------------------------------------------------
@@ -181,9 +180,7 @@ bool CSoulpoints::handleHelpRequest(int, int) {
   return OwnHelp(this, islarge ? HELP_SOUL_POINTS : HELP_SOUL_POINTS_SMALL);
 }
 
-CPlayerStates::CPlayerStates(bool _islarge) : islarge(_islarge), MaxStates(_islarge ? 10 : 9) {
-  updateDrawingList();
-}
+CPlayerStates::CPlayerStates(bool _islarge) : islarge(_islarge), MaxStates(_islarge ? 10 : 9) { updateDrawingList(); }
 
 void CPlayerStates::updateDrawingList() {
   if (islarge) {
@@ -202,8 +199,8 @@ int CPlayerStates::getNumberOfIcons() {
 }
 
 int CPlayerStates::getIconSkin(int Position) {
-  ORVEK_CHECK_TEXT(Position >= 0 && Position <= MaxStates - 1, "In(Position, 0, MaxStates-1)", "Position", Position,
-                   "", 0);
+  ORVEK_CHECK_TEXT(Position >= 0 && Position <= MaxStates - 1, "In(Position, 0, MaxStates-1)", "Position", Position, "",
+                   0);
   int Skins[18];
   return Position < HoldingStates(Skins) ? Skins[Position] : 0;
 }
@@ -261,7 +258,8 @@ CInventoryWindow::CInventoryWindow(CGUIComponent* _Owner)
     const struct {
       CGUIComponent* Part;
       TRect Place;
-    } Boxes[] = {{new CCapacity(true), CAPACITY_BOX}, {new CSoulpoints(true), SOUL_POINT_BOX},
+    } Boxes[] = {{new CCapacity(true), CAPACITY_BOX},
+                 {new CSoulpoints(true), SOUL_POINT_BOX},
                  {new CPlayerStates(true), STATE_ROW}};
     for (const auto& Box : Boxes) {
       addChildLast(Box.Part);
@@ -342,9 +340,7 @@ bool CInventoryWindow::handleLeftButtonUp(int X, int Y, int Modifiers) {
       case ACTIONSTATE_SELECT_HOTKEY_OBJECT:
         if (Object.Type != 0) GUIMessageQueue.PushMessage({MSG_HOTKEY_OPTIONS_DIALOG, Object.Type, Object.Data});
         return true;
-      case ACTIONSTATE_TRADE_WITH:
-        SetStatusMessage("Select a player to trade with.");
-        return true;
+      case ACTIONSTATE_TRADE_WITH: SetStatusMessage("Select a player to trade with."); return true;
       case ACTIONSTATE_DRAG: {
         int sx = 0, sy = 0, sz = 0, StackPos = 0;
         GetDraggedObject(sx, sy, sz, StackPos);
@@ -372,8 +368,7 @@ bool CInventoryWindow::handleRightButtonUp(int X, int Y, int Modifiers) {
     SetLookedObject(Object, PLACE_OFF_MAP, Position, 0, 0);
     SetUsedObject(Object, PLACE_OFF_MAP, Position, 0, 0);
     // A container taken from the equipment opens in a new window.
-    ClickObject(Object, PLACE_OFF_MAP, Position, 0, 0, TContainerViewManager::getInstance()->GetFreeID(),
-                Modifiers);
+    ClickObject(Object, PLACE_OFF_MAP, Position, 0, 0, TContainerViewManager::getInstance()->GetFreeID(), Modifiers);
     return true;
   }
   ORVEK_CATCH2(X, Y)
@@ -406,7 +401,8 @@ void CSmallInventoryWindow::draw(int Surface, int X, int Y) {
     if (BlessingIcon != nullptr) FollowBlessing(this, BlessingIcon);
     CBaseInventoryWidget::draw(Surface, X, Y);
     const TRect& Z = SMALL_INVENTORY_DROP_ZONE;
-    if (GetActionState() == ACTIONSTATE_DRAG && Inside(MouseX - X, MouseY - Y, TRect{Z.x, Z.y, Z.width - 1, Z.height - 1}))
+    if (GetActionState() == ACTIONSTATE_DRAG &&
+        Inside(MouseX - X, MouseY - Y, TRect{Z.x, Z.y, Z.width - 1, Z.height - 1}))
       GetCurrentSurface()->DrawFrame(Surface, TRect{X + Z.x, Y + Z.y, Z.width, Z.height}, 1, 255, 255, 255);
   }
   ORVEK_CATCH2(X, Y)

@@ -12,8 +12,8 @@ constexpr int BLESSING_ADVENTURER = 0x1;
 // The body position of equipment slot 1 .. 10 and its rectangles.
 struct TInventorySlot {
   int BodyPosition;
-  TRect Slot;        // 34 x 34
-  TPoint Object;     // the 32 x 32 picture
+  TRect Slot;     // 34 x 34
+  TPoint Object;  // the 32 x 32 picture
   int EmptySkin;
 };
 extern const TInventorySlot InventorySlots[10];

@@ -98,8 +98,8 @@ TEST_F(InventoryWindowTest, CapacityRoundsHalvesUp) {
 TEST_F(InventoryWindowTest, SlotsHitOnTheirRectanglesEdgesIncluded) {
   const struct {
     int x, y, Position;
-  } Cases[] = {{37, 0, 1}, {71, 34, 1}, {72, 0, 0}, {0, 14, 2}, {74, 51, 5}, {0, 51, 6},
-               {37, 111, 8}, {108, 122, 10}, {36, 60, 0}, {50, 150, 0}};
+  } Cases[] = {{37, 0, 1}, {71, 34, 1},  {72, 0, 0},     {0, 14, 2},  {74, 51, 5},
+               {0, 51, 6}, {37, 111, 8}, {108, 122, 10}, {36, 60, 0}, {50, 150, 0}};
   for (const auto& C : Cases) EXPECT_EQ(CInventoryWindow::getSlotAt(C.x, C.y), C.Position) << C.x << "," << C.y;
 }
 
@@ -109,7 +109,8 @@ TEST_F(InventoryWindowTest, TheBlessingCoversEverySlotAndShowsItsIcon) {
   // the overlay or the highlight.
   const auto At = [](const std::vector<std::string>& Calls, int x, int y) {
     const std::string To = "(1, " + std::to_string(x) + ", " + std::to_string(y) + ", ";
-    return std::count_if(Calls.begin(), Calls.end(), [&](const std::string& C) { return C.find(To) != std::string::npos; });
+    return std::count_if(Calls.begin(), Calls.end(),
+                         [&](const std::string& C) { return C.find(To) != std::string::npos; });
   };
   InventoryHighlightUntil = GetElapsedMilliseconds() + 5000;
   TimerTicks = 3;  // the blink's "on" phase
@@ -164,8 +165,8 @@ TEST_F(InventoryWindowTest, SlotsMoveUseAndLookAsContainersDo) {
   EXPECT_EQ(DropDestination.Y, 1);
   Drop(w::Rope, 0, 0);
   Drop(w::GoldCoin, 3, GUIKEY_CTRL);
-  EXPECT_EQ(Commands(), (TStrings{"move (65535,66,2) 115/2 to (65535,1,0) x1",
-                                  "move (65535,66,2) 106/2 to (65535,1,0) x3"}));
+  EXPECT_EQ(Commands(),
+            (TStrings{"move (65535,66,2) 115/2 to (65535,1,0) x1", "move (65535,66,2) 106/2 to (65535,1,0) x3"}));
   // From the slot to itself: nothing; from the backpack slot to the map.
   EXPECT_TRUE(Inventory.handleLeftButtonDown(Body3x, Body3y, 0));
   int x = 0, y = 0, z = 0, s = 0;

@@ -73,15 +73,14 @@ void CStoreButtonWindow::showButtons() {
     Confirming = false;
     const TPoint& Normal = SkinProperties.StoreButtonWindow.StoreButton;
     const TPoint& Lit = SkinProperties.StoreButtonWindow.StoreButtonHighlighted;
-    StoreButton = Highlighted
-                      ? new CGUIButton(STORE_HIGHLIGHT_SKIN_UP, STORE_HIGHLIGHT_SKIN_DOWN, "Open the Store", false,
-                                       Lit.x, Lit.y, this, 46)
-                      : new CGUIButton(STORE_SKIN_UP, STORE_SKIN_DOWN, "Open the Store", false, Normal.x, Normal.y,
-                                       this, 46);
+    StoreButton = Highlighted ? new CGUIButton(STORE_HIGHLIGHT_SKIN_UP, STORE_HIGHLIGHT_SKIN_DOWN, "Open the Store",
+                                               false, Lit.x, Lit.y, this, 46)
+                              : new CGUIButton(STORE_SKIN_UP, STORE_SKIN_DOWN, "Open the Store", false, Normal.x,
+                                               Normal.y, this, 46);
     addChildFirst(StoreButton);
     const TPoint& Inbox = SkinProperties.StoreButtonWindow.SecondButton;
-    addChildFirst(new CGUIButton(INBOX_SKIN_UP, INBOX_SKIN_DOWN, "Open the Store inbox", false, Inbox.x, Inbox.y,
-                                 this, 1000));
+    addChildFirst(
+        new CGUIButton(INBOX_SKIN_UP, INBOX_SKIN_DOWN, "Open the Store inbox", false, Inbox.x, Inbox.y, this, 1000));
     updateDrawingList();
   }
   ORVEK_CATCH0()

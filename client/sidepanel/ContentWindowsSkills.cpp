@@ -13,10 +13,10 @@
 #include "gui/ScreenHooks.h"
 #include "protocol/Commands.h"
 #include "protocol/MessageQueue.h"
-#include "support/Preferences.h"
 #include "sidepanel/SideMenus.h"
 #include "store/IngameShop.h"
 #include "support/MyException.h"
+#include "support/Preferences.h"
 #include "support/Utils.h"
 #include "world/Player.h"
 
@@ -44,7 +44,8 @@ constexpr TRGBColor BAR_STAMINA_BONUS{0, 255, 0};
 constexpr int TOOLTIP_BUFFER = 512;
 
 const char* const BOOST_TOOLTIP = "Increase your experience gain with a temporary XP Boost!";
-const char* const HUNGRY_TEXT = "You are hungry\nIf you eat something you will regenerate Hit Points and Mana over time.";
+const char* const HUNGRY_TEXT =
+    "You are hungry\nIf you eat something you will regenerate Hit Points and Mana over time.";
 
 int LineHeight() { return GetFontLineHeight(FONT) + 1; }
 
@@ -66,9 +67,7 @@ int SkillOfLine(int Line) { return Line >= 22 ? Line - 22 + 7 : Line - 14; }
 double Factor(int Index) { return PlayerData.ExperienceFactors[Index]; }
 int64_t Percent(double Value) { return static_cast<int64_t>(Value * 100.0); }
 
-int64_t GainRate() {
-  return static_cast<int64_t>((Factor(1) + Factor(0) + Factor(2) + Factor(3)) * Factor(4) * 100.0);
-}
+int64_t GainRate() { return static_cast<int64_t>((Factor(1) + Factor(0) + Factor(2) + Factor(3)) * Factor(4) * 100.0); }
 
 // Experience beyond the signed range is shown as the largest value.
 int64_t ClampedExperience() {
@@ -83,11 +82,11 @@ std::string HoursMinutes(int64_t Minutes) {
 }
 
 // A fixed text formatted into the 512-byte buffer.
-#define SKILL_TEXT(...)                          \
-  [&] {                                          \
-    char Text_[TOOLTIP_BUFFER];                  \
+#define SKILL_TEXT(...)                           \
+  [&] {                                           \
+    char Text_[TOOLTIP_BUFFER];                   \
     FormatText(Text_, sizeof Text_, __VA_ARGS__); \
-    return std::string(Text_);                   \
+    return std::string(Text_);                    \
   }()
 
 std::string GainRateTooltip(int64_t Rate) {
@@ -119,11 +118,13 @@ std::string StaminaTooltip(int Minutes) {
     case -2: return "You have no stamina left and receive no more experience and no loot";
     case -1:
       return SKILL_TEXT("You have %lld hours and %lld minutes left and receive 50%% less experience and no loot",
-                    (long long)(Minutes / 60), (long long)(Minutes % 60));
+                        (long long)(Minutes / 60), (long long)(Minutes % 60));
     case 1:
       return SKILL_TEXT("You have %lld hours and %lld minutes left and receive 50%% more experience (premium only)",
-                    (long long)(Minutes / 60), (long long)(Minutes % 60));
-    default: return SKILL_TEXT("You have %lld hours and %lld minutes left", (long long)(Minutes / 60), (long long)(Minutes % 60));
+                        (long long)(Minutes / 60), (long long)(Minutes % 60));
+    default:
+      return SKILL_TEXT("You have %lld hours and %lld minutes left", (long long)(Minutes / 60),
+                        (long long)(Minutes % 60));
   }
 }
 
@@ -176,8 +177,8 @@ TRGBColor GetSkillValueColor(int64_t Value, int64_t Base) {
 CSkillsWindow::CSkillsWindow()
     : Scrollbar(new CGUIButtonScrollbar(LineHeight() / 2, TRect{0, 0, SkinProperties.ButtonScrollBar.Width,
                                                                 SkinProperties.ButtonScrollBar.MinimumHeight})),
-      BoostButton(new CGUIButton(BOOST_UP_SKIN, BOOST_DOWN_SKIN, BOOST_TOOLTIP, false, 0, 0, this,
-                                 SKILLS_BOOST_EVENT)) {
+      BoostButton(
+          new CGUIButton(BOOST_UP_SKIN, BOOST_DOWN_SKIN, BOOST_TOOLTIP, false, 0, 0, this, SKILLS_BOOST_EVENT)) {
   addChildFirst(Scrollbar);
   updateDrawingList();
   ShownScroll = Scrollbar->Bar->Value;
@@ -189,8 +190,7 @@ CSkillsWindow::~CSkillsWindow() {
 }
 
 int CSkillsWindow::getLineKind(int Index) {
-  ORVEK_CHECK_TEXT(In(Index, 0, SKILLSWINDOW_LINES - 1), "In(Index, 0, SKILLSWINDOW_LINES - 1)", "Index", Index,
-                   "", 0);
+  ORVEK_CHECK_TEXT(In(Index, 0, SKILLSWINDOW_LINES - 1), "In(Index, 0, SKILLSWINDOW_LINES - 1)", "Index", Index, "", 0);
   return Index;
 }
 
@@ -221,9 +221,11 @@ CSkillsWindow::LineInfo CSkillsWindow::getLineInfo(int Line, bool WithLabel, boo
           int64_t PerHour = 0, Minutes = 0;
           GetExperienceStatistics(Needed, PerHour, Minutes);
           Tooltip = PerHour == 0 ? SKILL_TEXT("%lld XP for next level", (long long)Needed)
-                                 : SKILL_TEXT("%lld XP for next level, currently %lld XP per hour, next level in %lld "
-                                          "hours and %lld minutes",
-                                          (long long)Needed, (long long)PerHour, (long long)(Minutes / 60), (long long)(Minutes % 60));
+                                 : SKILL_TEXT(
+                                       "%lld XP for next level, currently %lld XP per hour, next level in %lld "
+                                       "hours and %lld minutes",
+                                       (long long)Needed, (long long)PerHour, (long long)(Minutes / 60),
+                                       (long long)(Minutes % 60));
         }
         break;
       }
@@ -267,8 +269,8 @@ CSkillsWindow::LineInfo CSkillsWindow::getLineInfo(int Line, bool WithLabel, boo
         Info.Value = PlayerData.FoodSeconds;
         if (WithTooltip)
           Tooltip = Info.Value == 0 ? HUNGRY_TEXT
-                                    : SKILL_TEXT("You are satiated for %lld minutes and %lld seconds", (long long)(Info.Value / 60),
-                                             (long long)(Info.Value % 60));
+                                    : SKILL_TEXT("You are satiated for %lld minutes and %lld seconds",
+                                                 (long long)(Info.Value / 60), (long long)(Info.Value % 60));
         break;
       case 10:
         Label = "Stamina";
@@ -281,8 +283,8 @@ CSkillsWindow::LineInfo CSkillsWindow::getLineInfo(int Line, bool WithLabel, boo
         Info.Value = PlayerData.OfflineTrainingMinutes;
         Info.ProgressValue = static_cast<int>(std::min<int64_t>(Info.Value * 100 / 720, 100));
         if (WithTooltip)
-          Tooltip = SKILL_TEXT("You have %lld hours and %lld minutes of offline training time left", (long long)(Info.Value / 60),
-                           (long long)(Info.Value % 60));
+          Tooltip = SKILL_TEXT("You have %lld hours and %lld minutes of offline training time left",
+                               (long long)(Info.Value / 60), (long long)(Info.Value % 60));
         break;
       case 12:
         Label = "Magic Level";
@@ -419,8 +421,8 @@ void CSkillsWindow::draw(int Surface, int X, int Y) {
       if (Info.IsSeparator) {
         const int M = R + MARGIN + GetFontHeight(FONT) / 2 - 1;
         if (M >= 0 && M <= H - 1 && Target != nullptr)
-          Target->FillRectangleClipped(Surface, TRect{X + MARGIN, Y + M, TW, 1}, NORMAL.Red, NORMAL.Green,
-                                       NORMAL.Blue, Clip, 255);
+          Target->FillRectangleClipped(Surface, TRect{X + MARGIN, Y + M, TW, 1}, NORMAL.Red, NORMAL.Green, NORMAL.Blue,
+                                       Clip, 255);
         if (Line == 3 && updateBoostButton()) {
           BoostButton->setPosition((TW - BoostButton->getWidth()) / 2 + MARGIN, Start);
           BoostButton->draw(Surface, X + BoostButton->OffsetX, Y + BoostButton->OffsetY);

@@ -9,8 +9,8 @@
 #include "gui/Help.h"
 #include "protocol/Commands.h"
 #include "protocol/MessageQueue.h"
-#include "support/Preferences.h"
 #include "support/MyException.h"
+#include "support/Preferences.h"
 #include "support/Utils.h"
 #include "world/Inventory.h"
 #include "world/Objects.h"
@@ -77,7 +77,9 @@ const int BOX_LEFT[2] = {TRADE_OWN_BOX_LEFT, TRADE_COUNTER_BOX_LEFT};
 
 const TTradeOffer& Offer(int Side) { return Side == 0 ? GetOwnOffer() : GetCounterOffer(); }
 
-CGUITextRectangle* NewNameText(int X) { return new CGUITextRectangle(3, 255, 255, 255, LEFT_ALIGN, "", true, X, 2, 71, 9); }
+CGUITextRectangle* NewNameText(int X) {
+  return new CGUITextRectangle(3, 255, 255, 255, LEFT_ALIGN, "", true, X, 2, 71, 9);
+}
 
 CGUITextRectangle* NewStatusText(const char* Text) {
   return new CGUITextRectangle(3, 255, 255, 255, CENTER_ALIGN, Text, false, STATUS_PLACE.x, STATUS_PLACE.y,
@@ -87,7 +89,8 @@ CGUITextRectangle* NewStatusText(const char* Text) {
 }  // namespace
 
 CTradeNamesWindow::CTradeNamesWindow()
-    : OwnName(NewNameText(TRADE_OWN_BOX_LEFT)), CounterName(NewNameText(TRADE_COUNTER_BOX_LEFT)),
+    : OwnName(NewNameText(TRADE_OWN_BOX_LEFT)),
+      CounterName(NewNameText(TRADE_COUNTER_BOX_LEFT)),
       Line(new CGUIDecorateLine(true)) {
   addChildFirst(Line);
   addChildFirst(CounterName);
@@ -351,9 +354,7 @@ void CTradeWindow::setSize(int NewWidth, int NewHeight) {
 
 int CTradeWindow::getMinimumHeight() { return std::max(TRADE_MINIMUM_HEIGHT, PreviewPane->getMinimumHeight()); }
 
-int CTradeWindow::getMaximumHeight() {
-  return TRADE_NAMES_HEIGHT + PreviewPane->getGridHeight() + TRADE_ACCEPT_HEIGHT;
-}
+int CTradeWindow::getMaximumHeight() { return TRADE_NAMES_HEIGHT + PreviewPane->getGridHeight() + TRADE_ACCEPT_HEIGHT; }
 
 bool CTradeWindow::handleHelpRequest(int X, int Y) {
   ORVEK_TRY {
@@ -476,9 +477,7 @@ void CNPCTradeWaresWindow::setSize(int NewWidth, int NewHeight) {
 
 int CNPCTradeWaresWindow::getMinimumHeight() { return WARES_MINIMUM_HEIGHT; }
 
-int CNPCTradeWaresWindow::getListHeight() {
-  return std::max(WARES_MINIMUM_HEIGHT, WARE_LINE_HEIGHT * List->Lines + 6);
-}
+int CNPCTradeWaresWindow::getListHeight() { return std::max(WARES_MINIMUM_HEIGHT, WARE_LINE_HEIGHT * List->Lines + 6); }
 
 void CNPCTradeWaresWindow::draw(int Surface, int X, int Y) {
   ORVEK_TRY {
@@ -706,8 +705,8 @@ void CNPCTradeDealWindow::handleEvent(int Event) {
   ORVEK_CATCH1(Event)
 }
 
-void CNPCTradeDealWindow::setWare(bool _Buying, const char* _Name, int Type, int Data, uint32_t Weight,
-                                  uint32_t Price, int Amount) {
+void CNPCTradeDealWindow::setWare(bool _Buying, const char* _Name, int Type, int Data, uint32_t Weight, uint32_t Price,
+                                  int Amount) {
   ORVEK_TRY {
     ORVEK_CHECK_TEXT(_Name != nullptr, "_Name != NULL", "Type", Type, "Data", Data);
     int Start = _Buying ? 0 : 100;
@@ -767,7 +766,8 @@ void CNPCTradeDealWindow::lookAtWare(int X, int Y) {
 }
 
 CNPCTradeWindow::CNPCTradeWindow()
-    : BuySellPane(new CNPCTradeBuySellWindow(this)), WaresPane(new CNPCTradeWaresWindow(this)),
+    : BuySellPane(new CNPCTradeBuySellWindow(this)),
+      WaresPane(new CNPCTradeWaresWindow(this)),
       DealPane(new CNPCTradeDealWindow) {
   addChildFirst(BuySellPane);
   addChildFirst(WaresPane);

@@ -19,7 +19,6 @@
 // also returned.
 int GetMaxTradeAmount(bool Buying, int Type, uint64_t Money, uint32_t Weight, uint32_t Price, int& Amount);
 
-
 // ---------------------------------------------------------------------------
 // The player trade window: the own offer on the left, the partner's counter
 // offer on the right, their names above and the decision buttons below. The

@@ -2,6 +2,8 @@
 // sorting, formatting and greying every line and keeping the selection, as
 // every goods message, mode switch and sort change does; against the frame
 // budget of 5 ms. Sorted by name (the default) and by price.
+#include "sidepanel/ContentWindowsTrade.h"
+
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -10,9 +12,8 @@
 
 #include "gui/BenchLook.h"
 #include "gui/GUI.h"
-#include "support/Preferences.h"
-#include "sidepanel/ContentWindowsTrade.h"
 #include "support/Paths.h"
+#include "support/Preferences.h"
 #include "support/Utils.h"
 #include "tools/datfile/DatWriter.h"
 #include "tools/datfile/ImageFiles.h"

@@ -142,10 +142,10 @@ TEST_F(TradeWindowTest, HitTestsSpareTheCellEdgesAndTheEmptyColumn) {
     int Side, Index;
   };
   const TCase Cases[] = {
-      {3, 3, true, 0, 0},     {37, 37, true, 0, 0},  {38, 3, false, 0, 0}, {3, 38, false, 0, 0},
-      {2, 3, false, 0, 0},    {3, 2, false, 0, 0},   {40, 5, false, 0, 0},  // the empty second own column
-      {82, 3, true, 1, 0},    {118, 3, true, 1, 1},  {82, 39, true, 1, 2},  {118, 39, false, 0, 0},
-      {81, 3, false, 0, 0},   {117, 3, false, 0, 0}, {154, 3, false, 0, 0},
+      {3, 3, true, 0, 0},   {37, 37, true, 0, 0},  {38, 3, false, 0, 0},  {3, 38, false, 0, 0},
+      {2, 3, false, 0, 0},  {3, 2, false, 0, 0},   {40, 5, false, 0, 0},  // the empty second own column
+      {82, 3, true, 1, 0},  {118, 3, true, 1, 1},  {82, 39, true, 1, 2},  {118, 39, false, 0, 0},
+      {81, 3, false, 0, 0}, {117, 3, false, 0, 0}, {154, 3, false, 0, 0},
   };
   for (const TCase& C : Cases) {
     SCOPED_TRACE(testing::Message() << C.X << "," << C.Y);
@@ -229,9 +229,12 @@ class NPCTradeTest : public SidePanelTest {
   }
   static const std::vector<TWareRow>& Standard() {
     static const std::vector<TWareRow> Rows = {
-        {w::Rope, 0, "rope", 1800, 50, 8},         {w::Vial, 7, "Vial", 180, 5, 3},
-        {w::Arrow, 0, "arrow", 70, 3, 0},          {w::Backpack, 0, "backpack", 1800, 0, 4},
-        {w::Torch, 0, "Crown", 500, 3000000000u, 1}, {w::Candle, 0, "candle", 4294967295u, 2, 2},
+        {w::Rope, 0, "rope", 1800, 50, 8},
+        {w::Vial, 7, "Vial", 180, 5, 3},
+        {w::Arrow, 0, "arrow", 70, 3, 0},
+        {w::Backpack, 0, "backpack", 1800, 0, 4},
+        {w::Torch, 0, "Crown", 500, 3000000000u, 1},
+        {w::Candle, 0, "candle", 4294967295u, 2, 2},
     };
     return Rows;
   }
@@ -262,7 +265,9 @@ class NPCTradeTest : public SidePanelTest {
     std::copy(List.begin(), List.end(), Array);
     SetNPCTradePlayerGoods(Money, static_cast<int>(List.size()), Array);
   }
-  static void Mode(bool Buy) { ClickOn(*Body(), Buy ? Body()->BuySellPane->BuyButton : Body()->BuySellPane->SellButton); }
+  static void Mode(bool Buy) {
+    ClickOn(*Body(), Buy ? Body()->BuySellPane->BuyButton : Body()->BuySellPane->SellButton);
+  }
   static void Select(int Line) {
     CGUIListbox* List = Body()->WaresPane->List;
     List->select(Line);
@@ -290,9 +295,9 @@ TEST_F(NPCTradeTest, TheListSortsAndGreysByModeOrderAndMoney) {
   EXPECT_EQ(Lines().back(), "-candle: 2 gold, 42949672.95 oz");
   // The sell list: the most numerous goods first, equal counts by name.
   Mode(false);
-  EXPECT_EQ(Lines(), (std::vector<std::string>{"backpack: 4 gold, 18.00 oz", "candle: 2 gold, 42949672.95 oz",
-                                               "rope: 8 gold, 18.00 oz", "-Crown: 1 gold, 5.00 oz",
-                                               "-Vial: 3 gold, 1.80 oz"}));
+  EXPECT_EQ(Lines(),
+            (std::vector<std::string>{"backpack: 4 gold, 18.00 oz", "candle: 2 gold, 42949672.95 oz",
+                                      "rope: 8 gold, 18.00 oz", "-Crown: 1 gold, 5.00 oz", "-Vial: 3 gold, 1.80 oz"}));
   Settings.SortOrderSell = 1;
   RefreshNPCTradeWares();
   EXPECT_EQ(Lines().front(), "-Crown: 1 gold, 5.00 oz");

@@ -65,8 +65,8 @@ CUnjustPointsBar::CUnjustPointsBar(TRect Place, int _TimeFrame) : TimeFrame(_Tim
 
 void CUnjustPointsBar::setBarColor(int BarColor) {
   ORVEK_TRY {
-    if (!In(BarColor, 0, 2)) throw TMyException(__FILE__, __LINE__, "assertion failed", "BarColor", BarColor, "", 0,
-                                                "Invalid bar color");
+    if (!In(BarColor, 0, 2))
+      throw TMyException(__FILE__, __LINE__, "assertion failed", "BarColor", BarColor, "", 0, "Invalid bar color");
     FillSkin = FILL_SKINS[BarColor];
   }
   ORVEK_CATCH1(BarColor)
@@ -102,14 +102,14 @@ void CUnjustPointsBar::handleMouseIdle(int X, int Y) { SetTooltipText(getHoverTe
 
 CUnjustPointsWindowBody::CUnjustPointsWindowBody() {
   ORVEK_TRY {
-    OpenText = new CGUITextRectangle(TEXT_STYLE, "", false, OPEN_TEXT.x, OPEN_TEXT.y, OPEN_TEXT.width,
-                                     OPEN_TEXT.height);
+    OpenText =
+        new CGUITextRectangle(TEXT_STYLE, "", false, OPEN_TEXT.x, OPEN_TEXT.y, OPEN_TEXT.width, OPEN_TEXT.height);
     addChildFirst(OpenText);
     OpenText->setText("Open: 3", false);
     setSkull(RED_SKULL_SKIN, 3);
     for (int Row = 0; Row < 3; ++Row) {
-      Bars[Row] = new CUnjustPointsBar(TRect{BAR.x, BAR.y + ROW_PITCH * Row, BAR_WIDTH, SkinHeight(RED_SKULL_SKIN)},
-                                       Row);
+      Bars[Row] =
+          new CUnjustPointsBar(TRect{BAR.x, BAR.y + ROW_PITCH * Row, BAR_WIDTH, SkinHeight(RED_SKULL_SKIN)}, Row);
       addChildFirst(Bars[Row]);
     }
     CGUIComponent::setSize(SkinProperties.ContentWindowWidth, getMinimumHeight());
@@ -205,8 +205,7 @@ bool CUnjustPointsWindowBody::handleHelpRequest(int X, int Y) {
 CUnjustPointsWindow::CUnjustPointsWindow()
     : CContentWindow(UNJUSTPOINTS_WINDOW, new CUnjustPointsWindowBody, false, true) {
   ORVEK_TRY {
-    CGUIComponent::setSize(SkinProperties.ContentWindowWidth,
-                           GetContentWindowFrameHeight() + Body->getMinimumHeight());
+    CGUIComponent::setSize(SkinProperties.ContentWindowWidth, GetContentWindowFrameHeight() + Body->getMinimumHeight());
     setTitle(NewWindowTitle("Unjustified Points"));
     setIcon(new CGUISkinDisplay(UNJUST_ICON_SKIN));
     setMinimizeButton(NewMinimizeButton(this));

@@ -10,8 +10,8 @@
 #include "gui/Help.h"
 #include "protocol/Commands.h"
 #include "protocol/MessageQueue.h"
-#include "support/Preferences.h"
 #include "support/MyException.h"
+#include "support/Preferences.h"
 #include "support/Utils.h"
 
 namespace {
@@ -38,9 +38,9 @@ TRGBColor GetBuddyNameColor(const TBuddyData& Entry) {
 }
 
 CBuddylistWindow::CBuddylistWindow()
-    : Scrollbar(new CGUIButtonScrollbar(SkinProperties.BuddylistWindow.LineHeight / 2,
-                                        TRect{0, 0, SkinProperties.ButtonScrollBar.Width,
-                                              SkinProperties.ButtonScrollBar.MinimumHeight})) {
+    : Scrollbar(new CGUIButtonScrollbar(
+          SkinProperties.BuddylistWindow.LineHeight / 2,
+          TRect{0, 0, SkinProperties.ButtonScrollBar.Width, SkinProperties.ButtonScrollBar.MinimumHeight})) {
   addChildFirst(Scrollbar);
   updateDrawingList();
 }
@@ -115,8 +115,8 @@ void CBuddylistWindow::draw(int Surface, int X, int Y) {
       if (Entry->Type != 0 && Entry->Type <= VIP_HIGHEST_ICON_TYPE &&
           VIP_ICON_SKIN_BASE + Entry->Type < NumberOfSkins) {
         ORVEK_CHECK_TEXT(X + Look().Logo.x >= 0, "x+ItemX+SkinProperties.BuddylistWindow.Logo.x>=0", "x", X, "", 0);
-        ORVEK_CHECK_TEXT(Y + Top + Look().Logo.y >= 0, "y+ItemY+SkinProperties.BuddylistWindow.Logo.y>=0", "y", Y,
-                         "", 0);
+        ORVEK_CHECK_TEXT(Y + Top + Look().Logo.y >= 0, "y+ItemY+SkinProperties.BuddylistWindow.Logo.y>=0", "y", Y, "",
+                         0);
         DrawSkinClipped(Surface, X + Look().Logo.x, Y + Top + Look().Logo.y, Look().LogoSize.width,
                         Look().LogoSize.height, VIP_ICON_SKIN_BASE + Entry->Type, Clip);
       }
@@ -130,8 +130,7 @@ void CBuddylistWindow::draw(int Surface, int X, int Y) {
       }
       TTextStyle Style = Look().NameStyle;
       Style.Red = Color.Red, Style.Green = Color.Green, Style.Blue = Color.Blue;
-      PrintTextClipped(Surface, X + Look().NamePosition.x, Y + Top + Look().NamePosition.y, Style, Name.c_str(),
-                       Clip);
+      PrintTextClipped(Surface, X + Look().NamePosition.x, Y + Top + Look().NamePosition.y, Style, Name.c_str(), Clip);
     }
   }
   ORVEK_CATCH2(X, Y)

@@ -26,8 +26,8 @@ TEST_F(SidePanelTest, TheFactoriesBuildTheirTitledWindows) {
     int Height;
   };
   const TCase Cases[] = {
-      {SKILLS_WINDOW, "Skills", 182, true, -1},   {BATTLE_WINDOW, "Battle", 184, true, 57},
-      {TRADE_WINDOW, "Trade", 185, true, 97},    {VIP_WINDOW, "VIP", 183, true, 19 + 38},
+      {SKILLS_WINDOW, "Skills", 182, true, -1},       {BATTLE_WINDOW, "Battle", 184, true, 57},
+      {TRADE_WINDOW, "Trade", 185, true, 97},         {VIP_WINDOW, "VIP", 183, true, 19 + 38},
       {NPCTRADE_WINDOW, "NPC Trade", 185, true, 161}, {UNJUSTPOINTS_WINDOW, "Unjustified Points", 187, false, 71},
   };
   for (const TCase& Case : Cases) {
@@ -160,8 +160,7 @@ TEST_F(SidePanelTest, HidingTheExpertsInRedFistSendsDove) {
   EXPECT_TRUE(Press(C.ExpertToggle).empty());
   // The stop button reports to the main window, which sends the stop.
   AttackTarget = 7;
-  EXPECT_EQ(Press(C.FirstChild),
-            (std::vector<TBytes>{{0xBE}}));
+  EXPECT_EQ(Press(C.FirstChild), (std::vector<TBytes>{{0xBE}}));
   EXPECT_EQ(AttackTarget, 0u);
 }
 
@@ -228,7 +227,8 @@ TEST_F(SidePanelTest, TheStoreQuestionInAFightEndsAfter30SecondsPast24Days) {
 }
 
 TEST_F(SidePanelTest, TheInboxButtonUsesTheStoreInbox) {
-  TContainerViewManager::getInstance()->OpenView(0, TObjectInstance(w::Backpack, 0), "bag", false, true, false, 8, 0, 0);
+  TContainerViewManager::getInstance()->OpenView(0, TObjectInstance(w::Backpack, 0), "bag", false, true, false, 8, 0,
+                                                 0);
   GetInventoryObject(11) = TObjectInstance(w::Backpack, 0);
   CStoreButtonWindow& S = Store();
   ClickOn(S, S.FirstChild);  // the inbox button, added last

@@ -1,5 +1,4 @@
 #include "sidepanel/ContextMenus.h"
-#include "sidepanel/SideMenus.h"
 
 #include <algorithm>
 #include <cstring>
@@ -8,7 +7,6 @@
 #include "chat/Buddies.h"
 #include "chat/ConsoleWindow.h"
 #include "chat/Talk.h"
-#include "protocol/TalkModes.h"
 #include "chat/Talkboxes.h"
 #include "graphics/Surface.h"
 #include "gui/ActionState.h"
@@ -21,7 +19,9 @@
 #include "protocol/GamePackets.h"
 #include "protocol/MessagePayloads.h"
 #include "protocol/MessageQueue.h"
+#include "protocol/TalkModes.h"
 #include "sidepanel/ContentWindowsSkills.h"
+#include "sidepanel/SideMenus.h"
 #include "support/MyException.h"
 #include "support/Preferences.h"
 #include "support/Utils.h"
@@ -72,7 +72,8 @@ void CGUIContextMenuAction::draw(int Surface, int X, int Y) {
     const int dx = MouseX - X, dy = MouseY - Y;
     if (dx >= 0 && dx <= Width - 1 && dy >= 0 && dy <= Height - 1)
       GetCurrentSurface()->FillRectangle(Surface, TRect{X, Y, Width, GetFontHeight(Font) + 2 * Look.Inset},
-                                         Look.HighlightColor.Red, Look.HighlightColor.Green, Look.HighlightColor.Blue, 255);
+                                         Look.HighlightColor.Red, Look.HighlightColor.Green, Look.HighlightColor.Blue,
+                                         255);
     TTextStyle Left = Look.TextStyle;
     Left.Alignment = LEFT_ALIGN;
     PrintText(Surface, X + Look.Inset, Y + Look.Inset, Left, Text);
@@ -98,8 +99,8 @@ CGUIContextMenu::CGUIContextMenu() { allocateDrawingList(9); }
 void CGUIContextMenu::addEntry(int EventID, const char* Text, const char* Shortcut) {
   ORVEK_TRY {
     ORVEK_CHECK_TEXT(Text != nullptr, "Text!=NULL", "", 0, "", 0);
-    ORVEK_CHECK_TEXT(std::strlen(Text) < 50, "strlen(Text)<50", "strlen(Text)", static_cast<int>(std::strlen(Text)),
-                     "", 0);
+    ORVEK_CHECK_TEXT(std::strlen(Text) < 50, "strlen(Text)<50", "strlen(Text)", static_cast<int>(std::strlen(Text)), "",
+                     0);
     ORVEK_CHECK_TEXT(Shortcut == nullptr || std::strlen(Shortcut) < 20, "Shortcut==NULL || strlen(Shortcut)<20",
                      "strlen(Shortcut)", Shortcut != nullptr ? static_cast<int>(std::strlen(Shortcut)) : 0, "", 0);
     if (SeparatorPending && !NoEntryYet) {
@@ -235,10 +236,14 @@ void PlacePopupInMainWindow(CGUIComponent* Popup) {
       return cx - m >= 0 && cy - m >= 0 && cx + w <= MainW - m && cy + h <= MainH - m;
     };
     const int Middle = std::min(std::max(A.y + A.height - h - m, m), MainH - h - m);
-    const int Candidates[8][2] = {
-        {A.x - w - m, A.y},          {A.x + A.width + m, A.y},          {A.x - w - m, A.y + A.height - h},
-        {A.x + A.width + m, A.y + A.height - h}, {A.x - w - m, Middle}, {A.x + A.width + m, Middle},
-        {A.x, A.y + A.height + m},   {A.x, A.y - h - m}};
+    const int Candidates[8][2] = {{A.x - w - m, A.y},
+                                  {A.x + A.width + m, A.y},
+                                  {A.x - w - m, A.y + A.height - h},
+                                  {A.x + A.width + m, A.y + A.height - h},
+                                  {A.x - w - m, Middle},
+                                  {A.x + A.width + m, Middle},
+                                  {A.x, A.y + A.height + m},
+                                  {A.x, A.y - h - m}};
     for (const auto& Candidate : Candidates) {
       int cx = Candidate[0], cy = Candidate[1];
       if (Fits(cx, cy)) {
@@ -327,8 +332,8 @@ CConsoleContextMenu::CConsoleContextMenu(CGUITextWindow* _TextWindow, int _LineN
     CTextBuffer* Buffer = TextWindow->getTextBuffer();
     const TCreature* Player = GetCreature(GetPlayerID());
     const bool WithSpeaker = HasLine && !Speaker.empty();
-    const bool OtherPlayer = WithSpeaker && Player != nullptr && Speaker != Player->Name && Level != 0 &&
-                             StatementID != 0;
+    const bool OtherPlayer =
+        WithSpeaker && Player != nullptr && Speaker != Player->Name && Level != 0 && StatementID != 0;
     int OwnChannel = -1;
     const bool HasOwnChannel = FindOwnPrivateChannel(&OwnChannel);
     const bool InOwnChannel = Buffer != nullptr && Buffer->isOwnChannel() && Buffer->isPrivateChatChannel();
@@ -615,10 +620,16 @@ void AddPartyEntries(CGUIContextMenu& Menu, const TCreature& C) {
     case 1:
       if (Other == 2) AddFormatted(Menu, EVENT_REVOKE_INVITATION, "Revoke %s's Invitation", Name);
       break;
-    case 3: case 5: case 7: case 9:
+    case 3:
+    case 5:
+    case 7:
+    case 9:
       if (Other >= 3) Aggression();
       break;
-    case 4: case 6: case 8: case 10:
+    case 4:
+    case 6:
+    case 8:
+    case 10:
       if (Other == 2) {
         AddFormatted(Menu, EVENT_REVOKE_INVITATION, "Revoke %s's Invitation", Name);
       } else if (Other == 3 || Other == 5 || Other == 7 || Other == 9) {
@@ -654,7 +665,8 @@ void AddCreatureEntries(CGUIContextMenu& Menu, uint32_t CreatureID, const char* 
     AddFormatted(Menu, EVENT_MESSAGE_TO, "Message to %s", C->Name);
     int Channel = -1;
     if (FindOwnPrivateChannel(&Channel)) Menu.addEntry(EVENT_INVITE_TO_CHANNEL, "Invite to private chat", nullptr);
-    if (!TBuddyManager::getInstance().hasBuddyNamed(C->Name)) Menu.addEntry(EVENT_ADD_TO_VIP, "Add to VIP list", nullptr);
+    if (!TBuddyManager::getInstance().hasBuddyNamed(C->Name))
+      Menu.addEntry(EVENT_ADD_TO_VIP, "Add to VIP list", nullptr);
     AddFormatted(Menu, EVENT_IGNORE, IsIgnored(0, C->Name) ? "Unignore %s" : "Ignore %s", C->Name);
     AddPartyEntries(Menu, *C);
     Menu.SeparatorPending = true;
@@ -703,8 +715,7 @@ bool PerformCreatureAction(int EventID, uint32_t CreatureID) {
     case EVENT_REPORT_BOT:
     case EVENT_MESSAGE_TO:
     case EVENT_IGNORE:
-    case EVENT_COPY_NAME:
-      break;
+    case EVENT_COPY_NAME: break;
     default: return false;
   }
   // The name-based actions; the creature may have gone meanwhile.
@@ -813,8 +824,8 @@ void CObjectContextMenu::handleEvent(int EventID) {
         ORVEK_CHECK_TEXT(LookedObjectX == PLACE_OFF_MAP, "LookedObjectX==0xFFFF", "Event", EventID, "", 0);
         ORVEK_CHECK_TEXT(LookedObject.Type != CREATURE, "LookedObject.Type!=CREATURE", "Event", EventID, "", 0);
         const int Count = HasFlag(LookedObject, CUMULATIVE) ? LookedObject.Data : 1;
-        SendMoveObject(LookedObjectX, LookedObjectY, LookedObjectZ, LookedObject.Type, LookedObjectRNum,
-                       PLACE_OFF_MAP, LookedObjectY, 254, Count);
+        SendMoveObject(LookedObjectX, LookedObjectY, LookedObjectZ, LookedObject.Type, LookedObjectRNum, PLACE_OFF_MAP,
+                       LookedObjectY, 254, Count);
         break;
       }
       case EVENT_OPEN:
@@ -831,7 +842,8 @@ void CObjectContextMenu::handleEvent(int EventID) {
       case EVENT_ROTATE: SendRotateObject(UsedObjectX, UsedObjectY, UsedObjectZ, U.Type, UsedObjectRNum); break;
       case EVENT_BROWSE_FIELD: SendBrowseField(LookedObjectX, LookedObjectY, LookedObjectZ); break;
       case EVENT_REPORT_COORDINATE:
-        Post(MSG_BUG_REPORT_DIALOG, reinterpret_cast<intptr_t>(new TCoordinate{LookedObjectX, LookedObjectY, LookedObjectZ}));
+        Post(MSG_BUG_REPORT_DIALOG,
+             reinterpret_cast<intptr_t>(new TCoordinate{LookedObjectX, LookedObjectY, LookedObjectZ}));
         break;
       case EVENT_WRAP:
       case EVENT_UNWRAP: SendWrapObject(UsedObjectX, UsedObjectY, UsedObjectZ, U.Type, UsedObjectRNum); break;
@@ -881,8 +893,7 @@ CGUIComponent* NewAttackContextMenu(intptr_t Creature, int MouseX, int MouseY, i
 CGUIComponent* NewBuddylistContextMenu(intptr_t Entry, int MouseX, int MouseY, int Width, int Height) {
   return new CBuddylistContextMenu(static_cast<uint32_t>(Entry), MouseX, MouseY, Width, Height);
 }
-CGUIComponent* NewConsoleContextMenu(intptr_t Line, intptr_t Serial, int MouseX, int MouseY, int Width,
-                                     int Height) {
+CGUIComponent* NewConsoleContextMenu(intptr_t Line, intptr_t Serial, int MouseX, int MouseY, int Width, int Height) {
   CConsoleWindow* Console = ScreenHooks.ConsoleWindow();
   if (Console == nullptr) return nullptr;
   CGUITextWindow* View = Console->CurrentConsole->TextWindow;

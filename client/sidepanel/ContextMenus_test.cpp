@@ -69,8 +69,7 @@ TEST_F(ContextMenuTest, EntriesAreAsWideAsTheirTextsPlusTheGapAndInsets) {
 
   // The menu refuses them before making an entry.
   CGUIContextMenu Menu;
-  EXPECT_THAT(ErrorOf([&] { Menu.addEntry(1, std::string(50, 'a').c_str(), nullptr); }),
-              HasSubstr("strlen(Text)<50"));
+  EXPECT_THAT(ErrorOf([&] { Menu.addEntry(1, std::string(50, 'a').c_str(), nullptr); }), HasSubstr("strlen(Text)<50"));
   EXPECT_THAT(ErrorOf([&] { Menu.addEntry(1, "a", std::string(20, 'b').c_str()); }),
               HasSubstr("Shortcut==NULL || strlen(Shortcut)<20"));
   EXPECT_THAT(ErrorOf([&] { Menu.addEntry(1, nullptr, nullptr); }), HasSubstr("Text!=NULL"));
@@ -119,9 +118,9 @@ TEST_F(ContextMenuTest, SeparatorsStandOnlyBetweenEntriesAndLayoutStacksThem) {
   EXPECT_EQ(Menu.DrawingList[1],
             TDrawingListEntry(260, SkinWidth(254), 0, W - SkinWidth(254) - SkinWidth(255), SkinHeight(260)));
   EXPECT_EQ(Menu.DrawingList[7], TDrawingListEntry(257, W - SkinWidth(257), H - SkinHeight(257)));
-  EXPECT_EQ(Menu.DrawingList[8], TDrawingListEntry(253, SkinWidth(258), SkinHeight(260),
-                                                   W - SkinWidth(258) - SkinWidth(259),
-                                                   H - SkinHeight(260) - SkinHeight(261)));
+  EXPECT_EQ(Menu.DrawingList[8],
+            TDrawingListEntry(253, SkinWidth(258), SkinHeight(260), W - SkinWidth(258) - SkinWidth(259),
+                              H - SkinHeight(260) - SkinHeight(261)));
 }
 
 TEST_F(ContextMenuTest, MenuOpensInsideTheMainWindowBesideTheMouse) {
@@ -195,8 +194,8 @@ TEST_F(ContextMenuTest, TheEntryUnderThePointerIsHighlighted) {
     MouseY = 40 + 2;
     Surface->clearCalls();
     Entry.draw(0, 30, 40);
-    const std::string Expected = "FillRectangle(0, {30,40,120," + std::to_string(GetFontHeight(Font()) + 4) +
-                                 "}, 128, 128, 128, 255)";
+    const std::string Expected =
+        "FillRectangle(0, {30,40,120," + std::to_string(GetFontHeight(Font()) + 4) + "}, 128, 128, 128, 255)";
     int Fills = 0;
     for (const std::string& Call : Surface->Calls)
       if (Call.rfind("FillRectangle(", 0) == 0) {
@@ -241,13 +240,13 @@ TEST_F(ContextMenuTest, PopupIsPlacedBesideTheHelpAreaInOrder) {
   };
   // A pop-up of 103 x 51 with the margin 3.
   const std::vector<TCase> Cases = {
-      {{300, 200, 50, 20}, 0, 300 - 103 - 3, 200},         // left, top-aligned
-      {{50, 200, 50, 20}, 0, 50 + 50 + 3, 200},            // right, top-aligned
+      {{300, 200, 50, 20}, 0, 300 - 103 - 3, 200},            // left, top-aligned
+      {{50, 200, 50, 20}, 0, 50 + 50 + 3, 200},               // right, top-aligned
       {{300, 570, 50, 20}, 0, 300 - 103 - 3, 570 + 20 - 51},  // left, bottom-aligned
-      {{0, 0, 800, 20}, 0, 0 + 3, 20 + 3},                 // below (x 0 counts as the margin)
-      {{0, 560, 800, 40}, 0, 3, 560 - 51 - 3},             // above
-      {{0, 0, 800, 600}, 100, 800 - 103 - 3, 3},           // nowhere: top right
-      {{0, 0, 800, 600}, 500, 3, 3},                       // nowhere: top left
+      {{0, 0, 800, 20}, 0, 0 + 3, 20 + 3},                    // below (x 0 counts as the margin)
+      {{0, 560, 800, 40}, 0, 3, 560 - 51 - 3},                // above
+      {{0, 0, 800, 600}, 100, 800 - 103 - 3, 3},              // nowhere: top right
+      {{0, 0, 800, 600}, 500, 3, 3},                          // nowhere: top left
   };
   for (const TCase& C : Cases) {
     CProbeComposite Popup(0, 0, 103, 51);
@@ -407,10 +406,9 @@ TEST_F(ObjectMenuTest, ABackpackOpensInItsWindowOrANewOne) {
   Choose("Open in new window");
   Choose("Move up");
   Choose("Look");
-  EXPECT_EQ(Commands(), (std::vector<std::string>{"use (65535,67,2) 111/2 in window 3",
-                                                  "use (65535,67,2) 111/2 in window 0",
-                                                  "move (65535,67,2) 111/2 to (65535,67,254) x1",
-                                                  "look (65535,67,2) 111/2"}));
+  EXPECT_EQ(Commands(),
+            (std::vector<std::string>{"use (65535,67,2) 111/2 in window 3", "use (65535,67,2) 111/2 in window 0",
+                                      "move (65535,67,2) 111/2 to (65535,67,254) x1", "look (65535,67,2) 111/2"}));
   // The server closed the container before the menu was built: no "Move up".
   TContainerViewManager::getInstance()->CloseView(3);
   EXPECT_EQ(Open(TObjectInstance(w::Backpack, 0), 0xFFFF, 67, 2, 2),
@@ -447,12 +445,17 @@ TEST_F(ObjectMenuTest, CreaturesGetTheirEntriesByKind) {
     TKinds Entries;
   };
   const TCase Party[] = {
-      {0, 1, {"Join Cid's Party"}},      {2, 11, {}},
-      {0, 0, {"Invite to Party"}},       {1, 2, {"Revoke Cid's Invitation"}},
-      {1, 3, {}},                        {3, 4, {"Join Aggression"}},
-      {5, 2, {}},                        {4, 2, {"Revoke Cid's Invitation"}},
+      {0, 1, {"Join Cid's Party"}},
+      {2, 11, {}},
+      {0, 0, {"Invite to Party"}},
+      {1, 2, {"Revoke Cid's Invitation"}},
+      {1, 3, {}},
+      {3, 4, {"Join Aggression"}},
+      {5, 2, {}},
+      {4, 2, {"Revoke Cid's Invitation"}},
       {6, 3, {"Pass Leadership to Cid", "Join Aggression"}},
-      {8, 11, {"Join Aggression"}},      {10, 1, {"Invite to Party"}},
+      {8, 11, {"Join Aggression"}},
+      {10, 1, {"Invite to Party"}},
       {4, 6, {"Invite to Party", "Join Aggression"}},
       {11, 0, {}},  // an own shield beyond the known ones offers nothing
   };

@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "graphics/Surface.h"
-#include "support/Preferences.h"
 #include "support/MyException.h"
+#include "support/Preferences.h"
 
 namespace {
 
@@ -41,7 +41,8 @@ std::vector<CGUIComponent*> WindowsOf(CGUIComposite& Column) {
 }
 
 bool InsideChild(CGUIComponent* Child, int X, int Y) {
-  return Child != nullptr && In(X - Child->OffsetX, 0, Child->Width - 1) && In(Y - Child->OffsetY, 0, Child->Height - 1);
+  return Child != nullptr && In(X - Child->OffsetX, 0, Child->Width - 1) &&
+         In(Y - Child->OffsetY, 0, Child->Height - 1);
 }
 
 // Arranging is set for the life of one strategy, also when it fails.
@@ -56,7 +57,9 @@ class TArrangingGuard {
 
 }  // namespace
 
-int GetContentWindowFrameHeight() { return SkinProperties.ContentWindow.Body.y - SkinProperties.ContentWindow.Body.height; }
+int GetContentWindowFrameHeight() {
+  return SkinProperties.ContentWindow.Body.y - SkinProperties.ContentWindow.Body.height;
+}
 
 // ---------------------------------------------------------------------------
 // Window without title bar.
@@ -155,10 +158,10 @@ CContentWindow::~CContentWindow() {
   } catch (...) {
     // A height that cannot be stored is not kept.
   }
-  for (CGUIComponent* Part : {static_cast<CGUIComponent*>(ExtraButton), static_cast<CGUIComponent*>(CloseButton),
-                              static_cast<CGUIComponent*>(MinimizeButton), Icon, Title,
-                              static_cast<CGUIComponent*>(Body), static_cast<CGUIComponent*>(GripResizer),
-                              static_cast<CGUIComponent*>(EdgeResizer)})
+  for (CGUIComponent* Part :
+       {static_cast<CGUIComponent*>(ExtraButton), static_cast<CGUIComponent*>(CloseButton),
+        static_cast<CGUIComponent*>(MinimizeButton), Icon, Title, static_cast<CGUIComponent*>(Body),
+        static_cast<CGUIComponent*>(GripResizer), static_cast<CGUIComponent*>(EdgeResizer)})
     if (Part != nullptr && Part->Parent != this) delete Part;
 }
 
@@ -444,8 +447,7 @@ void CDialogWindow::draw(int Surface, int X, int Y) {
       SlotY += Window->getHeight();
     }
     CGUIComponent::draw(Surface, X, Y);
-    if (DraggedWindow != nullptr)
-      DraggedWindow->draw(Surface, X + DraggedWindow->OffsetX, Y + DraggedWindow->OffsetY);
+    if (DraggedWindow != nullptr) DraggedWindow->draw(Surface, X + DraggedWindow->OffsetX, Y + DraggedWindow->OffsetY);
   }
   ORVEK_CATCH1(Surface)
 }
@@ -551,8 +553,7 @@ void CDialogWindow::reorderDraggedWindow(CGenericContentWindow* Work) {
     }
     ORVEK_CHECK_TEXT(Search != nullptr, "Search!=NULL", "", 0, "", 0);
     CGUIComponent* Following = Work->Next;
-    if (Previous != nullptr && Work->OffsetY < Previous->OffsetY + Previous->Height / 2)
-      swapChildren(Previous, Work);
+    if (Previous != nullptr && Work->OffsetY < Previous->OffsetY + Previous->Height / 2) swapChildren(Previous, Work);
     if (Following != nullptr && Work->OffsetY + Work->Height > Following->OffsetY + Following->Height / 2)
       swapChildren(Work, Following);
   }

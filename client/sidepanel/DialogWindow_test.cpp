@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "gui/GUIFixture.h"
-#include "support/Preferences.h"
 #include "sidepanel/ContentWindows.h"
+#include "support/Preferences.h"
 
 namespace {
 
@@ -259,7 +259,8 @@ TEST_F(ColumnTest, SavingTheLayoutRecordsIdentifiersBelow64) {
              new CFakeWindow(SKILLS_WINDOW, 50, 20)});
   Column.SaveContentWindowLayout(true);
   Column.SaveContentWindowLayout(false);
-  EXPECT_EQ(Settings.OpenDialogs, (std::list<int>{INVENTORY_WINDOW, SKILLS_WINDOW, SMALLINVENTORY_WINDOW, SKILLS_WINDOW}));
+  EXPECT_EQ(Settings.OpenDialogs,
+            (std::list<int>{INVENTORY_WINDOW, SKILLS_WINDOW, SMALLINVENTORY_WINDOW, SKILLS_WINDOW}));
   Settings.OpenDialogs.clear();
 }
 

@@ -16,8 +16,8 @@
 #include "graphics/Surface.h"
 #include "gui/Help.h"
 #include "platform/sys/Clock.h"
-#include "shell/GameScreenFixture.h"
 #include "protocol/PremiumManager.h"
+#include "shell/GameScreenFixture.h"
 #include "shell/SettingsFixture.h"
 #include "support/Preferences.h"
 #include "support/SysInc.h"
@@ -28,7 +28,6 @@ namespace sidepanel_test {
 using protocol_test::TBytes;
 namespace game = tools::game;
 namespace w = tools::dat::world;
-
 
 // A click of the left button at (X, Y) of Root.
 inline void Click(CGUIComponent& Root, int X, int Y) {

@@ -4,6 +4,7 @@
 // with 50 creatures in view, against a frame of 16.7 ms. Drawn with and
 // without presenting the frame.
 #include <benchmark/benchmark.h>
+
 #include <unistd.h>
 
 #include <cstdio>
@@ -16,11 +17,11 @@
 #include "graphics/SurfaceDX.h"
 #include "gui/GUI.h"
 #include "platform/window/MainWindow.h"
-#include "support/Preferences.h"
 #include "sidepanel/ContentWindows.h"
 #include "sidepanel/ContentWindowsAttack.h"
 #include "sidepanel/DialogWindow.h"
 #include "support/Paths.h"
+#include "support/Preferences.h"
 #include "support/StaticObjects.h"
 #include "support/SysInc.h"
 #include "support/Utils.h"

@@ -10,13 +10,13 @@
 #include "gui/ActionState.h"
 #include "gui/GUIFixture.h"
 #include "gui/Help.h"
+#include "gui/PixelWindowFixture.h"
 #include "platform/ddraw/DirectDraw.h"
 #include "platform/sys/Clock.h"
-#include "gui/PixelWindowFixture.h"
 #include "platform/window/MainWindow.h"
 #include "protocol/PremiumManager.h"
-#include "support/Preferences.h"
 #include "sidepanel/ContentWindows.h"
+#include "support/Preferences.h"
 #include "tools/datfile/Pictures.h"
 #include "tools/image/PngWriter.h"
 #include "world/Creatures.h"
@@ -85,7 +85,8 @@ TEST_F(SidePanelPixelsTest, TheStatusBarsFollowTheValuesAndBlinkForTenSeconds) {
     int HitPoints, MaxHitPoints, Mana, MaxMana;
     int HitWidth, ManaWidth;
   };
-  for (const TCase& Case : {TCase{50, 150, 90, 90, 30, 90}, TCase{0, 100, 200, 100, 0, 90}, TCase{99, 100, 1, 3, 89, 30}}) {
+  for (const TCase& Case :
+       {TCase{50, 150, 90, 90, 30, 90}, TCase{0, 100, 200, 100, 0, 90}, TCase{99, 100, 1, 3, 89, 30}}) {
     SetPlayerHitPoints(Case.HitPoints);
     SetPlayerMaxHitPoints(Case.MaxHitPoints);
     SetPlayerMana(Case.Mana);

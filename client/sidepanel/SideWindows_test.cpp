@@ -18,12 +18,12 @@
 #include "gui/Help.h"
 #include "platform/sys/Clock.h"
 #include "protocol/Commands.h"
-#include "shell/GameScreenFixture.h"
 #include "shell/GameControl.h"
-#include "support/Preferences.h"
-#include "support/SysInc.h"
+#include "shell/GameScreenFixture.h"
 #include "sidepanel/ContentWindows.h"
 #include "sidepanel/SideMenus.h"
+#include "support/Preferences.h"
+#include "support/SysInc.h"
 #include "world/Markers.h"
 #include "world/Player.h"
 
@@ -230,9 +230,8 @@ TEST_F(VIPWindowTest, TheMenuOffersByEntryAndRemovesAtOnce) {
   {
     CBuddylistContextMenu Menu(5, 10, 10, 800, 600);
     EXPECT_EQ(Entries(Menu), (std::vector<std::string>{"Edit Ilse", "Remove Ilse", "Message to Ilse", "-",
-                                                        "Add new VIP", "Sort by name", "Sort by type",
-                                                        "Sort by status", "Hide offline VIPs", "-", "Report Name",
-                                                        "-", "Copy Name"}));
+                                                       "Add new VIP", "Sort by name", "Sort by type", "Sort by status",
+                                                       "Hide offline VIPs", "-", "Report Name", "-", "Copy Name"}));
   }
   {
     CBuddylistContextMenu Menu(protocol_test::PLAYER_ID, 10, 10, 800, 600);
@@ -241,8 +240,8 @@ TEST_F(VIPWindowTest, TheMenuOffersByEntryAndRemovesAtOnce) {
   TBuddyManager::getInstance().HideOffline = true;
   {
     CBuddylistContextMenu Menu(0, 10, 10, 800, 600);
-    EXPECT_EQ(Entries(Menu), (std::vector<std::string>{"Add new VIP", "Sort by name", "Sort by type",
-                                                        "Show offline VIPs"}));
+    EXPECT_EQ(Entries(Menu),
+              (std::vector<std::string>{"Add new VIP", "Sort by name", "Sort by type", "Show offline VIPs"}));
     Menu.handleEvent(10307);
     EXPECT_FALSE(TBuddyManager::getInstance().HideOffline);
   }
@@ -310,7 +309,8 @@ TEST_F(SkillsWindowTest, TheExperienceLabelAndHugeExperience) {
   SetPlayerExperience(5, 10, UINT64_MAX);
   EXPECT_EQ(Body->getLineInfo(1, true, true).Value, INT64_MAX);
   EXPECT_EQ(FailureOf([&] { Body->draw(SCREEN_SURFACE, 0, 0); }), "no error");
-  for (int Y = 0; Y < Body->getHeight(); Y += 5) EXPECT_EQ(FailureOf([&] { Body->handleMouseIdle(20, Y); }), "no error");
+  for (int Y = 0; Y < Body->getHeight(); Y += 5)
+    EXPECT_EQ(FailureOf([&] { Body->handleMouseIdle(20, Y); }), "no error");
 }
 
 TEST_F(SkillsWindowTest, StaminaClassesAndTheirBars) {
@@ -585,8 +585,8 @@ TEST_F(SideWindowsTest, TheWaresMenuNeverOffersTheActiveOrder) {
   Settings.SortOrderBuy = 1;
   Settings.BuyWithBackpacks = true;
   CWaresListContextMenu Buy(true, 10, 10, 800, 600);
-  EXPECT_EQ(Entries(Buy), (std::vector<std::string>{"Sort by name", "Sort by weight", "-", "Buy no backpacks",
-                                                     "Ignore capacity"}));
+  EXPECT_EQ(Entries(Buy),
+            (std::vector<std::string>{"Sort by name", "Sort by weight", "-", "Buy no backpacks", "Ignore capacity"}));
   Buy.handleEvent(10602);
   EXPECT_EQ(Settings.SortOrderBuy, 2);
   EXPECT_EQ(TakeMessage().Type, MSG_NPC_TRADE_REFRESH);

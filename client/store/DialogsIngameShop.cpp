@@ -4,15 +4,15 @@
 #include <climits>
 #include <cstring>
 
-#include "graphics/Surface.h"
-#include "gui/DialogStack.h"
 #include "graphics/Graphics.h"
+#include "graphics/Surface.h"
 #include "gui/ActionState.h"
+#include "gui/DialogStack.h"
 #include "gui/ScreenHooks.h"
 #include "protocol/Commands.h"
-#include "support/Preferences.h"
 #include "support/InstallSettings.h"
 #include "support/MyException.h"
+#include "support/Preferences.h"
 #include "support/Utils.h"
 
 CGUIComponent* StoreUnderlyingModalWindow = nullptr;
@@ -99,8 +99,8 @@ void SetBuyButton(CGUITextButton* Button, const TIngameShopOffer& Offer) {
 
 CIngameShopDialog* StoreOwner() { return dynamic_cast<CIngameShopDialog*>(StoreStackedDialogOwner); }
 
-void ShowStoreMessage(CGUIComponent* Owner, const std::string& Caption, const std::string& Message,
-                      bool RefreshHistory, bool RefreshOffers) {
+void ShowStoreMessage(CGUIComponent* Owner, const std::string& Caption, const std::string& Message, bool RefreshHistory,
+                      bool RefreshOffers) {
   ShowStoreStackedDialog(Owner, OpenStoreMessageDialog(Caption, Message, "OK", RefreshHistory, RefreshOffers));
 }
 
@@ -383,8 +383,7 @@ void CIngameShopConfirmationDialog::handleEvent(int EventID) {
       TIngameShopManager::getInstance()->buyOffer(m_Offer.m_OfferID);
       // Replaces this box: nothing of it is used afterwards.
       CIngameShopDialog* Store = m_Store;
-      ShowStoreStackedDialog(Store, OpenStoreMessageDialog(PROCESSING_CAPTION, PROCESSING_TEXT, "Close", false,
-                                                           false));
+      ShowStoreStackedDialog(Store, OpenStoreMessageDialog(PROCESSING_CAPTION, PROCESSING_TEXT, "Close", false, false));
       break;
     }
     case 0: CloseStoreStackedDialog(false, false, false); break;
@@ -451,8 +450,8 @@ void CIngameShopTransferDialog::handleEvent(int EventID) {
         break;
       }
       Shop->transferCoins(Recipient, m_Amount);
-      ShowStoreStackedDialog(Owner, OpenStoreMessageDialog("Gifting coins", "Coin gift in progress...", "Close", true,
-                                                           false));
+      ShowStoreStackedDialog(Owner,
+                             OpenStoreMessageDialog("Gifting coins", "Coin gift in progress...", "Close", true, false));
       break;
     }
     // A request that is still unanswered keeps the purchase running: the box
@@ -472,8 +471,8 @@ CIngameShopNameChangeDialog::CIngameShopNameChangeDialog(uint32_t OfferID, CInga
     : m_OfferID(OfferID), m_Store(Store) {
   ORVEK_TRY {
     setSize(348, 48);
-    AddChild(this, new CGUITextRectangle(4, 144, 144, 144, CENTER_ALIGN, "Please enter the new name for your character:",
-                                         0, 0));
+    AddChild(this, new CGUITextRectangle(4, 144, 144, 144, CENTER_ALIGN,
+                                         "Please enter the new name for your character:", 0, 0));
     m_Edit = AddChild(this, new CGUIEdit(29, 0, 20, 348, 20));
     m_Edit->setFocus(true);
   }
@@ -492,8 +491,7 @@ void CIngameShopNameChangeDialog::handleEvent(int EventID) {
     case 1: {
       TIngameShopManager::getInstance()->buyOfferWithName(m_OfferID, m_Edit->getText());
       CIngameShopDialog* Store = m_Store;
-      ShowStoreStackedDialog(Store, OpenStoreMessageDialog(PROCESSING_CAPTION, PROCESSING_TEXT, "Close", false,
-                                                           false));
+      ShowStoreStackedDialog(Store, OpenStoreMessageDialog(PROCESSING_CAPTION, PROCESSING_TEXT, "Close", false, false));
       break;
     }
     case 0: CloseStoreStackedDialog(false, false, false); break;
@@ -504,8 +502,7 @@ void CIngameShopNameChangeDialog::handleEvent(int EventID) {
 
 CGUIModalDialog* OpenStoreNameChangeDialog(uint32_t OfferID, CIngameShopDialog* Store) {
   ORVEK_TRY {
-    return BoxFrame("Enter New Character Name", new CIngameShopNameChangeDialog(OfferID, Store), "OK", 1, "Cancel",
-                    0);
+    return BoxFrame("Enter New Character Name", new CIngameShopNameChangeDialog(OfferID, Store), "OK", 1, "Cancel", 0);
   }
   ORVEK_CATCH1(OfferID)
 }
@@ -515,7 +512,8 @@ CGUIModalDialog* OpenStoreNameChangeDialog(uint32_t OfferID, CIngameShopDialog* 
 
 std::string OfferTooltipText(const TIngameShopOffer& Offer) {
   std::string Text;
-  if (Offer.m_Disabled == 1) Text = "The product is not available for this character:\n" + Offer.m_DisabledReason + "\n";
+  if (Offer.m_Disabled == 1)
+    Text = "The product is not available for this character:\n" + Offer.m_DisabledReason + "\n";
   for (const std::string& Line : WrapText(TFormattedText(Offer.m_Description), 250)) Text += Line + "\n";
   return Text;
 }
@@ -908,7 +906,9 @@ CIngameShopDialog::CIngameShopDialog(TURLCallback OpenWebPage) : m_OpenWebPage(O
     m_PurchaseResultConnection =
         Shop->m_PurchaseResultSignal.connect([this](EPurchaseResult Result, const std::string& Message) {
           switch (Result) {
-            case PURCHASE_SUCCESS: ShowStoreMessage(this, "Purchase completed successfully", Message, true, true); break;
+            case PURCHASE_SUCCESS:
+              ShowStoreMessage(this, "Purchase completed successfully", Message, true, true);
+              break;
             case PURCHASE_FAILED:
               m_HistoryPage->showMessage(Message);
               ShowStoreMessage(this, "Purchase failed", Message, false, true);

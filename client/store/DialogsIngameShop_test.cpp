@@ -301,8 +301,7 @@ TEST_F(StoreDialogTest, TheGiftSliderCountsInCoinSteps) {
     uint16_t Step;
     int Min, Max, Value, SliderStep;
   };
-  for (const TCase& C : {TCase{250, 25, 25, 250, 25, 25}, TCase{260, 25, 25, 250, 25, 25},
-                         TCase{7, 0, 1, 7, 1, 1}}) {
+  for (const TCase& C : {TCase{250, 25, 25, 250, 25, 25}, TCase{260, 25, 25, 250, 25, 25}, TCase{7, 0, 1, 7, 1, 1}}) {
     SCOPED_TRACE(std::to_string(C.Transferable) + "/" + std::to_string(C.Step));
     Shop->m_CoinStep = C.Step;
     Shop->setCoinBalance(1000, C.Transferable);
@@ -448,8 +447,10 @@ TEST_F(StoreDialogTest, DetailsPagesAndTheWayBack) {
   Fire(Store->m_OfferListPage, 1);
   EXPECT_EQ(Store->m_Pages->getCurrentMember(), Store->m_BundleOfferPage);
   ASSERT_EQ(Store->m_BundleOfferPage->m_Products->LineList.size(), 3u);
-  auto* First = static_cast<CGUIImageListbox::TListboxImageLine*>(Store->m_BundleOfferPage->m_Products->LineList[0].get());
-  auto* Second = static_cast<CGUIImageListbox::TListboxImageLine*>(Store->m_BundleOfferPage->m_Products->LineList[1].get());
+  auto* First =
+      static_cast<CGUIImageListbox::TListboxImageLine*>(Store->m_BundleOfferPage->m_Products->LineList[0].get());
+  auto* Second =
+      static_cast<CGUIImageListbox::TListboxImageLine*>(Store->m_BundleOfferPage->m_Products->LineList[1].get());
   EXPECT_EQ(First->Image, "first.png");
   EXPECT_EQ(Second->Image, "");
   Fire(Store->m_BundleOfferPage, 1);
@@ -535,8 +536,8 @@ TEST_F(StoreDialogTest, SelectingOffersSendsEachSelectionOnceInARow) {
   ShowItems({MakeOffer(1, "Cape", 10), MakeOffer(2, "Hat", 10)});
   for (int Line : {0, 0, 1, 0}) ChooseLine(Store->m_OfferListPage->m_List, Line);
   const auto Sent = Commands();
-  ASSERT_THAT(Types(Sent), ElementsAre(game::CMD_SELECT_SHOP_OFFER, game::CMD_SELECT_SHOP_OFFER,
-                                       game::CMD_SELECT_SHOP_OFFER));
+  ASSERT_THAT(Types(Sent),
+              ElementsAre(game::CMD_SELECT_SHOP_OFFER, game::CMD_SELECT_SHOP_OFFER, game::CMD_SELECT_SHOP_OFFER));
   EXPECT_EQ(Sent[0].Number, 1u);
   EXPECT_EQ(Sent[1].Number, 2u);
   EXPECT_EQ(Sent[2].Number, 1u);
@@ -623,7 +624,8 @@ TEST_F(StoreDialogTest, GetCoinsOpensTheWebHostsShopPage) {
 TEST_F(StoreDialogTest, UnknownEventsAreErrors) {
   FillTree();
   Open();
-  EXPECT_THAT(ErrorOf([&] { Store->handleEvent(3); }), ::testing::HasSubstr("CIngameShopDialog::handleEvent - Invalid event"));
+  EXPECT_THAT(ErrorOf([&] { Store->handleEvent(3); }),
+              ::testing::HasSubstr("CIngameShopDialog::handleEvent - Invalid event"));
   EXPECT_THAT(ErrorOf([&] { Store->m_Sidebar->handleEvent(9); }),
               ::testing::HasSubstr("CIngameShopSidebar::handleEvent - Invalid event"));
   EXPECT_THAT(ErrorOf([&] { Store->m_PlainOfferPage->handleEvent(7); }),

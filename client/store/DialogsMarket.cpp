@@ -159,7 +159,8 @@ CMarketBrowseOffersDialog::CMarketBrowseOffersDialog() {
       SideSlider[i] = Slider(this, 359, Y + 4, this, i == 0 ? EVENT_SELL_SLIDER : EVENT_BUY_SLIDER);
       SideTotal[i] = Label(this, "0", 229, Y + 17, 120, 12, RIGHT_ALIGN);
       Label(this, "gold", 359, Y + 17, 120, 12, LEFT_ALIGN);
-      AcceptButton[i] = Add(this, new CGUITextButton(469, Y, "Accept", this, i == 0 ? EVENT_ACCEPT_SELL : EVENT_ACCEPT_BUY, ""));
+      AcceptButton[i] =
+          Add(this, new CGUITextButton(469, Y, "Accept", this, i == 0 ? EVENT_ACCEPT_SELL : EVENT_ACCEPT_BUY, ""));
       SideList[i] = Add(this, new CGUIListbox(true, 160, Y + 30, 352, 115, this,
                                               i == 0 ? EVENT_SELL_SELECTED : EVENT_BUY_SELECTED, nullptr, 0));
     }

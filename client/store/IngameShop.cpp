@@ -5,8 +5,8 @@
 #include <ctime>
 #include <unordered_map>
 
-#include "platform/Compiler.h"
 #include "gui/ScreenHooks.h"
+#include "platform/Compiler.h"
 #include "platform/sys/Clock.h"
 #include "protocol/Commands.h"
 #include "protocol/Connection.h"
@@ -55,9 +55,7 @@ int64_t StoreClockSeconds() { return platform::sys::WallClockSeconds(); }
 // ---------------------------------------------------------------------------
 // Offer texts.
 
-uint32_t TIngameShopOffer::getEffectiveOriginalPrice() const {
-  return m_OriginalPrice > 0 ? m_OriginalPrice : m_Price;
-}
+uint32_t TIngameShopOffer::getEffectiveOriginalPrice() const { return m_OriginalPrice > 0 ? m_OriginalPrice : m_Price; }
 
 std::string TIngameShopOffer::getDiscountText() const {
   const uint32_t Original = getEffectiveOriginalPrice();
@@ -211,8 +209,7 @@ void TIngameShopManager::setCategories(std::vector<TIngameShopCategory> Categori
   m_StoredOffers = Entries;
 }
 
-void TIngameShopManager::setCategoryOffers(const std::string& CategoryName,
-                                           const std::vector<TIngameShopOffer>& Offers,
+void TIngameShopManager::setCategoryOffers(const std::string& CategoryName, const std::vector<TIngameShopOffer>& Offers,
                                            const std::vector<TIngameShopOfferPlacement>& Placements) {
   // Offers for a category the tree does not hold have nowhere to go: the
   // packet is ignored, and the selection stays.

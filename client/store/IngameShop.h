@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
+#include "graphics/FormattedText.h"
 #include "support/Signals.h"
 #include "support/Singleton.h"
-#include "graphics/FormattedText.h"
 
 // The time the store's texts count from, in seconds since 1970 UTC (the
 // wall clock).
@@ -177,7 +177,8 @@ void OpenStore(bool Request, int Reason, const char* CategoryName);
 // By m_Order, equal orders by name (byte-wise); then every subcategory list.
 void SortShopCategories(std::vector<TIngameShopCategory>& Categories);
 // Depth first in list order; null when nothing matches.
-const TIngameShopCategory* FindShopCategory(const std::string& Name, const std::vector<TIngameShopCategory>& Categories);
+const TIngameShopCategory* FindShopCategory(const std::string& Name,
+                                            const std::vector<TIngameShopCategory>& Categories);
 TIngameShopCategory* FindShopCategory(const std::string& Name, std::vector<TIngameShopCategory>& Categories);
 // Each category, followed at once by its subcategories.
 void ForEachShopCategory(std::vector<TIngameShopCategory>& Categories,

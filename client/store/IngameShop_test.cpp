@@ -62,8 +62,8 @@ class StoreModelTest : public ::testing::Test {
 };
 
 TEST_F(StoreModelTest, CategoriesSortByOrderThenNameAndAreFoundDepthFirst) {
-  std::vector<TIngameShopCategory> Tree{Cat("b", 2), Cat("ab", 0, {Cat("y", 1), Cat("x", 1), Cat("w", 0)}),
-                                        Cat("a", 0), Cat("dup", 3, {Cat("dup", 0)})};
+  std::vector<TIngameShopCategory> Tree{Cat("b", 2), Cat("ab", 0, {Cat("y", 1), Cat("x", 1), Cat("w", 0)}), Cat("a", 0),
+                                        Cat("dup", 3, {Cat("dup", 0)})};
   SortShopCategories(Tree);
   std::vector<std::string> Walk;
   ForEachShopCategory(Tree, [&](TIngameShopCategory& C) { Walk.push_back(C.m_Name); });
@@ -109,8 +109,8 @@ TEST_F(StoreModelTest, OffersReplaceEveryNamesakeAndSortByPositionThenName) {
 TEST_F(StoreModelTest, BalanceSignalsCarryTheStoredValues) {
   TIngameShopManager* Shop = TIngameShopManager::getInstance();
   std::vector<std::tuple<uint32_t, uint32_t, bool, bool>> Seen;
-  boost::signals2::scoped_connection C = Shop->m_BalanceSignal.connect(
-      [&](const TIngameShopBalance& B, bool Known, bool Updating) {
+  boost::signals2::scoped_connection C =
+      Shop->m_BalanceSignal.connect([&](const TIngameShopBalance& B, bool Known, bool Updating) {
         Seen.emplace_back(B.m_TotalCoins, B.m_TransferableCoins, Known, Updating);
       });
   Shop->setCoinBalance(10, 20);
@@ -126,8 +126,9 @@ TEST_F(StoreModelTest, BalanceSignalsCarryTheStoredValues) {
 
 TEST_F(StoreModelTest, RemainingTimesAndDiscounts) {
   const std::pair<int64_t, const char*> Times[] = {
-      {-5, ""}, {0, ""}, {1, "less than 1 hour"}, {3599, "less than 1 hour"}, {3600, "1 hour"},
-      {7200, "2 hours"}, {86399, "23 hours"}, {86400, "1 day"}, {172800, "2 days"}};
+      {-5, ""},          {0, ""},           {1, "less than 1 hour"}, {3599, "less than 1 hour"},
+      {3600, "1 hour"},  {7200, "2 hours"}, {86399, "23 hours"},     {86400, "1 day"},
+      {172800, "2 days"}};
   for (const auto& [Left, Text] : Times) {
     TIngameShopOffer O = Offer(1, "x", 1);
     O.m_SaleEnd = NOW + Left;
@@ -137,9 +138,9 @@ TEST_F(StoreModelTest, RemainingTimesAndDiscounts) {
     uint32_t Price, Original;
     const char* Text;
   };
-  for (const TDiscount& D : {TDiscount{75, 100, "-25%"}, TDiscount{2, 3, "-33%"}, TDiscount{1, 200, "-100%"},
-                             TDiscount{100, 100, "-0%"}, TDiscount{80, 0, "-0%"}, TDiscount{0, 0, "-0%"},
-                             TDiscount{1, 0xFFFFFFFFu, "-100%"}}) {
+  for (const TDiscount& D :
+       {TDiscount{75, 100, "-25%"}, TDiscount{2, 3, "-33%"}, TDiscount{1, 200, "-100%"}, TDiscount{100, 100, "-0%"},
+        TDiscount{80, 0, "-0%"}, TDiscount{0, 0, "-0%"}, TDiscount{1, 0xFFFFFFFFu, "-100%"}}) {
     TIngameShopOffer O = Offer(1, "x", D.Price);
     O.m_OriginalPrice = D.Original;
     EXPECT_EQ(O.getDiscountText(), D.Text) << D.Price << " of " << D.Original;
@@ -180,7 +181,8 @@ TEST_F(StoreModelTest, HistoryLines) {
   };
   EXPECT_THAT(Sections(Entry(0xFFFFFF9Cu, 0).getText()),
               ElementsAre("2023-11-14, 22:13:20: ", "-100(211,60,60)", " Bought"));
-  EXPECT_THAT(Sections(Entry(1500, 0).getText()), ElementsAre("2023-11-14, 22:13:20: ", "+1,500(68,173,37)", " Bought"));
+  EXPECT_THAT(Sections(Entry(1500, 0).getText()),
+              ElementsAre("2023-11-14, 22:13:20: ", "+1,500(68,173,37)", " Bought"));
   EXPECT_THAT(Sections(Entry(0, 0).getText()), ElementsAre("2023-11-14, 22:13:20: ", "0", " Bought"));
   EXPECT_THAT(Sections(Entry(5, 1).getText()), ElementsAre("2023-11-14, 22:13:20: ", "Gift(14,132,218)", " Bought"));
   EXPECT_THAT(Sections(Entry(5, 2).getText()),

@@ -211,9 +211,7 @@ int GetMarketMaxOfferAmount(int ObjectType) {
 // ---------------------------------------------------------------------------
 // Offer lists.
 
-const std::vector<TMarketOffer>& GetMarketOfferList(int List, bool Side) {
-  return Settled(ListOf(List, Side)).Offers;
-}
+const std::vector<TMarketOffer>& GetMarketOfferList(int List, bool Side) { return Settled(ListOf(List, Side)).Offers; }
 
 std::vector<TMarketOffer>& GetMarketOfferListForUpdate(int List, bool Side) {
   TOfferList& Offers = Settled(ListOf(List, Side));
@@ -273,8 +271,8 @@ void AddOffers(int List, const std::vector<TMarketOfferData>& Offers, bool Repla
     Kept += int64_t{After} - int64_t{Before};
     Touched[Key] = After;
   }
-  ORVEK_CHECK_TEXT(Kept <= MARKET_OFFER_LIMITS[List], "Offers <= MARKET_OFFER_LIMITS[List]", "Offers", Kept,
-                   "List", List);
+  ORVEK_CHECK_TEXT(Kept <= MARKET_OFFER_LIMITS[List], "Offers <= MARKET_OFFER_LIMITS[List]", "Offers", Kept, "List",
+                   List);
   if (Replace) {
     ClearMarketOfferList(List, MARKET_BUY);
     ClearMarketOfferList(List, MARKET_SELL);
@@ -427,10 +425,27 @@ bool IsDubiousMarketPrice(bool Side, uint32_t Price) {
 // Categories.
 
 const char* GetMarketCategoryName(int Category) {
-  static const char* const Names[] = {
-      "Armors", "Amulets", "Boots", "Containers", "Decoration", "Food", "Helmets and Hats ", "Legs",
-      "Others", "Potions", "Rings", "Runes", "Shields", "Tools", "Valuables", "Weapons: Ammunition",
-      "Weapons: Axes", "Weapons: Clubs", "Weapons: Distance", "Weapons: Swords", "Weapons: Wands"};
+  static const char* const Names[] = {"Armors",
+                                      "Amulets",
+                                      "Boots",
+                                      "Containers",
+                                      "Decoration",
+                                      "Food",
+                                      "Helmets and Hats ",
+                                      "Legs",
+                                      "Others",
+                                      "Potions",
+                                      "Rings",
+                                      "Runes",
+                                      "Shields",
+                                      "Tools",
+                                      "Valuables",
+                                      "Weapons: Ammunition",
+                                      "Weapons: Axes",
+                                      "Weapons: Clubs",
+                                      "Weapons: Distance",
+                                      "Weapons: Swords",
+                                      "Weapons: Wands"};
   if (Category >= 1 && Category <= 21) return Names[Category - 1];
   if (Category == 23) return "Orvek Coins";
   if (Category == 24) return "Weapons: All";

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <gtest/gtest.h>
+
 #include <unistd.h>
 
 #include <filesystem>
@@ -23,13 +24,13 @@ namespace market_test {
 namespace dat = tools::dat;
 
 // Market types; the ids between them and the coins have no market flag.
-constexpr int Sword = 100;   // "Sword", Weapons: Swords, one-handed, level 20, vocation 1
-constexpr int Axe = 101;     // "War Axe", Weapons: Axes, two-handed
-constexpr int Arrows = 102;  // "Arrow", Weapons: Ammunition, stackable
-constexpr int Helmet = 103;  // "Steel Helmet", Helmets and Hats
-constexpr int Potion = 104;  // "Mana Potion", Potions, stackable, shown as the arrow
-constexpr int Wand = 105;    // "Wand of Vortex", Weapons: Wands, one-handed, vocation 3
-constexpr int Plain = 106;   // no market flag
+constexpr int Sword = 100;                      // "Sword", Weapons: Swords, one-handed, level 20, vocation 1
+constexpr int Axe = 101;                        // "War Axe", Weapons: Axes, two-handed
+constexpr int Arrows = 102;                     // "Arrow", Weapons: Ammunition, stackable
+constexpr int Helmet = 103;                     // "Steel Helmet", Helmets and Hats
+constexpr int Potion = 104;                     // "Mana Potion", Potions, stackable, shown as the arrow
+constexpr int Wand = 105;                       // "Wand of Vortex", Weapons: Wands, one-handed, vocation 3
+constexpr int Plain = 106;                      // no market flag
 constexpr int Coins = MARKET_COIN_OBJECT_TYPE;  // "Orvek Coin", Orvek Coins, stackable
 
 inline dat::Entry MarketEntry(uint16_t Category, uint16_t Id, const char* Name, uint16_t Professions = 0,

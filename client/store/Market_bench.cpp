@@ -2,6 +2,8 @@
 // limit of 50 frames a second: the browse dialog's object-type list rebuilt
 // for one search key over 30,000 market types, and 10,000 offers a side
 // received into list 2 and sorted.
+#include "store/Market.h"
+
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -9,7 +11,6 @@
 #include "gui/BenchLook.h"
 #include "store/DialogsMarket.h"
 #include "store/IngameShop.h"
-#include "store/Market.h"
 #include "tools/datfile/DatWriter.h"
 #include "world/Objects.h"
 #include "world/Player.h"

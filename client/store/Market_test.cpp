@@ -134,10 +134,10 @@ TEST_F(MarketTest, StatisticsLinesAveragesAndTheReferencePrice) {
     uint32_t Reference;
     const char* Average;
   } Cases[] = {
-      {0, 0, 0, 0, "  Average Price: 0 gold"},           // no transactions
-      {9, 9000, 5, 0, "  Average Price: 1,000 gold"},     // too few transactions
-      {12, 12000, 4, 0, "  Average Price: 1,000 gold"},   // too few records
-      {10, 10005, 5, 1001, "  Average Price: 1,001 gold"}, // 1000.5 rounds up
+      {0, 0, 0, 0, "  Average Price: 0 gold"},              // no transactions
+      {9, 9000, 5, 0, "  Average Price: 1,000 gold"},       // too few transactions
+      {12, 12000, 4, 0, "  Average Price: 1,000 gold"},     // too few records
+      {10, 10005, 5, 1001, "  Average Price: 1,001 gold"},  // 1000.5 rounds up
       {10, 10004, 5, 1000, "  Average Price: 1,000 gold"},
       // Sums of many records pass 32 bits.
       {255ull * 0xFFFFFFFFull, 255ull * 0xFFFFFFFFull * 2, 255, 2, "  Average Price: 2 gold"},

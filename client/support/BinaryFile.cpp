@@ -38,8 +38,7 @@ void TBinaryReader::RequireFile() {
 }
 
 void TBinaryReader::Open(const char* Name) {
-  if (File != nullptr || Memory)
-    throw TMyException(__FILE__, __LINE__, "file still open", "", 0, "", 0, FileName);
+  if (File != nullptr || Memory) throw TMyException(__FILE__, __LINE__, "file still open", "", 0, "", 0, FileName);
   if (Name == nullptr) throw TMyException(__FILE__, __LINE__, "failed to open file", "", 0, "", 0, "");
   File = std::fopen(Name, "rb");
   if (File == nullptr) throw TMyException(__FILE__, __LINE__, "failed to open file", "", 0, "", 0, Name);
@@ -87,8 +86,7 @@ void TBinaryReader::Close() {
 
 void TBinaryReader::Seek(int Offset) {
   RequireFile();
-  if (Offset < 0)
-    throw TMyException(__FILE__, __LINE__, "negative offset", "Offset", Offset, "", 0, FileName);
+  if (Offset < 0) throw TMyException(__FILE__, __LINE__, "negative offset", "Offset", Offset, "", 0, FileName);
   if (Memory) {
     Position = static_cast<size_t>(Offset);
     return;
@@ -198,8 +196,7 @@ void TBinaryWriter::Flush() {
     int Buffered = m_BufferFillState;
     std::memmove(Buffer, Buffer + Written, Size - Written);
     m_BufferFillState = static_cast<int>(Size - Written);
-    throw TMyException(__FILE__, __LINE__, "failed to write file", "m_BufferFillState", Buffered,
-                       "", 0, FileName);
+    throw TMyException(__FILE__, __LINE__, "failed to write file", "m_BufferFillState", Buffered, "", 0, FileName);
   }
   m_BufferFillState = 0;
 }

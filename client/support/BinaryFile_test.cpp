@@ -81,27 +81,26 @@ TEST_F(BinaryFile, ReaderNumbersAndStrings) {
       {{0xFE}, [](TBinaryReader& R) { return std::to_string(R.ReadByte()); }, "254"},
       {{0x34, 0x12}, [](TBinaryReader& R) { return std::to_string(R.ReadWord()); }, "4660"},
       {{0x01, 0x02, 0x00, 0x00}, [](TBinaryReader& R) { return std::to_string(R.ReadQuad()); }, "513"},
-      {{0x00, 0x00, 0x00, 0x01}, [](TBinaryReader& R) { return std::to_string(R.ReadQuad()); },
-       "16777216"},
-      {{0xFF, 0xFF, 0xFF, 0xFF}, [](TBinaryReader& R) { return std::to_string(R.ReadQuad()); },
-       "4294967295"},
-      {{0x00, 0x00}, [](TBinaryReader& R) { return std::string(std::unique_ptr<char[]>(R.ReadString()).get()); },
-       ""},
+      {{0x00, 0x00, 0x00, 0x01}, [](TBinaryReader& R) { return std::to_string(R.ReadQuad()); }, "16777216"},
+      {{0xFF, 0xFF, 0xFF, 0xFF}, [](TBinaryReader& R) { return std::to_string(R.ReadQuad()); }, "4294967295"},
+      {{0x00, 0x00}, [](TBinaryReader& R) { return std::string(std::unique_ptr<char[]>(R.ReadString()).get()); }, ""},
       {{0x03, 0x00, 'a', 0xE4, 'c'},
        [](TBinaryReader& R) { return std::string(std::unique_ptr<char[]>(R.ReadString()).get()); },
-       "a\xE4" "c"},
+       "a\xE4"
+       "c"},
   };
-  for (const bool Whole : {false, true}) for (const auto& C : Cases) {
-    SCOPED_TRACE(Whole ? "whole" : "file");
-    SCOPED_TRACE(C.Expected);
-    std::string P = WriteFile("numbers", C.Content);
-    TBinaryReader R;
-    OpenIn(R, P, Whole);
-    EXPECT_EQ(C.Read(R), C.Expected);
-    EXPECT_TRUE(R.Eof());
-    EXPECT_EQ(R.Tell(), static_cast<int>(C.Content.size()));
-    R.Close();
-  }
+  for (const bool Whole : {false, true})
+    for (const auto& C : Cases) {
+      SCOPED_TRACE(Whole ? "whole" : "file");
+      SCOPED_TRACE(C.Expected);
+      std::string P = WriteFile("numbers", C.Content);
+      TBinaryReader R;
+      OpenIn(R, P, Whole);
+      EXPECT_EQ(C.Read(R), C.Expected);
+      EXPECT_TRUE(R.Eof());
+      EXPECT_EQ(R.Tell(), static_cast<int>(C.Content.size()));
+      R.Close();
+    }
 }
 
 TEST_F(BinaryFile, ReaderRunsOutOfData) {
@@ -111,26 +110,31 @@ TEST_F(BinaryFile, ReaderRunsOutOfData) {
     std::string Tail;  // what follows the first location
   } Cases[] = {
       {{}, [](TBinaryReader& R) { R.ReadByte(); }, ": out of data, reason:\n"},
-      {{0x01}, [](TBinaryReader& R) { R.ReadWord(); },
-       ": exception occurred, reason:\n@: out of data, reason:\n"},
-      {{1, 2, 3}, [](TBinaryReader& R) { R.ReadQuad(); },
-       ": exception occurred, reason:\n@: out of data, reason:\n"},
-      {{0x03, 0x00, 'a', 'b'}, [](TBinaryReader& R) { delete[] R.ReadString(); },
+      {{0x01}, [](TBinaryReader& R) { R.ReadWord(); }, ": exception occurred, reason:\n@: out of data, reason:\n"},
+      {{1, 2, 3}, [](TBinaryReader& R) { R.ReadQuad(); }, ": exception occurred, reason:\n@: out of data, reason:\n"},
+      {{0x03, 0x00, 'a', 'b'},
+       [](TBinaryReader& R) { delete[] R.ReadString(); },
        ": exception occurred, reason:\n@: out of data (Count = 3), reason:\n"},
-      {{0x03}, [](TBinaryReader& R) { delete[] R.ReadString(); },
+      {{0x03},
+       [](TBinaryReader& R) { delete[] R.ReadString(); },
        ": exception occurred, reason:\n@: exception occurred, reason:\n@: out of data, reason:\n"},
-      {{1, 2, 3, 4}, [](TBinaryReader& R) { uint8_t B[5]; R.ReadBytes(B, 5); },
+      {{1, 2, 3, 4},
+       [](TBinaryReader& R) {
+         uint8_t B[5];
+         R.ReadBytes(B, 5);
+       },
        ": out of data (Count = 5), reason:\n"},
   };
-  for (const bool Whole : {false, true}) for (const auto& C : Cases) {
-    SCOPED_TRACE(Whole ? "whole" : "file");
-    SCOPED_TRACE(C.Tail);
-    std::string P = WriteFile("short", C.Content);
-    TBinaryReader R;
-    OpenIn(R, P, Whole);
-    EXPECT_EQ(Failure([&] { C.Read(R); }), "@" + C.Tail + P);
-    R.Close();
-  }
+  for (const bool Whole : {false, true})
+    for (const auto& C : Cases) {
+      SCOPED_TRACE(Whole ? "whole" : "file");
+      SCOPED_TRACE(C.Tail);
+      std::string P = WriteFile("short", C.Content);
+      TBinaryReader R;
+      OpenIn(R, P, Whole);
+      EXPECT_EQ(Failure([&] { C.Read(R); }), "@" + C.Tail + P);
+      R.Close();
+    }
 }
 
 TEST_F(BinaryFile, ReaderSeekTellEof) {
@@ -232,8 +236,7 @@ TEST_F(BinaryFile, NoFileOpen) {
   EXPECT_EQ(Failure([&] { R.ReadByte(); }), None);
   EXPECT_EQ(Failure([&] { R.ReadWord(); }), Chained);
   EXPECT_EQ(Failure([&] { R.ReadQuad(); }), Chained);
-  EXPECT_EQ(Failure([&] { delete[] R.ReadString(); }),
-            "@: exception occurred, reason:\n" + Chained);
+  EXPECT_EQ(Failure([&] { delete[] R.ReadString(); }), "@: exception occurred, reason:\n" + Chained);
   EXPECT_EQ(Failure([&] { R.Seek(0); }), None);
   EXPECT_EQ(Failure([&] { R.Tell(); }), None);
   EXPECT_EQ(Failure([&] { R.Eof(); }), None);
@@ -243,8 +246,7 @@ TEST_F(BinaryFile, NoFileOpen) {
   EXPECT_EQ(Failure([&] { W.Flush(); }), None);
   EXPECT_EQ(Failure([&] { W.WriteBytes(Block, 1); }), None);
   EXPECT_EQ(Failure([&] { W.WriteBytes(Block, 0); }), None);
-  EXPECT_EQ(Failure([&] { W.WriteString("x"); }),
-            "@: exception occurred, reason:\n" + None);
+  EXPECT_EQ(Failure([&] { W.WriteString("x"); }), "@: exception occurred, reason:\n" + None);
   EXPECT_EQ(Failure([&] { W.Close(); }), "no error");
 }
 

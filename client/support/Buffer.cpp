@@ -9,9 +9,7 @@ namespace {
 // The bound test Position<=Size-N, done in 64 bits so that no Size and no
 // count can make it wrap, and refusing a Position that an owner has set below
 // zero.
-bool Fits(int Position, int Size, int64_t N) {
-  return Position >= 0 && int64_t{Position} <= int64_t{Size} - N;
-}
+bool Fits(int Position, int Size, int64_t N) { return Position >= 0 && int64_t{Position} <= int64_t{Size} - N; }
 
 }  // namespace
 
@@ -46,8 +44,7 @@ uint32_t TReadBuffer::readU32() {
 }
 
 uint64_t TReadBuffer::readU64() {
-  ORVEK_CHECK_TEXT(Fits(Position, Size, 8), "Position <= Size - 8", "Position", Position, "Size",
-                   Size);
+  ORVEK_CHECK_TEXT(Fits(Position, Size, 8), "Position <= Size - 8", "Position", Position, "Size", Size);
   const uint8_t* P = Data + Position;
   uint64_t Value = 0;
   for (int i = 7; i >= 0; --i) Value = Value << 8 | P[i];
@@ -62,8 +59,8 @@ void TReadBuffer::readString(char* Buffer, int MaxLength) {
   int Length = readU16();
   Buffer[0] = 0;
   if (Length == 0) return;
-  ORVEK_CHECK_TEXT(Fits(Position, Size, Length), "Position<=Size-Length", "Position", Position,
-                   "Size-Length", int64_t{Size} - Length);
+  ORVEK_CHECK_TEXT(Fits(Position, Size, Length), "Position<=Size-Length", "Position", Position, "Size-Length",
+                   int64_t{Size} - Length);
   int Copied = (MaxLength < 0 || Length < MaxLength) ? Length : MaxLength - 1;
   std::memcpy(Buffer, Data + Position, static_cast<size_t>(Copied));
   Buffer[Copied] = 0;
@@ -72,8 +69,8 @@ void TReadBuffer::readString(char* Buffer, int MaxLength) {
 
 char* TReadBuffer::readNewString() {
   int Length = readU16();
-  ORVEK_CHECK_TEXT(Fits(Position, Size, Length), "Position<=Size-Length", "Position", Position,
-                   "Size-Length", int64_t{Size} - Length);
+  ORVEK_CHECK_TEXT(Fits(Position, Size, Length), "Position<=Size-Length", "Position", Position, "Size-Length",
+                   int64_t{Size} - Length);
   char* Text = new char[static_cast<size_t>(Length) + 1];
   std::memcpy(Text, Data + Position, static_cast<size_t>(Length));
   Text[Length] = 0;
@@ -84,8 +81,8 @@ char* TReadBuffer::readNewString() {
 void TReadBuffer::readBytes(uint8_t* Buffer, int Count) {
   ORVEK_CHECK(Buffer!=NULL);
   ORVEK_CHECK1(Count>=0, Count);
-  ORVEK_CHECK_TEXT(Fits(Position, Size, Count), "Position<=Size-Count", "Position", Position,
-                   "Size-Count", int64_t{Size} - Count);
+  ORVEK_CHECK_TEXT(Fits(Position, Size, Count), "Position<=Size-Count", "Position", Position, "Size-Count",
+                   int64_t{Size} - Count);
   std::memcpy(Buffer, Data + Position, static_cast<size_t>(Count));
   Position += Count;
 }
@@ -93,9 +90,7 @@ void TReadBuffer::readBytes(uint8_t* Buffer, int Count) {
 // ---------------------------------------------------------------------------
 // TWriteBuffer
 
-TWriteBuffer::TWriteBuffer(uint8_t* data, int size) : Data(data), Size(size), Position(0) {
-  ORVEK_CHECK(data!=NULL);
-}
+TWriteBuffer::TWriteBuffer(uint8_t* data, int size) : Data(data), Size(size), Position(0) { ORVEK_CHECK(data!=NULL); }
 
 void TWriteBuffer::writeU8(int value) {
   ORVEK_CHECK_TEXT(Fits(Position, Size, 1), "Position<=Size-1", "Position", Position, "Size", Size);
@@ -126,8 +121,8 @@ void TWriteBuffer::writeString(const char* s) {
   ORVEK_CHECK1(Length<=65535, Length);
   writeU16(static_cast<int>(Length));
   if (Length == 0) return;
-  ORVEK_CHECK_TEXT(Fits(Position, Size, static_cast<int64_t>(Length)), "Position<=Size-Length",
-                   "Position", Position, "Size-Length", int64_t{Size} - static_cast<int64_t>(Length));
+  ORVEK_CHECK_TEXT(Fits(Position, Size, static_cast<int64_t>(Length)), "Position<=Size-Length", "Position", Position,
+                   "Size-Length", int64_t{Size} - static_cast<int64_t>(Length));
   std::memcpy(Data + Position, s, Length);
   Position += static_cast<int>(Length);
 }
@@ -135,8 +130,8 @@ void TWriteBuffer::writeString(const char* s) {
 void TWriteBuffer::writeBytes(const uint8_t* Buffer, int Count) {
   ORVEK_CHECK(Buffer!=NULL);
   ORVEK_CHECK1(Count>=0, Count);
-  ORVEK_CHECK_TEXT(Fits(Position, Size, Count), "Position<=Size-Count", "Position", Position,
-                   "Size-Count", int64_t{Size} - Count);
+  ORVEK_CHECK_TEXT(Fits(Position, Size, Count), "Position<=Size-Count", "Position", Position, "Size-Count",
+                   int64_t{Size} - Count);
   std::memcpy(Data + Position, Buffer, static_cast<size_t>(Count));
   Position += Count;
 }

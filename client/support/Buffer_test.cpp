@@ -73,8 +73,7 @@ TEST(ReadBuffer, IntegersAtTheExactEndAndOnePast) {
     TReadBuffer Full(C.Data.data(), C.Width);
     EXPECT_EQ(Read(Full), C.Value);
     EXPECT_EQ(Full.Position, C.Width);
-    std::string After = "(Position = " + std::to_string(C.Width) + ") (Size = " +
-                        std::to_string(C.Width) + ")";
+    std::string After = "(Position = " + std::to_string(C.Width) + ") (Size = " + std::to_string(C.Width) + ")";
     EXPECT_EQ(Failure([&] { Full.readU8(); }), Check(" " + After, "Position<=Size-1"));
 
     // One byte short: nothing is read and Position stays.
@@ -99,12 +98,9 @@ TEST(ReadBuffer, EveryReadFailsOnAnEmptyReader) {
   EXPECT_EQ(Failure([&] { R.readU8(); }), Check(" (Position = 0) (Size = 0)", "Position<=Size-1"));
   EXPECT_EQ(Failure([&] { R.readU16(); }), Check(" (Position = 0) (Size = 0)", "Position<=Size-2"));
   EXPECT_EQ(Failure([&] { R.readU32(); }), Check(" (Position = 0) (Size = 0)", "Position<=Size-4"));
-  EXPECT_EQ(Failure([&] { R.readU64(); }),
-            Check(" (Position = 0) (Size = 0)", "Position <= Size - 8"));
-  EXPECT_EQ(Failure([&] { R.readString(Chars, 4); }),
-            Check(" (Position = 0) (Size = 0)", "Position<=Size-2"));
-  EXPECT_EQ(Failure([&] { delete[] R.readNewString(); }),
-            Check(" (Position = 0) (Size = 0)", "Position<=Size-2"));
+  EXPECT_EQ(Failure([&] { R.readU64(); }), Check(" (Position = 0) (Size = 0)", "Position <= Size - 8"));
+  EXPECT_EQ(Failure([&] { R.readString(Chars, 4); }), Check(" (Position = 0) (Size = 0)", "Position<=Size-2"));
+  EXPECT_EQ(Failure([&] { delete[] R.readNewString(); }), Check(" (Position = 0) (Size = 0)", "Position<=Size-2"));
   EXPECT_EQ(Failure([&] { R.readBytes(&Byte, 1); }),
             Check(" (Position = 0) (Size-Count = -1)", "Position<=Size-Count"));
   EXPECT_EQ(Failure([&] { R.readBytes(&Byte, 0); }), "no error");
@@ -124,8 +120,7 @@ TEST(ReadBuffer, OutOfRangeCursorsAndSizesAreRefused) {
   R.Size = INT_MIN + 1;
   EXPECT_EQ(Failure([&] { R.readBytes(Data.data(), 16); }),
             Check(" (Position = 0) (Size-Count = -2147483663)", "Position<=Size-Count"));
-  EXPECT_EQ(Failure([&] { R.readU64(); }),
-            Check(" (Position = 0) (Size = -2147483647)", "Position <= Size - 8"));
+  EXPECT_EQ(Failure([&] { R.readU64(); }), Check(" (Position = 0) (Size = -2147483647)", "Position <= Size - 8"));
 }
 
 TEST(ReadBuffer, ReadStringCutsToMaxLength) {
@@ -170,10 +165,8 @@ TEST(ReadBuffer, ReadStringFailures) {
       {Text(6, "abcdef"), nullptr, 16, Check("", "Buffer!=NULL"), 0},
       {{6}, Out, 16, Check(" (Position = 0) (Size = 1)", "Position<=Size-2"), 0},
       // The length says 10 with 9 bytes left: Position stays behind the length.
-      {Text(10, "123456789"), Out, 16,
-       Check(" (Position = 2) (Size-Length = 1)", "Position<=Size-Length"), 2},
-      {Text(1, ""), Out, 16, Check(" (Position = 2) (Size-Length = 1)", "Position<=Size-Length"),
-       2},
+      {Text(10, "123456789"), Out, 16, Check(" (Position = 2) (Size-Length = 1)", "Position<=Size-Length"), 2},
+      {Text(1, ""), Out, 16, Check(" (Position = 2) (Size-Length = 1)", "Position<=Size-Length"), 2},
   };
   for (const auto& C : Cases) {
     SCOPED_TRACE(C.Failure);
@@ -216,8 +209,7 @@ TEST(ReadBuffer, ReadBytes) {
       {2, 3, false, "no error", 5},
       {5, 0, false, "no error", 5},
       {3, 3, false, Check(" (Position = 3) (Size-Count = 2)", "Position<=Size-Count"), 3},
-      {0, INT_MAX, false,
-       Check(" (Position = 0) (Size-Count = -2147483642)", "Position<=Size-Count"), 0},
+      {0, INT_MAX, false, Check(" (Position = 0) (Size-Count = -2147483642)", "Position<=Size-Count"), 0},
       {0, -1, false, Check(" (Count = -1)", "Count>=0"), 0},
       {2, INT_MIN, false, Check(" (Count = -2147483648)", "Count>=0"), 2},
       {0, 1, true, Check("", "Buffer!=NULL"), 0},
@@ -227,8 +219,7 @@ TEST(ReadBuffer, ReadBytes) {
     TReadBuffer R(Data.data(), 5);
     R.Position = C.Position;
     Bytes Out(C.Count > 0 && C.Count <= 5 ? static_cast<size_t>(C.Count) : 1);
-    EXPECT_EQ(Failure([&] { R.readBytes(C.NullBuffer ? nullptr : Out.data(), C.Count); }),
-              C.Failure);
+    EXPECT_EQ(Failure([&] { R.readBytes(C.NullBuffer ? nullptr : Out.data(), C.Count); }), C.Failure);
     EXPECT_EQ(R.Position, C.PositionAfter);
     if (C.Failure == "no error" && C.Count > 0) {
       EXPECT_EQ(Out, Bytes(Data.begin() + C.Position, Data.begin() + C.Position + C.Count));
@@ -270,8 +261,7 @@ TEST(WriteBuffer, IntegersAtTheExactEndAndOnePast) {
     EXPECT_EQ(Out, C.Expected);
     EXPECT_EQ(Full.Position, C.Width);
     EXPECT_EQ(Failure([&] { Full.writeU8(0); }),
-              Check(" (Position = " + std::to_string(C.Width) + ") (Size = " +
-                        std::to_string(C.Width) + ")",
+              Check(" (Position = " + std::to_string(C.Width) + ") (Size = " + std::to_string(C.Width) + ")",
                     "Position<=Size-1"));
 
     Bytes Untouched(static_cast<size_t>(C.Width), 0xCC);
@@ -348,12 +338,10 @@ TEST(WriteBuffer, WriteBytes) {
     Bytes Out(5, 0xCC);
     TWriteBuffer W(Out.data(), 5);
     W.Position = C.Position;
-    EXPECT_EQ(Failure([&] { W.writeBytes(C.NullBuffer ? nullptr : Source.data(), C.Count); }),
-              C.Failure);
+    EXPECT_EQ(Failure([&] { W.writeBytes(C.NullBuffer ? nullptr : Source.data(), C.Count); }), C.Failure);
     EXPECT_EQ(W.Position, C.PositionAfter);
     Bytes Expected(5, 0xCC);
-    if (C.Failure == "no error")
-      std::copy(Source.begin(), Source.begin() + C.Count, Expected.begin() + C.Position);
+    if (C.Failure == "no error") std::copy(Source.begin(), Source.begin() + C.Count, Expected.begin() + C.Position);
     EXPECT_EQ(Out, Expected);
   }
 }

@@ -89,15 +89,12 @@ void ParseCommandLine(const std::string& CommandLine) {
   }
 }
 
-bool HasCommandLineParameter(const std::string& Key) {
-  return GetCommandLineHelper().count(Key) != 0;
-}
+bool HasCommandLineParameter(const std::string& Key) { return GetCommandLineHelper().count(Key) != 0; }
 
 std::string GetCommandLineParameter(const std::string& Key) {
   const TCommandLineParameters& Parameters = GetCommandLineHelper();
   const auto Found = Parameters.find(Key);
-  if (Found == Parameters.end())
-    throw TMyException(__FILE__, __LINE__, "Parameter Key is invalid", "", 0, "", 0, Key);
+  if (Found == Parameters.end()) throw TMyException(__FILE__, __LINE__, "Parameter Key is invalid", "", 0, "", 0, Key);
   return Found->second;
 }
 

@@ -1,11 +1,11 @@
 // The command-line parser on arbitrary lines: it must not crash, and every
 // value it stores comes from the line.
+#include "support/CommandLineHelper.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <string>
-
-#include "support/CommandLineHelper.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
   const std::string Line(reinterpret_cast<const char*>(Data), Size);

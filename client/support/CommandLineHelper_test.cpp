@@ -63,8 +63,7 @@ TEST(CommandLine, MissingKeyIsAnError) {
     GetCommandLineParameter("host");
     FAIL();
   } catch (const TMyException& E) {
-    EXPECT_NE(E.getErrorMessage().find(": Parameter Key is invalid, reason:\nhost"),
-              std::string::npos)
+    EXPECT_NE(E.getErrorMessage().find(": Parameter Key is invalid, reason:\nhost"), std::string::npos)
         << E.getErrorMessage();
   }
 }
@@ -80,13 +79,34 @@ TEST(CommandLine, ArgumentsAfterTheProgramPathJoined) {
 
 TEST(CommandLine, KeyTexts) {
   const TCommandLineKeys& K = GetCommandLineKeys();
-  const std::string All[] = {K.GameMaster, K.NoDeadConnectionDetection, K.Host, K.Port,
-                             K.Engine, K.Path, K.ConfigFile, K.Login, K.Password, K.Character,
-                             K.AutoExit, K.NoAutomapSave, K.NoConfigurationSave, K.ShowSystemInfo};
-  const std::string Expected[] = {"gamemaster", "nodeadconnectiondetection", "host", "port",
-                                  "engine", "path", "configfile", "login", "password",
-                                  "character", "autoexit", "noautomapsave",
-                                  "noconfigurationsave", "showsysteminfo"};
+  const std::string All[] = {K.GameMaster,
+                             K.NoDeadConnectionDetection,
+                             K.Host,
+                             K.Port,
+                             K.Engine,
+                             K.Path,
+                             K.ConfigFile,
+                             K.Login,
+                             K.Password,
+                             K.Character,
+                             K.AutoExit,
+                             K.NoAutomapSave,
+                             K.NoConfigurationSave,
+                             K.ShowSystemInfo};
+  const std::string Expected[] = {"gamemaster",
+                                  "nodeadconnectiondetection",
+                                  "host",
+                                  "port",
+                                  "engine",
+                                  "path",
+                                  "configfile",
+                                  "login",
+                                  "password",
+                                  "character",
+                                  "autoexit",
+                                  "noautomapsave",
+                                  "noconfigurationsave",
+                                  "showsysteminfo"};
   for (int i = 0; i < 14; ++i) EXPECT_EQ(All[i], Expected[i]);
 }
 

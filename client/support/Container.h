@@ -4,8 +4,6 @@
 // instead.
 #pragma once
 
-#include "support/MyException.h"
-
 #include <algorithm>
 #include <climits>
 #include <cstddef>
@@ -13,6 +11,8 @@
 #include <memory>
 #include <string>
 #include <utility>
+
+#include "support/MyException.h"
 
 namespace container_detail {
 
@@ -49,8 +49,7 @@ class TBoundedVector {
     return static_cast<int>(Size);
   }
   TBoundedVector(const TBoundedVector& Other)
-      : min(Other.min), d(Other.d),
-        elements(container_detail::CopyElements(Other.elements.get(), size_t(Other.d))) {}
+      : min(Other.min), d(Other.d), elements(container_detail::CopyElements(Other.elements.get(), size_t(Other.d))) {}
   TBoundedVector& operator=(const TBoundedVector& Other) {
     if (this != &Other) {
       auto Copy = container_detail::CopyElements(Other.elements.get(), size_t(Other.d));
@@ -70,7 +69,8 @@ class TBoundedVector {
  private:
   size_t Offset(int i) const {
     const int64_t Relative = int64_t{i} - min;
-    if (Relative < 0 || Relative >= d) [[unlikely]] OutOfRange(i, Relative);
+    if (Relative < 0 || Relative >= d) [[unlikely]]
+      OutOfRange(i, Relative);
     return static_cast<size_t>(Relative);
   }
   // Kept out of line, so that the index test inlines into every access.
@@ -106,7 +106,10 @@ class TBoundedMatrix {
     elements = std::make_unique<T[]>(Count());
   }
   TBoundedMatrix(const TBoundedMatrix& Other)
-      : xmin(Other.xmin), ymin(Other.ymin), dx(Other.dx), dy(Other.dy),
+      : xmin(Other.xmin),
+        ymin(Other.ymin),
+        dx(Other.dx),
+        dy(Other.dy),
         elements(container_detail::CopyElements(Other.elements.get(), Other.Count())) {}
   TBoundedMatrix& operator=(const TBoundedMatrix& Other) {
     if (this != &Other) {
@@ -128,11 +131,11 @@ class TBoundedMatrix {
   size_t Offset(int x, int y) const {
     const int64_t RX = int64_t{x} - xmin;
     const int64_t RY = int64_t{y} - ymin;
-    if (RX < 0 || RX >= dx || RY < 0 || RY >= dy) [[unlikely]] OutOfRange(x, y, RX, RY);
+    if (RX < 0 || RX >= dx || RY < 0 || RY >= dy) [[unlikely]]
+      OutOfRange(x, y, RX, RY);
     return static_cast<size_t>(RX + int64_t{dx} * RY);
   }
-  [[noreturn]] __attribute__((noinline, cold)) void OutOfRange(int x, int y, int64_t RX,
-                                                               int64_t RY) const {
+  [[noreturn]] __attribute__((noinline, cold)) void OutOfRange(int x, int y, int64_t RX, int64_t RY) const {
     {
       std::string Text = "index out of range (";
       container_detail::AppendField(Text, "original x: ", x);
@@ -158,8 +161,7 @@ class TBoundedMatrix {
 template <typename T>
 class TBoundedMatrix3D {
  public:
-  TBoundedMatrix3D(int xlow, int xhigh, int ylow, int yhigh, int zlow, int zhigh)
-      : xmin(xlow), ymin(ylow), zmin(zlow) {
+  TBoundedMatrix3D(int xlow, int xhigh, int ylow, int yhigh, int zlow, int zhigh) : xmin(xlow), ymin(ylow), zmin(zlow) {
     const int64_t X = container_detail::Extent(xlow, xhigh);
     const int64_t Y = container_detail::Extent(ylow, yhigh);
     const int64_t Z = container_detail::Extent(zlow, zhigh);
@@ -167,15 +169,18 @@ class TBoundedMatrix3D {
     ORVEK_CHECK_TEXT(Y > 0 && Y <= INT_MAX, "dy>0", "dy", Y, "", 0);
     ORVEK_CHECK_TEXT(Z > 0 && Z <= INT_MAX, "dz>0", "dz", Z, "", 0);
     // X*Y fits in 64 bits; once it is at most INT_MAX, so does its product with Z.
-    ORVEK_CHECK_TEXT(X * Y <= INT_MAX && X * Y * Z <= INT_MAX, "dx*dy*dz<=INT_MAX", "dx", X,
-                     "dy", Y);
+    ORVEK_CHECK_TEXT(X * Y <= INT_MAX && X * Y * Z <= INT_MAX, "dx*dy*dz<=INT_MAX", "dx", X, "dy", Y);
     dx = static_cast<int>(X);
     dy = static_cast<int>(Y);
     dz = static_cast<int>(Z);
     elements = std::make_unique<T[]>(Count());
   }
   TBoundedMatrix3D(const TBoundedMatrix3D& Other)
-      : xmin(Other.xmin), ymin(Other.ymin), zmin(Other.zmin), dx(Other.dx), dy(Other.dy),
+      : xmin(Other.xmin),
+        ymin(Other.ymin),
+        zmin(Other.zmin),
+        dx(Other.dx),
+        dy(Other.dy),
         dz(Other.dz),
         elements(container_detail::CopyElements(Other.elements.get(), Other.Count())) {}
   TBoundedMatrix3D& operator=(const TBoundedMatrix3D& Other) {
@@ -205,8 +210,8 @@ class TBoundedMatrix3D {
       OutOfRange(x, y, z, RX, RY, RZ);
     return static_cast<size_t>(RX + int64_t{dx} * (RY + int64_t{dy} * RZ));
   }
-  [[noreturn]] __attribute__((noinline, cold)) void OutOfRange(int x, int y, int z, int64_t RX,
-                                                               int64_t RY, int64_t RZ) const {
+  [[noreturn]] __attribute__((noinline, cold)) void OutOfRange(int x, int y, int z, int64_t RX, int64_t RY,
+                                                               int64_t RZ) const {
     {
       std::string Text = "index out of range (";
       container_detail::AppendField(Text, "original x: ", x);
@@ -241,17 +246,20 @@ class TBoundedMatrix3D {
 template <typename T>
 class TGrowableArray {
  public:
-  TGrowableArray(int low, int high, int Block) : min(low), max(high), start(low) {
-    Construct(high, Block);
-  }
+  TGrowableArray(int low, int high, int Block) : min(low), max(high), start(low) { Construct(high, Block); }
   TGrowableArray(int low, int high, int Block, const T& Fill)
       : min(low), max(high), start(low), initialized(true), init(Fill) {
     Construct(high, Block);
     for (int i = 0; i < space; ++i) elements[size_t(i)] = init;
   }
   TGrowableArray(const TGrowableArray& Other)
-      : min(Other.min), max(Other.max), start(Other.start), space(Other.space),
-        block(Other.block), initialized(Other.initialized), init(Other.init),
+      : min(Other.min),
+        max(Other.max),
+        start(Other.start),
+        space(Other.space),
+        block(Other.block),
+        initialized(Other.initialized),
+        init(Other.init),
         elements(container_detail::CopyElements(Other.elements.get(), size_t(Other.space))) {}
   TGrowableArray& operator=(const TGrowableArray& Other) {
     if (this != &Other) {
@@ -312,8 +320,8 @@ class TGrowableArray {
       const int64_t Extend = block != 0 ? std::max<int64_t>(block, NewSpace / 2) : NewSpace;
       const bool Down = i < NewStart;
       const int64_t StepStart = Down ? NewStart - Extend : NewStart;
-      const bool Possible = NewSpace + Extend <= INT_MAX && StepStart >= INT_MIN &&
-                            StepStart + NewSpace + Extend - 1 <= INT_MAX;
+      const bool Possible =
+          NewSpace + Extend <= INT_MAX && StepStart >= INT_MIN && StepStart + NewSpace + Extend - 1 <= INT_MAX;
       ORVEK_CHECK_TEXT(Possible, "space+extend>=0", "space", NewSpace, "extend", Extend);
       NewStart = StepStart;
       NewSpace += Extend;

@@ -63,8 +63,7 @@ TEST(BoundedVector, ConstructorRefusesImpossibleSizes) {
       {3, -7, "assertion failed (d = -9), reason:\nd>0"},
       {INT_MIN, INT_MAX, "assertion failed (d = 4294967296), reason:\nd>0"},
   };
-  for (const auto& C : Cases)
-    EXPECT_EQ(Tail(ErrorOf([&] { TBoundedVector<int> V(C.Low, C.High); })), C.Text);
+  for (const auto& C : Cases) EXPECT_EQ(Tail(ErrorOf([&] { TBoundedVector<int> V(C.Low, C.High); })), C.Text);
   EXPECT_EQ(TBoundedVector<char>(7, 7).high(), 7);
 }
 
@@ -72,7 +71,7 @@ TEST(BoundedMatrix, PathFinderShape) {
   TBoundedMatrix<int> M(-111, 111, -111, 111);
   M.at(-111, -111) = 1;
   M.at(111, 111) = 2;
-  EXPECT_EQ(&M.at(-110, -111), &M.at(-111, -111) + 1);    // x varies fastest
+  EXPECT_EQ(&M.at(-110, -111), &M.at(-111, -111) + 1);  // x varies fastest
   EXPECT_EQ(&M.at(-111, -110), &M.at(-111, -111) + 223);
   EXPECT_EQ(M.at(-111, -111), 1);
   EXPECT_EQ(M.at(111, 111), 2);
@@ -109,12 +108,9 @@ TEST(BoundedMatrix3D, MapPointNumbers) {
 }
 
 TEST(BoundedMatrix, ConstructorsRefuseEmptyExtents) {
-  EXPECT_EQ(Tail(ErrorOf([] { TBoundedMatrix<int>(1, 0, 0, 0); })),
-            "assertion failed (dx = 0), reason:\ndx>0");
-  EXPECT_EQ(Tail(ErrorOf([] { TBoundedMatrix<int>(0, 0, 0, -2); })),
-            "assertion failed (dy = -1), reason:\ndy>0");
-  EXPECT_EQ(Tail(ErrorOf([] { TBoundedMatrix3D<int>(0, 0, 0, 0, 5, 4); })),
-            "assertion failed (dz = 0), reason:\ndz>0");
+  EXPECT_EQ(Tail(ErrorOf([] { TBoundedMatrix<int>(1, 0, 0, 0); })), "assertion failed (dx = 0), reason:\ndx>0");
+  EXPECT_EQ(Tail(ErrorOf([] { TBoundedMatrix<int>(0, 0, 0, -2); })), "assertion failed (dy = -1), reason:\ndy>0");
+  EXPECT_EQ(Tail(ErrorOf([] { TBoundedMatrix3D<int>(0, 0, 0, 0, 5, 4); })), "assertion failed (dz = 0), reason:\ndz>0");
   // Extents each valid, but more elements than an int index reaches.
   EXPECT_EQ(Tail(ErrorOf([] { TBoundedMatrix<char>(0, 65535, 0, 65535); })),
             "assertion failed (dx = 65536) (dy = 65536), reason:\ndx*dy<=INT_MAX");
@@ -145,8 +141,7 @@ TEST(GrowableArray, GrowsByStepOrDoubling) {
   };
   for (const auto& C : Cases) {
     SCOPED_TRACE(C.Access);
-    auto A = C.Fill ? TGrowableArray<int>(C.Low, C.High, C.Block, 7)
-                    : TGrowableArray<int>(C.Low, C.High, C.Block);
+    auto A = C.Fill ? TGrowableArray<int>(C.Low, C.High, C.Block, 7) : TGrowableArray<int>(C.Low, C.High, C.Block);
     A.at(C.Low) = 42;
     A.at(C.Access);
     EXPECT_EQ(A.getStart(), C.Start);
@@ -214,8 +209,7 @@ TEST(GrowableArray, MovesElementsThatOwnMemory) {
 }
 
 TEST(GrowableArray, ConstructorChecks) {
-  EXPECT_EQ(Tail(ErrorOf([] { TGrowableArray<int>(1, 0, 0); })),
-            "assertion failed (space = 0), reason:\nspace>0");
+  EXPECT_EQ(Tail(ErrorOf([] { TGrowableArray<int>(1, 0, 0); })), "assertion failed (space = 0), reason:\nspace>0");
   EXPECT_EQ(Tail(ErrorOf([] { TGrowableArray<int>(INT_MIN, INT_MAX, 0); })),
             "assertion failed (space = 4294967296), reason:\nspace>0");
   EXPECT_EQ(Tail(ErrorOf([] { TGrowableArray<int>(0, 0, -1, 0); })),
@@ -230,10 +224,8 @@ TEST(GrowableArray, RefusesGrowthThatCannotExist) {
     const char* Text;
   } Cases[] = {
       {0, 0, INT_MAX, 1, "assertion failed (space = 1) (extend = 2147483647), reason:\nspace+extend>=0"},
-      {INT_MIN + 1, INT_MIN + 1, 4, INT_MIN,
-       "assertion failed (space = 1) (extend = 4), reason:\nspace+extend>=0"},
-      {INT_MAX - 1, INT_MAX - 1, 4, INT_MAX,
-       "assertion failed (space = 1) (extend = 4), reason:\nspace+extend>=0"},
+      {INT_MIN + 1, INT_MIN + 1, 4, INT_MIN, "assertion failed (space = 1) (extend = 4), reason:\nspace+extend>=0"},
+      {INT_MAX - 1, INT_MAX - 1, 4, INT_MAX, "assertion failed (space = 1) (extend = 4), reason:\nspace+extend>=0"},
   };
   for (const auto& C : Cases) {
     TGrowableArray<int> A(C.Low, C.High, C.Block, 5);

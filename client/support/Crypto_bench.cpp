@@ -1,16 +1,17 @@
 // The frame cipher over one 2 KiB frame and one public-key block as the login
 // request builds it (modulus parsed from its text, then the Montgomery power),
 // beside GMP's mpz_powm with the same modulus.
-#include "support/LargeNumber.h"
-#include "support/XTEA.h"
-
 #include <benchmark/benchmark.h>
+
 #include <gmp.h>
 
 #include <array>
 #include <chrono>
 #include <cstdlib>
 #include <string>
+
+#include "support/LargeNumber.h"
+#include "support/XTEA.h"
 
 namespace {
 

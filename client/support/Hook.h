@@ -22,8 +22,8 @@ class THook<Result(Arguments...), Function> {
   constexpr THook() = default;
   // A function, a lambda or nullptr.
   template <typename F>
-    requires(!std::is_same_v<std::decay_t<F>, THook> && std::is_convertible_v<F, Function>)
-  constexpr THook(F Registered) : m_Function(std::move(Registered)) {}
+  requires(!std::is_same_v<std::decay_t<F>, THook> && std::is_convertible_v<F, Function>) constexpr THook(F Registered)
+      : m_Function(std::move(Registered)) {}
 
   Result operator()(Arguments... Values) const {
     if (!m_Function) return Result();

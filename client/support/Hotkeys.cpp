@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
-#include "support/Preferences.h"
 #include "support/MyException.h"
+#include "support/Preferences.h"
 #include "support/TextSink.h"
 #include "support/Utils.h"
 
@@ -47,9 +47,7 @@ constexpr int MANA_POTION = 268;
 // ---------------------------------------------------------------------------
 // Bindings.
 
-THotkey::THotkey() : AutoSend(false), ObjectType(0), ObjectData(0), UseMode(0) {
-  std::memset(Text, 0, sizeof Text);
-}
+THotkey::THotkey() : AutoSend(false), ObjectType(0), ObjectData(0), UseMode(0) { std::memset(Text, 0, sizeof Text); }
 
 THotkey::THotkey(const char* Text_, bool AutoSend_, int ObjectType_, int UseMode_) : THotkey() {
   assign(Text_, AutoSend_, ObjectType_, 0, UseMode_);
@@ -58,15 +56,14 @@ THotkey::THotkey(const char* Text_, bool AutoSend_, int ObjectType_, int UseMode
 THotkey::THotkey(const THotkey& Hotkey) : THotkey() { *this = Hotkey; }
 
 THotkey& THotkey::operator=(const THotkey& Hotkey) {
-  if (&Hotkey != this)
-    assign(Hotkey.Text, Hotkey.AutoSend, Hotkey.ObjectType, Hotkey.ObjectData, Hotkey.UseMode);
+  if (&Hotkey != this) assign(Hotkey.Text, Hotkey.AutoSend, Hotkey.ObjectType, Hotkey.ObjectData, Hotkey.UseMode);
   return *this;
 }
 
 void THotkey::assign(const char* Text_, bool AutoSend_, int ObjectType_, int ObjectData_, int UseMode_) {
   ORVEK_CHECK_TEXT(Text_ != nullptr, "Text_ != NULL", "", 0, "", 0);
-  ORVEK_CHECK_TEXT(std::strlen(Text_) < size_t(HOTKEY_LENGTH), "strlen(Text_) < HOTKEY_LENGTH",
-                   "strlen(Text_)", std::strlen(Text_), "", 0);
+  ORVEK_CHECK_TEXT(std::strlen(Text_) < size_t(HOTKEY_LENGTH), "strlen(Text_) < HOTKEY_LENGTH", "strlen(Text_)",
+                   std::strlen(Text_), "", 0);
   CopyText(Text, Text_, sizeof Text);
   AutoSend = AutoSend_;
   ObjectType = ObjectType_;

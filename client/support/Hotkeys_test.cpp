@@ -6,8 +6,8 @@
 
 #include "chat/Talk.h"
 #include "platform/Compiler.h"
-#include "support/Preferences.h"
 #include "support/MyException.h"
+#include "support/Preferences.h"
 
 namespace {
 

@@ -62,8 +62,8 @@ bool ParseHost(const std::string& Text, TLoginHostEntry& Entry) {
   const std::string Host = Text.substr(0, Colon);
   const std::string Port = Text.substr(Colon + 1);
   for (char c : Host)
-    if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '.' ||
-          c == '-' || c == '_'))
+    if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '.' || c == '-' ||
+          c == '_'))
       return false;
   if (!IsDecimal(Port) || Port.size() > 5) return false;
   const int Number = std::atoi(Port.c_str());
@@ -79,8 +79,7 @@ TInstallSettings Load() {
   std::ifstream In(Path, std::ios::binary);
   if (!In) {
     if (Named != nullptr && *Named != 0)
-      throw TMyException(__FILE__, __LINE__, "cannot read installation settings", "File",
-                         Path.c_str(), "", 0, "");
+      throw TMyException(__FILE__, __LINE__, "cannot read installation settings", "File", Path.c_str(), "", 0, "");
     return GetDefaultInstallSettings();
   }
   std::ostringstream Text;
@@ -93,8 +92,7 @@ TInstallSettings Load() {
 
 TInstallSettings GetDefaultInstallSettings() {
   TInstallSettings Settings;
-  Settings.LoginHosts.assign(DEFAULT_LOGIN_HOST_ROWS,
-                             TLoginHostEntry{DEFAULT_LOGIN_HOST, DEFAULT_LOGIN_PORT});
+  Settings.LoginHosts.assign(DEFAULT_LOGIN_HOST_ROWS, TLoginHostEntry{DEFAULT_LOGIN_HOST, DEFAULT_LOGIN_PORT});
   Settings.WebHost = DEFAULT_WEB_HOST;
   return Settings;
 }
@@ -110,20 +108,17 @@ TInstallSettings ParseInstallSettings(const std::string& Text) {
     if (Line.empty() || Line[0] == '#') continue;
     const auto Equals = Line.find('=');
     if (Equals == std::string::npos)
-      throw TMyException(__FILE__, __LINE__, "installation setting without \"=\"", "Line",
-                         LineNumber, "", 0, "");
+      throw TMyException(__FILE__, __LINE__, "installation setting without \"=\"", "Line", LineNumber, "", 0, "");
     const std::string Key = Trim(Line.substr(0, Equals));
     const std::string Value = Trim(Line.substr(Equals + 1));
     if (Key == "modulus") {
       if (!IsDecimal(Value) || Value.size() > 4096)
-        throw TMyException(__FILE__, __LINE__, "modulus is not a decimal number", "Line",
-                           LineNumber, "", 0, "");
+        throw TMyException(__FILE__, __LINE__, "modulus is not a decimal number", "Line", LineNumber, "", 0, "");
       Settings.PublicModulus = Value;
     } else if (Key == "loginhost") {
       TLoginHostEntry Entry;
       if (!ParseHost(Value, Entry))
-        throw TMyException(__FILE__, __LINE__, "login host is not \"name:port\"", "Line",
-                           LineNumber, "", 0, "");
+        throw TMyException(__FILE__, __LINE__, "login host is not \"name:port\"", "Line", LineNumber, "", 0, "");
       if (!HostsGiven) Settings.LoginHosts.clear();
       HostsGiven = true;
       Settings.LoginHosts.push_back(Entry);
@@ -133,8 +128,8 @@ TInstallSettings ParseInstallSettings(const std::string& Text) {
       Settings.WebHost = Value;
     } else if (Key == "installerurl") {
       if (!IsHttpsAddress(Value))
-        throw TMyException(__FILE__, __LINE__, "installer address is not an https address", "Line", LineNumber,
-                           "", 0, "");
+        throw TMyException(__FILE__, __LINE__, "installer address is not an https address", "Line", LineNumber, "", 0,
+                           "");
       Settings.InstallerUrl = Value;
     } else if (Key == "publisherkey") {
       if (!IsBase64(Value))
@@ -145,8 +140,7 @@ TInstallSettings ParseInstallSettings(const std::string& Text) {
         throw TMyException(__FILE__, __LINE__, "trusted roots file is empty", "Line", LineNumber, "", 0, "");
       Settings.CaFile = Value;
     } else {
-      throw TMyException(__FILE__, __LINE__, "unknown installation setting", "Line", LineNumber,
-                         "", 0, "");
+      throw TMyException(__FILE__, __LINE__, "unknown installation setting", "Line", LineNumber, "", 0, "");
     }
   }
   return Settings;
@@ -173,8 +167,7 @@ namespace {
 bool EqualNoCase(const std::string& A, const std::string& B) {
   if (A.size() != B.size()) return false;
   for (size_t i = 0; i < A.size(); ++i)
-    if (std::tolower(static_cast<unsigned char>(A[i])) != std::tolower(static_cast<unsigned char>(B[i])))
-      return false;
+    if (std::tolower(static_cast<unsigned char>(A[i])) != std::tolower(static_cast<unsigned char>(B[i]))) return false;
   return true;
 }
 

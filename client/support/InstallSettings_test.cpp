@@ -44,8 +44,7 @@ TEST(InstallSettings, ValuesReplaceTheDefaults) {
   EXPECT_EQ(S.CaFile, "/etc/orvek/roots.pem");
   EXPECT_EQ(S.PublicModulus, "1234567");
   EXPECT_EQ(S.WebHost, "web-1.example.org");
-  EXPECT_EQ(S.LoginHosts, (std::vector<TLoginHostEntry>{{"127.0.0.1", 7000},
-                                                        {"backup-1.example", 65535}}));
+  EXPECT_EQ(S.LoginHosts, (std::vector<TLoginHostEntry>{{"127.0.0.1", 7000}, {"backup-1.example", 65535}}));
 }
 
 TEST(InstallSettings, MalformedLinesAreRefusedWithTheirNumber) {
@@ -79,8 +78,8 @@ TEST(InstallSettings, MalformedLinesAreRefusedWithTheirNumber) {
 }
 
 TEST(InstallSettings, EnvironmentNamesTheFile) {
-  const auto Path = std::filesystem::temp_directory_path() /
-                    ("orvek-install-" + std::to_string(std::random_device()()) + ".cfg");
+  const auto Path =
+      std::filesystem::temp_directory_path() / ("orvek-install-" + std::to_string(std::random_device()()) + ".cfg");
   std::ofstream(Path) << "modulus = 99\nloginhost = 127.0.0.1:1\n";
   ::setenv(INSTALL_SETTINGS_VARIABLE, Path.c_str(), 1);
   ReloadInstallSettings();

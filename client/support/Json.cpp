@@ -108,6 +108,4 @@ std::string EncodeBase64(const uint8_t* Bytes, size_t Count) {
   return Out;
 }
 
-std::string EncodeBase64(const std::vector<uint8_t>& Bytes) {
-  return EncodeBase64(Bytes.data(), Bytes.size());
-}
+std::string EncodeBase64(const std::vector<uint8_t>& Bytes) { return EncodeBase64(Bytes.data(), Bytes.size()); }

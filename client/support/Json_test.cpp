@@ -45,8 +45,7 @@ TEST(Json, Numbers) {
   struct Case {
     int Number;
     const char* Text;
-  } Cases[] = {{0, "0"}, {-5, "-5"}, {1234567, "1234567"}, {INT_MAX, "2147483647"},
-               {INT_MIN, "-2147483648"}};
+  } Cases[] = {{0, "0"}, {-5, "-5"}, {1234567, "1234567"}, {INT_MAX, "2147483647"}, {INT_MIN, "-2147483648"}};
   for (const auto& C : Cases) {
     TJsonObject O;
     O.SetNumber("n", C.Number);
@@ -68,8 +67,7 @@ TEST(Json, Arrays) {
 
   TJsonObject Outer;
   Outer.SetArray("list", {O, Inner});
-  EXPECT_EQ(Outer.ToString(),
-            "{\"list\":[{\"nested\":[{\"x\":1}],\"none\":[],\"two\":[{},{}]},{\"x\":1,\"y\":2}]}");
+  EXPECT_EQ(Outer.ToString(), "{\"list\":[{\"nested\":[{\"x\":1}],\"none\":[],\"two\":[{},{}]},{\"x\":1,\"y\":2}]}");
 }
 
 TEST(Json, EscapeJsonString) {
@@ -132,9 +130,16 @@ TEST(Base64, Rfc4648TestVectors) {
     std::string Input;
     const char* Encoded;
   } Cases[] = {
-      {"", ""},          {"f", "Zg=="},         {"fo", "Zm8="},         {"foo", "Zm9v"},
-      {"foob", "Zm9vYg=="}, {"fooba", "Zm9vYmE="}, {"foobar", "Zm9vYmFy"},
-      {std::string("\x00", 1), "AA=="}, {"\x01\x02\x03", "AQID"}, {"\xFF\xFF", "//8="},
+      {"", ""},
+      {"f", "Zg=="},
+      {"fo", "Zm8="},
+      {"foo", "Zm9v"},
+      {"foob", "Zm9vYg=="},
+      {"fooba", "Zm9vYmE="},
+      {"foobar", "Zm9vYmFy"},
+      {std::string("\x00", 1), "AA=="},
+      {"\x01\x02\x03", "AQID"},
+      {"\xFF\xFF", "//8="},
       {"\xFB\xFF\xBF", "+/+/"},
   };
   for (const auto& C : Cases) {
@@ -170,8 +175,7 @@ TEST(Base64, LengthsAndRoundTrip) {
     for (auto& Byte : B) Byte = static_cast<uint8_t>(Random());
     std::string Text = EncodeBase64(B);
     ASSERT_EQ(Text.size(), (Length + 2) / 3 * 4);
-    ASSERT_EQ(Text.find_first_not_of(
-                  "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/="),
+    ASSERT_EQ(Text.find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/="),
               std::string::npos);
     ASSERT_EQ(DecodeBase64(Text), B) << Length;
   }

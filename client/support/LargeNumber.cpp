@@ -42,8 +42,8 @@ void DestroyValue(TLargeNumberValue* V) {
 inline void MultiplyLimbs(uint32_t A, uint32_t B, uint32_t& Low, uint32_t& High) {
   const uint32_t AL = A & 0xFFFFu, AH = A >> 16, BL = B & 0xFFFFu, BH = B >> 16;
   const uint32_t LL = AL * BL, LH = AL * BH, HL = AH * BL, HH = AH * BH;
-  const uint32_t Mid = LH + (LL >> 16);           // below 2^32
-  const uint32_t Mid2 = (Mid & 0xFFFFu) + HL;     // below 2^32
+  const uint32_t Mid = LH + (LL >> 16);        // below 2^32
+  const uint32_t Mid2 = (Mid & 0xFFFFu) + HL;  // below 2^32
   Low = (Mid2 << 16) | (LL & 0xFFFFu);
   High = HH + (Mid >> 16) + (Mid2 >> 16);
 }
@@ -149,8 +149,7 @@ inline void CarryUp(uint32_t* Out, uint32_t Count, uint32_t Carry) {
 
 // Out[0, NA + NB) += A * B (Out zero where the product lands beyond what it
 // held); zero rows of A add nothing and are skipped.
-inline void MultiplyInto(uint32_t* Out, const uint32_t* A, uint32_t NA, const uint32_t* B,
-                         uint32_t NB) {
+inline void MultiplyInto(uint32_t* Out, const uint32_t* A, uint32_t NA, const uint32_t* B, uint32_t NB) {
   for (uint32_t I = 0; I < NA; ++I) {
     if (A[I] != 0) Out[I + NB] = MultiplyAddRow(Out + I, B, NB, A[I]);
   }
@@ -200,8 +199,8 @@ uint32_t NegatedLimbInverse(uint32_t A) {
 // modulo 2^32), a limb of m at a time and the rest bits last. The m is the
 // only one below 2^Bits, so this is the same sum as the whole-number form
 // t + ((t mod R) * N' mod R) * N. Its limbs go to MOut when given.
-void ReduceLimbs(uint32_t* W, uint32_t Size, const uint32_t* N, uint32_t NN, uint32_t Bits,
-                 uint32_t N0, uint32_t* MOut) {
+void ReduceLimbs(uint32_t* W, uint32_t Size, const uint32_t* N, uint32_t NN, uint32_t Bits, uint32_t N0,
+                 uint32_t* MOut) {
   const uint32_t Whole = Bits / 32, Rest = Bits % 32;
   for (uint32_t I = 0; I <= Whole; ++I) {
     uint32_t M = W[I] * N0;
@@ -384,9 +383,7 @@ void TLargeNumber::trim() {
   while (Value->Count > 0 && Value->Limbs[Value->Count - 1] == 0) --Value->Count;
 }
 
-int TLargeNumber::compare(const TLargeNumber& Other) const {
-  return CompareMagnitudes(*Value, *Other.Value);
-}
+int TLargeNumber::compare(const TLargeNumber& Other) const { return CompareMagnitudes(*Value, *Other.Value); }
 
 int TLargeNumber::compareSigned(const TLargeNumber& Other) const {
   const bool ANeg = isNegative(), BNeg = Other.isNegative();
@@ -406,9 +403,7 @@ bool TLargeNumber::testBit(uint32_t Index) const {
   return Limb < Value->Count && ((Value->Limbs[Limb] >> (Index % 32)) & 1u) != 0;
 }
 
-uint32_t TLargeNumber::getLimb(uint32_t Index) const {
-  return Index < Value->Count ? Value->Limbs[Index] : 0;
-}
+uint32_t TLargeNumber::getLimb(uint32_t Index) const { return Index < Value->Count ? Value->Limbs[Index] : 0; }
 
 void TLargeNumber::addSigned(const TLargeNumber& Other, bool Subtract) {
   // A share of the operand keeps it intact when it is this number or shares
@@ -483,8 +478,7 @@ TLargeNumber TLargeNumber::operator-(const TLargeNumber& Other) const {
   return Result;
 }
 
-TLargeNumber TLargeNumber::multiplyTruncated(const TLargeNumber& A, const TLargeNumber& B,
-                                             uint32_t Bits) {
+TLargeNumber TLargeNumber::multiplyTruncated(const TLargeNumber& A, const TLargeNumber& B, uint32_t Bits) {
   const uint32_t OutLimbs = uint32_t((uint64_t(Bits) + 31) / 32);
   TLargeNumber Result;
   Result.Negative = A.Negative ^ B.Negative;
@@ -559,8 +553,8 @@ void TLargeNumber::truncate(uint32_t Bits) {
   trim();
 }
 
-void TLargeNumber::divide(const TLargeNumber& Dividend, const TLargeNumber& Divisor,
-                          TLargeNumber* Quotient, TLargeNumber* Remainder) {
+void TLargeNumber::divide(const TLargeNumber& Dividend, const TLargeNumber& Divisor, TLargeNumber* Quotient,
+                          TLargeNumber* Remainder) {
   if (Divisor.isZero()) throw std::invalid_argument("division by zero");
   // Long division on the magnitudes, a quotient limb at a time: the same
   // quotient and remainder as shifting and subtracting bit by bit. A dividend
@@ -683,15 +677,14 @@ void TLargeNumber::setPowerOfTwo(TLargeNumber& Into, uint32_t Bits) {
   Into = Number;
 }
 
-void TLargeNumber::montgomeryConstants(const TLargeNumber& N, uint32_t Bits,
-                                       TLargeNumber& NPrime, TLargeNumber& RInverse) {
+void TLargeNumber::montgomeryConstants(const TLargeNumber& N, uint32_t Bits, TLargeNumber& NPrime,
+                                       TLargeNumber& RInverse) {
   const uint32_t NN = N.Value->Count, Size = NN + Bits / 32 + 2;
   TLargeNumber W, M;
   W.reserve(Size);
   M.reserve(Bits / 32 + 1);
   W.Value->Limbs[0] = 1;
-  ReduceLimbs(W.Value->Limbs, Size, N.Value->Limbs, NN, Bits, NegatedLimbInverse(N.Value->Limbs[0]),
-              M.Value->Limbs);
+  ReduceLimbs(W.Value->Limbs, Size, N.Value->Limbs, NN, Bits, NegatedLimbInverse(N.Value->Limbs[0]), M.Value->Limbs);
   ShiftLimbsRight(W.Value->Limbs, Size, Bits);
   W.Value->Count = Trimmed(W.Value->Limbs, Size);
   M.Value->Count = Trimmed(M.Value->Limbs, Bits / 32 + 1);
@@ -699,8 +692,8 @@ void TLargeNumber::montgomeryConstants(const TLargeNumber& N, uint32_t Bits,
   RInverse = W;
 }
 
-void TLargeNumber::multiplyReduce(TLargeNumber& X, const TLargeNumber& Y, const TLargeNumber& N,
-                                  uint32_t Bits, uint32_t N0, TLargeNumber& Work) {
+void TLargeNumber::multiplyReduce(TLargeNumber& X, const TLargeNumber& Y, const TLargeNumber& N, uint32_t Bits,
+                                  uint32_t N0, TLargeNumber& Work) {
   // t = x * y; t + m * N with the m below R = 2^Bits that clears t's low
   // Bits bits; shifted right by Bits; N subtracted once when it is not
   // smaller. The sign is the exclusive or of the signs, and a negative
@@ -839,12 +832,9 @@ namespace {
 // The numbers 65537 among the program's static objects. Only the second of
 // the public-key code is read (by every exponentiation); the copy of the
 // connection code and the first one here are kept with them.
-TStaticObject<TLargeNumber> ConnectionExponent(EStaticSource::Communication, 1,
-                                               [] { return TLargeNumber(65537); });
-TStaticObject<TLargeNumber> FirstExponent(EStaticSource::PublicKeyCode, 1,
-                                          [] { return TLargeNumber(65537); });
-TStaticObject<TLargeNumber> PublicExponent(EStaticSource::PublicKeyCode, 2,
-                                           [] { return TLargeNumber(65537); });
+TStaticObject<TLargeNumber> ConnectionExponent(EStaticSource::Communication, 1, [] { return TLargeNumber(65537); });
+TStaticObject<TLargeNumber> FirstExponent(EStaticSource::PublicKeyCode, 1, [] { return TLargeNumber(65537); });
+TStaticObject<TLargeNumber> PublicExponent(EStaticSource::PublicKeyCode, 2, [] { return TLargeNumber(65537); });
 
 }  // namespace
 
@@ -926,7 +916,7 @@ void TMontgomery::multiply(TLargeNumber& X, const TLargeNumber& Y) {
 
 void TMontgomery::power(TLargeNumber& Result, const TLargeNumber& Base) {
   const TLargeNumber& E = GetPublicExponent();
-  TLargeNumber A = R - N;      // 1 in Montgomery form
+  TLargeNumber A = R - N;         // 1 in Montgomery form
   TLargeNumber P = Base * R % N;  // Base in Montgomery form
   if (P.isNegative()) P += N;
   // Right to left over the exponent's bits: multiply for a set bit, square
@@ -945,8 +935,7 @@ void TRSAPublicKey::setModulus(std::string_view DecimalText) {
   try {
     ParseModulusText(Modulus, DecimalText);
   } catch (const std::exception& Error) {
-    throw std::invalid_argument(
-        std::string("failed to convert decimal text to large number, reason: ") + Error.what());
+    throw std::invalid_argument(std::string("failed to convert decimal text to large number, reason: ") + Error.what());
   }
   // The block holds 1024 bits: a larger modulus would lose the top of the
   // result. An even modulus has no Montgomery form.
@@ -959,25 +948,21 @@ void TRSAPublicKey::RSAEncryptBlock(uint8_t* Data) const {
   if (Data == nullptr) throw std::invalid_argument("Data pointer is NULL");
   if (m_ModulusM.isZero()) throw std::invalid_argument("m_ModulusM is 0");
   if (Data[0] > 127) {
-    throw std::invalid_argument(
-        "first byte of data is larger than 127 which violates the condition 'plain < m'");
+    throw std::invalid_argument("first byte of data is larger than 127 which violates the condition 'plain < m'");
   }
   TLargeNumber Plain;
   try {
     TLargeNumber::fromBytes(Data, Plain);
   } catch (const std::exception& Error) {
-    throw std::invalid_argument(
-        std::string("failed to convert byte array to large number, reason: ") + Error.what());
+    throw std::invalid_argument(std::string("failed to convert byte array to large number, reason: ") + Error.what());
   }
   if (IsNotLessThan(Plain, m_ModulusM)) {
-    throw std::invalid_argument(
-        "Plain is not smaller than m_ModulusM which violates the condition 'plain < m'");
+    throw std::invalid_argument("Plain is not smaller than m_ModulusM which violates the condition 'plain < m'");
   }
   const TLargeNumber Cipher = ModularPower(Plain, m_ModulusM);
   try {
     TLargeNumber::toBytes(Cipher, Data, 128);
   } catch (const std::exception& Error) {
-    throw std::invalid_argument(
-        std::string("failed to convert large number to byte array, reason: ") + Error.what());
+    throw std::invalid_argument(std::string("failed to convert large number to byte array, reason: ") + Error.what());
   }
 }

@@ -57,8 +57,7 @@ class TLargeNumber {
 
   // The product of the magnitudes truncated to its low Bits bits, with the
   // exclusive or of the signs.
-  static TLargeNumber multiplyTruncated(const TLargeNumber& A, const TLargeNumber& B,
-                                        uint32_t Bits);
+  static TLargeNumber multiplyTruncated(const TLargeNumber& A, const TLargeNumber& B, uint32_t Bits);
   // Magnitude shifts and truncation in place; the sign stays.
   void shiftLeft1();
   void shiftRight1();
@@ -77,16 +76,15 @@ class TLargeNumber {
   void reserve(uint32_t Limbs);
   void trim();
   void addSigned(const TLargeNumber& Other, bool Subtract);
-  static void divide(const TLargeNumber& Dividend, const TLargeNumber& Divisor,
-                     TLargeNumber* Quotient, TLargeNumber* Remainder);
+  static void divide(const TLargeNumber& Dividend, const TLargeNumber& Divisor, TLargeNumber* Quotient,
+                     TLargeNumber* Remainder);
   // The limb-wise forms behind the free functions and TMontgomery.
   static TLargeNumber inverse(const TLargeNumber& A, const TLargeNumber& M);
   static void fromDecimal(TLargeNumber& Into, std::string_view Digits);
   static void setPowerOfTwo(TLargeNumber& Into, uint32_t Bits);
-  static void montgomeryConstants(const TLargeNumber& N, uint32_t Bits, TLargeNumber& NPrime,
-                                  TLargeNumber& RInverse);
-  static void multiplyReduce(TLargeNumber& X, const TLargeNumber& Y, const TLargeNumber& N,
-                             uint32_t Bits, uint32_t N0, TLargeNumber& Work);
+  static void montgomeryConstants(const TLargeNumber& N, uint32_t Bits, TLargeNumber& NPrime, TLargeNumber& RInverse);
+  static void multiplyReduce(TLargeNumber& X, const TLargeNumber& Y, const TLargeNumber& N, uint32_t Bits, uint32_t N0,
+                             TLargeNumber& Work);
   friend TLargeNumber ModularInverse(const TLargeNumber& A, const TLargeNumber& M);
   friend void ParseModulusText(TLargeNumber& Into, std::string_view Text);
   friend class TMontgomery;

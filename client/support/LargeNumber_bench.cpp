@@ -4,6 +4,7 @@
 #include "support/LargeNumber.h"
 
 #include <benchmark/benchmark.h>
+
 #include <gmp.h>
 
 #include <array>

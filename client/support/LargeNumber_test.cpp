@@ -1,7 +1,8 @@
 #include "support/LargeNumber.h"
 
-#include <gmp.h>
 #include <gtest/gtest.h>
+
+#include <gmp.h>
 
 #include <array>
 #include <cstring>
@@ -85,7 +86,7 @@ TEST(LargeNumber, ComparisonAndBitLength) {
   EXPECT_EQ(Signed(-5).compareSigned(Signed(-3)), -1);
   EXPECT_EQ(Signed(-3).compareSigned(Signed(0)), -1);
   EXPECT_EQ(Signed(3).compareSigned(Signed(-5)), 1);
-  EXPECT_EQ(Signed(-5).compare(Signed(3)), 1);  // magnitudes only
+  EXPECT_EQ(Signed(-5).compare(Signed(3)), 1);               // magnitudes only
   const TLargeNumber NegativeZero = Signed(-7) % Signed(7);  // remainder keeps the sign flag
   EXPECT_TRUE(NegativeZero.isZero());
   EXPECT_EQ(NegativeZero.compareSigned(TLargeNumber(0)), 0);
@@ -96,8 +97,8 @@ TEST(LargeNumber, ComparisonAndBitLength) {
   const struct {
     const char* Decimal;
     uint32_t Bits;
-  } Lengths[] = {{"0", 0}, {"1", 1}, {"2147483648", 32}, {"4294967295", 32},
-                 {"4294967296", 33}, {"18446744073709551616", 65}};
+  } Lengths[] = {{"0", 0},           {"1", 1},           {"2147483648", 32},
+                 {"4294967295", 32}, {"4294967296", 33}, {"18446744073709551616", 65}};
   for (const auto& C : Lengths) {
     TLargeNumber N;
     ParseModulusText(N, C.Decimal);
@@ -142,8 +143,14 @@ TEST(LargeNumber, DivisionTable) {
   const struct {
     long long Dividend, Divisor, Quotient, Remainder;
   } Cases[] = {
-      {7, 7, 1, 0},    {6, 7, 0, 6},   {-7, 2, -3, -1}, {7, -2, -3, 1},
-      {-7, -2, 3, -1}, {0, 5, 0, 0},   {1, 1, 1, 0},    {4294967295LL, 1, 4294967295LL, 0},
+      {7, 7, 1, 0},
+      {6, 7, 0, 6},
+      {-7, 2, -3, -1},
+      {7, -2, -3, 1},
+      {-7, -2, 3, -1},
+      {0, 5, 0, 0},
+      {1, 1, 1, 0},
+      {4294967295LL, 1, 4294967295LL, 0},
       {4294967295LL, 65536, 65535, 65535},
   };
   for (const auto& C : Cases) {
@@ -160,18 +167,19 @@ TEST(LargeNumber, DivisionTable) {
 // the rare corrections of a quotient limb (the estimate one too large, the
 // divisor added back). Each also appears negated.
 std::vector<std::string> EdgeValues() {
-  std::vector<std::string> Hex = {"0", "1", "2", "3", "7fffffff", "80000000", "ffffffff",
-                                  "100000000", "100000001", "8000000000000000",
-                                  "ffffffffffffffff", "10000000000000000", "10000000000000001",
-                                  "ffffffffffffffffffffffff", "80000000000000000000000000000000",
-                                  "100000000000000000000000000000001",
-                                  // u = 7fffffff 80000000 0 0, v = 80000000 0 1
-                                  "7fffffff800000000000000000000000", "800000000000000000000001",
-                                  // u = 80000000 0 fffffffe 0, v = 80000000 0 ffffffff
-                                  "8000000000000000fffffffe00000000", "80000000" "00000000" "ffffffff",
-                                  "800000000000000000000003", "200000000000000000000001",
-                                  "8000000000000000fffe00000000", "8000000000000000ffff"};
-  Hex.push_back(std::string(256, 'f'));        // 2^1024 - 1
+  std::vector<std::string> Hex = {
+      "0", "1", "2", "3", "7fffffff", "80000000", "ffffffff", "100000000", "100000001", "8000000000000000",
+      "ffffffffffffffff", "10000000000000000", "10000000000000001", "ffffffffffffffffffffffff",
+      "80000000000000000000000000000000", "100000000000000000000000000000001",
+      // u = 7fffffff 80000000 0 0, v = 80000000 0 1
+      "7fffffff800000000000000000000000", "800000000000000000000001",
+      // u = 80000000 0 fffffffe 0, v = 80000000 0 ffffffff
+      "8000000000000000fffffffe00000000",
+      "80000000"
+      "00000000"
+      "ffffffff",
+      "800000000000000000000003", "200000000000000000000001", "8000000000000000fffe00000000", "8000000000000000ffff"};
+  Hex.push_back(std::string(256, 'f'));  // 2^1024 - 1
   // A false -Wrestrict of GCC 12's std::string code at -O3 (an overlapping copy of 2^63 bytes).
   ORVEK_GCC_IGNORE("-Wrestrict")
   Hex.push_back("1" + std::string(256, '0'));  // 2^1024
@@ -218,8 +226,7 @@ TEST(LargeNumber, DivisionAndPowerOnEdgeValues) {
         Mpz AbsA;
         mpz_abs(AbsA, A);
         if (mpz_invert(Expected, AbsA, B) != 0 && mpz_cmp_ui(B.V, 1) > 0) {
-          EXPECT_EQ(Text(ModularInverse(X.isNegative() ? TLargeNumber(0) - X : X, Y)),
-                    Expected.str());
+          EXPECT_EQ(Text(ModularInverse(X.isNegative() ? TLargeNumber(0) - X : X, Y)), Expected.str());
         }
       }
     }
@@ -343,8 +350,7 @@ TEST(LargeNumber, ByteBlocks) {
   TLargeNumber Into(5);
   EXPECT_EQ(ErrorText([&] { TLargeNumber::fromBytes(nullptr, Into); }), "pData pointer is NULL");
   EXPECT_EQ(Text(Into), "5");
-  EXPECT_EQ(ErrorText([] { TLargeNumber::toBytes(TLargeNumber(1), nullptr, 128); }),
-            "pData pointer is NULL");
+  EXPECT_EQ(ErrorText([] { TLargeNumber::toBytes(TLargeNumber(1), nullptr, 128); }), "pData pointer is NULL");
 }
 
 TEST(LargeNumber, DecimalText) {
@@ -364,8 +370,11 @@ TEST(LargeNumber, DecimalText) {
       {"+5", "digit out of range"},
       {" 5", "digit out of range"},
       {"5\n", "digit out of range"},
-      {std::string("12\0" "3", 4), "digit out of range"},
-      {std::string(4096, '0') , "0"},
+      {std::string("12\0"
+                   "3",
+                   4),
+       "digit out of range"},
+      {std::string(4096, '0'), "0"},
       {std::string(4097, '1'), "decimal text is too long"},
   };
   for (const auto& C : Cases) {
@@ -417,8 +426,7 @@ TEST(Montgomery, PowerAgainstGmpWithItsCost) {
   EXPECT_EQ(Text(ModularPower(TLargeNumber(5), TLargeNumber(1))), "0");
 
   for (uint32_t Even : {0u, 2u, 1024u}) {
-    EXPECT_EQ(ErrorText([&] { TMontgomery Context{TLargeNumber(Even)}; }),
-              "modulus must be a positive odd number");
+    EXPECT_EQ(ErrorText([&] { TMontgomery Context{TLargeNumber(Even)}; }), "modulus must be a positive odd number");
   }
 }
 

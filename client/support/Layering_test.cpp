@@ -11,6 +11,7 @@
 // count as their folder's.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+
 #include <stdlib.h>
 
 #include <algorithm>
@@ -34,7 +35,7 @@ using ::testing::HasSubstr;
 using ::testing::IsEmpty;
 
 const std::map<std::string, int> LAYERS = {
-    {"support", 0}, {"world", 1},     {"protocol", 2}, {"graphics", 3}, {"gui", 4},   {"chat", 5},
+    {"support", 0}, {"world", 1},     {"protocol", 2}, {"graphics", 3}, {"gui", 4},  {"chat", 5},
     {"store", 5},   {"sidepanel", 6}, {"dialogs", 6},  {"shell", 7},    {"demo", 7},
 };
 
@@ -205,8 +206,8 @@ std::vector<std::string> LoopsAcrossFolders(const TTree& Tree) {
     std::map<std::string, std::string>& Out = Edges[NodeOf(File)];
     for (const TInclude& Include : Includes) {
       if (NodeOf(Include.Header) != NodeOf(File))
-        Out.emplace(NodeOf(Include.Header), "client/" + File + ":" + std::to_string(Include.Line) + " includes " +
-                                                Include.Header);
+        Out.emplace(NodeOf(Include.Header),
+                    "client/" + File + ":" + std::to_string(Include.Line) + " includes " + Include.Header);
     }
   }
   // Tarjan's strongly connected components.
@@ -301,11 +302,15 @@ TEST_F(Layering, TheLayersDecideWhatIsUpward) {
     const char* Header;
     bool Upward;
   } Cases[] = {
-      {"world/Map.cpp", "support/Utils.h", false},     {"world/Map.cpp", "world/Effects.h", false},
-      {"world/Map.cpp", "protocol/Network.h", true},   {"protocol/Stores.h", "shell/Status.h", true},
-      {"chat/Talk.cpp", "store/Market.h", false},      {"store/Market.cpp", "chat/Talk.h", false},
+      {"world/Map.cpp", "support/Utils.h", false},
+      {"world/Map.cpp", "world/Effects.h", false},
+      {"world/Map.cpp", "protocol/Network.h", true},
+      {"protocol/Stores.h", "shell/Status.h", true},
+      {"chat/Talk.cpp", "store/Market.h", false},
+      {"store/Market.cpp", "chat/Talk.h", false},
       {"sidepanel/SideMenus.cpp", "dialogs/Dialogs.h", false},
-      {"gui/GUI.cpp", "chat/Talk.h", true},            {"shell/Control.cpp", "dialogs/Dialogs.h", false},
+      {"gui/GUI.cpp", "chat/Talk.h", true},
+      {"shell/Control.cpp", "dialogs/Dialogs.h", false},
       {"dialogs/Dialogs.cpp", "shell/MainWindow.h", true},
   };
   for (const auto& Case : Cases) {

@@ -29,8 +29,7 @@ void AppendValue(std::string& Out, const T& Value) {
   using D = std::decay_t<T>;
   if constexpr (std::is_same_v<D, bool>) {
     Out += Value ? '1' : '0';
-  } else if constexpr (std::is_same_v<D, char> || std::is_same_v<D, signed char> ||
-                       std::is_same_v<D, unsigned char>) {
+  } else if constexpr (std::is_same_v<D, char> || std::is_same_v<D, signed char> || std::is_same_v<D, unsigned char>) {
     Out += static_cast<char>(Value);
   } else if constexpr (std::is_enum_v<D>) {
     AppendDecimal(Out, static_cast<int64_t>(Value));
@@ -57,8 +56,8 @@ class TMyException {
  public:
   // Text constructor: a new error with its own reason text (may be empty).
   template <typename A, typename B>
-  TMyException(const char* SourcePath, int Line, const std::string& Text, const char* Name1,
-               const A& Value1, const char* Name2, const B& Value2, const std::string& Reason)
+  TMyException(const char* SourcePath, int Line, const std::string& Text, const char* Name1, const A& Value1,
+               const char* Name2, const B& Value2, const std::string& Reason)
       : ErrorLocation(MakeLocation(SourcePath, Line)) {
     ErrorMessage = ErrorLocation;
     AppendHead(Text);
@@ -71,15 +70,15 @@ class TMyException {
   }
 
   template <typename A, typename B>
-  TMyException(const char* SourcePath, int Line, const std::string& Text, const char* Name1,
-               const A& Value1, const char* Name2, const B& Value2, const char* Reason)
+  TMyException(const char* SourcePath, int Line, const std::string& Text, const char* Name1, const A& Value1,
+               const char* Name2, const B& Value2, const char* Reason)
       : TMyException(SourcePath, Line, Text, Name1, Value1, Name2, Value2,
                      std::string(Reason != nullptr ? Reason : "")) {}
 
   // Chaining constructor: names this place and carries the caught error.
   template <typename A, typename B>
-  TMyException(const char* SourcePath, int Line, const std::string& Text, const char* Name1,
-               const A& Value1, const char* Name2, const B& Value2, const TMyException& Reason)
+  TMyException(const char* SourcePath, int Line, const std::string& Text, const char* Name1, const A& Value1,
+               const char* Name2, const B& Value2, const TMyException& Reason)
       : ErrorMessage(MakeLocation(SourcePath, Line)) {
     AppendHead(Text);
     AppendPair(Name1, Value1);
@@ -126,25 +125,23 @@ std::string ExtractFileName(const std::string& Path);
 
 // Checks. The expression text is the check as written; the pairs name the
 // quantities the check compares.
-#define ORVEK_CHECK(Expr)                                                              \
-  do {                                                                                 \
+#define ORVEK_CHECK(Expr)                                                                         \
+  do {                                                                                            \
     if (!(Expr)) throw TMyException(__FILE__, __LINE__, "assertion failed", "", 0, "", 0, #Expr); \
   } while (0)
-#define ORVEK_CHECK1(Expr, A)                                                          \
-  do {                                                                                 \
+#define ORVEK_CHECK1(Expr, A)                                                                       \
+  do {                                                                                              \
     if (!(Expr)) throw TMyException(__FILE__, __LINE__, "assertion failed", #A, (A), "", 0, #Expr); \
   } while (0)
-#define ORVEK_CHECK2(Expr, A, B)                                                       \
-  do {                                                                                 \
-    if (!(Expr))                                                                       \
-      throw TMyException(__FILE__, __LINE__, "assertion failed", #A, (A), #B, (B), #Expr); \
+#define ORVEK_CHECK2(Expr, A, B)                                                                      \
+  do {                                                                                                \
+    if (!(Expr)) throw TMyException(__FILE__, __LINE__, "assertion failed", #A, (A), #B, (B), #Expr); \
   } while (0)
 // A check whose expression text is given literally (when the text to report
 // differs from the code, for example with a "[bug...]" tag).
-#define ORVEK_CHECK_TEXT(Expr, ExprText, N1, V1, N2, V2)                               \
-  do {                                                                                 \
-    if (!(Expr))                                                                       \
-      throw TMyException(__FILE__, __LINE__, "assertion failed", N1, V1, N2, V2, ExprText); \
+#define ORVEK_CHECK_TEXT(Expr, ExprText, N1, V1, N2, V2)                                               \
+  do {                                                                                                 \
+    if (!(Expr)) throw TMyException(__FILE__, __LINE__, "assertion failed", N1, V1, N2, V2, ExprText); \
   } while (0)
 
 // Range check: low <= value <= high, both bounds included.
@@ -159,16 +156,16 @@ constexpr bool In(const V& Value, const L& Low, const H& High) {
 // occurred"; a standard exception becomes "standard exception occurred" with
 // its description as the reason; anything else passes through.
 #define ORVEK_TRY try
-#define ORVEK_CATCH(N1, V1, N2, V2)                                                        \
-  catch (PROGRAM_ERROR) {                                                                  \
-    throw;                                                                                 \
-  }                                                                                        \
-  catch (const TMyException& CaughtError_) {                                               \
+#define ORVEK_CATCH(N1, V1, N2, V2)                                                             \
+  catch (PROGRAM_ERROR) {                                                                       \
+    throw;                                                                                      \
+  }                                                                                             \
+  catch (const TMyException& CaughtError_) {                                                    \
     throw TMyException(__FILE__, __LINE__, "exception occurred", N1, V1, N2, V2, CaughtError_); \
-  }                                                                                        \
-  catch (const std::exception& CaughtError_) {                                             \
-    throw TMyException(__FILE__, __LINE__, "standard exception occurred", N1, V1, N2, V2,  \
-                       std::string(CaughtError_.what()));                                  \
+  }                                                                                             \
+  catch (const std::exception& CaughtError_) {                                                  \
+    throw TMyException(__FILE__, __LINE__, "standard exception occurred", N1, V1, N2, V2,       \
+                       std::string(CaughtError_.what()));                                       \
   }
 #define ORVEK_CATCH0() ORVEK_CATCH("", 0, "", 0)
 #define ORVEK_CATCH1(A) ORVEK_CATCH(#A, (A), "", 0)

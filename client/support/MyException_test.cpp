@@ -27,20 +27,16 @@ TEST(MyException, TextConstructorLayout) {
       {"", 0, "B", 2, "why", ": text (B = 2), reason:\nwhy"},
   };
   for (const auto& C : Cases) {
-    TMyException E("some/dir\\file.cpp", 12, "text", C.Name1, C.Value1, C.Name2, C.Value2,
-                   C.Reason);
+    TMyException E("some/dir\\file.cpp", 12, "text", C.Name1, C.Value1, C.Name2, C.Value2, C.Reason);
     EXPECT_EQ(E.getErrorMessage(), "file.cpp 12" + C.Tail);
     EXPECT_EQ(E.getErrorLocation(), "file.cpp 12");
   }
 }
 
 TEST(MyException, PrintedForms) {
-  auto Text = [](auto A, auto B) {
-    return TMyException("f", 1, "t", "a", A, "b", B, "").getErrorMessage();
-  };
+  auto Text = [](auto A, auto B) { return TMyException("f", 1, "t", "a", A, "b", B, "").getErrorMessage(); };
   EXPECT_EQ(Text(-1, -1u), "f 1: t (a = -1) (b = 4294967295)");
-  EXPECT_EQ(Text(uint16_t(65535), int64_t(-9000000000LL)),
-            "f 1: t (a = 65535) (b = -9000000000)");
+  EXPECT_EQ(Text(uint16_t(65535), int64_t(-9000000000LL)), "f 1: t (a = 65535) (b = -9000000000)");
   EXPECT_EQ(Text('A', true), "f 1: t (a = A) (b = 1)");
   EXPECT_EQ(Text("txt", std::string("str")), "f 1: t (a = txt) (b = str)");
   const void* P = reinterpret_cast<const void*>(uintptr_t(0xABCDEF12));

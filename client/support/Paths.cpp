@@ -1,8 +1,8 @@
 #include "support/Paths.h"
 
+#include <array>
 #include <cstdio>
 #include <cstring>
-#include <array>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -64,8 +64,7 @@ TFileEntry FileEntry(int File) {
   switch (File) {
     case EXECUTABLE_FILE: return {{Where::Application, "Orvek"}, {Where::Temporary, "Orvek.bak"}};
     case PATCHER_FILE: return {{Where::Application, "Patch"}, {Where::Temporary, "Patch.bak"}};
-    case ERRORDIALOG_FILE:
-      return {{Where::Temporary, "impossible_file.txt"}, {Where::Temporary, "Showerror.bak"}};
+    case ERRORDIALOG_FILE: return {{Where::Temporary, "impossible_file.txt"}, {Where::Temporary, "Showerror.bak"}};
     case OBJECTDATA_FILE: return {{Where::Application, "Orvek.dat"}, {Where::Temporary, "Orvek_dat.bak"}};
     case SPRITE_FILE: return {{Where::Application, "Orvek.spr"}, {Where::Temporary, "Orvek_spr.bak"}};
     case PICTURE_FILE: return {{Where::Application, "Orvek.pic"}, {Where::Temporary, "Orvek_pic.bak"}};
@@ -158,8 +157,8 @@ const char* GetFilePath(int File, bool Temporary) {
 
 const char* GetAutomapFileName(int x, int y, int z) {
   char* Buffer = TakeBuffer();
-  FormatText(Buffer, PATH_BUFFER_SIZE, "%s%c%s%c%03d%03d%02d.map", UserFolder, PATH_SEPARATOR,
-                AUTOMAP_FOLDER, PATH_SEPARATOR, x, y, z);
+  FormatText(Buffer, PATH_BUFFER_SIZE, "%s%c%s%c%03d%03d%02d.map", UserFolder, PATH_SEPARATOR, AUTOMAP_FOLDER,
+             PATH_SEPARATOR, x, y, z);
   return Buffer;
 }
 

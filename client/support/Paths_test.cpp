@@ -1,6 +1,7 @@
 #include "support/Paths.h"
 
 #include <gtest/gtest.h>
+
 #include <stdlib.h>
 #include <unistd.h>
 
@@ -43,7 +44,10 @@ class PathsTest : public ::testing::Test {
     return V ? std::optional<std::string>(V) : std::nullopt;
   }
   static void Restore(const char* Name, const std::optional<std::string>& V) {
-    if (V) setenv(Name, V->c_str(), 1); else unsetenv(Name);
+    if (V)
+      setenv(Name, V->c_str(), 1);
+    else
+      unsetenv(Name);
   }
   static void Write(const std::string& Path, const std::string& Text) { std::ofstream(Path) << Text; }
   static std::string Read(const std::string& Path) {
@@ -168,8 +172,8 @@ TEST_F(PathsTest, ChatLogNamesAreMadeSingleSafeFileNames) {
 TEST_F(PathsTest, ListsOnlyAutomapBlockNames) {
   InitPaths("");
   const std::string Folder = std::string(UserFolder) + "/Automap/";
-  for (const char* Name : {"notes.map", "12712807.map", "25600001.map", "00000016.map", "1271280.map",
-                           "12712807.map.tmp", "00100215.map"})
+  for (const char* Name :
+       {"notes.map", "12712807.map", "25600001.map", "00000016.map", "1271280.map", "12712807.map.tmp", "00100215.map"})
     Write(Folder + Name, "");
   auto Files = ListAutomapFiles();
   std::sort(Files.begin(), Files.end(), [](const TAutomapFile& A, const TAutomapFile& B) { return A.x < B.x; });

@@ -9,8 +9,7 @@
 
 namespace {
 
-constexpr TSettingKey Flag(const char* Key, bool TSettings::*Member, bool Default,
-                           ESettingKind Kind = SETTING_YES_NO) {
+constexpr TSettingKey Flag(const char* Key, bool TSettings::*Member, bool Default, ESettingKind Kind = SETTING_YES_NO) {
   return {Key, Kind, Member, nullptr, Default};
 }
 constexpr TSettingKey Number(const char* Key, int TSettings::*Member, int Default, ESettingKind Kind = SETTING_NUMBER,
@@ -135,8 +134,7 @@ int LeadingNumber(const char* Text) {
 
 void AddSettingsResetStep(TSettingsResetStep Step) {
   auto& Steps = ResetSteps();
-  if (Step != nullptr && std::find(Steps.begin(), Steps.end(), Step) == Steps.end())
-    Steps.push_back(Step);
+  if (Step != nullptr && std::find(Steps.begin(), Steps.end(), Step) == Steps.end()) Steps.push_back(Step);
 }
 
 void RemoveSettingsResetStep(TSettingsResetStep Step) {
@@ -215,14 +213,14 @@ void AddOpenChannel(int Identifier) {
 }
 
 bool GetSkillBar(int SkillNumber) {
-  ORVEK_CHECK_TEXT(In(SkillNumber, 0, SKILL_BAR_COUNT - 1), "In(SkillNumber,0,SKILLS-1)",
-                   "SkillNumber", SkillNumber, "", 0);
+  ORVEK_CHECK_TEXT(In(SkillNumber, 0, SKILL_BAR_COUNT - 1), "In(SkillNumber,0,SKILLS-1)", "SkillNumber", SkillNumber,
+                   "", 0);
   return Settings.SkillBars[SkillNumber];
 }
 
 void SetSkillBar(int SkillNumber, bool Shown) {
-  ORVEK_CHECK_TEXT(In(SkillNumber, 0, SKILL_BAR_COUNT - 1), "In(SkillNumber,0,SKILLS-1)",
-                   "SkillNumber", SkillNumber, "", 0);
+  ORVEK_CHECK_TEXT(In(SkillNumber, 0, SKILL_BAR_COUNT - 1), "In(SkillNumber,0,SKILLS-1)", "SkillNumber", SkillNumber,
+                   "", 0);
   Settings.SkillBars[SkillNumber] = Shown;
 }
 

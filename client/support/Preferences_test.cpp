@@ -96,9 +96,7 @@ TEST_F(PreferencesTest, ReconnectionAttemptsAreTheConnectionModulesValue) {
 }
 
 TEST_F(PreferencesTest, BrightnessIsClamped) {
-  const struct {
-    int In, Out;
-  } Cases[] = {{-5, 0}, {0, 0}, {64, 64}, {128, 128}, {500, 128}};
+  const struct { int In, Out; } Cases[] = {{-5, 0}, {0, 0}, {64, 64}, {128, 128}, {500, 128}};
   for (const auto& C : Cases) {
     SetBrightness(C.In);
     EXPECT_EQ(Settings.BasicBrightness, C.Out) << C.In;
@@ -141,8 +139,7 @@ TEST_F(PreferencesTest, SkillBarIndexIsChecked) {
   SetSkillBar(12, false);
   EXPECT_FALSE(GetSkillBar(12));
   const std::string Error = ErrorOf([] { GetSkillBar(13); });
-  EXPECT_NE(Error.find("(SkillNumber = 13), reason:\nIn(SkillNumber,0,SKILLS-1)"), std::string::npos)
-      << Error;
+  EXPECT_NE(Error.find("(SkillNumber = 13), reason:\nIn(SkillNumber,0,SKILLS-1)"), std::string::npos) << Error;
   EXPECT_NE(ErrorOf([] { SetSkillBar(-1, true); }), "");
 }
 

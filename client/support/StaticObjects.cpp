@@ -56,8 +56,7 @@ const char* GetStaticSourceName(EStaticSource Source) {
   return Rank > 0 && Rank < SOURCE_COUNT ? SourceNames[Rank] : "unknown";
 }
 
-TStaticObjectEntry::TStaticObjectEntry(EStaticSource Source, int Index,
-                                       TStaticObjectRegistry& Registry)
+TStaticObjectEntry::TStaticObjectEntry(EStaticSource Source, int Index, TStaticObjectRegistry& Registry)
     : Source(Source), Index(Index), Registry(Registry) {
   Registry.add(this);
 }
@@ -68,11 +67,9 @@ void TStaticObjectEntry::requireConstructed() {
   using EState = TStaticObjectRegistry::EState;
   if (Registry.getState() == EState::IDLE) Registry.constructAll();
   if (Constructed) return;
-  const char* Text = Registry.getState() == EState::CONSTRUCTING
-                         ? "static object used before its construction"
-                         : "static object used after its destruction";
-  throw TMyException(__FILE__, __LINE__, Text, "Source", GetStaticSourceName(Source), "Index",
-                     Index, "");
+  const char* Text = Registry.getState() == EState::CONSTRUCTING ? "static object used before its construction"
+                                                                 : "static object used after its destruction";
+  throw TMyException(__FILE__, __LINE__, Text, "Source", GetStaticSourceName(Source), "Index", Index, "");
 }
 
 void TStaticObjectRegistry::add(TStaticObjectEntry* Entry) { Entries.push_back(Entry); }
@@ -89,8 +86,7 @@ void TStaticObjectRegistry::constructAll() {
   for (size_t i = 1; i < Order.size(); ++i) {
     if (!Before(Order[i - 1], Order[i]))
       throw TMyException(__FILE__, __LINE__, "two static objects share one place", "Source",
-                         GetStaticSourceName(Order[i]->getSource()), "Index",
-                         Order[i]->getIndex(), "");
+                         GetStaticSourceName(Order[i]->getSource()), "Index", Order[i]->getIndex(), "");
   }
   if (DestroyAtExit && !ExitHandlerInstalled) {
     std::atexit(DestroyProgramStatics);

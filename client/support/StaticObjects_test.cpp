@@ -30,21 +30,24 @@ struct Logged {
 
 // Registered here in an order unlike the construction order.
 TStaticObjectRegistry Registry;
-TStaticObject<Logged> TalkList(EStaticSource::Talk, 1, [] { return Logged("Talk1"); }, Registry);
-TStaticObject<Logged> MapSecond(EStaticSource::Map, 2, [] { return Logged("Map2"); }, Registry);
-TStaticObject<Logged> Generator(EStaticSource::TRandomNumberGenerator, 1,
-                                [] { return Logged("TRandomNumberGenerator1"); }, Registry);
-TStaticObject<Logged> MapFirst(EStaticSource::Map, 1, [] { return Logged("Map1"); }, Registry);
+TStaticObject<Logged> TalkList(
+    EStaticSource::Talk, 1, [] { return Logged("Talk1"); }, Registry);
+TStaticObject<Logged> MapSecond(
+    EStaticSource::Map, 2, [] { return Logged("Map2"); }, Registry);
+TStaticObject<Logged> Generator(
+    EStaticSource::TRandomNumberGenerator, 1, [] { return Logged("TRandomNumberGenerator1"); }, Registry);
+TStaticObject<Logged> MapFirst(
+    EStaticSource::Map, 1, [] { return Logged("Map1"); }, Registry);
 TStaticAction ControlStep(
-    EStaticSource::Control, 3, [] { Log.push_back("+Control3"); },
-    [] { Log.push_back("-Control3"); }, Registry);
-TStaticObject<Logged> Buddy(EStaticSource::Buddies, 1, [] { return Logged("Buddies1"); }, Registry);
+    EStaticSource::Control, 3, [] { Log.push_back("+Control3"); }, [] { Log.push_back("-Control3"); }, Registry);
+TStaticObject<Logged> Buddy(
+    EStaticSource::Buddies, 1, [] { return Logged("Buddies1"); }, Registry);
 
 TEST(StaticObjects, BuiltByRankAndIndexDestroyedInReverse) {
   Log.clear();
   Registry.constructAll();
-  EXPECT_EQ(Log, (std::vector<std::string>{"+Buddies1", "+Control3", "+Map1", "+Map2",
-                                           "+TRandomNumberGenerator1", "+Talk1"}));
+  EXPECT_EQ(Log, (std::vector<std::string>{"+Buddies1", "+Control3", "+Map1", "+Map2", "+TRandomNumberGenerator1",
+                                           "+Talk1"}));
   EXPECT_STREQ(MapSecond->Name, "Map2");
   Registry.constructAll();  // once only
   EXPECT_EQ(Log.size(), 6u);
@@ -53,8 +56,8 @@ TEST(StaticObjects, BuiltByRankAndIndexDestroyedInReverse) {
   Registry.destroyAll();
   // At exit the talk lists go before the generator, and the generator before
   // the map's tables.
-  EXPECT_EQ(Log, (std::vector<std::string>{"-Talk1", "-TRandomNumberGenerator1", "-Map2",
-                                           "-Map1", "-Control3", "-Buddies1"}));
+  EXPECT_EQ(Log, (std::vector<std::string>{"-Talk1", "-TRandomNumberGenerator1", "-Map2", "-Map1", "-Control3",
+                                           "-Buddies1"}));
   EXPECT_EQ(Registry.getState(), TStaticObjectRegistry::EState::IDLE);
 
   // The first use builds them all.
@@ -81,11 +84,12 @@ TEST(StaticObjects, TwoObjectsInOnePlaceAreRefused) {
 }
 
 TStaticObjectRegistry Failing;
-TStaticObject<Logged> FailingFirst(EStaticSource::Buddies, 1, [] { return Logged("A"); }, Failing);
-TStaticObject<Logged> FailingSecond(EStaticSource::Buddies, 2, [] { return Logged("B"); }, Failing);
+TStaticObject<Logged> FailingFirst(
+    EStaticSource::Buddies, 1, [] { return Logged("A"); }, Failing);
+TStaticObject<Logged> FailingSecond(
+    EStaticSource::Buddies, 2, [] { return Logged("B"); }, Failing);
 TStaticAction FailingThird(
-    EStaticSource::Control, 1, [] { throw TMyException(__FILE__, __LINE__, "broken"); }, nullptr,
-    Failing);
+    EStaticSource::Control, 1, [] { throw TMyException(__FILE__, __LINE__, "broken"); }, nullptr, Failing);
 
 TEST(StaticObjects, AFailedConstructionUndoesTheOthers) {
   Log.clear();
@@ -98,16 +102,17 @@ TEST(StaticObjects, AFailedConstructionUndoesTheOthers) {
 // An object that reads one that is built after it: an ordering fault.
 TStaticObjectRegistry Early;
 extern TStaticObject<int> LateNumber;
-TStaticObject<int> EarlyReader(EStaticSource::Buddies, 1, [] { return *LateNumber + 1; }, Early);
-TStaticObject<int> LateNumber(EStaticSource::Talk, 1, [] { return 41; }, Early);
+TStaticObject<int> EarlyReader(
+    EStaticSource::Buddies, 1, [] { return *LateNumber + 1; }, Early);
+TStaticObject<int> LateNumber(
+    EStaticSource::Talk, 1, [] { return 41; }, Early);
 
 TEST(StaticObjects, UseBeforeConstructionIsAnError) {
   try {
     Early.constructAll();
     FAIL();
   } catch (const TMyException& E) {
-    EXPECT_NE(E.getErrorMessage().find(
-                  "static object used before its construction (Source = Talk) (Index = 1)"),
+    EXPECT_NE(E.getErrorMessage().find("static object used before its construction (Source = Talk) (Index = 1)"),
               std::string::npos)
         << E.getErrorMessage();
   }
@@ -117,8 +122,7 @@ TEST(StaticObjects, UseBeforeConstructionIsAnError) {
 
 TEST(StaticObjects, SourceNames) {
   EXPECT_STREQ(GetStaticSourceName(EStaticSource::Buddies), "Buddies");
-  EXPECT_STREQ(GetStaticSourceName(EStaticSource::TRandomNumberGenerator),
-               "TRandomNumberGenerator");
+  EXPECT_STREQ(GetStaticSourceName(EStaticSource::TRandomNumberGenerator), "TRandomNumberGenerator");
   EXPECT_STREQ(GetStaticSourceName(EStaticSource::PublicKeyCode), "PublicKeyCode");
   EXPECT_STREQ(GetStaticSourceName(static_cast<EStaticSource>(0)), "unknown");
   EXPECT_LT(EStaticSource::Map, EStaticSource::TRandomNumberGenerator);
@@ -132,26 +136,27 @@ TEST(StaticObjects, ProgramStaticsAfterConstruction) {
   DestroyStaticObjects();
   ConstructStaticObjects();
 
-  const std::vector<const TStaticObjectEntry*> Order =
-      GetStaticObjectRegistry().getConstructionOrder();
+  const std::vector<const TStaticObjectEntry*> Order = GetStaticObjectRegistry().getConstructionOrder();
   ASSERT_FALSE(Order.empty());
   // Among them, in this order: the key texts, the connection's 65537, the
   // system information, the start time, the generator, the public-key 65537s.
   std::vector<std::pair<EStaticSource, int>> Places;
   for (const TStaticObjectEntry* Entry : Order) Places.emplace_back(Entry->getSource(), Entry->getIndex());
-  const std::pair<EStaticSource, int> Expected[] = {
-      {EStaticSource::CommandLineHelper, 1}, {EStaticSource::Communication, 1},
-      {EStaticSource::Control, 2},           {EStaticSource::SysInc, 1},
-      {EStaticSource::TRandomNumberGenerator, 1}, {EStaticSource::PublicKeyCode, 1},
-      {EStaticSource::PublicKeyCode, 2}};
+  const std::pair<EStaticSource, int> Expected[] = {{EStaticSource::CommandLineHelper, 1},
+                                                    {EStaticSource::Communication, 1},
+                                                    {EStaticSource::Control, 2},
+                                                    {EStaticSource::SysInc, 1},
+                                                    {EStaticSource::TRandomNumberGenerator, 1},
+                                                    {EStaticSource::PublicKeyCode, 1},
+                                                    {EStaticSource::PublicKeyCode, 2}};
   size_t Next = 0;
   for (const auto& Place : Places)
     if (Next < std::size(Expected) && Place == Expected[Next]) ++Next;
   EXPECT_EQ(Next, std::size(Expected));
   for (size_t i = 1; i < Order.size(); ++i) {
-    const bool Ordered = Order[i - 1]->getSource() < Order[i]->getSource() ||
-                         (Order[i - 1]->getSource() == Order[i]->getSource() &&
-                          Order[i - 1]->getIndex() < Order[i]->getIndex());
+    const bool Ordered =
+        Order[i - 1]->getSource() < Order[i]->getSource() ||
+        (Order[i - 1]->getSource() == Order[i]->getSource() && Order[i - 1]->getIndex() < Order[i]->getIndex());
     EXPECT_TRUE(Ordered) << i;
   }
 
@@ -169,14 +174,12 @@ TEST(StaticObjects, ProgramStaticsAfterConstruction) {
   EXPECT_EQ(std::memcmp(Info.m_CountryCode, Zeros, 4), 0);
   EXPECT_EQ(std::memcmp(Info.m_ProcessorName, Zeros, 10), 0);
   EXPECT_EQ(std::memcmp(Info.m_VideoName, Zeros, 10), 0);
-  EXPECT_EQ(Info.m_PhysicalMemory + Info.m_ProcessorVendor + Info.m_ProcessorType +
-                Info.m_NumaNodes + Info.m_ProcessorPackages + Info.m_ProcessorCores +
-                Info.m_LogicalProcessors + Info.m_RegistryClock + Info.m_MeasuredClock +
-                Info.m_VideoMemory + Info.m_ScreenWidth + Info.m_ScreenHeight + Info.m_RefreshRate,
+  EXPECT_EQ(Info.m_PhysicalMemory + Info.m_ProcessorVendor + Info.m_ProcessorType + Info.m_NumaNodes +
+                Info.m_ProcessorPackages + Info.m_ProcessorCores + Info.m_LogicalProcessors + Info.m_RegistryClock +
+                Info.m_MeasuredClock + Info.m_VideoMemory + Info.m_ScreenWidth + Info.m_ScreenHeight +
+                Info.m_RefreshRate,
             0);
-  EXPECT_EQ(Info.m_ProcessorFamilies | Info.m_VideoFamilies | Info.m_FeaturesEDX |
-                Info.m_FeaturesECX,
-            0u);
+  EXPECT_EQ(Info.m_ProcessorFamilies | Info.m_VideoFamilies | Info.m_FeaturesEDX | Info.m_FeaturesECX, 0u);
   EXPECT_FALSE(Info.m_Direct3D9Usable || Info.m_OpenGLUsable);
   EXPECT_TRUE(Info.m_GLRenderer.empty() && Info.m_GLVersion.empty() && Info.m_GLExtensions.empty());
 

@@ -47,16 +47,12 @@ CStopwatch* CreateStopwatch(uint32_t Resolution) {
   switch (Resolution) {
     case STOPWATCH_SECONDS:
     case STOPWATCH_MILLISECONDS:
-    case STOPWATCH_MICROSECONDS:
-      return new CStopwatch(static_cast<EStopwatchResolution>(Resolution));
-    default:
-      return nullptr;
+    case STOPWATCH_MICROSECONDS: return new CStopwatch(static_cast<EStopwatchResolution>(Resolution));
+    default: return nullptr;
   }
 }
 
-TFrameRateMeter::TFrameRateMeter() : Stopwatch(CreateStopwatch(STOPWATCH_MICROSECONDS)) {
-  reset();
-}
+TFrameRateMeter::TFrameRateMeter() : Stopwatch(CreateStopwatch(STOPWATCH_MICROSECONDS)) { reset(); }
 
 void TFrameRateMeter::reset() {
   for (uint64_t& Sample : Samples) Sample = 0;

@@ -35,8 +35,7 @@ class TStopwatchBase {
 // A start time of 0 means "not running".
 class CStopwatch : public TStopwatchBase {
  public:
-  explicit CStopwatch(EStopwatchResolution Resolution = STOPWATCH_MILLISECONDS)
-      : Resolution(Resolution) {}
+  explicit CStopwatch(EStopwatchResolution Resolution = STOPWATCH_MILLISECONDS) : Resolution(Resolution) {}
 
   // Not running, last elapsed 0.
   void reset() override;

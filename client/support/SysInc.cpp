@@ -7,9 +7,9 @@
 
 #include "platform/sys/Clock.h"
 #include "platform/window/Clipboard.h"
-#include "support/Stopwatch.h"
 #include "support/MyException.h"
 #include "support/StaticObjects.h"
+#include "support/Stopwatch.h"
 #include "support/TRandomNumberGenerator.h"
 #include "support/Utils.h"
 

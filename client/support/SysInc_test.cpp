@@ -84,9 +84,7 @@ TEST(ProgramStartTime, EveryRunOfAClockStartsTheProgramAnew) {
   }
   const uint64_t Start = GetProgramStartTime();
   EXPECT_LE(Start, GetClockMilliseconds());
-  {
-    FakeClock Again{1000000000ULL * 3600 * 24 * 1000};
-  }
+  { FakeClock Again{1000000000ULL * 3600 * 24 * 1000}; }
   EXPECT_EQ(GetProgramStartTime(), Start);
   EXPECT_GE(GetElapsedMilliseconds(), 0);
 }
@@ -199,8 +197,7 @@ TEST_F(ClipboardTest, SetText) {
   EXPECT_EQ(Clipboard.Text, "");
 
   const std::string Message = ErrorOf([] { SetClipboardText(nullptr); });
-  EXPECT_NE(Message.find(": assertion failed, reason:\ntext != NULL"), std::string::npos)
-      << Message;
+  EXPECT_NE(Message.find(": assertion failed, reason:\ntext != NULL"), std::string::npos) << Message;
 }
 
 }  // namespace

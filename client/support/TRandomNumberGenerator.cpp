@@ -8,16 +8,31 @@ namespace {
 
 constexpr uint32_t GOLDEN_RATIO = 0x9E3779B9u;
 
-void Mix(uint32_t& a, uint32_t& b, uint32_t& c, uint32_t& d, uint32_t& e, uint32_t& f,
-         uint32_t& g, uint32_t& h) {
-  a ^= b << 11; d += a; b += c;
-  b ^= c >> 2;  e += b; c += d;
-  c ^= d << 8;  f += c; d += e;
-  d ^= e >> 16; g += d; e += f;
-  e ^= f << 10; h += e; f += g;
-  f ^= g >> 4;  a += f; g += h;
-  g ^= h << 8;  b += g; h += a;
-  h ^= a >> 9;  c += h; a += b;
+void Mix(uint32_t& a, uint32_t& b, uint32_t& c, uint32_t& d, uint32_t& e, uint32_t& f, uint32_t& g, uint32_t& h) {
+  a ^= b << 11;
+  d += a;
+  b += c;
+  b ^= c >> 2;
+  e += b;
+  c += d;
+  c ^= d << 8;
+  f += c;
+  d += e;
+  d ^= e >> 16;
+  g += d;
+  e += f;
+  e ^= f << 10;
+  h += e;
+  f += g;
+  f ^= g >> 4;
+  a += f;
+  g += h;
+  g ^= h << 8;
+  b += g;
+  h += a;
+  h ^= a >> 9;
+  c += h;
+  a += b;
 }
 
 // Overwrites memory that held key material, in a way the compiler keeps.
@@ -53,8 +68,8 @@ uint32_t TRandomNumberGenerator::getNumber() {
         throw TMyException(__FILE__, __LINE__, "no random bytes from the operating system");
       }
       for (size_t i = 0; i < ENTROPY_BYTES / 4; ++i)
-        Results[i] += uint32_t(Bytes[4 * i]) | uint32_t(Bytes[4 * i + 1]) << 8 |
-                      uint32_t(Bytes[4 * i + 2]) << 16 | uint32_t(Bytes[4 * i + 3]) << 24;
+        Results[i] += uint32_t(Bytes[4 * i]) | uint32_t(Bytes[4 * i + 1]) << 8 | uint32_t(Bytes[4 * i + 2]) << 16 |
+                      uint32_t(Bytes[4 * i + 3]) << 24;
       Wipe(Bytes, sizeof Bytes);
     }
     init();
@@ -78,11 +93,23 @@ void TRandomNumberGenerator::init() {
   for (int Pass = 0; Pass < 2; ++Pass) {
     const uint32_t* Source = Pass == 0 ? Results : Memory;
     for (int i = 0; i < 256; i += 8) {
-      a += Source[i]; b += Source[i + 1]; c += Source[i + 2]; d += Source[i + 3];
-      e += Source[i + 4]; f += Source[i + 5]; g += Source[i + 6]; h += Source[i + 7];
+      a += Source[i];
+      b += Source[i + 1];
+      c += Source[i + 2];
+      d += Source[i + 3];
+      e += Source[i + 4];
+      f += Source[i + 5];
+      g += Source[i + 6];
+      h += Source[i + 7];
       Mix(a, b, c, d, e, f, g, h);
-      Memory[i] = a; Memory[i + 1] = b; Memory[i + 2] = c; Memory[i + 3] = d;
-      Memory[i + 4] = e; Memory[i + 5] = f; Memory[i + 6] = g; Memory[i + 7] = h;
+      Memory[i] = a;
+      Memory[i + 1] = b;
+      Memory[i + 2] = c;
+      Memory[i + 3] = d;
+      Memory[i + 4] = e;
+      Memory[i + 5] = f;
+      Memory[i + 6] = g;
+      Memory[i + 7] = h;
     }
   }
   generate();
@@ -111,7 +138,6 @@ void TRandomNumberGenerator::generate() {
 }
 
 // The generator of the whole program, built with the other static objects.
-static TStaticObject<TRandomNumberGenerator> RandomNumberGenerator(
-    EStaticSource::TRandomNumberGenerator, 1);
+static TStaticObject<TRandomNumberGenerator> RandomNumberGenerator(EStaticSource::TRandomNumberGenerator, 1);
 
 TRandomNumberGenerator& GetRandomNumberGenerator() { return RandomNumberGenerator.get(); }

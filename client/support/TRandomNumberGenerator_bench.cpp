@@ -1,6 +1,6 @@
-#include <benchmark/benchmark.h>
-
 #include "support/TRandomNumberGenerator.h"
+
+#include <benchmark/benchmark.h>
 
 namespace {
 

@@ -18,16 +18,31 @@ struct ReferenceIsaac {
   uint32_t aa = 0, bb = 0, cc = 0;
 
   static void mix(uint32_t* v) {
-    uint32_t &a = v[0], &b = v[1], &c = v[2], &d = v[3], &e = v[4], &f = v[5], &g = v[6],
-             &h = v[7];
-    a ^= b << 11; d += a; b += c;
-    b ^= c >> 2; e += b; c += d;
-    c ^= d << 8; f += c; d += e;
-    d ^= e >> 16; g += d; e += f;
-    e ^= f << 10; h += e; f += g;
-    f ^= g >> 4; a += f; g += h;
-    g ^= h << 8; b += g; h += a;
-    h ^= a >> 9; c += h; a += b;
+    uint32_t &a = v[0], &b = v[1], &c = v[2], &d = v[3], &e = v[4], &f = v[5], &g = v[6], &h = v[7];
+    a ^= b << 11;
+    d += a;
+    b += c;
+    b ^= c >> 2;
+    e += b;
+    c += d;
+    c ^= d << 8;
+    f += c;
+    d += e;
+    d ^= e >> 16;
+    g += d;
+    e += f;
+    e ^= f << 10;
+    h += e;
+    f += g;
+    f ^= g >> 4;
+    a += f;
+    g += h;
+    g ^= h << 8;
+    b += g;
+    h += a;
+    h ^= a >> 9;
+    c += h;
+    a += b;
   }
 
   void isaac() {

@@ -8,10 +8,6 @@ TTextSink Sink;
 
 void SetTextSink(const TTextSink& NewSink) { Sink = NewSink; }
 
-void ShowStatusText(const char* Text) {
-  Sink.StatusMessage(Text);
-}
+void ShowStatusText(const char* Text) { Sink.StatusMessage(Text); }
 
-void AddServerLogText(const char* Text) {
-  Sink.ServerLogLine(Text);
-}
+void AddServerLogText(const char* Text) { Sink.ServerLogLine(Text); }

@@ -1,7 +1,5 @@
 #include "support/Utils.h"
 
-#include "support/MyException.h"
-
 #include <cinttypes>
 #include <climits>
 #include <cstdarg>
@@ -9,6 +7,8 @@
 #include <cstring>
 #include <locale>
 #include <sstream>
+
+#include "support/MyException.h"
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -32,10 +32,14 @@ bool IsLetter(char c) {
   const unsigned char b = Byte(c);
   if ((b >= 'A' && b <= 'Z') || (b >= 'a' && b <= 'z')) return true;
   switch (b) {
-    case 0xC4: case 0xD6: case 0xDC: case 0xDF: case 0xE4: case 0xF6: case 0xFC:
-      return true;
-    default:
-      return false;
+    case 0xC4:
+    case 0xD6:
+    case 0xDC:
+    case 0xDF:
+    case 0xE4:
+    case 0xF6:
+    case 0xFC: return true;
+    default: return false;
   }
 }
 
@@ -149,9 +153,8 @@ void ReplaceDisallowedCharacters(char* Text, char Replacement, unsigned MaxLengt
     ORVEK_CHECK(Text != NULL);
     for (unsigned i = 0; i < MaxLength && Text[i] != 0; ++i) {
       const unsigned char c = Byte(Text[i]);
-      const bool Allowed = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') ||
-                           (c >= '0' && c <= '9') || c == '\n' || c == ' ' ||
-                           std::strchr("$&)+-./:;=?@_", c) != nullptr;
+      const bool Allowed = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '\n' ||
+                           c == ' ' || std::strchr("$&)+-./:;=?@_", c) != nullptr;
       if (!Allowed) Text[i] = Replacement;
     }
   }
@@ -246,8 +249,7 @@ std::vector<std::string> SplitString(const std::string& Text, char Separator) {
   return Pieces;
 }
 
-std::string ReplaceAll(const std::string& Text, const std::string& Search,
-                       const std::string& Replacement) {
+std::string ReplaceAll(const std::string& Text, const std::string& Search, const std::string& Replacement) {
   if (Search.empty()) return Text;
   std::string Result;
   size_t Start = 0;
@@ -390,8 +392,7 @@ std::string FormatDuration(unsigned minutes) {
 }
 
 std::string FormatMoneyText(int64_t cash, int64_t bank) {
-  return "Cash: " + FormatNumber(false, cash) + " gold\nBank: " + FormatNumber(false, bank) +
-         " gold";
+  return "Cash: " + FormatNumber(false, cash) + " gold\nBank: " + FormatNumber(false, bank) + " gold";
 }
 
 // ---------------------------------------------------------------------------
@@ -411,16 +412,15 @@ void AddBlocks(const uint8_t* data, unsigned Blocks, uint32_t& a, uint32_t& b) {
   const __m128i Zero = _mm_setzero_si128();
   const __m128i WeightsLow = _mm_setr_epi16(16, 15, 14, 13, 12, 11, 10, 9);
   const __m128i WeightsHigh = _mm_setr_epi16(8, 7, 6, 5, 4, 3, 2, 1);
-  __m128i Sum = Zero;       // byte sum of the blocks so far
-  __m128i PrefixSum = Zero; // sum over blocks of the byte sum before each
-  __m128i Weighted = Zero;  // weighted sums of the blocks
+  __m128i Sum = Zero;        // byte sum of the blocks so far
+  __m128i PrefixSum = Zero;  // sum over blocks of the byte sum before each
+  __m128i Weighted = Zero;   // weighted sums of the blocks
   for (unsigned k = 0; k < Blocks; ++k, data += 16) {
     const __m128i Bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data));
     PrefixSum = _mm_add_epi32(PrefixSum, Sum);
     Sum = _mm_add_epi32(Sum, _mm_sad_epu8(Bytes, Zero));
-    Weighted = _mm_add_epi32(
-        Weighted, _mm_add_epi32(_mm_madd_epi16(_mm_unpacklo_epi8(Bytes, Zero), WeightsLow),
-                                _mm_madd_epi16(_mm_unpackhi_epi8(Bytes, Zero), WeightsHigh)));
+    Weighted = _mm_add_epi32(Weighted, _mm_add_epi32(_mm_madd_epi16(_mm_unpacklo_epi8(Bytes, Zero), WeightsLow),
+                                                     _mm_madd_epi16(_mm_unpackhi_epi8(Bytes, Zero), WeightsHigh)));
   }
   auto Lanes = [](__m128i v) {
     alignas(16) uint32_t Out[4];

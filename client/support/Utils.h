@@ -48,8 +48,7 @@ void CopyText(char* Destination, const char* Source, unsigned Count);
 // printf-style formatting into Count bytes, cut to Count-1 characters. Returns
 // the length written, or Count-1 when the text was cut. The format must be a
 // literal: a text from outside is passed as a "%s" argument.
-int FormatText(char* Destination, unsigned Count, const char* Format, ...)
-    __attribute__((format(printf, 3, 4)));
+int FormatText(char* Destination, unsigned Count, const char* Format, ...) __attribute__((format(printf, 3, 4)));
 // Copies Source without leading and trailing white space into Destination, a
 // buffer of Count bytes; a result that does not fit fails the check and leaves
 // Destination untouched.
@@ -70,8 +69,7 @@ int CompareTextNoCase(const char* s1, const char* s2, int Count);
 std::vector<std::string> SplitString(const std::string& Text, char Separator);
 // Every occurrence of Search (not empty), left to right, never searching a
 // replacement again.
-std::string ReplaceAll(const std::string& Text, const std::string& Search,
-                       const std::string& Replacement);
+std::string ReplaceAll(const std::string& Text, const std::string& Search, const std::string& Replacement);
 
 // ---------------------------------------------------------------------------
 // Shared texts and colours.

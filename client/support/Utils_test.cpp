@@ -1,8 +1,7 @@
 #include "support/Utils.h"
 
-#include "support/MyException.h"
-
 #include <gtest/gtest.h>
+
 #include <zlib.h>
 
 #include <climits>
@@ -11,6 +10,8 @@
 #include <random>
 #include <string>
 #include <vector>
+
+#include "support/MyException.h"
 
 namespace {
 
@@ -40,36 +41,16 @@ TEST(Latin1, CharacterClassesAndCase) {
     bool White, Letter;
     int Lower, Upper;
   } Cases[] = {
-      {0, false, false, 0, 0},
-      {8, false, false, 8, 8},
-      {9, true, false, 9, 9},
-      {13, true, false, 13, 13},
-      {14, false, false, 14, 14},
-      {32, true, false, 32, 32},
-      {'@', false, false, '@', '@'},
-      {'A', false, true, 'a', 'A'},
-      {'Z', false, true, 'z', 'Z'},
-      {'[', false, false, '[', '['},
-      {'`', false, false, '`', '`'},
-      {'a', false, true, 'a', 'A'},
-      {'z', false, true, 'z', 'Z'},
-      {'{', false, false, '{', '{'},
-      {0xA0, true, false, 0xA0, 0xA0},
-      {0xBF, false, false, 0xBF, 0xBF},
-      {0xC0, false, false, 0xE0, 0xC0},
-      {0xC4, false, true, 0xE4, 0xC4},
-      {0xD6, false, true, 0xF6, 0xD6},
-      {0xD7, false, false, 0xF7, 0xD7},
-      {0xDC, false, true, 0xFC, 0xDC},
-      {0xDE, false, false, 0xFE, 0xDE},
-      {0xDF, false, true, 0xDF, 0xDF},
-      {0xE0, false, false, 0xE0, 0xC0},
-      {0xE4, false, true, 0xE4, 0xC4},
-      {0xE9, false, false, 0xE9, 0xC9},
-      {0xF7, false, false, 0xF7, 0xD7},
-      {0xFC, false, true, 0xFC, 0xDC},
-      {0xFE, false, false, 0xFE, 0xDE},
-      {0xFF, false, false, 0xFF, 0xFF},
+      {0, false, false, 0, 0},          {8, false, false, 8, 8},          {9, true, false, 9, 9},
+      {13, true, false, 13, 13},        {14, false, false, 14, 14},       {32, true, false, 32, 32},
+      {'@', false, false, '@', '@'},    {'A', false, true, 'a', 'A'},     {'Z', false, true, 'z', 'Z'},
+      {'[', false, false, '[', '['},    {'`', false, false, '`', '`'},    {'a', false, true, 'a', 'A'},
+      {'z', false, true, 'z', 'Z'},     {'{', false, false, '{', '{'},    {0xA0, true, false, 0xA0, 0xA0},
+      {0xBF, false, false, 0xBF, 0xBF}, {0xC0, false, false, 0xE0, 0xC0}, {0xC4, false, true, 0xE4, 0xC4},
+      {0xD6, false, true, 0xF6, 0xD6},  {0xD7, false, false, 0xF7, 0xD7}, {0xDC, false, true, 0xFC, 0xDC},
+      {0xDE, false, false, 0xFE, 0xDE}, {0xDF, false, true, 0xDF, 0xDF},  {0xE0, false, false, 0xE0, 0xC0},
+      {0xE4, false, true, 0xE4, 0xC4},  {0xE9, false, false, 0xE9, 0xC9}, {0xF7, false, false, 0xF7, 0xD7},
+      {0xFC, false, true, 0xFC, 0xDC},  {0xFE, false, false, 0xFE, 0xDE}, {0xFF, false, false, 0xFF, 0xFF},
   };
   for (const auto& K : Cases) {
     SCOPED_TRACE(K.Byte);
@@ -195,8 +176,7 @@ TEST(Latin1, NullTextsFailTheirChecks) {
   };
   for (const auto& K : Cases) {
     const std::string Message = ErrorOf(K.F);
-    EXPECT_TRUE(EndsWith(Message, ": assertion failed, reason:\n" + std::string(K.Reason)))
-        << Message;
+    EXPECT_TRUE(EndsWith(Message, ": assertion failed, reason:\n" + std::string(K.Reason))) << Message;
     // The body's catch wrapper names its place in the helpers' source.
     EXPECT_EQ(Message.rfind("Utils.cpp ", 0), 0u) << Message;
     EXPECT_NE(Message.find(": exception occurred"), std::string::npos) << Message;
@@ -212,8 +192,7 @@ TEST(Latin1, WrappersNameTheirValues) {
   });
   EXPECT_NE(Copy.find(": exception occurred (Count = 4), reason:\n"), std::string::npos) << Copy;
   const std::string Compare = ErrorOf([] { CompareTextNoCase("a", nullptr, 7); });
-  EXPECT_NE(Compare.find(": exception occurred (i = 0) (Pos = 7), reason:\n"), std::string::npos)
-      << Compare;
+  EXPECT_NE(Compare.find(": exception occurred (i = 0) (Pos = 7), reason:\n"), std::string::npos) << Compare;
 }
 
 // ---------------------------------------------------------------------------
@@ -225,11 +204,7 @@ TEST(Latin1, CopyText) {
     unsigned Count;
     const char* Out;
   } Cases[] = {
-      {"abcdefghij", 5, "abcd"},
-      {"abcdefghij", 1, ""},
-      {"abc", 8, "abc"},
-      {"abc", 4, "abc"},
-      {"", 3, ""},
+      {"abcdefghij", 5, "abcd"}, {"abcdefghij", 1, ""}, {"abc", 8, "abc"}, {"abc", 4, "abc"}, {"", 3, ""},
   };
   for (const auto& K : Cases) {
     char Buffer[16];
@@ -249,11 +224,7 @@ TEST(Latin1, FormatTextCutsToCount) {
     const char* Out;
     int Result;
   } Cases[] = {
-      {4, 123456, "123", 3},
-      {4, 12, "12", 2},
-      {4, 123, "123", 3},
-      {4, 1234, "123", 3},
-      {1, 5, "", 0},
+      {4, 123456, "123", 3}, {4, 12, "12", 2}, {4, 123, "123", 3}, {4, 1234, "123", 3}, {1, 5, "", 0},
   };
   for (const auto& K : Cases) {
     char Buffer[16];
@@ -274,14 +245,9 @@ TEST(Latin1, TrimTextChecksItsDestination) {
     unsigned Count;
     const char* Out;  // null: the destination is too small
   } Cases[] = {
-      {"  ab c \t\n", 16, "ab c"},
-      {"\xA0x\xA0", 16, "x"},
-      {"     ", 1, ""},
-      {"", 1, ""},
+      {"  ab c \t\n", 16, "ab c"}, {"\xA0x\xA0", 16, "x"}, {"     ", 1, ""}, {"", 1, ""},
       {"  abc  ", 4, "abc"},  // the trimmed text fits, the source would not
-      {"  abcd  ", 4, nullptr},
-      {"a", 1, nullptr},
-      {"", 0, nullptr},
+      {"  abcd  ", 4, nullptr},    {"a", 1, nullptr},      {"", 0, nullptr},
   };
   for (const auto& K : Cases) {
     SCOPED_TRACE(K.Source);
@@ -308,16 +274,10 @@ TEST(Latin1, CompareTextNoCase) {
     const char* B;
     int Count, Result;
   } Cases[] = {
-      {"Hello", "hELLO", -1, 0},
-      {"\xC4rger", "\xE4RGER", -1, 0},
-      {"abc", "ab", -1, 1},
-      {"ab", "abc", -1, -1},
+      {"Hello", "hELLO", -1, 0},    {"\xC4rger", "\xE4RGER", -1, 0}, {"abc", "ab", -1, 1}, {"ab", "abc", -1, -1},
       {"\xE9t\xE9", "abc", -1, -1},  // bytes from 0x80 up order first
       {"ab", "ab\xE9", -1, 1},       // ... even before the terminator
-      {"abcX", "abcY", 3, 0},
-      {"abcX", "abcY", 4, -1},
-      {"x", "y", 0, 0},
-      {"b", "a", -1, 1},
+      {"abcX", "abcY", 3, 0},       {"abcX", "abcY", 4, -1},         {"x", "y", 0, 0},     {"b", "a", -1, 1},
   };
   for (const auto& K : Cases) {
     SCOPED_TRACE(std::string(K.A) + "|" + K.B);
@@ -331,12 +291,7 @@ TEST(Strings, SplitString) {
     std::string Text;
     V Pieces;
   } Cases[] = {
-      {"a,,b,", {"a", "", "b"}},
-      {"", {""}},
-      {",a", {"", "a"}},
-      {",", {""}},
-      {"abc", {"abc"}},
-      {"a,b", {"a", "b"}},
+      {"a,,b,", {"a", "", "b"}}, {"", {""}}, {",a", {"", "a"}}, {",", {""}}, {"abc", {"abc"}}, {"a,b", {"a", "b"}},
   };
   for (const auto& K : Cases) EXPECT_EQ(SplitString(K.Text, ','), K.Pieces) << K.Text;
 }
@@ -345,11 +300,8 @@ TEST(Strings, ReplaceAll) {
   struct Case {
     const char *Text, *Search, *Replacement, *Out;
   } Cases[] = {
-      {"aaa", "a", "aa", "aaaaaa"},
-      {"abcabc", "bc", "", "aa"},
-      {"xyz", "q", "r", "xyz"},
-      {"aaaa", "aa", "b", "bb"},
-      {"", "a", "b", ""},
+      {"aaa", "a", "aa", "aaaaaa"}, {"abcabc", "bc", "", "aa"}, {"xyz", "q", "r", "xyz"},
+      {"aaaa", "aa", "b", "bb"},    {"", "a", "b", ""},
   };
   for (const auto& K : Cases) EXPECT_EQ(ReplaceAll(K.Text, K.Search, K.Replacement), K.Out);
 }
@@ -358,17 +310,15 @@ TEST(Strings, ReplaceAll) {
 // Outfit colours.
 
 TEST(OutfitColors, TellingRows) {
-  const int Row0[19][3] = {{255, 255, 255}, {255, 212, 191}, {255, 233, 191}, {255, 255, 191},
-                           {233, 255, 191}, {212, 255, 191}, {191, 255, 191}, {191, 255, 212},
-                           {191, 255, 233}, {191, 255, 255}, {191, 233, 255}, {191, 212, 255},
-                           {191, 191, 255}, {212, 191, 255}, {233, 191, 255}, {255, 191, 255},
-                           {255, 191, 233}, {255, 191, 212}, {255, 191, 191}};
-  const int Row4[19][3] = {{109, 109, 109}, {255, 85, 0},  {255, 170, 0}, {255, 255, 0},
-                           {170, 255, 0},   {84, 255, 0},  {0, 255, 0},   {0, 255, 84},
-                           {0, 255, 170},   {0, 255, 255}, {0, 169, 255}, {0, 85, 255},
-                           {0, 0, 255},     {85, 0, 255},  {169, 0, 255}, {254, 0, 255},
-                           {255, 0, 170},   {255, 0, 85},  {255, 0, 0}};
-  auto Check = [](int Number, const int (&Expected)[3]) {
+  const int Row0[19][3] = {{255, 255, 255}, {255, 212, 191}, {255, 233, 191}, {255, 255, 191}, {233, 255, 191},
+                           {212, 255, 191}, {191, 255, 191}, {191, 255, 212}, {191, 255, 233}, {191, 255, 255},
+                           {191, 233, 255}, {191, 212, 255}, {191, 191, 255}, {212, 191, 255}, {233, 191, 255},
+                           {255, 191, 255}, {255, 191, 233}, {255, 191, 212}, {255, 191, 191}};
+  const int Row4[19][3] = {{109, 109, 109}, {255, 85, 0},  {255, 170, 0}, {255, 255, 0}, {170, 255, 0},
+                           {84, 255, 0},    {0, 255, 0},   {0, 255, 84},  {0, 255, 170}, {0, 255, 255},
+                           {0, 169, 255},   {0, 85, 255},  {0, 0, 255},   {85, 0, 255},  {169, 0, 255},
+                           {254, 0, 255},   {255, 0, 170}, {255, 0, 85},  {255, 0, 0}};
+  auto Check = [](int Number, const int(&Expected)[3]) {
     int R = -1, G = -1, B = -1;
     OutfitColorToRGB(Number, R, G, B);
     EXPECT_EQ(R, Expected[0]) << Number;
@@ -403,9 +353,14 @@ TEST(Texts, FormatNumber) {
     int64_t Value;
     const char* Out;
   } Cases[] = {
-      {false, 1234567, "1,234,567"}, {true, 0, "+0"},         {true, -5, "-5"},
-      {false, 999, "999"},           {false, 1000, "1,000"},  {true, 1000, "+1,000"},
-      {false, -1234, "-1,234"},      {false, INT64_MIN, "-9,223,372,036,854,775,808"},
+      {false, 1234567, "1,234,567"},
+      {true, 0, "+0"},
+      {true, -5, "-5"},
+      {false, 999, "999"},
+      {false, 1000, "1,000"},
+      {true, 1000, "+1,000"},
+      {false, -1234, "-1,234"},
+      {false, INT64_MIN, "-9,223,372,036,854,775,808"},
   };
   for (const auto& K : Cases) EXPECT_EQ(FormatNumber(K.Sign, K.Value), K.Out);
 }
@@ -424,8 +379,7 @@ TEST(Texts, FormatHoursMinutes) {
     unsigned Count;
     const char* Out;
   } Cases[] = {
-      {125, 16, " 2:05"}, {725, 16, " 12:05"}, {0, 16, " 0:00"},
-      {6000, 16, " 100:00"}, {725, 4, " 12"},
+      {125, 16, " 2:05"}, {725, 16, " 12:05"}, {0, 16, " 0:00"}, {6000, 16, " 100:00"}, {725, 4, " 12"},
   };
   for (const auto& K : Cases) {
     char Buffer[16];
@@ -434,10 +388,9 @@ TEST(Texts, FormatHoursMinutes) {
   }
   char Buffer[16];
   const std::string Negative = ErrorOf([&] { FormatHoursMinutes(Buffer, 16, -1); });
-  EXPECT_TRUE(EndsWith(Negative, ": assertion failed (Number = -1), reason:\nNumber >= 0"))
-      << Negative;
-  EXPECT_TRUE(EndsWith(ErrorOf([] { FormatHoursMinutes(nullptr, 16, 1); }),
-                       ": assertion failed, reason:\nBuffer != NULL"));
+  EXPECT_TRUE(EndsWith(Negative, ": assertion failed (Number = -1), reason:\nNumber >= 0")) << Negative;
+  EXPECT_TRUE(
+      EndsWith(ErrorOf([] { FormatHoursMinutes(nullptr, 16, 1); }), ": assertion failed, reason:\nBuffer != NULL"));
 }
 
 TEST(Texts, Durations) {
@@ -466,9 +419,7 @@ uint32_t ZlibAdler(const uint8_t* Data, size_t Length) {
 TEST(Adler32, MatchesZlibOnAllOnesAcrossRunBoundaries) {
   for (size_t Length : {1, 15, 16, 17, 5551, 5552, 5553, 11104, 11105, 65536, 100000}) {
     const std::vector<uint8_t> Data(Length, 0xFF);
-    EXPECT_EQ(ComputeAdler32(Data.data(), static_cast<unsigned>(Length)),
-              ZlibAdler(Data.data(), Length))
-        << Length;
+    EXPECT_EQ(ComputeAdler32(Data.data(), static_cast<unsigned>(Length)), ZlibAdler(Data.data(), Length)) << Length;
   }
   const uint8_t Text[] = "Wikipedia";
   EXPECT_EQ(ComputeAdler32(Text, 9), 0x11E60398u);  // the well-known value
@@ -482,18 +433,15 @@ TEST(Adler32, MatchesZlibOnRandomBuffers) {
   for (int Round = 0; Round < 300; ++Round) {
     const size_t Offset = Round % 16;  // unaligned starts too
     const size_t N = Round < 64 ? size_t(Round + 1) : Length(Random);
-    EXPECT_EQ(ComputeAdler32(Data.data() + Offset, static_cast<unsigned>(N)),
-              ZlibAdler(Data.data() + Offset, N))
+    EXPECT_EQ(ComputeAdler32(Data.data() + Offset, static_cast<unsigned>(N)), ZlibAdler(Data.data() + Offset, N))
         << N << " at " << Offset;
   }
 }
 
 TEST(Adler32, RefusesNullAndEmpty) {
   const uint8_t Byte = 0;
-  EXPECT_TRUE(EndsWith(ErrorOf([] { ComputeAdler32(nullptr, 4); }),
-                       ": data pointer of Adler-32 checksum is NULL"));
-  EXPECT_TRUE(EndsWith(ErrorOf([&] { ComputeAdler32(&Byte, 0); }),
-                       ": length of Adler-32 checksum is 0"));
+  EXPECT_TRUE(EndsWith(ErrorOf([] { ComputeAdler32(nullptr, 4); }), ": data pointer of Adler-32 checksum is NULL"));
+  EXPECT_TRUE(EndsWith(ErrorOf([&] { ComputeAdler32(&Byte, 0); }), ": length of Adler-32 checksum is 0"));
 }
 
 // ---------------------------------------------------------------------------

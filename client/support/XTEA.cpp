@@ -48,18 +48,16 @@ TRoundKeys MakeRoundKeys(const uint32_t* Key) {
 // the words are sorted into one register of the four y and one of the four
 // z, ciphered side by side and sorted back. Two groups run interleaved, so
 // that the rounds of one fill the other's waiting time.
-inline __m128i Mix128(__m128i V) {
-  return _mm_add_epi32(_mm_xor_si128(_mm_slli_epi32(V, 4), _mm_srli_epi32(V, 5)), V);
-}
+inline __m128i Mix128(__m128i V) { return _mm_add_epi32(_mm_xor_si128(_mm_slli_epi32(V, 4), _mm_srli_epi32(V, 5)), V); }
 
 template <bool Encrypt, int Groups>
 inline void CipherSSE2(const TRoundKeys& Keys, uint8_t* Data) {
   __m128i Y[Groups], Z[Groups];
   for (int G = 0; G < Groups; ++G) {
-    const __m128i A = _mm_shuffle_epi32(
-        _mm_loadu_si128(reinterpret_cast<const __m128i*>(Data + 32 * G)), _MM_SHUFFLE(3, 1, 2, 0));
-    const __m128i B = _mm_shuffle_epi32(
-        _mm_loadu_si128(reinterpret_cast<const __m128i*>(Data + 32 * G + 16)), _MM_SHUFFLE(3, 1, 2, 0));
+    const __m128i A =
+        _mm_shuffle_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(Data + 32 * G)), _MM_SHUFFLE(3, 1, 2, 0));
+    const __m128i B = _mm_shuffle_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(Data + 32 * G + 16)),
+                                        _MM_SHUFFLE(3, 1, 2, 0));
     Y[G] = _mm_unpacklo_epi64(A, B);
     Z[G] = _mm_unpackhi_epi64(A, B);
   }
@@ -111,10 +109,10 @@ template <bool Encrypt, int Groups>
 ORVEK_AVX2 inline void CipherAVX2(const TRoundKeys& Keys, uint8_t* Data) {
   __m256i Y[Groups], Z[Groups];
   for (int G = 0; G < Groups; ++G) {
-    const __m256i A = _mm256_shuffle_epi32(
-        _mm256_loadu_si256(reinterpret_cast<const __m256i*>(Data + 64 * G)), _MM_SHUFFLE(3, 1, 2, 0));
-    const __m256i B = _mm256_shuffle_epi32(
-        _mm256_loadu_si256(reinterpret_cast<const __m256i*>(Data + 64 * G + 32)), _MM_SHUFFLE(3, 1, 2, 0));
+    const __m256i A = _mm256_shuffle_epi32(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(Data + 64 * G)),
+                                           _MM_SHUFFLE(3, 1, 2, 0));
+    const __m256i B = _mm256_shuffle_epi32(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(Data + 64 * G + 32)),
+                                           _MM_SHUFFLE(3, 1, 2, 0));
     Y[G] = _mm256_unpacklo_epi64(A, B);
     Z[G] = _mm256_unpackhi_epi64(A, B);
   }
@@ -176,9 +174,7 @@ TXTEALanes UsableLanes(TXTEALanes Lanes) {
 
 }  // namespace
 
-bool HasXTEALanes(TXTEALanes Lanes) {
-  return static_cast<int>(Lanes) <= static_cast<int>(GetFastestXTEALanes());
-}
+bool HasXTEALanes(TXTEALanes Lanes) { return static_cast<int>(Lanes) <= static_cast<int>(GetFastestXTEALanes()); }
 
 TXTEALanes GetFastestXTEALanes() {
   static const TXTEALanes Fastest = DetectFastestLanes();

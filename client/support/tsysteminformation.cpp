@@ -27,26 +27,57 @@ namespace {
 TStaticObject<TSystemInformation> SystemInformation(EStaticSource::Control, 2);
 
 const char* const WindowsVersionNames[] = {
-    "Unaquired", "Error", "Unknown", "Windows Unknown", "Windows Old Family", "Windows 95",
-    "Windows 98", "Windows ME", "Windows Current Family", "Windows NT 3.5", "Windows NT 4",
-    "Windows 2000/XP Family", "Windows 2000", "Windows 2000 Professional",
-    "Windows 200 Datacenter Server", "Windows 2000 Advanced Server", "Windows 2000 Server",
-    "Windows XP", "Windows XP Home Edition", "Windows XP Professional",
-    "Windows Server 2003 Family", "Windows Server 2003 R2", "Windows Storage Server 2003",
-    "Windows Home Server 2003", "Windows XP Professional x64 Edition", "Windows Server 2003",
+    "Unaquired",
+    "Error",
+    "Unknown",
+    "Windows Unknown",
+    "Windows Old Family",
+    "Windows 95",
+    "Windows 98",
+    "Windows ME",
+    "Windows Current Family",
+    "Windows NT 3.5",
+    "Windows NT 4",
+    "Windows 2000/XP Family",
+    "Windows 2000",
+    "Windows 2000 Professional",
+    "Windows 200 Datacenter Server",
+    "Windows 2000 Advanced Server",
+    "Windows 2000 Server",
+    "Windows XP",
+    "Windows XP Home Edition",
+    "Windows XP Professional",
+    "Windows Server 2003 Family",
+    "Windows Server 2003 R2",
+    "Windows Storage Server 2003",
+    "Windows Home Server 2003",
+    "Windows XP Professional x64 Edition",
+    "Windows Server 2003",
     "Windows Server 2003 Datacenter Edition for Itanium-based Systems",
     "Windows Server 2003 Enterprise Edition for Itanium-based Systems",
-    "Windows Server 2003 Datacenter x64 Edition", "Windows Server 2003 Enterprise x64 Edition",
-    "Windows Server 2003 Standard x64 Edition", "Windows Server 2003 Compute Cluster Edition",
-    "Windows Server 2003 Datacenter Edition", "Windows Server 2003 Enterprise Edition",
-    "Windows Server 2003 Web Edition", "Windows Server 2003 Standard Edition",
-    "Windows Vista Family", "Windows Vista", "Windows Server 2008",
-    "Windows Vista Ultimate Edition 32 Bit", "Windows Vista Ultimate Edition 64 Bit",
-    "Windows Vista Home Premium Edition 32 Bit", "Windows Vista Home Premium Edition 64 Bit",
-    "Windows Vista Home Basic Edition 32 Bit", "Windows Vista Home Basic Edition 64 Bit",
-    "Windows Vista Enterprise Edition 32 Bit", "Windows Vista Enterprise Edition 64 Bit",
-    "Windows Vista Business Edition 32 Bit", "Windows Vista Business Edition 64 Bit",
-    "Windows Vista Starter Edition 32 Bit", "Windows Vista Starter Edition 64 Bit",
+    "Windows Server 2003 Datacenter x64 Edition",
+    "Windows Server 2003 Enterprise x64 Edition",
+    "Windows Server 2003 Standard x64 Edition",
+    "Windows Server 2003 Compute Cluster Edition",
+    "Windows Server 2003 Datacenter Edition",
+    "Windows Server 2003 Enterprise Edition",
+    "Windows Server 2003 Web Edition",
+    "Windows Server 2003 Standard Edition",
+    "Windows Vista Family",
+    "Windows Vista",
+    "Windows Server 2008",
+    "Windows Vista Ultimate Edition 32 Bit",
+    "Windows Vista Ultimate Edition 64 Bit",
+    "Windows Vista Home Premium Edition 32 Bit",
+    "Windows Vista Home Premium Edition 64 Bit",
+    "Windows Vista Home Basic Edition 32 Bit",
+    "Windows Vista Home Basic Edition 64 Bit",
+    "Windows Vista Enterprise Edition 32 Bit",
+    "Windows Vista Enterprise Edition 64 Bit",
+    "Windows Vista Business Edition 32 Bit",
+    "Windows Vista Business Edition 64 Bit",
+    "Windows Vista Starter Edition 32 Bit",
+    "Windows Vista Starter Edition 64 Bit",
     "Windows Server 2008 Cluster Server Edition 32 Bit",
     "Windows Server 2008 Cluster Server Edition 64 Bit",
     "Windows Server 2008 Datacenter Edition 32 Bit",
@@ -62,17 +93,26 @@ const char* const WindowsVersionNames[] = {
     "Windows Server 2008 Small Business Server 64 Bit",
     "Windows Server 2008 Small Business Server Premium Edition 32 Bit",
     "Windows Server 2008 Small Business Server Premium Edition 64 Bit",
-    "Windows Server 2008 Standard Edition 32 Bit", "Windows Server 2008 Standard Edition 64 Bit",
+    "Windows Server 2008 Standard Edition 32 Bit",
+    "Windows Server 2008 Standard Edition 64 Bit",
     "Windows Server 2008 Standard Core Edition 32 Bit",
     "Windows Server 2008 Standard Core Edition 64 Bit",
     "Windows Server 2008 Web Server Edition 32 Bit",
-    "Windows Server 2008 Web Server Edition 64 Bit", "Windows 7", "Windows Server 2008 R2",
-    "Windows 7 Ultimate Edition 32 Bit", "Windows 7 Ultimate Edition 64 Bit",
-    "Windows 7 Home Premium Edition 32 Bit", "Windows 7 Home Premium Edition 64 Bit",
-    "Windows 7 Home Basic Edition 32 Bit", "Windows 7 Home Basic Edition 64 Bit",
-    "Windows 7 Enterprise Edition 32 Bit", "Windows 7 Enterprise Edition 64 Bit",
-    "Windows 7 Business Edition 32 Bit", "Windows 7 Business Edition 64 Bit",
-    "Windows 7 Starter Edition 32 Bit", "Windows 7 Starter Edition 64 Bit",
+    "Windows Server 2008 Web Server Edition 64 Bit",
+    "Windows 7",
+    "Windows Server 2008 R2",
+    "Windows 7 Ultimate Edition 32 Bit",
+    "Windows 7 Ultimate Edition 64 Bit",
+    "Windows 7 Home Premium Edition 32 Bit",
+    "Windows 7 Home Premium Edition 64 Bit",
+    "Windows 7 Home Basic Edition 32 Bit",
+    "Windows 7 Home Basic Edition 64 Bit",
+    "Windows 7 Enterprise Edition 32 Bit",
+    "Windows 7 Enterprise Edition 64 Bit",
+    "Windows 7 Business Edition 32 Bit",
+    "Windows 7 Business Edition 64 Bit",
+    "Windows 7 Starter Edition 32 Bit",
+    "Windows 7 Starter Edition 64 Bit",
     "Windows Server 2008 R2 Cluster Server Edition 32 Bit",
     "Windows Server 2008 R2 Cluster Server Edition 64 Bit",
     "Windows Server 2008 R2 Datacenter Edition 32 Bit",
@@ -93,25 +133,24 @@ const char* const WindowsVersionNames[] = {
     "Windows Server 2008 R2 Standard Core Edition 32 Bit",
     "Windows Server 2008 R2 Standard Core Edition 64 Bit",
     "Windows Server 2008 R2 Web Server Edition 32 Bit",
-    "Windows Server 2008 R2 Web Server Edition 64 Bit", "Windows Future Family",
-    "Windows CE Family", "Linux Unknown",
+    "Windows Server 2008 R2 Web Server Edition 64 Bit",
+    "Windows Future Family",
+    "Windows CE Family",
+    "Linux Unknown",
 };
 
 const char* const ProcessorFamilyNames[] = {
-    "Error",     "Mobile",  "Dual Core", "Quad Core", "Intel",    "Pentium", "Extreme Edition",
-    "Celeron",   "Atom",    "Xeon",      "Itanium",   "Core 2",   "Core i7", "Core i5",
-    "AMD",       "Alchemy", "Geode",     "Duron",     "Athlon",   "Sempron", "Phenom",
-    "Turion",    "Opteron", "Fusion",    "Transmeta", "Crusoe",   "Efficeon", "VIA",
-    "Cyrix",     "Eden",
+    "Error",  "Mobile",  "Dual Core", "Quad Core", "Intel",   "Pentium", "Extreme Edition", "Celeron", "Atom",
+    "Xeon",   "Itanium", "Core 2",    "Core i7",   "Core i5", "AMD",     "Alchemy",         "Geode",   "Duron",
+    "Athlon", "Sempron", "Phenom",    "Turion",    "Opteron", "Fusion",  "Transmeta",       "Crusoe",  "Efficeon",
+    "VIA",    "Cyrix",   "Eden",
 };
 
 const char* const VideoCardFamilyNames[] = {
-    "Error",      "ATI",       "Mobility",   "3D Rage",    "Rage",             "Radeon HD",
-    "Radeon",     "NVIDIA",    "Riva",       "GeForce GTX", "GeForce FX",      "GeForce4",
-    "GeForce3",   "GeForce2",  "GeForce",    "Quadro",     "Mobile",           "Intel",
-    "Extreme Graphics", "Matrox", "Marvel",  "Millennium", "Parhelia",         "Voodoo",
-    "Velocity",   "Virge",     "Savage",     "Chrome",     "Xabre",            "Volari",
-    "Beyond Last",
+    "Error",    "ATI",         "Mobility",         "3D Rage",  "Rage",     "Radeon HD",  "Radeon",      "NVIDIA",
+    "Riva",     "GeForce GTX", "GeForce FX",       "GeForce4", "GeForce3", "GeForce2",   "GeForce",     "Quadro",
+    "Mobile",   "Intel",       "Extreme Graphics", "Matrox",   "Marvel",   "Millennium", "Parhelia",    "Voodoo",
+    "Velocity", "Virge",       "Savage",           "Chrome",   "Xabre",    "Volari",     "Beyond Last",
 };
 
 template <size_t N>
@@ -179,8 +218,7 @@ uint32_t WithMakers(uint32_t Families, std::initializer_list<TMakerRule> Rules) 
   return Result;
 }
 
-void DetectProcessor(TSystemInformation& Info, TSystemInformationSources& Sources,
-                     std::string& Brand) {
+void DetectProcessor(TSystemInformation& Info, TSystemInformationSources& Sources, std::string& Brand) {
   Info.m_ProcessorVendor = 2;
   Info.m_ProcessorType = 2;
   Brand.clear();
@@ -203,8 +241,7 @@ void DetectProcessor(TSystemInformation& Info, TSystemInformationSources& Source
   const TCpuidRegisters Leaf1 = Sources.cpuid(1);
   const TCpuidRegisters Leaf8 = Sources.cpuid(0x80000008u);
   const uint32_t HighestExtended = Sources.cpuid(0x80000000u).Eax;
-  const uint32_t BrandField =
-      HighestExtended >= 0x80000000u ? (Sources.cpuid(0x80000001u).Ebx >> 28) & 15 : 0;
+  const uint32_t BrandField = HighestExtended >= 0x80000000u ? (Sources.cpuid(0x80000001u).Ebx >> 28) & 15 : 0;
 
   Info.m_ProcessorVendor = GetProcessorVendor(Vendor);
   Brand = UpperCase(BrandText);
@@ -212,10 +249,10 @@ void DetectProcessor(TSystemInformation& Info, TSystemInformationSources& Source
   Info.m_FeaturesECX = Leaf1.Ecx;
   if (In(Info.m_ProcessorVendor, 3, 13)) {
     const uint32_t Signature = Leaf1.Eax;
-    Info.m_ProcessorType = ClassifyProcessor(
-        static_cast<int>((Signature >> 8) & 15), static_cast<int>((Signature >> 20) & 255),
-        static_cast<int>((Signature >> 4) & 15), static_cast<int>((Signature >> 16) & 15),
-        static_cast<int>(BrandField), static_cast<int>(Leaf8.Ecx & 255), Info.m_ProcessorVendor);
+    Info.m_ProcessorType =
+        ClassifyProcessor(static_cast<int>((Signature >> 8) & 15), static_cast<int>((Signature >> 20) & 255),
+                          static_cast<int>((Signature >> 4) & 15), static_cast<int>((Signature >> 16) & 15),
+                          static_cast<int>(BrandField), static_cast<int>(Leaf8.Ecx & 255), Info.m_ProcessorVendor);
   }
 }
 
@@ -246,9 +283,7 @@ void Step(F&& Function) {
 }
 
 // Field writers of the block: out-of-range values become 0.
-void PutByte(uint8_t*& Out, int Value) {
-  *Out++ = In(Value, 0, 255) ? static_cast<uint8_t>(Value) : 0;
-}
+void PutByte(uint8_t*& Out, int Value) { *Out++ = In(Value, 0, 255) ? static_cast<uint8_t>(Value) : 0; }
 
 void PutWord(uint8_t*& Out, int Value) {
   const uint32_t V = In(Value, 0, 65535) ? static_cast<uint32_t>(Value) : 0;
@@ -283,9 +318,7 @@ class TMachineSources final : public TSystemInformationSources {
     return T.LogicalProcessors > 0;
   }
   int nominalClockMHz() override { return platform::sys::NominalProcessorClockMHz(); }
-  bool timeStampCounter(uint64_t& Ticks) override {
-    return platform::sys::ReadTimeStampCounter(Ticks);
-  }
+  bool timeStampCounter(uint64_t& Ticks) override { return platform::sys::ReadTimeStampCounter(Ticks); }
   uint64_t nanoseconds() override { return platform::sys::MonotonicNanoseconds(); }
   // The display's mode, and the adapter's name as the renderers saw it.
   bool displayAdapter(TDisplayAdapter& Adapter) override {
@@ -297,9 +330,12 @@ class TMachineSources final : public TSystemInformationSources {
   int videoMemoryMiB() override { return renderCapabilities().VideoMemoryMiB; }
   // What the renderer choice found.
   TRenderCapabilities renderCapabilities() override {
-    return TRenderCapabilities{(RendererCapabilities & 2) != 0, (RendererCapabilities & 1) != 0,
-                               *OpenGLRendererText,        *OpenGLVersionText,
-                               *OpenGLExtensionsText,      *Direct3DAdapterText,
+    return TRenderCapabilities{(RendererCapabilities & 2) != 0,
+                               (RendererCapabilities & 1) != 0,
+                               *OpenGLRendererText,
+                               *OpenGLVersionText,
+                               *OpenGLExtensionsText,
+                               *Direct3DAdapterText,
                                Direct3DVideoMemoryMiB};
   }
 };
@@ -331,18 +367,17 @@ int GetProcessorVendor(const std::string& VendorText) {
     const char* Text;
     int Vendor;
   } Vendors[] = {
-      {"GenuineIntel", 3}, {"AMDisbetter!", 4}, {"AMD ISBETTER", 4}, {"AuthenticAMD", 4},
-      {"CyrixInstead", 5}, {"GenuineTMx86", 6}, {"TransmetaCPU", 6}, {"UMC UMC UMC ", 7},
-      {"NexGenDriven", 8}, {"CentaurHauls", 9}, {"RiseRiseRise", 10}, {"Geode By NSC", 11},
-      {"SiS SiS SiS ", 12}, {"VIA VIA VIA ", 13},
+      {"GenuineIntel", 3},  {"AMDisbetter!", 4},  {"AMD ISBETTER", 4},  {"AuthenticAMD", 4},  {"CyrixInstead", 5},
+      {"GenuineTMx86", 6},  {"TransmetaCPU", 6},  {"UMC UMC UMC ", 7},  {"NexGenDriven", 8},  {"CentaurHauls", 9},
+      {"RiseRiseRise", 10}, {"Geode By NSC", 11}, {"SiS SiS SiS ", 12}, {"VIA VIA VIA ", 13},
   };
   for (const auto& V : Vendors)
     if (Text == V.Text) return V.Vendor;
   return 2;
 }
 
-int ClassifyProcessor(int Family, int ExtendedFamily, int Model, int ExtendedModel,
-                      int BrandField, int CoreField, int Vendor) {
+int ClassifyProcessor(int Family, int ExtendedFamily, int Model, int ExtendedModel, int BrandField, int CoreField,
+                      int Vendor) {
   switch (Vendor) {
     case 3:  // Intel
       switch (Family) {
@@ -351,15 +386,24 @@ int ClassifyProcessor(int Family, int ExtendedFamily, int Model, int ExtendedMod
           return 6;
         case 3: return 7;
         case 4:
-          return ByModel(Model, {{0, 8}, {1, 9}, {2, 10}, {3, 11}, {4, 12}, {5, 13}, {7, 14},
-                                 {8, 15}, {9, 16}}, 17);
-        case 5:
-          return ByModel(Model, {{0, 18}, {1, 19}, {2, 20}, {3, 21}, {4, 22}, {7, 23}, {8, 24}},
-                         25);
+          return ByModel(Model, {{0, 8}, {1, 9}, {2, 10}, {3, 11}, {4, 12}, {5, 13}, {7, 14}, {8, 15}, {9, 16}}, 17);
+        case 5: return ByModel(Model, {{0, 18}, {1, 19}, {2, 20}, {3, 21}, {4, 22}, {7, 23}, {8, 24}}, 25);
         case 6:
           if (ExtendedModel == 0)
-            return ByModel(Model, {{0, 26}, {1, 27}, {3, 28}, {5, 29}, {6, 30}, {7, 31}, {8, 32},
-                                   {9, 35}, {10, 33}, {11, 34}, {13, 36}, {14, 37}, {15, 38}},
+            return ByModel(Model,
+                           {{0, 26},
+                            {1, 27},
+                            {3, 28},
+                            {5, 29},
+                            {6, 30},
+                            {7, 31},
+                            {8, 32},
+                            {9, 35},
+                            {10, 33},
+                            {11, 34},
+                            {13, 36},
+                            {14, 37},
+                            {15, 38}},
                            39);
           if (ExtendedModel == 1) {
             if (Model == 12) return CoreField <= 2 ? 42 : 43;
@@ -368,23 +412,17 @@ int ClassifyProcessor(int Family, int ExtendedFamily, int Model, int ExtendedMod
           return 45;
         case 7: return Model == 0 ? 46 : 47;
         case 15:
-          if (ExtendedFamily == 0)
-            return ByModel(Model, {{0, 48}, {1, 49}, {2, 50}, {3, 51}, {4, 52}, {6, 53}}, 54);
+          if (ExtendedFamily == 0) return ByModel(Model, {{0, 48}, {1, 49}, {2, 50}, {3, 51}, {4, 52}, {6, 53}}, 54);
           if (ExtendedFamily == 1) return ByModel(Model, {{0, 55}, {1, 56}, {2, 57}}, 58);
           return 59;
         default: return 60;
       }
     case 4:  // AMD
       switch (Family) {
-        case 4:
-          return ByModel(Model, {{3, 61}, {7, 62}, {8, 63}, {9, 64}, {10, 65}, {14, 66}, {15, 67}},
-                         68);
+        case 4: return ByModel(Model, {{3, 61}, {7, 62}, {8, 63}, {9, 64}, {10, 65}, {14, 66}, {15, 67}}, 68);
         case 5:
-          return ByModel(Model, {{0, 69}, {1, 70}, {2, 71}, {3, 72}, {6, 73}, {7, 74}, {8, 75},
-                                 {9, 76}, {13, 77}}, 78);
-        case 6:
-          return ByModel(Model, {{1, 79}, {2, 80}, {3, 81}, {4, 82}, {6, 83}, {7, 84}, {8, 85},
-                                 {10, 86}}, 87);
+          return ByModel(Model, {{0, 69}, {1, 70}, {2, 71}, {3, 72}, {6, 73}, {7, 74}, {8, 75}, {9, 76}, {13, 77}}, 78);
+        case 6: return ByModel(Model, {{1, 79}, {2, 80}, {3, 81}, {4, 82}, {6, 83}, {7, 84}, {8, 85}, {10, 86}}, 87);
         case 15:
           if (ExtendedFamily == 0) return 88 + (Model & 3);
           if (ExtendedFamily == 1) return BrandField == 0 ? 93 : BrandField == 1 ? 94 : 95;
@@ -395,9 +433,7 @@ int ClassifyProcessor(int Family, int ExtendedFamily, int Model, int ExtendedMod
       switch (Family) {
         case 4: return ByModel(Model, {{4, 98}, {9, 99}}, 100);
         case 5: return ByModel(Model, {{2, 101}, {4, 102}}, 103);
-        case 6:
-          return ByModel(Model, {{0, 104}, {5, 105}, {6, 106}, {7, 107}, {8, 108}, {9, 109},
-                                 {10, 110}}, 111);
+        case 6: return ByModel(Model, {{0, 104}, {5, 105}, {6, 106}, {7, 107}, {8, 108}, {9, 109}, {10, 110}}, 111);
         default: return 112;
       }
     case 6:  // Transmeta
@@ -547,8 +583,7 @@ void WriteSystemInformation(const TSystemInformation& Info, uint8_t* ByteArray) 
     PutQuad(pByte, Info.m_ProcessorFamilies);
     PutBytes(pByte, Info.m_ProcessorName, 9);
     *pByte++ = static_cast<uint8_t>((Info.m_NumaNodes & 15) * 16 + (Info.m_ProcessorPackages & 15));
-    *pByte++ =
-        static_cast<uint8_t>((Info.m_ProcessorCores & 15) * 16 + (Info.m_LogicalProcessors & 15));
+    *pByte++ = static_cast<uint8_t>((Info.m_ProcessorCores & 15) * 16 + (Info.m_LogicalProcessors & 15));
     PutWord(pByte, Info.m_RegistryClock);
     PutWord(pByte, Info.m_MeasuredClock);
     PutQuad(pByte, Info.m_VideoFamilies);
@@ -559,32 +594,27 @@ void WriteSystemInformation(const TSystemInformation& Info, uint8_t* ByteArray) 
     PutByte(pByte, Info.m_RefreshRate);
     const unsigned Written = static_cast<unsigned>(pByte - ByteArray);
     if (Written != SYSTEM_INFORMATION_SIZE)
-      throw TMyException(__FILE__, __LINE__,
-                         "position in byte array not matching to byte array size",
+      throw TMyException(__FILE__, __LINE__, "position in byte array not matching to byte array size",
                          "(unsigned int) (pByte - ByteArray)", Written, "", 0, "");
   } catch (PROGRAM_ERROR) {
     throw;
   } catch (const TMyException& Error) {
     throw TMyException(__FILE__, __LINE__, "failed to write to byte array", "", 0, "", 0, Error);
   } catch (const std::exception& Error) {
-    throw TMyException(__FILE__, __LINE__, "failed to write to byte array", "", 0, "", 0,
-                       std::string(Error.what()));
+    throw TMyException(__FILE__, __LINE__, "failed to write to byte array", "", 0, "", 0, std::string(Error.what()));
   } catch (...) {
     throw TMyException(__FILE__, __LINE__, "failed to write to byte array");
   }
 }
 
-void WriteSystemInformation(uint8_t* ByteArray) {
-  WriteSystemInformation(GetSystemInformation(), ByteArray);
-}
+void WriteSystemInformation(uint8_t* ByteArray) { WriteSystemInformation(GetSystemInformation(), ByteArray); }
 
 std::string GetProcessorDescription(const TSystemInformation& Info) {
   try {
-    const uint32_t Families =
-        WithMakers(Info.m_ProcessorFamilies, {{{5, 6, 7, 8, 9, 10, 11, 12, 13}, 4},
-                                              {{15, 16, 17, 18, 19, 20, 21, 22, 23}, 14},
-                                              {{25, 26}, 24},
-                                              {{28, 29}, 27}});
+    const uint32_t Families = WithMakers(Info.m_ProcessorFamilies, {{{5, 6, 7, 8, 9, 10, 11, 12, 13}, 4},
+                                                                    {{15, 16, 17, 18, 19, 20, 21, 22, 23}, 14},
+                                                                    {{25, 26}, 24},
+                                                                    {{28, 29}, 27}});
     return Describe(Families, Info.m_ProcessorName, ProcessorFamilyNames);
   } catch (...) {
     return "Error";
@@ -594,10 +624,8 @@ std::string GetProcessorDescription(const TSystemInformation& Info) {
 std::string GetVideoCardDescription(const TSystemInformation& Info) {
   try {
     const uint32_t Families =
-        WithMakers(Info.m_VideoFamilies, {{{2, 3, 4, 5, 6}, 1},
-                                          {{8, 9, 10, 11, 12, 13, 14, 15}, 7},
-                                          {{16, 18}, 17},
-                                          {{20, 21, 22}, 19}});
+        WithMakers(Info.m_VideoFamilies,
+                   {{{2, 3, 4, 5, 6}, 1}, {{8, 9, 10, 11, 12, 13, 14, 15}, 7}, {{16, 18}, 17}, {{20, 21, 22}, 19}});
     return Describe(Families, Info.m_VideoName, VideoCardFamilyNames);
   } catch (...) {
     return "Error";

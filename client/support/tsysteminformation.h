@@ -139,8 +139,8 @@ std::string GetVideoCardDescription();
 
 // The steps of the gathering, for tests.
 int GetProcessorVendor(const std::string& VendorText);
-int ClassifyProcessor(int Family, int ExtendedFamily, int Model, int ExtendedModel,
-                      int BrandField, int CoreField, int Vendor);
+int ClassifyProcessor(int Family, int ExtendedFamily, int Model, int ExtendedModel, int BrandField, int CoreField,
+                      int Vendor);
 std::string CollapseBlanks(const std::string& Text);
 // The upper-case brand text to families and the 9-character name.
 void CleanProcessorBrand(TSystemInformation& Info, const std::string& Brand);

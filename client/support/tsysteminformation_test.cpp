@@ -27,9 +27,18 @@ class FakeSources : public TSystemInformationSources {
   void fail() {
     if (Throw) throw std::runtime_error("source failed");
   }
-  int operatingSystem() override { fail(); return OS_LINUX_UNKNOWN; }
-  std::string countryCode() override { fail(); return "DEU"; }
-  uint64_t physicalMemoryBytes() override { fail(); return 16ULL << 30; }
+  int operatingSystem() override {
+    fail();
+    return OS_LINUX_UNKNOWN;
+  }
+  std::string countryCode() override {
+    fail();
+    return "DEU";
+  }
+  uint64_t physicalMemoryBytes() override {
+    fail();
+    return 16ULL << 30;
+  }
   bool hasCpuid() override { return Cpuid; }
   TCpuidRegisters cpuid(uint32_t Leaf) override {
     fail();
@@ -63,7 +72,10 @@ class FakeSources : public TSystemInformationSources {
     Counts = {1, 1, 4, 8};
     return true;
   }
-  int nominalClockMHz() override { fail(); return 3401; }
+  int nominalClockMHz() override {
+    fail();
+    return 3401;
+  }
   bool timeStampCounter(uint64_t& Ticks) override {
     fail();
     Ticks = TscStart + (TscReads++ == 0 ? 0 : TscTicks);
@@ -78,8 +90,14 @@ class FakeSources : public TSystemInformationSources {
     A = Adapter;
     return true;
   }
-  int videoMemoryMiB() override { fail(); return 0; }
-  TRenderCapabilities renderCapabilities() override { fail(); return {}; }
+  int videoMemoryMiB() override {
+    fail();
+    return 0;
+  }
+  TRenderCapabilities renderCapabilities() override {
+    fail();
+    return {};
+  }
 
   int TscReads = 0;
   uint64_t Now = 5000000000ULL;
@@ -109,8 +127,8 @@ TEST(SystemInformationBlock, LayoutOfAHandFilledRecord) {
   SetText(Info.m_ProcessorName, "-2600 @ 3");  // nine characters: no terminator
   Info.m_NumaNodes = 2;
   Info.m_ProcessorPackages = 1;
-  Info.m_ProcessorCores = 16;           // low four bits: 0
-  Info.m_LogicalProcessors = 17;        // low four bits: 1
+  Info.m_ProcessorCores = 16;     // low four bits: 0
+  Info.m_LogicalProcessors = 17;  // low four bits: 1
   Info.m_RegistryClock = 3401;
   Info.m_MeasuredClock = 3399;
   Info.m_VideoFamilies = 0x80000280;
@@ -120,12 +138,10 @@ TEST(SystemInformationBlock, LayoutOfAHandFilledRecord) {
   Info.m_ScreenHeight = 1080;
   Info.m_RefreshRate = 60;
 
-  const std::vector<uint8_t> Expected = {
-      109, 'D', 'E', 'U', 0x34, 0x12, 3, 45, 0x01, 0x02, 0x03, 0x04,
-      '-', '2', '6', '0', '0', ' ', '@', ' ', '3',
-      0x21, 0x01, 0x49, 0x0D, 0x47, 0x0D, 0x80, 0x02, 0x00, 0x80,
-      '9', '7', '0', 0, 0, 0, 0, 0, 0,
-      0x00, 0x10, 0x80, 0x07, 0x38, 0x04, 60};
+  const std::vector<uint8_t> Expected = {109,  'D',  'E',  'U',  0x34, 0x12, 3,    45,   0x01, 0x02, 0x03, 0x04,
+                                         '-',  '2',  '6',  '0',  '0',  ' ',  '@',  ' ',  '3',  0x21, 0x01, 0x49,
+                                         0x0D, 0x47, 0x0D, 0x80, 0x02, 0x00, 0x80, '9',  '7',  '0',  0,    0,
+                                         0,    0,    0,    0,    0x00, 0x10, 0x80, 0x07, 0x38, 0x04, 60};
   ASSERT_EQ(Expected.size(), 47u);
   EXPECT_EQ(Block(Info), Expected);
 }
@@ -156,8 +172,7 @@ TEST(SystemInformationBlock, OutOfRangeValuesBecomeZero) {
     TSystemInformation Info;
     Info.*C.Field = C.Value;
     const std::vector<uint8_t> Bytes = Block(Info);
-    EXPECT_EQ(std::vector<uint8_t>(Bytes.begin() + C.Offset, Bytes.begin() + C.Offset + C.Size),
-              C.Bytes)
+    EXPECT_EQ(std::vector<uint8_t>(Bytes.begin() + C.Offset, Bytes.begin() + C.Offset + C.Size), C.Bytes)
         << C.Value << " at " << C.Offset;
   }
 }
@@ -199,8 +214,7 @@ TEST(SystemInformation, ProcessorBrandCleaning) {
     uint32_t Bits = 0;
     for (int B : C.Bits) Bits |= 1u << B;
     EXPECT_EQ(Info.m_ProcessorFamilies, Bits) << C.Brand;
-    EXPECT_EQ(std::string(Info.m_ProcessorName, strnlen(Info.m_ProcessorName, 10)), C.Name)
-        << C.Brand;
+    EXPECT_EQ(std::string(Info.m_ProcessorName, strnlen(Info.m_ProcessorName, 10)), C.Name) << C.Brand;
     EXPECT_EQ(Info.m_ProcessorName[9], 0);
   }
 }
@@ -215,8 +229,7 @@ TEST(SystemInformation, VideoCardNameCleaningAndDescriptions) {
       {"NVIDIA Corporation GeForce GTX 970", {7, 9}, "970", "NVIDIA GeForce GTX 970"},
       {"ATI Mobility Radeon HD 5650", {1, 2, 5}, "5650", "ATI Mobility Radeon HD 5650"},
       {"Radeon X1300", {6}, "X1300", "ATI Radeon X1300"},  // the maker is added
-      {"Mobile Intel(R) 965 Express Chipset Family", {16, 17}, "(R) 965 E",
-       "Mobile Intel (R) 965 E"},
+      {"Mobile Intel(R) 965 Express Chipset Family", {16, 17}, "(R) 965 E", "Mobile Intel (R) 965 E"},
       {"Matrox Parhelia", {19, 22}, "", "Matrox Parhelia "},
       {"", {}, "", ""},
   };
@@ -255,25 +268,27 @@ TEST(SystemInformation, NameTables) {
 }
 
 TEST(SystemInformation, VendorsAndModelClasses) {
-  const std::pair<const char*, int> Vendors[] = {
-      {"", 1},          {"GenuineIntel", 3}, {"genuineintel", 2}, {"AuthenticAMD", 4},
-      {"AMD ISBETTER", 4}, {"TransmetaCPU", 6}, {"VIA VIA VIA ", 13}, {"KVMKVMKVM", 2}};
+  const std::pair<const char*, int> Vendors[] = {{"", 1},
+                                                 {"GenuineIntel", 3},
+                                                 {"genuineintel", 2},
+                                                 {"AuthenticAMD", 4},
+                                                 {"AMD ISBETTER", 4},
+                                                 {"TransmetaCPU", 6},
+                                                 {"VIA VIA VIA ", 13},
+                                                 {"KVMKVMKVM", 2}};
   for (const auto& [Text, Number] : Vendors) EXPECT_EQ(GetProcessorVendor(Text), Number) << Text;
 
   const struct {
     int Family, ExtFamily, Model, ExtModel, Brand, Core, Vendor, Type;
   } Cases[] = {
-      {6, 0, 10, 2, 0, 7, 3, 45},   {6, 0, 12, 1, 0, 2, 3, 42},  {6, 0, 12, 1, 0, 3, 3, 43},
-      {6, 0, 9, 0, 0, 0, 3, 35},    {6, 0, 2, 0, 0, 0, 3, 39},   {15, 1, 9, 0, 0, 0, 3, 58},
-      {0, 2, 0, 0, 0, 0, 3, 3},     {0, 2, 1, 0, 0, 0, 3, 5},    {0, 1, 0, 0, 0, 0, 3, 6},
-      {15, 0, 6, 0, 0, 0, 4, 90},   {15, 1, 0, 0, 1, 0, 4, 94},  {15, 8, 1, 0, 0, 0, 4, 96},
-      {5, 0, 13, 0, 0, 0, 4, 77},   {6, 0, 10, 0, 0, 0, 5, 110}, {15, 0, 3, 0, 0, 0, 6, 116},
-      {9, 0, 0, 0, 0, 0, 13, 126},  {6, 0, 0, 0, 0, 0, 2, 2},
+      {6, 0, 10, 2, 0, 7, 3, 45}, {6, 0, 12, 1, 0, 2, 3, 42},  {6, 0, 12, 1, 0, 3, 3, 43},  {6, 0, 9, 0, 0, 0, 3, 35},
+      {6, 0, 2, 0, 0, 0, 3, 39},  {15, 1, 9, 0, 0, 0, 3, 58},  {0, 2, 0, 0, 0, 0, 3, 3},    {0, 2, 1, 0, 0, 0, 3, 5},
+      {0, 1, 0, 0, 0, 0, 3, 6},   {15, 0, 6, 0, 0, 0, 4, 90},  {15, 1, 0, 0, 1, 0, 4, 94},  {15, 8, 1, 0, 0, 0, 4, 96},
+      {5, 0, 13, 0, 0, 0, 4, 77}, {6, 0, 10, 0, 0, 0, 5, 110}, {15, 0, 3, 0, 0, 0, 6, 116}, {9, 0, 0, 0, 0, 0, 13, 126},
+      {6, 0, 0, 0, 0, 0, 2, 2},
   };
   for (const auto& C : Cases)
-    EXPECT_EQ(ClassifyProcessor(C.Family, C.ExtFamily, C.Model, C.ExtModel, C.Brand, C.Core,
-                                C.Vendor),
-              C.Type)
+    EXPECT_EQ(ClassifyProcessor(C.Family, C.ExtFamily, C.Model, C.ExtModel, C.Brand, C.Core, C.Vendor), C.Type)
         << C.Vendor << " " << C.Family << "/" << C.ExtFamily << "/" << C.Model;
 }
 

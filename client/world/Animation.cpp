@@ -39,9 +39,8 @@ TAnimation::TAnimation(int PhaseCount, int StartPhase, int LoopCount, int Animat
       LoopStrategy(PingPong ? 0 : LoopCount),
       AnimationType(AnimationType) {
   ORVEK_CHECK_TEXT(PhaseCount >= 1, "PhaseCount >= 1", "PhaseCount", PhaseCount, "", 0);
-  ORVEK_CHECK_TEXT(FrameDurations.size() == static_cast<size_t>(PhaseCount),
-                   "FrameDurations.size() == PhaseCount", "FrameDurations.size()", FrameDurations.size(),
-                   "PhaseCount", PhaseCount);
+  ORVEK_CHECK_TEXT(FrameDurations.size() == static_cast<size_t>(PhaseCount), "FrameDurations.size() == PhaseCount",
+                   "FrameDurations.size()", FrameDurations.size(), "PhaseCount", PhaseCount);
   ORVEK_CHECK2(In(StartPhase, 0, PhaseCount), StartPhase, PhaseCount);
   // Every range is checked here, so that a bad pair is refused when the
   // animation is made and not when a later phase is first drawn.
@@ -132,8 +131,8 @@ void TAnimation::Reset() {
 uint32_t TAnimation::GetPhaseDuration(int Phase, int StepDuration) {
   ORVEK_CHECK2(Phase > 0 && Phase <= m_PhaseCount, Phase, m_PhaseCount);
   const std::vector<TFrameDuration>& Durations = *m_FrameDurations;
-  ORVEK_CHECK_TEXT(static_cast<size_t>(Phase) <= Durations.size(), "Phase <= m_FrameDurations.size()",
-                   "Phase", Phase, "m_FrameDurations.size()", Durations.size());
+  ORVEK_CHECK_TEXT(static_cast<size_t>(Phase) <= Durations.size(), "Phase <= m_FrameDurations.size()", "Phase", Phase,
+                   "m_FrameDurations.size()", Durations.size());
   if (StepDuration != 0) {
     // Walking: the whole cycle takes about 280 ms at a 100 ms step and about
     // 720 ms at 550 ms and more.
@@ -146,8 +145,7 @@ uint32_t TAnimation::GetPhaseDuration(int Phase, int StepDuration) {
   const TFrameDuration& PhaseDuration = Durations[static_cast<size_t>(Phase) - 1];
   ORVEK_CHECK2(PhaseDuration.first <= PhaseDuration.second, PhaseDuration.first, PhaseDuration.second);
   if (PhaseDuration.first == PhaseDuration.second) return PhaseDuration.first;
-  return PhaseDuration.first + 1 +
-         static_cast<uint32_t>(std::rand()) % (PhaseDuration.second - PhaseDuration.first);
+  return PhaseDuration.first + 1 + static_cast<uint32_t>(std::rand()) % (PhaseDuration.second - PhaseDuration.first);
 }
 
 void TAnimation::Synchronize(int64_t Time) {

@@ -142,15 +142,18 @@ TEST_F(AnimationTest, PhaseDurations) {
 }
 
 TEST_F(AnimationTest, ConstructionChecks) {
-  EXPECT_NE(FailureOf([] { TAnimation(3, 1, 0, 0, Fixed(2, 1)); })
-                .find("(FrameDurations.size() = 2) (PhaseCount = 3), reason:\nFrameDurations.size() == PhaseCount"),
+  EXPECT_NE(FailureOf([] {
+              TAnimation(3, 1, 0, 0, Fixed(2, 1));
+            }).find("(FrameDurations.size() = 2) (PhaseCount = 3), reason:\nFrameDurations.size() == PhaseCount"),
             std::string::npos);
-  EXPECT_NE(FailureOf([] { TAnimation(3, 4, 0, 0, Fixed(3, 1)); })
-                .find("(StartPhase = 4) (PhaseCount = 3), reason:\nIn(StartPhase, 0, PhaseCount)"),
+  EXPECT_NE(FailureOf([] {
+              TAnimation(3, 4, 0, 0, Fixed(3, 1));
+            }).find("(StartPhase = 4) (PhaseCount = 3), reason:\nIn(StartPhase, 0, PhaseCount)"),
             std::string::npos);
   // A bad range in any phase is refused at once, not when that phase comes.
-  EXPECT_NE(FailureOf([] { TAnimation(3, 1, 0, 0, {{1, 1}, {1, 1}, {9, 8}}); })
-                .find("reason:\nPhaseDuration.first <= PhaseDuration.second"),
+  EXPECT_NE(FailureOf([] {
+              TAnimation(3, 1, 0, 0, {{1, 1}, {1, 1}, {9, 8}});
+            }).find("reason:\nPhaseDuration.first <= PhaseDuration.second"),
             std::string::npos);
   EXPECT_NE(FailureOf([] { TAnimation(0, 0, 0, 0, {}); }), "");
 }
@@ -261,16 +264,16 @@ TEST(RoundToStep, NearestMultipleThenIntoTheRange) {
   const struct {
     int Value, Min, Max, Step, Result;
   } Cases[] = {
-      {6, 0, 100, 5, 5},      // remainder 1 < 5 / 2 (integer division) rounds down
-      {7, 0, 100, 5, 10},     // remainder 2 does not
+      {6, 0, 100, 5, 5},   // remainder 1 < 5 / 2 (integer division) rounds down
+      {7, 0, 100, 5, 10},  // remainder 2 does not
       {8, 0, 100, 5, 10},
-      {12, 0, 100, 4, 12},    // a multiple stays
-      {6, 0, 100, 4, 8},      // remainder 2 = 4 / 2 rounds up
-      {-7, -100, 100, 5, -5}, // a negative remainder always moves towards 0
-      {103, 0, 100, 5, 100},  // rounded to 105, then one step down
-      {-3, 2, 100, 5, 5},     // rounded to 0, then one step up
-      {13, 1, 9, 1, 9},       // step 1 only clamps
-      {0, 1, 2, 5, 0},        // a range narrower than a step: raised to 5, lowered to 0
+      {12, 0, 100, 4, 12},                        // a multiple stays
+      {6, 0, 100, 4, 8},                          // remainder 2 = 4 / 2 rounds up
+      {-7, -100, 100, 5, -5},                     // a negative remainder always moves towards 0
+      {103, 0, 100, 5, 100},                      // rounded to 105, then one step down
+      {-3, 2, 100, 5, 5},                         // rounded to 0, then one step up
+      {13, 1, 9, 1, 9},                           // step 1 only clamps
+      {0, 1, 2, 5, 0},                            // a range narrower than a step: raised to 5, lowered to 0
       {INT32_MAX, 0, INT32_MAX, 10, 2147483640},  // rounding up would pass INT_MAX
       {INT32_MIN, INT32_MIN, 0, 7, -2147483646},
       {-2000000000, 0, 10, 1, 0},  // many steps at once

@@ -1,5 +1,13 @@
 #include "world/Automap.h"
 
+#include <array>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <system_error>
+
 #include "support/BinaryFile.h"
 #include "support/Paths.h"
 #include "support/StaticObjects.h"
@@ -9,14 +17,6 @@
 #include "world/FieldQueries.h"
 #include "world/Light.h"
 #include "world/Map.h"
-
-#include <array>
-#include <cstdio>
-#include <cstring>
-#include <filesystem>
-#include <memory>
-#include <string>
-#include <system_error>
 
 namespace {
 
@@ -85,12 +85,11 @@ void ReadBlockFile(TAutomapBlock& Block, const char* Path) {
       const uint64_t Position = static_cast<uint64_t>(Reader.Tell());
       const uint64_t Left = Size > Position ? Size - Position : 0;
       if (Count > AUTOMAP_MARKERS_LIMIT || uint64_t{Count} * MARKER_RECORD_MINIMUM > Left)
-        throw TMyException(__FILE__, __LINE__, "marker list runs past the end of the file", "Count",
-                           Count, "Left", Left, "");
+        throw TMyException(__FILE__, __LINE__, "marker list runs past the end of the file", "Count", Count, "Left",
+                           Left, "");
       if (Count > 0) {
         // Room for all of them at once, so that reading stays linear.
-        Block.Markers = TGrowableArray<TAutomapMarker>(0, static_cast<int>(Count) - 1, 10,
-                                                       TAutomapMarker());
+        Block.Markers = TGrowableArray<TAutomapMarker>(0, static_cast<int>(Count) - 1, 10, TAutomapMarker());
       }
       for (i = 0; i < static_cast<int>(Count); ++i) {
         TAutomapMarker Marker;
@@ -169,8 +168,7 @@ void MoveToFront(int Position) {
 // recently used one given up with its changes.
 int ChooseSlotToReuse() {
   auto& Cache = *AutomapCache;
-  for (int Slot = AutomapCacheTail, Steps = 0; Slot != -1 && Steps < AUTOMAP_BLOCKS;
-       Slot = Cache[Slot].Prev, ++Steps) {
+  for (int Slot = AutomapCacheTail, Steps = 0; Slot != -1 && Steps < AUTOMAP_BLOCKS; Slot = Cache[Slot].Prev, ++Steps) {
     if (SaveAutomapBlock(Slot)) return Slot;
   }
   return AutomapCacheTail;
@@ -232,20 +230,18 @@ TAutomapBlock& GetAutomapBlock(int bx, int by, int bz) {
     }
     if (Position == -1) {
       Position = ChooseSlotToReuse();
-      ORVEK_CHECK_TEXT(In(Position, 0, AUTOMAP_BLOCKS - 1), "In(Position , 0, AUTOMAP_BLOCKS - 1)",
-                       "Position", Position, "", 0);
+      ORVEK_CHECK_TEXT(In(Position, 0, AUTOMAP_BLOCKS - 1), "In(Position , 0, AUTOMAP_BLOCKS - 1)", "Position",
+                       Position, "", 0);
       LoadAutomapBlock(Position, bx, by, bz);
       AutomapChanged = true;
     }
-    ORVEK_CHECK_TEXT(In(Position, 0, AUTOMAP_BLOCKS - 1), "In(Position , 0, AUTOMAP_BLOCKS - 1)",
-                     "Position", Position, "", 0);
+    ORVEK_CHECK_TEXT(In(Position, 0, AUTOMAP_BLOCKS - 1), "In(Position , 0, AUTOMAP_BLOCKS - 1)", "Position", Position,
+                     "", 0);
     MoveToFront(Position);
-    ORVEK_CHECK_TEXT(In(AutomapCacheHead, 0, AUTOMAP_BLOCKS - 1),
-                     "In(AutomapCacheHead, 0, AUTOMAP_BLOCKS - 1)", "AutomapCacheHead",
-                     AutomapCacheHead, "", 0);
-    ORVEK_CHECK_TEXT(In(AutomapCacheTail, 0, AUTOMAP_BLOCKS - 1),
-                     "In(AutomapCacheTail, 0, AUTOMAP_BLOCKS - 1)", "AutomapCacheTail",
-                     AutomapCacheTail, "", 0);
+    ORVEK_CHECK_TEXT(In(AutomapCacheHead, 0, AUTOMAP_BLOCKS - 1), "In(AutomapCacheHead, 0, AUTOMAP_BLOCKS - 1)",
+                     "AutomapCacheHead", AutomapCacheHead, "", 0);
+    ORVEK_CHECK_TEXT(In(AutomapCacheTail, 0, AUTOMAP_BLOCKS - 1), "In(AutomapCacheTail, 0, AUTOMAP_BLOCKS - 1)",
+                     "AutomapCacheTail", AutomapCacheTail, "", 0);
     return Cache[Position];
   }
   ORVEK_CATCH1(Position)
@@ -352,9 +348,8 @@ void UpdateAutomapField(int rx, int ry) {
   } catch (PROGRAM_ERROR) {
     throw;
   } catch (const TMyException& Error) {
-    const std::string Text = "exception occurred (rx: " + std::to_string(rx) +
-                             " ry: " + std::to_string(ry) + " x: " + std::to_string(x) +
-                             " y: " + std::to_string(y) + " z: " + std::to_string(z) + ")";
+    const std::string Text = "exception occurred (rx: " + std::to_string(rx) + " ry: " + std::to_string(ry) +
+                             " x: " + std::to_string(x) + " y: " + std::to_string(y) + " z: " + std::to_string(z) + ")";
     throw TMyException(__FILE__, __LINE__, Text, "", 0, "", 0, Error);
   }
 }

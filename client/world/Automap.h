@@ -6,10 +6,10 @@
 // This module also holds InitMap, the start-up of the map module.
 #pragma once
 
+#include <cstdint>
+
 #include "support/Container.h"
 #include "world/ObjectInstance.h"
-
-#include <cstdint>
 
 constexpr int AUTOMAP_BLOCKS = 10;
 constexpr int AUTOMAP_BLOCK_SIZE = 256;
@@ -39,8 +39,8 @@ struct TAutomapMarker {
 struct TAutomapBlock {
   TAutomapBlock();
 
-  int bx = -1, by = -1, bz = -1;  // bx -1: free slot
-  int Prev = -1, Next = -1;       // recency list, towards the head and the tail
+  int bx = -1, by = -1, bz = -1;          // bx -1: free slot
+  int Prev = -1, Next = -1;               // recency list, towards the head and the tail
   uint8_t Colors[AUTOMAP_LAYER_SIZE];     // colour-cube index per field; 0 none
   uint8_t Waypoints[AUTOMAP_LAYER_SIZE];  // walking cost per field
   bool Dirty = false;

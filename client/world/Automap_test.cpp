@@ -1,10 +1,5 @@
 #include "world/Automap.h"
 
-#include "world/Creatures.h"
-#include "world/Light.h"
-#include "world/MapTestWorld.h"
-#include "world/Markers.h"
-
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -12,6 +7,11 @@
 #include <fstream>
 #include <string>
 #include <vector>
+
+#include "world/Creatures.h"
+#include "world/Light.h"
+#include "world/MapTestWorld.h"
+#include "world/Markers.h"
 
 using namespace maptest;
 
@@ -44,9 +44,7 @@ struct TBlockFile {
 
 class AutomapTest : public ::testing::Test {
  protected:
-  std::filesystem::path BlockPath(int bx, int by, int bz) const {
-    return GetAutomapFileName(bx, by, bz);
-  }
+  std::filesystem::path BlockPath(int bx, int by, int bz) const { return GetAutomapFileName(bx, by, bz); }
   void WriteBlock(int bx, int by, int bz, const std::vector<uint8_t>& Bytes) const {
     std::ofstream Out(BlockPath(bx, by, bz), std::ios::binary);
     Out.write(reinterpret_cast<const char*>(Bytes.data()), std::streamsize(Bytes.size()));
@@ -62,8 +60,7 @@ class AutomapTest : public ::testing::Test {
   }
   static std::vector<int> RecencyOrder() {
     std::vector<int> Order;
-    for (int Slot = AutomapCacheHead; Slot != -1; Slot = GetAutomapCacheSlot(Slot).Next)
-      Order.push_back(Slot);
+    for (int Slot = AutomapCacheHead; Slot != -1; Slot = GetAutomapCacheSlot(Slot).Next) Order.push_back(Slot);
     return Order;
   }
   // The cached blocks' bx, most recently used first.
@@ -317,8 +314,7 @@ TEST_F(AutomapTest, UpdateTakesTheWindowFieldOfThePlayersFloor) {
     UpdateAutomapField(18, 0);
     ADD_FAILURE();
   } catch (const TMyException& Error) {
-    EXPECT_NE(Error.getErrorMessage().find("exception occurred (rx: 18 ry: 0 x: 1010 y: 1994 z: 7)"),
-              std::string::npos)
+    EXPECT_NE(Error.getErrorMessage().find("exception occurred (rx: 18 ry: 0 x: 1010 y: 1994 z: 7)"), std::string::npos)
         << Error.getErrorMessage();
   }
 

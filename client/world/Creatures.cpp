@@ -99,8 +99,7 @@ void TCreature::SetPosition(int x, int y, int z) {
 }
 
 void TCreature::SetSpeechFlag(int Value) {
-  if (!In(Value, 0, 5))
-    throw TMyException(__FILE__, __LINE__, "Invalid speech flag", "SpeechFlag", Value, "", 0, "");
+  if (!In(Value, 0, 5)) throw TMyException(__FILE__, __LINE__, "Invalid speech flag", "SpeechFlag", Value, "", 0, "");
   SpeechFlag = Value;
 }
 
@@ -149,8 +148,8 @@ void CheckCreatureEmblems(int PARTYFlag, int PKFlag, int GUILDFlag) {
     throw TMyException(__FILE__, __LINE__, "unknown creature PK flag", "Creature->PKFlag", PKFlag, "", 0,
                        "Creature->PKFlag");
   if (!In(GUILDFlag, 0, LAST_GUILD_FLAG))
-    throw TMyException(__FILE__, __LINE__, "unknown creature guild war flag", "Creature->GUILDFlag", GUILDFlag, "",
-                       0, "Creature->GUILDFlag");
+    throw TMyException(__FILE__, __LINE__, "unknown creature guild war flag", "Creature->GUILDFlag", GUILDFlag, "", 0,
+                       "Creature->GUILDFlag");
 }
 
 void CheckCreatureOutfit(int OutfitType, int LookItem, int Mount) {
@@ -280,8 +279,7 @@ bool IsCreatureInBattleRange(const TCreature* Creature) {
   ORVEK_CHECK(Creature!=NULL);
   if (Creature->CreatureID == 0 || Creature->CreatureID == GetPlayerID()) return false;
   if (!Creature->OnMap || Creature->Health <= 0) return false;
-  if (Creature->CreatureID >= FIRST_NONPLAYER_ID && Creature->OutfitType == 0 &&
-      Creature->OutfitData[0] == 0)
+  if (Creature->CreatureID >= FIRST_NONPLAYER_ID && Creature->OutfitType == 0 && Creature->OutfitData[0] == 0)
     return false;
   if (Creature->RealZ != PlayerPositionZ) return false;
   const int64_t dx = int64_t{Creature->RealX} - (int64_t{PlayerPositionX} + PredictedStepX);
@@ -329,7 +327,6 @@ TCreature* GetBattleListCreature(int Number) {
   ORVEK_CHECK1(Number>=0, Number);
   TCreatureTable& Table = Creatures.get();
   int Index = BattleListHead;
-  for (int Step = 0; Step < Number && Index != -1; ++Step)
-    Index = Table[static_cast<size_t>(Index)].BattleListNext;
+  for (int Step = 0; Step < Number && Index != -1; ++Step) Index = Table[static_cast<size_t>(Index)].BattleListNext;
   return Index != -1 ? &Table[static_cast<size_t>(Index)] : nullptr;
 }

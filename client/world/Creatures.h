@@ -11,11 +11,11 @@
 #include "world/Light.h"
 #include "world/ObjectInstance.h"
 
-constexpr int CREATURES = 1300;               // regular records 0..1299
-constexpr int CREATURE_OVERFLOW = CREATURES;  // index of the overflow record
-constexpr int CREATURE_NAME_LENGTH = 30;             // with the terminator
-constexpr int NOT_IN_BATTLE_LIST = 0x7FFFFFFF;       // battle-list next of a record outside it
-constexpr int FIELD_PIXELS = 32;                     // pixel length of one field
+constexpr int CREATURES = 1300;                 // regular records 0..1299
+constexpr int CREATURE_OVERFLOW = CREATURES;    // index of the overflow record
+constexpr int CREATURE_NAME_LENGTH = 30;        // with the terminator
+constexpr int NOT_IN_BATTLE_LIST = 0x7FFFFFFF;  // battle-list next of a record outside it
+constexpr int FIELD_PIXELS = 32;                // pixel length of one field
 
 // The animations of an outfit or a mount: one per frame group (0 standing,
 // 1 walking), and the group shown now.
@@ -103,8 +103,8 @@ class TCreature {
   int32_t StepDirection = 0;
   int32_t BattleListPrevious = -1;
   int32_t BattleListNext = NOT_IN_BATTLE_LIST;
-  int32_t OutfitType = 0;        // 0: shown as the object OutfitData[0]
-  int32_t OutfitData[4] = {};    // head, body, legs, feet colours
+  int32_t OutfitType = 0;      // 0: shown as the object OutfitData[0]
+  int32_t OutfitData[4] = {};  // head, body, legs, feet colours
   int32_t AddOns = 0;
   int32_t Mount = 0;
   int32_t LightBrightness = 0, LightColor = 0;

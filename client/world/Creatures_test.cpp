@@ -31,9 +31,7 @@ std::string ErrorText(void (*Action)()) {
   return "";
 }
 
-bool Contains(const std::string& Text, const std::string& Part) {
-  return Text.find(Part) != std::string::npos;
-}
+bool Contains(const std::string& Text, const std::string& Part) { return Text.find(Part) != std::string::npos; }
 
 // Fresh static objects on a fake clock, and the test world's object types.
 class CreaturesTest : public ObjectTypesFixture {
@@ -185,9 +183,8 @@ TEST(CreatureColors, CubeAndMarks) {
     bool Marked;
     TRGBColor Color;
   };
-  for (const Case& C : {Case{0, true, {0, 0, 0}}, Case{215, true, {255, 255, 255}},
-                        Case{216, true, {306, 0, 0}}, Case{254, true, {357, 0, 102}},
-                        Case{255, false, {357, 0, 153}}}) {
+  for (const Case& C : {Case{0, true, {0, 0, 0}}, Case{215, true, {255, 255, 255}}, Case{216, true, {306, 0, 0}},
+                        Case{254, true, {357, 0, 102}}, Case{255, false, {357, 0, 153}}}) {
     TCreature Creature;
     Creature.SetPermanentMark(C.Index);
     EXPECT_EQ(Creature.MarkSet, C.Marked) << C.Index;
@@ -200,10 +197,10 @@ TEST(CreatureColors, HealthBar) {
     int Health;
     TRGBColor Color;
   };
-  for (const Case& C : {Case{0, {96, 0, 0}}, Case{3, {96, 0, 0}}, Case{4, {192, 0, 0}},
-                        Case{9, {192, 0, 0}}, Case{10, {192, 48, 48}}, Case{29, {192, 48, 48}},
-                        Case{30, {192, 192, 0}}, Case{59, {192, 192, 0}}, Case{60, {96, 192, 96}},
-                        Case{94, {96, 192, 96}}, Case{95, {0, 192, 0}}, Case{100, {0, 192, 0}}}) {
+  for (const Case& C :
+       {Case{0, {96, 0, 0}}, Case{3, {96, 0, 0}}, Case{4, {192, 0, 0}}, Case{9, {192, 0, 0}}, Case{10, {192, 48, 48}},
+        Case{29, {192, 48, 48}}, Case{30, {192, 192, 0}}, Case{59, {192, 192, 0}}, Case{60, {96, 192, 96}},
+        Case{94, {96, 192, 96}}, Case{95, {0, 192, 0}}, Case{100, {0, 192, 0}}}) {
     TCreature Creature;
     Creature.Health = C.Health;
     EXPECT_EQ(Creature.GetHealthColor(), C.Color) << C.Health;
@@ -232,8 +229,7 @@ TEST(CreatureRecord, SpeechFlagZeroToFive) {
     Creature.SetSpeechFlag(6);
     FAIL();
   } catch (const TMyException& Error) {
-    EXPECT_TRUE(Contains(Error.getErrorMessage(), ": Invalid speech flag (SpeechFlag = 6)"))
-        << Error.getErrorMessage();
+    EXPECT_TRUE(Contains(Error.getErrorMessage(), ": Invalid speech flag (SpeechFlag = 6)")) << Error.getErrorMessage();
   }
   EXPECT_THROW(Creature.SetSpeechFlag(-1), TMyException);
   EXPECT_EQ(Creature.SpeechFlag, 5);
@@ -275,8 +271,7 @@ TEST_F(CreaturesTest, AnimationsAreSharedOrCopiedAsTheTypeSays) {
   Creature.Mount = world::Human;     // group 0 single phase, group 1 asynchronous
   Creature.RebuildAnimations();
   ASSERT_EQ(Creature.OutfitAnimations.GetAnimations().size(), 1u);
-  EXPECT_EQ(Creature.OutfitAnimations.GetAnimations().at(0).get(),
-            GetOutfitAnimation(world::Rat, 0).get());
+  EXPECT_EQ(Creature.OutfitAnimations.GetAnimations().at(0).get(), GetOutfitAnimation(world::Rat, 0).get());
   ASSERT_EQ(Creature.MountAnimations.GetAnimations().size(), 1u);
   const TAnimation* Walking = Creature.MountAnimations.GetAnimations().at(1).get();
   EXPECT_NE(Walking, GetOutfitAnimation(world::Human, 1).get());
@@ -372,8 +367,8 @@ TEST_F(BattleListTest, Range) {
     int dx, dy;
     bool InRange;
   };
-  for (const Case& C : {Case{7, 0, true}, Case{8, 0, false}, Case{-7, 5, true}, Case{0, 6, false},
-                        Case{0, -5, true}, Case{-8, -5, false}}) {
+  for (const Case& C : {Case{7, 0, true}, Case{8, 0, false}, Case{-7, 5, true}, Case{0, 6, false}, Case{0, -5, true},
+                        Case{-8, -5, false}}) {
     EXPECT_EQ(IsCreatureInBattleRange(Place(0x40000002, C.dx, C.dy)), C.InRange) << C.dx << "," << C.dy;
   }
   // The predicted step moves the player's field.

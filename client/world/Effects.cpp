@@ -1,13 +1,13 @@
 #include "world/Effects.h"
 
-#include "support/StaticObjects.h"
-#include "support/Utils.h"
-#include "world/Objects.h"
-
 #include <array>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+
+#include "support/StaticObjects.h"
+#include "support/Utils.h"
+#include "world/Objects.h"
 
 namespace {
 
@@ -19,22 +19,19 @@ TStaticObject<std::array<TEffect, EFFECTS>> EffectPool(EStaticSource::Map, 3);
 constexpr int64_t MISSILE_COORDINATE_LIMIT = 1 << 24;
 
 void CheckEffectNumber(int EffectNumber) {
-  ORVEK_CHECK_TEXT(In(EffectNumber, 0, EFFECTS - 1), "In(EffectNumber,0,EFFECTS-1)",
-                   "EffectNumber", EffectNumber, "", 0);
+  ORVEK_CHECK_TEXT(In(EffectNumber, 0, EFFECTS - 1), "In(EffectNumber,0,EFFECTS-1)", "EffectNumber", EffectNumber, "",
+                   0);
 }
 
 TEffect& GetEffectOfKind(int EffectNumber, int Status) {
   CheckEffectNumber(EffectNumber);
   TEffect& Effect = GetEffects()[EffectNumber];
   if (Status == EFFECT_GRAPHICAL)
-    ORVEK_CHECK_TEXT(Effect.Status == 1, "Effects[EffectNumber].Status==1", "Status",
-                     Effect.Status, "", 0);
+    ORVEK_CHECK_TEXT(Effect.Status == 1, "Effects[EffectNumber].Status==1", "Status", Effect.Status, "", 0);
   else if (Status == EFFECT_TEXT)
-    ORVEK_CHECK_TEXT(Effect.Status == 2, "Effects[EffectNumber].Status==2", "Status",
-                     Effect.Status, "", 0);
+    ORVEK_CHECK_TEXT(Effect.Status == 2, "Effects[EffectNumber].Status==2", "Status", Effect.Status, "", 0);
   else
-    ORVEK_CHECK_TEXT(Effect.Status == 3, "Effects[EffectNumber].Status==3", "Status",
-                     Effect.Status, "", 0);
+    ORVEK_CHECK_TEXT(Effect.Status == 3, "Effects[EffectNumber].Status==3", "Status", Effect.Status, "", 0);
   return Effect;
 }
 
@@ -60,24 +57,22 @@ void UnlinkEffect(int Number) {
   TEffect& Effect = Effects[Number];
   TMapPoint& Point = GetMapPoints().at(Effect.PointNumber);
   if (Point.getEffectNumber() == Number) {
-    ORVEK_CHECK_TEXT(In(Effect.Next, -1, EFFECTS - 1), "In(Effect.Next,-1,EFFECTS-1) [bug0000913]",
-                     "Effect.Next", Effect.Next, "", 0);
+    ORVEK_CHECK_TEXT(In(Effect.Next, -1, EFFECTS - 1), "In(Effect.Next,-1,EFFECTS-1) [bug0000913]", "Effect.Next",
+                     Effect.Next, "", 0);
     Point.setEffectNumber(Effect.Next);
   }
   if (Effect.Previous != -1) {
-    ORVEK_CHECK_TEXT(In(Effect.Previous, -1, EFFECTS - 1),
-                     "In(Effect.Previous,-1,EFFECTS-1) [bug0000913]", "Effect.Previous",
-                     Effect.Previous, "", 0);
-    ORVEK_CHECK_TEXT(In(Effect.Next, -1, EFFECTS - 1), "In(Effect.Next,-1,EFFECTS-1) [bug0000913]",
-                     "Effect.Next", Effect.Next, "", 0);
+    ORVEK_CHECK_TEXT(In(Effect.Previous, -1, EFFECTS - 1), "In(Effect.Previous,-1,EFFECTS-1) [bug0000913]",
+                     "Effect.Previous", Effect.Previous, "", 0);
+    ORVEK_CHECK_TEXT(In(Effect.Next, -1, EFFECTS - 1), "In(Effect.Next,-1,EFFECTS-1) [bug0000913]", "Effect.Next",
+                     Effect.Next, "", 0);
     Effects[Effect.Previous].Next = Effect.Next;
   }
   if (Effect.Next != -1) {
-    ORVEK_CHECK_TEXT(In(Effect.Next, -1, EFFECTS - 1), "In(Effect.Next,-1,EFFECTS-1) [bug0000913]",
-                     "Effect.Next", Effect.Next, "", 0);
-    ORVEK_CHECK_TEXT(In(Effect.Previous, -1, EFFECTS - 1),
-                     "In(Effect.Previous,-1,EFFECTS-1) [bug0000913]", "Effect.Previous",
-                     Effect.Previous, "", 0);
+    ORVEK_CHECK_TEXT(In(Effect.Next, -1, EFFECTS - 1), "In(Effect.Next,-1,EFFECTS-1) [bug0000913]", "Effect.Next",
+                     Effect.Next, "", 0);
+    ORVEK_CHECK_TEXT(In(Effect.Previous, -1, EFFECTS - 1), "In(Effect.Previous,-1,EFFECTS-1) [bug0000913]",
+                     "Effect.Previous", Effect.Previous, "", 0);
     Effects[Effect.Next].Previous = Effect.Previous;
   }
 }
@@ -128,14 +123,13 @@ int64_t TruncatingDivide32(int64_t Value) { return Value / 32; }
 // The record Count places behind the head of a field's chain, or -1.
 int GetFieldEffectAt(int PointNumber, int Count) {
   int EffectNumber = GetMapPoints().at(PointNumber).getEffectNumber();
-  ORVEK_CHECK_TEXT(In(EffectNumber, -1, EFFECTS - 1), "In(EffectNumber,-1,EFFECTS-1) [bug0000913]",
-                   "EffectNumber", EffectNumber, "", 0);
+  ORVEK_CHECK_TEXT(In(EffectNumber, -1, EFFECTS - 1), "In(EffectNumber,-1,EFFECTS-1) [bug0000913]", "EffectNumber",
+                   EffectNumber, "", 0);
   TEffect* Effects = GetEffects();
   for (int i = 0; i < Count && EffectNumber != -1; ++i) {
     EffectNumber = Effects[EffectNumber].Next;
-    ORVEK_CHECK_TEXT(In(EffectNumber, -1, EFFECTS - 1),
-                     "In(EffectNumber,-1,EFFECTS-1) [bug0000913]", "EffectNumber", EffectNumber,
-                     "", 0);
+    ORVEK_CHECK_TEXT(In(EffectNumber, -1, EFFECTS - 1), "In(EffectNumber,-1,EFFECTS-1) [bug0000913]", "EffectNumber",
+                     EffectNumber, "", 0);
   }
   return EffectNumber;
 }
@@ -163,8 +157,7 @@ int NewEffect(int iStatus, int rx, int ry, int rz, bool AtEnd) {
     const int PointNumber = GetMapPointNumber(rx, ry, rz);
     TMapPoint& Point = GetMapPoints().at(PointNumber);
     const int Head = Point.getEffectNumber();
-    ORVEK_CHECK_TEXT(In(Head, -1, EFFECTS - 1),
-                     "In(Point.getEffectNumber(),-1,EFFECTS-1) [bug0000913]",
+    ORVEK_CHECK_TEXT(In(Head, -1, EFFECTS - 1), "In(Point.getEffectNumber(),-1,EFFECTS-1) [bug0000913]",
                      "Point.getEffectNumber()", Head, "", 0);
     TEffect& Effect = Effects[Number];
     Effect.Status = iStatus;
@@ -178,8 +171,8 @@ int NewEffect(int iStatus, int rx, int ry, int rz, bool AtEnd) {
       // A sound chain ends within the pool; the bound keeps a broken one from
       // holding the program.
       for (int Steps = 0; Effects[Last].Next != -1 && Steps < EFFECTS; ++Steps) {
-        ORVEK_CHECK_TEXT(In(Effects[Last].Next, -1, EFFECTS - 1),
-                         "In(Effects[Last].Next,-1,EFFECTS-1) [bug0000913]", "Last", Last, "", 0);
+        ORVEK_CHECK_TEXT(In(Effects[Last].Next, -1, EFFECTS - 1), "In(Effects[Last].Next,-1,EFFECTS-1) [bug0000913]",
+                         "Last", Last, "", 0);
         Last = Effects[Last].Next;
       }
       Effects[Last].Next = Number;
@@ -389,9 +382,7 @@ int GetEffectStatus(int EffectNumber) {
   return GetEffects()[EffectNumber].Status;
 }
 
-int GetGraphicalEffectType(int EffectNumber) {
-  return GetEffectOfKind(EffectNumber, EFFECT_GRAPHICAL).Type;
-}
+int GetGraphicalEffectType(int EffectNumber) { return GetEffectOfKind(EffectNumber, EFFECT_GRAPHICAL).Type; }
 
 int GetGraphicalEffectPhase(int EffectNumber) {
   const TEffect& Effect = GetEffectOfKind(EffectNumber, EFFECT_GRAPHICAL);
@@ -400,21 +391,13 @@ int GetGraphicalEffectPhase(int EffectNumber) {
 
 int GetTextEffectColor(int EffectNumber) { return GetEffectOfKind(EffectNumber, EFFECT_TEXT).Color; }
 
-const char* GetTextEffectText(int EffectNumber) {
-  return GetEffectOfKind(EffectNumber, EFFECT_TEXT).Text;
-}
+const char* GetTextEffectText(int EffectNumber) { return GetEffectOfKind(EffectNumber, EFFECT_TEXT).Text; }
 
-int GetTextEffectCounter(int EffectNumber) {
-  return GetEffectOfKind(EffectNumber, EFFECT_TEXT).Counter;
-}
+int GetTextEffectCounter(int EffectNumber) { return GetEffectOfKind(EffectNumber, EFFECT_TEXT).Counter; }
 
-int GetMissileType(int EffectNumber) {
-  return GetEffectOfKind(EffectNumber, EFFECT_MISSILE).MissileType;
-}
+int GetMissileType(int EffectNumber) { return GetEffectOfKind(EffectNumber, EFFECT_MISSILE).MissileType; }
 
-int GetMissileDirection(int EffectNumber) {
-  return GetEffectOfKind(EffectNumber, EFFECT_MISSILE).Direction;
-}
+int GetMissileDirection(int EffectNumber) { return GetEffectOfKind(EffectNumber, EFFECT_MISSILE).Direction; }
 
 int GetMissileOffsetX(int EffectNumber) {
   const TEffect& Effect = GetEffectOfKind(EffectNumber, EFFECT_MISSILE);

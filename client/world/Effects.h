@@ -4,10 +4,10 @@
 // clock of the current frame, never the system clock.
 #pragma once
 
+#include <cstdint>
+
 #include "world/Animation.h"
 #include "world/Map.h"
-
-#include <cstdint>
 
 enum : int {
   EFFECT_FREE = 0,

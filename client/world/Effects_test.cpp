@@ -1,11 +1,11 @@
 #include "world/Effects.h"
 
-#include "world/MapTestWorld.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
+
+#include "world/MapTestWorld.h"
 
 using namespace maptest;
 
@@ -21,8 +21,7 @@ class EffectsTest : public ::testing::Test {
 
   static std::vector<int> Chain(int rx, int ry, int rz) {
     std::vector<int> Numbers;
-    for (int n = GetFirstFieldEffect(rx, ry, rz); n != -1; n = GetNextFieldEffect())
-      Numbers.push_back(n);
+    for (int n = GetFirstFieldEffect(rx, ry, rz); n != -1; n = GetNextFieldEffect()) Numbers.push_back(n);
     return Numbers;
   }
   static int CountInUse() {
@@ -38,9 +37,8 @@ TEST_F(EffectsTest, MissileDirectionsAndDurations) {
   struct Case {
     int tx, ty, Direction, Duration;
   } Cases[] = {
-      {9, 6, 2, 150}, {8, 2, 0, 300},  {10, 7, 3, 150}, {5, 6, 6, 150}, {8, 9, 4, 150},
-      {9, 5, 1, 150}, {7, 7, 5, 150},  {7, 5, 7, 150},  {9, 9, 4, 150}, {11, 5, 2, 150},
-      {8, 6, 0, 0},   {17, 6, 2, 450}, {8, 15, 4, 450}, {2, 0, 7, 300},
+      {9, 6, 2, 150}, {8, 2, 0, 300}, {10, 7, 3, 150}, {5, 6, 6, 150}, {8, 9, 4, 150},  {9, 5, 1, 150},  {7, 7, 5, 150},
+      {7, 5, 7, 150}, {9, 9, 4, 150}, {11, 5, 2, 150}, {8, 6, 0, 0},   {17, 6, 2, 450}, {8, 15, 4, 450}, {2, 0, 7, 300},
   };
   for (const Case& C : Cases) {
     EXPECT_EQ(GetMissileDirectionOf(8, 6, C.tx, C.ty), C.Direction) << C.tx << "," << C.ty;

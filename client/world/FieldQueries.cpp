@@ -9,8 +9,8 @@ namespace {
 
 // An object of none of the classes that the picks pass over.
 bool IsPassableClass(const TObjectInstance& Object) {
-  return !GetObjectFlag(Object, BANK) && !GetObjectFlag(Object, STACKCLASS1) &&
-         !GetObjectFlag(Object, STACKCLASS2) && !GetObjectFlag(Object, STACKCLASS3);
+  return !GetObjectFlag(Object, BANK) && !GetObjectFlag(Object, STACKCLASS1) && !GetObjectFlag(Object, STACKCLASS2) &&
+         !GetObjectFlag(Object, STACKCLASS3);
 }
 
 bool IsCreature(const TObjectInstance& Object) { return Object.Type == CREATURE; }
@@ -26,8 +26,7 @@ bool HasOwnGround(int rx, int ry, int rz) {
 
 // Some object of the field, walked in display order, has Flag.
 bool FieldHasObjectWithFlag(int rx, int ry, int rz, int Flag) {
-  for (TObjectInstance Object = GetFirstFieldObject(rx, ry, rz); Object.Type != 0;
-       Object = GetNextFieldObject()) {
+  for (TObjectInstance Object = GetFirstFieldObject(rx, ry, rz); Object.Type != 0; Object = GetNextFieldObject()) {
     if (GetObjectFlag(Object, Flag)) return true;
   }
   return false;
@@ -86,8 +85,8 @@ TObjectInstance GetUseObject(int rx, int ry, int rz, int& Position) {
       if (IsPassableClass(Object) && !IsCreature(Object)) break;
       ++Position;
     }
-    while (Position > 0 && (IsCreature(Point.getObject(Position)) ||
-                            GetObjectFlag(Point.getObject(Position), LIQUIDPOOL)))
+    while (Position > 0 &&
+           (IsCreature(Point.getObject(Position)) || GetObjectFlag(Point.getObject(Position), LIQUIDPOOL)))
       --Position;
     return Point.getObject(Position);
   }
@@ -115,8 +114,7 @@ TObjectInstance GetUseTargetObject(int rx, int ry, int rz, int& Position) {
 int CountElevationObjects(int rx, int ry, int rz) {
   ORVEK_TRY {
     int Count = 0;
-    for (TObjectInstance Object = GetFirstFieldObject(rx, ry, rz); Object.Type != 0;
-         Object = GetNextFieldObject()) {
+    for (TObjectInstance Object = GetFirstFieldObject(rx, ry, rz); Object.Type != 0; Object = GetNextFieldObject()) {
       if (GetObjectFlag(Object, HEIGHT)) ++Count;
     }
     return Count;
@@ -130,8 +128,7 @@ int GetFieldWalkState(int rx, int ry, int rz, bool CheckElevation) {
       if (rz > 0 && rx < MAPSIZE_X - 1 && ry < MAPSIZE_Y - 1 && !HasOwnGround(rx, ry, rz) &&
           CountElevationObjects(rx + 1, ry + 1, rz - 1) > 2)
         return FIELD_FREE;
-      if (CountElevationObjects(PLAYER_WINDOW_X, PLAYER_WINDOW_Y, GetPlayerWindowZ()) > 2)
-        return FIELD_FREE;
+      if (CountElevationObjects(PLAYER_WINDOW_X, PLAYER_WINDOW_Y, GetPlayerWindowZ()) > 2) return FIELD_FREE;
     }
     bool CreatureSeen = false;
     for (int i = 0; i < OBJECTS_PER_POINT; ++i) {
@@ -231,8 +228,7 @@ void GetFieldAutomapData(int rx, int ry, int rz, uint8_t& Color, uint8_t& Cost) 
         const uint32_t Speed = GetGroundSpeed(Object.Type);
         Cost = static_cast<uint8_t>(Speed < AUTOMAP_COST_UNKNOWN ? Speed : AUTOMAP_COST_UNKNOWN);
       }
-      if (GetObjectFlag(Object, AUTOMAP))
-        Color = static_cast<uint8_t>(GetObjectAutomapColor(Object.Type));
+      if (GetObjectFlag(Object, AUTOMAP)) Color = static_cast<uint8_t>(GetObjectAutomapColor(Object.Type));
       if (GetObjectFlag(Object, BLOCKPATH) || GetObjectFlag(Object, BLOCKWALK)) Blocked = true;
     }
     if (Blocked) Cost = AUTOMAP_COST_BLOCKED;

@@ -5,9 +5,9 @@
 // nothing.
 #pragma once
 
-#include "world/ObjectInstance.h"
-
 #include <cstdint>
+
+#include "world/ObjectInstance.h"
 
 // Walk states of a field.
 enum : int {

@@ -1,11 +1,11 @@
 #include "world/FieldQueries.h"
 
-#include "world/Creatures.h"
-#include "world/MapTestWorld.h"
-
 #include <gtest/gtest.h>
 
 #include <vector>
+
+#include "world/Creatures.h"
+#include "world/MapTestWorld.h"
 
 using namespace maptest;
 
@@ -14,9 +14,7 @@ namespace {
 class FieldQueriesTest : public ::testing::Test {
  protected:
   static TObjectInstance Object(int Type) { return TObjectInstance(Type, 0); }
-  static TObjectInstance Creature(uint32_t ID) {
-    return TObjectInstance(CREATURE, static_cast<int>(ID));
-  }
+  static TObjectInstance Creature(uint32_t ID) { return TObjectInstance(CREATURE, static_cast<int>(ID)); }
   // Puts the objects on the field in exactly this stack order.
   static void Lay(int rx, int ry, int rz, const std::vector<TObjectInstance>& Objects) {
     ClearField(rx, ry, rz, true);
@@ -82,12 +80,9 @@ TEST_F(FieldQueriesTest, WalkStates) {
       {"fire before wall", {Object(GROUND), Object(FIRE), Object(WALL)}, FIELD_AVOID},
       {"player", {Object(GROUND), Creature(0x12)}, FIELD_AVOID},
       {"monster", {Object(GROUND), Creature(0x40000012)}, FIELD_BLOCKED},
-      {"passable monster then wall", {Object(GROUND), Creature(0x40000013), Object(WALL)},
-       FIELD_BLOCKED},
-      {"only the first creature counts",
-       {Object(GROUND), Creature(0x40000013), Creature(0x40000012)}, FIELD_FREE},
-      {"unknown creature gives no verdict", {Object(GROUND), Creature(0x40000099), Object(FIRE)},
-       FIELD_AVOID},
+      {"passable monster then wall", {Object(GROUND), Creature(0x40000013), Object(WALL)}, FIELD_BLOCKED},
+      {"only the first creature counts", {Object(GROUND), Creature(0x40000013), Creature(0x40000012)}, FIELD_FREE},
+      {"unknown creature gives no verdict", {Object(GROUND), Creature(0x40000099), Object(FIRE)}, FIELD_AVOID},
   };
   for (const Case& C : Cases) {
     Lay(9, 6, 0, C.Field);

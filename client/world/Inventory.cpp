@@ -18,16 +18,15 @@ TStaticObject<TTradeOffer> OwnOfferObject(EStaticSource::Inventory, 2);
 TStaticObject<TTradeOffer> CounterOfferObject(EStaticSource::Inventory, 3);
 
 TObjectInstance& BodySlot(int Position) {
-  ORVEK_CHECK_TEXT(In(Position, 1, BODY_POSITIONS), "In(Position, 1, BODY_POSITIONS)", "Position",
-                   Position, "", 0);
+  ORVEK_CHECK_TEXT(In(Position, 1, BODY_POSITIONS), "In(Position, 1, BODY_POSITIONS)", "Position", Position, "", 0);
   return BodyPositions.get()[static_cast<size_t>(Position - 1)];
 }
 
 void CopyOfferName(TTradeOffer& Offer, const char* Name) {
   ORVEK_CHECK(Name!=NULL);
   const size_t Length = strnlen(Name, CHARACTER_NAME_LENGTH);
-  ORVEK_CHECK_TEXT(Length < CHARACTER_NAME_LENGTH, "strlen(Name)<CHARACTER_NAME_LENGTH",
-                   "strlen(Name)", strlen(Name), "", 0);
+  ORVEK_CHECK_TEXT(Length < CHARACTER_NAME_LENGTH, "strlen(Name)<CHARACTER_NAME_LENGTH", "strlen(Name)", strlen(Name),
+                   "", 0);
   std::memset(Offer.Name, 0, sizeof(Offer.Name));
   std::memcpy(Offer.Name, Name, Length);
 }
@@ -119,18 +118,17 @@ void CloseTradeOffers() {
 void TInventoryStorage::SetItems(std::vector<TInventoryItem> NewItems) {
   // The server sends the list in ascending key order; a list that is not is
   // put in order here, so that the lower-bound search of GetCount is right.
-  std::stable_sort(NewItems.begin(), NewItems.end(),
-                   [](const TInventoryItem& A, const TInventoryItem& B) {
-                     return ItemKey(A.Type, A.Data) < ItemKey(B.Type, B.Data);
-                   });
+  std::stable_sort(NewItems.begin(), NewItems.end(), [](const TInventoryItem& A, const TInventoryItem& B) {
+    return ItemKey(A.Type, A.Data) < ItemKey(B.Type, B.Data);
+  });
   Items = std::move(NewItems);
 }
 
 int TInventoryStorage::GetCount(int ObjectType, int Data) const {
   const int64_t Key = ItemKey(ObjectType, ((Data % 256) + 256) % 256);
-  const auto Found = std::lower_bound(
-      Items.begin(), Items.end(), Key,
-      [](const TInventoryItem& Item, int64_t Wanted) { return ItemKey(Item.Type, Item.Data) < Wanted; });
+  const auto Found = std::lower_bound(Items.begin(), Items.end(), Key, [](const TInventoryItem& Item, int64_t Wanted) {
+    return ItemKey(Item.Type, Item.Data) < Wanted;
+  });
   if (Found != Items.end() && Found->Type == ObjectType && Found->Data == Data) return Found->Count;
   return 0;
 }

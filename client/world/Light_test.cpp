@@ -1,8 +1,8 @@
 #include "world/Light.h"
 
-#include "support/MyException.h"
-
 #include <gtest/gtest.h>
+
+#include "support/MyException.h"
 
 namespace {
 

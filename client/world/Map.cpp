@@ -1,19 +1,18 @@
 #include "world/Map.h"
-#include "world/FieldFiller.h"
-
-#include "support/StaticObjects.h"
-#include "world/Effects.h"
-#include "world/Objects.h"
 
 #include <bitset>
 #include <cstdlib>
 #include <string>
 
+#include "support/StaticObjects.h"
+#include "world/Effects.h"
+#include "world/FieldFiller.h"
+#include "world/Objects.h"
+
 namespace {
 
-TStaticObject<TBoundedVector<TMapPoint>> MapPoints(EStaticSource::Map, 1, [] {
-  return TBoundedVector<TMapPoint>(0, MAP_POINTS - 1);
-});
+TStaticObject<TBoundedVector<TMapPoint>> MapPoints(EStaticSource::Map, 1,
+                                                   [] { return TBoundedVector<TMapPoint>(0, MAP_POINTS - 1); });
 
 // Allocated here, filled by the map module's start-up.
 TStaticObject<TBoundedMatrix3D<int>> MapPointNumbers(EStaticSource::Map, 2, [] {
@@ -28,20 +27,15 @@ TStaticAction MapPointBounds(EStaticSource::Map, 5, [] {
 
 bool IsCreature(const TObjectInstance& Object) { return Object.Type == CREATURE; }
 
-void ReportCreatureLeft(const TObjectInstance& Object) {
-  CreatureLeftMapCallback(static_cast<uint32_t>(Object.Data));
-}
+void ReportCreatureLeft(const TObjectInstance& Object) { CreatureLeftMapCallback(static_cast<uint32_t>(Object.Data)); }
 
 // Window coordinates are compared as unsigned, so that a negative one fails
 // like one that is too large. The failure is kept out of line, so that the
 // test inlines into the field operations.
 [[noreturn]] __attribute__((noinline, cold)) void FailWindowCoordinates(int rx, int ry, int rz) {
-  ORVEK_CHECK_TEXT(unsigned(rx) <= unsigned(MAPSIZE_X - 1), "In(rx,0,MAPSIZE_X-1) [bug0000013]",
-                   "rx", rx, "", 0);
-  ORVEK_CHECK_TEXT(unsigned(ry) <= unsigned(MAPSIZE_Y - 1), "In(ry,0,MAPSIZE_Y-1) [bug0000013]",
-                   "ry", ry, "", 0);
-  ORVEK_CHECK_TEXT(unsigned(rz) <= unsigned(MAPSIZE_Z - 1), "In(rz,0,MAPSIZE_Z-1) [bug0000013]",
-                   "rz", rz, "", 0);
+  ORVEK_CHECK_TEXT(unsigned(rx) <= unsigned(MAPSIZE_X - 1), "In(rx,0,MAPSIZE_X-1) [bug0000013]", "rx", rx, "", 0);
+  ORVEK_CHECK_TEXT(unsigned(ry) <= unsigned(MAPSIZE_Y - 1), "In(ry,0,MAPSIZE_Y-1) [bug0000013]", "ry", ry, "", 0);
+  ORVEK_CHECK_TEXT(unsigned(rz) <= unsigned(MAPSIZE_Z - 1), "In(rz,0,MAPSIZE_Z-1) [bug0000013]", "rz", rz, "", 0);
   std::abort();  // not reached: one of the tests above failed
 }
 
@@ -53,17 +47,16 @@ inline void CheckWindowCoordinates(int rx, int ry, int rz) {
 
 // The point-number tests of TMapPointRef, out of line in the same way.
 // Name is the expression the texts give for the value ("*pValue", ...).
-[[noreturn]] __attribute__((noinline, cold)) void FailPointNumber(int Value, const char* Name,
-                                                                  const char* LowText,
+[[noreturn]] __attribute__((noinline, cold)) void FailPointNumber(int Value, const char* Name, const char* LowText,
                                                                   const char* HighText) {
   ORVEK_CHECK_TEXT(Value >= MapPoint_Low, LowText, Name, Value, "MapPoint_Low", MapPoint_Low);
   ORVEK_CHECK_TEXT(Value <= MapPoint_High, HighText, Name, Value, "MapPoint_High", MapPoint_High);
   std::abort();  // not reached
 }
 
-#define ORVEK_CHECK_POINT_NUMBER(Value)                                                    \
-  do {                                                                                     \
-    if ((Value) < MapPoint_Low || (Value) > MapPoint_High) [[unlikely]]                    \
+#define ORVEK_CHECK_POINT_NUMBER(Value)                                                        \
+  do {                                                                                         \
+    if ((Value) < MapPoint_Low || (Value) > MapPoint_High) [[unlikely]]                        \
       FailPointNumber((Value), #Value, #Value " >= MapPoint_Low", #Value " <= MapPoint_High"); \
   } while (0)
 
@@ -96,44 +89,38 @@ void TMapPoint::setObjectCount(int n) {
 }
 
 TObjectInstance& TMapPoint::getObject(int Index) {
-  ORVEK_CHECK_TEXT(In(Index, 0, OBJECTS_PER_POINT - 1), "In(Index, 0, OBJECTS_PER_POINT - 1)",
-                   "Index", Index, "", 0);
+  ORVEK_CHECK_TEXT(In(Index, 0, OBJECTS_PER_POINT - 1), "In(Index, 0, OBJECTS_PER_POINT - 1)", "Index", Index, "", 0);
   return Objects[Index];
 }
 
 int TMapPoint::getOrder(int Index) const {
-  ORVEK_CHECK_TEXT(In(Index, 0, OBJECTS_PER_POINT - 1), "In(Index, 0, OBJECTS_PER_POINT - 1)",
-                   "Index", Index, "", 0);
+  ORVEK_CHECK_TEXT(In(Index, 0, OBJECTS_PER_POINT - 1), "In(Index, 0, OBJECTS_PER_POINT - 1)", "Index", Index, "", 0);
   return Order[Index];
 }
 
 void TMapPoint::setOrder(int Index, int Slot) {
-  ORVEK_CHECK_TEXT(In(Index, 0, OBJECTS_PER_POINT - 1), "In(Index, 0, OBJECTS_PER_POINT - 1)",
-                   "Index", Index, "", 0);
+  ORVEK_CHECK_TEXT(In(Index, 0, OBJECTS_PER_POINT - 1), "In(Index, 0, OBJECTS_PER_POINT - 1)", "Index", Index, "", 0);
   Order[Index] = Slot;
 }
 
 int TMapPoint::getEffectNumber() const {
-  ORVEK_CHECK_TEXT(In(m_EffectNumber, -1, EFFECTS - 1), "In(m_EffectNumber, -1, EFFECTS - 1)",
-                   "m_EffectNumber", m_EffectNumber, "", 0);
+  ORVEK_CHECK_TEXT(In(m_EffectNumber, -1, EFFECTS - 1), "In(m_EffectNumber, -1, EFFECTS - 1)", "m_EffectNumber",
+                   m_EffectNumber, "", 0);
   return m_EffectNumber;
 }
 
 void TMapPoint::setEffectNumber(int EffectNumber) {
-  ORVEK_CHECK_TEXT(In(EffectNumber, -1, EFFECTS - 1), "In(EffectNumber, -1, EFFECTS - 1)",
-                   "EffectNumber", EffectNumber, "", 0);
+  ORVEK_CHECK_TEXT(In(EffectNumber, -1, EFFECTS - 1), "In(EffectNumber, -1, EFFECTS - 1)", "EffectNumber", EffectNumber,
+                   "", 0);
   m_EffectNumber = EffectNumber;
 }
 
 // ---------------------------------------------------------------------------
 // Point numbers.
 
-TMapPointRef::TMapPointRef(int* pOrigValue) : pValue(pOrigValue) {
-  ORVEK_CHECK(pOrigValue != NULL);
-}
+TMapPointRef::TMapPointRef(int* pOrigValue) : pValue(pOrigValue) { ORVEK_CHECK(pOrigValue != NULL); }
 
-TMapPointRef::TMapPointRef(int rx, int ry, int rz)
-    : TMapPointRef(&MapPointNumbers->at(rx, ry, rz)) {}
+TMapPointRef::TMapPointRef(int rx, int ry, int rz) : TMapPointRef(&MapPointNumbers->at(rx, ry, rz)) {}
 
 TMapPointRef::operator int() const {
   ORVEK_CHECK_POINT_NUMBER(*pValue);
@@ -157,9 +144,7 @@ int GetMapPointNumber(int rx, int ry, int rz) {
   return TMapPointRef(rx, ry, rz);
 }
 
-TMapPoint& GetMapPoint(int rx, int ry, int rz) {
-  return MapPoints->at(GetMapPointNumber(rx, ry, rz));
-}
+TMapPoint& GetMapPoint(int rx, int ry, int rz) { return MapPoints->at(GetMapPointNumber(rx, ry, rz)); }
 
 void NumberMapPoints() {
   ORVEK_TRY {
@@ -197,8 +182,7 @@ void WorldToWindow(int& x, int& y, int& z) {
 }
 
 bool IsInsideWindow(int rx, int ry, int rz) {
-  return unsigned(rx) < unsigned(MAPSIZE_X) && unsigned(ry) < unsigned(MAPSIZE_Y) &&
-         unsigned(rz) < unsigned(MAPSIZE_Z);
+  return unsigned(rx) < unsigned(MAPSIZE_X) && unsigned(ry) < unsigned(MAPSIZE_Y) && unsigned(rz) < unsigned(MAPSIZE_Z);
 }
 
 // ---------------------------------------------------------------------------
@@ -206,12 +190,9 @@ bool IsInsideWindow(int rx, int ry, int rz) {
 
 void ClearField(int rx, int ry, int rz, bool ClearEffects) {
   ORVEK_TRY {
-    ORVEK_CHECK_TEXT(unsigned(rx) <= unsigned(MAPSIZE_X - 1),
-                     "In(rx,0,MAPSIZE_X-1) [bug0000913]", "rx", rx, "", 0);
-    ORVEK_CHECK_TEXT(unsigned(ry) <= unsigned(MAPSIZE_Y - 1),
-                     "In(ry,0,MAPSIZE_Y-1) [bug0000913]", "ry", ry, "", 0);
-    ORVEK_CHECK_TEXT(unsigned(rz) <= unsigned(MAPSIZE_Z - 1),
-                     "In(rz,0,MAPSIZE_Z-1) [bug0000913]", "rz", rz, "", 0);
+    ORVEK_CHECK_TEXT(unsigned(rx) <= unsigned(MAPSIZE_X - 1), "In(rx,0,MAPSIZE_X-1) [bug0000913]", "rx", rx, "", 0);
+    ORVEK_CHECK_TEXT(unsigned(ry) <= unsigned(MAPSIZE_Y - 1), "In(ry,0,MAPSIZE_Y-1) [bug0000913]", "ry", ry, "", 0);
+    ORVEK_CHECK_TEXT(unsigned(rz) <= unsigned(MAPSIZE_Z - 1), "In(rz,0,MAPSIZE_Z-1) [bug0000913]", "rz", rz, "", 0);
     TMapPoint& Point = MapPoints->at(TMapPointRef(rx, ry, rz));
     for (int i = 0; i < Point.getObjectCount(); ++i) {
       if (IsCreature(Point.getObject(i))) ReportCreatureLeft(Point.getObject(i));
@@ -220,8 +201,8 @@ void ClearField(int rx, int ry, int rz, bool ClearEffects) {
     if (ClearEffects) {
       while (Point.getEffectNumber() != -1) {
         ORVEK_CHECK_TEXT(GetEffects()[Point.getEffectNumber()].Status != 0,
-                         "Effects[Point.getEffectNumber()].Status!=0 [bug0000611]",
-                         "Point.getEffectNumber()", Point.getEffectNumber(), "", 0);
+                         "Effects[Point.getEffectNumber()].Status!=0 [bug0000611]", "Point.getEffectNumber()",
+                         Point.getEffectNumber(), "", 0);
         DeleteEffect(Point.getEffectNumber());
       }
     }
@@ -260,8 +241,7 @@ void ClearMap() {
 // start, every field takes the next field's point and the first point goes to
 // the last field; otherwise every field takes the previous one's and the last
 // point goes to the first field.
-static void RotateMapLine(int rx, int ry, int rz, int sx, int sy, int sz, int Count,
-                          bool TowardsStart) {
+static void RotateMapLine(int rx, int ry, int rz, int sx, int sy, int sz, int Count, bool TowardsStart) {
   // The line's entries of the point-number matrix, looked up once.
   constexpr int LongestLine = MAPSIZE_X > MAPSIZE_Y ? (MAPSIZE_X > MAPSIZE_Z ? MAPSIZE_X : MAPSIZE_Z)
                                                     : (MAPSIZE_Y > MAPSIZE_Z ? MAPSIZE_Y : MAPSIZE_Z);
@@ -398,8 +378,8 @@ TObjectInstance GetNextFieldObject() {
 TObjectInstance GetFieldObject(int rx, int ry, int rz, int Position) {
   ORVEK_TRY {
     CheckWindowCoordinates(rx, ry, rz);
-    ORVEK_CHECK_TEXT(In(Position, 0, OBJECTS_PER_POINT - 1), "In(Position,0,OBJECTS_PER_POINT-1)",
-                     "Position", Position, "", 0);
+    ORVEK_CHECK_TEXT(In(Position, 0, OBJECTS_PER_POINT - 1), "In(Position,0,OBJECTS_PER_POINT-1)", "Position", Position,
+                     "", 0);
     TMapPoint& Point = GetMapPoint(rx, ry, rz);
     if (Position >= Point.getObjectCount()) return TObjectInstance();
     return Point.getObject(Position);
@@ -412,10 +392,10 @@ void InsertFieldObject(int rx, int ry, int rz, int Position, const TObjectInstan
   ORVEK_TRY {
     CheckWindowCoordinates(rx, ry, rz);
     TMapPoint& Point = GetMapPoint(rx, ry, rz);
-    ORVEK_CHECK_TEXT(In(Position, 0, OBJECTS_PER_POINT - 1), "In(Position,0,OBJECTS_PER_POINT-1)",
-                     "Position", Position, "", 0);
-    ORVEK_CHECK_TEXT(Position <= Point.getObjectCount(), "Position<=Point.getObjectCount()",
-                     "Position", Position, "Point.getObjectCount()", Point.getObjectCount());
+    ORVEK_CHECK_TEXT(In(Position, 0, OBJECTS_PER_POINT - 1), "In(Position,0,OBJECTS_PER_POINT-1)", "Position", Position,
+                     "", 0);
+    ORVEK_CHECK_TEXT(Position <= Point.getObjectCount(), "Position<=Point.getObjectCount()", "Position", Position,
+                     "Point.getObjectCount()", Point.getObjectCount());
     const int Count = Point.getObjectCount();
     const int Last = Count < OBJECTS_PER_POINT - 1 ? Count : OBJECTS_PER_POINT - 1;
     // A creature pushed off a full field is reported whatever its id, so that
@@ -486,9 +466,8 @@ void ChangeFieldObject(int rx, int ry, int rz, int Position, const TObjectInstan
   ORVEK_TRY {
     CheckWindowCoordinates(rx, ry, rz);
     TMapPoint& Point = GetMapPoint(rx, ry, rz);
-    ORVEK_CHECK_TEXT(In(Position, 0, Point.getObjectCount() - 1),
-                     "In(Position,0,Point.getObjectCount()-1)", "Position", Position,
-                     "Point.getObjectCount()", Point.getObjectCount());
+    ORVEK_CHECK_TEXT(In(Position, 0, Point.getObjectCount() - 1), "In(Position,0,Point.getObjectCount()-1)", "Position",
+                     Position, "Point.getObjectCount()", Point.getObjectCount());
     Point.getObject(Position) = Object;
     SortFieldObjects(rx, ry, rz);
   }
@@ -499,9 +478,8 @@ void DeleteFieldObject(int rx, int ry, int rz, int Position) {
   ORVEK_TRY {
     CheckWindowCoordinates(rx, ry, rz);
     TMapPoint& Point = GetMapPoint(rx, ry, rz);
-    ORVEK_CHECK_TEXT(In(Position, 0, Point.getObjectCount() - 1),
-                     "In(Position,0,Point.getObjectCount()-1)", "Position", Position,
-                     "Point.getObjectCount()", Point.getObjectCount());
+    ORVEK_CHECK_TEXT(In(Position, 0, Point.getObjectCount() - 1), "In(Position,0,Point.getObjectCount()-1)", "Position",
+                     Position, "Point.getObjectCount()", Point.getObjectCount());
     const int Count = Point.getObjectCount();
     for (int i = Position; i < Count - 1; ++i) Point.getObject(i) = Point.getObject(i + 1);
     Point.setObjectCount(Count - 1);
@@ -556,8 +534,8 @@ void SortFieldObjects(int rx, int ry, int rz) {
     const int Count = Point.getObjectCount();
     ORVEK_CHECK_TEXT(In(Count, 0, OBJECTS_PER_POINT), "In(Point.getObjectCount(),0,OBJECTS_PER_POINT)",
                      "Point.getObjectCount()", Count, "", 0);
-    static_assert(BLOCKPATH != BANK && BLOCKPATH != STACKCLASS1 && BLOCKPATH != STACKCLASS2 &&
-                  BLOCKPATH != HANG && BLOCKPATH != HOOK1 && BLOCKPATH != HOOK2);
+    static_assert(BLOCKPATH != BANK && BLOCKPATH != STACKCLASS1 && BLOCKPATH != STACKCLASS2 && BLOCKPATH != HANG &&
+                  BLOCKPATH != HOOK1 && BLOCKPATH != HOOK2);
     uint8_t Flags[OBJECTS_PER_POINT];
     if (GetSortFlags(Point, Count, Flags)) {
       ApplySortFlags(Point, Count, Flags);
@@ -566,8 +544,7 @@ void SortFieldObjects(int rx, int ry, int rz) {
     int Lead = 0;
     while (Lead < Count) {
       const TObjectInstance& Object = Point.getObject(Lead);
-      if (!GetObjectFlag(Object, BANK) && !GetObjectFlag(Object, STACKCLASS1) &&
-          !GetObjectFlag(Object, STACKCLASS2))
+      if (!GetObjectFlag(Object, BANK) && !GetObjectFlag(Object, STACKCLASS1) && !GetObjectFlag(Object, STACKCLASS2))
         break;
       Point.setOrder(Lead, Lead);
       ++Lead;
@@ -581,8 +558,7 @@ void SortFieldObjects(int rx, int ry, int rz) {
       if (Hook < 0 && (GetObjectFlag(Object, HOOK1) || GetObjectFlag(Object, HOOK2))) Hook = i;
     }
     if (Hanging >= 0 && Hook >= 0)
-      Point.getObject(Hanging).HangDirection =
-          GetObjectFlag(Point.getObject(Hook), HOOK1) ? HOOK1 : HOOK2;
+      Point.getObject(Hanging).HangDirection = GetObjectFlag(Point.getObject(Hook), HOOK1) ? HOOK1 : HOOK2;
   }
   ORVEK_CATCH("rx", rx, "ry", ry)
 }

@@ -5,11 +5,11 @@
 // of its chain of effects.
 #pragma once
 
+#include <cstdint>
+
 #include "support/Container.h"
 #include "support/Hook.h"
 #include "world/ObjectInstance.h"
-
-#include <cstdint>
 
 constexpr int MAPSIZE_X = 18;
 constexpr int MAPSIZE_Y = 14;

@@ -5,6 +5,12 @@
 // target, never by the product.
 #pragma once
 
+#include <cstdlib>
+#include <filesystem>
+#include <random>
+#include <string>
+#include <system_error>
+
 #include "chat/Talk.h"
 #include "support/Paths.h"
 #include "tools/datfile/DatWriter.h"
@@ -14,35 +20,29 @@
 #include "world/Map.h"
 #include "world/Objects.h"
 
-#include <cstdlib>
-#include <filesystem>
-#include <random>
-#include <string>
-#include <system_error>
-
 namespace maptest {
 
 // Object types of the test table.
 enum : int {
-  GROUND = 100,      // BANK 150, AUTOMAP 24
-  SLOW_GROUND,       // BANK 300
-  BORDER,            // STACKCLASS1
-  STAIRS,            // STACKCLASS2
-  CARPET,            // STACKCLASS3
-  PLAIN,             // no flag
-  PLAIN2,            // no flag
-  WALL,              // UNMOVABLE, BLOCKWALK, AUTOMAP 186
-  LEVER,             // USEPRIORITY
-  POOL,              // LIQUIDPOOL
-  GLASS,             // LOOKTHROUGH
-  PICTURE,           // HANG
-  HOOK_WALL,         // STACKCLASS2, HOOK1
-  HOOK2_WALL,        // STACKCLASS2, HOOK2
-  PARCEL,            // HEIGHT 8
-  FIRE,              // AVOIDWALK
-  ROOF,              // FLOORVIEWSKIP
-  COLUMN,            // LIGHTSTOP
-  BOULDER,           // BLOCKPATH
+  GROUND = 100,  // BANK 150, AUTOMAP 24
+  SLOW_GROUND,   // BANK 300
+  BORDER,        // STACKCLASS1
+  STAIRS,        // STACKCLASS2
+  CARPET,        // STACKCLASS3
+  PLAIN,         // no flag
+  PLAIN2,        // no flag
+  WALL,          // UNMOVABLE, BLOCKWALK, AUTOMAP 186
+  LEVER,         // USEPRIORITY
+  POOL,          // LIQUIDPOOL
+  GLASS,         // LOOKTHROUGH
+  PICTURE,       // HANG
+  HOOK_WALL,     // STACKCLASS2, HOOK1
+  HOOK2_WALL,    // STACKCLASS2, HOOK2
+  PARCEL,        // HEIGHT 8
+  FIRE,          // AVOIDWALK
+  ROOF,          // FLOORVIEWSKIP
+  COLUMN,        // LIGHTSTOP
+  BOULDER,       // BLOCKPATH
   LAST_TYPE = BOULDER,
 };
 

@@ -139,8 +139,7 @@ void BM_FindPathOpenArea(benchmark::State& State) {
     Result = FindPath(SX, SY, SZ);
     benchmark::DoNotOptimize(Result);
   }
-  State.counters["allocs_per_search"] =
-      double(Allocations - Before) / double(State.iterations());
+  State.counters["allocs_per_search"] = double(Allocations - Before) / double(State.iterations());
   State.counters["result"] = Result;
   State.counters["steps"] = WalkStepCount;
 }

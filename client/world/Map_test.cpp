@@ -1,13 +1,13 @@
 #include "world/Map.h"
 
-#include "world/MapTestWorld.h"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <random>
 #include <set>
 #include <vector>
+
+#include "world/MapTestWorld.h"
 
 using namespace maptest;
 
@@ -24,9 +24,7 @@ class MapWindowTest : public ::testing::Test {
   }
 
   static TObjectInstance Object(int Type) { return TObjectInstance(Type, 0); }
-  static TObjectInstance Creature(uint32_t ID) {
-    return TObjectInstance(CREATURE, static_cast<int>(ID));
-  }
+  static TObjectInstance Creature(uint32_t ID) { return TObjectInstance(CREATURE, static_cast<int>(ID)); }
   static std::vector<int> Slots(int rx, int ry, int rz) {
     std::vector<int> Types;
     TMapPoint& Point = GetMapPoint(rx, ry, rz);
@@ -259,16 +257,22 @@ TEST_F(MapWindowTest, AddFieldObjectKeepsStackOrder) {
     std::vector<int> After;  // types; creatures as minus their id
   } Cases[] = {
       {"new ground goes first", {Object(GROUND)}, Object(SLOW_GROUND), {SLOW_GROUND, GROUND}},
-      {"creature after ground, before plain", {Object(GROUND), Object(PLAIN)}, Creature(1),
-       {GROUND, -1, PLAIN}},
-      {"plain after the creatures, newest first", {Object(GROUND), Creature(1), Object(PLAIN)},
-       Object(PLAIN2), {GROUND, -1, PLAIN2, PLAIN}},
+      {"creature after ground, before plain", {Object(GROUND), Object(PLAIN)}, Creature(1), {GROUND, -1, PLAIN}},
+      {"plain after the creatures, newest first",
+       {Object(GROUND), Creature(1), Object(PLAIN)},
+       Object(PLAIN2),
+       {GROUND, -1, PLAIN2, PLAIN}},
       {"creatures keep their arrival order",
-       {Object(GROUND), Creature(1), Object(PLAIN2), Object(PLAIN)}, Creature(2),
+       {Object(GROUND), Creature(1), Object(PLAIN2), Object(PLAIN)},
+       Creature(2),
        {GROUND, -1, -2, PLAIN2, PLAIN}},
-      {"stack class 3 before creatures", {Object(GROUND), Creature(1), Object(PLAIN)}, Object(CARPET),
+      {"stack class 3 before creatures",
+       {Object(GROUND), Creature(1), Object(PLAIN)},
+       Object(CARPET),
        {GROUND, CARPET, -1, PLAIN}},
-      {"class 1 after ground", {Object(GROUND), Object(STAIRS), Object(PLAIN)}, Object(BORDER),
+      {"class 1 after ground",
+       {Object(GROUND), Object(STAIRS), Object(PLAIN)},
+       Object(BORDER),
        {GROUND, BORDER, STAIRS, PLAIN}},
       {"empty field", {}, Object(PLAIN), {PLAIN}},
   };
@@ -354,8 +358,7 @@ TEST_F(MapWindowTest, DisplayOrderAndIteration) {
   EXPECT_EQ(DisplayOrder(4, 4, 0), (std::vector<int>{0, 1, 5, 4, 3, 2}));
 
   std::vector<int> Drawn;
-  for (TObjectInstance O = GetFirstFieldObject(4, 4, 0); O.Type != 0; O = GetNextFieldObject())
-    Drawn.push_back(O.Type);
+  for (TObjectInstance O = GetFirstFieldObject(4, 4, 0); O.Type != 0; O = GetNextFieldObject()) Drawn.push_back(O.Type);
   EXPECT_EQ(Drawn, (std::vector<int>{GROUND, BORDER, PLAIN2, PLAIN, CREATURE, CARPET}));
   EXPECT_EQ(ObjectIteratorField, GetMapPointNumber(4, 4, 0));
 

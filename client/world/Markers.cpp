@@ -1,10 +1,10 @@
 #include "world/Markers.h"
 
+#include <vector>
+
 #include "support/Json.h"
 #include "support/Paths.h"
 #include "support/Utils.h"
-
-#include <vector>
 
 namespace {
 
@@ -67,8 +67,8 @@ TAutomapMarker AddAutomapFlag(const TMapCoordinate& Coordinate, const char* Text
     if (!In(Type, 0, AUTOMAP_MARKER_TYPES - 1)) Type = 9;
     TAutomapBlock* Room = BlockWithRoom(Coordinate);
     if (Room == nullptr)
-      throw TMyException(__FILE__, __LINE__, "too many automap marks in one block", "Limit",
-                         AUTOMAP_MARKERS_LIMIT, "", 0, "");
+      throw TMyException(__FILE__, __LINE__, "too many automap marks in one block", "Limit", AUTOMAP_MARKERS_LIMIT, "",
+                         0, "");
     TAutomapBlock& Block = *Room;
     TAutomapMarker Marker;
     Marker.x = Coordinate.x;
@@ -84,13 +84,9 @@ TAutomapMarker AddAutomapFlag(const TMapCoordinate& Coordinate, const char* Text
   ORVEK_CATCH0()
 }
 
-void DeleteAutomapFlag(const TMapCoordinate& Coordinate, int z) {
-  DeleteMarkersAt(Coordinate.x, Coordinate.y, z);
-}
+void DeleteAutomapFlag(const TMapCoordinate& Coordinate, int z) { DeleteMarkersAt(Coordinate.x, Coordinate.y, z); }
 
-void DeleteAutomapFlag(const TAutomapMarker& Coordinate, int z) {
-  DeleteMarkersAt(Coordinate.x, Coordinate.y, z);
-}
+void DeleteAutomapFlag(const TAutomapMarker& Coordinate, int z) { DeleteMarkersAt(Coordinate.x, Coordinate.y, z); }
 
 void GetAutomapFlags(int bx, int by, int bz, TGrowableArray<TAutomapMarker>& Markers, int& Count) {
   int DebugProgress = -2;
@@ -110,10 +106,9 @@ void GetAutomapFlags(int bx, int by, int bz, TGrowableArray<TAutomapMarker>& Mar
   } catch (PROGRAM_ERROR) {
     throw;
   } catch (const TMyException& Error) {
-    const std::string Text = "failed to get automap flags for automap block (x: " +
-                             std::to_string(bx) + " y: " + std::to_string(by) +
-                             " Count: " + std::to_string(Count) + " i: " + std::to_string(i) +
-                             " DebugProgress: " + std::to_string(DebugProgress) + ")";
+    const std::string Text = "failed to get automap flags for automap block (x: " + std::to_string(bx) +
+                             " y: " + std::to_string(by) + " Count: " + std::to_string(Count) +
+                             " i: " + std::to_string(i) + " DebugProgress: " + std::to_string(DebugProgress) + ")";
     throw TMyException(__FILE__, __LINE__, Text, "", 0, "", 0, Error);
   }
 }
@@ -136,8 +131,7 @@ std::string ExportMapData(int BlockX, int BlockY, int BlockZ) {
     Object.SetBase64("colordata", Bytes);
     Bytes.clear();
     for (int y = 0; y < AUTOMAP_BLOCK_SIZE; ++y)
-      for (int x = 0; x < AUTOMAP_BLOCK_SIZE; ++x)
-        Bytes.push_back(Block.Waypoints[GetAutomapLayerIndex(x, y)]);
+      for (int x = 0; x < AUTOMAP_BLOCK_SIZE; ++x) Bytes.push_back(Block.Waypoints[GetAutomapLayerIndex(x, y)]);
     Object.SetBase64("waypoints", Bytes);
 
     std::vector<TJsonObject> MarkerObjects;

@@ -2,10 +2,10 @@
 // block of the field) and the export of automap blocks as JSON lines.
 #pragma once
 
-#include "world/Automap.h"
-
 #include <functional>
 #include <string>
+
+#include "world/Automap.h"
 
 // A world position.
 struct TMapCoordinate {

@@ -1,7 +1,5 @@
 #include "world/Markers.h"
 
-#include "world/MapTestWorld.h"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -10,14 +8,15 @@
 #include <string>
 #include <vector>
 
+#include "world/MapTestWorld.h"
+
 using namespace maptest;
 
 namespace {
 
 // An independent reader of the export's base64.
 std::vector<uint8_t> DecodeBase64(const std::string& Text) {
-  static const std::string Alphabet =
-      "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+  static const std::string Alphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
   std::vector<uint8_t> Bytes;
   uint32_t Bits = 0;
   int Count = 0;
@@ -195,9 +194,9 @@ TEST_F(MarkersTest, ExportTakesEveryBlockFileAndNothingElse) {
   SaveAutomapCache();
   GetAutomapBlock(3, 4, 5).Dirty = true;
   // Names that only look like block files.
-  for (const char* Name : {"1271280.map", "127128070.map", "12712807.map.tmp", "abc12807.map",
-                           "25612807.map", "12725607.map", "12712816.map", "12712807.MAP",
-                           "+1271287.map", "12712807.mapx", "-0100007.map"}) {
+  for (const char* Name :
+       {"1271280.map", "127128070.map", "12712807.map.tmp", "abc12807.map", "25612807.map", "12725607.map",
+        "12712816.map", "12712807.MAP", "+1271287.map", "12712807.mapx", "-0100007.map"}) {
     std::ofstream(World.AutomapFolder() / Name) << "not a block";
   }
   std::filesystem::create_directory(World.AutomapFolder() / "00100107.map.d");
@@ -208,8 +207,7 @@ TEST_F(MarkersTest, ExportTakesEveryBlockFileAndNothingElse) {
   std::vector<std::string> Origins;
   for (const std::string& Line : Lines) Origins.push_back(Line.substr(Line.find(",\"x\":")));
   std::sort(Origins.begin(), Origins.end());
-  EXPECT_EQ(Origins, (std::vector<std::string>{",\"x\":0,\"y\":0,\"z\":15}",
-                                               ",\"x\":32512,\"y\":32768,\"z\":7}",
+  EXPECT_EQ(Origins, (std::vector<std::string>{",\"x\":0,\"y\":0,\"z\":15}", ",\"x\":32512,\"y\":32768,\"z\":7}",
                                                ",\"x\":768,\"y\":1024,\"z\":5}"}));
   // The block that was only in memory was saved first.
   EXPECT_TRUE(std::filesystem::exists(GetAutomapFileName(3, 4, 5)));

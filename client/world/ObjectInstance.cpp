@@ -31,6 +31,4 @@ void TObjectInstance::UpdateAnimation(int64_t Now) {
 
 void TObjectInstance::SetMark(uint8_t MarkByte) { Marked = GetMarkColor(MarkByte, Mark); }
 
-void AppendExceptionValue(std::string& Out, const TObjectInstance& Value) {
-  Out += std::to_string(Value.Type);
-}
+void AppendExceptionValue(std::string& Out, const TObjectInstance& Value) { Out += std::to_string(Value.Type); }

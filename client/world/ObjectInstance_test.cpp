@@ -104,9 +104,8 @@ TEST_F(ObjectInstanceTest, MarkBytes) {
     bool Marked;
     TRGBColor Color;
   } Cases[] = {
-      {0, true, {0, 0, 0}},     {1, true, {0, 0, 51}},    {215, true, {255, 255, 255}},
-      {43, true, {51, 51, 51}}, {216, true, {306, 0, 0}}, {240, true, {306, 204, 0}},
-      {254, true, {357, 0, 102}}, {255, false, {9, 9, 9}},
+      {0, true, {0, 0, 0}},     {1, true, {0, 0, 51}},      {215, true, {255, 255, 255}}, {43, true, {51, 51, 51}},
+      {216, true, {306, 0, 0}}, {240, true, {306, 204, 0}}, {254, true, {357, 0, 102}},   {255, false, {9, 9, 9}},
   };
   for (const auto& C : Cases) {
     TObjectInstance Obj(100, 0);

@@ -129,20 +129,20 @@ const TObjectType& GetObjectType(int Type) {
 }
 
 // One query of a record by object type id or by number.
-#define ORVEK_TYPE_QUERY(Result, Name, Expression)   \
-  Result Name(int Type) {                           \
+#define ORVEK_TYPE_QUERY(Result, Name, Expression)       \
+  Result Name(int Type) {                                \
     ORVEK_TRY { return GetObjectType(Type).Expression; } \
-    ORVEK_CATCH("Type", Type, "", 0)                \
+    ORVEK_CATCH("Type", Type, "", 0)                     \
   }
 #define ORVEK_NUMBER_QUERY(Result, Name, Record, Expression) \
-  Result Name(int Number) {                                 \
-    ORVEK_TRY { return Record(Number).Expression; }         \
-    ORVEK_CATCH("Number", Number, "", 0)                    \
+  Result Name(int Number) {                                  \
+    ORVEK_TRY { return Record(Number).Expression; }          \
+    ORVEK_CATCH("Number", Number, "", 0)                     \
   }
-#define ORVEK_GROUP_QUERY(Result, Name, Record, Expression)        \
-  Result Name(int Number, int FrameGroupID) {                     \
+#define ORVEK_GROUP_QUERY(Result, Name, Record, Expression)              \
+  Result Name(int Number, int FrameGroupID) {                            \
     ORVEK_TRY { return Group(Record(Number), FrameGroupID).Expression; } \
-    ORVEK_CATCH("Number", Number, "", 0)                          \
+    ORVEK_CATCH("Number", Number, "", 0)                                 \
   }
 
 ORVEK_TYPE_QUERY(uint32_t, GetGroundSpeed, GetGroundSpeed())
@@ -174,15 +174,15 @@ ORVEK_TYPE_QUERY(int, GetObjectPatternDepth, GetPatternDepth())
 ORVEK_NUMBER_QUERY(int, GetOutfitExactSize, Outfit, GetExactSize())
 ORVEK_NUMBER_QUERY(int, GetEffectPhases, Effect, GetPhases())
 
-#define ORVEK_GROUP0_TYPE_QUERY(Name, Member)                    \
-  int Name(int Type) {                                           \
-    ORVEK_TRY { return Group(GetObjectType(Type), 0).Member; }   \
-    ORVEK_CATCH("Type", Type, "", 0)                             \
+#define ORVEK_GROUP0_TYPE_QUERY(Name, Member)                  \
+  int Name(int Type) {                                         \
+    ORVEK_TRY { return Group(GetObjectType(Type), 0).Member; } \
+    ORVEK_CATCH("Type", Type, "", 0)                           \
   }
-#define ORVEK_GROUP0_NUMBER_QUERY(Name, Record, Member)          \
-  int Name(int Number) {                                         \
-    ORVEK_TRY { return Group(Record(Number), 0).Member; }        \
-    ORVEK_CATCH("Number", Number, "", 0)                         \
+#define ORVEK_GROUP0_NUMBER_QUERY(Name, Record, Member)   \
+  int Name(int Number) {                                  \
+    ORVEK_TRY { return Group(Record(Number), 0).Member; } \
+    ORVEK_CATCH("Number", Number, "", 0)                  \
   }
 
 ORVEK_GROUP0_TYPE_QUERY(GetObjectWidth, Width)
@@ -232,18 +232,25 @@ uint32_t GetSpriteNumber(const TObjectType& Entry, int FrameGroupID, int X, int 
                    int{FrameGroup.Height});
   ORVEK_CHECK_TEXT(In(Layer, 1, FrameGroup.Layers), "In(Layer, 1, FrameGroup.Layers)", "Layer", Layer,
                    "FrameGroup.Layers", int{FrameGroup.Layers});
-  ORVEK_CHECK_TEXT(In(PatternX, 1, FrameGroup.PatternWidth), "In(PatternX, 1, FrameGroup.PatternWidth)",
-                   "PatternX", PatternX, "FrameGroup.PatternWidth", int{FrameGroup.PatternWidth});
-  ORVEK_CHECK_TEXT(In(PatternY, 1, FrameGroup.PatternHeight), "In(PatternY, 1, FrameGroup.PatternHeight)",
-                   "PatternY", PatternY, "FrameGroup.PatternHeight", int{FrameGroup.PatternHeight});
-  ORVEK_CHECK_TEXT(In(PatternZ, 1, FrameGroup.PatternDepth), "In(PatternZ, 1, FrameGroup.PatternDepth)",
-                   "PatternZ", PatternZ, "FrameGroup.PatternDepth", int{FrameGroup.PatternDepth});
+  ORVEK_CHECK_TEXT(In(PatternX, 1, FrameGroup.PatternWidth), "In(PatternX, 1, FrameGroup.PatternWidth)", "PatternX",
+                   PatternX, "FrameGroup.PatternWidth", int{FrameGroup.PatternWidth});
+  ORVEK_CHECK_TEXT(In(PatternY, 1, FrameGroup.PatternHeight), "In(PatternY, 1, FrameGroup.PatternHeight)", "PatternY",
+                   PatternY, "FrameGroup.PatternHeight", int{FrameGroup.PatternHeight});
+  ORVEK_CHECK_TEXT(In(PatternZ, 1, FrameGroup.PatternDepth), "In(PatternZ, 1, FrameGroup.PatternDepth)", "PatternZ",
+                   PatternZ, "FrameGroup.PatternDepth", int{FrameGroup.PatternDepth});
   ORVEK_CHECK_TEXT(In(Phase, 1, FrameGroup.Phases), "In(Phase, 1, FrameGroup.Phases)", "Phase", Phase,
                    "FrameGroup.Phases", int{FrameGroup.Phases});
   const size_t Index =
       ((((((size_t(Phase) - 1) * FrameGroup.PatternDepth + size_t(PatternZ) - 1) * FrameGroup.PatternHeight +
-          size_t(PatternY) - 1) * FrameGroup.PatternWidth + size_t(PatternX) - 1) * FrameGroup.Layers +
-        size_t(Layer) - 1) * FrameGroup.Height + size_t(Y) - 1) * FrameGroup.Width + size_t(X) - 1;
+          size_t(PatternY) - 1) *
+             FrameGroup.PatternWidth +
+         size_t(PatternX) - 1) *
+            FrameGroup.Layers +
+        size_t(Layer) - 1) *
+           FrameGroup.Height +
+       size_t(Y) - 1) *
+          FrameGroup.Width +
+      size_t(X) - 1;
   // The loader reads exactly the product of the sizes, so the index lies
   // inside; the check guards groups built any other way.
   ORVEK_CHECK_TEXT(Index < FrameGroup.Sprites.size(), "Index < FrameGroup.Sprites.size()", "Index", Index,
@@ -251,14 +258,13 @@ uint32_t GetSpriteNumber(const TObjectType& Entry, int FrameGroupID, int X, int 
   return FrameGroup.Sprites[Index];
 }
 
-uint32_t GetObjectSpriteNumber(int Type, int X, int Y, int Layer, int PatternX, int PatternY, int PatternZ,
-                               int Phase) {
+uint32_t GetObjectSpriteNumber(int Type, int X, int Y, int Layer, int PatternX, int PatternY, int PatternZ, int Phase) {
   ORVEK_TRY { return GetSpriteNumber(GetObjectType(Type), 0, X, Y, Layer, PatternX, PatternY, PatternZ, Phase); }
   ORVEK_CATCH("Type", Type, "", 0)
 }
 
-uint32_t GetOutfitSpriteNumber(int Number, int FrameGroupID, int X, int Y, int Layer, int Direction,
-                               int PatternY, int PatternZ, int Phase) {
+uint32_t GetOutfitSpriteNumber(int Number, int FrameGroupID, int X, int Y, int Layer, int Direction, int PatternY,
+                               int PatternZ, int Phase) {
   ORVEK_TRY {
     return GetSpriteNumber(Outfit(Number), FrameGroupID, X, Y, Layer, Direction + 1, PatternY, PatternZ, Phase);
   }
@@ -288,14 +294,22 @@ void GetCumulativePattern(const TObjectInstance& Obj, int& PatternX, int& Patter
     ORVEK_CHECK(GetObjectFlag(Obj,CUMULATIVE));
     const int Count = Obj.Data;
     int X, Y;
-    if (Count <= 1) X = 0, Y = 0;
-    else if (Count == 2) X = 1, Y = 0;
-    else if (Count == 3) X = 2, Y = 0;
-    else if (Count == 4) X = 3, Y = 0;
-    else if (Count < 10) X = 0, Y = 1;
-    else if (Count < 25) X = 1, Y = 1;
-    else if (Count < 50) X = 2, Y = 1;
-    else X = 3, Y = 1;
+    if (Count <= 1)
+      X = 0, Y = 0;
+    else if (Count == 2)
+      X = 1, Y = 0;
+    else if (Count == 3)
+      X = 2, Y = 0;
+    else if (Count == 4)
+      X = 3, Y = 0;
+    else if (Count < 10)
+      X = 0, Y = 1;
+    else if (Count < 25)
+      X = 1, Y = 1;
+    else if (Count < 50)
+      X = 2, Y = 1;
+    else
+      X = 3, Y = 1;
     const TFrameGroup& FrameGroup = Group(GetObjectType(Obj.Type), 0);
     PatternX = PatternOf(X, FrameGroup.PatternWidth);
     PatternY = PatternOf(Y, FrameGroup.PatternHeight);

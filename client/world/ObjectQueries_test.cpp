@@ -35,9 +35,7 @@ class ObjectQueriesTest : public ObjectTypesFixture {
     }
     return "no error";
   }
-  static bool Has(const std::string& Text, const std::string& Part) {
-    return Text.find(Part) != std::string::npos;
-  }
+  static bool Has(const std::string& Text, const std::string& Part) { return Text.find(Part) != std::string::npos; }
 };
 
 constexpr int TwoPatternHang = world::HighestObject + 1;
@@ -55,11 +53,13 @@ TEST_F(ObjectQueriesTest, FlagTests) {
   EXPECT_FALSE(GetMissileLightFlag(world::ArrowMissile));
 
   const std::string Low = Failure([] { GetTypeFlag(50, BANK); });
-  EXPECT_TRUE(Has(Low, "(Type = 50) (ObjectProperties->high() = " + std::to_string(TwoByTwoStack) + "), reason:\n"
-                       "In(Type,ObjectProperties->low(),ObjectProperties->high())"))
+  EXPECT_TRUE(Has(Low, "(Type = 50) (ObjectProperties->high() = " + std::to_string(TwoByTwoStack) +
+                           "), reason:\n"
+                           "In(Type,ObjectProperties->low(),ObjectProperties->high())"))
       << Low;
   EXPECT_TRUE(Has(Low, "exception occurred (Type = 50) (Flag = 0)")) << Low;
-  EXPECT_TRUE(Has(Failure([] { GetTypeFlag(BeyondTheTypes, BANK); }), "(Type = " + std::to_string(BeyondTheTypes) + ")"));
+  EXPECT_TRUE(
+      Has(Failure([] { GetTypeFlag(BeyondTheTypes, BANK); }), "(Type = " + std::to_string(BeyondTheTypes) + ")"));
   EXPECT_TRUE(Has(Failure([] { GetOutfitFlag(4, BANK); }), "(Number = 4) (Flag = 0)"));
   EXPECT_TRUE(Has(Failure([] { GetEffectFlag(0, BANK); }), "index out of range (original i: 0"));
   EXPECT_TRUE(Has(Failure([] { GetTypeFlag(100, 256); }), "standard exception occurred"));
@@ -129,8 +129,9 @@ TEST_F(ObjectQueriesTest, SizesAndAnimations) {
   EXPECT_FALSE(GetOutfitAnimation(world::Human, 0));
   EXPECT_EQ(GetEffectTypeAnimation(world::Sparkle)->GetPhaseCount(), 3);
   const std::string Missing = Failure([] { GetOutfitAnimation(world::Human, 2); });
-  EXPECT_TRUE(Has(Missing, "standard exception occurred (Number = 1) (FrameGroupID = 2), reason:\n"
-                           "invalid map<K, T> key"))
+  EXPECT_TRUE(Has(Missing,
+                  "standard exception occurred (Number = 1) (FrameGroupID = 2), reason:\n"
+                  "invalid map<K, T> key"))
       << Missing;
   EXPECT_EQ(GetOutfitFrameGroups(world::Human), (std::vector<int>{0, 1}));
   EXPECT_EQ(GetOutfitFrameGroups(world::WalkerOnly), (std::vector<int>{0, 1}));
@@ -145,7 +146,7 @@ TEST_F(ObjectQueriesTest, SpriteNumbersFollowTheFileOrder) {
   const struct {
     int Layer, Direction, PatternY, PatternZ, Phase;
     uint32_t Offset;
-  } Cases[] = {{1, 0, 1, 1, 1, 0}, {2, 0, 1, 1, 1, 1}, {1, 1, 1, 1, 1, 2}, {1, 3, 1, 1, 1, 6},
+  } Cases[] = {{1, 0, 1, 1, 1, 0}, {2, 0, 1, 1, 1, 1},  {1, 1, 1, 1, 1, 2},  {1, 3, 1, 1, 1, 6},
                {1, 0, 2, 1, 1, 8}, {1, 0, 1, 2, 1, 24}, {1, 0, 1, 1, 2, 48}, {2, 3, 3, 2, 8, 383}};
   for (const auto& C : Cases)
     EXPECT_EQ(GetOutfitSpriteNumber(world::Human, 1, 1, 1, C.Layer, C.Direction, C.PatternY, C.PatternZ, C.Phase),
@@ -183,7 +184,7 @@ TEST_F(ObjectQueriesTest, MissileDirections) {
 TEST_F(ObjectQueriesTest, CumulativePatterns) {
   const struct {
     int Count, X, Y;
-  } Cases[] = {{0, 1, 1},  {1, 1, 1},  {2, 2, 1},  {3, 3, 1},  {4, 4, 1},  {5, 1, 2},  {9, 1, 2},
+  } Cases[] = {{0, 1, 1},  {1, 1, 1},  {2, 2, 1},  {3, 3, 1},  {4, 4, 1},  {5, 1, 2},   {9, 1, 2},
                {10, 2, 2}, {24, 2, 2}, {25, 3, 2}, {49, 3, 2}, {50, 4, 2}, {100, 4, 2}, {-7, 1, 1}};
   for (const auto& C : Cases) {
     int X = 0, Y = 0;
@@ -224,8 +225,8 @@ TEST_F(ObjectQueriesTest, LiquidPatternsAndFluidColours) {
 TEST_F(ObjectQueriesTest, HangPatterns) {
   const struct {
     int Type, Direction, X;
-  } Cases[] = {{world::Picture, 0, 1},         {world::Picture, HOOK1, 2},       {world::Picture, HOOK2, 3},
-               {world::Picture, 7, 1},         {TwoPatternHang, HOOK1, 2},       {TwoPatternHang, HOOK2, 1}};
+  } Cases[] = {{world::Picture, 0, 1}, {world::Picture, HOOK1, 2}, {world::Picture, HOOK2, 3},
+               {world::Picture, 7, 1}, {TwoPatternHang, HOOK1, 2}, {TwoPatternHang, HOOK2, 1}};
   for (const auto& C : Cases) {
     TObjectInstance Obj(C.Type, 0);
     Obj.HangDirection = C.Direction;

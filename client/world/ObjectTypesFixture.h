@@ -4,14 +4,15 @@
 #pragma once
 
 #include <gtest/gtest.h>
+
 #include <stdlib.h>
 #include <unistd.h>
 
 #include <cstdlib>
 #include <string>
 
-#include "support/Paths.h"
 #include "support/MyException.h"
+#include "support/Paths.h"
 #include "tools/datfile/DatWriter.h"
 #include "tools/datfile/TestWorld.h"
 #include "world/Objects.h"

@@ -8,8 +8,8 @@
 #include <random>
 #include <string>
 
-#include "support/ScratchUserFolder.h"
 #include "support/MyException.h"
+#include "support/ScratchUserFolder.h"
 #include "world/Objects.h"
 
 namespace {
@@ -18,9 +18,8 @@ namespace {
 struct TScratchFile {
   TScratchFile() {
     std::random_device Random;
-    Path = (GetScratchBase() /
-            ("orvek-objecttypes-fuzz-" + std::to_string(Random()) + std::to_string(Random())))
-               .string();
+    Path =
+        (GetScratchBase() / ("orvek-objecttypes-fuzz-" + std::to_string(Random()) + std::to_string(Random()))).string();
   }
   ~TScratchFile() {
     std::error_code Ignored;

@@ -1,20 +1,20 @@
 #include "world/Objects.h"
 
+#include <sanitizer/asan_interface.h>
+
 #include <algorithm>
 #include <array>
 #include <bit>
 #include <compare>
 #include <cstddef>
-#include <iterator>
-#include <utility>
 #include <cstring>
+#include <iterator>
 #include <memory>
-
-#include <sanitizer/asan_interface.h>
+#include <utility>
 
 #include "support/BinaryFile.h"
-#include "support/Paths.h"
 #include "support/MyException.h"
+#include "support/Paths.h"
 
 TBoundedVector<TObjectType>* ObjectProperties = nullptr;
 TBoundedVector<TObjectType>* OutfitProperties = nullptr;
@@ -183,8 +183,8 @@ void ReadFrameGroup(TBinaryReader& Reader, TFrameGroup& Group) {
   if (Group.Phases > 1) {
     const int AnimationType = Reader.ReadByte();
     ORVEK_CHECK_TEXT(AnimationType == ANIMATION_ASYNCHRON || AnimationType == ANIMATION_SYNCHRON,
-                     "AnimationType == ANIMATION_ASYNCHRON || AnimationType == ANIMATION_SYNCHRON",
-                     "AnimationType", AnimationType, "", 0);
+                     "AnimationType == ANIMATION_ASYNCHRON || AnimationType == ANIMATION_SYNCHRON", "AnimationType",
+                     AnimationType, "", 0);
     const auto LoopCount = static_cast<int32_t>(Reader.ReadQuad());
     const int StartPhase = static_cast<int8_t>(Reader.ReadByte()) + 1;
     // Handed to the animation, which keeps a copy: one list serves every group.

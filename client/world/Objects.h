@@ -157,8 +157,8 @@ struct TFrameGroup {
   uint8_t PatternHeight = 0;
   uint8_t PatternDepth = 0;
   uint8_t Phases = 0;
-  TAnimationRef Animation;        // only when Phases >= 2
-  TSpriteList Sprites;  // in file order, x varying fastest
+  TAnimationRef Animation;  // only when Phases >= 2
+  TSpriteList Sprites;      // in file order, x varying fastest
 
   TFrameGroup() = default;
   // A copy gets its own copy of the animation state.
@@ -201,9 +201,9 @@ struct TObjectType {
   uint32_t GetLightColor() const;       // needs LIGHT
   uint32_t GetDisplacementX() const { return DisplacementX; }
   uint32_t GetDisplacementY() const { return DisplacementY; }
-  uint32_t GetElevation() const;        // needs HEIGHT
-  uint32_t GetAutomapColor() const;     // needs AUTOMAP
-  uint32_t GetLensHelp() const;         // needs LENSHELP
+  uint32_t GetElevation() const;     // needs HEIGHT
+  uint32_t GetAutomapColor() const;  // needs AUTOMAP
+  uint32_t GetLensHelp() const;      // needs LENSHELP
   uint32_t GetClothSlot() const { return ClothSlot; }
   uint32_t GetMarketCategory() const { return MarketCategory; }
   uint32_t GetMarketTradeAs() const { return MarketTradeAs; }
@@ -324,11 +324,10 @@ const TAnimationRef& GetEffectTypeAnimation(int Number);
 
 uint32_t GetSpriteNumber(const TObjectType& Entry, int FrameGroupID, int X, int Y, int Layer, int PatternX,
                          int PatternY, int PatternZ, int Phase);
-uint32_t GetObjectSpriteNumber(int Type, int X, int Y, int Layer, int PatternX, int PatternY, int PatternZ,
-                               int Phase);
+uint32_t GetObjectSpriteNumber(int Type, int X, int Y, int Layer, int PatternX, int PatternY, int PatternZ, int Phase);
 // Direction is 0-based and selects PatternX = Direction + 1.
-uint32_t GetOutfitSpriteNumber(int Number, int FrameGroupID, int X, int Y, int Layer, int Direction,
-                               int PatternY, int PatternZ, int Phase);
+uint32_t GetOutfitSpriteNumber(int Number, int FrameGroupID, int X, int Y, int Layer, int Direction, int PatternY,
+                               int PatternZ, int Phase);
 uint32_t GetEffectSpriteNumber(int Number, int X, int Y, int Layer, int PatternX, int PatternY, int Phase);
 // Direction 0..7 picks a cell of the 3 x 3 pattern grid.
 uint32_t GetMissileSpriteNumber(int Number, int X, int Y, int Layer, int Direction);

@@ -314,7 +314,8 @@ TEST_F(ObjectsTest, CountsTheFileCannotHoldFailAsCountsThatFit) {
        [](dat::File& F) { F.Objects[0].Flags = {dat::MakeMarket(1, 100, 100, std::string(30, 'n'))}; }, 0},
       {"no outfits", [](dat::File& F) { F.Outfits.clear(); }, 0},
       {"no missiles", [](dat::File& F) { F.Missiles.clear(); }, 0},
-      {"out of data in the first object's flags", [](dat::File& F) { F.Objects[0].Flags = {dat::MakeFlag(dat::FLAG_CUMULATIVE)}; }, 13},
+      {"out of data in the first object's flags",
+       [](dat::File& F) { F.Objects[0].Flags = {dat::MakeFlag(dat::FLAG_CUMULATIVE)}; }, 13},
       {"out of data in the first object's sprites", [](dat::File&) {}, 22},
   };
   for (const auto& C : Cases) {

@@ -1,13 +1,13 @@
 #include "world/PathFinder.h"
 
-#include "world/Automap.h"
-
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
-#include <utility>
 #include <memory>
 #include <string>
+#include <utility>
+
+#include "world/Automap.h"
 
 int DestX = 0, DestY = 0, DestZ = 0;
 bool MustReach = false;
@@ -21,8 +21,7 @@ namespace {
 // starts them afresh, so nothing of an earlier search shows, but the 1.7 MiB
 // of nodes are allocated only once.
 struct TSearchSpace {
-  TPathNodeMatrix Matrix{-PATH_MATRIX_RADIUS, PATH_MATRIX_RADIUS, -PATH_MATRIX_RADIUS,
-                         PATH_MATRIX_RADIUS};
+  TPathNodeMatrix Matrix{-PATH_MATRIX_RADIUS, PATH_MATRIX_RADIUS, -PATH_MATRIX_RADIUS, PATH_MATRIX_RADIUS};
   TPathHeap Heap;
 };
 
@@ -65,8 +64,7 @@ int GetStepDirection(int dx, int dy) {
 // ---------------------------------------------------------------------------
 // Open heap.
 
-TPathHeap::TPathHeap()
-ORVEK_TRY : Keys(2 * (size_t{PATH_HEAP_BLOCK} + 1)), Nodes(size_t{PATH_HEAP_BLOCK} + 1) {
+TPathHeap::TPathHeap() ORVEK_TRY : Keys(2 * (size_t{PATH_HEAP_BLOCK} + 1)), Nodes(size_t{PATH_HEAP_BLOCK} + 1) {
   Keys[0] = INT_MIN;
 }
 ORVEK_CATCH("Block", PATH_HEAP_BLOCK, "Size", PATH_HEAP_BLOCK)
@@ -101,8 +99,7 @@ void TPathHeap::Insert(int Key, TPathNode* Node) {
 
 void TPathHeap::DecreaseKey(int Pos, int Key) {
   ORVEK_TRY {
-    ORVEK_CHECK_TEXT(Pos > 0 && Pos <= Entries, "Pos > 0 && Pos <= Entries", "Pos", Pos,
-                     "Entries", Entries);
+    ORVEK_CHECK_TEXT(Pos > 0 && Pos <= Entries, "Pos > 0 && Pos <= Entries", "Pos", Pos, "Entries", Entries);
     Keys[size_t(Pos)] = Key;
     Rise(Pos);
   }
@@ -127,10 +124,8 @@ void TPathHeap::Offer(int Key, TPathNode* Node) {
 
 void TPathHeap::Swap(int PosA, int PosB) {
   ORVEK_TRY {
-    ORVEK_CHECK_TEXT(PosA > 0 && PosA <= Entries, "PosA > 0 && PosA <= Entries", "PosA", PosA,
-                     "Entries", Entries);
-    ORVEK_CHECK_TEXT(PosB > 0 && PosB <= Entries, "PosB > 0 && PosB <= Entries", "PosB", PosB,
-                     "Entries", Entries);
+    ORVEK_CHECK_TEXT(PosA > 0 && PosA <= Entries, "PosA > 0 && PosA <= Entries", "PosA", PosA, "Entries", Entries);
+    ORVEK_CHECK_TEXT(PosB > 0 && PosB <= Entries, "PosB > 0 && PosB <= Entries", "PosB", PosB, "Entries", Entries);
     const int KeyA = Keys[size_t(PosA)];
     TPathNode* const NodeA = Nodes[size_t(PosA)];
     Place(PosA, Keys[size_t(PosB)], Nodes[size_t(PosB)]);
@@ -203,9 +198,8 @@ constexpr TNeighbour MakeNeighbour(int i, int j, uint8_t Back) {
   return {i, j, i + j * PATH_MATRIX_SIDE, i != 0 && j != 0, Back};
 }
 constexpr TNeighbour NEIGHBOURS[8] = {
-    MakeNeighbour(-1, -1, STEP_SOUTHEAST), MakeNeighbour(-1, 0, STEP_EAST),
-    MakeNeighbour(-1, 1, STEP_NORTHEAST),  MakeNeighbour(0, -1, STEP_SOUTH),
-    MakeNeighbour(0, 1, STEP_NORTH),       MakeNeighbour(1, -1, STEP_SOUTHWEST),
+    MakeNeighbour(-1, -1, STEP_SOUTHEAST), MakeNeighbour(-1, 0, STEP_EAST),     MakeNeighbour(-1, 1, STEP_NORTHEAST),
+    MakeNeighbour(0, -1, STEP_SOUTH),      MakeNeighbour(0, 1, STEP_NORTH),     MakeNeighbour(1, -1, STEP_SOUTHWEST),
     MakeNeighbour(1, 0, STEP_WEST),        MakeNeighbour(1, 1, STEP_NORTHWEST),
 };
 
@@ -215,8 +209,7 @@ constexpr int STEP_DY[9] = {0, 0, -1, -1, -1, 0, 1, 1, 1};
 
 // Fills the search area from the automap; returns the smallest cost in it.
 // Failures name the relative field being filled.
-int InitPathNodes(TPathNodeMatrix& Matrix, int StartX, int StartY, int StartZ, int DestX,
-                  int DestY) {
+int InitPathNodes(TPathNodeMatrix& Matrix, int StartX, int StartY, int StartZ, int DestX, int DestY) {
   int x = 0, y = 0;
   ORVEK_TRY {
     // The costs of the area, column by column. The automap is asked in the
@@ -279,8 +272,8 @@ int InitPathNodes(TPathNodeMatrix& Matrix, int StartX, int StartY, int StartZ, i
 // queued with its estimate from the start added, smallest cost x (|x| + |y| -
 // 1) + its cost; a node taken from the heap earlier is queued again when a
 // shorter path to it turns up.
-inline void RelaxPathNode(TPathHeap& Heap, TPathNode* Dest, int Len, int DestX, int DestY,
-                          int SmallestCost, uint8_t Back, int& Key) {
+inline void RelaxPathNode(TPathHeap& Heap, TPathNode* Dest, int Len, int DestX, int DestY, int SmallestCost,
+                          uint8_t Back, int& Key) {
   Dest->Length = Len;
   Dest->Successor = Back;
   if (Dest->Cost == PATH_NOT_QUEUED) return;
@@ -290,8 +283,8 @@ inline void RelaxPathNode(TPathHeap& Heap, TPathNode* Dest, int Len, int DestX, 
 
 [[noreturn]] void ThrowRelaxFailure(const TMyException& Error, const TPathNode* Dest, int Key) {
   if (Dest->PosInHeap != 0)
-    throw TMyException(__FILE__, __LINE__, "exception occurred", "Dest->PosInHeap", Dest->PosInHeap,
-                       "Dest->Sumlength", Key, Error);
+    throw TMyException(__FILE__, __LINE__, "exception occurred", "Dest->PosInHeap", Dest->PosInHeap, "Dest->Sumlength",
+                       Key, Error);
   throw TMyException(__FILE__, __LINE__, "exception occurred", "", 0, "", 0, Error);
 }
 
@@ -301,8 +294,7 @@ inline void RelaxPathNode(TPathHeap& Heap, TPathNode* Dest, int Len, int DestX, 
 // never enter the heap and never lead a path, so offering them a path changes
 // nothing. Which neighbours a path through the node shortens is known before
 // any is offered one, since an offer changes no other neighbour's length.
-inline void ExpandPathNode(TPathHeap& Heap, int SmallestCost, TPathNode* Nodes,
-                           const TPathNode* Start) {
+inline void ExpandPathNode(TPathHeap& Heap, int SmallestCost, TPathNode* Nodes, const TPathNode* Start) {
   TPathNode* CurNode = Heap.PopMin();
   ORVEK_CHECK(CurNode != NULL);
   CurNode->PosInHeap = 0;
@@ -325,8 +317,7 @@ inline void ExpandPathNode(TPathHeap& Heap, int SmallestCost, TPathNode* Nodes,
       const TNeighbour& N = NEIGHBOURS[__builtin_ctz(Shorter)];
       Shorter &= Shorter - 1;
       Dest = CurNode + N.Offset;
-      RelaxPathNode(Heap, Dest, N.Diagonal ? LDiagonal : L, x + N.i, y + N.j, SmallestCost,
-                    N.Back, Key);
+      RelaxPathNode(Heap, Dest, N.Diagonal ? LDiagonal : L, x + N.i, y + N.j, SmallestCost, N.Back, Key);
     } while (Shorter != 0);
   } catch (PROGRAM_ERROR) {
     throw;
@@ -407,15 +398,11 @@ int FindPath(int StartX, int StartY, int StartZ) {
     if (i == 0) return 0;
     if (Current == nullptr) return 1;
     return 2;
-  }
-  catch (PROGRAM_ERROR) {
+  } catch (PROGRAM_ERROR) {
     throw;
-  }
-  catch (const TMyException& Error) {
-    throw TMyException(__FILE__, __LINE__, SearchFailureText(StartX, StartY, StartZ), "", 0, "", 0,
-                       Error);
-  }
-  catch (const std::exception& Error) {
+  } catch (const TMyException& Error) {
+    throw TMyException(__FILE__, __LINE__, SearchFailureText(StartX, StartY, StartZ), "", 0, "", 0, Error);
+  } catch (const std::exception& Error) {
     throw TMyException(__FILE__, __LINE__, SearchFailureText(StartX, StartY, StartZ), "", 0, "", 0,
                        std::string(Error.what()));
   }

@@ -4,11 +4,11 @@
 // of the cheapest path, at most MAX_WALK_STEPS, as directions 1 to 8.
 #pragma once
 
-#include "support/Container.h"
-
 #include <climits>
 #include <cstdint>
 #include <vector>
+
+#include "support/Container.h"
 
 // Directions of a step; y grows towards the south.
 enum : int {
@@ -51,7 +51,7 @@ constexpr uint8_t PATH_NOT_QUEUED = 255;
 // its estimate from its position and cost (it is computed when the node is
 // queued), and its key lives in its heap entry.
 struct TPathNode {
-  int Length = INT_MAX;  // best cost found from here to the destination
+  int Length = INT_MAX;    // best cost found from here to the destination
   uint16_t PosInHeap = 0;  // 1-based; 0 = not in the heap
   // The field's automap walking cost, or PATH_NOT_QUEUED; the destination
   // keeps its own cost even when it is blocked.

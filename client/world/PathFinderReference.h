@@ -137,8 +137,7 @@ struct TSearch {
       for (int j = -1; j <= 1; ++j) {
         if (i == 0 && j == 0) continue;
         if (CurNode->x + i > PATH_SEARCH_RADIUS || CurNode->y + j > PATH_SEARCH_RADIUS) continue;
-        Relax(CurNode, &At(CurNode->x + i, CurNode->y + j), SmallestCost, L,
-              std::abs(i) + std::abs(j) != 1);
+        Relax(CurNode, &At(CurNode->x + i, CurNode->y + j), SmallestCost, L, std::abs(i) + std::abs(j) != 1);
       }
     }
   }

@@ -1,14 +1,14 @@
 #include "world/PathFinder.h"
 
-#include "world/MapTestWorld.h"
-#include "world/PathFinderReference.h"
-
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <random>
 #include <set>
 #include <vector>
+
+#include "world/MapTestWorld.h"
+#include "world/PathFinderReference.h"
 
 using namespace maptest;
 
@@ -147,8 +147,7 @@ TEST_F(PathFinderTest, CheaperDetourWins) {
       if (y != 0 && y != -1) SetCost(x, y, 250);
   EXPECT_EQ(Find(6, 0), 1);
   // A diagonal step costs three times the field it leads onto.
-  EXPECT_EQ(Steps(), (std::vector<int>{STEP_NORTHEAST, STEP_EAST, STEP_EAST, STEP_EAST, STEP_EAST,
-                                       STEP_SOUTHEAST}));
+  EXPECT_EQ(Steps(), (std::vector<int>{STEP_NORTHEAST, STEP_EAST, STEP_EAST, STEP_EAST, STEP_EAST, STEP_SOUTHEAST}));
 }
 
 TEST_F(PathFinderTest, SearchNearTheWorldsEdge) {
@@ -193,12 +192,10 @@ TEST_F(PathFinderTest, SameResultsAndStepsAsTheOldSearchOnRandomMaps) {
     int BlockedPercent;
     TGround Ground;  // ONE_COST: every open field 100, none unknown
   } Maps[] = {
-      {1, 1000, 1000, 0, EQUAL},       {2, 1000, 1000, 10, MIXED},
-      {3, 1020, 770, 25, MIXED},       {4, 60, 1000, 15, MIXED},
-      {5, 40, 30, 5, EQUAL},           {6, 1100, 1100, 40, MIXED},
-      {7, 800, 900, 30, EQUAL},        {8, 0, 0, 20, MIXED},
-      {9, 1000, 1000, 0, ONE_COST},    {10, 1000, 1000, 0, TWO_VALUED},
-      {11, 500, 600, 10, TWO_VALUED},  {12, 256, 256, 0, ZERO_OR_ONE},
+      {1, 1000, 1000, 0, EQUAL},       {2, 1000, 1000, 10, MIXED},     {3, 1020, 770, 25, MIXED},
+      {4, 60, 1000, 15, MIXED},        {5, 40, 30, 5, EQUAL},          {6, 1100, 1100, 40, MIXED},
+      {7, 800, 900, 30, EQUAL},        {8, 0, 0, 20, MIXED},           {9, 1000, 1000, 0, ONE_COST},
+      {10, 1000, 1000, 0, TWO_VALUED}, {11, 500, 600, 10, TWO_VALUED}, {12, 256, 256, 0, ZERO_OR_ONE},
       {13, 90, 100, 5, ZERO_OR_ONE},   {14, 767, 300, 20, ONE_COST},
   };
   int Searched = 0;

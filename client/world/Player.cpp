@@ -27,11 +27,10 @@ struct TSkill {
 };
 TSkill Skills[SKILLS];
 
-const char* const SkillNames[SKILLS] = {
-    "Fist Fighting",     "Club Fighting",     "Sword Fighting", "Axe Fighting",
-    "Distance Fighting", "Shielding",         "Fishing",        "Critical Chance",
-    "Critical Damage",   "Life Leech Chance", "Life Leech",     "Mana Leech Chance",
-    "Mana Leech"};
+const char* const SkillNames[SKILLS] = {"Fist Fighting",     "Club Fighting",     "Sword Fighting", "Axe Fighting",
+                                        "Distance Fighting", "Shielding",         "Fishing",        "Critical Chance",
+                                        "Critical Damage",   "Life Leech Chance", "Life Leech",     "Mana Leech Chance",
+                                        "Mana Leech"};
 
 int Level = 0;
 int LevelProgress = 0;
@@ -61,15 +60,12 @@ enum EMaskedStatistic { HIT_POINTS, MAX_HIT_POINTS, MANA, MAX_MANA, CAPACITY, MA
 uint32_t MaskedStatistics[MASKED_COUNT] = {};
 
 uint32_t ReadMasked(EMaskedStatistic Which) { return MaskedStatistics[Which] ^ StatisticsMask; }
-void WriteMasked(EMaskedStatistic Which, uint32_t Value) {
-  MaskedStatistics[Which] = Value ^ StatisticsMask;
-}
+void WriteMasked(EMaskedStatistic Which, uint32_t Value) { MaskedStatistics[Which] = Value ^ StatisticsMask; }
 
 void RenewStatisticsMask() {
   // splitmix64 over the old mask and the clock: not predictable from outside
   // the process, which is all the mask needs.
-  uint64_t z = (uint64_t{StatisticsMask} << 32) + platform::sys::MonotonicNanoseconds() +
-               0x9E3779B97F4A7C15ULL;
+  uint64_t z = (uint64_t{StatisticsMask} << 32) + platform::sys::MonotonicNanoseconds() + 0x9E3779B97F4A7C15ULL;
   z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ULL;
   z = (z ^ (z >> 27)) * 0x94D049BB133111EBULL;
   z ^= z >> 31;
@@ -97,9 +93,7 @@ int64_t ExperienceForLevel64(int64_t L) {
 }
 
 // The own creature's record; null before the login names the player.
-const TCreature* FindOwnCreature() {
-  return PlayerID != 0 ? GetCreature(PlayerID) : nullptr;
-}
+const TCreature* FindOwnCreature() { return PlayerID != 0 ? GetCreature(PlayerID) : nullptr; }
 
 const TCreature& RequirePlayer() {
   const TCreature* Player = FindOwnCreature();
@@ -135,8 +129,7 @@ int GetPlayerSkillLevel(int SkillNumber) {
 }
 
 int GetPlayerSkillBase(int SkillNumber) {
-  ORVEK_CHECK_TEXT(In(SkillNumber, 0, SKILLS - 1), "In(SkillNumber, 0, SKILLS - 1)", "SkillNumber",
-                   SkillNumber, "", 0);
+  ORVEK_CHECK_TEXT(In(SkillNumber, 0, SKILLS - 1), "In(SkillNumber, 0, SKILLS - 1)", "SkillNumber", SkillNumber, "", 0);
   return Skills[SkillNumber].Base;
 }
 
@@ -163,7 +156,9 @@ void ClearExperienceHistory() {
 
 // Gains near the 63-bit limit saturate instead of overflowing.
 int64_t SaturatedSum(int64_t A, int64_t B) { return A > INT64_MAX - B ? INT64_MAX : A + B; }
-int64_t GainPerHour(int64_t Gain) { return Gain > INT64_MAX / 60 ? INT64_MAX / HISTORY_SLOTS : Gain * 60 / HISTORY_SLOTS; }
+int64_t GainPerHour(int64_t Gain) {
+  return Gain > INT64_MAX / 60 ? INT64_MAX / HISTORY_SLOTS : Gain * 60 / HISTORY_SLOTS;
+}
 
 void UpdateExperienceRate(int64_t Minute) {
   LastUpdateMinute = Minute;
@@ -188,8 +183,7 @@ void AddExperienceGain(int64_t Gain) {
 }
 
 void SetPlayerExperience(int NewLevel, int Progress, uint64_t NewExperience) {
-  ORVEK_CHECK_TEXT(In(Progress, -1, 100), "In(Progress,-1,100) [bug0000038]", "Progress", Progress,
-                   "", 0);
+  ORVEK_CHECK_TEXT(In(Progress, -1, 100), "In(Progress,-1,100) [bug0000038]", "Progress", Progress, "", 0);
   if (NewExperience < Experience) {
     ClearExperienceHistory();
   } else if (Experience != 0) {
@@ -203,8 +197,7 @@ void SetPlayerExperience(int NewLevel, int Progress, uint64_t NewExperience) {
 }
 
 void SetPlayerMagicLevel(int NewLevel, int Base, int Progress) {
-  ORVEK_CHECK_TEXT(In(Progress, -1, 100), "In(Progress,-1,100) [bug0000038]", "Progress", Progress,
-                   "", 0);
+  ORVEK_CHECK_TEXT(In(Progress, -1, 100), "In(Progress,-1,100) [bug0000038]", "Progress", Progress, "", 0);
   MagicLevel = NewLevel;
   MagicLevelBase = Base;
   MagicLevelProgress = Progress;
@@ -219,8 +212,7 @@ int GetPlayerMagicLevelProgress() { return MagicLevelProgress; }
 
 void GetExperienceStatistics(int& Needed, int64_t& PerHour, int64_t& Minutes) {
   // Shown as a 32-bit number: the low 32 bits of the difference.
-  const uint64_t Difference =
-      static_cast<uint64_t>(ExperienceForLevel64(int64_t{Level} + 1)) - Experience;
+  const uint64_t Difference = static_cast<uint64_t>(ExperienceForLevel64(int64_t{Level} + 1)) - Experience;
   Needed = static_cast<int32_t>(static_cast<uint32_t>(Difference));
   const int64_t Minute = CalendarMinute();
   if (Minute != LastUpdateMinute) UpdateExperienceRate(Minute);
@@ -263,8 +255,7 @@ int GetStaminaLevel() {
 void GetXpGainRateInfo(int& BonusStaminaMinutes, unsigned& BoostHours, bool& BoostPaused) {
   BonusStaminaMinutes = Premium ? std::max(PlayerData.Stamina - 2400, 0) : 0;
   BoostHours = (static_cast<unsigned>(PlayerData.ExperienceBoostTime) + 59) / 60;
-  BoostPaused = PlayerData.ExperienceBoostTime != 0 &&
-                PlayerData.ExperienceFactors[EXPERIENCE_FACTOR_BOOST] == 0.0;
+  BoostPaused = PlayerData.ExperienceBoostTime != 0 && PlayerData.ExperienceFactors[EXPERIENCE_FACTOR_BOOST] == 0.0;
 }
 
 uint64_t GetPlayerMoneyTotal() { return PlayerData.BankBalance + PlayerData.Gold; }
@@ -297,10 +288,9 @@ bool IsPlayerMounted() { return RequirePlayer().Mount != 0; }
 // Cooldowns
 
 TSpellGroupCooldown::TSpellGroupCooldown(int SpellGroup) : m_SpellGroup(SpellGroup) {
-  ORVEK_CHECK_TEXT(SpellGroup > SPELLGROUP_NONE, "SpellGroup > SPELLGROUP_NONE", "SpellGroup",
-                   SpellGroup, "", 0);
-  ORVEK_CHECK_TEXT(SpellGroup < SPELLGROUP_BEYONDLAST, "SpellGroup < SPELLGROUP_BEYONDLAST",
-                   "SpellGroup", SpellGroup, "", 0);
+  ORVEK_CHECK_TEXT(SpellGroup > SPELLGROUP_NONE, "SpellGroup > SPELLGROUP_NONE", "SpellGroup", SpellGroup, "", 0);
+  ORVEK_CHECK_TEXT(SpellGroup < SPELLGROUP_BEYONDLAST, "SpellGroup < SPELLGROUP_BEYONDLAST", "SpellGroup", SpellGroup,
+                   "", 0);
 }
 
 void TSpellGroupCooldown::Start(int64_t Now, int64_t Delay) {
@@ -319,10 +309,10 @@ TSpellCooldown::TSpellCooldown(int Spell, int64_t Now, int64_t Delay)
 }
 
 void SetSpellGroupCooldown(int SpellGroup, int64_t Delay) {
-  ORVEK_CHECK_TEXT(SpellGroup > SPELLGROUP_NONE, "SpellGroup > SPELLGROUP_NONE", "SpellGroup",
-                   SpellGroup, "Delay", Delay);
-  ORVEK_CHECK_TEXT(SpellGroup < SPELLGROUP_BEYONDLAST, "SpellGroup < SPELLGROUP_BEYONDLAST",
-                   "SpellGroup", SpellGroup, "Delay", Delay);
+  ORVEK_CHECK_TEXT(SpellGroup > SPELLGROUP_NONE, "SpellGroup > SPELLGROUP_NONE", "SpellGroup", SpellGroup, "Delay",
+                   Delay);
+  ORVEK_CHECK_TEXT(SpellGroup < SPELLGROUP_BEYONDLAST, "SpellGroup < SPELLGROUP_BEYONDLAST", "SpellGroup", SpellGroup,
+                   "Delay", Delay);
   ORVEK_CHECK_TEXT(Delay > 0, "Delay > 0", "SpellGroup", SpellGroup, "Delay", Delay);
   for (TSpellGroupCooldown& Cooldown : SpellGroupCooldowns.get()) {
     if (Cooldown.m_SpellGroup == SpellGroup) {
@@ -334,14 +324,13 @@ void SetSpellGroupCooldown(int SpellGroup, int64_t Delay) {
 
 void SetSpellCooldown(int Spell, int64_t Delay) {
   ORVEK_CHECK_TEXT(Spell > SPELL_NONE, "Spell > SPELL_NONE", "Spell", Spell, "Delay", Delay);
-  ORVEK_CHECK_TEXT(Spell < SPELL_BEYONDLAST, "Spell < SPELL_BEYONDLAST", "Spell", Spell, "Delay",
-                   Delay);
+  ORVEK_CHECK_TEXT(Spell < SPELL_BEYONDLAST, "Spell < SPELL_BEYONDLAST", "Spell", Spell, "Delay", Delay);
   ORVEK_CHECK_TEXT(Delay > 0, "Delay > 0", "Spell", Spell, "Delay", Delay);
   const int64_t Now = GetElapsedMilliseconds();
   RemoveSpellCooldownsIf(&TSpellCooldown::hasEndedBy, Now);
   TSpellList& List = SpellCooldowns.get();
-  const auto Found = std::find_if(List.begin(), List.end(),
-                                  [Spell](const TSpellCooldown& C) { return C.m_Spell == Spell; });
+  const auto Found =
+      std::find_if(List.begin(), List.end(), [Spell](const TSpellCooldown& C) { return C.m_Spell == Spell; });
   if (Found != List.end()) {
     // A longer cooldown is never shortened.
     if (Found->EndTime >= Now + Delay) return;
@@ -352,8 +341,7 @@ void SetSpellCooldown(int Spell, int64_t Delay) {
 
 void RemoveSpellCooldownsIf(bool (TSpellCooldown::*Predicate)(int64_t) const, int64_t Time) {
   TSpellList& List = SpellCooldowns.get();
-  List.erase(std::remove_if(List.begin(), List.end(),
-                            [&](const TSpellCooldown& C) { return (C.*Predicate)(Time); }),
+  List.erase(std::remove_if(List.begin(), List.end(), [&](const TSpellCooldown& C) { return (C.*Predicate)(Time); }),
              List.end());
 }
 
@@ -402,8 +390,7 @@ void ResetPlayerData() {
     for (TSkill& Skill : Skills) Skill = TSkill();
     TSpellGroupList& Groups = SpellGroupCooldowns.get();
     Groups.clear();
-    for (int Group = SPELLGROUP_NONE + 1; Group < SPELLGROUP_BEYONDLAST; ++Group)
-      Groups.emplace_back(Group);
+    for (int Group = SPELLGROUP_NONE + 1; Group < SPELLGROUP_BEYONDLAST; ++Group) Groups.emplace_back(Group);
     SpellCooldowns.get().clear();
     // The boost-offer flag, the last flag of the player data, starts set.
     PlayerData.BoostOffer = true;

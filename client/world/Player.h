@@ -58,7 +58,7 @@ void UpdateExperienceRate(int64_t Minute);
 void SetPlayerPremium(bool Premium, int64_t PremiumEnd);
 void SetPremiumWindowUpdater(void (*Updater)());
 bool GetPlayerPremium();
-int64_t GetPlayerPremiumEnd();         // calendar seconds
+int64_t GetPlayerPremiumEnd();          // calendar seconds
 int64_t GetPlayerPremiumReceiveTime();  // calendar seconds
 // Premium flag set although the premium end lay before its arrival.
 bool IsGratisPremium();
@@ -146,7 +146,7 @@ struct TPlayerData {
   int FoodSeconds = 0;
   int OfflineTrainingMinutes = 0;
   int ExperienceBoostTime = 0;  // remaining boost, seconds
-  bool BoostOffer = false;       // the packet's last flag
+  bool BoostOffer = false;      // the packet's last flag
   uint16_t ConditionFlags = 0;
   int Vocation = 0;
   bool PreyAllowed = false;

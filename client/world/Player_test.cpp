@@ -8,9 +8,9 @@
 #include "graphics/GraphicsFixture.h"
 #include "platform/sys/Clock.h"
 #include "protocol/Connection.h"
+#include "protocol/PremiumManager.h"
 #include "shell/GameControl.h"
 #include "shell/MainWindow.h"
-#include "protocol/PremiumManager.h"
 #include "sidepanel/DialogWindow.h"
 #include "support/MyException.h"
 #include "support/StaticObjects.h"
@@ -65,8 +65,8 @@ TEST(Experience, ForLevel) {
     int Level;
     int64_t Experience;
   };
-  for (const Case& C : {Case{-5, 2147483647}, Case{0, 2147483647}, Case{1, 0}, Case{2, 100},
-                        Case{8, 4200}, Case{100, 15694800}, Case{INT_MAX, INT64_MAX}}) {
+  for (const Case& C : {Case{-5, 2147483647}, Case{0, 2147483647}, Case{1, 0}, Case{2, 100}, Case{8, 4200},
+                        Case{100, 15694800}, Case{INT_MAX, INT64_MAX}}) {
     EXPECT_EQ(ExperienceForLevel(C.Level), C.Experience) << C.Level;
   }
 }
@@ -126,10 +126,14 @@ TEST_F(PlayerTest, MinutesToTheNextLevelDoNotWrap) {
 }
 
 TEST_F(PlayerTest, ProgressChecks) {
-  EXPECT_TRUE(FailsWith(+[] { SetPlayerExperience(1, 101, 0); }, "In(Progress,-1,100) [bug0000038]"));
-  EXPECT_TRUE(FailsWith(+[] { SetPlayerMagicLevel(1, 1, -2); }, "In(Progress,-1,100) [bug0000038]"));
-  EXPECT_TRUE(FailsWith(+[] { SetPlayerSkill(3, 10, 10, 101); }, "In(Progress,0,100)"));
-  EXPECT_TRUE(FailsWith(+[] { SetPlayerSkill(13, 10, 10, 1); }, "In(SkillNumber,0,SKILLS-1)"));
+  EXPECT_TRUE(FailsWith(
+      +[] { SetPlayerExperience(1, 101, 0); }, "In(Progress,-1,100) [bug0000038]"));
+  EXPECT_TRUE(FailsWith(
+      +[] { SetPlayerMagicLevel(1, 1, -2); }, "In(Progress,-1,100) [bug0000038]"));
+  EXPECT_TRUE(FailsWith(
+      +[] { SetPlayerSkill(3, 10, 10, 101); }, "In(Progress,0,100)"));
+  EXPECT_TRUE(FailsWith(
+      +[] { SetPlayerSkill(13, 10, 10, 1); }, "In(SkillNumber,0,SKILLS-1)"));
   SetPlayerMagicLevel(4, 3, -1);
   EXPECT_EQ(GetPlayerMagicLevel(), 4);
   EXPECT_EQ(GetPlayerMagicLevelBase(), 3);
@@ -146,17 +150,20 @@ TEST_F(PlayerTest, Skills) {
   EXPECT_STREQ(GetSkillName(0), "Fist Fighting");
   EXPECT_STREQ(GetSkillName(6), "Fishing");
   EXPECT_STREQ(GetSkillName(12), "Mana Leech");
-  EXPECT_TRUE(FailsWith(+[] { GetSkillName(13); }, "In(SkillNumber,0,SKILLS-1)"));
-  EXPECT_TRUE(FailsWith(+[] { GetPlayerSkillBase(-1); }, "In(SkillNumber, 0, SKILLS - 1)"));
-  EXPECT_TRUE(FailsWith(+[] { GetPlayerSkillLevel(13); }, "In(SkillNumber,0,SKILLS-1)"));
+  EXPECT_TRUE(FailsWith(
+      +[] { GetSkillName(13); }, "In(SkillNumber,0,SKILLS-1)"));
+  EXPECT_TRUE(FailsWith(
+      +[] { GetPlayerSkillBase(-1); }, "In(SkillNumber, 0, SKILLS - 1)"));
+  EXPECT_TRUE(FailsWith(
+      +[] { GetPlayerSkillLevel(13); }, "In(SkillNumber,0,SKILLS-1)"));
 }
 
 TEST_F(PlayerTest, StaminaClasses) {
   struct Case {
     int Minutes, Level;
   };
-  for (const Case& C : {Case{-1, -2}, Case{0, -2}, Case{1, -1}, Case{840, -1}, Case{841, 0},
-                        Case{2400, 0}, Case{2401, 1}}) {
+  for (const Case& C :
+       {Case{-1, -2}, Case{0, -2}, Case{1, -1}, Case{840, -1}, Case{841, 0}, Case{2400, 0}, Case{2401, 1}}) {
     PlayerData.Stamina = C.Minutes;
     EXPECT_EQ(GetStaminaLevel(), C.Level) << C.Minutes;
   }
@@ -234,9 +241,12 @@ TEST_F(PlayerTest, SpellCooldownsAreNeverShortened) {
   SetSpellCooldown(1, 10);
   ASSERT_EQ(GetSpellCooldowns().size(), 1u);
   EXPECT_EQ(GetSpellCooldowns()[0].m_Spell, 1);
-  EXPECT_TRUE(FailsWith(+[] { SetSpellCooldown(7, 0); }, "Delay > 0"));
-  EXPECT_TRUE(FailsWith(+[] { SetSpellCooldown(181, 10); }, "Spell < SPELL_BEYONDLAST"));
-  EXPECT_TRUE(FailsWith(+[] { SetSpellCooldown(0, 10); }, "Spell > SPELL_NONE"));
+  EXPECT_TRUE(FailsWith(
+      +[] { SetSpellCooldown(7, 0); }, "Delay > 0"));
+  EXPECT_TRUE(FailsWith(
+      +[] { SetSpellCooldown(181, 10); }, "Spell < SPELL_BEYONDLAST"));
+  EXPECT_TRUE(FailsWith(
+      +[] { SetSpellCooldown(0, 10); }, "Spell > SPELL_NONE"));
   EXPECT_EQ(GetSpellCooldowns().size(), 1u);
 }
 
@@ -251,10 +261,14 @@ TEST_F(PlayerTest, SpellGroupCooldowns) {
   SetSpellGroupCooldown(2, 500);  // a group's cooldown is simply replaced
   EXPECT_EQ(GetSpellGroupCooldowns()[1].StartTime, Now);
   EXPECT_EQ(GetSpellGroupCooldowns()[1].EndTime, Now + 500);
-  EXPECT_TRUE(FailsWith(+[] { SetSpellGroupCooldown(0, 10); }, "SpellGroup > SPELLGROUP_NONE"));
-  EXPECT_TRUE(FailsWith(+[] { SetSpellGroupCooldown(5, 10); }, "SpellGroup < SPELLGROUP_BEYONDLAST"));
-  EXPECT_TRUE(FailsWith(+[] { SetSpellGroupCooldown(1, 0); }, "Delay > 0"));
-  EXPECT_TRUE(FailsWith(+[] { TSpellGroupCooldown(1).Start(0, 5); }, "Now > 0"));
+  EXPECT_TRUE(FailsWith(
+      +[] { SetSpellGroupCooldown(0, 10); }, "SpellGroup > SPELLGROUP_NONE"));
+  EXPECT_TRUE(FailsWith(
+      +[] { SetSpellGroupCooldown(5, 10); }, "SpellGroup < SPELLGROUP_BEYONDLAST"));
+  EXPECT_TRUE(FailsWith(
+      +[] { SetSpellGroupCooldown(1, 0); }, "Delay > 0"));
+  EXPECT_TRUE(FailsWith(
+      +[] { TSpellGroupCooldown(1).Start(0, 5); }, "Now > 0"));
   // Cooldown ends past 24.8 days of running time.
   Clock.advanceMilliseconds(30LL * 24 * 3600 * 1000);
   SetSpellGroupCooldown(3, 1000);
@@ -264,19 +278,19 @@ TEST_F(PlayerTest, SpellGroupCooldowns) {
 
 TEST_F(PlayerTest, PartyAndMountNeedTheOwnCreature) {
   EXPECT_FALSE(HasPlayerGuildFlag());
-  EXPECT_TRUE(FailsWith(+[] { IsPlayerInParty(); }, "Player != NULL"));
-  EXPECT_TRUE(FailsWith(+[] { IsPlayerMounted(); }, "Player != NULL"));
+  EXPECT_TRUE(FailsWith(
+      +[] { IsPlayerInParty(); }, "Player != NULL"));
+  EXPECT_TRUE(FailsWith(
+      +[] { IsPlayerMounted(); }, "Player != NULL"));
   SetPlayerID(0x1234);
   TCreature& Player = *AssignCreatureSlot(0, 0x1234);
   struct Case {
     int Flag;
     bool Leader, InParty, Shared;
   };
-  for (const Case& C : {Case{0, false, false, false}, Case{1, true, true, false},
-                        Case{2, false, false, false}, Case{3, false, true, false},
-                        Case{4, true, true, false}, Case{5, false, true, true},
-                        Case{6, true, true, true}, Case{10, true, true, true},
-                        Case{11, false, false, false}}) {
+  for (const Case& C : {Case{0, false, false, false}, Case{1, true, true, false}, Case{2, false, false, false},
+                        Case{3, false, true, false}, Case{4, true, true, false}, Case{5, false, true, true},
+                        Case{6, true, true, true}, Case{10, true, true, true}, Case{11, false, false, false}}) {
     Player.PARTYFlag = C.Flag;
     EXPECT_EQ(IsPlayerPartyLeader(), C.Leader) << C.Flag;
     EXPECT_EQ(IsPlayerInParty(), C.InParty) << C.Flag;

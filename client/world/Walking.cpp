@@ -1,8 +1,8 @@
 #include "world/Walking.h"
 
 #include <algorithm>
-#include <cmath>
 #include <climits>
+#include <cmath>
 #include <cstdlib>
 #include <string>
 
@@ -23,9 +23,7 @@ double SpeedM = 0.0;
 double SpeedA = 0.0;
 double SpeedK = 0.0;
 
-bool IsOwnPlayer(const TCreature& Creature) {
-  return Creature.CreatureID != 0 && Creature.CreatureID == GetPlayerID();
-}
+bool IsOwnPlayer(const TCreature& Creature) { return Creature.CreatureID != 0 && Creature.CreatureID == GetPlayerID(); }
 
 TCreature* GetOwnCreature() {
   const uint32_t ID = GetPlayerID();
@@ -47,9 +45,8 @@ int ClampToInt(int64_t Value) {
 }
 
 [[noreturn]] void ThrowInvalidPlayerStep(const char* File, int Line, int Step) {
-  const std::string Reason = " (Step: " + std::to_string(Step) + " Number: " +
-                             std::to_string(WalkStepCount) + " Line: " + std::to_string(PathMarker) +
-                             ")";
+  const std::string Reason = " (Step: " + std::to_string(Step) + " Number: " + std::to_string(WalkStepCount) +
+                             " Line: " + std::to_string(PathMarker) + ")";
   throw TMyException(File, Line, "invalid player step", "", 0, "", 0, Reason);
 }
 
@@ -77,8 +74,7 @@ void SetWalkTiming(int NewBeat, double M, double A, double K) {
 int GetWalkBeat() { return Beat; }
 
 void GetStepOffset(int StepCode, int& dx, int& dy) {
-  static constexpr int Offsets[9][2] = {{0, 0},  {1, 0},  {1, -1}, {0, -1}, {-1, -1},
-                                        {-1, 0}, {-1, 1}, {0, 1},  {1, 1}};
+  static constexpr int Offsets[9][2] = {{0, 0}, {1, 0}, {1, -1}, {0, -1}, {-1, -1}, {-1, 0}, {-1, 1}, {0, 1}, {1, 1}};
   const int Code = In(StepCode, 1, 8) ? StepCode : 0;
   dx = Offsets[Code][0];
   dy = Offsets[Code][1];
@@ -131,17 +127,12 @@ void TCreature::StartCreatureStep(int dx, int dy, int GroundSpeed) {
   ORVEK_CATCH1(CreatureID)
 }
 
-int TCreature::GetWalkOffsetX() const {
-  return IsOwnPlayer(*this) ? DeltaX + PredictedStepX * FIELD_PIXELS : DeltaX;
-}
+int TCreature::GetWalkOffsetX() const { return IsOwnPlayer(*this) ? DeltaX + PredictedStepX * FIELD_PIXELS : DeltaX; }
 
-int TCreature::GetWalkOffsetY() const {
-  return IsOwnPlayer(*this) ? DeltaY + PredictedStepY * FIELD_PIXELS : DeltaY;
-}
+int TCreature::GetWalkOffsetY() const { return IsOwnPlayer(*this) ? DeltaY + PredictedStepY * FIELD_PIXELS : DeltaY; }
 
 int TCreature::GetDisplayDirection() const {
-  if (IsOwnPlayer(*this) && (PredictedStepX != 0 || PredictedStepY != 0))
-    return PredictedStepDirection;
+  if (IsOwnPlayer(*this) && (PredictedStepX != 0 || PredictedStepY != 0)) return PredictedStepDirection;
   return Moving ? StepDirection : LookDirection;
 }
 
@@ -174,8 +165,7 @@ bool AnimateCreatureSteps() {
 
 void StartPredictedPlayerStep() {
   ORVEK_TRY {
-    if (WalkStepIndex < 0 || WalkStepIndex >= WalkStepCount)
-      ThrowInvalidPlayerStep(__FILE__, __LINE__, WalkStepIndex);
+    if (WalkStepIndex < 0 || WalkStepIndex >= WalkStepCount) ThrowInvalidPlayerStep(__FILE__, __LINE__, WalkStepIndex);
     if (ReplanPending || GetPlayerHitPoints() == 0) return;
     TCreature* Player = GetOwnCreature();
     if (Player == nullptr) return;
@@ -193,9 +183,7 @@ void StartPredictedPlayerStep() {
     if (Ground.Type == 0 || !GetTypeFlag(Ground.Type, BANK)) return;
     const int WalkState = GetFieldWalkState(rx, ry, rz, false);
     if (WalkState == 2) return;
-    if (CountElevationObjects(rx, ry, rz) >
-        CountElevationObjects(PLAYER_WINDOW_X, PLAYER_WINDOW_Y, rz) + 1)
-      return;
+    if (CountElevationObjects(rx, ry, rz) > CountElevationObjects(PLAYER_WINDOW_X, PLAYER_WINDOW_Y, rz) + 1) return;
     // A field to be avoided gets no local step; the server's move starts it.
     if (WalkState != 0) return;
     Player->StartCreatureStep(dx, dy, GetGroundSpeed(Ground.Type));
@@ -217,8 +205,7 @@ int RecomputePlayerPath() {
       if (TCreature* Player = GetOwnCreature(); Player != nullptr) Player->Moving = true;
       return 0;
     }
-    const int Result = FindPath(PlayerPositionX + PredictedStepX, PlayerPositionY + PredictedStepY,
-                                PlayerPositionZ);
+    const int Result = FindPath(PlayerPositionX + PredictedStepX, PlayerPositionY + PredictedStepY, PlayerPositionZ);
     if (WalkStepCount != 0) PathMarker = 537;
     // A path longer than what was written keeps the destination, so that
     // planning goes on when it has been walked.
@@ -244,8 +231,7 @@ int WalkToField(int x, int y, int z, bool NewMustReach, bool NewForceDiagonal) {
   ORVEK_TRY {
     if (x == DestX && y == DestY && z == DestZ) return 0;
     // The field the player stands on, or is stepping onto, is no request.
-    if (z == PlayerPositionZ && x == PlayerPositionX + PredictedStepX &&
-        y == PlayerPositionY + PredictedStepY)
+    if (z == PlayerPositionZ && x == PlayerPositionX + PredictedStepX && y == PlayerPositionY + PredictedStepY)
       return 0;
     DestX = x;
     DestY = y;

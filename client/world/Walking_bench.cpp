@@ -1,12 +1,13 @@
 // Benchmarks of the per-pass creature work: the step pass over the whole
 // creature table and the battle-list update.
+#include "world/Walking.h"
+
 #include <benchmark/benchmark.h>
 
 #include "support/StaticObjects.h"
 #include "world/Creatures.h"
 #include "world/Map.h"
 #include "world/Player.h"
-#include "world/Walking.h"
 
 namespace {
 

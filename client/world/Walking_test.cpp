@@ -65,8 +65,7 @@ class WalkingTest : public ::testing::Test {
     const int rz = GetPlayerWindowZ();
     for (int rx = 0; rx < MAPSIZE_X; ++rx)
       for (int ry = 0; ry < MAPSIZE_Y; ++ry)
-        if (GetFieldObject(rx, ry, rz, 0).Type == 0)
-          AppendFieldObject(rx, ry, rz, TObjectInstance(maptest::GROUND, 0));
+        if (GetFieldObject(rx, ry, rz, 0).Type == 0) AppendFieldObject(rx, ry, rz, TObjectInstance(maptest::GROUND, 0));
     UpdateAutomap();
   }
   static void UpdateAutomap() {
@@ -75,8 +74,7 @@ class WalkingTest : public ::testing::Test {
   }
   // Puts an object on the field at offset (dx, dy) from the player.
   static void Put(int dx, int dy, int Type) {
-    AppendFieldObject(PLAYER_WINDOW_X + dx, PLAYER_WINDOW_Y + dy, GetPlayerWindowZ(),
-                      TObjectInstance(Type, 0));
+    AppendFieldObject(PLAYER_WINDOW_X + dx, PLAYER_WINDOW_Y + dy, GetPlayerWindowZ(), TObjectInstance(Type, 0));
     UpdateAutomap();
   }
   // What a move packet of the own player by one field does.
@@ -104,10 +102,10 @@ TEST(EffectiveSpeed, FormulaAndItsLimits) {
   };
   const Case Cases[] = {
       {0.0, 0.0, 219.6, 220, 220},
-      {1.0, 0.0, 0.0, 148, 5},          // ln 148 = 4.997 + 0.5
+      {1.0, 0.0, 0.0, 148, 5},  // ln 148 = 4.997 + 0.5
       {857.36, 261.29, -4795.01, 220, 500},
-      {1.0, 10.0, 0.0, -10, 0},         // at -A
-      {1.0, 10.0, 0.0, -20, 0},         // below -A
+      {1.0, 10.0, 0.0, -10, 0},  // at -A
+      {1.0, 10.0, 0.0, -20, 0},  // below -A
       {NaN, 0.0, 0.0, 100, 0},
       {1.0, NaN, 0.0, 100, 0},
       {1.0, 0.0, Inf, 100, 0},
@@ -132,10 +130,10 @@ TEST_F(WalkingTest, StepTimesAreWholeBeats) {
     int Duration, NextStep;
   };
   const Case Cases[] = {
-      {50, 1, 0, 150, 219.6, 700, 700},    // 681 rounded up to the beat
-      {50, 1, 1, 150, 219.6, 700, 2045},   // a diagonal step holds the next one back
-      {50, 0, -1, 100, 199.6, 500, 500},   // exactly a whole number of beats
-      {0, 1, 0, 150, 219.6, 681, 681},     // a beat of 0 counts as 1
+      {50, 1, 0, 150, 219.6, 700, 700},        // 681 rounded up to the beat
+      {50, 1, 1, 150, 219.6, 700, 2045},       // a diagonal step holds the next one back
+      {50, 0, -1, 100, 199.6, 500, 500},       // exactly a whole number of beats
+      {0, 1, 0, 150, 219.6, 681, 681},         // a beat of 0 counts as 1
       {50, 1, 0, 150, -1e12, 150000, 150000},  // speed below 1 counts as 1
   };
   for (const Case& C : Cases) {
@@ -167,10 +165,9 @@ TEST_F(WalkingTest, TheOffsetShrinksWithTheTimeLeft) {
     bool Moving;
   };
   int Elapsed = 0;
-  for (const Sample& S : {Sample{0, 32, -32, true}, Sample{175, 24, -24, true},
-                          Sample{350, 16, -16, true}, Sample{678, 1, -1, true},
-                          Sample{700, 0, 0, true}, Sample{2045, 0, 0, true},
-                          Sample{2046, 0, 0, false}}) {
+  for (const Sample& S :
+       {Sample{0, 32, -32, true}, Sample{175, 24, -24, true}, Sample{350, 16, -16, true}, Sample{678, 1, -1, true},
+        Sample{700, 0, 0, true}, Sample{2045, 0, 0, true}, Sample{2046, 0, 0, false}}) {
     Clock.advanceMilliseconds(uint64_t(S.At - Elapsed));
     Elapsed = S.At;
     EXPECT_FALSE(AnimateCreatureSteps());
@@ -336,9 +333,9 @@ TEST_F(WalkingTest, PathFinderFailuresGoToTheStatusLine) {
     int x, y, z;
     const char* Text;
   };
-  for (const Case& C : {Case{X0 + 1, Y0, Z0 - 1, "First go upstairs."},
-                        Case{X0 + 1, Y0, Z0 + 1, "First go downstairs."},
-                        Case{X0 + 111, Y0, Z0, "Destination is out of range."}}) {
+  for (const Case& C :
+       {Case{X0 + 1, Y0, Z0 - 1, "First go upstairs."}, Case{X0 + 1, Y0, Z0 + 1, "First go downstairs."},
+        Case{X0 + 111, Y0, Z0, "Destination is out of range."}}) {
     SetStatusMessage(nullptr);
     EXPECT_EQ(WalkToField(C.x, C.y, C.z, true, false), 0);
     EXPECT_EQ(Status(), C.Text);

@@ -1,14 +1,14 @@
 #include "world/tcontainerview.h"
 
-#include <cstdint>
 #include <climits>
+#include <cstdint>
 #include <utility>
 
 #include "support/MyException.h"
 
-TContainerView::TContainerView(int ID, const TObjectInstance& Icon, const std::string& Name,
-                               bool HasParent, bool AcceptsDrops, bool IsPaginationEnabled,
-                               int SlotsPerPage, int TotalObjects, int IndexOfFirstObject)
+TContainerView::TContainerView(int ID, const TObjectInstance& Icon, const std::string& Name, bool HasParent,
+                               bool AcceptsDrops, bool IsPaginationEnabled, int SlotsPerPage, int TotalObjects,
+                               int IndexOfFirstObject)
     : m_ID(ID),
       m_Icon(Icon),
       m_Name(Name),
@@ -38,8 +38,7 @@ void TContainerView::InsertObject(int Index, const TObjectInstance& Obj) {
   if (Obj.Type != 0) {
     const int64_t PageEnd = int64_t{m_IndexOfFirstObject} + getNumberOfObjects();
     ORVEK_CHECK1(Index >= m_IndexOfFirstObject, Index);
-    ORVEK_CHECK_TEXT(Index <= PageEnd, "Index <= m_IndexOfFirstObject + getNumberOfObjects()",
-                     "Index", Index, "", 0);
+    ORVEK_CHECK_TEXT(Index <= PageEnd, "Index <= m_IndexOfFirstObject + getNumberOfObjects()", "Index", Index, "", 0);
     m_Objects.insert(m_Objects.begin() + (Index - m_IndexOfFirstObject), Obj);
     if (getNumberOfObjects() > m_NumberOfSlotsPerPage) m_Objects.pop_back();
   }
@@ -49,8 +48,7 @@ void TContainerView::InsertObject(int Index, const TObjectInstance& Obj) {
 void TContainerView::ChangeObject(int Index, const TObjectInstance& Obj) {
   const int64_t PageEnd = int64_t{m_IndexOfFirstObject} + getNumberOfObjects();
   ORVEK_CHECK1(Index >= m_IndexOfFirstObject, Index);
-  ORVEK_CHECK_TEXT(Index < PageEnd, "Index < m_IndexOfFirstObject + getNumberOfObjects()",
-                   "Index", Index, "", 0);
+  ORVEK_CHECK_TEXT(Index < PageEnd, "Index < m_IndexOfFirstObject + getNumberOfObjects()", "Index", Index, "", 0);
   ORVEK_CHECK_TEXT(Obj.Type != 0, "Obj != 0", "Obj", Obj, "", 0);
   m_Objects[static_cast<size_t>(Index - m_IndexOfFirstObject)] = Obj;
 }
@@ -69,19 +67,15 @@ void TContainerView::DeleteObject(int Index, const TObjectInstance& Obj) {
 const TObjectInstance& TContainerView::GetObject(int Index) const {
   const int64_t PageEnd = int64_t{m_IndexOfFirstObject} + getNumberOfObjects();
   ORVEK_CHECK1(Index >= m_IndexOfFirstObject, Index);
-  ORVEK_CHECK_TEXT(Index < PageEnd, "Index < m_IndexOfFirstObject + getNumberOfObjects()",
-                   "Index", Index, "", 0);
+  ORVEK_CHECK_TEXT(Index < PageEnd, "Index < m_IndexOfFirstObject + getNumberOfObjects()", "Index", Index, "", 0);
   return m_Objects[static_cast<size_t>(Index - m_IndexOfFirstObject)];
 }
 
-TContainerView* TContainerViewManager::OpenView(int ID, const TObjectInstance& Icon,
-                                                const std::string& Name, bool HasParent,
-                                                bool AcceptsDrops, bool IsPaginationEnabled,
-                                                int SlotsPerPage, int TotalObjects,
-                                                int IndexOfFirstObject) {
-  auto View = std::make_shared<TContainerView>(ID, Icon, Name, HasParent, AcceptsDrops,
-                                               IsPaginationEnabled, SlotsPerPage, TotalObjects,
-                                               IndexOfFirstObject);
+TContainerView* TContainerViewManager::OpenView(int ID, const TObjectInstance& Icon, const std::string& Name,
+                                                bool HasParent, bool AcceptsDrops, bool IsPaginationEnabled,
+                                                int SlotsPerPage, int TotalObjects, int IndexOfFirstObject) {
+  auto View = std::make_shared<TContainerView>(ID, Icon, Name, HasParent, AcceptsDrops, IsPaginationEnabled,
+                                               SlotsPerPage, TotalObjects, IndexOfFirstObject);
   Views.erase(ID);
   TContainerView* Result = View.get();
   Views.emplace(ID, std::move(View));

@@ -15,9 +15,8 @@ class TContainerView {
  public:
   // Stores the values with an empty page, then checks them; a view that
   // fails a check is not built.
-  TContainerView(int ID, const TObjectInstance& Icon, const std::string& Name, bool HasParent,
-                 bool AcceptsDrops, bool IsPaginationEnabled, int SlotsPerPage, int TotalObjects,
-                 int IndexOfFirstObject);
+  TContainerView(int ID, const TObjectInstance& Icon, const std::string& Name, bool HasParent, bool AcceptsDrops,
+                 bool IsPaginationEnabled, int SlotsPerPage, int TotalObjects, int IndexOfFirstObject);
 
   // Indices are indices in the whole container. An object of type 0 stands
   // for one that is not on the shown page.
@@ -63,9 +62,9 @@ class TContainerViewManager : public TSingleton<TContainerViewManager> {
   // Builds the view, then replaces the one open under its id. When the new
   // view's checks fail, the old view stays. The pointer stays valid until the
   // entry is replaced or erased.
-  TContainerView* OpenView(int ID, const TObjectInstance& Icon, const std::string& Name,
-                           bool HasParent, bool AcceptsDrops, bool IsPaginationEnabled,
-                           int SlotsPerPage, int TotalObjects, int IndexOfFirstObject);
+  TContainerView* OpenView(int ID, const TObjectInstance& Icon, const std::string& Name, bool HasParent,
+                           bool AcceptsDrops, bool IsPaginationEnabled, int SlotsPerPage, int TotalObjects,
+                           int IndexOfFirstObject);
   // The view of that id, or null.
   TContainerView* FindView(int ID) const;
   // The lowest id without a view; MAX_CONTAINER_VIEWS when all are in use.

@@ -1,6 +1,6 @@
-#include <SDL.h>
 #include <GL/gl.h>
 #include <GL/glext.h>
+#include <SDL.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -60,7 +60,7 @@ struct Core {
   Functions Gl;
   Level State = Level::Operational;
   bool Alive = true;
-  int Resources = 0;          // textures and vertex buffers that exist
+  int Resources = 0;  // textures and vertex buffers that exist
   uint64_t TextureBytes = 0;
   // What the device draws with, cleared when the resource goes.
   GLSurface* BackBuffer = nullptr;
@@ -113,8 +113,7 @@ void ClearColor(uint32_t Color) {
 class GLSurface final : public Surface {
  public:
   GLSurface(std::shared_ptr<Core> Owner, int Width, int Height, bool RenderTarget, bool Dynamic, bool Opaque)
-      : Owner(std::move(Owner)), W(Width), H(Height), RenderTarget(RenderTarget), Dynamic(Dynamic),
-        Opaque(Opaque) {}
+      : Owner(std::move(Owner)), W(Width), H(Height), RenderTarget(RenderTarget), Dynamic(Dynamic), Opaque(Opaque) {}
   ~GLSurface() override { release(); }
 
   int width() const override { return W; }
@@ -230,10 +229,9 @@ class GLTexture final : public Texture {
     C.bindTexture(Level0.Name);
     const Rect& A = Level0.LockArea;
     glPixelStorei(GL_UNPACK_ROW_LENGTH, Level0.W);
-    glTexSubImage2D(GL_TEXTURE_2D, 0, A.Left, A.Top, A.Right - A.Left, A.Bottom - A.Top, GL_BGRA,
-                    GL_UNSIGNED_INT_8_8_8_8_REV,
-                    &Level0.Shadow[static_cast<size_t>(A.Top) * static_cast<size_t>(Level0.W) +
-                                   static_cast<size_t>(A.Left)]);
+    glTexSubImage2D(
+        GL_TEXTURE_2D, 0, A.Left, A.Top, A.Right - A.Left, A.Bottom - A.Top, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV,
+        &Level0.Shadow[static_cast<size_t>(A.Top) * static_cast<size_t>(Level0.W) + static_cast<size_t>(A.Left)]);
     glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
     return Result::Ok;
   }
@@ -591,9 +589,9 @@ class GLDevice final : public Device {
     if (S->Dynamic) {
       if (S->Shadow.empty()) return Result::Ok;
       for (int y = 0; y < Height; ++y)
-        std::copy_n(&S->Shadow[static_cast<size_t>(Area.Top + y) * static_cast<size_t>(S->W) +
-                               static_cast<size_t>(Area.Left)],
-                    Width, &Out[static_cast<size_t>(y) * static_cast<size_t>(Width)]);
+        std::copy_n(
+            &S->Shadow[static_cast<size_t>(Area.Top + y) * static_cast<size_t>(S->W) + static_cast<size_t>(Area.Left)],
+            Width, &Out[static_cast<size_t>(y) * static_cast<size_t>(Width)]);
       return Result::Ok;
     }
     if (!S->RenderTarget) return Result::InvalidCall;
@@ -768,18 +766,15 @@ class GLDirect3D final : public Direct3D {
     AdapterKnown = true;
     // A software rasteriser is no hardware device unless software OpenGL is
     // allowed.
-    if (Type == DeviceType::Hardware && window::IsSoftwareRenderer(Made.renderer()) &&
-        !window::SoftwareOpenGLAllowed())
+    if (Type == DeviceType::Hardware && window::IsSoftwareRenderer(Made.renderer()) && !window::SoftwareOpenGLAllowed())
       return Result::NotAvailable;
     const int Major = std::atoi(Made.version().c_str());
     Functions& F = Shared->Gl;
-    const bool Loaded = (Major >= 3 || gl::NameInList(Made.extensions(), "GL_ARB_framebuffer_object")) &&
-                        Load(F.GenFramebuffers, "glGenFramebuffers") &&
-                        Load(F.DeleteFramebuffers, "glDeleteFramebuffers") &&
-                        Load(F.BindFramebuffer, "glBindFramebuffer") &&
-                        Load(F.FramebufferTexture2D, "glFramebufferTexture2D") &&
-                        Load(F.CheckFramebufferStatus, "glCheckFramebufferStatus") &&
-                        Load(F.BlitFramebuffer, "glBlitFramebuffer");
+    const bool Loaded =
+        (Major >= 3 || gl::NameInList(Made.extensions(), "GL_ARB_framebuffer_object")) &&
+        Load(F.GenFramebuffers, "glGenFramebuffers") && Load(F.DeleteFramebuffers, "glDeleteFramebuffers") &&
+        Load(F.BindFramebuffer, "glBindFramebuffer") && Load(F.FramebufferTexture2D, "glFramebufferTexture2D") &&
+        Load(F.CheckFramebufferStatus, "glCheckFramebufferStatus") && Load(F.BlitFramebuffer, "glBlitFramebuffer");
     if (!Loaded) return Result::NotAvailable;
     if (Major >= 3) Load(F.ClampColor, "glClampColor");
     auto Device = std::make_unique<GLDevice>(Shared);

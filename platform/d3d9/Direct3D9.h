@@ -41,10 +41,10 @@ namespace platform::d3d9 {
 
 enum class Result {
   Ok,
-  DeviceLost,        // the device is lost and cannot be reset yet
-  DeviceNotReset,    // the device is lost and can be reset now
-  NotAvailable,      // no such device or format on this machine
-  InvalidCall,       // a call the interface does not allow (bad arguments, wrong state)
+  DeviceLost,      // the device is lost and cannot be reset yet
+  DeviceNotReset,  // the device is lost and can be reset now
+  NotAvailable,    // no such device or format on this machine
+  InvalidCall,     // a call the interface does not allow (bad arguments, wrong state)
   OutOfVideoMemory,
 };
 
@@ -115,12 +115,12 @@ struct Rect {
 };
 
 struct LockedRect {
-  int Pitch = 0;          // bytes from one row to the next
-  void* Bits = nullptr;   // the first pixel of the locked area, 0xAARRGGBB each
+  int Pitch = 0;         // bytes from one row to the next
+  void* Bits = nullptr;  // the first pixel of the locked area, 0xAARRGGBB each
 };
 
 struct PresentParameters {
-  int BackBufferWidth = 0;   // 0 in a window: the window's client area
+  int BackBufferWidth = 0;  // 0 in a window: the window's client area
   int BackBufferHeight = 0;
   Format BackBufferFormat = Format::Unknown;  // Unknown in a window: the device chooses
   int BackBufferCount = 1;
@@ -241,12 +241,12 @@ std::unique_ptr<Direct3D> CreateOverOpenGL(unsigned SdkVersion);
 
 // The switches of the tests. ResetFaults puts every one back.
 struct Faults {
-  bool NoLibrary = false;           // LoadLibrary finds no library
-  bool NoCreateEntry = false;       // the library lacks its creation entry
-  bool NoDirect3D = false;          // the entry makes no object
-  bool NoDeviceCaps = false;        // deviceCaps fails
-  bool DeviceLostOnCreate = false;  // createDevice answers DeviceLost
-  bool RefuseDevice = false;        // createDevice answers NotAvailable
+  bool NoLibrary = false;                   // LoadLibrary finds no library
+  bool NoCreateEntry = false;               // the library lacks its creation entry
+  bool NoDirect3D = false;                  // the entry makes no object
+  bool NoDeviceCaps = false;                // deviceCaps fails
+  bool DeviceLostOnCreate = false;          // createDevice answers DeviceLost
+  bool RefuseDevice = false;                // createDevice answers NotAvailable
   uint64_t VideoMemoryBudget = UINT64_MAX;  // bytes of textures a device may hold
   // Made by the entry in place of the library's own object.
   std::function<std::unique_ptr<Direct3D>(unsigned SdkVersion)> Replacement;

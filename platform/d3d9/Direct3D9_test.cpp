@@ -23,8 +23,8 @@ d3d::ScreenVertex Vertex(float X, float Y, uint32_t Color, float U = 0, float V 
 
 // Two triangles of a list over (X0, Y0)-(X1, Y1), texture coordinates from
 // (U0, V0) to (U1, V1).
-std::vector<d3d::ScreenVertex> Quad(float X0, float Y0, float X1, float Y1, uint32_t Color, float U0 = 0,
-                                    float V0 = 0, float U1 = 1, float V1 = 1) {
+std::vector<d3d::ScreenVertex> Quad(float X0, float Y0, float X1, float Y1, uint32_t Color, float U0 = 0, float V0 = 0,
+                                    float U1 = 1, float V1 = 1) {
   return {Vertex(X0, Y0, Color, U0, V0), Vertex(X1, Y0, Color, U1, V0), Vertex(X1, Y1, Color, U1, V1),
           Vertex(X1, Y1, Color, U1, V1), Vertex(X0, Y1, Color, U0, V1), Vertex(X0, Y0, Color, U0, V0)};
 }
@@ -143,8 +143,7 @@ TEST_F(Direct3D9Test, LoaderObjectAndDevice) {
   EXPECT_EQ(Object->createDevice(0, d3d::DeviceType::Hardware, Window.get(), 0, P, Device), d3d::Result::DeviceLost);
   d3d::ResetFaults();
   d3d::GetFaults().RefuseDevice = true;
-  EXPECT_EQ(Object->createDevice(0, d3d::DeviceType::Hardware, Window.get(), 0, P, Device),
-            d3d::Result::NotAvailable);
+  EXPECT_EQ(Object->createDevice(0, d3d::DeviceType::Hardware, Window.get(), 0, P, Device), d3d::Result::NotAvailable);
   d3d::ResetFaults();
   P.DeviceWindow = nullptr;
   EXPECT_EQ(Object->createDevice(0, d3d::DeviceType::Hardware, nullptr, 0, P, Device), d3d::Result::InvalidCall);
@@ -164,8 +163,8 @@ TEST_F(Direct3D9Test, LoaderObjectAndDevice) {
 
   unsetenv("ORVEK_SOFTWARE_GL");
   const d3d::Result Software = Object->createDevice(0, d3d::DeviceType::Hardware, Window.get(), 0, P, Device);
-  EXPECT_EQ(Software, platform::window::IsSoftwareRenderer(Adapter.Description) ? d3d::Result::NotAvailable
-                                                                                 : d3d::Result::Ok);
+  EXPECT_EQ(Software,
+            platform::window::IsSoftwareRenderer(Adapter.Description) ? d3d::Result::NotAvailable : d3d::Result::Ok);
   Device.reset();
   EXPECT_EQ(Object->createDevice(0, d3d::DeviceType::Reference, Window.get(), 0, P, Device), d3d::Result::Ok);
 }
@@ -255,7 +254,7 @@ TEST_F(Direct3D9Test, FillsBlendingAndModulation) {
   const uint32_t Blended = Got[0];
   EXPECT_NEAR(static_cast<int>((Blended >> 16) & 255), 0x80 + (0xFF - 0x80) / 2, 2);
   EXPECT_EQ(Got[8] & 0x00FFFFFFu, 0x000000u);  // green times red: black
-  EXPECT_EQ(Got[16], 0xFF808080u);              // nothing drawn
+  EXPECT_EQ(Got[16], 0xFF808080u);             // nothing drawn
   EXPECT_EQ(Got[24], 0xFF808080u);
 
   // Shading between corners, without a texture: the diffuse colour passes.

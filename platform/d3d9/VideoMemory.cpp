@@ -3,13 +3,15 @@
 // GLX_MESA_query_renderer. Apart from the rest of the stand-in because the
 // GLX and Xlib headers bring their own macros. Our own headers come first,
 // before Xlib's macros (None among them) are defined.
+// clang-format off
 #include "platform/gl/OpenGL.h"
 #include "platform/window/MainWindow.h"
+// clang-format on
 
-#include <SDL.h>
-#include <SDL_syswm.h>
 #include <GL/gl.h>
 #include <GL/glx.h>
+#include <SDL.h>
+#include <SDL_syswm.h>
 
 #include <cstring>
 #include <string>
@@ -20,7 +22,7 @@ namespace {
 
 constexpr GLenum GPU_MEMORY_INFO_TOTAL_AVAILABLE_MEMORY_NVX = 0x9048;  // KiB
 constexpr GLenum TEXTURE_FREE_MEMORY_ATI = 0x87FC;                     // KiB, the first of four
-constexpr int RENDERER_VIDEO_MEMORY_MESA = 0x8187;                      // MiB
+constexpr int RENDERER_VIDEO_MEMORY_MESA = 0x8187;                     // MiB
 
 int FromGlx(window::MainWindow& Window) {
   SDL_SysWMinfo Info;

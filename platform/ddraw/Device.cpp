@@ -138,17 +138,16 @@ Result Device::createPrimary(int BackBuffers, std::shared_ptr<Surface>& Out) {
     return Result::Ok;
   }
   if (BackBuffers != 1 || !Exclusive) return Result::InvalidParameters;
-  std::shared_ptr<Surface> Front(new Surface(Surface::Kind::FlipFront, Current.Width, Current.Height,
-                                             CurrentFormat, Placement::Display, nullptr));
-  Front->BackBuffer.reset(new Surface(Surface::Kind::FlipBack, Current.Width, Current.Height, CurrentFormat,
-                                      Placement::Display, nullptr));
+  std::shared_ptr<Surface> Front(
+      new Surface(Surface::Kind::FlipFront, Current.Width, Current.Height, CurrentFormat, Placement::Display, nullptr));
+  Front->BackBuffer.reset(
+      new Surface(Surface::Kind::FlipBack, Current.Width, Current.Height, CurrentFormat, Placement::Display, nullptr));
   Front->FullscreenWindow = CooperativeWindow;
   Out = std::move(Front);
   return Result::Ok;
 }
 
-Result Device::createSurface(int Width, int Height, Memory Where, bool LightTarget,
-                             std::shared_ptr<Surface>& Out) {
+Result Device::createSurface(int Width, int Height, Memory Where, bool LightTarget, std::shared_ptr<Surface>& Out) {
   Out.reset();
   if (Width <= 0 || Height <= 0) return Result::InvalidParameters;
   if (CurrentFormat.BitsPerPixel < 16) return Result::Unsupported;

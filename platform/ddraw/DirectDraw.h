@@ -36,8 +36,8 @@ enum class Result {
   ExclusiveElsewhere,  // another program holds the display exclusively
   OutOfVideoMemory,
   OutOfMemory,
-  Refused,             // the driver will not do it
-  InvalidParameters,   // a rectangle with its right left of its left, say
+  Refused,            // the driver will not do it
+  InvalidParameters,  // a rectangle with its right left of its left, say
   Unsupported,
 };
 
@@ -108,8 +108,8 @@ struct Faults {
   std::optional<std::vector<sys::DisplayMode>> ModeList;
   uint64_t VideoMemoryBudget = 64ULL << 20;  // bytes of surface memory
   uint64_t SystemMemoryBudget = UINT64_MAX;
-  int BusyAnswers = 0;         // the next this many locks, blits and blit-status calls answer Busy
-  int StillDrawingAnswers = 0; // the next this many flips answer StillDrawing
+  int BusyAnswers = 0;          // the next this many locks, blits and blit-status calls answer Busy
+  int StillDrawingAnswers = 0;  // the next this many flips answer StillDrawing
   bool ExclusiveElsewhere = false;
   // The light: no rasteriser at all; no device on the surface; no multiply
   // blend among its capabilities; no scene; a rasteriser that draws nothing
@@ -207,9 +207,9 @@ class Surface {
   uint64_t Generation = 0;
   std::shared_ptr<Pool> Owner;
   std::shared_ptr<Clipper> AttachedClipper;
-  std::shared_ptr<Surface> BackBuffer;    // of a flipping chain's front
+  std::shared_ptr<Surface> BackBuffer;  // of a flipping chain's front
   window::MainWindow* FullscreenWindow = nullptr;
-  std::unique_ptr<Presenter> Shown;       // of a primary
+  std::unique_ptr<Presenter> Shown;  // of a primary
 };
 
 // One corner of a shaded rectangle: a position in pixels (already

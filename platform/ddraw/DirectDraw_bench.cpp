@@ -1,10 +1,11 @@
 // The stand-in's fills and keyed blits on a 600 x 500 frame of 32-bit
 // pixels, beside SDL's own software fill and colour-keyed blit of the same
 // work.
-#include <SDL.h>
+#include "platform/ddraw/DirectDraw.h"
+
 #include <benchmark/benchmark.h>
 
-#include "platform/ddraw/DirectDraw.h"
+#include <SDL.h>
 
 namespace {
 

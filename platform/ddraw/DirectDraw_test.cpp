@@ -4,7 +4,6 @@
 
 #include <array>
 #include <random>
-#include <vector>
 #include <string>
 #include <vector>
 
@@ -304,7 +303,7 @@ TEST_F(Light, WholeCornersShadeAsTheFormulaSays) {
                static_cast<float>(static_cast<int>(Random() % 38) - 4), static_cast<uint8_t>(Random()),
                static_cast<uint8_t>(Random()), static_cast<uint8_t>(Random()));
       if (Round % 4 == 3) V[0].X = -30000;  // far corners take 64-bit arithmetic
-      if (Round % 8 == 5)  // one colour all over
+      if (Round % 8 == 5)                   // one colour all over
         for (LightVertex& P : V) P.Red = P.Green = P.Blue = 90;
       ASSERT_EQ(Device->beginScene(), Result::Ok);
       ASSERT_EQ(Device->drawStrip(V), Result::Ok);
@@ -327,12 +326,12 @@ TEST_F(Light, WholeCornersShadeAsTheFormulaSays) {
           for (int x = 0; x < 40; ++x) {
             const double Wa = Edge(B, C, x, y), Wb = Edge(C, A, x, y), Wc = Edge(A, B, x, y);
             if (Wa < 0 || Wb < 0 || Wc < 0) continue;
-            if ((Wa == 0 && !TopLeftEdge(B, C)) || (Wb == 0 && !TopLeftEdge(C, A)) ||
-                (Wc == 0 && !TopLeftEdge(A, B)))
+            if ((Wa == 0 && !TopLeftEdge(B, C)) || (Wb == 0 && !TopLeftEdge(C, A)) || (Wc == 0 && !TopLeftEdge(A, B)))
               continue;
             const int Corners[3][3] = {{A.Red, B.Red, C.Red}, {A.Green, B.Green, C.Green}, {A.Blue, B.Blue, C.Blue}};
             for (int k = 0; k < 3; ++k) {
-              const int L = static_cast<int>((Wa * Corners[k][0] + Wb * Corners[k][1] + Wc * Corners[k][2]) / Area + 0.5);
+              const int L =
+                  static_cast<int>((Wa * Corners[k][0] + Wb * Corners[k][1] + Wc * Corners[k][2]) / Area + 0.5);
               int& Channel = Want[(y * 40 + x) * 3 + k];
               Channel = (Channel * L + 127) / 255;
               if (Format == 1) {  // stored in 5 or 6 bits and read back
@@ -346,9 +345,9 @@ TEST_F(Light, WholeCornersShadeAsTheFormulaSays) {
       for (int y = 0; y < 30; ++y)
         for (int x = 0; x < 40; ++x) {
           const int* W = &Want[(y * 40 + x) * 3];
-          const uint32_t Expected =
-              Format == 0 ? static_cast<uint32_t>(W[0] << 16 | W[1] << 8 | W[2])
-                          : static_cast<uint32_t>((W[0] >> 3) << 11 | (W[1] >> 2) << 5 | W[2] >> 3);
+          const uint32_t Expected = Format == 0
+                                        ? static_cast<uint32_t>(W[0] << 16 | W[1] << 8 | W[2])
+                                        : static_cast<uint32_t>((W[0] >> 3) << 11 | (W[1] >> 2) << 5 | W[2] >> 3);
           if (Big->pixelAt(x, y) != Expected && Wrong++ < 3)
             ADD_FAILURE() << "format " << Format << " round " << Round << " pixel " << x << "," << y;
         }

@@ -32,7 +32,8 @@ struct ChannelShape {
   }
   uint32_t write(int Value) const {
     if (Bits == 0) return 0;
-    const uint32_t V = Bits >= 8 ? static_cast<uint32_t>(Value) << (Bits - 8) : static_cast<uint32_t>(Value) >> (8 - Bits);
+    const uint32_t V =
+        Bits >= 8 ? static_cast<uint32_t>(Value) << (Bits - 8) : static_cast<uint32_t>(Value) >> (8 - Bits);
     return V << Shift;
   }
 };
@@ -44,9 +45,7 @@ double Edge(const LightVertex& A, const LightVertex& B, double X, double Y) {
 // With the winding used below (y downwards, positive area), an edge that
 // runs straight right is a top edge and one that runs upwards a left edge;
 // pixels on those belong to the triangle, pixels on the others do not.
-bool TopLeft(const LightVertex& A, const LightVertex& B) {
-  return (A.Y == B.Y && B.X > A.X) || B.Y < A.Y;
-}
+bool TopLeft(const LightVertex& A, const LightVertex& B) { return (A.Y == B.Y && B.X > A.X) || B.Y < A.Y; }
 
 }  // namespace
 
@@ -170,8 +169,8 @@ void ShadeWhole(uint8_t* Pixels, ptrdiff_t Pitch, const TWholeTriangle& T, bool 
              Cc[3] = {T.C.Red, T.C.Green, T.C.Blue};
   // Three corners of one colour shade every pixel in it (N = C x Area); white
   // multiplies nothing.
-  const bool Flat = Ca[0] == Cb[0] && Ca[0] == Cc[0] && Ca[1] == Cb[1] && Ca[1] == Cc[1] && Ca[2] == Cb[2] &&
-                    Ca[2] == Cc[2];
+  const bool Flat =
+      Ca[0] == Cb[0] && Ca[0] == Cc[0] && Ca[1] == Cb[1] && Ca[1] == Cc[1] && Ca[2] == Cb[2] && Ca[2] == Cc[2];
   if (Flat && Multiplying && Ca[0] == 255 && Ca[1] == 255 && Ca[2] == 255) return;
   TShadeStep<TInt> Shade[3];
   for (int k = 0; k < 3; ++k) Shade[k].setStep(2 * (StepA * Ca[k] + StepB * Cb[k] + StepC * Cc[k]), Twice);

@@ -49,8 +49,8 @@ void FillRows(uint8_t* First, int Pitch, int Width, int Height, uint32_t Pixel) 
 
 // Copies Width pixels of each of Height rows, leaving out key values.
 template <typename P>
-void CopyKeyedRows(uint8_t* To, int ToPitch, const uint8_t* From, int FromPitch, int Width, int Height,
-                   uint32_t Low32, uint32_t High32) {
+void CopyKeyedRows(uint8_t* To, int ToPitch, const uint8_t* From, int FromPitch, int Width, int Height, uint32_t Low32,
+                   uint32_t High32) {
   const auto Low = static_cast<P>(Low32);
   const auto High = static_cast<P>(High32);
   for (int y = 0; y < Height; ++y) {
@@ -66,8 +66,7 @@ void CopyKeyedRows(uint8_t* To, int ToPitch, const uint8_t* From, int FromPitch,
 
 }  // namespace
 
-Surface::Surface(Kind What, int Width, int Height, PixelFormat Format, Placement Where,
-                 std::shared_ptr<Pool> Owner)
+Surface::Surface(Kind What, int Width, int Height, PixelFormat Format, Placement Where, std::shared_ptr<Pool> Owner)
     : What(What), Width(Width), Height(Height), Format(Format), Where(Where), Owner(std::move(Owner)) {
   Generation = CurrentGeneration();
   if (What != Kind::DesktopPrimary) {

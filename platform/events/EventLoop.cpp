@@ -23,8 +23,7 @@ uint32_t WakeEventType() {
 
 uint64_t SteadyMilliseconds() {
   using namespace std::chrono;
-  return static_cast<uint64_t>(
-      duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
+  return static_cast<uint64_t>(duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
 }
 
 bool PostTarget::Post(std::function<void()> Task) {

@@ -60,9 +60,7 @@ class EventLoop {
   void SetTickHandler(std::function<void()> Handler) { TickHandler = std::move(Handler); }
   void SetQuitHandler(std::function<void()> Handler) { QuitHandler = std::move(Handler); }
   // Every SDL event that is not the loop's own (window, mouse, keys).
-  void SetNativeEventHandler(std::function<void(const SDL_Event&)> Handler) {
-    NativeHandler = std::move(Handler);
-  }
+  void SetNativeEventHandler(std::function<void(const SDL_Event&)> Handler) { NativeHandler = std::move(Handler); }
 
   // From any thread: runs Task on the GUI thread during a later pass.
   void Post(std::function<void()> Task) { Target->Post(std::move(Task)); }

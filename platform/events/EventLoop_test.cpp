@@ -1,7 +1,8 @@
 #include "platform/events/EventLoop.h"
 
-#include <SDL.h>
 #include <gtest/gtest.h>
+
+#include <SDL.h>
 
 #include <atomic>
 #include <stdexcept>

@@ -96,8 +96,7 @@ uint64_t ArrivingEvents::sleepFor(uint64_t ms, uint64_t nowMs) {
 }
 
 DeadlineLoopEnd RunDeadlineLoop(uint64_t periodMs, const std::function<bool()>& onTimer,
-                                const std::function<bool()>& handleEvents,
-                                const std::function<void(uint64_t)>& wait) {
+                                const std::function<bool()>& handleEvents, const std::function<void(uint64_t)>& wait) {
   const uint64_t Period = periodMs > 0 ? periodMs : 1;
   uint64_t Next = sys::MonotonicMilliseconds() + Period;
   for (;;) {

@@ -65,7 +65,6 @@ enum class DeadlineLoopEnd { TimerEnded, CloseRequested };
 // for at most the milliseconds it is given, and returns early when events may
 // be waiting.
 DeadlineLoopEnd RunDeadlineLoop(uint64_t periodMs, const std::function<bool()>& onTimer,
-                                const std::function<bool()>& handleEvents,
-                                const std::function<void(uint64_t)>& wait);
+                                const std::function<bool()>& handleEvents, const std::function<void(uint64_t)>& wait);
 
 }  // namespace platform

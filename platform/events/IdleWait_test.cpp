@@ -1,6 +1,7 @@
 #include "platform/events/IdleWait.h"
 
 #include <gtest/gtest.h>
+
 #include <signal.h>
 #include <unistd.h>
 
@@ -51,8 +52,8 @@ TEST(DeadlineLoop, EarlyWakeUpsWaitOnForTheRestAndLateTicksAreNotMadeUp) {
   int call = 0;
   loop.slept = [&](uint64_t asked) {
     switch (call++) {
-      case 0: return uint64_t{700};    // an event came: the wait goes on for the rest
-      case 2: return uint64_t{5300};   // the machine slept past two deadlines
+      case 0: return uint64_t{700};   // an event came: the wait goes on for the rest
+      case 2: return uint64_t{5300};  // the machine slept past two deadlines
       default: return asked;
     }
   };

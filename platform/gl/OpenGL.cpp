@@ -1,8 +1,8 @@
 #include "platform/gl/OpenGL.h"
 
-#include <SDL.h>
 #include <GL/gl.h>
 #include <GL/glext.h>
+#include <SDL.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -126,15 +126,13 @@ bool LoadOffscreenExtensions() {
   const int Major = std::atoi(Existing->version().c_str());
   if (Major < 3 && !NameInList(Existing->extensions(), "GL_ARB_framebuffer_object")) return false;
   Entries Found;
-  const bool All = Load(Found.GenFramebuffers, "glGenFramebuffers") &&
-                   Load(Found.DeleteFramebuffers, "glDeleteFramebuffers") &&
-                   Load(Found.BindFramebuffer, "glBindFramebuffer") &&
-                   Load(Found.GenRenderbuffers, "glGenRenderbuffers") &&
-                   Load(Found.DeleteRenderbuffers, "glDeleteRenderbuffers") &&
-                   Load(Found.BindRenderbuffer, "glBindRenderbuffer") &&
-                   Load(Found.RenderbufferStorage, "glRenderbufferStorage") &&
-                   Load(Found.FramebufferRenderbuffer, "glFramebufferRenderbuffer") &&
-                   Load(Found.CheckFramebufferStatus, "glCheckFramebufferStatus");
+  const bool All =
+      Load(Found.GenFramebuffers, "glGenFramebuffers") && Load(Found.DeleteFramebuffers, "glDeleteFramebuffers") &&
+      Load(Found.BindFramebuffer, "glBindFramebuffer") && Load(Found.GenRenderbuffers, "glGenRenderbuffers") &&
+      Load(Found.DeleteRenderbuffers, "glDeleteRenderbuffers") && Load(Found.BindRenderbuffer, "glBindRenderbuffer") &&
+      Load(Found.RenderbufferStorage, "glRenderbufferStorage") &&
+      Load(Found.FramebufferRenderbuffer, "glFramebufferRenderbuffer") &&
+      Load(Found.CheckFramebufferStatus, "glCheckFramebufferStatus");
   if (!All) return false;
   Found.Loaded = true;
   Fbo = Found;

@@ -35,7 +35,7 @@ struct Faults {
   bool ModeListFails = false;
   // Replaces the display's own list of modes, and the desktop's depth.
   std::optional<std::vector<sys::DisplayMode>> ModeList;
-  int DesktopBitsPerPixel = 0;      // 0: the desktop's own
+  int DesktopBitsPerPixel = 0;  // 0: the desktop's own
 };
 Faults& GetFaults();
 void ResetFaults();

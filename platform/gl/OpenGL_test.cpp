@@ -1,8 +1,9 @@
 #include "platform/gl/OpenGL.h"
 
+#include <gtest/gtest.h>
+
 #include <GL/gl.h>
 #include <SDL.h>
-#include <gtest/gtest.h>
 
 #include "platform/window/MainWindow.h"
 #include "platform/window/MessageBox.h"

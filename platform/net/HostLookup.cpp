@@ -39,8 +39,7 @@ THostLookupResult HostLookup::ResolveWithSystem(const std::string& Name) {
 }
 
 HostLookup::HostLookup(EventLoop& Loop, TResolver Resolver)
-    : Target(Loop.GetPostTarget()), Resolver(std::move(Resolver)),
-      Pending(std::make_shared<TPending>()) {}
+    : Target(Loop.GetPostTarget()), Resolver(std::move(Resolver)), Pending(std::make_shared<TPending>()) {}
 
 HostLookup::~HostLookup() = default;
 
@@ -53,9 +52,7 @@ uint64_t HostLookup::Start(const std::string& Name, TDone Done) {
     // own result, never the GUI thread or the end of the program.
     std::thread([Target = Target, Resolve = Resolver, Name, Handle, WeakPending] {
       THostLookupResult Result = Resolve(Name);
-      Target->Post([WeakPending, Handle, Result = std::move(Result)] {
-        Deliver(WeakPending, Handle, Result);
-      });
+      Target->Post([WeakPending, Handle, Result = std::move(Result)] { Deliver(WeakPending, Handle, Result); });
     }).detach();
   } catch (const std::system_error&) {
     Pending->Running.erase(Handle);
@@ -68,8 +65,7 @@ void HostLookup::Cancel(uint64_t Handle) { Pending->Running.erase(Handle); }
 
 bool HostLookup::IsRunning(uint64_t Handle) const { return Pending->Running.count(Handle) != 0; }
 
-void HostLookup::Deliver(const std::weak_ptr<TPending>& WeakPending, uint64_t Handle,
-                         const THostLookupResult& Result) {
+void HostLookup::Deliver(const std::weak_ptr<TPending>& WeakPending, uint64_t Handle, const THostLookupResult& Result) {
   auto Pending = WeakPending.lock();
   if (!Pending) return;
   auto It = Pending->Running.find(Handle);

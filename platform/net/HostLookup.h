@@ -18,7 +18,7 @@ class EventLoop;
 class PostTarget;
 
 struct THostLookupResult {
-  int Error = 0;  // Windows Sockets number; 0 = found
+  int Error = 0;                                  // Windows Sockets number; 0 = found
   std::vector<std::array<uint8_t, 4>> Addresses;  // IPv4, network order
 };
 
@@ -52,8 +52,7 @@ class HostLookup {
     std::map<uint64_t, TDone> Running;
     uint64_t Dropped = 0;
   };
-  static void Deliver(const std::weak_ptr<TPending>& Pending, uint64_t Handle,
-                      const THostLookupResult& Result);
+  static void Deliver(const std::weak_ptr<TPending>& Pending, uint64_t Handle, const THostLookupResult& Result);
 
   std::shared_ptr<PostTarget> Target;
   TResolver Resolver;

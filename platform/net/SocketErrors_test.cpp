@@ -1,6 +1,7 @@
 #include "platform/net/SocketErrors.h"
 
 #include <gtest/gtest.h>
+
 #include <netdb.h>
 
 #include <cerrno>

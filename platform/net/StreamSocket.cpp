@@ -45,9 +45,7 @@ int WaitFor(int Descriptor, short Events, int TimeoutMs) {
 
 }  // namespace
 
-StreamSocket::StreamSocket(StreamSocket&& Other) noexcept : Descriptor(Other.Descriptor) {
-  Other.Descriptor = -1;
-}
+StreamSocket::StreamSocket(StreamSocket&& Other) noexcept : Descriptor(Other.Descriptor) { Other.Descriptor = -1; }
 
 StreamSocket& StreamSocket::operator=(StreamSocket&& Other) noexcept {
   if (this != &Other) {

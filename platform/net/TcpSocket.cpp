@@ -40,8 +40,7 @@ class TReadinessThread {
     return Thread;
   }
 
-  void Add(int Descriptor, uint64_t Id, TcpSocket* Socket, std::shared_ptr<PostTarget> Target,
-           uint32_t Events) {
+  void Add(int Descriptor, uint64_t Id, TcpSocket* Socket, std::shared_ptr<PostTarget> Target, uint32_t Events) {
     {
       std::lock_guard<std::mutex> Guard(Lock);
       Entries[Id] = TEntry{Socket, std::move(Target)};
@@ -174,8 +173,7 @@ int TcpSocket::Connect(const std::string& DottedAddress, uint16_t Port) {
   if (inet_pton(AF_INET, DottedAddress.c_str(), &Address.sin_addr) != 1) {
     return LastErrorCode = wsa::INVALID;
   }
-  if (connect(Descriptor, reinterpret_cast<sockaddr*>(&Address), sizeof(Address)) != 0 &&
-      errno != EINPROGRESS) {
+  if (connect(Descriptor, reinterpret_cast<sockaddr*>(&Address), sizeof(Address)) != 0 && errno != EINPROGRESS) {
     return LastErrorCode = SocketErrorFromErrno(errno);
   }
   // Also a connect that completed at once is reported through the loop, so
@@ -272,8 +270,7 @@ int TcpSocket::SetSendBufferSize(int Bytes) {
 
 void TcpSocket::InjectNotification(TNotification What, int Error) {
   const uint64_t SocketId = Id;
-  Target->Post(
-      [SocketId, What, Error] { TcpSocketDispatcher::DispatchInjected(SocketId, What, Error); });
+  Target->Post([SocketId, What, Error] { TcpSocketDispatcher::DispatchInjected(SocketId, What, Error); });
 }
 
 void TcpSocket::Rearm() {
@@ -292,8 +289,7 @@ void TcpSocket::Rearm() {
 
 void TcpSocket::FlushOutput() {
   while (PendingOutput() > 0) {
-    const ssize_t Count =
-        send(Descriptor, Output.data() + OutputSent, PendingOutput(), MSG_NOSIGNAL);
+    const ssize_t Count = send(Descriptor, Output.data() + OutputSent, PendingOutput(), MSG_NOSIGNAL);
     if (Count < 0) {
       if (errno == EINTR) continue;
       if (errno != EAGAIN && errno != EWOULDBLOCK) {

@@ -146,9 +146,8 @@ int ChildProcess::pid() const { return state_->pid; }
 
 bool ChildProcess::readLine(std::string* line, std::chrono::milliseconds limit) {
   std::unique_lock<std::mutex> lock(state_->mutex);
-  bool found = state_->changed.wait_for(lock, limit, [&] {
-    return state_->out.find('\n', state_->outRead) != std::string::npos || state_->outEnded;
-  });
+  bool found = state_->changed.wait_for(
+      lock, limit, [&] { return state_->out.find('\n', state_->outRead) != std::string::npos || state_->outEnded; });
   size_t end = state_->out.find('\n', state_->outRead);
   if (!found || end == std::string::npos) return false;
   *line = state_->out.substr(state_->outRead, end - state_->outRead);
@@ -176,9 +175,8 @@ std::optional<int> ChildProcess::wait(std::chrono::milliseconds limit) {
   std::unique_lock<std::mutex> lock(state_->mutex);
   // The exit is reported once the readers have also taken what the child wrote
   // (unless a grandchild keeps the pipes open past the limit).
-  state_->changed.wait_for(lock, limit, [&] {
-    return state_->exitCode.has_value() && state_->outEnded && state_->errEnded;
-  });
+  state_->changed.wait_for(lock, limit,
+                           [&] { return state_->exitCode.has_value() && state_->outEnded && state_->errEnded; });
   return state_->exitCode;
 }
 

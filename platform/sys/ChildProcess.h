@@ -31,8 +31,8 @@ class ChildProcess {
   // The next line of its standard output (without the line feed); false when
   // none came within `limit` or the output ended.
   bool readLine(std::string* line, std::chrono::milliseconds limit);
-  std::string output() const;        // all of its standard output so far
-  std::string errorOutput() const;   // all of its standard error so far
+  std::string output() const;       // all of its standard output so far
+  std::string errorOutput() const;  // all of its standard error so far
   void closeInput();
   // Its exit code (128 + signal when a signal ended it), or nothing when it
   // still runs after `limit`.

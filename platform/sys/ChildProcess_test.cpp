@@ -1,6 +1,7 @@
 #include "platform/sys/ChildProcess.h"
 
 #include <gtest/gtest.h>
+
 #include <signal.h>
 
 #include "platform/Compiler.h"
@@ -20,8 +21,9 @@ TEST(ChildProcess, StreamsEnvironmentFolderAndExitCode) {
   ORVEK_GCC_RESTORE
   options.fileCreationMask = 027;
   auto child = ChildProcess::Start("/bin/sh",
-                                   {"-c", "echo \"$CHILD_TEST_VALUE\"; echo \"[${HOME-unset}]\"; pwd; umask; "
-                                          "echo oops >&2; read line; echo \"got $line\"; exit 3"},
+                                   {"-c",
+                                    "echo \"$CHILD_TEST_VALUE\"; echo \"[${HOME-unset}]\"; pwd; umask; "
+                                    "echo oops >&2; read line; echo \"got $line\"; exit 3"},
                                    options);
   ASSERT_NE(child, nullptr);
   std::string line;

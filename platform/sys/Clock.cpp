@@ -65,9 +65,7 @@ int64_t WallClockSeconds() {
   return Ns >= 0 ? Ns / 1000000000LL : -((-Ns + 999999999LL) / 1000000000LL);
 }
 
-bool LocalTimeOfDay(int64_t Seconds, int& Hour, int& Minute) {
-  return Current().localTimeOfDay(Seconds, Hour, Minute);
-}
+bool LocalTimeOfDay(int64_t Seconds, int& Hour, int& Minute) { return Current().localTimeOfDay(Seconds, Hour, Minute); }
 
 bool LocalDateTime(int64_t Seconds, std::tm& Result) { return Current().localDateTime(Seconds, Result); }
 
@@ -98,8 +96,7 @@ ClockRun CurrentClockRun() {
 }
 
 FakeClock::FakeClock(uint64_t StartNanoseconds, int64_t WallNanoseconds)
-    : Start(StartNanoseconds),
-      Monotonic(StartNanoseconds), Wall(WallNanoseconds), Previous(SetClockSource(this)) {}
+    : Start(StartNanoseconds), Monotonic(StartNanoseconds), Wall(WallNanoseconds), Previous(SetClockSource(this)) {}
 
 FakeClock::~FakeClock() { SetClockSource(Previous); }
 

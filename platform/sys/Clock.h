@@ -61,15 +61,17 @@ ClockRun CurrentClockRun();
 // monotonic time, because a time of 0 means "not started" to some callers.
 class FakeClock : public ClockSource {
  public:
-  explicit FakeClock(uint64_t StartNanoseconds = 1000000000ULL,
-                     int64_t WallNanoseconds = 1700000000LL * 1000000000LL);
+  explicit FakeClock(uint64_t StartNanoseconds = 1000000000ULL, int64_t WallNanoseconds = 1700000000LL * 1000000000LL);
   ~FakeClock() override;
   FakeClock(const FakeClock&) = delete;
   FakeClock& operator=(const FakeClock&) = delete;
 
   void setNanoseconds(uint64_t Value) { Monotonic = Value; }
   void setMilliseconds(uint64_t Value) { Monotonic = Value * 1000000ULL; }
-  void advanceNanoseconds(uint64_t Delta) { Monotonic += Delta; Wall += static_cast<int64_t>(Delta); }
+  void advanceNanoseconds(uint64_t Delta) {
+    Monotonic += Delta;
+    Wall += static_cast<int64_t>(Delta);
+  }
   void advanceMicroseconds(uint64_t Delta) { advanceNanoseconds(Delta * 1000ULL); }
   void advanceMilliseconds(uint64_t Delta) { advanceNanoseconds(Delta * 1000000ULL); }
   void setWallClockNanoseconds(int64_t Value) { Wall = Value; }

@@ -58,9 +58,8 @@ TEST(Clock, EachInstallationIsARunOfItsOwn) {
 
 TEST(Clock, WallClockSecondsRoundDown) {
   FakeClock Clock;
-  const std::pair<int64_t, int64_t> Cases[] = {
-      {1999999999LL, 1}, {2000000000LL, 2}, {0, 0}, {-1, -1}, {-1000000000LL, -1},
-      {-1000000001LL, -2}};
+  const std::pair<int64_t, int64_t> Cases[] = {{1999999999LL, 1}, {2000000000LL, 2},   {0, 0},
+                                               {-1, -1},          {-1000000000LL, -1}, {-1000000001LL, -2}};
   for (const auto& [Ns, Seconds] : Cases) {
     Clock.setWallClockNanoseconds(Ns);
     EXPECT_EQ(WallClockNanoseconds(), Ns);

@@ -49,8 +49,6 @@ bool FillWithEntropy(void* Buffer, size_t Size) {
   return Source != nullptr ? Source(Buffer, Size) : FromKernel(Buffer, Size);
 }
 
-EntropySource SetEntropySource(EntropySource Source) {
-  return Installed.exchange(Source, std::memory_order_acq_rel);
-}
+EntropySource SetEntropySource(EntropySource Source) { return Installed.exchange(Source, std::memory_order_acq_rel); }
 
 }  // namespace platform::sys

@@ -164,10 +164,8 @@ ReplaceResult ReplaceFile(const std::string& From, const std::string& To, int* E
     case EPERM:
     case EROFS:
     case EBUSY:
-    case ETXTBSY:
-      return ReplaceResult::NotNow;
-    default:
-      return ReplaceResult::Failed;
+    case ETXTBSY: return ReplaceResult::NotNow;
+    default: return ReplaceResult::Failed;
   }
 }
 

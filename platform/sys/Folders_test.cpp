@@ -1,6 +1,7 @@
 #include "platform/sys/Folders.h"
 
 #include <gtest/gtest.h>
+
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -33,7 +34,10 @@ class FoldersTest : public ::testing::Test {
     return V ? std::optional<std::string>(V) : std::nullopt;
   }
   static void Restore(const char* Name, const std::optional<std::string>& V) {
-    if (V) setenv(Name, V->c_str(), 1); else unsetenv(Name);
+    if (V)
+      setenv(Name, V->c_str(), 1);
+    else
+      unsetenv(Name);
   }
   static void Write(const std::string& Path, const std::string& Text) { std::ofstream(Path) << Text; }
   static std::string Read(const std::string& Path) {

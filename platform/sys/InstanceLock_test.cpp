@@ -1,6 +1,7 @@
 #include "platform/sys/InstanceLock.h"
 
 #include <gtest/gtest.h>
+
 #include <unistd.h>
 
 #include <cstdlib>

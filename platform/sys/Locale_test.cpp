@@ -12,10 +12,10 @@ using namespace platform::sys;
 
 TEST(Locale, CountryOfLocaleNames) {
   const std::pair<const char*, const char*> Cases[] = {
-      {"de_DE.UTF-8", "DEU"},  {"en_GB", "GBR"},          {"en_US.ISO-8859-1", "USA"},
-      {"sr_RS@latin", "SRB"},  {"pt_BR.utf8@x", "BRA"},   {"C", ""},
-      {"C.UTF-8", ""},         {"POSIX", ""},             {"", ""},
-      {"en_XX.UTF-8", ""},     {"en_usa", ""},            {"_", ""},
+      {"de_DE.UTF-8", "DEU"}, {"en_GB", "GBR"},        {"en_US.ISO-8859-1", "USA"},
+      {"sr_RS@latin", "SRB"}, {"pt_BR.utf8@x", "BRA"}, {"C", ""},
+      {"C.UTF-8", ""},        {"POSIX", ""},           {"", ""},
+      {"en_XX.UTF-8", ""},    {"en_usa", ""},          {"_", ""},
   };
   for (const auto& [Name, Code] : Cases) EXPECT_EQ(CountryCodeOfLocaleName(Name), Code) << Name;
   EXPECT_EQ(CountryAlpha3("AD"), "AND");

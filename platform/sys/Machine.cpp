@@ -200,8 +200,7 @@ int ParseCpuInfoMHz(std::string_view CpuinfoText) {
     uint64_t Whole = 0;
     if (!ReadNumber(Line, Pos, 10000000, Whole)) return 0;
     // Round by the first decimal.
-    if (Pos + 1 < Line.size() && Line[Pos] == '.' && IsDigit(Line[Pos + 1]) && Line[Pos + 1] >= '5')
-      ++Whole;
+    if (Pos + 1 < Line.size() && Line[Pos] == '.' && IsDigit(Line[Pos + 1]) && Line[Pos + 1] >= '5') ++Whole;
     return static_cast<int>(Whole);
   }
   return 0;

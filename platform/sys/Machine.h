@@ -47,8 +47,7 @@ std::vector<int> ParseCpuList(std::string_view Text);
 // The processor's nominal clock in MHz: cpufreq's base_frequency, else its
 // cpuinfo_max_freq (both in kHz), else the first "cpu MHz" of /proc/cpuinfo
 // rounded; 0 when none is readable.
-int NominalProcessorClockMHz(const std::string& SysRoot = "/sys",
-                             const std::string& ProcRoot = "/proc");
+int NominalProcessorClockMHz(const std::string& SysRoot = "/sys", const std::string& ProcRoot = "/proc");
 // The first "cpu MHz" value of a cpuinfo text, rounded to whole MHz; 0 when
 // there is none.
 int ParseCpuInfoMHz(std::string_view CpuinfoText);

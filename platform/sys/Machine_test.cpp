@@ -48,9 +48,9 @@ TEST(Machine, CpuInfoMHz) {
 class FakeTree : public ::testing::Test {
  protected:
   void SetUp() override {
-    Root = fs::temp_directory_path() /
-           ("orvek-sys-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-            "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    Root =
+        fs::temp_directory_path() / ("orvek-sys-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+                                     "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::remove_all(Root);
   }
   void TearDown() override { fs::remove_all(Root); }

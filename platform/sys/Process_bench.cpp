@@ -1,7 +1,7 @@
 // The client watch reads the process list every 2 s: what one look costs.
-#include <benchmark/benchmark.h>
-
 #include "platform/sys/Process.h"
+
+#include <benchmark/benchmark.h>
 
 static void BM_ListProcesses(benchmark::State& state) {
   for (auto _ : state) benchmark::DoNotOptimize(platform::sys::ListProcesses());

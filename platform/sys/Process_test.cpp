@@ -1,6 +1,7 @@
 #include "platform/sys/Process.h"
 
 #include <gtest/gtest.h>
+
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>

@@ -14,8 +14,7 @@ TaskPool::~TaskPool() { stop(); }
 void TaskPool::enqueue(std::function<void()> Job) {
   std::lock_guard<std::mutex> Lock(Mutex);
   Queue.push_back(std::move(Job));
-  if (Threads.size() < WorkerCount && Threads.size() < Queue.size() + Running)
-    Threads.emplace_back([this] { work(); });
+  if (Threads.size() < WorkerCount && Threads.size() < Queue.size() + Running) Threads.emplace_back([this] { work(); });
   Wake.notify_one();
 }
 

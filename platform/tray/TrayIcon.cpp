@@ -136,13 +136,20 @@ constexpr const char* kIntrospection =
     " </interface>\n"
     "</node>\n";
 
-const char* const kPropertyNames[] = {"Category",          "Id",
-                                      "Title",             "Status",
-                                      "WindowId",          "IconName",
-                                      "IconPixmap",        "OverlayIconName",
-                                      "OverlayIconPixmap", "AttentionIconName",
-                                      "AttentionIconPixmap", "AttentionMovieName",
-                                      "ToolTip",           "ItemIsMenu"};
+const char* const kPropertyNames[] = {"Category",
+                                      "Id",
+                                      "Title",
+                                      "Status",
+                                      "WindowId",
+                                      "IconName",
+                                      "IconPixmap",
+                                      "OverlayIconName",
+                                      "OverlayIconPixmap",
+                                      "AttentionIconName",
+                                      "AttentionIconPixmap",
+                                      "AttentionMovieName",
+                                      "ToolTip",
+                                      "ItemIsMenu"};
 
 class StatusNotifierIcon : public TrayIcon {
  public:
@@ -166,13 +173,13 @@ class StatusNotifierIcon : public TrayIcon {
   bool publish() {
     if (wake_ < 0) return false;
     if (!dbus_connection_set_watch_functions(connection_, &StatusNotifierIcon::AddWatch,
-                                             &StatusNotifierIcon::RemoveWatch, &StatusNotifierIcon::ToggleWatch,
-                                             this, nullptr)) {
+                                             &StatusNotifierIcon::RemoveWatch, &StatusNotifierIcon::ToggleWatch, this,
+                                             nullptr)) {
       return false;
     }
     dbus_connection_set_wakeup_main_function(connection_, &StatusNotifierIcon::WakeUp, this, nullptr);
-    static const DBusObjectPathVTable vtable = {nullptr, &StatusNotifierIcon::HandleMessage, nullptr,
-                                                nullptr, nullptr, nullptr};
+    static const DBusObjectPathVTable vtable = {nullptr, &StatusNotifierIcon::HandleMessage, nullptr, nullptr, nullptr,
+                                                nullptr};
     if (!dbus_connection_register_object_path(connection_, kItemPath, &vtable, this)) return false;
     if (!dbus_connection_add_filter(connection_, &StatusNotifierIcon::Filter, this, nullptr)) return false;
     DBusError error;
@@ -249,10 +256,9 @@ class StatusNotifierIcon : public TrayIcon {
         const short ready = fds[i + 1].revents;
         // Handling one watch may remove another.
         if (ready == 0 || std::find(watches_.begin(), watches_.end(), polled[i]) == watches_.end()) continue;
-        const unsigned flags = ((ready & POLLIN) != 0 ? DBUS_WATCH_READABLE : 0) |
-                               ((ready & POLLOUT) != 0 ? DBUS_WATCH_WRITABLE : 0) |
-                               ((ready & POLLHUP) != 0 ? DBUS_WATCH_HANGUP : 0) |
-                               ((ready & POLLERR) != 0 ? DBUS_WATCH_ERROR : 0);
+        const unsigned flags =
+            ((ready & POLLIN) != 0 ? DBUS_WATCH_READABLE : 0) | ((ready & POLLOUT) != 0 ? DBUS_WATCH_WRITABLE : 0) |
+            ((ready & POLLHUP) != 0 ? DBUS_WATCH_HANGUP : 0) | ((ready & POLLERR) != 0 ? DBUS_WATCH_ERROR : 0);
         dbus_watch_handle(polled[i], flags);
       }
     }
@@ -330,24 +336,35 @@ class StatusNotifierIcon : public TrayIcon {
   // Appends the value of one property as a variant; false for an unknown name.
   bool appendProperty(DBusMessageIter* iter, const std::string& name) {
     const char* signature = nullptr;
-    if (name == "WindowId") signature = "i";
-    else if (name == "IconPixmap" || name == "OverlayIconPixmap" || name == "AttentionIconPixmap") signature = "a(iiay)";
-    else if (name == "ToolTip") signature = "(sa(iiay)ss)";
-    else if (name == "ItemIsMenu") signature = "b";
+    if (name == "WindowId")
+      signature = "i";
+    else if (name == "IconPixmap" || name == "OverlayIconPixmap" || name == "AttentionIconPixmap")
+      signature = "a(iiay)";
+    else if (name == "ToolTip")
+      signature = "(sa(iiay)ss)";
+    else if (name == "ItemIsMenu")
+      signature = "b";
     else if (name == "Category" || name == "Id" || name == "Title" || name == "Status" || name == "IconName" ||
-             name == "OverlayIconName" || name == "AttentionIconName" || name == "AttentionMovieName") signature = "s";
+             name == "OverlayIconName" || name == "AttentionIconName" || name == "AttentionMovieName")
+      signature = "s";
     if (signature == nullptr) return false;
     DBusMessageIter variant;
     dbus_message_iter_open_container(iter, DBUS_TYPE_VARIANT, signature, &variant);
-    if (name == "Category") AppendString(&variant, "ApplicationStatus");
-    else if (name == "Id") AppendString(&variant, id_);
-    else if (name == "Title") AppendString(&variant, title_);
-    else if (name == "Status") AppendString(&variant, "Active");
+    if (name == "Category")
+      AppendString(&variant, "ApplicationStatus");
+    else if (name == "Id")
+      AppendString(&variant, id_);
+    else if (name == "Title")
+      AppendString(&variant, title_);
+    else if (name == "Status")
+      AppendString(&variant, "Active");
     else if (name == "WindowId") {
       dbus_int32_t none = 0;
       dbus_message_iter_append_basic(&variant, DBUS_TYPE_INT32, &none);
-    } else if (name == "IconPixmap") AppendPixmaps(&variant, images_);
-    else if (name == "OverlayIconPixmap" || name == "AttentionIconPixmap") AppendPixmaps(&variant, {});
+    } else if (name == "IconPixmap")
+      AppendPixmaps(&variant, images_);
+    else if (name == "OverlayIconPixmap" || name == "AttentionIconPixmap")
+      AppendPixmaps(&variant, {});
     else if (name == "ToolTip") {
       TipParts parts = SplitTip(tip());
       DBusMessageIter tooltip;
@@ -360,7 +377,8 @@ class StatusNotifierIcon : public TrayIcon {
     } else if (name == "ItemIsMenu") {
       dbus_bool_t no = FALSE;
       dbus_message_iter_append_basic(&variant, DBUS_TYPE_BOOLEAN, &no);
-    } else AppendString(&variant, "");
+    } else
+      AppendString(&variant, "");
     dbus_message_iter_close_container(iter, &variant);
     return true;
   }

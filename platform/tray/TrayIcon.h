@@ -20,10 +20,10 @@ struct TrayImage {
 };
 
 struct TrayIconSetup {
-  std::string id;     // the program's name for the item, e.g. "PelmarisProxy"
-  std::string title;  // the item's title
+  std::string id;                 // the program's name for the item, e.g. "PelmarisProxy"
+  std::string title;              // the item's title
   std::vector<TrayImage> images;  // the icon in several sizes
-  std::string tip;    // the first tip text
+  std::string tip;                // the first tip text
 };
 
 // The icon exists from its creation until it is destroyed.

@@ -1,7 +1,8 @@
 #include "platform/tray/TrayIcon.h"
 
-#include <dbus/dbus.h>
 #include <gtest/gtest.h>
+
+#include <dbus/dbus.h>
 #include <signal.h>
 #include <unistd.h>
 
@@ -35,8 +36,8 @@ class SessionBus : public ::testing::Test {
     dir_ = fs::temp_directory_path() / ("traybus-" + std::to_string(getpid()) + "-" +
                                         ::testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::create_directories(dir_);
-    std::string command = "dbus-daemon --session --fork --print-address=1 --print-pid=1 --address=unix:path=" +
-                          (dir_ / "bus").string();
+    std::string command =
+        "dbus-daemon --session --fork --print-address=1 --print-pid=1 --address=unix:path=" + (dir_ / "bus").string();
     FILE* out = popen(command.c_str(), "r");
     ASSERT_NE(out, nullptr);
     char line[512];
@@ -86,8 +87,8 @@ class SessionBus : public ::testing::Test {
   }
 
   DBusMessage* getProperty(const std::string& service, const char* name) {
-    DBusMessage* call = dbus_message_new_method_call(service.c_str(), "/StatusNotifierItem",
-                                                     "org.freedesktop.DBus.Properties", "Get");
+    DBusMessage* call =
+        dbus_message_new_method_call(service.c_str(), "/StatusNotifierItem", "org.freedesktop.DBus.Properties", "Get");
     const char* interface = "org.kde.StatusNotifierItem";
     dbus_message_append_args(call, DBUS_TYPE_STRING, &interface, DBUS_TYPE_STRING, &name, DBUS_TYPE_INVALID);
     DBusMessage* answer = dbus_connection_send_with_reply_and_block(host_, call, 5000, nullptr);
@@ -182,8 +183,8 @@ TEST_F(SessionBus, ItemRegistersAndPublishesItsTip) {
   dbus_message_unref(pixmaps);
 
   icon->setTip("Pelmaris Proxy system\r\nConnections: 1\r\nhost \xE9 12 ms\r\n");
-  DBusMessage* changed = waitFor(
-      [](DBusMessage* m) { return dbus_message_is_signal(m, "org.kde.StatusNotifierItem", "NewToolTip"); });
+  DBusMessage* changed =
+      waitFor([](DBusMessage* m) { return dbus_message_is_signal(m, "org.kde.StatusNotifierItem", "NewToolTip"); });
   ASSERT_NE(changed, nullptr);
   dbus_message_unref(changed);
   TipParts next = toolTip(name);
@@ -225,10 +226,10 @@ TEST(TrayIcon, TipTextIsMadeFitForTheBus) {
       {"a\r\nb\r\nc\r\n", "a", "b\nc"},
       {"a\nb", "a", "b"},
       {std::string("x\0y", 3), "xy", ""},
-      {"caf\xC3\xA9", "caf\xC3\xA9", ""},   // already UTF-8
-      {"caf\xE9", "caf\xC3\xA9", ""},       // Latin-1
+      {"caf\xC3\xA9", "caf\xC3\xA9", ""},                // already UTF-8
+      {"caf\xE9", "caf\xC3\xA9", ""},                    // Latin-1
       {"\xED\xA0\x80", "\xC3\xAD\xC2\xA0\xC2\x80", ""},  // a surrogate is no UTF-8
-      {"\xC3", "\xC3\x83", ""},             // cut sequence
+      {"\xC3", "\xC3\x83", ""},                          // cut sequence
   };
   for (const Case& c : cases) {
     TipParts parts = SplitTip(c.tip);

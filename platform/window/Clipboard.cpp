@@ -94,8 +94,7 @@ std::string Utf8ToLatin1(std::string_view Utf8) {
       Code = (Code << 6) | (Next & 0x3F);
       ++Taken;
     }
-    if (Valid && (Code < Minimum || Code > 0x10FFFF || (Code >= 0xD800 && Code <= 0xDFFF)))
-      Valid = false;
+    if (Valid && (Code < Minimum || Code > 0x10FFFF || (Code >= 0xD800 && Code <= 0xDFFF))) Valid = false;
     Out += Valid && Code <= 0xFF ? static_cast<char>(Code) : '?';
     i += Valid ? Length : Taken;  // a broken sequence gives one '?' per attempt
   }

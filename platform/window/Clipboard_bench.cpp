@@ -1,15 +1,18 @@
+#include "platform/window/Clipboard.h"
+
 #include <benchmark/benchmark.h>
 
 #include <string>
-
-#include "platform/window/Clipboard.h"
 
 namespace {
 
 // A page of mixed German text, as pasted from a browser.
 std::string Page() {
   std::string Text;
-  while (Text.size() < 64 * 1024) Text += "Gr\xC3\xBC\xC3\x9F" "e aus K\xC3\xB6ln \xE2\x82\xAC\n";
+  while (Text.size() < 64 * 1024)
+    Text +=
+        "Gr\xC3\xBC\xC3\x9F"
+        "e aus K\xC3\xB6ln \xE2\x82\xAC\n";
   return Text;
 }
 

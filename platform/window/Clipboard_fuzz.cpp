@@ -1,12 +1,12 @@
 // The UTF-8 reader of clipboard text on arbitrary bytes: it never reads past
 // the input, never gives more characters than bytes, and Latin-1 text
 // survives the way there and back.
+#include "platform/window/Clipboard.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <string>
-
-#include "platform/window/Clipboard.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
   const std::string Input(reinterpret_cast<const char*>(Data), Size);

@@ -71,7 +71,8 @@ PointerImage TargetCrossImage() {
   Paint(
       Image,
       [](double x, double y) {
-        return InTriangle(x, y, C - 5, 2, C + 5, 2, C, C - 3) || InTriangle(x, y, C - 5, N - 2, C + 5, N - 2, C, C + 3) ||
+        return InTriangle(x, y, C - 5, 2, C + 5, 2, C, C - 3) ||
+               InTriangle(x, y, C - 5, N - 2, C + 5, N - 2, C, C + 3) ||
                InTriangle(x, y, 2, C - 5, 2, C + 5, C - 3, C) || InTriangle(x, y, N - 2, C - 5, N - 2, C + 5, C + 3, C);
       },
       White, Black);
@@ -91,8 +92,7 @@ PointerImage MagnifierImage() {
       },
       Colour{96, 56, 24, 255}, Black);
   Paint(
-      Image, [](double x, double y) { return std::hypot(x - 12, y - 12) <= 7.0; }, Colour{200, 230, 255, 160},
-      Black);
+      Image, [](double x, double y) { return std::hypot(x - 12, y - 12) <= 7.0; }, Colour{200, 230, 255, 160}, Black);
   Paint(
       Image,
       [](double x, double y) {

@@ -11,8 +11,7 @@
 
 namespace platform::window {
 
-std::unique_ptr<LogoWindow> LogoWindow::Create(const std::string& title, const RgbImage& picture,
-                                               std::string* error) {
+std::unique_ptr<LogoWindow> LogoWindow::Create(const std::string& title, const RgbImage& picture, std::string* error) {
   if (picture.width <= 0 || picture.height <= 0 ||
       picture.rgb.size() != static_cast<size_t>(picture.width) * static_cast<size_t>(picture.height) * 3) {
     *error = "picture has no pixels or the wrong number of them";
@@ -27,8 +26,7 @@ std::unique_ptr<LogoWindow> LogoWindow::Create(const std::string& title, const R
   }
   std::unique_ptr<LogoWindow> window(new LogoWindow);
   SDL_Surface* rgb = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(picture.rgb.data()), picture.width,
-                                                         picture.height, 24, picture.width * 3,
-                                                         SDL_PIXELFORMAT_RGB24);
+                                                        picture.height, 24, picture.width * 3, SDL_PIXELFORMAT_RGB24);
   if (rgb != nullptr) {
     window->picture_ = SDL_ConvertSurfaceFormat(rgb, SDL_PIXELFORMAT_ARGB8888, 0);
     SDL_FreeSurface(rgb);
@@ -45,9 +43,9 @@ std::unique_ptr<LogoWindow> LogoWindow::Create(const std::string& title, const R
   int y = desktop.y + (desktop.h - picture.height) / 2;
   Uint32 flags = SDL_WINDOW_BORDERLESS | SDL_WINDOW_ALWAYS_ON_TOP | SDL_WINDOW_SKIP_TASKBAR | SDL_WINDOW_HIDDEN;
 
-  window->window_ = SDL_CreateShapedWindow(title.c_str(), static_cast<unsigned>(x), static_cast<unsigned>(y),
-                                           static_cast<unsigned>(picture.width),
-                                           static_cast<unsigned>(picture.height), flags);
+  window->window_ =
+      SDL_CreateShapedWindow(title.c_str(), static_cast<unsigned>(x), static_cast<unsigned>(y),
+                             static_cast<unsigned>(picture.width), static_cast<unsigned>(picture.height), flags);
   if (window->window_ != nullptr) {
     SDL_WindowShapeMode mode;
     mode.mode = ShapeModeColorKey;
@@ -178,8 +176,8 @@ LogoWindow::LoopEnd LogoWindow::run(int periodMs, const std::function<bool()>& o
       IdleWait(watch.arriving.sleepFor(ms, sys::MonotonicMilliseconds()), connection);
     }
   };
-  const DeadlineLoopEnd end = RunDeadlineLoop(static_cast<uint64_t>(periodMs > 0 ? periodMs : 1), onTimer,
-                                              handleEvents, wait);
+  const DeadlineLoopEnd end =
+      RunDeadlineLoop(static_cast<uint64_t>(periodMs > 0 ? periodMs : 1), onTimer, handleEvents, wait);
   return end == DeadlineLoopEnd::TimerEnded ? LoopEnd::TimerEnded : LoopEnd::CloseRequested;
 }
 

@@ -1,8 +1,8 @@
 #include "platform/window/LogoWindow.h"
 
-#include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <SDL.h>
 #include <signal.h>
 #include <unistd.h>
 

@@ -1,15 +1,15 @@
 #include "platform/window/MainWindow.h"
 
-#include "platform/window/Clipboard.h"
-#include "platform/window/Cursors.h"
+#include <SDL.h>
+#include <SDL_syswm.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
 
-#include <SDL.h>
-#include <SDL_syswm.h>
+#include "platform/window/Clipboard.h"
+#include "platform/window/Cursors.h"
 // Xlib last: it defines macros with common names.
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -223,8 +223,8 @@ void MainWindow::captureMouse(bool Capture) {
 namespace {
 
 SDL_Cursor* OwnCursor(const PointerImage& Image) {
-  SDL_Surface* Pixels = SDL_CreateRGBSurfaceWithFormatFrom(
-      const_cast<uint8_t*>(Image.Rgba.data()), Image.Size, Image.Size, 32, Image.Size * 4, SDL_PIXELFORMAT_RGBA32);
+  SDL_Surface* Pixels = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(Image.Rgba.data()), Image.Size,
+                                                           Image.Size, 32, Image.Size * 4, SDL_PIXELFORMAT_RGBA32);
   if (Pixels == nullptr) return nullptr;
   SDL_Cursor* Cursor = SDL_CreateColorCursor(Pixels, Image.HotX, Image.HotY);
   SDL_FreeSurface(Pixels);
@@ -252,8 +252,8 @@ void MainWindow::showCursor(bool Visible) { SDL_ShowCursor(Visible ? SDL_ENABLE 
 
 void MainWindow::setIcon() {
   PointerImage Icon = ProgramIconImage();
-  SDL_Surface* Pixels = SDL_CreateRGBSurfaceWithFormatFrom(Icon.Rgba.data(), Icon.Size, Icon.Size, 32,
-                                                           Icon.Size * 4, SDL_PIXELFORMAT_RGBA32);
+  SDL_Surface* Pixels = SDL_CreateRGBSurfaceWithFormatFrom(Icon.Rgba.data(), Icon.Size, Icon.Size, 32, Icon.Size * 4,
+                                                           SDL_PIXELFORMAT_RGBA32);
   if (Pixels == nullptr) return;
   SDL_SetWindowIcon(Window, Pixels);
   SDL_FreeSurface(Pixels);
@@ -278,12 +278,16 @@ bool RightAltIsAltGr(SDL_Window* Window) {
 Key KeyOf(const SDL_Keysym& Sym, SDL_Window* Window) {
   const bool NumLock = (Sym.mod & KMOD_NUM) != 0;
   switch (Sym.scancode) {
-    case SDL_SCANCODE_LSHIFT: case SDL_SCANCODE_RSHIFT: return Key::Shift;
-    case SDL_SCANCODE_LCTRL: case SDL_SCANCODE_RCTRL: return Key::Control;
+    case SDL_SCANCODE_LSHIFT:
+    case SDL_SCANCODE_RSHIFT: return Key::Shift;
+    case SDL_SCANCODE_LCTRL:
+    case SDL_SCANCODE_RCTRL: return Key::Control;
     case SDL_SCANCODE_LALT: return Key::Alt;
     case SDL_SCANCODE_RALT: return Sym.sym == SDLK_MODE || RightAltIsAltGr(Window) ? Key::AltGr : Key::Alt;
     case SDL_SCANCODE_MODE: return Key::AltGr;
-    case SDL_SCANCODE_RETURN: case SDL_SCANCODE_RETURN2: case SDL_SCANCODE_KP_ENTER: return Key::Enter;
+    case SDL_SCANCODE_RETURN:
+    case SDL_SCANCODE_RETURN2:
+    case SDL_SCANCODE_KP_ENTER: return Key::Enter;
     case SDL_SCANCODE_UP: return Key::Up;
     case SDL_SCANCODE_LEFT: return Key::Left;
     case SDL_SCANCODE_RIGHT: return Key::Right;
@@ -319,9 +323,9 @@ WindowEvent TypedCharacter(const SDL_Keysym& Sym) {
   const bool Ctrl = (Sym.mod & KMOD_CTRL) != 0;
   const bool Alt = (Sym.mod & KMOD_LALT) != 0;
   switch (Sym.scancode) {
-    case SDL_SCANCODE_RETURN: case SDL_SCANCODE_RETURN2: case SDL_SCANCODE_KP_ENTER:
-      Typed.character = Ctrl ? 10 : 13;
-      return Typed;
+    case SDL_SCANCODE_RETURN:
+    case SDL_SCANCODE_RETURN2:
+    case SDL_SCANCODE_KP_ENTER: Typed.character = Ctrl ? 10 : 13; return Typed;
     case SDL_SCANCODE_BACKSPACE: Typed.character = Ctrl ? 127 : 8; return Typed;
     case SDL_SCANCODE_TAB: Typed.character = Ctrl ? 0 : 9; return Typed;
     case SDL_SCANCODE_ESCAPE: Typed.character = 27; return Typed;
@@ -340,9 +344,12 @@ void DecodeUtf8(const char* Text, std::vector<uint32_t>& Out) {
   while (*p != 0) {
     uint32_t Code = *p;
     int More = 0;
-    if (Code >= 0xF0 && Code < 0xF8) Code &= 0x07, More = 3;
-    else if (Code >= 0xE0) Code &= 0x0F, More = 2;
-    else if (Code >= 0xC0) Code &= 0x1F, More = 1;
+    if (Code >= 0xF0 && Code < 0xF8)
+      Code &= 0x07, More = 3;
+    else if (Code >= 0xE0)
+      Code &= 0x0F, More = 2;
+    else if (Code >= 0xC0)
+      Code &= 0x1F, More = 1;
     const unsigned char* q = p + 1;
     int i = 0;
     for (; i < More && (q[i] & 0xC0) == 0x80; ++i) Code = (Code << 6) | (q[i] & 0x3F);

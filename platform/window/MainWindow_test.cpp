@@ -1,7 +1,8 @@
 #include "platform/window/MainWindow.h"
 
-#include <SDL.h>
 #include <gtest/gtest.h>
+
+#include <SDL.h>
 #include <stdlib.h>
 
 #include "platform/events/EventLoop.h"

@@ -20,7 +20,17 @@ enum class Key : int {
   AltGr,
   Enter,
   F1,  // F1 + n - 1 for Fn, up to F12
-  F2, F3, F4, F5, F6, F7, F8, F9, F10, F11, F12,
+  F2,
+  F3,
+  F4,
+  F5,
+  F6,
+  F7,
+  F8,
+  F9,
+  F10,
+  F11,
+  F12,
   Up,
   Left,
   Right,
@@ -45,15 +55,15 @@ enum class MouseButton : int { None = 0, Left = 1, Middle = 2, Right = 3 };
 
 struct WindowEvent {
   enum class Type : int {
-    Close,           // the user asked to close the window
-    Resized,         // the client area is now X x Y pixels
+    Close,    // the user asked to close the window
+    Resized,  // the client area is now X x Y pixels
     Minimized,
-    FocusGained,     // the program became the active one
+    FocusGained,  // the program became the active one
     FocusLost,
-    MouseEntered,    // the pointer came over the client area
-    ButtonDown,      // at (X, Y) in client coordinates
+    MouseEntered,  // the pointer came over the client area
+    ButtonDown,    // at (X, Y) in client coordinates
     ButtonUp,
-    Wheel,           // WheelDelta at the pointer
+    Wheel,  // WheelDelta at the pointer
     KeyDown,
     KeyUp,
     Character,       // Character typed (a Unicode code point)

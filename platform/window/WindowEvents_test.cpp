@@ -1,7 +1,8 @@
 // What the main window makes of SDL's events for its owner, its geometry and
 // the program's own pointer and icon images.
-#include <SDL.h>
 #include <gtest/gtest.h>
+
+#include <SDL.h>
 
 #include <cstring>
 #include <utility>
@@ -110,7 +111,9 @@ TEST_F(WindowEventsTest, PressesTypeTheCharactersTheSystemGivesNoTextFor) {
   SDL_Event Text{};
   Text.type = SDL_TEXTINPUT;
   Text.text.windowID = Window->id();
-  std::strcpy(Text.text.text, "\xC3\xA4" "b\xE2\x82\xAC\xC3");
+  std::strcpy(Text.text.text,
+              "\xC3\xA4"
+              "b\xE2\x82\xAC\xC3");
   const auto Out = Translate(Text);
   ASSERT_EQ(Out.size(), 4u);
   EXPECT_EQ(Out[0].character, 0xE4u);
@@ -272,9 +275,9 @@ TEST(PointerImages, HotSpotsAndShapes) {
   EXPECT_EQ(Target.Size, 32);
   EXPECT_EQ(Target.HotX, 16);
   EXPECT_EQ(Target.HotY, 16);
-  EXPECT_EQ(Alpha(Target, 16, 16), 0);   // the centre shows what is aimed at
-  EXPECT_EQ(Alpha(Target, 16, 5), 255);  // the upper triangle
-  EXPECT_EQ(Alpha(Target, 27, 16), 255); // the right one
+  EXPECT_EQ(Alpha(Target, 16, 16), 0);    // the centre shows what is aimed at
+  EXPECT_EQ(Alpha(Target, 16, 5), 255);   // the upper triangle
+  EXPECT_EQ(Alpha(Target, 27, 16), 255);  // the right one
   EXPECT_EQ(Alpha(Target, 2, 2), 0);
   const auto Lens = platform::window::MagnifierImage();
   EXPECT_EQ(Lens.HotX, 12);

@@ -9,8 +9,8 @@ namespace {
 constexpr uint32_t DELTA = 0x9E3779B9u;
 
 uint32_t Load32(const uint8_t* P) {
-  return static_cast<uint32_t>(P[0]) | (static_cast<uint32_t>(P[1]) << 8) |
-         (static_cast<uint32_t>(P[2]) << 16) | (static_cast<uint32_t>(P[3]) << 24);
+  return static_cast<uint32_t>(P[0]) | (static_cast<uint32_t>(P[1]) << 8) | (static_cast<uint32_t>(P[2]) << 16) |
+         (static_cast<uint32_t>(P[3]) << 24);
 }
 
 void Store32(uint8_t* P, uint32_t V) {

@@ -37,8 +37,8 @@ TBytes EncodeUnencryptedFrame(const TBytes& Payload, const TBytes& Padding = {})
 TBytes EncodePlainFrame(const TBytes& Payload);
 
 struct TDecodedFrame {
-  uint16_t Size = 0;       // the size field
-  uint32_t Checksum = 0;   // the checksum field
+  uint16_t Size = 0;      // the size field
+  uint32_t Checksum = 0;  // the checksum field
   uint16_t PayloadLength = 0;
   TBytes Payload;
   TBytes Padding;

@@ -17,7 +17,9 @@
 //   PELMARIS_CA_FILE=<FOLDER>/ca.pem
 //
 // then a line for each request. It runs until it is stopped (SIGINT, SIGTERM).
-#include <utility>  // before Asio: its coroutine header needs std::exchange
+// clang-format off: Asio's coroutine header needs std::exchange, so <utility> comes first.
+#include <utility>
+// clang-format on
 
 #include <boost/asio/io_context.hpp>
 #include <boost/asio/signal_set.hpp>

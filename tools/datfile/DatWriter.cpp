@@ -16,15 +16,11 @@ int FlagValueCount(uint8_t Flag) {
     case FLAG_AUTOMAP:
     case FLAG_LENSHELP:
     case FLAG_CLOTHES:
-    case FLAG_DISCARDED_VALUE:
-      return 1;
+    case FLAG_DISCARDED_VALUE: return 1;
     case FLAG_LIGHT:
-    case FLAG_DISPLACEMENT:
-      return 2;
-    case FLAG_MARKET:
-      return 5;
-    default:
-      return 0;
+    case FLAG_DISPLACEMENT: return 2;
+    case FLAG_MARKET: return 5;
+    default: return 0;
   }
 }
 
@@ -35,8 +31,8 @@ Flag MakeFlag(uint8_t Number, std::vector<uint16_t> Values) {
   return Result;
 }
 
-Flag MakeMarket(uint16_t Category, uint16_t TradeAs, uint16_t ShowAs, std::string Name,
-                uint16_t Professions, uint16_t MinimumLevel) {
+Flag MakeMarket(uint16_t Category, uint16_t TradeAs, uint16_t ShowAs, std::string Name, uint16_t Professions,
+                uint16_t MinimumLevel) {
   Flag Result;
   Result.Number = FLAG_MARKET;
   MarketValues M;
@@ -137,8 +133,7 @@ class Encoder {
       return;
     }
     const uint64_t Count = G.SpriteCount();
-    if (Count > (uint64_t{1} << 20))
-      throw std::invalid_argument("too many generated sprites in one group");
+    if (Count > (uint64_t{1} << 20)) throw std::invalid_argument("too many generated sprites in one group");
     for (uint64_t I = 0; I < Count; ++I) U32(NextSprite++);
   }
 
@@ -221,8 +216,7 @@ FrameGroup SimpleGroup(uint8_t PatternWidth, uint8_t PatternHeight, uint8_t Patt
   return G;
 }
 
-FrameGroup AnimatedGroup(uint8_t Phases, uint8_t Type, int32_t LoopCount, int8_t StartByte,
-                         uint32_t Duration) {
+FrameGroup AnimatedGroup(uint8_t Phases, uint8_t Type, int32_t LoopCount, int8_t StartByte, uint32_t Duration) {
   FrameGroup G;
   G.Phases = Phases;
   G.Animation.Type = Type;

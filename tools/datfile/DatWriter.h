@@ -69,19 +69,19 @@ struct MarketValues {
 
 struct Flag {
   uint8_t Number = 0;
-  std::vector<uint16_t> Values;   // FlagValueCount(Number) of them
+  std::vector<uint16_t> Values;        // FlagValueCount(Number) of them
   std::optional<MarketValues> Market;  // for FLAG_MARKET only
 };
 
 // A flag without values, with values, and the market flag.
 Flag MakeFlag(uint8_t Number, std::vector<uint16_t> Values = {});
-Flag MakeMarket(uint16_t Category, uint16_t TradeAs, uint16_t ShowAs, std::string Name,
-                uint16_t Professions = 0, uint16_t MinimumLevel = 0);
+Flag MakeMarket(uint16_t Category, uint16_t TradeAs, uint16_t ShowAs, std::string Name, uint16_t Professions = 0,
+                uint16_t MinimumLevel = 0);
 
 struct AnimationValues {
-  uint8_t Type = 0;        // 0 asynchronous, 1 synchronous; other values for bad-input tests
-  int32_t LoopCount = 0;   // negative: back and forth; 0 endless; n rounds
-  int8_t StartByte = -1;   // start phase minus one; -1 picks a random start
+  uint8_t Type = 0;       // 0 asynchronous, 1 synchronous; other values for bad-input tests
+  int32_t LoopCount = 0;  // negative: back and forth; 0 endless; n rounds
+  int8_t StartByte = -1;  // start phase minus one; -1 picks a random start
   // (minimum, maximum) milliseconds per phase. When empty, every phase gets
   // (DefaultDuration, DefaultDuration).
   std::vector<std::pair<uint32_t, uint32_t>> Durations;
@@ -148,13 +148,11 @@ void SaveBytes(const std::string& Path, const std::vector<uint8_t>& Bytes);
 
 // Frame-group helpers.
 FrameGroup SimpleGroup(uint8_t PatternWidth = 1, uint8_t PatternHeight = 1, uint8_t PatternDepth = 1);
-FrameGroup AnimatedGroup(uint8_t Phases, uint8_t Type, int32_t LoopCount, int8_t StartByte,
-                         uint32_t Duration);
+FrameGroup AnimatedGroup(uint8_t Phases, uint8_t Type, int32_t LoopCount, int8_t StartByte, uint32_t Duration);
 
 // A file of realistic size for benchmarks: Objects object types with a mix of
 // flags and sizes, Outfits outfits of three frame groups each, and the given
 // effects and missiles. Deterministic for one seed.
-File BuildLargeFile(int Objects = 30000, int Outfits = 1000, int Effects = 200, int Missiles = 60,
-                    uint32_t Seed = 1);
+File BuildLargeFile(int Objects = 30000, int Outfits = 1000, int Effects = 200, int Missiles = 60, uint32_t Seed = 1);
 
 }  // namespace tools::dat

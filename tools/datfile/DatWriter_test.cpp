@@ -24,8 +24,8 @@ File OneOfEach() {
 TEST(DatWriter, EncodesHeaderFlagsAndGroups) {
   File F = OneOfEach();
   F.FirstSprite = 7;
-  F.Objects[0].Flags = {MakeFlag(FLAG_LIGHT, {0x0102, 3}),
-                        MakeMarket(1, 0x64, 0x65, "ab", 4, 5), MakeFlag(FLAG_BLOCKWALK)};
+  F.Objects[0].Flags = {MakeFlag(FLAG_LIGHT, {0x0102, 3}), MakeMarket(1, 0x64, 0x65, "ab", 4, 5),
+                        MakeFlag(FLAG_BLOCKWALK)};
   FrameGroup& G = F.Objects[0].Groups[0];
   G = AnimatedGroup(2, 1, -1, 0, 0);
   G.Width = 2;
@@ -33,17 +33,17 @@ TEST(DatWriter, EncodesHeaderFlagsAndGroups) {
   G.Animation.Durations = {{10, 20}, {30, 30}};
   const Bytes Out = Encode(F);
   const Bytes Expected = {
-      0x44, 0x33, 0x22, 0x11, 100, 0, 1, 0, 1, 0, 1, 0,   // header
-      22, 0x02, 0x01, 3, 0,                              // LIGHT
-      34, 1, 0, 0x64, 0, 0x65, 0, 2, 0, 'a', 'b', 4, 0, 5, 0,  // MARKET
-      12, 0xFF,                                          // BLOCKWALK, end
-      2, 1, 48, 1, 1, 1, 1, 2,                           // sizes with ExactSize
-      1, 0xFF, 0xFF, 0xFF, 0xFF, 0,                      // synchronous, ping-pong, start 1
-      10, 0, 0, 0, 20, 0, 0, 0, 30, 0, 0, 0, 30, 0, 0, 0,  // durations
-      7, 0, 0, 0, 8, 0, 0, 0, 9, 0, 0, 0, 10, 0, 0, 0,   // four sprites
-      0xFF, 1, 0, 1, 1, 1, 1, 1, 1, 1, 11, 0, 0, 0,      // outfit: one group, id 0
-      0xFF, 1, 1, 1, 1, 1, 1, 1, 12, 0, 0, 0,            // effect
-      0xFF, 1, 1, 1, 1, 1, 1, 1, 13, 0, 0, 0,            // missile
+      0x44, 0x33, 0x22, 0x11, 100,  0,    1, 0, 1,  0,   1,   0,               // header
+      22,   0x02, 0x01, 3,    0,                                               // LIGHT
+      34,   1,    0,    0x64, 0,    0x65, 0, 2, 0,  'a', 'b', 4, 0,  5, 0,     // MARKET
+      12,   0xFF,                                                              // BLOCKWALK, end
+      2,    1,    48,   1,    1,    1,    1, 2,                                // sizes with ExactSize
+      1,    0xFF, 0xFF, 0xFF, 0xFF, 0,                                         // synchronous, ping-pong, start 1
+      10,   0,    0,    0,    20,   0,    0, 0, 30, 0,   0,   0, 30, 0, 0, 0,  // durations
+      7,    0,    0,    0,    8,    0,    0, 0, 9,  0,   0,   0, 10, 0, 0, 0,  // four sprites
+      0xFF, 1,    0,    1,    1,    1,    1, 1, 1,  1,   11,  0, 0,  0,        // outfit: one group, id 0
+      0xFF, 1,    1,    1,    1,    1,    1, 1, 12, 0,   0,   0,               // effect
+      0xFF, 1,    1,    1,    1,    1,    1, 1, 13, 0,   0,   0,               // missile
   };
   EXPECT_EQ(Out, Expected);
   EXPECT_EQ(HighestSprite(F), 13u);

@@ -274,8 +274,8 @@ void Arrows(cairo_t* C, int Count) {
 
 // The fluid colours of the vial's and puddle's patterns.
 Col Fluid(int Pattern) {
-  static constexpr Col Fluids[8] = {C8(190, 210, 230), C8(50, 96, 220), C8(196, 36, 40), C8(130, 84, 40),
-                                    C8(66, 170, 62),  C8(232, 196, 60), C8(240, 240, 232), C8(150, 64, 184)};
+  static constexpr Col Fluids[8] = {C8(190, 210, 230), C8(50, 96, 220),  C8(196, 36, 40),   C8(130, 84, 40),
+                                    C8(66, 170, 62),   C8(232, 196, 60), C8(240, 240, 232), C8(150, 64, 184)};
   return Fluids[Pattern % 8];
 }
 
@@ -421,8 +421,8 @@ void Blackboard(cairo_t* C) {
   cairo_rectangle(C, 6, 8, 20, 12);
   Flat(C, C8(40, 74, 54));
   for (int Line = 0; Line < 3; ++Line)
-    Segment(C, 8.5, 10.5 + Line * 3.5, 8.5 + 14 - Line * 4 - Noise(Line, 20) * 3, 10.5 + Line * 3.5,
-            C8(224, 232, 222), 0.9);
+    Segment(C, 8.5, 10.5 + Line * 3.5, 8.5 + 14 - Line * 4 - Noise(Line, 20) * 3, 10.5 + Line * 3.5, C8(224, 232, 222),
+            0.9);
 }
 
 void Candle(cairo_t* C, int Phase) {
@@ -592,9 +592,7 @@ void ChainArmor(cairo_t* C) {
   Stroke(C, OUTLINE, 1);
 }
 
-void StoreCoins(cairo_t* C) {
-  Coins(C, 5, C8(120, 196, 220), C8(60, 110, 150), true);
-}
+void StoreCoins(cairo_t* C) { Coins(C, 5, C8(120, 196, 220), C8(60, 110, 150), true); }
 
 // Paints the object type's sprite; false for types the demo does not know.
 bool PaintObject(cairo_t* C, const TPiece& P) {

@@ -70,8 +70,8 @@ std::optional<TMask> CellMask(FT_Face Face, const FontStyle& Style, unsigned Cod
       if (On(Row, Column)) First = std::min(First, static_cast<int>(Column));
   const int Room = Style.Outline ? 1 : 0;  // the outline around the ink
   const int Top = Style.Baseline - Slot->bitmap_top;
-  const int Left = Room + Style.Indent +
-                   (Style.Tight ? -First : std::max(0, Bitmap ? static_cast<int>(Slot->bitmap_left) : 0));
+  const int Left =
+      Room + Style.Indent + (Style.Tight ? -First : std::max(0, Bitmap ? static_cast<int>(Slot->bitmap_left) : 0));
   for (unsigned Row = 0; Row < Bits.rows; ++Row)
     for (unsigned Column = 0; Column < Bits.width; ++Column) {
       if (!On(Row, Column)) continue;

@@ -39,8 +39,8 @@ TEST(DemoFonts, EveryLatin1GlyphReadsInsideItsCell) {
     int Picture, CellWidth, CellHeight, MostRows;
     bool GapInGlyph;  // font 3 has no spacing: its glyphs keep column 0 blank
   };
-  for (const TCase& C : {TCase{4, 8, 16, 12, false}, TCase{6, 16, 16, 15, false}, TCase{7, 8, 8, 8, true},
-                         TCase{9, 8, 16, 10, false}}) {
+  for (const TCase& C :
+       {TCase{4, 8, 16, 12, false}, TCase{6, 16, 16, 15, false}, TCase{7, 8, 8, 8, true}, TCase{9, 8, 16, 10, false}}) {
     SCOPED_TRACE(C.Picture);
     const Picture& P = File.Pictures[static_cast<size_t>(C.Picture - 1)];
     int Tallest = 0, Highest = C.CellHeight;
@@ -61,7 +61,8 @@ TEST(DemoFonts, EveryLatin1GlyphReadsInsideItsCell) {
     // The tallest glyph starts at the cell's top, so no row is wasted.
     EXPECT_EQ(Highest, 0);
     // Descenders and accents: "g" reaches below "a", "É" above "E".
-    EXPECT_GT(InkOf(P, C.CellWidth, C.CellHeight, 'g' - 32).Height, InkOf(P, C.CellWidth, C.CellHeight, 'a' - 32).Height);
+    EXPECT_GT(InkOf(P, C.CellWidth, C.CellHeight, 'g' - 32).Height,
+              InkOf(P, C.CellWidth, C.CellHeight, 'a' - 32).Height);
     EXPECT_LT(InkOf(P, C.CellWidth, C.CellHeight, 0xC9 - 32).Top, InkOf(P, C.CellWidth, C.CellHeight, 'E' - 32).Top);
   }
 }
@@ -93,9 +94,9 @@ TEST(DemoFonts, TightGlyphsStartAtTheIndentAndBorrowWhatDoesNotFit) {
 TEST(DemoFonts, AGlyphThatDoesNotFitIsAnError) {
   EXPECT_THROW(RenderedFont({FIXED_6X10, 10, 1.0, 15, std::nullopt}, 8, 16, {255, 255, 255}, FONT_BACKGROUND),
                std::runtime_error);
-  EXPECT_THROW(RenderedFont({"/nonexistent/font.pcf", 10, 1.0, 8, std::nullopt}, 8, 16, {255, 255, 255},
-                            FONT_BACKGROUND),
-               std::runtime_error);
+  EXPECT_THROW(
+      RenderedFont({"/nonexistent/font.pcf", 10, 1.0, 8, std::nullopt}, 8, 16, {255, 255, 255}, FONT_BACKGROUND),
+      std::runtime_error);
 }
 
 }  // namespace

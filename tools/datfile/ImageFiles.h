@@ -44,7 +44,7 @@ std::vector<uint8_t> EncodeBlock(const Image& Source, int OriginX, int OriginY, 
 // Sprite file.
 
 struct Sprite {
-  Rgb Key;              // the transparent colour written in the record
+  Rgb Key;                      // the transparent colour written in the record
   Image Pixels{32, 32, Rgb{}};  // pixels equal to Key are left transparent
   // When set, written after the colour bytes in place of the encoded runs
   // (data size included), for damaged-file tests.

@@ -55,9 +55,9 @@ Picture SkinSheet(const std::vector<SkinRect>& Skins) {
     if (S.Width <= 0 || S.Height <= 0) continue;
     const Rgb Fill = SkinColor(static_cast<int>(N));
     if (S.Width > 2 && S.Height > 2) {
-      P.Pixels.Fill(S.X, S.Y, S.Width, S.Height, Rgb{static_cast<uint8_t>(Fill.R / 2),
-                                                     static_cast<uint8_t>(Fill.G / 2),
-                                                     static_cast<uint8_t>(Fill.B / 2)});
+      P.Pixels.Fill(
+          S.X, S.Y, S.Width, S.Height,
+          Rgb{static_cast<uint8_t>(Fill.R / 2), static_cast<uint8_t>(Fill.G / 2), static_cast<uint8_t>(Fill.B / 2)});
       P.Pixels.Fill(S.X + 1, S.Y + 1, S.Width - 2, S.Height - 2, Fill);
     } else {
       P.Pixels.Fill(S.X, S.Y, S.Width, S.Height, Fill);
@@ -99,8 +99,9 @@ PictureFile BuildDemoPictureFile(const std::vector<SkinRect>& Skins) {
   // Title background: a dusk sky over dark hills.
   Picture& Sky = File.Pictures[0];
   for (int Y = 0; Y < Sky.Pixels.Height; ++Y)
-    Sky.Pixels.Fill(0, Y, Sky.Pixels.Width, 1,
-                    Rgb{static_cast<uint8_t>(20 + Y / 8), static_cast<uint8_t>(24 + Y / 6), static_cast<uint8_t>(60 + Y / 5)});
+    Sky.Pixels.Fill(
+        0, Y, Sky.Pixels.Width, 1,
+        Rgb{static_cast<uint8_t>(20 + Y / 8), static_cast<uint8_t>(24 + Y / 6), static_cast<uint8_t>(60 + Y / 5)});
   for (int X = 0; X < Sky.Pixels.Width; ++X) {
     const int Hill = 330 + static_cast<int>(30 * std::sin(X / 70.0) + 12 * std::sin(X / 23.0));
     Sky.Pixels.Fill(X, Hill, 1, Sky.Pixels.Height - Hill, Rgb{18, 40, 26});
@@ -175,7 +176,8 @@ std::vector<std::pair<std::string, std::vector<uint8_t>>> GraphicsSeedFiles() {
   // Fonts 1 to 4 of the right size: the fuzzer also reaches the measuring.
   std::vector<GlyphSize> Sizes(FONT_GLYPHS, GlyphSize{3, 4});
   for (const FontLayout& F : FONT_LAYOUTS)
-    Pictures.Pictures[static_cast<size_t>(F.Picture - 1)] = GeneratedFont(F.CellWidth, F.CellHeight, Sizes, {250, 250, 250});
+    Pictures.Pictures[static_cast<size_t>(F.Picture - 1)] =
+        GeneratedFont(F.CellWidth, F.CellHeight, Sizes, {250, 250, 250});
   Pictures.Pictures[2].RawTiles.clear();
   Add("pictures-fonts", 1, EncodePictures(Pictures));
   return Seeds;

@@ -12,8 +12,8 @@ Entry Item(std::vector<Flag> Flags, FrameGroup Group = SimpleGroup()) {
 }
 
 Entry Wall(uint8_t Hook) {
-  return Item({MakeFlag(FLAG_STACKCLASS2), MakeFlag(FLAG_BLOCKWALK), MakeFlag(FLAG_BLOCKPATH),
-               MakeFlag(FLAG_UNMOVABLE), MakeFlag(FLAG_AUTOMAP, {186}), MakeFlag(Hook)});
+  return Item({MakeFlag(FLAG_STACKCLASS2), MakeFlag(FLAG_BLOCKWALK), MakeFlag(FLAG_BLOCKPATH), MakeFlag(FLAG_UNMOVABLE),
+               MakeFlag(FLAG_AUTOMAP, {186}), MakeFlag(Hook)});
 }
 
 FrameGroup OutfitGroup(uint8_t Id, uint8_t Phases, uint8_t Type, uint32_t Duration) {
@@ -39,32 +39,31 @@ File BuildTestWorld() {
   TreeGroup.ExactSize = 64;
 
   F.Objects = {
-      Item({MakeFlag(FLAG_BANK, {150}), MakeFlag(FLAG_AUTOMAP, {24})}),                      // Grass
-      Item({MakeFlag(FLAG_BANK, {100}), MakeFlag(FLAG_AUTOMAP, {86})}),                      // StoneFloor
+      Item({MakeFlag(FLAG_BANK, {150}), MakeFlag(FLAG_AUTOMAP, {24})}),  // Grass
+      Item({MakeFlag(FLAG_BANK, {100}), MakeFlag(FLAG_AUTOMAP, {86})}),  // StoneFloor
       Item({MakeFlag(FLAG_BANK, {500}), MakeFlag(FLAG_BLOCKWALK), MakeFlag(FLAG_AUTOMAP, {40})},
-           WaterGroup),                                                                       // Water
-      Wall(FLAG_HOOK1),                                                                       // WallHook1
-      Wall(FLAG_HOOK2),                                                                       // WallHook2
-      Item({MakeFlag(FLAG_STACKCLASS1), MakeFlag(FLAG_UNMOVABLE)}),                          // Border
-      Item({MakeFlag(FLAG_CUMULATIVE), MakeFlag(FLAG_TRADEABLE)}, SimpleGroup(4, 2)),        // GoldCoin
-      Item({MakeFlag(FLAG_CUMULATIVE), MakeMarket(5, Arrow, Arrow, "arrow", 0x0006, 0)},
-           SimpleGroup(4, 2)),                                                                // Arrow
-      Item({MakeFlag(FLAG_LIQUIDCONTAINER)}, SimpleGroup(4, 2)),                             // Vial
-      Item({MakeFlag(FLAG_LIQUIDPOOL)}, SimpleGroup(4, 2)),                                  // Puddle
-      Item({MakeFlag(FLAG_HANG)}, SimpleGroup(3, 1)),                                        // Picture
+           WaterGroup),                                                                // Water
+      Wall(FLAG_HOOK1),                                                                // WallHook1
+      Wall(FLAG_HOOK2),                                                                // WallHook2
+      Item({MakeFlag(FLAG_STACKCLASS1), MakeFlag(FLAG_UNMOVABLE)}),                    // Border
+      Item({MakeFlag(FLAG_CUMULATIVE), MakeFlag(FLAG_TRADEABLE)}, SimpleGroup(4, 2)),  // GoldCoin
+      Item({MakeFlag(FLAG_CUMULATIVE), MakeMarket(5, Arrow, Arrow, "arrow", 0x0006, 0)}, SimpleGroup(4, 2)),  // Arrow
+      Item({MakeFlag(FLAG_LIQUIDCONTAINER)}, SimpleGroup(4, 2)),                                              // Vial
+      Item({MakeFlag(FLAG_LIQUIDPOOL)}, SimpleGroup(4, 2)),                                                   // Puddle
+      Item({MakeFlag(FLAG_HANG)}, SimpleGroup(3, 1)),                                                         // Picture
       Item({MakeFlag(FLAG_CONTAINER), MakeFlag(FLAG_CLOTHES, {3}),
-            MakeMarket(1, Backpack, Backpack, "backpack", 0, 0)}),                           // Backpack
-      Item({MakeFlag(FLAG_CONTAINER), MakeFlag(FLAG_UNMOVABLE)}),                            // Chest
-      Item({MakeFlag(FLAG_LIGHT, {7, 206})}, TorchGroup),                                    // Torch
-      Item({MakeFlag(FLAG_HEIGHT, {8})}),                                                    // Parcel
-      Item({MakeFlag(FLAG_USEWITH), MakeMarket(3, Rope, Rope, "rope", 0, 8)}),               // Rope
+            MakeMarket(1, Backpack, Backpack, "backpack", 0, 0)}),              // Backpack
+      Item({MakeFlag(FLAG_CONTAINER), MakeFlag(FLAG_UNMOVABLE)}),               // Chest
+      Item({MakeFlag(FLAG_LIGHT, {7, 206})}, TorchGroup),                       // Torch
+      Item({MakeFlag(FLAG_HEIGHT, {8})}),                                       // Parcel
+      Item({MakeFlag(FLAG_USEWITH), MakeMarket(3, Rope, Rope, "rope", 0, 8)}),  // Rope
       Item({MakeFlag(FLAG_BLOCKWALK), MakeFlag(FLAG_BLOCKPATH), MakeFlag(FLAG_UNMOVABLE),
             MakeFlag(FLAG_DISPLACEMENT, {8, 8}), MakeFlag(FLAG_AUTOMAP, {12})},
-           TreeGroup),                                                                        // Tree
+           TreeGroup),                                                                                 // Tree
       Item({MakeFlag(FLAG_WRITE, {100}), MakeFlag(FLAG_LENSHELP, {1100}), MakeFlag(FLAG_UNMOVABLE)}),  // Blackboard
-      Item({}, CandleGroup),                                                                  // Candle
-      Item({MakeFlag(FLAG_WRITEONCE, {1000})}),                                               // Book
-      Item({MakeFlag(FLAG_UNMOVABLE)}),                                                       // GuestList
+      Item({}, CandleGroup),                                                                           // Candle
+      Item({MakeFlag(FLAG_WRITEONCE, {1000})}),                                                        // Book
+      Item({MakeFlag(FLAG_UNMOVABLE)}),                                                                // GuestList
   };
 
   Entry HumanEntry;
@@ -113,8 +112,8 @@ std::vector<std::pair<std::string, std::vector<uint8_t>>> SeedFiles() {
     if (N == FLAG_MARKET)
       E.Flags.push_back(MakeMarket(7, 100, 100, "all flags", 3, 20));
     else
-      E.Flags.push_back(MakeFlag(N, std::vector<uint16_t>(static_cast<size_t>(FlagValueCount(N)), 
-                                                          static_cast<uint16_t>(Number))));
+      E.Flags.push_back(
+          MakeFlag(N, std::vector<uint16_t>(static_cast<size_t>(FlagValueCount(N)), static_cast<uint16_t>(Number))));
   }
   Seeds.emplace_back("allflags.dat", Encode(AllFlags));
 

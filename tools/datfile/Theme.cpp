@@ -246,10 +246,22 @@ void DrawIconPaths(cairo_t* C, int Id, const Ink& K) {
       Line(C, 4, 5, 12, 5);
       Stroke(C, K.Main, 2.6);
       break;
-    case ICON_UP: Poly(C, {8, 3.5, 13.5, 11.5, 2.5, 11.5}); Fill(C, K.Main); break;
-    case ICON_DOWN: Poly(C, {8, 12.5, 13.5, 4.5, 2.5, 4.5}); Fill(C, K.Main); break;
-    case ICON_LEFT: Poly(C, {3.5, 8, 11.5, 2.5, 11.5, 13.5}); Fill(C, K.Main); break;
-    case ICON_RIGHT: Poly(C, {12.5, 8, 4.5, 2.5, 4.5, 13.5}); Fill(C, K.Main); break;
+    case ICON_UP:
+      Poly(C, {8, 3.5, 13.5, 11.5, 2.5, 11.5});
+      Fill(C, K.Main);
+      break;
+    case ICON_DOWN:
+      Poly(C, {8, 12.5, 13.5, 4.5, 2.5, 4.5});
+      Fill(C, K.Main);
+      break;
+    case ICON_LEFT:
+      Poly(C, {3.5, 8, 11.5, 2.5, 11.5, 13.5});
+      Fill(C, K.Main);
+      break;
+    case ICON_RIGHT:
+      Poly(C, {12.5, 8, 4.5, 2.5, 4.5, 13.5});
+      Fill(C, K.Main);
+      break;
     case ICON_PLUS:
       Line(C, 8, 3, 8, 13);
       Line(C, 3, 8, 13, 8);
@@ -297,7 +309,10 @@ void DrawIconPaths(cairo_t* C, int Id, const Ink& K) {
       SwordPath(C, 2.5, 2.5, 13, 13, K.Main);
       break;
     case ICON_VIP:
-    case ICON_STAR: StarPath(C, 8, 8.5, 6.8); Fill(C, K.Main); break;
+    case ICON_STAR:
+      StarPath(C, 8, 8.5, 6.8);
+      Fill(C, K.Main);
+      break;
     case ICON_QUEST:
       cairo_rectangle(C, 3.5, 2.5, 9, 11);
       Fill(C, K.Main);
@@ -386,7 +401,10 @@ void DrawIconPaths(cairo_t* C, int Id, const Ink& K) {
       Poly(C, {14, 7.2, 16, 8, 14, 8.8});
       Fill(C, ORANGE);
       break;
-    case ICON_HAND: HandPath(C); Fill(C, K.Main); break;
+    case ICON_HAND:
+      HandPath(C);
+      Fill(C, K.Main);
+      break;
     case ICON_FIST:
       cairo_rectangle(C, 3, 4.5, 10, 8.5);
       Fill(C, K.Main);
@@ -550,7 +568,10 @@ void DrawIconPaths(cairo_t* C, int Id, const Ink& K) {
       cairo_curve_to(C, 5.7, 12, 7, 11, 8, 9);
       Fill(C, K.Accent);
       break;
-    case ICON_BOLT: Poly(C, {10, 1, 3.5, 9, 7.5, 9, 6, 15, 12.5, 6.5, 8.5, 6.5}); Fill(C, K.Main); break;
+    case ICON_BOLT:
+      Poly(C, {10, 1, 3.5, 9, 7.5, 9, 6, 15, 12.5, 6.5, 8.5, 6.5});
+      Fill(C, K.Main);
+      break;
     case ICON_SNOW:
       for (int I = 0; I < 3; ++I) {
         const double A = I * M_PI / 3 + M_PI / 2;
@@ -828,7 +849,10 @@ void DrawIconPaths(cairo_t* C, int Id, const Ink& K) {
       cairo_close_path(C);
       Fill(C, K.Hole);
       break;
-    case ICON_TRIANGLE: Poly(C, {8, 1.5, 14.5, 14, 1.5, 14}); Fill(C, K.Main); break;
+    case ICON_TRIANGLE:
+      Poly(C, {8, 1.5, 14.5, 14, 1.5, 14});
+      Fill(C, K.Main);
+      break;
     case ICON_PVP:
       SwordPath(C, 13.5, 2.5, 3, 13, K.Main);
       SwordPath(C, 2.5, 2.5, 13, 13, K.Accent);
@@ -889,17 +913,27 @@ Ink InkOf(Col Main, Col Accent = GOLD, Col Hole = Rgb8(40, 30, 20)) { return {Ma
 // The role table.
 
 enum : int {
-  TEXTURE_WINDOW, TEXTURE_PANEL, TEXTURE_CONSOLE, TEXTURE_MENU, TEXTURE_STRIP,
+  TEXTURE_WINDOW,
+  TEXTURE_PANEL,
+  TEXTURE_CONSOLE,
+  TEXTURE_MENU,
+  TEXTURE_STRIP,
 };
 enum : int {
-  FRAMESET_DEFAULT, FRAMESET_MODAL, FRAMESET_PANEL, FRAMESET_CONTENT, FRAMESET_CONSOLE, FRAMESET_AREA,
-  FRAMESET_MENU, FRAMESETS
+  FRAMESET_DEFAULT,
+  FRAMESET_MODAL,
+  FRAMESET_PANEL,
+  FRAMESET_CONTENT,
+  FRAMESET_CONSOLE,
+  FRAMESET_AREA,
+  FRAMESET_MENU,
+  FRAMESETS
 };
 // The pieces of a frame set in the frame windows' order.
 enum : int { PIECE_TL, PIECE_T, PIECE_TR, PIECE_L, PIECE_R, PIECE_BL, PIECE_B, PIECE_BR, PIECES };
 constexpr int FRAME_SETS[FRAMESETS][PIECES] = {
-    {31, 37, 32, 35, 36, 33, 38, 34},          {48, 54, 49, 52, 53, 50, 55, 51},
-    {57, 63, 58, 61, 62, 59, 64, 60},          {165, 169, 166, 171, 172, 167, 170, 168},
+    {31, 37, 32, 35, 36, 33, 38, 34},         {48, 54, 49, 52, 53, 50, 55, 51},
+    {57, 63, 58, 61, 62, 59, 64, 60},         {165, 169, 166, 171, 172, 167, 170, 168},
     {219, 225, 220, 223, 224, 221, 226, 222}, {211, 217, 212, 215, 216, 213, 218, 214},
     {254, 260, 255, 258, 259, 256, 261, 257},
 };
@@ -1067,22 +1101,35 @@ struct TTable {
     Set(252, SkinRole::IconButton, ICON_LEFT, BUTTON_HIGHLIGHT_UP);
     // The list picture of the guest list, and the VIP list's icons.
     Glyph(263, ICON_LIST, InkOf(PARCHMENT, GOLD, Rgb8(120, 96, 64)));
-    const std::pair<int, Col> Buddies[10] = {
-        {ICON_HEART, Rgb8(230, 60, 70)}, {ICON_SKULL, Rgb8(225, 225, 215)}, {ICON_BOLT, YELLOW},
-        {ICON_TARGET, Rgb8(230, 80, 60)}, {ICON_STAR, GOLD}, {ICON_YINYANG, WHITE},
-        {ICON_TRIANGLE, GREEN}, {ICON_CROSS_MARK, RED}, {ICON_DOLLAR, Rgb8(120, 220, 90)},
-        {ICON_SHIELD, BLUE}};
+    const std::pair<int, Col> Buddies[10] = {{ICON_HEART, Rgb8(230, 60, 70)},
+                                             {ICON_SKULL, Rgb8(225, 225, 215)},
+                                             {ICON_BOLT, YELLOW},
+                                             {ICON_TARGET, Rgb8(230, 80, 60)},
+                                             {ICON_STAR, GOLD},
+                                             {ICON_YINYANG, WHITE},
+                                             {ICON_TRIANGLE, GREEN},
+                                             {ICON_CROSS_MARK, RED},
+                                             {ICON_DOLLAR, Rgb8(120, 220, 90)},
+                                             {ICON_SHIELD, BLUE}};
     for (int T = 0; T < 10; ++T) Glyph(264 + T, Buddies[T].first, InkOf(Buddies[T].second, GOLD, INK));
     // The player's states.
-    const std::pair<int, Col> States[16] = {
-        {ICON_FLAME, ORANGE},        {ICON_DROP, Rgb8(90, 200, 60)}, {ICON_BOLT, Rgb8(190, 120, 255)},
-        {ICON_SNOW, CYAN},           {ICON_SUN, YELLOW},             {ICON_SKULL, Rgb8(170, 90, 210)},
-        {ICON_BUBBLES, CYAN},        {ICON_DROP, Rgb8(210, 30, 30)}, {ICON_BOTTLE, Rgb8(200, 160, 90)},
-        {ICON_SHIELD, Rgb8(90, 150, 255)}, {ICON_CHAIN, GREY},        {ICON_BOOT, Rgb8(120, 220, 120)},
-        {ICON_ARM, Rgb8(230, 120, 80)}, {ICON_SWORDS, Rgb8(230, 230, 230)}, {ICON_SWORDS, Rgb8(240, 70, 60)},
-        {ICON_SHIELD, Rgb8(90, 220, 90)}};
-    for (int S = 0; S < 16; ++S)
-      Glyph(274 + S, States[S].first, InkOf(States[S].second, Rgb8(255, 230, 120), INK));
+    const std::pair<int, Col> States[16] = {{ICON_FLAME, ORANGE},
+                                            {ICON_DROP, Rgb8(90, 200, 60)},
+                                            {ICON_BOLT, Rgb8(190, 120, 255)},
+                                            {ICON_SNOW, CYAN},
+                                            {ICON_SUN, YELLOW},
+                                            {ICON_SKULL, Rgb8(170, 90, 210)},
+                                            {ICON_BUBBLES, CYAN},
+                                            {ICON_DROP, Rgb8(210, 30, 30)},
+                                            {ICON_BOTTLE, Rgb8(200, 160, 90)},
+                                            {ICON_SHIELD, Rgb8(90, 150, 255)},
+                                            {ICON_CHAIN, GREY},
+                                            {ICON_BOOT, Rgb8(120, 220, 120)},
+                                            {ICON_ARM, Rgb8(230, 120, 80)},
+                                            {ICON_SWORDS, Rgb8(230, 230, 230)},
+                                            {ICON_SWORDS, Rgb8(240, 70, 60)},
+                                            {ICON_SHIELD, Rgb8(90, 220, 90)}};
+    for (int S = 0; S < 16; ++S) Glyph(274 + S, States[S].first, InkOf(States[S].second, Rgb8(255, 230, 120), INK));
     // Skulls: yellow, green, white, red, black, orange; on the map and in the
     // states.
     const Col Skulls[6] = {YELLOW, Rgb8(80, 220, 80), WHITE, Rgb8(230, 40, 30), Rgb8(60, 56, 54), ORANGE};
@@ -1092,8 +1139,15 @@ struct TTable {
     }
     Glyph(296, ICON_SWORDS, InkOf(Rgb8(90, 220, 90)));
     // Party shields, guild war emblems, the riskiness mark, speech marks.
-    const Col Shields[9] = {WHITE, YELLOW, BLUE, Rgb8(240, 200, 40), Rgb8(90, 140, 255), Rgb8(255, 220, 60),
-                            Rgb8(120, 150, 220), Rgb8(220, 190, 80), GREY};
+    const Col Shields[9] = {WHITE,
+                            YELLOW,
+                            BLUE,
+                            Rgb8(240, 200, 40),
+                            Rgb8(90, 140, 255),
+                            Rgb8(255, 220, 60),
+                            Rgb8(120, 150, 220),
+                            Rgb8(220, 190, 80),
+                            GREY};
     for (int S = 0; S < 9; ++S) Glyph(303 + S, ICON_SHIELD, InkOf(Shields[S], GOLD, S >= 4 ? RED : INK));
     const Col Guilds[5] = {Rgb8(80, 220, 80), Rgb8(230, 50, 40), BLUE, WHITE, YELLOW};
     for (int G = 0; G < 5; ++G) Glyph(312 + G, ICON_FLAG, InkOf(Guilds[G], BRONZE_LIGHT));
@@ -1108,9 +1162,10 @@ struct TTable {
       Set(327 + P, SkinRole::ProgressFill, 0, P);
     }
     // Cooldown groups, ready and cooling down, and the spells' icons.
-    const std::pair<int, Col> Groups[4] = {
-        {ICON_SWORD, Rgb8(200, 60, 40)}, {ICON_HEART, Rgb8(60, 170, 70)},
-        {ICON_SHIELD, Rgb8(60, 110, 210)}, {ICON_STAR, Rgb8(170, 90, 210)}};
+    const std::pair<int, Col> Groups[4] = {{ICON_SWORD, Rgb8(200, 60, 40)},
+                                           {ICON_HEART, Rgb8(60, 170, 70)},
+                                           {ICON_SHIELD, Rgb8(60, 110, 210)},
+                                           {ICON_STAR, Rgb8(170, 90, 210)}};
     for (int G = 0; G < 4; ++G) {
       Set(330 + 2 * G, SkinRole::Spell, -1 - Groups[G].first, 0);
       Set(331 + 2 * G, SkinRole::Spell, -1 - Groups[G].first, 1);
@@ -1178,7 +1233,9 @@ void DrawTexture(uint32_t* Pixels, int Stride, int W, int H, int Kind) {
   const auto Lattice = [&](int I, int J) {
     return (Hash(static_cast<uint32_t>((I % Cells + Cells) % Cells) * 7919u +
                  static_cast<uint32_t>((J % Cells + Cells) % Cells) * 104729u + static_cast<uint32_t>(Kind)) %
-            1000) / 1000.0 - 0.5;
+            1000) /
+               1000.0 -
+           0.5;
   };
   for (int Y = 0; Y < H; ++Y)
     for (int X = 0; X < W; ++X) {
@@ -1349,15 +1406,15 @@ void DrawPointer(cairo_t* C, int Kind, int W, int H) {
   switch (Kind) {
     case 1: {  // the arrow, its tip at the top left corner
       const double S = std::min(W / 11.0, H / 19.0);
-      Poly(C, {0.5, 0.5, 0.5, 15.5 * S, 4 * S, 12 * S, 6.5 * S, 17.5 * S, 9 * S, 16.5 * S, 6.5 * S, 11 * S,
-               10.5 * S, 11 * S});
+      Poly(C, {0.5, 0.5, 0.5, 15.5 * S, 4 * S, 12 * S, 6.5 * S, 17.5 * S, 9 * S, 16.5 * S, 6.5 * S, 11 * S, 10.5 * S,
+               11 * S});
       Outlined(Rgb8(255, 255, 255));
       break;
     }
     case 2: {  // vertical resize: two arrows and a bar
       const double Cx = W / 2.0;
-      Poly(C, {Cx, 0.5, W - 0.5, H * 0.28, Cx + 1.5, H * 0.28, Cx + 1.5, H * 0.72, W - 0.5, H * 0.72, Cx, H - 0.5,
-               0.5, H * 0.72, Cx - 1.5, H * 0.72, Cx - 1.5, H * 0.28, 0.5, H * 0.28});
+      Poly(C, {Cx, 0.5,     W - 0.5, H * 0.28, Cx + 1.5, H * 0.28, Cx + 1.5, H * 0.72, W - 0.5, H * 0.72,
+               Cx, H - 0.5, 0.5,     H * 0.72, Cx - 1.5, H * 0.72, Cx - 1.5, H * 0.28, 0.5,     H * 0.28});
       Outlined(Rgb8(255, 255, 255));
       break;
     }
@@ -1612,9 +1669,9 @@ void DrawGrip(cairo_t* C, int W, int H) {
 // Spells: a plate in the colour of the spell's element with its sign; the
 // groups' icons (Kind below 0) show the group's sign, grey while cooling.
 void DrawSpell(cairo_t* C, int Number, int W, int H, int Kind, int State) {
-  static const std::pair<int, Col> Elements[6] = {
-      {ICON_FLAME, Rgb8(196, 60, 30)}, {ICON_SNOW, Rgb8(40, 120, 200)}, {ICON_BOLT, Rgb8(130, 60, 190)},
-      {ICON_LEAF, Rgb8(60, 150, 50)},  {ICON_SUN, Rgb8(210, 170, 40)},  {ICON_SKULL, Rgb8(80, 70, 90)}};
+  static const std::pair<int, Col> Elements[6] = {{ICON_FLAME, Rgb8(196, 60, 30)}, {ICON_SNOW, Rgb8(40, 120, 200)},
+                                                  {ICON_BOLT, Rgb8(130, 60, 190)}, {ICON_LEAF, Rgb8(60, 150, 50)},
+                                                  {ICON_SUN, Rgb8(210, 170, 40)},  {ICON_SKULL, Rgb8(80, 70, 90)}};
   int IconId;
   Col Plate;
   if (Kind < 0) {
@@ -1640,20 +1697,20 @@ void DrawSpell(cairo_t* C, int Number, int W, int H, int Kind, int State) {
 
 void DrawMarker(cairo_t* C, int W, int H, int Type) {
   static const std::pair<int, Col> Marks[20] = {
-      {ICON_CHECK, Rgb8(90, 220, 70)},   {ICON_QUESTION, Rgb8(90, 160, 255)}, {ICON_EXCLAIM, Rgb8(250, 210, 40)},
-      {ICON_STAR, Rgb8(250, 140, 30)},   {ICON_CROSS_MARK, Rgb8(230, 40, 30)}, {ICON_CROSS, Rgb8(250, 250, 240)},
-      {ICON_BUBBLE, Rgb8(250, 250, 240)}, {ICON_SPIRAL, Rgb8(200, 120, 240)}, {ICON_SWORD, Rgb8(220, 220, 230)},
-      {ICON_FLAG, Rgb8(230, 50, 40)},    {ICON_LOCK, Rgb8(230, 190, 60)},     {ICON_BAG, Rgb8(190, 130, 70)},
-      {ICON_SKULL, Rgb8(240, 240, 230)}, {ICON_DOLLAR, Rgb8(110, 220, 80)},   {ICON_UP, Rgb8(230, 50, 40)},
-      {ICON_DOWN, Rgb8(230, 50, 40)},    {ICON_RIGHT, Rgb8(230, 50, 40)},     {ICON_LEFT, Rgb8(230, 50, 40)},
-      {ICON_UP, Rgb8(90, 220, 70)},      {ICON_DOWN, Rgb8(90, 220, 70)}};
+      {ICON_CHECK, Rgb8(90, 220, 70)},    {ICON_QUESTION, Rgb8(90, 160, 255)},  {ICON_EXCLAIM, Rgb8(250, 210, 40)},
+      {ICON_STAR, Rgb8(250, 140, 30)},    {ICON_CROSS_MARK, Rgb8(230, 40, 30)}, {ICON_CROSS, Rgb8(250, 250, 240)},
+      {ICON_BUBBLE, Rgb8(250, 250, 240)}, {ICON_SPIRAL, Rgb8(200, 120, 240)},   {ICON_SWORD, Rgb8(220, 220, 230)},
+      {ICON_FLAG, Rgb8(230, 50, 40)},     {ICON_LOCK, Rgb8(230, 190, 60)},      {ICON_BAG, Rgb8(190, 130, 70)},
+      {ICON_SKULL, Rgb8(240, 240, 230)},  {ICON_DOLLAR, Rgb8(110, 220, 80)},    {ICON_UP, Rgb8(230, 50, 40)},
+      {ICON_DOWN, Rgb8(230, 50, 40)},     {ICON_RIGHT, Rgb8(230, 50, 40)},      {ICON_LEFT, Rgb8(230, 50, 40)},
+      {ICON_UP, Rgb8(90, 220, 70)},       {ICON_DOWN, Rgb8(90, 220, 70)}};
   const auto& M = Marks[std::clamp(Type, 0, 19)];
   DrawIcon(C, M.first, 1, 1, W - 2, H - 2, InkOf(M.second, GOLD, INK), true);
 }
 
 void DrawPicture(cairo_t* C, int W, int H, int Feature) {
-  static const int Pictures[16] = {ICON_SKULL, ICON_SWORD,   ICON_BOOK, ICON_BOAT,   ICON_HORSESHOE, ICON_ARMOR,
-                                   ICON_BOOST, ICON_HEART,   ICON_SCALES, ICON_HOUSE, ICON_STAR,   ICON_CHEST,
+  static const int Pictures[16] = {ICON_SKULL,  ICON_SWORD, ICON_BOOK,      ICON_BOAT,  ICON_HORSESHOE, ICON_ARMOR,
+                                   ICON_BOOST,  ICON_HEART, ICON_SCALES,    ICON_HOUSE, ICON_STAR,      ICON_CHEST,
                                    ICON_BUBBLE, ICON_CROWN, ICON_HOURGLASS, ICON_SWORDS};
   cairo_pattern_t* P = cairo_pattern_create_radial(W / 2.0, H / 2.0, 1, W / 2.0, H / 2.0, std::max(W, H) * 0.7);
   cairo_pattern_add_color_stop_rgb(P, 0, 0.32, 0.25, 0.16);
@@ -1730,8 +1787,10 @@ void DrawSkinLook(cairo_t* C, int Number, int W, int H) {
         Box(C, 0, H - 1, W, 1, Outline);
         Box(C, 0, 0, 1, H, Outline);
         Box(C, W - 1, 0, 1, H, Outline);
-        if (L.State == BUTTON_DOWN && W > 4 && H > 4) Bevel(C, 1, 1, W - 2, H - 2, INK, INK);
-        else if (W > 4 && H > 4) Bevel(C, 1, 1, W - 2, H - 2, Rgb8(255, 255, 255), Rgb8(40, 36, 30));
+        if (L.State == BUTTON_DOWN && W > 4 && H > 4)
+          Bevel(C, 1, 1, W - 2, H - 2, INK, INK);
+        else if (W > 4 && H > 4)
+          Bevel(C, 1, 1, W - 2, H - 2, Rgb8(255, 255, 255), Rgb8(40, 36, 30));
       } else {
         ButtonFace(C, W, H, L.State);
       }

@@ -62,8 +62,8 @@ int main(int argc, char** argv) {
       if (argc == 4 && !ParseCount(argv[3], 0, 1 << 20, Count)) return Usage();
       tools::dat::SaveBytes(Target, tools::gfx::EncodeSprites(tools::gfx::BuildLargeSpriteFile(Count)));
     } else if (Command == "demosprites" && argc == 3) {
-      tools::dat::SaveBytes(Target, tools::gfx::EncodeSprites(tools::gfx::BuildDemoSprites(
-                                        tools::dat::world::BuildTestWorld())));
+      tools::dat::SaveBytes(
+          Target, tools::gfx::EncodeSprites(tools::gfx::BuildDemoSprites(tools::dat::world::BuildTestWorld())));
     } else {
       return Usage();
     }

@@ -3,7 +3,9 @@
 // which ends when the test releases it.
 #pragma once
 
-#include <utility>  // before Asio: its coroutine header needs std::exchange
+// clang-format off: Asio's coroutine header needs std::exchange, so <utility> comes first.
+#include <utility>
+// clang-format on
 
 #include <boost/asio/io_context.hpp>
 #include <boost/asio/ip/tcp.hpp>

@@ -2,9 +2,12 @@
 // connects to the test's control port (FAKE_CLIENT_CONTROL), says hello and
 // runs until the test closes that connection. Without the variable it ends
 // at once.
-#include <utility>  // before Asio: its coroutine header needs std::exchange
+// clang-format off: Asio's coroutine header needs std::exchange, so <utility> comes first.
+#include <utility>
+// clang-format on
 
 #include <boost/asio.hpp>
+
 #include <cstdlib>
 #include <string>
 

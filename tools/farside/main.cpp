@@ -11,7 +11,9 @@
 // 127.0.0.1:<port>", then a line for each link and session that comes or
 // goes, and when it is stopped (SIGINT, SIGTERM) the number of data messages
 // each session sent it.
-#include <utility>  // before Asio: its coroutine header needs std::exchange
+// clang-format off: Asio's coroutine header needs std::exchange, so <utility> comes first.
+#include <utility>
+// clang-format on
 
 #include <boost/asio/io_context.hpp>
 #include <boost/asio/signal_set.hpp>

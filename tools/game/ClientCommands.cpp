@@ -51,8 +51,7 @@ TBytes TPayloadReader::Bytes(size_t Count) {
   return Out;
 }
 
-std::optional<TGameLogin> DecodeGameLogin(const TBytes& Payload, const tools::keys::TKeyPair& Key,
-                                          std::string* Error) {
+std::optional<TGameLogin> DecodeGameLogin(const TBytes& Payload, const tools::keys::TKeyPair& Key, std::string* Error) {
   auto Fail = [Error](const char* Text) {
     if (Error != nullptr) *Error = Text;
     return std::nullopt;
@@ -130,7 +129,6 @@ std::optional<TStoreCommand> DecodeStoreCommand(const TBytes& Payload) {
   if (!Reader.AtEnd()) return std::nullopt;
   return Command;
 }
-
 
 namespace {
 
@@ -359,8 +357,10 @@ std::optional<TTextCommand> DecodeTextCommand(const TBytes& Payload) {
   TPayloadReader In(Payload);
   TTextCommand Command;
   Command.Type = In.U8();
-  if (Command.Type == CMD_EDIT_LIST) Command.ListType = In.U8();
-  else if (Command.Type != CMD_EDIT_TEXT) return std::nullopt;
+  if (Command.Type == CMD_EDIT_LIST)
+    Command.ListType = In.U8();
+  else if (Command.Type != CMD_EDIT_TEXT)
+    return std::nullopt;
   Command.Id = In.U32();
   Command.Text = In.String();
   if (!In.AtEnd()) return std::nullopt;
@@ -415,8 +415,8 @@ std::string DescribeMarketCommand(const TMarketCommand& C) {
     case CMD_LEAVE_MARKET: return "leave market";
     case CMD_BROWSE_MARKET: return "browse market " + std::to_string(C.Request);
     case CMD_CREATE_MARKET_OFFER:
-      return std::string("create ") + (C.Kind == 0 ? "buy" : "sell") + " offer " + std::to_string(C.ObjectType) +
-             " x" + std::to_string(C.Amount) + " at " + std::to_string(C.Price) + (C.Anonymous ? " anonymous" : "");
+      return std::string("create ") + (C.Kind == 0 ? "buy" : "sell") + " offer " + std::to_string(C.ObjectType) + " x" +
+             std::to_string(C.Amount) + " at " + std::to_string(C.Price) + (C.Anonymous ? " anonymous" : "");
     case CMD_CANCEL_MARKET_OFFER: return "cancel offer " + Id;
     case CMD_ACCEPT_MARKET_OFFER: return "accept offer " + Id + " x" + std::to_string(C.Amount);
     default: return "command " + std::to_string(C.Type);
@@ -424,4 +424,3 @@ std::string DescribeMarketCommand(const TMarketCommand& C) {
 }
 
 }  // namespace tools::game
-

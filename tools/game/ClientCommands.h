@@ -73,8 +73,7 @@ struct TGameLogin {
 
 // Decodes the game login's payload (type byte first). Error names what is
 // wrong when it cannot be decoded.
-std::optional<TGameLogin> DecodeGameLogin(const TBytes& Payload, const tools::keys::TKeyPair& Key,
-                                          std::string* Error);
+std::optional<TGameLogin> DecodeGameLogin(const TBytes& Payload, const tools::keys::TKeyPair& Key, std::string* Error);
 
 // The answer to a server dialog (command 0xF9): the dialog, the button and
 // the choice; none when the payload is not exactly one answer.
@@ -102,9 +101,9 @@ enum : uint8_t {
 };
 struct TStoreCommand {
   uint8_t Type = 0;
-  uint8_t Byte = 0;      // reason, 0, the buy's kind, or the page size
-  uint32_t Number = 0;   // offer, page or amount
-  std::string Text;      // category, new name or recipient
+  uint8_t Byte = 0;     // reason, 0, the buy's kind, or the page size
+  uint32_t Number = 0;  // offer, page or amount
+  std::string Text;     // category, new name or recipient
 };
 std::optional<TStoreCommand> DecodeStoreCommand(const TBytes& Payload);
 
@@ -201,18 +200,18 @@ struct TWirePlace {
 // One of those commands with its fields (those it does not carry stay 0).
 struct TObjectCommand {
   uint8_t Type = 0;
-  TWirePlace From;       // move, use, use with, look, turn, trade request
+  TWirePlace From;  // move, use, use with, look, turn, trade request
   uint16_t ObjectType = 0;
   uint8_t StackPos = 0;
-  TWirePlace To;         // move, use with
+  TWirePlace To;  // move, use with
   uint16_t TargetType = 0;
   uint8_t TargetStackPos = 0;
-  uint8_t Count = 0;     // move: the count; use: the window index; look in trade: the index
-  uint8_t Container = 0; // close, up, page; look in trade: the side
-  uint16_t Index = 0;    // page: the first index
-  uint32_t Creature = 0; // use on creature, look at creature, attack, follow, trade request
-  uint8_t Data = 0;      // NPC ware look, buy, sell: the ware's data
-  uint8_t Flags[2] = {}; // buy: ignore capacity, with backpacks; sell: keep equipped
+  uint8_t Count = 0;      // move: the count; use: the window index; look in trade: the index
+  uint8_t Container = 0;  // close, up, page; look in trade: the side
+  uint16_t Index = 0;     // page: the first index
+  uint32_t Creature = 0;  // use on creature, look at creature, attack, follow, trade request
+  uint8_t Data = 0;       // NPC ware look, buy, sell: the ware's data
+  uint8_t Flags[2] = {};  // buy: ignore capacity, with backpacks; sell: keep equipped
 };
 
 // Decodes a payload (type byte first) that must be exactly one such

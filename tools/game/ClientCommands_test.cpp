@@ -36,7 +36,8 @@ TEST(ChatCommands, DecodeEveryKindAndRefuseWhatIsNotExactlyOne) {
       {{0x98, 0x05, 0x00}, "join channel 5"},
       {{0xAA}, "open own channel"},
       {Join({{0x9C}, Text("Meet at noon")}), "guild message \"Meet at noon\""},
-      {Join({{0xDE, 0x11, 0, 0, 0x10}, Text("guild"), {4, 0, 0, 0, 1}}), "edit buddy 268435473 \"guild\" icon 4 notify"},
+      {Join({{0xDE, 0x11, 0, 0, 0x10}, Text("guild"), {4, 0, 0, 0, 1}}),
+       "edit buddy 268435473 \"guild\" icon 4 notify"},
       {Join({{0xDE, 7, 0, 0, 0}, Text(""), {0, 0, 0, 0, 0}}), "edit buddy 7 \"\" icon 0"},
       {{0x9E}, "close npc channel"},
       {Join({{0x9A}, Text("Bo")}), "open private channel Bo"},
@@ -56,7 +57,7 @@ TEST(ChatCommands, DecodeEveryKindAndRefuseWhatIsNotExactlyOne) {
     EXPECT_FALSE(DecodeChatCommand(Longer)) << Line;
   }
   EXPECT_FALSE(DecodeChatCommand(Join({{0x96, 99}, Text("x")})));  // no such mode
-  EXPECT_FALSE(DecodeChatCommand({0x14}));                          // not a chat command
+  EXPECT_FALSE(DecodeChatCommand({0x14}));                         // not a chat command
   EXPECT_FALSE(DecodeChatCommand({}));
 }
 

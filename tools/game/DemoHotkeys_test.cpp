@@ -12,8 +12,19 @@ using namespace tools::game;
 namespace w = tools::dat::world;
 
 TBytes UseOn(uint32_t Creature) {
-  return {CMD_USE_ON_CREATURE, 0xFF, 0xFF, 0, 0, 0, uint8_t(w::Rope), 0, 0, uint8_t(Creature),
-          uint8_t(Creature >> 8), uint8_t(Creature >> 16), uint8_t(Creature >> 24)};
+  return {CMD_USE_ON_CREATURE,
+          0xFF,
+          0xFF,
+          0,
+          0,
+          0,
+          uint8_t(w::Rope),
+          0,
+          0,
+          uint8_t(Creature),
+          uint8_t(Creature >> 8),
+          uint8_t(Creature >> 16),
+          uint8_t(Creature >> 24)};
 }
 
 TEST(DemoHotkeys, AnObjectUsedOnACreatureInViewSparklesOnItsField) {

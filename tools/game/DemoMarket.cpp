@@ -86,10 +86,10 @@ TDemoMarket::TDemoMarket(uint32_t _Now, TDemoCharacter& _Sheet) : Now(_Now), She
     uint32_t Price;
     const char* Trader;
   } Seed[] = {
-      {m::Sword, false, 1, 4500, "Tamo"},     {m::Sword, false, 2, 5200, "Elwin"}, {m::Sword, false, 1, 9000, "Grut"},
-      {m::Sword, true, 3, 3800, "Elwin"},     {m::Sword, true, 1, 2500, "Tamo"},   {m::Potion, false, 100, 48, "Mira"},
-      {m::Potion, true, 500, 40, "Grut"},     {m::Axe, false, 1, 12000, "Tamo"},   {m::Helmet, true, 2, 800, "Elwin"},
-      {m::Coins, false, 250, 95, "Elwin"},    {m::Coins, true, 100, 80, "Tamo"},   {m::Wand, false, 1, 15000, "Grut"},
+      {m::Sword, false, 1, 4500, "Tamo"},      {m::Sword, false, 2, 5200, "Elwin"}, {m::Sword, false, 1, 9000, "Grut"},
+      {m::Sword, true, 3, 3800, "Elwin"},      {m::Sword, true, 1, 2500, "Tamo"},   {m::Potion, false, 100, 48, "Mira"},
+      {m::Potion, true, 500, 40, "Grut"},      {m::Axe, false, 1, 12000, "Tamo"},   {m::Helmet, true, 2, 800, "Elwin"},
+      {m::Coins, false, 250, 95, "Elwin"},     {m::Coins, true, 100, 80, "Tamo"},   {m::Wand, false, 1, 15000, "Grut"},
       {dat::world::Rope, true, 10, 40, "Mira"}};
   for (const auto& S : Seed) {
     TOffer O;
@@ -149,7 +149,8 @@ TBytes TDemoMarket::Enter() const {
 TBytes TDemoMarket::Browse(uint16_t Request) const {
   std::vector<TMarketOfferWire> Buy, Sell;
   const auto Wire = [](const TOffer& O) {
-    return TMarketOfferWire{O.Timestamp, O.Counter, static_cast<uint16_t>(O.Type), O.Amount, O.Price, O.State, O.Trader};
+    return TMarketOfferWire{O.Timestamp, O.Counter, static_cast<uint16_t>(O.Type), O.Amount, O.Price,
+                            O.State,     O.Trader};
   };
   const std::vector<TOffer>& Source = Request == MARKET_REQUEST_HISTORY      ? History
                                       : Request == MARKET_REQUEST_OWN_OFFERS ? Own
@@ -193,7 +194,8 @@ TBytes TDemoMarket::Detail(int Type) const {
 std::vector<TBytes> TDemoMarket::Accept(uint32_t Timestamp, uint16_t Counter, uint16_t Amount) {
   const auto Found = std::find_if(Offers.begin(), Offers.end(),
                                   [&](const TOffer& O) { return O.Timestamp == Timestamp && O.Counter == Counter; });
-  if (Found == Offers.end() || Amount == 0 || Amount > Found->Amount) return {Text("The offer is no longer available.")};
+  if (Found == Offers.end() || Amount == 0 || Amount > Found->Amount)
+    return {Text("The offer is no longer available.")};
   TOffer& O = *Found;
   const uint64_t Total = static_cast<uint64_t>(Amount) * O.Price;
   uint16_t& InDepot = DepotItems[O.Type];
@@ -211,8 +213,7 @@ std::vector<TBytes> TDemoMarket::Accept(uint32_t Timestamp, uint16_t Counter, ui
   O.Amount = static_cast<uint16_t>(O.Amount - Amount);
   const int Type = O.Type;
   // The changed offer (amount 0 removes it), then the new balance and depot.
-  std::vector<TMarketOfferWire> Changed = {
-      TMarketOfferWire{O.Timestamp, O.Counter, 0, O.Amount, O.Price, 0, O.Trader}};
+  std::vector<TMarketOfferWire> Changed = {TMarketOfferWire{O.Timestamp, O.Counter, 0, O.Amount, O.Price, 0, O.Trader}};
   const bool Buy = O.Buy;
   if (O.Amount == 0) Offers.erase(Found);
   return WithBalances({MarketBrowse(static_cast<uint16_t>(Type), Buy ? Changed : std::vector<TMarketOfferWire>{},
@@ -238,8 +239,8 @@ std::vector<TBytes> TDemoMarket::Create(bool Buy, int Type, uint16_t Amount, uin
   O.Price = Price;
   O.Buy = Buy;
   Own.push_back(O);
-  return WithBalances({Enter(), Text(std::string("Your offer to ") + (Buy ? "buy " : "sell ") +
-                                    std::to_string(Amount) + "x " + NameOf(Type) + " was created.")});
+  return WithBalances({Enter(), Text(std::string("Your offer to ") + (Buy ? "buy " : "sell ") + std::to_string(Amount) +
+                                     "x " + NameOf(Type) + " was created.")});
 }
 
 std::vector<TBytes> TDemoMarket::Cancel(uint32_t Timestamp, uint16_t Counter) {
@@ -248,8 +249,10 @@ std::vector<TBytes> TDemoMarket::Cancel(uint32_t Timestamp, uint16_t Counter) {
   if (Found == Own.end()) return {Text("The offer is no longer available.")};
   TOffer O = *Found;
   Own.erase(Found);
-  if (O.Buy) Sheet.Bank += static_cast<uint64_t>(O.Amount) * O.Price;
-  else if (O.Type != m::Coins) DepotItems[O.Type] = static_cast<uint16_t>(std::min(DepotItems[O.Type] + O.Amount, 0xFFFF));
+  if (O.Buy)
+    Sheet.Bank += static_cast<uint64_t>(O.Amount) * O.Price;
+  else if (O.Type != m::Coins)
+    DepotItems[O.Type] = static_cast<uint16_t>(std::min(DepotItems[O.Type] + O.Amount, 0xFFFF));
   O.State = 1;
   History.insert(History.begin(), O);
   // The cancelled offer leaves the own list (amount 0).
@@ -263,7 +266,8 @@ std::vector<TBytes> TDemoMarket::Answer(const TCommand& Command, bool& Handled) 
   Handled = true;
   if (Command.Type == CMD_USE_OBJECT) {
     const auto Use = DecodeObjectCommand(Command.Payload);
-    if (Use && Use->From == TWirePlace{StandPosition.X, StandPosition.Y, StandPosition.Z} && Use->ObjectType == m::Stand)
+    if (Use && Use->From == TWirePlace{StandPosition.X, StandPosition.Y, StandPosition.Z} &&
+        Use->ObjectType == m::Stand)
       return {Enter()};
     Handled = false;
     return {};

@@ -31,7 +31,7 @@ constexpr int Helmet = tools::dat::world::HighestObject + 5;  // Helmets and Hat
 constexpr int Potion = tools::dat::world::HighestObject + 6;  // Potions, stackable
 constexpr int Wand = tools::dat::world::HighestObject + 7;    // Weapons: Wands, one-handed, level 20, sorcerers
 constexpr int Armor = tools::dat::world::HighestObject + 8;   // Armors
-constexpr int Coins = 22118;       // Orvek Coins, stackable
+constexpr int Coins = 22118;                                  // Orvek Coins, stackable
 }  // namespace demo_market
 
 // The test world's object types with the demo market's types added (the ids

@@ -30,10 +30,14 @@ TPreyMonsterWire DemoMonster(const std::string& Name, uint16_t Outfit, uint8_t H
 
 const std::vector<TPreyMonsterWire>& Bestiary() {
   static const std::vector<TPreyMonsterWire> All = {
-      DemoMonster("rat", w::Rat, 0, 0),           DemoMonster("cave rat", w::Rat, 0, 0),
-      DemoMonster("bandit", w::Human, 78, 94),    DemoMonster("grey wolf", w::WalkerOnly, 0, 0),
-      DemoMonster("forest troll", w::Human, 60, 21), DemoMonster("swamp rat", w::Rat, 0, 0),
-      DemoMonster("dark knight", w::Human, 114, 0),  DemoMonster("pond lurker", w::Rat, 0, 0),
+      DemoMonster("rat", w::Rat, 0, 0),
+      DemoMonster("cave rat", w::Rat, 0, 0),
+      DemoMonster("bandit", w::Human, 78, 94),
+      DemoMonster("grey wolf", w::WalkerOnly, 0, 0),
+      DemoMonster("forest troll", w::Human, 60, 21),
+      DemoMonster("swamp rat", w::Rat, 0, 0),
+      DemoMonster("dark knight", w::Human, 114, 0),
+      DemoMonster("pond lurker", w::Rat, 0, 0),
   };
   return All;
 }

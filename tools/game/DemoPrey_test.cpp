@@ -35,8 +35,8 @@ class DemoPreyTest : public ::testing::Test {
 };
 
 TEST_F(DemoPreyTest, EnteringSendsTheSlotsThePriceAndTheResources) {
-  EXPECT_EQ(Types(Prey.Enter()), (std::vector<int>{PREY_DATA, PREY_DATA, PREY_DATA, PREY_REROLL_PRICE,
-                                                    RESOURCE_BALANCE, RESOURCE_BALANCE, RESOURCE_BALANCE}));
+  EXPECT_EQ(Types(Prey.Enter()), (std::vector<int>{PREY_DATA, PREY_DATA, PREY_DATA, PREY_REROLL_PRICE, RESOURCE_BALANCE,
+                                                   RESOURCE_BALANCE, RESOURCE_BALANCE}));
   EXPECT_EQ(Prey.Enter()[2], PreyData(Prey.Slots[2]));
 }
 
@@ -48,7 +48,8 @@ TEST_F(DemoPreyTest, TheShrineOffersTheRopeAndImbuingPaysFromTheGoldFirst) {
   const TBytes Elsewhere = {CMD_USE_OBJECT, 0x65, 0x7D, 0xC6, 0x7D, 7, w::Chest, 0, 1, 0};
   Answer(Elsewhere, false);
   const auto Imbued = Answer({CMD_APPLY_IMBUEMENT, 0, 1, 0, 0, 0, 0});
-  EXPECT_EQ(Types(Imbued), (std::vector<int>{RESOURCE_BALANCE, RESOURCE_BALANCE, IMBUING_DATA, IMBUING_OR_PREY_MESSAGE}));
+  EXPECT_EQ(Types(Imbued),
+            (std::vector<int>{RESOURCE_BALANCE, RESOURCE_BALANCE, IMBUING_DATA, IMBUING_OR_PREY_MESSAGE}));
   EXPECT_EQ(Sheet.Gold, 0u);
   EXPECT_EQ(Sheet.Bank, 30000u - 5000u);
   ASSERT_TRUE(Prey.ImbuingSlots[0].Imbuement);

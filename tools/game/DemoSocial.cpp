@@ -25,9 +25,8 @@ std::vector<std::pair<std::string, std::string>> Missions(uint16_t Quest) {
   }
 }
 
-const std::vector<std::pair<uint16_t, std::string>> DEMO_CHANNELS = {{TDemoSocial::TRADE_CHANNEL_ID, "Trade"},
-                                                                      {TDemoSocial::HELP_CHANNEL_ID, "Help"},
-                                                                      {0xFFFF, "Private Chat Channel"}};
+const std::vector<std::pair<uint16_t, std::string>> DEMO_CHANNELS = {
+    {TDemoSocial::TRADE_CHANNEL_ID, "Trade"}, {TDemoSocial::HELP_CHANNEL_ID, "Help"}, {0xFFFF, "Private Chat Channel"}};
 
 TBytes Notice(const std::string& Text) {
   TMessage Line;
@@ -89,9 +88,7 @@ std::vector<TBytes> TDemoSocial::Answer(const TCommand& Command) {
       AddedVips[Chat->Name] = Id;
       return {BuddyData(TBuddy{Id, Chat->Name, "", 0, 0, 1})};
     }
-    case CMD_EDIT_BUDDY:
-      VipEdits[Chat->Character] = TVipEdit{Chat->Text, Chat->Icon, Chat->Notify};
-      return {};
+    case CMD_EDIT_BUDDY: VipEdits[Chat->Character] = TVipEdit{Chat->Text, Chat->Icon, Chat->Notify}; return {};
     default: return {};
   }
 }

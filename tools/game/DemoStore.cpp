@@ -58,8 +58,12 @@ std::vector<TShopOffer> TDemoStore::Offers(const std::string& Category) const {
     Bundle.Products = {{"Golden Cape", "A cape of golden threads.", {"cape.png"}, ""},
                        {"Dye Kit", "Colours for every outfit.", {"dye.png"}, ""},
                        {"Lucky Charm", "Brings luck, some say.", {}, ""}};
-    Offers = {Cape, Dye, MakeOffer(3, "Castle Banner", 5000, "banner.png", "A banner for your castle."), Saddle,
-              Bundle, MakeOffer(REFUSED_OFFER, "Lucky Charm", 100, "charm.png", "Sold out, as the server says."),
+    Offers = {Cape,
+              Dye,
+              MakeOffer(3, "Castle Banner", 5000, "banner.png", "A banner for your castle."),
+              Saddle,
+              Bundle,
+              MakeOffer(REFUSED_OFFER, "Lucky Charm", 100, "charm.png", "Sold out, as the server says."),
               MakeOffer(11, "Secret Item", 1, "secret.png", "Not for sale yet.")};
     Offers.back().Availability = 2;
   } else if (Category == "Potions") {
@@ -94,8 +98,8 @@ std::vector<TBytes> TDemoStore::Buy(const TShopOffer& Offer, const std::string& 
   Balance.Total -= Offer.Price;
   Balance.Transferable = std::min(Balance.Transferable, Balance.Total);
   History.insert(History.begin(), {Now, 0, uint32_t(-int64_t(Offer.Price)), Offer.Name + " bought"});
-  const std::string Message = NewName.empty() ? "You have bought " + Offer.Name + "."
-                                              : "Your character is now called " + NewName + ".";
+  const std::string Message =
+      NewName.empty() ? "You have bought " + Offer.Name + "." : "Your character is now called " + NewName + ".";
   return {ShopSuccess(0, Message, Balance)};
 }
 
@@ -119,8 +123,8 @@ std::vector<TBytes> TDemoStore::Answer(const TCommand& Command) {
       Balance.Total -= Store->Number;
       Balance.Transferable -= Store->Number;
       History.insert(History.begin(), {Now, 1, Store->Number, "Gift to " + Store->Text});
-      return {ShopSuccess(1, "You have gifted " + std::to_string(Store->Number) + " Orvek Coins to " + Store->Text + ".",
-                          Balance)};
+      return {ShopSuccess(
+          1, "You have gifted " + std::to_string(Store->Number) + " Orvek Coins to " + Store->Text + ".", Balance)};
     }
     default: return {};
   }

@@ -1,5 +1,4 @@
 #include "tools/game/DemoWorld.h"
-#include "tools/game/ReportCommands.h"
 
 #include <algorithm>
 #include <array>
@@ -11,6 +10,7 @@
 #include "tools/datfile/TestWorld.h"
 #include "tools/game/DemoHotkeys.h"
 #include "tools/game/OwnCharacter.h"
+#include "tools/game/ReportCommands.h"
 
 namespace tools::game {
 
@@ -312,9 +312,7 @@ size_t TDemoWorld::OwnStackPosition() const {
   return Here.size();
 }
 
-TCreatureThing& TDemoWorld::Own() {
-  return std::get<TCreatureThing>(World.At(Position).Things.at(OwnStackPosition()));
-}
+TCreatureThing& TDemoWorld::Own() { return std::get<TCreatureThing>(World.At(Position).Things.at(OwnStackPosition())); }
 
 std::vector<TBytes> TDemoWorld::Turn(uint8_t Facing) {
   Direction = Facing;
@@ -408,7 +406,8 @@ std::vector<TBytes> TDemoWorld::Answer(const TCommand& Command) {
     return Packets;
   }
   if (Command.Type == CMD_WALK_PATH) return Path(Command);
-  if (Command.Type >= CMD_TURN_NORTH && Command.Type <= CMD_TURN_WEST) return Turn(uint8_t(Command.Type - CMD_TURN_NORTH));
+  if (Command.Type >= CMD_TURN_NORTH && Command.Type <= CMD_TURN_WEST)
+    return Turn(uint8_t(Command.Type - CMD_TURN_NORTH));
   // A stop ends the walk where the player stands.
   if (Command.Type == CMD_STOP_WALK) return {SnapBack(Direction)};
   if (Command.Type == CMD_USE_OBJECT) {
@@ -456,8 +455,8 @@ std::string DescribeCommand(const TCommand& Command) {
   if (const auto Chat = DecodeChatCommand(Command.Payload)) return DescribeChatCommand(*Chat);
   if (const auto Object = DecodeObjectCommand(Command.Payload)) return DescribeObjectCommand(*Object);
   if (const auto Text = DecodeTextCommand(Command.Payload))
-    return (Text->Type == CMD_EDIT_TEXT ? "edit text " : "edit list ") + std::to_string(Text->Id) + " \"" +
-           Text->Text + "\"";
+    return (Text->Type == CMD_EDIT_TEXT ? "edit text " : "edit list ") + std::to_string(Text->Id) + " \"" + Text->Text +
+           "\"";
   if (const auto Quest = DecodeQuestLineRequest(Command.Payload)) return "quest line " + std::to_string(*Quest);
   if (Command.Type == CMD_REQUEST_QUEST_LOG) return "quest log";
   if (const std::string Text = DescribeDialogCommand(Command); !Text.empty()) return Text;
@@ -466,10 +465,9 @@ std::string DescribeCommand(const TCommand& Command) {
 }
 
 void ServeDemoWorld(tools::net::TConnection& Connection, tools::net::LoopbackServer& Server,
-                    const tools::keys::TKeyPair& Key,
-                    const std::function<void(const std::string& Character)>& Entered,
-                    const std::function<void(const std::string& Command)>& Decoded,
-                    const std::string& ImageBase, bool WithMarket) {
+                    const tools::keys::TKeyPair& Key, const std::function<void(const std::string& Character)>& Entered,
+                    const std::function<void(const std::string& Command)>& Decoded, const std::string& ImageBase,
+                    bool WithMarket) {
   TGameSession Session(Connection, Server, Key);
   if (!Session.SendChallenge(0x5EED0001, 0x42)) return;
   TExpectedLogin Expected;

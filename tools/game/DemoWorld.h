@@ -29,9 +29,9 @@
 #include <vector>
 
 #include "tools/game/DemoCharacter.h"
-#include "tools/game/DemoSocial.h"
-#include "tools/game/DemoPrey.h"
 #include "tools/game/DemoMarket.h"
+#include "tools/game/DemoPrey.h"
+#include "tools/game/DemoSocial.h"
 #include "tools/game/DemoStore.h"
 #include "tools/game/GameServer.h"
 #include "tools/game/GameWire.h"

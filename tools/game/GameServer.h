@@ -86,11 +86,11 @@ class TGameSession {
 // One step of a script.
 struct TStep {
   std::string Name;
-  std::vector<TBytes> Packets;       // sent together in one frame (none: nothing sent)
-  std::vector<TCommand> Expected;    // client commands that must follow, in order (payload compared
-                                     // when not empty)
-  bool Sync = true;                  // ping round trip after the step
-  bool Hold = false;                 // waits for Go() before it is sent
+  std::vector<TBytes> Packets;                     // sent together in one frame (none: nothing sent)
+  std::vector<TCommand> Expected;                  // client commands that must follow, in order (payload compared
+                                                   // when not empty)
+  bool Sync = true;                                // ping round trip after the step
+  bool Hold = false;                               // waits for Go() before it is sent
   std::function<void(TGameSession&)> Action = {};  // runs after the expected commands, before the sync
 };
 

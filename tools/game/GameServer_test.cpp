@@ -2,14 +2,14 @@
 // codec: the challenge, the checks of the game login, steps with expected
 // commands and syncs, and the answers to client pings.
 #include "tools/game/GameServer.h"
-#include "tools/datfile/TestWorld.h"
-#include "tools/game/DemoWorld.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 
 #include "platform/net/StreamSocket.h"
+#include "tools/datfile/TestWorld.h"
+#include "tools/game/DemoWorld.h"
 
 namespace {
 
@@ -40,8 +40,8 @@ class TRawClient {
     if (!Decoded.Frame) return std::nullopt;
     return Decoded.Frame->Payload;
   }
-  void SendLogin(const std::string& Session, const std::string& Character, uint8_t Gamemaster,
-                 uint32_t Value, uint8_t Byte) {
+  void SendLogin(const std::string& Session, const std::string& Character, uint8_t Gamemaster, uint32_t Value,
+                 uint8_t Byte) {
     TBytes Plain = {0};
     for (uint8_t I = 0; I < 16; ++I) Plain.push_back(static_cast<uint8_t>(0x30 + I));
     Plain.push_back(Gamemaster);
@@ -401,12 +401,13 @@ TEST(DemoWorld, TheMarketAndPreyShareTheCharactersMoney) {
   TDemoWorld World("Demo Knight", "", 1700000000, true);
   const uint64_t Money = World.Sheet.Money();
   const int X = World.Player().X + 2, Y = World.Player().Y;
-  const TBytes Use = {uint8_t(X), uint8_t(X >> 8), uint8_t(Y), uint8_t(Y >> 8), 7, uint8_t(m::Stand),
-                      uint8_t(m::Stand >> 8), 1, 0};
+  const TBytes Use = {
+      uint8_t(X), uint8_t(X >> 8), uint8_t(Y), uint8_t(Y >> 8), 7, uint8_t(m::Stand), uint8_t(m::Stand >> 8), 1, 0};
   const std::vector<TBytes> Entered = World.Answer(Command(CMD_USE_OBJECT, Use));
   ASSERT_EQ(Entered.size(), 1u);
-  EXPECT_EQ(Entered[0], MarketEnter(Money, 0, {{uint16_t(tools::dat::world::Rope), 3}, {m::Sword, 2},
-                                               {m::Helmet, 1}, {m::Potion, 150}}));
+  EXPECT_EQ(
+      Entered[0],
+      MarketEnter(Money, 0, {{uint16_t(tools::dat::world::Rope), 3}, {m::Sword, 2}, {m::Helmet, 1}, {m::Potion, 150}}));
   // A buy offer of one helmet at 1,000 gold (fee 20).
   const std::vector<TBytes> Created = World.Answer(
       Command(CMD_CREATE_MARKET_OFFER, {0, uint8_t(m::Helmet), uint8_t(m::Helmet >> 8), 1, 0, 0xE8, 3, 0, 0, 0}));

@@ -55,9 +55,7 @@ uint16_t TTypeTable::GroundSpeed(int Type) const {
 
 bool TTypeTable::BlocksWalk(int Type) const { return Known(Type) && Types[static_cast<size_t>(Type - 100)].Blocks; }
 
-int TTypeTable::StackClass(int Type) const {
-  return Known(Type) ? Types[static_cast<size_t>(Type - 100)].Class : 0;
-}
+int TTypeTable::StackClass(int Type) const { return Known(Type) ? Types[static_cast<size_t>(Type - 100)].Class : 0; }
 
 // ---------------------------------------------------------------------------
 // Things.
@@ -196,8 +194,7 @@ void PutCreature(TBytes& Out, const TCreatureThing& C) {
     PutU8(Out, C.Unpassable);
     return;
   }
-  if (C.Form != UNKNOWN_CREATURE && C.Form != OUTDATED_CREATURE)
-    throw std::invalid_argument("not a creature marker");
+  if (C.Form != UNKNOWN_CREATURE && C.Form != OUTDATED_CREATURE) throw std::invalid_argument("not a creature marker");
   const bool Full = C.Form == UNKNOWN_CREATURE;
   if (Full) PutU32(Out, C.ForgetId);
   PutU32(Out, C.Id);
@@ -540,8 +537,7 @@ TBytes OwnOffer(const std::string& Partner, const std::vector<TObjectThing>& Obj
   return Offer(OWN_OFFER, Partner, Objects, Types);
 }
 
-TBytes CounterOffer(const std::string& Partner, const std::vector<TObjectThing>& Objects,
-                    const TTypeTable& Types) {
+TBytes CounterOffer(const std::string& Partner, const std::vector<TObjectThing>& Objects, const TTypeTable& Types) {
   return Offer(COUNTER_OFFER, Partner, Objects, Types);
 }
 
@@ -682,8 +678,16 @@ TBytes Talk(const TTalk& T) {
   PutU16(Out, T.Level);
   PutU8(Out, T.Code);
   switch (T.Code) {
-    case 1: case 2: case 3: case 9: case 10: case 36: case 37: PutPosition(Out, T.Position); break;
-    case 7: case 8: case 14: PutU16(Out, T.Channel); break;
+    case 1:
+    case 2:
+    case 3:
+    case 9:
+    case 10:
+    case 36:
+    case 37: PutPosition(Out, T.Position); break;
+    case 7:
+    case 8:
+    case 14: PutU16(Out, T.Channel); break;
     default: break;
   }
   PutString(Out, T.Text);

@@ -148,7 +148,7 @@ struct TObjectThing {
 struct TOutfit {
   uint16_t Type = 0;
   uint8_t Head = 0, Body = 0, Legs = 0, Feet = 0, Addons = 0;  // Type != 0
-  uint16_t ObjectType = 0;                                      // Type == 0
+  uint16_t ObjectType = 0;                                     // Type == 0
   uint16_t Mount = 0;
 };
 
@@ -188,8 +188,7 @@ ORVEK_GCC_RESTORE
 using TThing = std::variant<TObjectThing, TCreatureThing>;
 
 TObjectThing Object(uint16_t Type, uint8_t Data = 0);
-TCreatureThing NewCreature(uint32_t Id, const std::string& Name, uint16_t OutfitType = 1,
-                           uint32_t ForgetId = 0);
+TCreatureThing NewCreature(uint32_t Id, const std::string& Name, uint16_t OutfitType = 1, uint32_t ForgetId = 0);
 TCreatureThing OutdatedCreature(uint32_t Id, uint16_t OutfitType = 1);
 TCreatureThing KnownCreature(uint32_t Id, uint8_t Direction = 2, uint8_t Unpassable = 1);
 
@@ -243,8 +242,8 @@ void PutFields(TBytes& Out, const std::vector<const TField*>& Fields, const TTyp
 // The fields of the window rectangle xmin..xmax by ymin..ymax (inclusive) on
 // every floor the player sees, in the client's reading order; empty runs go
 // on across floors.
-void PutMapArea(TBytes& Out, const TWorldMap& Map, TPosition Player, int XMin, int YMin, int XMax,
-                int YMax, const TTypeTable& Types);
+void PutMapArea(TBytes& Out, const TWorldMap& Map, TPosition Player, int XMin, int YMin, int XMax, int YMax,
+                const TTypeTable& Types);
 // The fields of window floors, each floor closed on its own (no run reaches
 // into the next floor).
 void PutFloors(TBytes& Out, const TWorldMap& Map, TPosition Player, const std::vector<int>& WindowFloors,
@@ -330,8 +329,7 @@ TBytes NpcOffer(const std::string& Name, const std::vector<TWare>& Wares);
 TBytes PlayerGoods(uint64_t Money, const std::vector<std::pair<uint16_t, uint8_t>>& Goods);
 TBytes CloseNpcTrade();
 TBytes OwnOffer(const std::string& Partner, const std::vector<TObjectThing>& Objects, const TTypeTable& Types);
-TBytes CounterOffer(const std::string& Partner, const std::vector<TObjectThing>& Objects,
-                    const TTypeTable& Types);
+TBytes CounterOffer(const std::string& Partner, const std::vector<TObjectThing>& Objects, const TTypeTable& Types);
 TBytes CloseTrade();
 
 // Effects and creature states.
@@ -450,10 +448,10 @@ struct TShopOffer {
   std::string Name;
   std::string Description;
   uint32_t Price = 0;
-  uint8_t Badge = 0;          // 2: the sale fields follow
+  uint8_t Badge = 0;  // 2: the sale fields follow
   uint32_t SaleEnd = 0;
   uint32_t OriginalPrice = 0;
-  uint8_t Availability = 0;   // 0 available, 1 not (a reason follows), 2 hidden
+  uint8_t Availability = 0;  // 0 available, 1 not (a reason follows), 2 hidden
   std::string Reason;
   std::vector<std::string> Icons;
   std::vector<TShopProduct> Products;
@@ -570,11 +568,11 @@ TBytes MarketDetail(uint16_t Type, const std::vector<std::string>& Details, cons
 struct TMarketOfferWire {
   uint32_t Timestamp = 0;
   uint16_t Counter = 0;
-  uint16_t Type = 0;     // history and own offers only
+  uint16_t Type = 0;  // history and own offers only
   uint16_t Amount = 0;
   uint32_t Price = 0;
-  uint8_t State = 0;     // history only
-  std::string Trader;    // browsed offers only
+  uint8_t State = 0;   // history only
+  std::string Trader;  // browsed offers only
 };
 // The fields each offer carries follow from Request.
 TBytes MarketBrowse(uint16_t Request, const std::vector<TMarketOfferWire>& Buy,

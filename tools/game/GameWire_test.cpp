@@ -18,10 +18,8 @@ TEST(GameWire, WindowAndWorldPositions) {
     TPosition World;
   };
   const TCase Cases[] = {
-      {{32000, 32000, 7}, 8, 6, 0, {32000, 32000, 7}},
-      {{32000, 32000, 7}, 8, 6, 1, {32001, 32001, 6}},
-      {{32000, 32000, 7}, 0, 0, 7, {31999, 32001, 0}},
-      {{32000, 32000, 10}, 6, 4, 4, {32000, 32000, 8}},
+      {{32000, 32000, 7}, 8, 6, 0, {32000, 32000, 7}},   {{32000, 32000, 7}, 8, 6, 1, {32001, 32001, 6}},
+      {{32000, 32000, 7}, 0, 0, 7, {31999, 32001, 0}},   {{32000, 32000, 10}, 6, 4, 4, {32000, 32000, 8}},
       {{32000, 32000, 10}, 8, 6, 2, {32000, 32000, 10}},
   };
   for (const TCase& C : Cases) {
@@ -58,12 +56,8 @@ TEST(GameWire, ObjectDetailsFollowTheTypeFlags) {
   TObjectThing Water = Object(w::Water);
   Water.Phase = 3;
   const TCase Cases[] = {
-      {Object(w::Grass), {100, 0, 255}},
-      {MarkedCoins, {106, 0, 12, 7}},
-      {Object(w::Vial, 2), {108, 0, 255, 2}},
-      {Object(w::Puddle, 5), {109, 0, 255, 5}},
-      {Water, {102, 0, 255, 3}},
-      {Object(w::Torch), {113, 0, 255, 255}},
+      {Object(w::Grass), {100, 0, 255}},        {MarkedCoins, {106, 0, 12, 7}}, {Object(w::Vial, 2), {108, 0, 255, 2}},
+      {Object(w::Puddle, 5), {109, 0, 255, 5}}, {Water, {102, 0, 255, 3}},      {Object(w::Torch), {113, 0, 255, 255}},
   };
   for (const TCase& C : Cases) {
     TBytes Out;
@@ -90,10 +84,10 @@ TEST(GameWire, CreatureFormsAndTheirLengths) {
   // Outdated form plus forget id, unused byte, name and guild emblem.
   EXPECT_EQ(Full.size(), 29u + 4 + 1 + 2 + 3 + 1);
   EXPECT_EQ(Full[0], 0x61);
-  EXPECT_EQ(Full[2], 5);           // forget id
-  EXPECT_EQ(Full[6], 0x01);        // id
-  EXPECT_EQ(Full[11], 3);          // name length
-  EXPECT_EQ(Full.back(), 1);       // unpassable
+  EXPECT_EQ(Full[2], 5);      // forget id
+  EXPECT_EQ(Full[6], 0x01);   // id
+  EXPECT_EQ(Full[11], 3);     // name length
+  EXPECT_EQ(Full.back(), 1);  // unpassable
 }
 
 TEST(GameWire, FieldsWithSkipRuns) {
@@ -108,12 +102,12 @@ TEST(GameWire, FieldsWithSkipRuns) {
   Fields.push_back(&Header);
   TBytes Out;
   PutFields(Out, Fields, Types);
-  const TBytes Expected = {0x00, 0xFF,                    // empty field alone
-                           0x00, 0x00, 100, 0, 255,       // header, grass
-                           0xFF, 0xFF,                    // end, 255 empty fields follow
-                           0x2C, 0xFF,                    // one empty field and 44 more
-                           0x61, 0x00, 101, 0, 255,       // header 0x61, stone floor
-                           0x63, 0, 9, 0, 0, 0, 2, 1,     // known creature 9
+  const TBytes Expected = {0x00, 0xFF,                        // empty field alone
+                           0x00, 0x00, 100, 0, 255,           // header, grass
+                           0xFF, 0xFF,                        // end, 255 empty fields follow
+                           0x2C, 0xFF,                        // one empty field and 44 more
+                           0x61, 0x00, 101, 0, 255,           // header 0x61, stone floor
+                           0x63, 0,    9,   0, 0,   0, 2, 1,  // known creature 9
                            0x00, 0xFF};
   EXPECT_EQ(Out, Expected);
 }
@@ -142,8 +136,7 @@ TEST(GameWire, MapAreaFollowsTheFloorsOfThePlayer) {
   // Window (0, 0, 4) is read first; the player's field follows after
   // 252 x 2 fields of floors 4 and 3 and 8 x 14 + 6 of floor 2, that is
   // after 621 empty fields: runs of 255, then 1 + 255, then 1 + 109.
-  const TBytes Expected = {0x00, 0x00, 101, 0, 255, 0xFF, 0xFF, 0xFF, 0xFF, 109, 0xFF,
-                           0x00, 0x00, 100, 0, 255};
+  const TBytes Expected = {0x00, 0x00, 101, 0, 255, 0xFF, 0xFF, 0xFF, 0xFF, 109, 0xFF, 0x00, 0x00, 100, 0, 255};
   ASSERT_GE(Out.size(), Expected.size());
   EXPECT_EQ(TBytes(Out.begin(), Out.begin() + static_cast<std::ptrdiff_t>(Expected.size())), Expected);
 }
@@ -157,7 +150,7 @@ TEST(GameWire, FloorChangesCarryTheFloorsThatComeIntoView) {
     size_t Floors;
   };
   // An empty floor of 252 fields is one end marker with a run of 251.
-  const TCase Cases[] = {{true, 8, 1}, {true, 7, 6}, {true, 5, 0}, {false, 13, 1},
+  const TCase Cases[] = {{true, 8, 1},   {true, 7, 6},  {true, 5, 0}, {false, 13, 1},
                          {false, 14, 0}, {false, 8, 3}, {false, 6, 0}};
   for (const TCase& C : Cases) {
     const TPosition P{1000, 1000, C.NewZ};
@@ -210,9 +203,9 @@ TEST(GameWire, ThingsAreAddedInTheServersStackOrder) {
   EXPECT_EQ(AddThing(F, Object(w::Rope), Types), 2u);
   EXPECT_EQ(AddThing(F, KnownCreature(2), Types), 2u);
   EXPECT_EQ(Ids(F), (std::vector<int>{w::Grass, -1, -2, w::Rope, w::Parcel}));
-  EXPECT_EQ(AddThing(F, Object(w::Border), Types), 1u);       // stack class 1 before the creatures
-  EXPECT_EQ(AddThing(F, Object(w::StoneFloor), Types), 0u);   // a new ground goes first
-  EXPECT_EQ(AddThing(F, Object(w::WallHook1), Types), 3u);    // class 2 after class 1
+  EXPECT_EQ(AddThing(F, Object(w::Border), Types), 1u);      // stack class 1 before the creatures
+  EXPECT_EQ(AddThing(F, Object(w::StoneFloor), Types), 0u);  // a new ground goes first
+  EXPECT_EQ(AddThing(F, Object(w::WallHook1), Types), 3u);   // class 2 after class 1
 }
 
 }  // namespace

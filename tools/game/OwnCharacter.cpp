@@ -61,8 +61,7 @@ TBytes PlayerDataCurrent(const TPlayerDataCurrent& D) {
   PutU8(Out, D.MagicLevelBase);
   PutU8(Out, D.MagicLevelProgress);
   PutU8(Out, D.SoulPoints);
-  for (uint16_t Value : {D.Stamina, D.BaseSpeed, D.FoodSeconds, D.OfflineTraining, D.BoostSeconds})
-    PutU16(Out, Value);
+  for (uint16_t Value : {D.Stamina, D.BaseSpeed, D.FoodSeconds, D.OfflineTraining, D.BoostSeconds}) PutU16(Out, Value);
   PutU8(Out, D.BoostOffer);
   return Out;
 }
@@ -116,8 +115,8 @@ TBytes SetTacticsPacket(uint8_t Attack, uint8_t Chase, uint8_t Secure, uint8_t P
 TBytes SetStoreDeepLink(uint8_t Target) { return TBytes{SET_STORE_DEEP_LINK, Target}; }
 
 TBytes UnjustifiedPoints(const TUnjustPointsPacket& P) {
-  return TBytes{UNJUSTIFIED_POINTS, P.ProgressDay, P.OpenDay,   P.ProgressWeek, P.OpenWeek,
-                P.ProgressMonth,    P.OpenMonth,   P.SkullDays};
+  return TBytes{UNJUSTIFIED_POINTS, P.ProgressDay,   P.OpenDay,   P.ProgressWeek,
+                P.OpenWeek,         P.ProgressMonth, P.OpenMonth, P.SkullDays};
 }
 
 TBytes PvpSituations(uint8_t Open) { return TBytes{PVP_SITUATIONS, Open}; }

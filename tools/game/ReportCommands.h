@@ -29,7 +29,7 @@ struct TRuleViolationReport {
   uint8_t Kind = 0;  // 0 name, 1 statement, 2 bot
   uint8_t Reason = 0;
   std::string Name, Comment;
-  std::string Translation;  // kinds 0 and 1
+  std::string Translation;   // kinds 0 and 1
   uint32_t StatementId = 0;  // kind 1
 };
 std::optional<TRuleViolationReport> DecodeRuleViolationReport(const TBytes& Payload);

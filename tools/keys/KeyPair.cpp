@@ -1,7 +1,5 @@
 #include "tools/keys/KeyPair.h"
 
-#include "platform/sys/Folders.h"
-
 #include <gmp.h>
 
 #include <cstring>
@@ -10,6 +8,8 @@
 #include <random>
 #include <sstream>
 #include <stdexcept>
+
+#include "platform/sys/Folders.h"
 
 namespace tools::keys {
 
@@ -76,17 +76,14 @@ class TRandom {
       mpz_setbit(Out.get(), 510);
       mpz_nextprime(Out.get(), Out.get());
       mpz_sub_ui(Rest.get(), Out.get(), 1);
-    } while (mpz_sizeinbase(Out.get(), 2) != 512 ||
-             mpz_fdiv_ui(Rest.get(), PUBLIC_EXPONENT) == 0);
+    } while (mpz_sizeinbase(Out.get(), 2) != 512 || mpz_fdiv_ui(Rest.get(), PUBLIC_EXPONENT) == 0);
   }
 
  private:
   gmp_randstate_t State;
 };
 
-void Import(TNumber& Into, const TBlock& Block) {
-  mpz_import(Into.get(), Block.size(), 1, 1, 1, 0, Block.data());
-}
+void Import(TNumber& Into, const TBlock& Block) { mpz_import(Into.get(), Block.size(), 1, 1, 1, 0, Block.data()); }
 
 TBlock Export(const TNumber& Number) {
   TBlock Block{};
@@ -101,8 +98,7 @@ TBlock Power(const TBlock& In, const TNumber& Exponent, const std::string& Modul
   TNumber Modulus(ModulusText);
   TNumber Base;
   Import(Base, In);
-  if (mpz_cmp(Base.get(), Modulus.get()) >= 0)
-    throw std::invalid_argument("block is not below the modulus");
+  if (mpz_cmp(Base.get(), Modulus.get()) >= 0) throw std::invalid_argument("block is not below the modulus");
   TNumber Result;
   mpz_powm_sec(Result.get(), Base.get(), Exponent.get(), Modulus.get());
   return Export(Result);
@@ -122,8 +118,7 @@ TKeyPair GenerateKeyPair(uint64_t Seed) {
   mpz_sub_ui(QMinus.get(), Q.get(), 1);
   mpz_mul(Phi.get(), PMinus.get(), QMinus.get());
   mpz_set_ui(E.get(), PUBLIC_EXPONENT);
-  if (mpz_invert(D.get(), E.get(), Phi.get()) == 0)
-    throw std::logic_error("exponent has no inverse");
+  if (mpz_invert(D.get(), E.get(), Phi.get()) == 0) throw std::logic_error("exponent has no inverse");
   return TKeyPair{N.text(), D.text(), P.text(), Q.text()};
 }
 
@@ -139,8 +134,8 @@ TBlock DecryptBlock(const TKeyPair& Key, const TBlock& Encrypted) {
 }
 
 std::string FormatKeyFile(const TKeyPair& Key) {
-  return "modulus = " + Key.Modulus + "\nexponent = " + Key.PrivateExponent +
-         "\np = " + Key.PrimeP + "\nq = " + Key.PrimeQ + "\n";
+  return "modulus = " + Key.Modulus + "\nexponent = " + Key.PrivateExponent + "\np = " + Key.PrimeP +
+         "\nq = " + Key.PrimeQ + "\n";
 }
 
 std::optional<TKeyPair> ParseKeyFile(const std::string& Text) {
@@ -158,8 +153,7 @@ std::optional<TKeyPair> ParseKeyFile(const std::string& Text) {
   }
   TKeyPair Key{Values["modulus"], Values["exponent"], Values["p"], Values["q"]};
   for (const std::string* Field : {&Key.Modulus, &Key.PrivateExponent})
-    if (Field->empty() || Field->find_first_not_of("0123456789") != std::string::npos)
-      return std::nullopt;
+    if (Field->empty() || Field->find_first_not_of("0123456789") != std::string::npos) return std::nullopt;
   return Key;
 }
 

@@ -66,8 +66,7 @@ TBytes PatchCommand(uint8_t Operation, uint32_t Length) {
   } else if (Length <= 0xFF) {
     Out = {static_cast<uint8_t>(Operation | 61), static_cast<uint8_t>(Length)};
   } else if (Length <= 0xFFFF) {
-    Out = {static_cast<uint8_t>(Operation | 62), static_cast<uint8_t>(Length),
-           static_cast<uint8_t>(Length >> 8)};
+    Out = {static_cast<uint8_t>(Operation | 62), static_cast<uint8_t>(Length), static_cast<uint8_t>(Length >> 8)};
   } else {
     Out.push_back(static_cast<uint8_t>(Operation | 63));
     PutU32(Out, Length);
@@ -77,8 +76,7 @@ TBytes PatchCommand(uint8_t Operation, uint32_t Length) {
 
 }  // namespace
 
-std::optional<TLoginRequest> DecodeLoginRequest(const keys::TKeyPair& Key, const TBytes& Payload,
-                                                std::string* Error) {
+std::optional<TLoginRequest> DecodeLoginRequest(const keys::TKeyPair& Key, const TBytes& Payload, std::string* Error) {
   try {
     TReader In(Payload.data(), Payload.size());
     if (In.u8() != 0x01) throw std::invalid_argument("not a login request");
@@ -126,8 +124,7 @@ std::optional<TLoginRequest> DecodeLoginRequest(const keys::TKeyPair& Key, const
   }
 }
 
-std::optional<TGameLogin> DecodeGameLogin(const keys::TKeyPair& Key, const TBytes& Payload,
-                                          std::string* Error) {
+std::optional<TGameLogin> DecodeGameLogin(const keys::TKeyPair& Key, const TBytes& Payload, std::string* Error) {
   try {
     TReader In(Payload.data(), Payload.size());
     if (In.u8() != 0x0A) throw std::invalid_argument("not a game login");
@@ -203,8 +200,7 @@ TBytes MessageOfTheDay(const std::string& Text) {
   return Out;
 }
 
-TBytes SurveyInvitation(uint32_t Id, const std::string& Text, const std::string& Token,
-                        uint32_t EndDate) {
+TBytes SurveyInvitation(uint32_t Id, const std::string& Text, const std::string& Token, uint32_t EndDate) {
   TBytes Out = Packet(0x15);
   PutU32(Out, Id);
   PutString(Out, Text);
@@ -233,8 +229,8 @@ TBytes SessionKey(const std::string& Key) {
   return Out;
 }
 
-TBytes CharacterList(const std::vector<TWorld>& Worlds, const std::vector<TCharacter>& Characters,
-                     uint8_t AccountState, uint8_t Premium, uint32_t PremiumEnd) {
+TBytes CharacterList(const std::vector<TWorld>& Worlds, const std::vector<TCharacter>& Characters, uint8_t AccountState,
+                     uint8_t Premium, uint32_t PremiumEnd) {
   TBytes Out = Packet(0x64);
   PutU8(Out, static_cast<uint8_t>(Worlds.size()));
   for (const TWorld& W : Worlds) {
@@ -255,8 +251,7 @@ TBytes CharacterList(const std::vector<TWorld>& Worlds, const std::vector<TChara
   return Out;
 }
 
-std::vector<TBytes> PatchPackets(uint8_t Number, const TBytes& Data, bool Backup,
-                                 size_t BlockSize) {
+std::vector<TBytes> PatchPackets(uint8_t Number, const TBytes& Data, bool Backup, size_t BlockSize) {
   std::vector<TBytes> Out{PatchFileBegin(Number, static_cast<uint32_t>(Data.size()), Backup)};
   for (size_t At = 0; At < Data.size(); At += BlockSize) {
     const size_t Count = std::min(BlockSize, Data.size() - At);
@@ -284,8 +279,7 @@ TBytes PatchReplace(const TBytes& Data) {
 
 // ---------------------------------------------------------------------------
 
-LoginServer::LoginServer(keys::TKeyPair Key, TExpectedLogin Expected,
-                         std::vector<TScenario> Scenarios)
+LoginServer::LoginServer(keys::TKeyPair Key, TExpectedLogin Expected, std::vector<TScenario> Scenarios)
     : Key(std::move(Key)), Expected(std::move(Expected)), Scenarios(std::move(Scenarios)) {
   Server = std::make_unique<net::LoopbackServer>(
       [this](net::TConnection& Connection, int Index) { Serve(Connection, Index); });

@@ -103,8 +103,7 @@ struct TExpectedLogin {
 };
 
 // Every field that differs, one text each; empty when all agree.
-std::vector<std::string> CheckLoginRequest(const TLoginRequest& Request,
-                                           const TExpectedLogin& Expected);
+std::vector<std::string> CheckLoginRequest(const TLoginRequest& Request, const TExpectedLogin& Expected);
 
 // Packets of the login server (type byte first).
 TBytes LoginServerError(const std::string& Text);
@@ -112,8 +111,7 @@ TBytes LoginErrorMessage(const std::string& Text);
 TBytes PerformanceReportFlag(uint8_t Flag);
 TBytes LoginInformationRequest(uint8_t What);
 TBytes MessageOfTheDay(const std::string& Text);
-TBytes SurveyInvitation(uint32_t Id, const std::string& Text, const std::string& Token,
-                        uint32_t EndDate);
+TBytes SurveyInvitation(uint32_t Id, const std::string& Text, const std::string& Token, uint32_t EndDate);
 TBytes PatchFileBegin(uint8_t Number, uint32_t Size, bool Backup);
 TBytes PatchBlock(const TBytes& Data);
 TBytes SessionKey(const std::string& Key);
@@ -129,13 +127,12 @@ struct TCharacter {
   uint8_t WorldId = 0;
   std::string Name;
 };
-TBytes CharacterList(const std::vector<TWorld>& Worlds, const std::vector<TCharacter>& Characters,
-                     uint8_t AccountState, uint8_t Premium, uint32_t PremiumEnd);
+TBytes CharacterList(const std::vector<TWorld>& Worlds, const std::vector<TCharacter>& Characters, uint8_t AccountState,
+                     uint8_t Premium, uint32_t PremiumEnd);
 
 // A whole file sent as patch packets: the begin packet and blocks of at most
 // BlockSize bytes.
-std::vector<TBytes> PatchPackets(uint8_t Number, const TBytes& Data, bool Backup,
-                                 size_t BlockSize = 60000);
+std::vector<TBytes> PatchPackets(uint8_t Number, const TBytes& Data, bool Backup, size_t BlockSize = 60000);
 
 // Delta patch commands.
 TBytes PatchCopy(uint32_t Length);

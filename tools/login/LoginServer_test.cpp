@@ -54,8 +54,8 @@ TEST(LoginServer, DecodesAndChecksARequest) {
   EXPECT_EQ(R->Token, "tok");
   EXPECT_EQ(R->FeaturesEDX, 0xA3A2A1A0u);
   EXPECT_EQ(R->Key[15], 16);
-  TExpectedLogin Want{"acc", "pw", "tok", R->SystemInformation, 1, 0xA3A2A1A0u, 0xA7A6A5A4u,
-                      7, 8, 9, 0, 1, "GL", "1.0"};
+  TExpectedLogin Want{"acc", "pw", "tok", R->SystemInformation, 1, 0xA3A2A1A0u, 0xA7A6A5A4u, 7, 8, 9, 0,
+                      1,     "GL", "1.0"};
   EXPECT_TRUE(CheckLoginRequest(*R, Want).empty());
   Want.Password = "other";
   EXPECT_EQ(CheckLoginRequest(*R, Want), std::vector<std::string>{"password differs"});

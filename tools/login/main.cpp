@@ -45,8 +45,8 @@ int main(int argc, char** argv) {
   const auto Now = static_cast<uint32_t>(std::time(nullptr));
   const uint32_t SurveyEnd = Now + 30 * 86400;
   Answer.Frames = {{login::MessageOfTheDay(std::to_string(Now) + "\nWelcome to the loopback world."),
-                    login::SurveyInvitation(Now & 0x7FFFFFFF, "Help us make the loopback world better!", "demo token & more/1",
-                                            SurveyEnd),
+                    login::SurveyInvitation(Now & 0x7FFFFFFF, "Help us make the loopback world better!",
+                                            "demo token & more/1", SurveyEnd),
                     login::SessionKey("demo-session"),
                     login::CharacterList({{0, "Loopback", "127.0.0.1", uint16_t(WorldPort), 0}},
                                          {{0, "Demo Knight"}, {0, "Demo Druid"}}, 0, 1, 0)}};

@@ -1,11 +1,13 @@
 #include "tools/net/HttpsTestServer.h"
 
-#include <utility>  // before Asio: its coroutine header needs std::exchange
-
-#include "platform/Compiler.h"
+// clang-format off: Asio's coroutine header needs std::exchange, so <utility> comes first.
+#include <utility>
+// clang-format on
 
 #include <boost/asio.hpp>
 #include <boost/asio/ssl.hpp>
+
+#include "platform/Compiler.h"
 // GCC 12 at -O3 with the sanitizers takes the empty optional of Beast's HTTP parser for a value read
 // uninitialised (a false -Wmaybe-uninitialized of Boost's code): silenced for Beast's lines alone.
 ORVEK_GCC_IGNORE("-Wmaybe-uninitialized")
@@ -48,10 +50,9 @@ struct HttpsTestServer::State {
       } else {
         auto connection = std::make_shared<Connection<beast::ssl_stream<beast::tcp_stream>>>(std::move(socket), tls);
         beast::get_lowest_layer(connection->stream).expires_after(std::chrono::seconds(30));
-        connection->stream.async_handshake(asio::ssl::stream_base::server,
-                                           [this, connection](beast::error_code error) {
-                                             if (!error) read(connection);
-                                           });
+        connection->stream.async_handshake(asio::ssl::stream_base::server, [this, connection](beast::error_code error) {
+          if (!error) read(connection);
+        });
       }
       accept();
     });
@@ -90,8 +91,8 @@ struct HttpsTestServer::State {
     Request request;
     request.method = std::string(connection->request.method_string());
     request.target = std::string(connection->request.target());
-    request.version = std::to_string(connection->request.version() / 10) + "." +
-                      std::to_string(connection->request.version() % 10);
+    request.version =
+        std::to_string(connection->request.version() / 10) + "." + std::to_string(connection->request.version() % 10);
     for (const auto& field : connection->request) request.fieldNames.emplace_back(field.name_string());
     request.host = std::string(connection->request[http::field::host]);
     request.userAgent = std::string(connection->request[http::field::user_agent]);
@@ -113,14 +114,15 @@ struct HttpsTestServer::State {
     text += answer.body.substr(0, answer.sendBytes);
     const bool stall = answer.stall;
     beast::get_lowest_layer(connection->stream).expires_never();
-    asio::async_write(connection->stream, asio::buffer(text), [this, connection, stall](beast::error_code error, size_t) {
-      if (error) return;
-      if (stall) {
-        held.push_back(connection);
-      } else {
-        finish(connection);
-      }
-    });
+    asio::async_write(connection->stream, asio::buffer(text),
+                      [this, connection, stall](beast::error_code error, size_t) {
+                        if (error) return;
+                        if (stall) {
+                          held.push_back(connection);
+                        } else {
+                          finish(connection);
+                        }
+                      });
   }
 };
 

@@ -21,10 +21,10 @@ class HttpsTestServer {
   struct Request {
     std::string method;
     std::string target;
-    std::string version;                   // "1.1"
-    std::vector<std::string> fieldNames;   // in the order sent
-    std::string host;                      // the Host field
-    std::string userAgent;                 // the User-Agent field
+    std::string version;                  // "1.1"
+    std::vector<std::string> fieldNames;  // in the order sent
+    std::string host;                     // the Host field
+    std::string userAgent;                // the User-Agent field
   };
   struct Response {
     int status = 200;
@@ -44,8 +44,8 @@ class HttpsTestServer {
     std::function<void()> before = nullptr;
   };
   enum class Mode {
-    Answer,      // TLS handshake, then the handler's response
-    Silent,      // accepts the TCP connection and never sends a byte
+    Answer,  // TLS handshake, then the handler's response
+    Silent,  // accepts the TCP connection and never sends a byte
   };
 
   // Listens on 127.0.0.1:`port`; 0 takes a free port. Throws when the port

@@ -45,9 +45,7 @@ std::optional<TBytes> TConnection::ReadFrame() {
 
 bool TConnection::WaitForClose(int TimeoutMs) { return Stream.WaitForClose(TimeoutMs); }
 
-bool TConnection::Send(const TBytes& Bytes) {
-  return Stream.SendAll(Bytes.data(), Bytes.size(), WAIT_MS);
-}
+bool TConnection::Send(const TBytes& Bytes) { return Stream.SendAll(Bytes.data(), Bytes.size(), WAIT_MS); }
 
 bool TConnection::SendTogether(const std::vector<TBytes>& Frames) {
   TBytes All;

@@ -1,13 +1,13 @@
 #include "tools/relay/FarSideServer.h"
 
-#include <deque>
-#include <future>
-
 #include <boost/asio/connect.hpp>
 #include <boost/asio/ip/address_v4.hpp>
 #include <boost/asio/post.hpp>
 #include <boost/asio/read.hpp>
 #include <boost/asio/write.hpp>
+
+#include <deque>
+#include <future>
 
 namespace tools::relay {
 
@@ -411,10 +411,9 @@ struct EchoConnection : std::enable_shared_from_this<EchoConnection> {
     auto self = shared_from_this();
     socket.async_read_some(asio::buffer(data), [self](const error_code& ec, size_t n) {
       if (ec) return;
-      asio::async_write(self->socket, asio::buffer(self->data.data(), n),
-                        [self](const error_code& ec2, size_t) {
-                          if (!ec2) self->read();
-                        });
+      asio::async_write(self->socket, asio::buffer(self->data.data(), n), [self](const error_code& ec2, size_t) {
+        if (!ec2) self->read();
+      });
     });
   }
   tcp::socket socket;

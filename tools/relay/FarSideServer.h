@@ -4,6 +4,10 @@
 // (each client frame once, whatever link carried it) and can echo, send
 // scripted server frames (out of order, on chosen links, compressed), close
 // sessions, stay silent and drop links.
+#include <boost/asio/executor_work_guard.hpp>
+#include <boost/asio/io_context.hpp>
+#include <boost/asio/ip/tcp.hpp>
+
 #include <array>
 #include <chrono>
 #include <condition_variable>
@@ -16,10 +20,6 @@
 #include <string>
 #include <thread>
 #include <vector>
-
-#include <boost/asio/executor_work_guard.hpp>
-#include <boost/asio/io_context.hpp>
-#include <boost/asio/ip/tcp.hpp>
 
 #include "tools/relay/RelayFrames.h"
 
@@ -60,8 +60,7 @@ class FarSideServer {
   // client sequence held in order.
   void sendFrame(uint32_t session, uint32_t sequence, const Bytes& frame, int link = kAllLinks);
   // A frame compressed in the session's own deflate stream under `key`.
-  void sendCompressed(uint32_t session, uint32_t sequence, const Bytes& payload, const Key& key,
-                      int link = kAllLinks);
+  void sendCompressed(uint32_t session, uint32_t sequence, const Bytes& payload, const Key& key, int link = kAllLinks);
   void closeSession(uint32_t session);
   // Raw bytes on one link, for malformed messages.
   void sendRaw(size_t link, const Bytes& bytes);

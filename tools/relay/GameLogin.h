@@ -10,10 +10,10 @@
 namespace tools::relay {
 
 struct GameLoginFields {
-  Key key{};                     // the new XTEA key of the connection
+  Key key{};  // the new XTEA key of the connection
   bool gamemaster = false;
-  std::string sessionKey;        // from the login server
-  std::string characterName;     // fewer than 30 characters
+  std::string sessionKey;     // from the login server
+  std::string characterName;  // fewer than 30 characters
   uint32_t challengeValue = 0;
   uint8_t challengeByte = 0;
   uint32_t objectTypeSignature = 0;  // its low 16 bits are sent

@@ -3,13 +3,13 @@
 // and checking, XTEA, Adler-32, a test key pair and its public-key operation,
 // and the server's compressed frames. XTEA, Adler-32 and the key pairs are
 // those of tools/codec and tools/keys; independent of the relay.
+#include <zlib.h>
+
 #include <array>
 #include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
-
-#include <zlib.h>
 
 namespace tools::relay {
 
@@ -21,7 +21,7 @@ uint32_t Get32(const uint8_t* p);
 void Put16(Bytes& out, uint16_t v);
 void Put32(Bytes& out, uint32_t v);
 
-uint32_t Checksum(const uint8_t* data, size_t size);  // Adler-32
+uint32_t Checksum(const uint8_t* data, size_t size);       // Adler-32
 void Encrypt(uint8_t* data, size_t size, const Key& key);  // XTEA, whole blocks
 void Decrypt(uint8_t* data, size_t size, const Key& key);
 

@@ -1,10 +1,12 @@
 #include "tools/relay/WebsocketFarSide.h"
 
-#include <utility>  // before Asio: its coroutine header needs std::exchange
-
-#include "platform/Compiler.h"
+// clang-format off: Asio's coroutine header needs std::exchange, so <utility> comes first.
+#include <utility>
+// clang-format on
 
 #include <boost/asio.hpp>
+
+#include "platform/Compiler.h"
 // GCC 12 at -O3 with the sanitizers takes the empty optional of Beast's HTTP parser for a value read
 // uninitialised (a false -Wmaybe-uninitialized of Boost's code): silenced for Beast's lines alone.
 ORVEK_GCC_IGNORE("-Wmaybe-uninitialized")
@@ -100,9 +102,8 @@ struct WebsocketFarSide::State : std::enable_shared_from_this<WebsocketFarSide::
       auto answer = std::make_shared<http::response<http::string_body>>(http::status::forbidden, 11);
       answer->body() = "no";
       answer->prepare_payload();
-      http::async_write(beast::get_lowest_layer(link->ws), *answer, [link, answer](beast::error_code, size_t) {
-        beast::get_lowest_layer(link->ws).close();
-      });
+      http::async_write(beast::get_lowest_layer(link->ws), *answer,
+                        [link, answer](beast::error_code, size_t) { beast::get_lowest_layer(link->ws).close(); });
       return;
     }
     link->ws.read_message_max(1 << 20);
@@ -251,8 +252,8 @@ bool WebsocketFarSide::waitUntil(const std::function<bool()>& condition, std::ch
     lock.unlock();
     if (condition()) return true;
     lock.lock();
-    if (state_->changed.wait_until(lock, std::min(deadline, std::chrono::steady_clock::now() +
-                                                                 std::chrono::milliseconds(50))) ==
+    if (state_->changed.wait_until(
+            lock, std::min(deadline, std::chrono::steady_clock::now() + std::chrono::milliseconds(50))) ==
             std::cv_status::timeout &&
         std::chrono::steady_clock::now() >= deadline) {
       lock.unlock();

@@ -16,7 +16,9 @@
 // it sends the last quarter, so that a script can stop a far side while the
 // stream runs, and writes "relay-client-result": "ok: ..." or "failed: ...".
 // Its exit code is 0 when every frame came back once and in order, else 1.
-#include <utility>  // before Asio: its coroutine header needs std::exchange
+// clang-format off: Asio's coroutine header needs std::exchange, so <utility> comes first.
+#include <utility>
+// clang-format on
 
 #include <boost/asio/connect.hpp>
 #include <boost/asio/io_context.hpp>
