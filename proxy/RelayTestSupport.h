@@ -44,6 +44,7 @@ class RelayTestEnvironment {
     SetRelayLogSink([this](RelayLogStream stream, const std::string& line) {
       std::lock_guard<std::mutex> lock(mutex);
       lines.emplace_back(stream, line);
+      if (onLine) onLine();
     });
   }
   ~RelayTestEnvironment() {
@@ -63,6 +64,8 @@ class RelayTestEnvironment {
   }
 
   FakeRelayClock clock;
+  // Called as each line is logged, on the thread that logs it.
+  std::function<void()> onLine;
 
  private:
   RelayTimes saved;

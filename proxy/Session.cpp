@@ -186,7 +186,6 @@ void Session::forwardClientPacket(const std::shared_ptr<Bytes>& frame) {
     return;
   }
   updateHeld();
-  enforceSessionBytes();
   if (closed) return;
   for (auto& [link, connection] : links)
     if (connection == link->connectionId()) link->send(message);
@@ -235,7 +234,6 @@ void Session::onServerPacket(uint32_t a, uint32_t b, std::shared_ptr<Bytes> fram
   parkedBytes += frame->size();
   parked.emplace(a, std::move(frame));
   updateHeld();
-  enforceSessionBytes();
   if (a == nextServerSequence) writeWhenDue();
 }
 
@@ -268,8 +266,10 @@ void Session::writeFirstParked() {
       break;
     }
     parkedBytes = parkedBytes - before + frame->size();
-    updateHeld();
     it->second = frame;
+    // A frame that inflates counts against the bound of all sessions.
+    updateHeld();
+    if (closed) return;
     batch.push_back(frame);
     buffers.push_back(asio::buffer(*frame));
   }
@@ -361,28 +361,35 @@ void Session::updateLinks() {
 
 void Session::updateHeld() {
   const size_t now = closed ? 0 : unackedBytes + parkedBytes, nowUnacked = closed ? 0 : unackedBytes;
-  heldTotal += now;
-  heldTotal -= held;
-  held = now;
-  unackedTotal += nowUnacked;
-  unackedTotal -= heldUnacked;
-  heldUnacked = nowUnacked;
-}
-
-void Session::enforceSessionBytes() {
-  const size_t limit = GetRelayLimits().maxSessionBytes;
-  const size_t total = heldTotal.load();
-  if (total <= limit) return;
-  std::shared_ptr<Session> greediest;
-  for (auto& session : SessionRegistry::liveSessions()) {
-    if (!session->closed && (!greediest || session->held > greediest->held)) greediest = std::move(session);
+  if (now > held) {
+    const size_t limit = GetRelayLimits().maxSessionBytes;
+    for (size_t total = heldTotal.load() + (now - held); total > limit; total = heldTotal.load() + (now - held)) {
+      std::shared_ptr<Session> greediest;
+      size_t most = now;
+      for (auto& session : SessionRegistry::liveSessions()) {
+        if (session.get() != this && !session->closed && session->held > most) {
+          most = session->held;
+          greediest = std::move(session);
+        }
+      }
+      RelayLogLine(RelayLogStream::Err,
+                   "[Session " + std::to_string(static_cast<int32_t>(greediest ? greediest->sessionId : sessionId)) +
+                       "] closed: the sessions hold " + std::to_string(total) + " bytes, over their bound of " +
+                       std::to_string(limit) + "; it held " + std::to_string(most));
+      if (!greediest) {
+        // Closing counts this one at nothing.
+        close(asio::error::no_buffer_space);
+        return;
+      }
+      greediest->close(asio::error::no_buffer_space);
+    }
   }
-  if (!greediest) greediest = shared_from_this();
-  RelayLogLine(RelayLogStream::Err, "[Session " + std::to_string(static_cast<int32_t>(greediest->sessionId)) +
-                                        "] closed: the sessions hold " + std::to_string(total) +
-                                        " bytes, over their bound of " + std::to_string(limit) + "; it held " +
-                                        std::to_string(greediest->held));
-  greediest->close(asio::error::no_buffer_space);
+  // One step each (unsigned, so a fall wraps to the right sum): a reader on
+  // another thread never sees the new part added before the old taken off.
+  heldTotal += now - held;
+  held = now;
+  unackedTotal += nowUnacked - heldUnacked;
+  heldUnacked = nowUnacked;
 }
 
 void Session::close(const error_code&) {

@@ -77,11 +77,11 @@ class Session : public std::enable_shared_from_this<Session> {
   // Converts the frame for the client; false when it cannot be converted.
   bool decompressServerPacket(std::shared_ptr<Bytes>& frame);
   void closeStep();
-  // Brings `held` and the sum over all sessions up to date.
+  // Brings `held` and the sum over all sessions up to date. When this one
+  // grows, room is made first: while all sessions together would hold more
+  // than their bound, the one that holds the most (this one or another) is
+  // closed with a log line, so the sum never shows more than the bound.
   void updateHeld();
-  // When all sessions together hold more than their bound, closes the one
-  // that holds the most (this one or another), with a log line.
-  void enforceSessionBytes();
 
   boost::asio::io_context& ioContext;
   boost::asio::steady_timer timer;

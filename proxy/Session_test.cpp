@@ -359,9 +359,13 @@ TEST_F(SessionTest, ParkingIsBounded) {
 
 // What all sessions hold together is bounded: over the bound the session
 // that holds the most is closed, with a log line, and what it held is freed.
+// The sum never shows more than the bound, not even while the session is
+// closed.
 TEST_F(SessionTest, UnacknowledgedFramesCountTowardsTheBoundOfAllSessions) {
   const size_t limit = size_t{1} << 20;
   GetRelayLimits().maxSessionBytes = limit;
+  size_t mostSeen = 0;
+  env.onLine = [&] { mostSeen = std::max(mostSeen, Session::heldByAll()); };
   auto link = addLink(0);
   startSession(1);
   Bytes body(60000);
@@ -384,6 +388,7 @@ TEST_F(SessionTest, UnacknowledgedFramesCountTowardsTheBoundOfAllSessions) {
                                                   " bytes, over their bound of " + std::to_string(limit) +
                                                   "; it held " + std::to_string(held + each)));
   EXPECT_EQ(Session::heldByAll(), 0u);
+  EXPECT_LE(mostSeen, limit);
 }
 
 TEST_F(SessionTest, NegativeBiasRanksBest) {
