@@ -23,6 +23,7 @@
 #include "protocol/Liveness.h"
 #include "protocol/MessageQueue.h"
 #include "protocol/PacketTables.h"
+#include "protocol/PremiumManager.h"
 #include "protocol/ProtocolFixture.h"
 #include "support/Paths.h"
 #include "tools/datfile/TestWorld.h"
@@ -102,6 +103,11 @@ class TGameWorldTest : public TProtocolTest {
     PendingQuestLine = -1;
     TAccountManager::getInstance().clearCharacters();
     TAccountManager::getInstance().setActiveCharacter(-1);
+    // The store link and reminder a server gave an earlier test.
+    TPremiumManager& Premium = *TPremiumManager::getInstance();
+    Premium.setStoreLink(0);
+    Premium.setReminderStart(0);
+    Premium.setReminderDuration(0);
   }
   void TearDown() override {
     GUIMessageQueue.ClearMessages();
