@@ -263,7 +263,8 @@ TEST_F(ClientStatusTest, InitStatusSetsEveryValueWhereItLives) {
   AutoRepeatAction = 6;
   AutoRepeatStartTick = 70;
   LastReportTime = 1700000000;
-  CurrentReportData = new TReportData("Bob", false);
+  // Made current as the client does, which frees one an earlier test left.
+  (new TReportData("Bob", false))->makeCurrent();
   CurrentReportData->createReport();
   linkwarningeventhandler = nullptr;
   CopyStringToClipboard("kept");
@@ -282,7 +283,7 @@ TEST_F(ClientStatusTest, InitStatusSetsEveryValueWhereItLives) {
   EXPECT_EQ(linkwarningeventhandler, ShowLinkCopyWarning);
   EXPECT_EQ(GetTaintedClipboardText(), nullptr);
 
-  CurrentReportData = new TReportData("Bob", false);
+  (new TReportData("Bob", false))->makeCurrent();
   SetErrorReportTitle("a report");
   CopyStringToClipboard("kept");
   ExitStatus();
