@@ -26,7 +26,7 @@ PACKAGES=(
   libfreetype-dev fonts-dejavu-core xfonts-base xfonts-75dpi libcairo2-dev
   # a display for the window tests; OpenGL in the windows (Mesa, also under
   # Xvfb); reading back what a window shows
-  xvfb xauth libgl1-mesa-dri libglx-mesa0 libx11-dev
+  xvfb xauth libgl1-mesa-dri libglx-mesa0 libx11-dev libxcomposite-dev
   # the demo's scripted run: keys and clicks under Xvfb, and the contact
   # sheet of its screenshots (montage)
   xdotool imagemagick

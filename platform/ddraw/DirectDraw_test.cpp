@@ -429,4 +429,58 @@ TEST_F(DirectDraw, PresentsInAWindow) {
   EXPECT_EQ(Pixel(40, 40), (std::array<int, 3>{0, 0, 255}));
 }
 
+// Two windows on one place, as tests side by side put them, each drawing and
+// reading itself back in turn: each reads back its own picture whole,
+// although the other lies over it every time.
+TEST_F(DirectDraw, AWindowUnderAnotherReadsBackWhole) {
+  struct Shown {
+    std::unique_ptr<Device> Driver;
+    std::unique_ptr<platform::window::MainWindow> Window;
+    std::shared_ptr<Surface> Primary, Screen;
+    Rect OnScreen;
+    platform::window::RgbImage Shot;
+  } Shows[2];
+  const uint32_t Colours[2] = {0x00FF0000, 0x000000FF};
+  for (int i = 0; i < 2; ++i) {
+    Shown& S = Shows[i];
+    ASSERT_EQ(Device::Create(S.Driver), Result::Ok);
+    std::string Error;
+    S.Window = platform::window::MainWindow::Create("Orvek", 64, 48, &Error);
+    ASSERT_TRUE(S.Window) << Error;
+    S.Window->show();
+    ASSERT_EQ(S.Driver->setCooperativeLevel(S.Window.get(), false), Result::Ok);
+    ASSERT_EQ(S.Driver->createPrimary(0, S.Primary), Result::Ok);
+    std::shared_ptr<Clipper> Clip;
+    ASSERT_EQ(S.Driver->createClipper(Clip), Result::Ok);
+    Clip->setWindow(S.Window.get());
+    S.Primary->setClipper(Clip);
+    ASSERT_EQ(S.Driver->createSurface(64, 48, Memory::Anywhere, false, S.Screen), Result::Ok);
+    S.Screen->colorFill(nullptr, Colours[i]);
+  }
+  auto Whole = [](const Shown& S, int Red, int Blue) {
+    if (S.Shot.width != 64 || S.Shot.height != 48) return false;
+    for (size_t i = 0; i < S.Shot.rgb.size(); i += 3)
+      if (S.Shot.rgb[i] != Red || S.Shot.rgb[i + 1] != 0 || S.Shot.rgb[i + 2] != Blue) return false;
+    return true;
+  };
+  platform::EventLoop Loop;
+  bool Read = true;
+  Loop.RunUntil(
+      [&] {
+        for (Shown& S : Shows) {
+          int X = 0, Y = 0;
+          S.Window->clientOrigin(&X, &Y);
+          S.OnScreen = Rect{X, Y, X + 64, Y + 48};
+          EXPECT_EQ(S.Primary->blit(&S.OnScreen, *S.Screen, nullptr, false), Result::Ok);
+        }
+        Read = true;
+        for (Shown& S : Shows) Read = S.Window->capture(S.Shot) && Read;
+        return Read && Whole(Shows[0], 255, 0) && Whole(Shows[1], 0, 255);
+      },
+      20000);
+  if (!Read) GTEST_SKIP() << "the window system cannot be read back";
+  EXPECT_TRUE(Whole(Shows[0], 255, 0));
+  EXPECT_TRUE(Whole(Shows[1], 0, 255));
+}
+
 }  // namespace

@@ -13,6 +13,7 @@
 // Xlib last: it defines macros with common names.
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <X11/extensions/Xcomposite.h>
 #include <X11/keysym.h>
 
 namespace platform::window {
@@ -491,10 +492,16 @@ bool MainWindow::capture(RgbImage& Image) const {
   if (SDL_GetWindowWMInfo(Window, &Info) != SDL_TRUE || Info.subsystem != SDL_SYSWM_X11) return false;
   ::Display* X = Info.info.x11.display;
   const ::Window Target = Info.info.x11.window;
-  // On top first: the X server keeps no picture of what another window
-  // covers (tests side by side put their windows on one display), and the
-  // next frame paints what was covered.
-  XRaiseWindow(X, Target);
+  // Tests side by side put their windows on one display, and the X server
+  // keeps no picture of what another window covers. Redirected, the window
+  // keeps its own picture, whatever lies over it; from the next frame on it
+  // reads back whole. Without the extension it is raised instead.
+  int CompositeEvent = 0, CompositeError = 0;
+  if (!Redirected && XCompositeQueryExtension(X, &CompositeEvent, &CompositeError)) {
+    XCompositeRedirectWindow(X, Target, CompositeRedirectAutomatic);
+    Redirected = true;
+  }
+  if (!Redirected) XRaiseWindow(X, Target);
   XSync(X, False);
   XWindowAttributes Attributes;
   if (XGetWindowAttributes(X, Target, &Attributes) == 0 || Attributes.map_state != IsViewable) return false;

@@ -115,8 +115,9 @@ class MainWindow {
 
   // What the display shows of the client area, read back from the X server:
   // a real screenshot. False when the window system cannot be read (not X11,
-  // say) or the window is not on the screen. Raises the window above the
-  // others on the display; what they covered shows after the next frame.
+  // say) or the window is not on the screen. The first call has the X server
+  // keep the window's picture apart from the windows over it (or, without
+  // that, raises it); what was covered reads back after the next frame.
   bool capture(RgbImage& Image) const;
 
   // The SDL window, for the other parts of the platform layer (the pixel
@@ -144,6 +145,8 @@ class MainWindow {
   mutable int PointerX = 0, PointerY = 0;
   mutable int GlobalX = 0, GlobalY = 0;
   mutable bool GlobalRead = false;
+  // The X server keeps the window's own picture (see capture).
+  mutable bool Redirected = false;
 };
 
 }  // namespace platform::window
