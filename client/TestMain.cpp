@@ -1,13 +1,19 @@
-// The main of the client's test programs: GoogleTest's own, and a listener
-// that prints what an escaped error of the client says. GoogleTest reads the
-// text of a std::exception only; the client's TMyException and its numbered
-// fatal errors would show as "Unknown C++ exception" and nothing more.
+// The main of the client's test programs: GoogleTest's own, a listener that
+// prints what an escaped error of the client says (GoogleTest reads the text
+// of a std::exception only; the client's TMyException and its numbered fatal
+// errors would show as "Unknown C++ exception" and nothing more), and one that
+// fails a test which leaves the client's global state behind.
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <cstring>
 #include <exception>
+#include <string>
 
+#include "protocol/Connection.h"
+#include "protocol/MessageQueue.h"
+#include "support/ActionStateWord.h"
+#include "support/ErrorReports.h"
 #include "support/MyException.h"
 
 namespace {
@@ -32,10 +38,28 @@ class CEscapedErrorPrinter : public ::testing::EmptyTestEventListener {
   }
 };
 
+// The client keeps its state in globals, and a test program runs its tests in
+// any order: what one test leaves there (an error report, a queued message,
+// an open dialog, an action or connection state) changes what a later one
+// sees. Each test's fixture puts them back; this fails the test that does not.
+class CLeftStateChecker : public ::testing::EmptyTestEventListener {
+ public:
+  void OnTestEnd(const ::testing::TestInfo&) override {
+    std::string Left;
+    if (GetNumberOfErrorReports() != 0) Left += " " + std::to_string(GetNumberOfErrorReports()) + " error report(s);";
+    if (!GUIMessageQueue.IsEmpty()) Left += " " + std::to_string(GUIMessageQueue.GetMessageCount()) + " queued message(s);";
+    if (ModalWindow != nullptr) Left += " an open dialog;";
+    if (GetActionState() != ACTIONSTATE_NONE) Left += " action state " + std::to_string(GetActionState()) + ";";
+    if (ConnectionState != OFFLINE) Left += " connection state " + std::to_string(ConnectionState) + ";";
+    EXPECT_TRUE(Left.empty()) << "The test left for the tests after it:" << Left;
+  }
+};
+
 }  // namespace
 
 int main(int argc, char** argv) {
   ::testing::InitGoogleTest(&argc, argv);
   ::testing::UnitTest::GetInstance()->listeners().Append(new CEscapedErrorPrinter);
+  ::testing::UnitTest::GetInstance()->listeners().Append(new CLeftStateChecker);
   return RUN_ALL_TESTS();
 }

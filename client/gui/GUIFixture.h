@@ -15,6 +15,7 @@
 #include "gui/DialogElements.h"
 #include "gui/GUI.h"
 #include "platform/window/Clipboard.h"
+#include "protocol/MessageQueue.h"
 #include "shell/GameControl.h"
 #include "shell/MainWindow.h"
 #include "support/SysInc.h"
@@ -135,6 +136,7 @@ class LookFixture : public RecordingFixture {
     InitGUILookRecords();
     SetTooltipText("");
     MainWindowWidth = MainWindowHeight = 0;
+    GUIMessageQueue.ClearMessages();
     RecordingFixture::TearDown();
   }
 };

@@ -83,6 +83,7 @@ class ControlTest : public ::testing::Test {
     for (int Type : RECORDED_TYPES) SetGamePacketHandler(Type, SavedHandlers[Type]);
     RegisterGamePhase();
     GUIMessageQueue.ClearMessages();
+    ClearErrorReports();
     SetConnectionState(OFFLINE);
     SetInstallSettings(GetDefaultInstallSettings());
     std::filesystem::remove_all(Folder);

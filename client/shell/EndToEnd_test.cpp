@@ -96,6 +96,9 @@ class EndToEndTest : public ::testing::Test {
     fs::current_path(Previous);
     SetInstallSettings(GetDefaultInstallSettings());
     TAccountManager::getInstance().clearCharacters();
+    // The program ends its network without leaving the game state.
+    SetConnectionState(OFFLINE);
+    GUIMessageQueue.ClearMessages();
     std::error_code Ignored;
     fs::remove_all(Root, Ignored);
   }

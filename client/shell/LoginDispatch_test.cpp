@@ -86,6 +86,7 @@ class LoginPacketTest : public ::testing::Test {
     CloseModalWindow();
     SetActionState(ACTIONSTATE_NONE);
     GUIMessageQueue.ClearMessages();
+    ClearErrorReports();
     FreePatchData();
     SetConnectionState(OFFLINE);
     std::filesystem::remove_all(Folder);

@@ -128,6 +128,7 @@ class LoginRoadTest : public ::testing::Test {
     Loop.reset();
     Server.reset();
     GUIMessageQueue.ClearMessages();
+    ClearErrorReports();
     FreePatchData();
     SetConnectionState(OFFLINE);
     SetInstallSettings(GetDefaultInstallSettings());

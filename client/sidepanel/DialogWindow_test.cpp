@@ -53,6 +53,12 @@ class ColumnTest : public LookFixture {
     LookFixture::SetUp();
     Settings.ContentWindowCount = 0;
   }
+  // The windows go first: a closing trade window asks for a new arrangement,
+  // which the fixture then clears from the queue.
+  void TearDown() override {
+    while (CGUIComponent* Child = Column.getFirstChild()) Column.deleteChild(Child);
+    LookFixture::TearDown();
+  }
   // A column of Height with the windows appended in order.
   void Fill(int Height, std::vector<CFakeWindow*> Windows) {
     Column.setSize(176, Height);

@@ -14,6 +14,7 @@
 #include "platform/ddraw/DirectDraw.h"
 #include "platform/sys/Clock.h"
 #include "platform/window/MainWindow.h"
+#include "protocol/MessageQueue.h"
 #include "protocol/PremiumManager.h"
 #include "sidepanel/ContentWindows.h"
 #include "support/Preferences.h"
@@ -49,6 +50,7 @@ class SidePanelPixelsTest : public PixelWindowFixture {
     ClearCreatureTable();
     InitPlayerData();
     InitGUILookRecords();
+    GUIMessageQueue.ClearMessages();
     ClosePixelWindow();
   }
   // Within 8 a channel of the fill colour of Skin (a 16-bit screen rounds).
