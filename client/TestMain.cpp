@@ -8,7 +8,7 @@
 #include <cstdio>
 #include <cstring>
 #include <exception>
-#include <string>
+#include <sstream>
 
 #include "protocol/Connection.h"
 #include "protocol/MessageQueue.h"
@@ -45,13 +45,13 @@ class CEscapedErrorPrinter : public ::testing::EmptyTestEventListener {
 class CLeftStateChecker : public ::testing::EmptyTestEventListener {
  public:
   void OnTestEnd(const ::testing::TestInfo&) override {
-    std::string Left;
-    if (GetNumberOfErrorReports() != 0) Left += " " + std::to_string(GetNumberOfErrorReports()) + " error report(s);";
-    if (!GUIMessageQueue.IsEmpty()) Left += " " + std::to_string(GUIMessageQueue.GetMessageCount()) + " queued message(s);";
-    if (ModalWindow != nullptr) Left += " an open dialog;";
-    if (GetActionState() != ACTIONSTATE_NONE) Left += " action state " + std::to_string(GetActionState()) + ";";
-    if (ConnectionState != OFFLINE) Left += " connection state " + std::to_string(ConnectionState) + ";";
-    EXPECT_TRUE(Left.empty()) << "The test left for the tests after it:" << Left;
+    std::ostringstream Left;
+    if (GetNumberOfErrorReports() != 0) Left << " " << GetNumberOfErrorReports() << " error report(s);";
+    if (!GUIMessageQueue.IsEmpty()) Left << " " << GUIMessageQueue.GetMessageCount() << " queued message(s);";
+    if (ModalWindow != nullptr) Left << " an open dialog;";
+    if (GetActionState() != ACTIONSTATE_NONE) Left << " action state " << GetActionState() << ";";
+    if (ConnectionState != OFFLINE) Left << " connection state " << ConnectionState << ";";
+    EXPECT_TRUE(Left.str().empty()) << "The test left for the tests after it:" << Left.str();
   }
 };
 
