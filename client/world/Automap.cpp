@@ -35,9 +35,6 @@ void LogAutomapLine(const char* Before, const std::string& Path, const char* Aft
   AddServerLogText(Line.c_str());
 }
 
-// The marker array of a block without markers: one empty slot, growing by 10.
-TGrowableArray<TAutomapMarker> NoMarkers() { return TGrowableArray<TAutomapMarker>(0, 0, 10, TAutomapMarker()); }
-
 // Step 2 of loading: the block's coordinates, empty layers and markers.
 void ResetBlock(TAutomapBlock& Block, int bx, int by, int bz) {
   Block.bx = bx;
@@ -47,9 +44,8 @@ void ResetBlock(TAutomapBlock& Block, int bx, int by, int bz) {
   std::memset(Block.Waypoints, AUTOMAP_COST_UNKNOWN, sizeof Block.Waypoints);
   Block.Dirty = false;
   Block.FileUnreadable = false;
-  // A fresh array: the room a slot's earlier block needed for its markers
-  // goes with it.
-  Block.Markers = NoMarkers();
+  // The room a slot's earlier block needed for its markers goes with it.
+  Block.Markers.Clear();
   Block.MarkerCount = 0;
 }
 
@@ -87,10 +83,6 @@ void ReadBlockFile(TAutomapBlock& Block, const char* Path) {
       if (Count > AUTOMAP_MARKERS_LIMIT || uint64_t{Count} * MARKER_RECORD_MINIMUM > Left)
         throw TMyException(__FILE__, __LINE__, "marker list runs past the end of the file", "Count", Count, "Left",
                            Left, "");
-      if (Count > 0) {
-        // Room for all of them at once, so that reading stays linear.
-        Block.Markers = TGrowableArray<TAutomapMarker>(0, static_cast<int>(Count) - 1, 10, TAutomapMarker());
-      }
       for (i = 0; i < static_cast<int>(Count); ++i) {
         TAutomapMarker Marker;
         Marker.x = static_cast<int>(Reader.ReadQuad());
@@ -196,7 +188,7 @@ int AutomapCacheTail = AUTOMAP_BLOCKS - 1;
 int64_t AutomapHighlightUntil = 0;
 bool AutomapChanged = false;
 
-TAutomapBlock::TAutomapBlock() : Markers(NoMarkers()) {
+TAutomapBlock::TAutomapBlock() {
   std::memset(Colors, 0, sizeof Colors);
   std::memset(Waypoints, AUTOMAP_COST_UNKNOWN, sizeof Waypoints);
 }

@@ -7,6 +7,8 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
+#include <vector>
 
 #include "support/Container.h"
 #include "world/ObjectInstance.h"
@@ -36,6 +38,29 @@ struct TAutomapMarker {
   char description[AUTOMAP_MARKER_DESCRIPTION] = {};
 };
 
+// The markers of one block, in chunks that never move: adding one costs the
+// same however many the block holds. (One array that grew by half moved them
+// all at once, and the frame of marks that made it grow paid for every marker
+// before it.)
+class TMarkerList {
+ public:
+  static constexpr int CHUNK = 256;
+  // Slot i (0 or more); the chunks up to it are added with empty slots.
+  TAutomapMarker& at(int i) {
+    ORVEK_CHECK_TEXT(i >= 0, "i>=0", "i", i, "", 0);
+    const size_t Chunk = static_cast<size_t>(i) / CHUNK;
+    while (Chunks.size() <= Chunk) Chunks.push_back(std::make_unique<TAutomapMarker[]>(CHUNK));
+    return Chunks[Chunk][static_cast<size_t>(i) % CHUNK];
+  }
+  // The slots held.
+  int Room() const { return static_cast<int>(Chunks.size()) * CHUNK; }
+  // Frees every slot.
+  void Clear() { Chunks.clear(); }
+
+ private:
+  std::vector<std::unique_ptr<TAutomapMarker[]>> Chunks;
+};
+
 struct TAutomapBlock {
   TAutomapBlock();
 
@@ -47,7 +72,7 @@ struct TAutomapBlock {
   // The block's file could not be read: before the block is written, that
   // file is kept aside beside it (AUTOMAP_UNREADABLE_SUFFIX), never overwritten.
   bool FileUnreadable = false;
-  TGrowableArray<TAutomapMarker> Markers;
+  TMarkerList Markers;
   int MarkerCount = 0;  // slots in use, emptied ones included
 };
 

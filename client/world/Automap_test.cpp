@@ -168,8 +168,8 @@ TEST_F(AutomapTest, DamagedFilesLoadAsEmptyBlocks) {
     EXPECT_EQ(Block.Colors[100], 0) << C.Name;
     EXPECT_EQ(Block.Waypoints[100], AUTOMAP_COST_UNKNOWN) << C.Name;
     EXPECT_FALSE(Block.Dirty) << C.Name;
-    // The count was refused before the marker array grew for it.
-    EXPECT_LT(Block.Markers.max, 100) << C.Name;
+    // The count was refused before the markers grew for it.
+    EXPECT_LE(Block.Markers.Room(), TMarkerList::CHUNK) << C.Name;
     EXPECT_TRUE(LogSays("Map file '" + BlockPath(2, 2, 7).string() + "' was corrupted!")) << C.Name;
     EXPECT_TRUE(ConsoleChanged);
     // The damaged file stays until the block changes and is written.
