@@ -53,11 +53,12 @@ void ForEachMarker(int Left, int Top, int z, bool Backwards, F&& Visit) {
   for (int by = BY; by <= BY + 1; ++by) {
     for (int bx = BX; bx <= BX + 1; ++bx) {
       if (!In(bx, 0, 255) || !In(by, 0, 255) || !In(z, 0, 15)) continue;
-      TGrowableArray<TAutomapMarker> Markers(0, 0, 10);
-      int Count = 0;
-      GetAutomapFlags(bx, by, z, Markers, Count);
+      // Read in place: a copy of a block's marks cost each picture and each
+      // look under the pointer as much as the block holds.
+      TAutomapBlock& Block = GetAutomapBlock(bx, by, z);
+      const int Count = Block.MarkerCount;
       for (int k = 0; k < Count; ++k) {
-        const TAutomapMarker Marker = Markers.at(Backwards ? Count - 1 - k : k);
+        const TAutomapMarker& Marker = Block.Markers.at(Backwards ? Count - 1 - k : k);
         if (Marker.x == 0 && Marker.y == 0) continue;
         if (Visit(Marker)) return;
       }

@@ -1,5 +1,7 @@
 // An automap rebuild at each zoom with its four blocks read from disk (the
-// block cache emptied before every rebuild), against a frame of 16.7 ms.
+// block cache emptied before every rebuild), against a frame of 16.7 ms; the
+// same from the cache; the look for the mark under the pointer with every
+// block full of marks.
 #include "sidepanel/ContentWindowsAutomap.h"
 
 #include <benchmark/benchmark.h>
@@ -16,6 +18,7 @@
 #include "support/StaticObjects.h"
 #include "world/Automap.h"
 #include "world/Map.h"
+#include "world/Markers.h"
 
 namespace {
 
@@ -70,5 +73,23 @@ void BM_AutomapRebuildCached(benchmark::State& State) {
   }
 }
 BENCHMARK(BM_AutomapRebuildCached)->Arg(1)->Arg(2)->Arg(4)->Arg(8)->Unit(benchmark::kMillisecond);
+
+// Finding the mark under the pointer (the automap's tooltip and menu) with
+// each of the four blocks holding as many marks as a block may, which a
+// server's marks can make of them; the marks go with the cache afterwards,
+// never saved.
+void BM_AutomapMarkUnderPointerFullBlocks(benchmark::State& State) {
+  Prepare();
+  for (int bx = 3; bx <= 4; ++bx)
+    for (int by = 3; by <= 4; ++by)
+      for (int i = 0; uint32_t(i) < AUTOMAP_MARKERS_LIMIT; ++i)
+        AddAutomapFlag(
+            {bx * AUTOMAP_BLOCK_SIZE + i / AUTOMAP_BLOCK_SIZE, by * AUTOMAP_BLOCK_SIZE + i % AUTOMAP_BLOCK_SIZE, 7},
+            "mark", i % AUTOMAP_MARKER_TYPES);
+  auto Window = std::make_unique<CAutomapWindow>();
+  for (auto _ : State) benchmark::DoNotOptimize(Window->Display->getMarkerAt(1, 1));
+  ResetAutomapCache();
+}
+BENCHMARK(BM_AutomapMarkUnderPointerFullBlocks)->Unit(benchmark::kMillisecond);
 
 }  // namespace
