@@ -21,6 +21,7 @@
 #include "gui/DialogsGeneric.h"
 #include "platform/sys/Clock.h"
 #include "protocol/AccountManager.h"
+#include "protocol/ImbuingStorage.h"
 #include "protocol/Liveness.h"
 #include "protocol/PremiumManager.h"
 #include "protocol/QuestLog.h"
@@ -32,6 +33,7 @@
 #include "shell/MessagePump.h"
 #include "shell/SettingsFile.h"
 #include "shell/Status.h"
+#include "sidepanel/DialogWindow.h"
 #include "store/IngameShop.h"
 #include "store/Market.h"
 #include "support/ErrorReports.h"
@@ -41,6 +43,7 @@
 #include "support/Preferences.h"
 #include "tools/game/ClientCommands.h"
 #include "tools/game/OwnCharacter.h"
+#include "tools/game/PreyWire.h"
 #include "tools/game/ReportCommands.h"
 #include "tools/keys/KeyPair.h"
 #include "world/Inventory.h"
@@ -109,6 +112,18 @@ class GameControlTest : public TGameScreenTest {
     const std::vector<int> Types = QueuedTypes();
     ASSERT_FALSE(Types.empty());
     EXPECT_EQ(Types.front(), MSG_MESSAGE_BOX);
+  }
+  // The next pump pass opens the box of a connection that ended on an
+  // error, without recording another error; the box is closed again.
+  static void ExpectThePumpShowsTheBox() {
+    const int Reports = GetNumberOfErrorReports();
+    ProcessGUIMessage();
+    auto* Box = dynamic_cast<CGUIModalDialog*>(ModalWindow);
+    ASSERT_NE(Box, nullptr);
+    EXPECT_STREQ(Box->Caption, CONNECTION_FAILED_CAPTION);
+    EXPECT_EQ(GetNumberOfErrorReports(), Reports);
+    CloseModalWindow();
+    SetActionState(ACTIONSTATE_NONE);
   }
   static std::vector<int> QueuedTypes() {
     std::vector<int> Types;
@@ -399,6 +414,90 @@ TEST_F(GameControlTest, PositionsOutsideTheWorldEndTheConnection) {
     ++Files;
   }
   EXPECT_GT(Files, 0);
+}
+
+// A type that a window or dialog looks up later must be one the loaded
+// tables hold, like a position: NPC wares, market depot entries, outfits and
+// mounts on offer, prey monsters and imbuing items of types the test world
+// does not hold end the connection where they arrive, and the pump then
+// shows only the box. With the test world's types the same packets are
+// taken, and the pump opens what they ask for without an error.
+TEST_F(GameControlTest, TypesTheTablesDoNotHoldEndTheConnectionWhereTheyArrive) {
+  constexpr uint16_t NoObject = w::HighestObject + 1;
+  constexpr uint16_t NoOutfit = w::OutfitCount + 1;
+  const auto Wares = [](uint16_t Type) {
+    return game::NpcOffer("Mira", {{w::Rope, 0, "rope", 100, 5, 2}, {Type, 0, "thing", 100, 5, 2}});
+  };
+  const auto Depot = [](uint16_t Type) { return game::MarketEnter(100, 0, {{w::Rope, 2}, {Type, 1}}); };
+  const auto Offers = [](uint16_t Outfit, uint16_t Mount) {
+    game::TOutfitChoice Choice;
+    Choice.Type = w::Human;
+    Choice.Outfits = {{w::Human, "Citizen", 0}, {Outfit, "Other", 0}};
+    Choice.Mounts = {{Mount, "Mount", 0}};
+    return game::OutfitChoice(Choice);
+  };
+  const auto Prey = [](uint16_t Outfit) {
+    game::TPreySlotWire Slot;
+    Slot.State = 3;
+    Slot.Monsters = {{"rat", w::Rat, {1, 2, 3, 4, 0}, 0}, {"other", Outfit, {1, 2, 3, 4, 0}, 0}};
+    return game::PreyData(Slot);
+  };
+  const auto Imbuing = [](uint16_t Imbued, uint16_t Required) {
+    game::TImbuementWire Imbuement;
+    Imbuement.Id = 1;
+    Imbuement.Name = "Imbuement";
+    Imbuement.Required = {{w::Rope, "rope", 1}, {Required, "thing", 1}};
+    return game::ImbuingData(Imbued, {}, {Imbuement}, {});
+  };
+  const auto Dialog = [] { return ModalWindow != nullptr; };
+  const auto TradeWindow = [] { return MainWindow->DialogWindow->hasContentWindow(NPCTRADE_WINDOW); };
+  const auto PreyList = [] { return TPreyStorage::getInstance()->getSlots()[0]->getMonsterList().size() == 2; };
+  const struct {
+    const char* Name;
+    TBytes Good, Bad;
+    std::function<bool()> Taken;  // what the good packet and the pump made
+    const char* Check;
+  } Cases[] = {
+      {"NPC wares", Wares(w::Vial), Wares(NoObject), TradeWindow, "unknown object type (Ware.ObjectType = 121)"},
+      {"market depot", Depot(w::Arrow), Depot(NoObject), Dialog, "unknown object type (Item.ObjectType = 121)"},
+      {"outfits on offer", Offers(w::Rat, w::Rat), Offers(NoOutfit, w::Rat), Dialog, "unknown outfit (Offer.Type = 4)"},
+      {"mounts on offer", Offers(w::Rat, 0), Offers(w::Rat, NoOutfit), Dialog, "unknown mount (Offer.Type = 4)"},
+      {"prey monsters", Prey(w::Human), Prey(NoOutfit), PreyList, "unknown outfit (Monster.OutfitType = 4)"},
+      {"imbued object", Imbuing(w::Backpack, w::Vial), Imbuing(NoObject, w::Vial), Dialog,
+       "unknown object type (ItemType = 121)"},
+      {"imbuing items", Imbuing(w::Backpack, w::Vial), Imbuing(w::Backpack, NoObject), Dialog,
+       "unknown object type (Item.ObjectType = 121)"},
+  };
+  const auto Clean = [] {
+    CloseModalWindow();
+    SetActionState(ACTIONSTATE_NONE);
+    QueuedTypes();
+    ResetMarket();
+    TPreyStorage::destroyInstance();
+    TImbuingStorage::destroyInstance();
+  };
+  for (const auto& Case : Cases) {
+    SCOPED_TRACE(Case.Name);
+    InGame();
+    const int Reports = GetNumberOfErrorReports();
+    Arrive({Case.Good});
+    ASSERT_EQ(ConnectionState, GAME_RUNNING);
+    ProcessGUIMessage();
+    EXPECT_TRUE(Case.Taken());
+    EXPECT_EQ(GetNumberOfErrorReports(), Reports);
+    Clean();
+    Arrive({Case.Bad});
+    EXPECT_EQ(ConnectionState, OFFLINE);
+    EXPECT_EQ(GetNumberOfErrorReports(), Reports + 1);
+    if (GetNumberOfErrorReports() != Reports + 1) {
+      Clean();
+      continue;
+    }
+    EXPECT_THAT(GetErrorReportText(Reports), HasSubstr(Case.Check));
+    ExpectThePumpShowsTheBox();
+    Clean();
+    ClearErrorReports();
+  }
 }
 
 // The round trip of a ping that is answered within the same millisecond is
