@@ -137,34 +137,103 @@ class GameControlTest : public TGameScreenTest {
   }
 };
 
-TEST_F(GameControlTest, TheChallengeIsAnsweredWithTheGameLogin) {
-  TInstallSettings Install;
-  Install.PublicModulus = TestKey().Modulus;
-  SetInstallSettings(Install);
-  TAccountManager& Account = TAccountManager::getInstance();
-  Account.clearCharacters();
-  Account.addCharacter("Lady Test", "Orvania", 0, THostData());
-  Account.setActiveCharacter(0);
-  Account.setSessionKey("4f2a9c");
-  SetConnectionState(CONNECTED_GAME);
+// The account of the game login tests: the test key's modulus installed,
+// the active character and its session key.
+class GameLoginTest : public GameControlTest {
+ protected:
+  void SetUp() override {
+    GameControlTest::SetUp();
+    TInstallSettings Install;
+    Install.PublicModulus = TestKey().Modulus;
+    SetInstallSettings(Install);
+    TAccountManager& Account = TAccountManager::getInstance();
+    Account.clearCharacters();
+    Account.addCharacter("Lady Test", "Orvania", 0, THostData());
+    Account.setActiveCharacter(0);
+    Account.setSessionKey("4f2a9c");
+  }
+  void TearDown() override {
+    TAccountManager& Account = TAccountManager::getInstance();
+    Account.clearCharacters();
+    Account.setSessionKey("");
+    SetInstallSettings(GetDefaultInstallSettings());
+    GameControlTest::TearDown();
+  }
+  // The connect to the game server has finished.
+  static void Connected() {
+    SetConnectionState(CONNECTING_GAME);
+    EventConnectionEstablished();
+    ASSERT_EQ(ConnectionState, CONNECTED_GAME);
+  }
+  // The game logins sent since the last call, decoded by the test server's
+  // reader.
+  std::vector<tools::game::TGameLogin> GameLogins() {
+    std::vector<tools::game::TGameLogin> Logins;
+    for (const TBytes& Frame : Frames) {
+      const auto Plain = tools::codec::DecodePlainFrame(Frame);
+      EXPECT_TRUE(Plain.Frame) << Plain.Error;
+      if (!Plain.Frame) continue;
+      std::string Error;
+      const auto Login = tools::game::DecodeGameLogin(Plain.Frame->Payload, TestKey(), &Error);
+      EXPECT_TRUE(Login) << Error;
+      if (Login) Logins.push_back(*Login);
+    }
+    Frames.clear();
+    return Logins;
+  }
+};
+
+TEST_F(GameLoginTest, TheChallengeIsAnsweredWithTheGameLogin) {
+  Connected();
   // The game server's first frame is not encrypted.
   ArriveFrame(tools::codec::EncodeUnencryptedFrame(game::LoginChallenge(0xAABBCCDD, 0x17)));
   EXPECT_EQ(ConnectionState, GAME_RECEIVED);
-  ASSERT_EQ(Frames.size(), 1u);
-  const auto Plain = tools::codec::DecodePlainFrame(Frames[0]);
-  Frames.clear();
-  ASSERT_TRUE(Plain.Frame) << Plain.Error;
-  std::string Error;
-  const auto Login = tools::game::DecodeGameLogin(Plain.Frame->Payload, TestKey(), &Error);
-  ASSERT_TRUE(Login) << Error;
-  EXPECT_EQ(Login->Character, "Lady Test");
-  EXPECT_EQ(Login->SessionKey, "4f2a9c");
-  EXPECT_EQ(Login->ChallengeValue, 0xAABBCCDDu);
-  EXPECT_EQ(Login->ChallengeByte, 0x17);
-  EXPECT_EQ(Login->Gamemaster, 0);
-  Account.clearCharacters();
-  Account.setSessionKey("");
-  SetInstallSettings(GetDefaultInstallSettings());
+  const auto Logins = GameLogins();
+  ASSERT_EQ(Logins.size(), 1u);
+  const tools::game::TGameLogin& Login = Logins[0];
+  EXPECT_EQ(Login.Character, "Lady Test");
+  EXPECT_EQ(Login.SessionKey, "4f2a9c");
+  EXPECT_EQ(Login.ChallengeValue, 0xAABBCCDDu);
+  EXPECT_EQ(Login.ChallengeByte, 0x17);
+  EXPECT_EQ(Login.Gamemaster, 0);
+  SetConnectionState(OFFLINE);
+}
+
+// A connection's challenge is answered once: a second one, in the first
+// frame or in a later one (encrypted with the key of the game login), sends
+// no second game login and ends the connection with its box; the packets
+// behind it are not read. The next connection is answered again.
+TEST_F(GameLoginTest, ASecondChallengeEndsTheConnection) {
+  for (const bool SameFrame : {true, false}) {
+    SCOPED_TRACE(SameFrame ? "in the first frame" : "in a later frame");
+    Connected();
+    const int Reports = GetNumberOfErrorReports();
+    const TBytes Challenge = game::LoginChallenge(0x01020304, 5);
+    TBytes First = Challenge;
+    if (SameFrame) First.insert(First.end(), Challenge.begin(), Challenge.end());
+    ArriveFrame(tools::codec::EncodeUnencryptedFrame(First));
+    if (!SameFrame) {
+      EXPECT_EQ(ConnectionState, GAME_RECEIVED);
+      const auto Logins = GameLogins();
+      ASSERT_EQ(Logins.size(), 1u);
+      TBytes Later = Challenge;
+      const TBytes Ping = game::Ping();
+      Later.insert(Later.end(), Ping.begin(), Ping.end());
+      ArriveFrame(tools::codec::EncodeFrame(tools::codec::KeyFromBytes(Logins[0].Key.data()), Later));
+    }
+    EXPECT_EQ(ConnectionState, OFFLINE);
+    EXPECT_EQ(GameLogins().size(), SameFrame ? 1u : 0u);  // and no answer to the ping
+    EXPECT_EQ(GetNumberOfErrorReports(), Reports + 1);
+    if (GetNumberOfErrorReports() != Reports + 1) continue;
+    EXPECT_THAT(GetErrorReportText(Reports), HasSubstr("second login challenge"));
+    ExpectThePumpShowsTheBox();
+    QueuedTypes();
+    ClearErrorReports();
+  }
+  Connected();
+  ArriveFrame(tools::codec::EncodeUnencryptedFrame(game::LoginChallenge(7, 7)));
+  EXPECT_EQ(GameLogins().size(), 1u);
+  SetConnectionState(OFFLINE);
 }
 
 TEST_F(GameControlTest, ThePendingStateSendsReportsEnterWorldAndTheChannels) {
