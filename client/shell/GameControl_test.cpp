@@ -1130,6 +1130,58 @@ TEST_F(ListBoundTest, EachListRefusesTheEntryBeyondItsBound) {
   }
 }
 
+// Behind a server dialog the pump takes nothing, for as long as the server
+// keeps its dialog open: what packets queue meanwhile is bounded by the heap
+// bytes it holds as well as by its messages. Channels of empty participant
+// names (2 bytes each on the wire, a string each in the queue) and NPC wares
+// (17 bytes each on the wire) end the connection with its box once they
+// hold more than the bound, long before the message bound and after far
+// fewer bytes on the wire. The dialog stays open over the title screen;
+// answered, it gives way to the box.
+TEST_F(ListBoundTest, WhatWaitsBehindAServerDialogIsBoundedInBytes) {
+  const std::pair<const char*, TBytes> Cases[] = {
+      {"channel participants",
+       game::OpenChannel(game::OPEN_CHANNEL, 7, "Channel", std::vector<std::string>(30000), {})},
+      {"NPC wares", game::NpcOffer("Mira", std::vector<game::TWare>(3500, {w::Rope, 0, "", 100, 5, 2}))},
+  };
+  game::TServerDialog Dialog;
+  Dialog.Title = "Question";
+  Dialog.Message = "Stay a while.";
+  Dialog.Buttons = {{"Ok", 1}};
+  for (const auto& [Name, Packet] : Cases) {
+    SCOPED_TRACE(Name);
+    Clean();
+    InGame();
+    Arrive({game::ShowModalDialog(Dialog)});
+    ProcessGUIMessage();
+    const CGUIComponent* ServerDialog = ModalWindow;
+    ASSERT_NE(ServerDialog, nullptr);
+    const int Reports = GetNumberOfErrorReports();
+    size_t Accepted = 0, Held = 0;
+    for (; Accepted < 100; ++Accepted) {
+      Held = GUIMessageQueue.GetHeldBytes();
+      Arrive({Packet});
+      if (ConnectionState != GAME_RUNNING) break;
+    }
+    EXPECT_EQ(ConnectionState, OFFLINE);
+    EXPECT_LE(Held, GUI_MESSAGE_BYTES_LIMIT);
+    EXPECT_LT(Accepted * Packet.size() * 3, GUI_MESSAGE_BYTES_LIMIT);
+    EXPECT_EQ(GetNumberOfErrorReports(), Reports + 1);
+    if (GetNumberOfErrorReports() != Reports + 1) {
+      CloseModalWindow();
+      SetActionState(ACTIONSTATE_NONE);
+      continue;
+    }
+    EXPECT_THAT(GetErrorReportText(Reports), HasSubstr("too many GUI message bytes queued"));
+    EXPECT_EQ(ModalWindow, ServerDialog);
+    // Answered, the dialog gives way to the box.
+    SetActionState(ACTIONSTATE_NONE);
+    ExpectThePumpShowsTheBox();
+    ClearErrorReports();
+  }
+  Clean();
+}
+
 // A renamed VIP entry's old name leaves the VIP names, unless another entry
 // still has it in any letter case.
 TEST_F(ListBoundTest, ARenamedVipTakesItsOldNameAlong) {

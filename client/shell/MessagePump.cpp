@@ -564,16 +564,8 @@ bool TokenDialogOk(const char* Text) {
 bool TokenDialogCancel(int DropType) {
   ORVEK_TRY {
     TAccountManager::getInstance().setToken("");
-    if (!GUIMessageQueue.IsEmpty() && GUIMessageQueue.GetFirstMessage()->Type == DropType) {
-      CMessageQueue::TMessageData* Dropped = GUIMessageQueue.PopMessage();
-      try {
-        Dropped->FreeMessageData();
-      } catch (...) {
-        delete Dropped;
-        throw;
-      }
-      delete Dropped;
-    }
+    if (!GUIMessageQueue.IsEmpty() && GUIMessageQueue.GetFirstMessage()->Type == DropType)
+      FreeTakenMessage(GUIMessageQueue.PopMessage());
     return true;
   }
   ORVEK_CATCH1(DropType)
