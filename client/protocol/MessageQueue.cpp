@@ -291,6 +291,11 @@ CMessageQueue::TMessageData* CMessageQueue::GetFirstMessage() {
   return m_Queue.front().Message;
 }
 
+size_t CMessageQueue::GetFirstMessageBytes() const {
+  ORVEK_CHECK(m_Queue.empty() == false);
+  return m_Queue.front().Bytes;
+}
+
 void FreeTakenMessage(CMessageQueue::TMessageData* Message) {
   try {
     Message->FreeMessageData();

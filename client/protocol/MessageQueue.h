@@ -157,6 +157,8 @@ class CMessageQueue {
   // after DetachMessageData and FreeMessageData).
   TMessageData* PopMessage();
   TMessageData* GetFirstMessage();
+  // The heap bytes of the front message (as GetHeldBytes counts them).
+  size_t GetFirstMessageBytes() const;
   size_t GetMessageCount() const { return m_Queue.size(); }
   bool IsEmpty() const { return m_Queue.empty(); }
   // The heap bytes the queued messages hold: their records and what they

@@ -584,7 +584,11 @@ void ProcessGUIMessage() {
       }
     }
     RepeatHeldKey();
+    size_t PassMessages = 0, PassBytes = 0;
     while (QueueOpen()) {
+      if (PassMessages == PUMP_PASS_MESSAGES || PassBytes >= PUMP_PASS_BYTES) break;
+      ++PassMessages;
+      PassBytes += GUIMessageQueue.GetFirstMessageBytes();
       std::unique_ptr<CMessageQueue::TMessageData> Message(GUIMessageQueue.PopMessage());
       const int Type = Message->Type;
       TOutcome Outcome;
