@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -17,8 +18,9 @@ constexpr size_t HeapBlockBytes(size_t Bytes) {
 
 // The block a string holds beyond itself; a short one is kept inside.
 inline size_t StringHeapBytes(const std::string& Text) {
-  const char* Inside = reinterpret_cast<const char*>(&Text);
-  const bool Held = Text.data() < Inside || Text.data() >= Inside + sizeof(Text);
+  const auto Data = reinterpret_cast<uintptr_t>(Text.data());
+  const auto Inside = reinterpret_cast<uintptr_t>(&Text);
+  const bool Held = Data < Inside || Data >= Inside + sizeof(Text);
   return Held ? HeapBlockBytes(Text.capacity() + 1) : 0;
 }
 
