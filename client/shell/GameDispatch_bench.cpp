@@ -174,6 +174,17 @@ double Pass() {
   return ThreadSeconds() - Start;
 }
 
+// A pass whose time goes into Total and, when longer, into Longest.
+struct TTimedPass {
+  double& Total;
+  double& Longest;
+  void operator()() const {
+    const double Spent = Pass();
+    Longest = std::max(Longest, Spent);
+    Total += Spent;
+  }
+};
+
 TBytes Encode(const std::vector<TBytes>& Packets) {
   TBytes Payload;
   for (const TBytes& P : Packets) Payload.insert(Payload.end(), P.begin(), P.end());
@@ -221,24 +232,12 @@ void BM_Frames(benchmark::State& State, const std::function<TCase()>& Make) {
       if (!Accepted) Ended = static_cast<int>(i) + 1;
       Total += Spent;
       Dispatch += Spent;
-      const int Passes = dispatch_client::PumpUntilIdle(
-          [&] {
-            const double Pumped = Pass();
-            PumpMax = std::max(PumpMax, Pumped);
-            Total += Pumped;
-          },
-          IDLE_PASSES);
+      const int Passes = dispatch_client::PumpUntilIdle(TTimedPass{Total, PumpMax}, IDLE_PASSES);
       PassesMax = std::max(PassesMax, Passes);
     }
     Queued = std::max(Queued, GUIMessageQueue.GetMessageCount());
     Heap += HeapBytes() - HeapBefore;
-    dispatch_client::AnswerDialogs(
-        [&] {
-          const double Pumped = Pass();
-          AnswerMax = std::max(AnswerMax, Pumped);
-          Total += Pumped;
-        },
-        ANSWER_PASSES);
+    dispatch_client::AnswerDialogs(TTimedPass{Total, AnswerMax}, ANSWER_PASSES);
     PumpMax = std::max(PumpMax, AnswerMax);
     if (Ended != 0 && !Case.Attack) {
       State.SkipWithError("a frame ended the connection");
