@@ -107,32 +107,48 @@ void CountGameLogins(const uint8_t* Data, int Length) {
   if (Plain.Frame && !Plain.Frame->Payload.empty() && Plain.Frame->Payload[0] == game::CMD_GAME_LOGIN) ++GameLogins;
 }
 
-// The client, once per program, with the pixel copier in a window of the
-// main window's size; false without a display.
-bool StartOnce() {
+// The client, once per program.
+void StartOnce() {
   static const bool Started = [] {
     dispatch_client::StartClient("dispatch-bench");
-    static std::unique_ptr<platform::window::MainWindow> Window;
-    static TWindowHandle Handle = nullptr;
-    std::string Error;
-    Window = platform::window::MainWindow::Create("Orvek", 600, 500, &Error);
-    if (!Window) return false;
-    Window->show();
-    Handle = Window.get();
-    dispatch_client::StartRenderer(new CSurfaceDX, Handle);
     SetFrameSink([](const uint8_t* Data, int Length) {
       CountGameLogins(Data, Length);
       return Length;
     });
     MainWindow->setGameMode(true);
     MainWindow->InGame = true;
-    // The first frames set up the presentation once (tens of MB and ms),
-    // which no case measures.
-    for (int i = 0; i < 3; ++i) RenderFrame(false);
     return true;
   }();
-  return Started;
+  (void)Started;
 }
+
+// The pixel copier in a window of the main window's size while a case runs;
+// it goes with the case, so that the benchmarks after it start without a
+// renderer. Ok is false without a display.
+struct TRenderer {
+  std::unique_ptr<platform::window::MainWindow> Window;
+  TWindowHandle Handle = nullptr;
+  bool Ok = false;
+
+  TRenderer() {
+    std::string Error;
+    Window = platform::window::MainWindow::Create("Orvek", 600, 500, &Error);
+    if (!Window) return;
+    Window->show();
+    Handle = Window.get();
+    dispatch_client::StartRenderer(new CSurfaceDX, Handle);
+    // The first frames set up the presentation (tens of MB and ms), which
+    // no case measures.
+    for (int i = 0; i < 3; ++i) RenderFrame(false);
+    Ok = true;
+  }
+  ~TRenderer() {
+    if (curSurface != nullptr) curSurface->ExitSurfaces();
+    SurfaceExitInstance();
+    SetSurfaceMaker(nullptr);
+    ControlWindow = nullptr;
+  }
+};
 
 // The game screen built anew over what packets filled put back as after
 // the start, with the windows of the start.
@@ -192,7 +208,9 @@ TBytes Encode(const std::vector<TBytes>& Packets) {
 }
 
 void BM_Frames(benchmark::State& State, const std::function<TCase()>& Make) {
-  if (!StartOnce()) {
+  StartOnce();
+  const TRenderer Renderer;
+  if (!Renderer.Ok) {
     State.SkipWithError("no display");
     return;
   }
