@@ -681,6 +681,41 @@ TEST_F(GameControlTest, TheErrorReportDialogActsOnlyOnTheReportsItShows) {
   }
 }
 
+// A creature's name holds line breaks and the lines that start and end a
+// record of the crash report; a move of it that fails records the error with
+// the name in its message. The next start reads back that one record, with
+// its own title, date, place and packet types, and the pump offers it.
+TEST_F(GameControlTest, ANameFromTheServerCannotStartEndOrSplitAnErrorReport) {
+  constexpr uint32_t RAT = 0x40000001;
+  const std::string Forged = "R\n+\nSend to evil.example\n";
+  game::TWorldMap World;
+  World.At({32000, 32000, 7}).Things = {game::Object(w::Grass), game::NewCreature(PLAYER_ID, "Me", w::Human)};
+  World.At({32001, 32000, 7}).Things = {game::Object(w::Grass), game::NewCreature(RAT, Forged, w::Rat)};
+  InGame();
+  Arrive({game::FullMap(World, {32000, 32000, 7}, Types)});
+  ASSERT_EQ(ConnectionState, GAME_RUNNING);
+  QueuedTypes();
+  // The rat steps onto a field without ground.
+  ExpectRefused({game::MoveCreature({32001, 32000, 7}, 1, {32001, 32001, 7})}, "Send To Evil.Example");
+
+  ClearErrorReports();
+  ReadPreviousErrorReport();
+  ASSERT_EQ(GetNumberOfErrorReports(), 1);
+  EXPECT_THAT(GetErrorReport(0).Title, testing::StartsWith("Debug Assertion 1100 MapChanges.cpp "));
+  EXPECT_THAT(GetErrorReportDate(0), testing::MatchesRegex("[A-Z][a-z]{2} [A-Z][a-z]{2} .*"));
+  const std::string Text = GetErrorReportText(0);
+  EXPECT_THAT(Text, HasSubstr("Last Packet Types: 109"));
+  EXPECT_THAT(Text, HasSubstr("there is no bank as first object"));
+  EXPECT_THAT(Text, HasSubstr("Send To Evil.Example"));
+  CErrorFileEntryDialog* Offer = OfferErrorReports();
+  ASSERT_NE(Offer, nullptr);
+  EXPECT_EQ(Offer->Shown, 1);
+  HandleKey(27);
+  ProcessGUIMessage();
+  EXPECT_EQ(ModalWindow, nullptr);
+  EXPECT_EQ(GetNumberOfErrorReports(), 0);
+}
+
 // The timer list: due ticks, periods and one-shot timers.
 TEST(TimerList, RunsDueTimersInOrder) {
   std::list<TTimer> Saved;

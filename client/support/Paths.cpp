@@ -164,10 +164,8 @@ const char* GetAutomapFileName(int x, int y, int z) {
 
 bool IsSafeFileName(const std::string& Name) {
   if (Name.empty() || Name == "." || Name == "..") return false;
-  for (char C : Name) {
-    const auto Byte = static_cast<unsigned char>(C);
-    if (Byte < 32 || (Byte >= 127 && Byte < 160) || C == '/' || C == '\\') return false;
-  }
+  for (char C : Name)
+    if (IsControlCharacter(C) || C == '/' || C == '\\') return false;
   return true;
 }
 
@@ -176,10 +174,9 @@ std::string GetChatLogName(const char* ChatName) {
   std::string Name(ChatName, strnlen(ChatName, CHAT_LOG_NAME_LENGTH));
   bool OnlyDots = true;
   for (char& C : Name) {
-    const auto Byte = static_cast<unsigned char>(C);
     // Separators, the drive and device marker, what other file systems do
     // not take in a name, and control bytes.
-    if (Byte < 32 || (Byte >= 127 && Byte < 160) || std::strchr("/\\:*?\"<>|", C) != nullptr) C = '_';
+    if (IsControlCharacter(C) || std::strchr("/\\:*?\"<>|", C) != nullptr) C = '_';
     OnlyDots = OnlyDots && C == '.';
   }
   if (Name.empty()) return "_";
