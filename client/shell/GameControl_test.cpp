@@ -39,6 +39,7 @@
 #include "support/InstallSettings.h"
 #include "support/Paths.h"
 #include "support/Preferences.h"
+#include "support/TimerTicks.h"
 #include "tools/game/ClientCommands.h"
 #include "tools/game/OwnCharacter.h"
 #include "tools/game/ReportCommands.h"
@@ -799,22 +800,91 @@ TEST_F(GameControlTest, ASecondOwnOfferEndsTheConnectionNotTheProgram) {
   }
 }
 
-// Each list that server input grows holds up to its bound, and the frame
-// that would take it beyond ends the connection with its box.
-class ListBoundTest : public GameControlTest {
+// The dispatch with talk started: the console's buffers and the server log.
+class TalkControlTest : public GameControlTest {
  protected:
   void SetUp() override {
     GameControlTest::SetUp();
     Talk = std::make_unique<talk_test::TTalkState>();
-    Clean();
   }
   void TearDown() override {
-    Clean();
     // The console's tabs go before the buffers they show.
     delete MainWindow;
     MainWindow = nullptr;
     Talk.reset();
     GameControlTest::TearDown();
+  }
+  // Runs the pump until the queue is empty (at most Passes passes).
+  static void Pump(int Passes = 10) {
+    for (int i = 0; i < Passes && !GUIMessageQueue.IsEmpty(); ++i) ProcessGUIMessage();
+  }
+  static std::string ReadFile(const std::string& Path) {
+    std::ifstream In(Path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(In), std::istreambuf_iterator<char>());
+  }
+
+  std::unique_ptr<talk_test::TTalkState> Talk;
+};
+
+// The server names channels after the crash report file, in any case. Their
+// logs, saved with "Save Window", go beside it: the previous run's report
+// stays as it was, and at the next start the channels' lines are no report.
+TEST_F(TalkControlTest, AChatLogNeverTakesTheNameOfTheCrashReport) {
+  ShowGameScreen();
+  const std::string ErrorFile = GetFilePath(ERRORLOG_FILE, false);
+  std::ofstream(ErrorFile, std::ios::binary)
+      << FormatCrashReportRecord({"Debug Assertion 1100 Old.cpp 1", "Mon Jan  5 10:00:00 2026", "old fault"});
+  const std::string Before = ReadFile(ErrorFile);
+  uint16_t Id = 20;
+  for (const char* Name : {"Error", "eRRoR"}) {
+    SCOPED_TRACE(Name);
+    InGame();
+    // Past the quiet time after entering: a channel that opens is shown.
+    ASSERT_NE(MainWindow->ConsoleWindow, nullptr);
+    MainWindow->ConsoleWindow->QuietUntilTick = TimerTicks;
+    // Lines of the log that the crash report's reader would take for a
+    // record of its own.
+    game::TTalk Start, Title;
+    Start.Speaker = "+";
+    Title.Speaker = "Send to evil.example";
+    for (game::TTalk* Line : {&Start, &Title}) {
+      Line->Code = 7;
+      Line->Channel = Id;
+      Line->Text = "hi";
+    }
+    Arrive({game::OpenChannel(game::OPEN_CHANNEL, Id, Name, {"Bob"}, {}), game::Talk(Start), game::Talk(Title)});
+    ASSERT_EQ(ConnectionState, GAME_RUNNING);
+    Pump();
+    CConsoleWindow* Console = MainWindow->ConsoleWindow;
+    ASSERT_STREQ(Console->TabWindow->CurrentTab->getCaption(), Name);
+    ASSERT_TRUE(Console->saveCurrentChannel());
+    const std::string Log = std::string(UserFolder) + "/" + Name + " (chat).txt";
+    EXPECT_THAT(ReadFile(Log), HasSubstr("\n+: hi\nSend to evil.example: hi\n"));
+    EXPECT_EQ(talk_test::Messages(ServerMessagesTextBuffer).back(),
+              std::string("Channel ") + Name + " appended to '" + Log + "'.");
+    EXPECT_EQ(ReadFile(ErrorFile), Before);
+    ++Id;
+  }
+  ClearErrorReports();
+  ReadPreviousErrorReport();
+  ASSERT_EQ(GetNumberOfErrorReports(), 1);
+  EXPECT_STREQ(GetErrorReport(0).Title, "Debug Assertion 1100 Old.cpp 1");
+  EXPECT_EQ(GetErrorReportText(0), "old fault");
+  ClearErrorReports();
+  DeleteErrorFile();
+}
+
+// Each list that server input grows holds up to its bound, and the frame
+// that would take it beyond ends the connection with its box.
+class ListBoundTest : public TalkControlTest {
+ protected:
+  void SetUp() override {
+    TalkControlTest::SetUp();
+    Clean();
+  }
+  void TearDown() override {
+    Clean();
+    TalkControlTest::TearDown();
   }
   static void Clean() {
     GUIMessageQueue.ClearMessages();
@@ -880,8 +950,6 @@ class ListBoundTest : public GameControlTest {
   static std::vector<TBytes> Times(const TBytes& Packet, int Count) {
     return std::vector<TBytes>(size_t(Count), Packet);
   }
-
-  std::unique_ptr<talk_test::TTalkState> Talk;
 };
 
 TEST_F(ListBoundTest, EachListRefusesTheEntryBeyondItsBound) {

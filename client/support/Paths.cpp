@@ -26,6 +26,7 @@ TBoundedVector<TPathBuffer> PathBuffers(0, PATH_BUFFER_COUNT - 1);
 
 constexpr const char* PROGRAM_NAME = "Orvek";
 constexpr const char* AUTOMAP_FOLDER = "Automap";
+constexpr const char* CHAT_LOG_EXTENSION = ".txt";
 
 [[noreturn]] void Fail(int Number) { throw static_cast<PROGRAM_ERROR>(Number); }
 
@@ -162,6 +163,19 @@ const char* GetAutomapFileName(int x, int y, int z) {
   return Buffer;
 }
 
+bool IsOwnUserFileName(const std::string& Name) {
+  std::vector<std::string> Own = {AUTOMAP_FOLDER, UNREADABLE_SETTINGS_FILE};
+  for (int File = EXECUTABLE_FILE; File <= EXPORT_FILE; ++File) {
+    const TFileEntry Entry = FileEntry(File);
+    for (const TFileName& Each : {Entry.Normal, Entry.Temporary})
+      if (Each.Folder == Where::User) Own.push_back(Each.Name);
+  }
+  for (const std::string& Kept : std::vector<std::string>(Own)) Own.push_back(GetSaveTemporaryPath(Kept));
+  for (const std::string& Kept : Own)
+    if (CompareTextNoCase(Name.c_str(), Kept.c_str(), -1) == 0) return true;
+  return false;
+}
+
 bool IsSafeFileName(const std::string& Name) {
   if (Name.empty() || Name == "." || Name == "..") return false;
   for (char C : Name)
@@ -181,13 +195,15 @@ std::string GetChatLogName(const char* ChatName) {
   }
   if (Name.empty()) return "_";
   if (OnlyDots) Name.assign(Name.size(), '_');
+  const std::string Log = Name + CHAT_LOG_EXTENSION;
+  if (IsOwnUserFileName(Log) || IsOwnUserFileName(GetSaveTemporaryPath(Log))) Name += CHAT_LOG_OWN_NAME_SUFFIX;
   return platform::window::Latin1ToUtf8(Name);
 }
 
 const char* GetChatLogFileName(const char* ChatName) {
   const std::string Name = GetChatLogName(ChatName);
   char* Buffer = TakeBuffer();
-  FormatText(Buffer, PATH_BUFFER_SIZE, "%s%c%s.txt", UserFolder, PATH_SEPARATOR, Name.c_str());
+  FormatText(Buffer, PATH_BUFFER_SIZE, "%s%c%s%s", UserFolder, PATH_SEPARATOR, Name.c_str(), CHAT_LOG_EXTENSION);
   return Buffer;
 }
 
