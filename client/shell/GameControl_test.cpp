@@ -12,6 +12,7 @@
 #include <iterator>
 #include <memory>
 #include <optional>
+#include <set>
 
 #include "chat/Buddies.h"
 #include "chat/ConsoleWindow.h"
@@ -400,6 +401,39 @@ TEST_F(GameControlTest, PositionsOutsideTheWorldEndTheConnection) {
     ++Files;
   }
   EXPECT_GT(Files, 0);
+}
+
+// The names of the block files in the Automap folder.
+std::set<std::string> BlockFiles() {
+  std::set<std::string> Names;
+  for (const auto& File : std::filesystem::directory_iterator(GetAutomapFolder()))
+    if (File.path().extension() == ".map") Names.insert(File.path().filename().string());
+  return Names;
+}
+
+// Full maps of empty fields take the player onto corners of blocks never
+// seen, and a map at the world's south-east corner shows grass beyond its
+// edges. No file is made for a block that holds nothing seen or lies
+// outside the world; the block of grass inside it is written, and the next
+// start reads it back.
+TEST_F(GameControlTest, OnlyBlocksOfTheWorldThatHoldSomethingSeenAreWritten) {
+  const game::TWorldMap Empty;
+  std::vector<TBytes> Maps;
+  for (int i = 0; i < 20; ++i) Maps.push_back(game::FullMap(Empty, {uint16_t(512 * (i + 1)), 512, 7}, Types));
+  const game::TPosition Corner{65530, 65530, 7};
+  game::TWorldMap Edge;
+  for (int rx = 0; rx < 18; ++rx)
+    for (int ry = 0; ry < 14; ++ry)
+      Edge.At(game::WindowToWorld(Corner, rx, ry, game::PlayerWindowZ(Corner.Z))).Things = {game::Object(w::Grass)};
+  Maps.push_back(game::FullMap(Edge, Corner, Types));
+  InGame();
+  Arrive(Maps);
+  ASSERT_EQ(ConnectionState, GAME_RUNNING);
+  SaveAutomap();
+  EXPECT_EQ(BlockFiles(), std::set<std::string>{"25525507.map"});
+  ResetAutomapCache();
+  EXPECT_EQ(GetAutomapColor(65535, 65535, 7), GetCubeColor(24));
+  EXPECT_EQ(GetAutomapFieldCost(65530, 65530, 7), 150);
 }
 
 // The round trip of a ping that is answered within the same millisecond is
@@ -872,6 +906,71 @@ TEST_F(TalkControlTest, AChatLogNeverTakesTheNameOfTheCrashReport) {
   EXPECT_EQ(GetErrorReportText(0), "old fault");
   ClearErrorReports();
   DeleteErrorFile();
+}
+
+// The Automap folder with room left for two more blocks, in files and then
+// in bytes. Of five blocks seen for the first time two are written, and the
+// server log says once that the folder is full; a block that has its file is
+// still saved when it changes. The next start reads back what was written.
+TEST_F(TalkControlTest, TheAutomapFolderKeepsItsBudget) {
+  const std::string Folder = GetAutomapFolder();
+  const struct {
+    const char* Name;
+    std::function<void()> Fill;
+  } Cases[] = {
+      {"files",
+       [&] {
+         for (int i = 0; i < AUTOMAP_FOLDER_FILES - 2; ++i) std::ofstream(Folder + "/other" + std::to_string(i));
+       }},
+      // A file without data blocks: it counts with its size.
+      {"bytes",
+       [&] {
+         std::ofstream(Folder + "/large");
+         std::filesystem::resize_file(Folder + "/large", AUTOMAP_FOLDER_BYTES - 2 * (2 * AUTOMAP_LAYER_SIZE + 4));
+       }},
+  };
+  const auto Player = [](int i) { return game::TPosition{uint16_t(128 + 256 * (10 + i)), 128, 7}; };
+  const auto FullLines = [] {
+    int Count = 0;
+    for (const std::string& Line : talk_test::Messages(ServerMessagesTextBuffer))
+      Count += Line == "Automap folder '" + GetAutomapFolder() + AUTOMAP_FOLDER_FULL_TEXT;
+    return Count;
+  };
+  for (const auto& Case : Cases) {
+    SCOPED_TRACE(Case.Name);
+    ResetAutomapCache();
+    std::filesystem::remove_all(Folder);
+    std::filesystem::create_directory(Folder);
+    Case.Fill();
+    const int Lines = FullLines();
+    game::TWorldMap World;
+    std::vector<TBytes> Maps;
+    for (int i = 0; i < 5; ++i) {
+      World.At(Player(i)).Things = {game::Object(w::Grass)};
+      Maps.push_back(game::FullMap(World, Player(i), Types));
+    }
+    InGame();
+    Arrive(Maps);
+    ASSERT_EQ(ConnectionState, GAME_RUNNING);
+    SaveAutomap();
+    const std::set<std::string> Written = BlockFiles();
+    ASSERT_EQ(Written.size(), 2u);
+    EXPECT_EQ(FullLines(), Lines + 1);
+
+    const int Changed = std::stoi(Written.begin()->substr(0, 3)) - 10;
+    World.At(Player(Changed)).Things = {game::Object(w::StoneFloor)};
+    Arrive({game::FullMap(World, Player(Changed), Types)});
+    SaveAutomap();
+    EXPECT_EQ(BlockFiles(), Written);
+    EXPECT_EQ(FullLines(), Lines + 1);
+
+    ResetAutomapCache();
+    for (int i = 0; i < 5; ++i) {
+      const bool Kept = Written.count(std::filesystem::path(GetAutomapFileName(10 + i, 0, 7)).filename()) == 1;
+      const TRGBColor Color = GetAutomapColor(Player(i).X, Player(i).Y, 7);
+      EXPECT_EQ(Color, !Kept ? TRGBColor() : GetCubeColor(i == Changed ? 86 : 24)) << i;
+    }
+  }
 }
 
 // Each list that server input grows holds up to its bound, and the frame

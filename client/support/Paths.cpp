@@ -115,7 +115,7 @@ void InitPaths(const char* UserPath) {
   }
   TrimPathEnd(UserFolder);
 
-  const std::string Automap = std::string(UserFolder) + PATH_SEPARATOR + AUTOMAP_FOLDER;
+  const std::string Automap = GetAutomapFolder();
   if (Automap.size() >= static_cast<size_t>(PATH_BUFFER_SIZE) || !platform::MakeFolder(Automap)) Fail(23);
 
   // Downloaded files wait in a folder of the user's own, so that no other
@@ -162,6 +162,8 @@ const char* GetAutomapFileName(int x, int y, int z) {
              PATH_SEPARATOR, x, y, z);
   return Buffer;
 }
+
+std::string GetAutomapFolder() { return std::string(UserFolder) + PATH_SEPARATOR + AUTOMAP_FOLDER; }
 
 bool IsOwnUserFileName(const std::string& Name) {
   std::vector<std::string> Own = {AUTOMAP_FOLDER, UNREADABLE_SETTINGS_FILE};
@@ -210,8 +212,7 @@ const char* GetChatLogFileName(const char* ChatName) {
 std::vector<TAutomapFile> ListAutomapFiles() {
   ORVEK_TRY {
     std::vector<TAutomapFile> Files;
-    const std::string Folder = std::string(UserFolder) + PATH_SEPARATOR + AUTOMAP_FOLDER;
-    for (const std::string& Name : platform::ListFolder(Folder)) {
+    for (const std::string& Name : platform::ListFolder(GetAutomapFolder())) {
       // Exactly eight digits and ".map": the form GetAutomapFileName writes.
       if (Name.size() != 12 || Name.compare(8, 4, ".map") != 0) continue;
       bool Digits = true;

@@ -51,6 +51,8 @@ const char* GetFilePath(int File, bool Temporary);
 
 // "<user folder>/Automap/XXXYYYZZ.map".
 const char* GetAutomapFileName(int x, int y, int z);
+// "<user folder>/Automap", the folder of the block files.
+std::string GetAutomapFolder();
 
 // The chat log of a tab: "<user folder>/<name>.txt". The caption comes from
 // outside (channel and partner names), so it is made one safe file name:
