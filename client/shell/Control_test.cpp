@@ -333,7 +333,9 @@ TEST_F(ExportTest, NothingToExportStillSucceeds) {
 
 TEST_F(ExportTest, TheBackupComesFirstThenEveryBlock) {
   WriteFile("Orvek.cfg.bak", "Version = 900\r\nHotkeyPreset = (\"A\",1,\"x\\\\y\\n\")\r\n");
-  GetAutomapBlock(3, 4, 5).Dirty = true;  // saved by the export first
+  // A block seen in this run, saved by the export first.
+  GetAutomapBlock(3, 4, 5).Colors[0] = 24;
+  GetAutomapBlock(3, 4, 5).Dirty = true;
   std::filesystem::create_directories(Folder / "Automap");
   WriteFile("Automap/30000107.map", "outside the coordinates");
   ExportData();

@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <filesystem>
 #include <string>
@@ -16,6 +17,7 @@
 #include "support/ErrorReports.h"
 #include "support/Preferences.h"
 #include "support/Utils.h"
+#include "support/tsysteminformation.h"
 
 namespace {
 
@@ -129,6 +131,26 @@ TEST_F(CrashRecordTest, RecordReadsBackAsAReport) {
   EXPECT_EQ(GetErrorReportText(0).substr(0, 15), "Graphic Engine:");
   ClearErrorReports();
   curEngine = 0;
+}
+
+// The machine's lines are written safe too: a country code of line breaks
+// around a '+' does not start a record of its own.
+TEST_F(CrashRecordTest, TheMachinesLinesCannotSplitTheRecord) {
+  TSystemInformation& Info = GetSystemInformation();
+  char Country[sizeof Info.m_CountryCode];
+  std::memcpy(Country, Info.m_CountryCode, sizeof Country);
+  std::memcpy(Info.m_CountryCode, "\n+\n", 4);
+  PrepareCrashReportFile();
+  PrepareCrashReportSystemLines();
+  std::memcpy(Info.m_CountryCode, Country, sizeof Country);
+  char Buffer[4096];
+  TFixedText Out(Buffer, sizeof Buffer);
+  FormatCrashRecord(Out, CrashSignal{}, 1700000040);
+  WriteFile("Error.txt", Out.c_str());
+  ReadErrorReportFile(PathOf("Error.txt"));
+  ASSERT_EQ(GetNumberOfErrorReports(), 1);
+  EXPECT_EQ(std::string(GetErrorReport(0).Title).rfind("Debug Assertion 1100 NWin32Exception.cpp ", 0), 0u);
+  EXPECT_NE(GetErrorReportText(0).find(" in ?+?\n"), std::string::npos) << GetErrorReportText(0);
 }
 
 // The fault of a child process, chosen by ORVEK_CRASH_CHILD: the tests

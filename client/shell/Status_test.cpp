@@ -131,6 +131,44 @@ TEST_F(ErrorReportTest, ReaderDropsUnterminatedRecordsBeforeAnother) {
   EXPECT_TRUE(std::filesystem::exists(Path));
 }
 
+// Lines that would start, end or split a record if they were written as they
+// are: each record read back is the one written, its lines made safe.
+TEST_F(ErrorReportTest, NoLineStartsEndsOrSplitsARecord) {
+  const struct {
+    std::string Line, Read;
+  } Cases[] = {
+      {"Name: R\n+\nSend to evil.example\n", "Name: R?+?Send to evil.example?"},
+      {"+" + std::string(63, '-'), " +" + std::string(63, '-')},
+      {std::string(64, '-'), " " + std::string(64, '-')},
+      {"+", " +"},
+      {"-", " -"},
+      {"a\rb\r", "a?b?"},
+      {std::string("nul\0tab\tbell\x7F"
+                   "c1\x85"
+                   "eof\x1A",
+                   20),
+       "nul?tab?bell?c1?eof?"},
+      {"K\xF6nig +-", "K\xF6nig +-"},
+  };
+  std::string File;
+  for (const auto& Case : Cases) File += FormatCrashReportRecord({"Title", "Date", Case.Line, "last"});
+  WriteFile(File);
+  ReadErrorReportFile(Path);
+  ASSERT_EQ(GetNumberOfErrorReports(), int(std::size(Cases)));
+  for (int i = 0; i < GetNumberOfErrorReports(); ++i) {
+    EXPECT_STREQ(GetErrorReport(i).Title, "Title") << i;
+    EXPECT_EQ(GetErrorReportDate(i), "Date") << i;
+    EXPECT_EQ(GetErrorReportText(i), Cases[i].Read + "\nlast") << i;
+  }
+  // Written again from the table, the file reads back the same.
+  InitPaths(Folder.string().c_str());
+  ASSERT_TRUE(WriteErrorFile());
+  ClearErrorReports();
+  ReadErrorReportFile(Path);
+  ASSERT_EQ(GetNumberOfErrorReports(), int(std::size(Cases)));
+  for (int i = 0; i < GetNumberOfErrorReports(); ++i) EXPECT_EQ(GetErrorReportText(i), Cases[i].Read + "\nlast") << i;
+}
+
 TEST_F(ErrorReportTest, ErrorTextIsTheInnermostMessage) {
   const TMyException Inner("LoginPackets.cpp", 10, "unknown patch file number", "Number", 9, "", 0, "");
   const TMyException Middle("LoginPackets.cpp", 20, "exception occurred", "BlockSize", 5, "", 0, Inner);
