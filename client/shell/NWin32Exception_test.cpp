@@ -151,6 +151,7 @@ TEST_F(CrashRecordTest, TheMachinesLinesCannotSplitTheRecord) {
   ASSERT_EQ(GetNumberOfErrorReports(), 1);
   EXPECT_EQ(std::string(GetErrorReport(0).Title).rfind("Debug Assertion 1100 NWin32Exception.cpp ", 0), 0u);
   EXPECT_NE(GetErrorReportText(0).find(" in ?+?\n"), std::string::npos) << GetErrorReportText(0);
+  ClearErrorReports();
 }
 
 // The fault of a child process, chosen by ORVEK_CRASH_CHILD: the tests

@@ -167,6 +167,7 @@ TEST_F(ErrorReportTest, NoLineStartsEndsOrSplitsARecord) {
   ReadErrorReportFile(Path);
   ASSERT_EQ(GetNumberOfErrorReports(), int(std::size(Cases)));
   for (int i = 0; i < GetNumberOfErrorReports(); ++i) EXPECT_EQ(GetErrorReportText(i), Cases[i].Read + "\nlast") << i;
+  ClearErrorReports();
 }
 
 TEST_F(ErrorReportTest, ErrorTextIsTheInnermostMessage) {
