@@ -376,8 +376,11 @@ CTextBuffer* CConsoleWindow::openChannel(const TChannelData* pChannelData) {
     ORVEK_CHECK_TEXT(pChannelData != nullptr, "pChannelData != NULL", "", 0, "", 0);
     openTab(pChannelData->m_TextBuffer, pChannelData->m_ChannelName.c_str());
     if (!pChannelData->m_Participants.empty()) {
+      // The line keeps what a talk line holds; the names beyond are not
+      // written out at all.
       std::string Text = "Channel participants: ";
-      for (size_t i = 0; i < pChannelData->m_Participants.size(); ++i) {
+      const size_t Names = pChannelData->m_Participants.size();
+      for (size_t i = 0; i < Names && Text.size() <= TALK_TEXT_LENGTH; ++i) {
         if (i > 0) Text += ", ";
         Text += pChannelData->m_Participants[i].substr(0, 30);
       }
