@@ -350,8 +350,7 @@ void CConsoleWindow::openTab(CTextBuffer* Buffer, const char* Caption) {
     CConsoleTab* Previous = TabWindow->CurrentTab;
     Buffer->setJoined(true);
     if (QuietUntilTick <= TimerTicks) {
-      TabWindow->selectTab(Tab);
-      handleEvent(CONSOLE_EVENT_SHOW_TAB);
+      selectAndShow(Tab);
     } else if (Previous != nullptr && Previous != Tab) {
       Tab->setActive(false);
     }
@@ -394,10 +393,23 @@ CTextBuffer* CConsoleWindow::openChannel(const TChannelData* pChannelData) {
 
 void CConsoleWindow::selectTabOf(CTextBuffer* Buffer) {
   if (Buffer == nullptr) return;
-  if (CConsoleTab* Tab = TabWindow->findTab(Buffer)) {
+  if (CConsoleTab* Tab = TabWindow->findTab(Buffer)) selectAndShow(Tab);
+}
+
+void CConsoleWindow::selectAndShow(CConsoleTab* Tab) {
+  ORVEK_TRY {
+    // The tab shown already: only the view goes to the end of the text, at
+    // the next layout pass. However many times a frame's messages show it,
+    // that costs nothing more.
+    if (Tab == TabWindow->CurrentTab && Tab->Parent == TabWindow && getCurrentTextBuffer() == Tab->TextBuffer) {
+      CurrentConsole->ScrollToEnd = true;
+      ConsoleChanged = true;
+      return;
+    }
     TabWindow->selectTab(Tab);
     handleEvent(CONSOLE_EVENT_SHOW_TAB);
   }
+  ORVEK_CATCH0()
 }
 
 void CConsoleWindow::showNPCTab() { selectTabOf(SelectConsoleBuffer(TALK_FROM_NPC, nullptr, NPC_CHANNEL_ID)); }

@@ -213,6 +213,13 @@ constexpr size_t TEXT_BUFFER_BYTE_LIMIT = size_t{16} << 20;
 // What the lines of all buffers hold now.
 size_t GetTextBufferBytes();
 
+// What a text view keeps of a buffer between its layouts (the wrapped
+// lines); it lives and goes with the buffer.
+class TTextBufferViewState {
+ public:
+  virtual ~TTextBufferViewState() = default;
+};
+
 class CTextBuffer {
  public:
   static constexpr int LINE_LIMIT = 1000;
@@ -280,6 +287,7 @@ class CTextBuffer {
   bool ViewUpdate = true;
   bool Closed = false;
   bool OwnChannel = false;
+  std::unique_ptr<TTextBufferViewState> ViewState;
 
  private:
   // Unlinks and frees one line; News sets Changed.
