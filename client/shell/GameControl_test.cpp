@@ -74,19 +74,6 @@ class GameControlTest : public TGameScreenTest {
     Settings.OpenChannel.clear();
     TGameScreenTest::TearDown();
   }
-  // Puts one frame in the receive buffer as the socket does and lets the
-  // controller take it.
-  void Arrive(const std::vector<TBytes>& Packets) {
-    TBytes Payload;
-    for (const TBytes& P : Packets) Payload.insert(Payload.end(), P.begin(), P.end());
-    ArriveFrame(tools::codec::EncodeFrame(Key, Payload));
-  }
-  void ArriveFrame(const TBytes& Frame) {
-    ResetReceiveBuffer();
-    std::memcpy(ReceiveBuffer, Frame.data(), Frame.size());
-    NextToWrite = CompleteBytes = int(Frame.size());
-    EventPacketReceived();
-  }
   // The "Error Report" dialog as the start-up offers it, or null.
   static CErrorFileEntryDialog* OfferErrorReports() {
     GUIMessageQueue.PushMessage({MSG_ERROR_REPORT_DIALOG, 0, 0});
