@@ -94,7 +94,7 @@ std::string CalendarTime() {
 CConsoleWindow::CConsoleWindow() {
   ORVEK_TRY {
     allocateDrawingList(9);
-    History = std::make_unique<CTextBuffer>(TALK_NONE);
+    History = std::make_unique<CTextBuffer>(TALK_NONE, CTextBuffer::TByteBound::OWN);
     if (Settings.CooldownBar) {
       CooldownBarWindow = new CCooldownBarWindow;
       addChildFirst(CooldownBarWindow);

@@ -390,7 +390,9 @@ uint64_t LinesAppended = 0;
 
 size_t GetTextBufferBytes() { return BufferBytes; }
 
-CTextBuffer::CTextBuffer(int Mode) : ReceiveMode(Mode), SendMode(Mode) {
+CTextBuffer::CTextBuffer(int Mode, TByteBound Bound)
+    : ReceiveMode(Mode), SendMode(Mode), SharesByteBound(Bound == TByteBound::SHARED) {
+  if (!SharesByteBound) return;
   NextBuffer = Buffers;
   if (Buffers != nullptr) Buffers->PreviousBuffer = this;
   Buffers = this;
@@ -402,6 +404,7 @@ CTextBuffer::~CTextBuffer() {
   } catch (...) {
     // A buffer goes away whatever its lines do.
   }
+  if (!SharesByteBound) return;
   if (PreviousBuffer != nullptr)
     PreviousBuffer->NextBuffer = NextBuffer;
   else
@@ -440,11 +443,11 @@ void CTextBuffer::appendLine(TTalkLine* NewLine) {
   }
   ++LineCount;
   NewLine->Sequence = ++LinesAppended;
-  BufferBytes += NewLine->getSize();
+  if (SharesByteBound) BufferBytes += NewLine->getSize();
   if (LineCount > LineLimit) removeLine(first);
   Changed = true;
   ViewUpdate = true;
-  keepWithinByteLimit(NewLine);
+  if (SharesByteBound) keepWithinByteLimit(NewLine);
 }
 
 void CTextBuffer::keepWithinByteLimit(const TTalkLine* Kept) {
@@ -503,7 +506,7 @@ void CTextBuffer::dropLine(TTalkLine* Needle, bool News) {
     Needle->next->previous = Needle->previous;
   }
   if (cursor == Needle) cursor = Needle->next;
-  BufferBytes -= Needle->getSize();
+  if (SharesByteBound) BufferBytes -= Needle->getSize();
   delete Needle;
   --LineCount;
   if (cursor == nullptr) cursor = first;

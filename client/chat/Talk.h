@@ -224,8 +224,14 @@ class CTextBuffer {
  public:
   static constexpr int LINE_LIMIT = 1000;
 
+  // Which bound a buffer's bytes fall under: received text shares
+  // TEXT_BUFFER_BYTE_LIMIT; the player's own lines (the input history) are
+  // bounded by their count alone, so that no flood of received text pushes
+  // them out.
+  enum class TByteBound { SHARED, OWN };
+
   // Mode is the receive and the send mode.
-  explicit CTextBuffer(int Mode);
+  explicit CTextBuffer(int Mode, TByteBound Bound = TByteBound::SHARED);
   virtual ~CTextBuffer();
   CTextBuffer(const CTextBuffer&) = delete;
   CTextBuffer& operator=(const CTextBuffer&) = delete;
@@ -296,7 +302,8 @@ class CTextBuffer {
   // byte bound; Kept (the line just appended) stays.
   void keepWithinByteLimit(const TTalkLine* Kept);
 
-  // Every buffer that exists, for the bound they share.
+  // Every buffer that shares the byte bound.
+  const bool SharesByteBound;
   CTextBuffer* PreviousBuffer = nullptr;
   CTextBuffer* NextBuffer = nullptr;
 };

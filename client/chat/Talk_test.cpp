@@ -277,6 +277,10 @@ TEST(TextBuffers, AllBuffersTogetherHoldABoundedNumberOfBytesAndTheOldestLinesGo
   TTalkState Talk;
   const size_t Start = GetTextBufferBytes();
   auto Old = std::make_unique<CTextBuffer>(TALK_SAY);
+  // The player's own lines (as the input history keeps them) older still.
+  auto Own = std::make_unique<CTextBuffer>(TALK_NONE, CTextBuffer::TByteBound::OWN);
+  for (int i = 0; i < 10; ++i) Own->addText(TALK_SAY, ("typed " + std::to_string(i)).c_str(), 0);
+  EXPECT_EQ(GetTextBufferBytes(), Start);
   for (int i = 0; i < 10; ++i) Old->addText(TALK_SAY, ("old " + std::to_string(i)).c_str(), 0);
   Old->fetchChanged();
   // Lines of the longest kind, spread over five buffers: more than all
@@ -289,7 +293,9 @@ TEST(TextBuffers, AllBuffersTogetherHoldABoundedNumberOfBytesAndTheOldestLinesGo
     Long[size_t(i % 5)]->addText(TALK_SAY, (std::to_string(i) + " " + Longest).c_str(), 0);
     ASSERT_LE(GetTextBufferBytes(), TEXT_BUFFER_BYTE_LIMIT);
   }
-  // The old buffer's lines went first, and were no news there.
+  // The old buffer's lines went first, and were no news there; the player's
+  // own lines stay.
+  EXPECT_EQ(Own->LineCount, 10);
   EXPECT_EQ(Old->LineCount, 0);
   EXPECT_FALSE(Old->fetchChanged());
   EXPECT_FALSE(Old->WrapValid);
@@ -311,6 +317,7 @@ TEST(TextBuffers, AllBuffersTogetherHoldABoundedNumberOfBytesAndTheOldestLinesGo
   // What a buffer held goes with it.
   Long.clear();
   Old.reset();
+  Own.reset();
   EXPECT_EQ(GetTextBufferBytes(), Start);
 }
 
