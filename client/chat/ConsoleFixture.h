@@ -7,11 +7,14 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "chat/ConsoleWindow.h"
+#include "chat/StandingConsole.h"
 #include "chat/TalkFixture.h"
 #include "graphics/FakeFonts.h"
 #include "gui/GUI.h"
@@ -21,6 +24,43 @@
 #include "tools/game/ClientCommands.h"
 #include "world/Creatures.h"
 #include "world/Player.h"
+
+// The display lines of a view as "indent|text|", plus "\n" when they end a
+// line.
+inline std::vector<std::string> DisplayLines(CGUITextWindow& View) {
+  std::vector<std::string> Out;
+  for (int i = 0; i <= View.getLastLineNumber(); ++i) {
+    const TWrappedLine* Line = View.getDisplayLine(i);
+    if (Line == nullptr) return {"(no display line " + std::to_string(i) + ")"};
+    Out.push_back(std::to_string(Line->Indent) + "|" + std::string(Line->LineText, size_t(Line->LineLength)) + "|" +
+                  (Line->EndsTextLine ? "\\n" : ""));
+  }
+  return Out;
+}
+
+// The characters of the display texts of Buffer's last Count lines.
+inline int64_t DisplayCharacters(const CTextBuffer& Buffer, int Count) {
+  int64_t Characters = 0;
+  for (TTalkLine* Line = Buffer.last; Line != nullptr && Count-- > 0; Line = Line->previous)
+    Characters += int64_t(std::strlen(Line->getText()));
+  return Characters;
+}
+
+// The display lines of Buffer wrapped afresh, at Width, by a view of its
+// own: the buffer's wrap state and wrap-valid flag are put aside meanwhile,
+// so every line is wrapped, and back afterwards.
+inline std::vector<std::string> WrappedAfresh(CTextBuffer* Buffer, int Width) {
+  std::unique_ptr<TTextBufferViewState> Kept = std::move(Buffer->ViewState);
+  const bool WrapValid = Buffer->WrapValid;
+  CGUITextWindow View;
+  View.setSize(Width, 100);
+  View.setTextBuffer(Buffer);
+  std::vector<std::string> Lines = DisplayLines(View);
+  View.setTextBuffer(nullptr);
+  Buffer->ViewState = std::move(Kept);
+  Buffer->WrapValid = WrapValid;
+  return Lines;
+}
 
 class ConsoleBase : public ::testing::Test {
  protected:
@@ -54,12 +94,7 @@ class ConsoleFixture : public TCommandCapture<ConsoleBase> {
     TCommandCapture<ConsoleBase>::SetUp();
     Settings.TimeStamps = false;
     Settings.Levels = false;
-    Settings.CooldownBar = false;
-    Console = std::make_unique<CConsoleWindow>();
-    Console->QuietUntilTick = 0;
-    Console->setSize(600, 200);
-    Console->addServerLogTab(ServerMessagesTextBuffer);
-    Console->addLocalChatTab(DefaultTextBuffer);
+    Console = MakeStandingConsole();
     Frames.clear();
     GUIMessageQueue.ClearMessages();
   }

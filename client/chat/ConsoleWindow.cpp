@@ -94,7 +94,7 @@ std::string CalendarTime() {
 CConsoleWindow::CConsoleWindow() {
   ORVEK_TRY {
     allocateDrawingList(9);
-    History = std::make_unique<CTextBuffer>(TALK_NONE);
+    History = std::make_unique<CTextBuffer>(TALK_NONE, CTextBuffer::TByteBound::OWN);
     if (Settings.CooldownBar) {
       CooldownBarWindow = new CCooldownBarWindow;
       addChildFirst(CooldownBarWindow);
@@ -350,8 +350,7 @@ void CConsoleWindow::openTab(CTextBuffer* Buffer, const char* Caption) {
     CConsoleTab* Previous = TabWindow->CurrentTab;
     Buffer->setJoined(true);
     if (QuietUntilTick <= TimerTicks) {
-      TabWindow->selectTab(Tab);
-      handleEvent(CONSOLE_EVENT_SHOW_TAB);
+      selectAndShow(Tab);
     } else if (Previous != nullptr && Previous != Tab) {
       Tab->setActive(false);
     }
@@ -376,8 +375,11 @@ CTextBuffer* CConsoleWindow::openChannel(const TChannelData* pChannelData) {
     ORVEK_CHECK_TEXT(pChannelData != nullptr, "pChannelData != NULL", "", 0, "", 0);
     openTab(pChannelData->m_TextBuffer, pChannelData->m_ChannelName.c_str());
     if (!pChannelData->m_Participants.empty()) {
+      // The line keeps what a talk line holds; the names beyond are not
+      // written out at all.
       std::string Text = "Channel participants: ";
-      for (size_t i = 0; i < pChannelData->m_Participants.size(); ++i) {
+      const size_t Names = pChannelData->m_Participants.size();
+      for (size_t i = 0; i < Names && Text.size() <= TALK_TEXT_LENGTH; ++i) {
         if (i > 0) Text += ", ";
         Text += pChannelData->m_Participants[i].substr(0, 30);
       }
@@ -391,10 +393,23 @@ CTextBuffer* CConsoleWindow::openChannel(const TChannelData* pChannelData) {
 
 void CConsoleWindow::selectTabOf(CTextBuffer* Buffer) {
   if (Buffer == nullptr) return;
-  if (CConsoleTab* Tab = TabWindow->findTab(Buffer)) {
+  if (CConsoleTab* Tab = TabWindow->findTab(Buffer)) selectAndShow(Tab);
+}
+
+void CConsoleWindow::selectAndShow(CConsoleTab* Tab) {
+  ORVEK_TRY {
+    // The tab shown already: only the view goes to the end of the text, at
+    // the next layout pass. However many times a frame's messages show it,
+    // that costs nothing more.
+    if (Tab == TabWindow->CurrentTab && Tab->Parent == TabWindow && getCurrentTextBuffer() == Tab->TextBuffer) {
+      CurrentConsole->ScrollToEnd = true;
+      ConsoleChanged = true;
+      return;
+    }
     TabWindow->selectTab(Tab);
     handleEvent(CONSOLE_EVENT_SHOW_TAB);
   }
+  ORVEK_CATCH0()
 }
 
 void CConsoleWindow::showNPCTab() { selectTabOf(SelectConsoleBuffer(TALK_FROM_NPC, nullptr, NPC_CHANNEL_ID)); }

@@ -114,6 +114,8 @@ class CConsoleWindow : public CGUIComposite {
   void showCurrentTab();
   void selectNextTab(bool Forward);
   void selectTabOf(CTextBuffer* Buffer);
+  // Makes Tab current and shows its buffer (event 201).
+  void selectAndShow(CConsoleTab* Tab);
   bool isChildNow(CGUIComponent* Component);
   void resetVolume();
 };

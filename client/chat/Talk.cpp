@@ -338,9 +338,10 @@ void TTalkLine::build(uint32_t StatementID_, int Mode_, const char* Speaker_, in
   FormatText(SpeakerLevelText, sizeof SpeakerLevelText, " [%d]", SpeakerLevel);
   SpeakerLevelTextLength = static_cast<int>(std::strlen(SpeakerLevelText));
   const size_t Prefix = size_t(SpeakerLevelTextLength) + size_t(SpeakerLength) + size_t(TimeStampLength) + 2;
-  const size_t Length = std::strlen(Text_);
-  Buffer = std::make_unique<char[]>(Prefix + Length + 1);  // zero-filled
-  std::memcpy(&Buffer[Prefix], Text_, Length + 1);
+  const size_t Length = strnlen(Text_, TALK_TEXT_LENGTH);
+  BufferSize = Prefix + Length + 1;
+  Buffer = std::make_unique<char[]>(BufferSize);  // zero-filled: the cut text ends too
+  std::memcpy(&Buffer[Prefix], Text_, Length);
   Text = &Buffer[Prefix];
   render();
 }
@@ -379,7 +380,24 @@ bool TTalkLine::hasType(int TypeID) const {
 // ---------------------------------------------------------------------------
 // Text buffers.
 
-CTextBuffer::CTextBuffer(int Mode) : ReceiveMode(Mode), SendMode(Mode) {}
+namespace {
+
+// The buffers that exist, newest first, and what their lines hold.
+CTextBuffer* Buffers = nullptr;
+size_t BufferBytes = 0;
+uint64_t LinesAppended = 0;
+
+}  // namespace
+
+size_t GetTextBufferBytes() { return BufferBytes; }
+
+CTextBuffer::CTextBuffer(int Mode, TByteBound Bound)
+    : ReceiveMode(Mode), SendMode(Mode), SharesByteBound(Bound == TByteBound::SHARED) {
+  if (!SharesByteBound) return;
+  NextBuffer = Buffers;
+  if (Buffers != nullptr) Buffers->PreviousBuffer = this;
+  Buffers = this;
+}
 
 CTextBuffer::~CTextBuffer() {
   try {
@@ -387,6 +405,12 @@ CTextBuffer::~CTextBuffer() {
   } catch (...) {
     // A buffer goes away whatever its lines do.
   }
+  if (!SharesByteBound) return;
+  if (PreviousBuffer != nullptr)
+    PreviousBuffer->NextBuffer = NextBuffer;
+  else
+    Buffers = NextBuffer;
+  if (NextBuffer != nullptr) NextBuffer->PreviousBuffer = PreviousBuffer;
 }
 
 bool CTextBuffer::fetchChanged() {
@@ -419,9 +443,25 @@ void CTextBuffer::appendLine(TTalkLine* NewLine) {
     first = last = NewLine;
   }
   ++LineCount;
+  NewLine->Sequence = ++LinesAppended;
+  if (SharesByteBound) BufferBytes += NewLine->getSize();
   if (LineCount > LineLimit) removeLine(first);
   Changed = true;
   ViewUpdate = true;
+  if (SharesByteBound) keepWithinByteLimit(NewLine);
+}
+
+void CTextBuffer::keepWithinByteLimit(const TTalkLine* Kept) {
+  while (BufferBytes > TEXT_BUFFER_BYTE_LIMIT) {
+    CTextBuffer* Oldest = nullptr;
+    for (CTextBuffer* Buffer = Buffers; Buffer != nullptr; Buffer = Buffer->NextBuffer)
+      if (Buffer->first != nullptr && (Oldest == nullptr || Buffer->first->Sequence < Oldest->first->Sequence))
+        Oldest = Buffer;
+    if (Oldest == nullptr || Oldest->first == Kept) return;
+    Oldest->dropLine(Oldest->first, Oldest == this);
+    // The console lays out again the buffer it shows, which may be Oldest.
+    if (Oldest != this) ConsoleChanged = true;
+  }
 }
 
 void CTextBuffer::addText(int Mode, const char* Text, int DiffTime) {
@@ -445,7 +485,9 @@ void CTextBuffer::removeLineAt(int LineNumber) {
   ORVEK_CATCH("lineNumber", LineNumber, "", 0)
 }
 
-void CTextBuffer::removeLine(TTalkLine* Needle) {
+void CTextBuffer::removeLine(TTalkLine* Needle) { dropLine(Needle, true); }
+
+void CTextBuffer::dropLine(TTalkLine* Needle, bool News) {
   ORVEK_CHECK_TEXT(Needle != nullptr, "Needle!=NULL", "", 0, "", 0);
   if (Needle == first && Needle == last) {
     first = last = nullptr;
@@ -465,10 +507,11 @@ void CTextBuffer::removeLine(TTalkLine* Needle) {
     Needle->next->previous = Needle->previous;
   }
   if (cursor == Needle) cursor = Needle->next;
+  if (SharesByteBound) BufferBytes -= Needle->getSize();
   delete Needle;
   --LineCount;
   if (cursor == nullptr) cursor = first;
-  Changed = true;
+  if (News) Changed = true;
   WrapValid = false;
   ViewUpdate = true;
 }

@@ -141,12 +141,17 @@ constexpr int TALKTYPE_REPORT_STATEMENT = 1;  // the statement may be reported
 // The serial of the next console line made (1, 2, ...).
 uint64_t NextTalkLineSerial();
 
+// A console line's message holds at most as many characters as a received
+// talk text (read into 4,096 bytes); a longer text is cut there.
+constexpr size_t TALK_TEXT_LENGTH = 4095;
+
 // One console line: the message, its mode, speaker and level, the time stamp
 // and the server's statement id, with the display text built in front of
 // the message in the line's own storage.
 class TTalkLine {
  public:
   // A line without speaker; the time stamp is now plus DiffTime seconds.
+  // Both constructors keep at most TALK_TEXT_LENGTH characters of Text.
   TTalkLine(uint32_t StatementID, int Mode, const char* Text, int DiffTime);
   // A line with speaker (cut to 29 characters) and level (0 or more).
   TTalkLine(uint32_t StatementID, int Mode, const char* Speaker, int SpeakerLevel, const char* Text);
@@ -160,6 +165,8 @@ class TTalkLine {
   // TypeID 0 to 30.
   void setType(int TypeID);
   bool hasType(int TypeID) const;
+  // The heap the line holds: the record and its character storage.
+  size_t getSize() const { return sizeof(TTalkLine) + BufferSize; }
 
   // Tells this line from every other line of the run: a right click names
   // it, so that its menu finds it again or finds it gone.
@@ -176,6 +183,7 @@ class TTalkLine {
   int SpeakerLevelTextLength = 0;
   // The prefix area for the display text, then the message and its zero.
   std::unique_ptr<char[]> Buffer;
+  size_t BufferSize = 0;
   char* Line = nullptr;  // the display text, inside Buffer
   char* Text = nullptr;  // the message, inside Buffer
   bool RenderedTimeStamps = false;
@@ -183,6 +191,9 @@ class TTalkLine {
   TTalkLine* previous = nullptr;
   TTalkLine* next = nullptr;
   uint32_t TypeMask = 0;
+  // When the line went into its buffer, counted over all buffers (1, 2,
+  // ...); 0 before. A buffer's lines are in this order, oldest first.
+  uint64_t Sequence = 0;
 
  private:
   void build(uint32_t StatementID, int Mode, const char* Speaker, int SpeakerLevel, const char* Text, int DiffTime);
@@ -192,12 +203,35 @@ class TTalkLine {
 // ---------------------------------------------------------------------------
 // Text buffers: the lines of one console channel, oldest first.
 
+// All text buffers together hold at most this many bytes of lines (records
+// and characters). 16 MiB keep some 70 buffers full of ordinary chat (lines
+// of 60 characters, 240 bytes), far more than a player keeps open, or almost
+// four full of the longest lines a server can send (4.3 KB). An append that
+// goes past it drops the oldest line of all buffers, from whichever buffer
+// holds it.
+constexpr size_t TEXT_BUFFER_BYTE_LIMIT = size_t{16} << 20;
+// What the lines of all buffers hold now.
+size_t GetTextBufferBytes();
+
+// What a text view keeps of a buffer between its layouts (the wrapped
+// lines); it lives and goes with the buffer.
+class TTextBufferViewState {
+ public:
+  virtual ~TTextBufferViewState() = default;
+};
+
 class CTextBuffer {
  public:
   static constexpr int LINE_LIMIT = 1000;
 
+  // Which bound a buffer's bytes fall under: received text shares
+  // TEXT_BUFFER_BYTE_LIMIT; the player's own lines (the input history) are
+  // bounded by their count alone, so that no flood of received text pushes
+  // them out.
+  enum class TByteBound { SHARED, OWN };
+
   // Mode is the receive and the send mode.
-  explicit CTextBuffer(int Mode);
+  explicit CTextBuffer(int Mode, TByteBound Bound = TByteBound::SHARED);
   virtual ~CTextBuffer();
   CTextBuffer(const CTextBuffer&) = delete;
   CTextBuffer& operator=(const CTextBuffer&) = delete;
@@ -210,7 +244,10 @@ class CTextBuffer {
   virtual bool setJoined(bool Joined);
   virtual bool isJoined();
   virtual bool fetchJoinedChanged();
-  // Takes the line; past LINE_LIMIT lines the oldest goes.
+  // Takes the line; past LINE_LIMIT lines the oldest goes, and past
+  // TEXT_BUFFER_BYTE_LIMIT the oldest lines of all buffers. A line that
+  // goes from another buffer for the byte bound is no news there: it sets
+  // that buffer's view flags, not Changed.
   virtual void appendLine(TTalkLine* Line);
   virtual void addText(int Mode, const char* Text, int DiffTime);
   virtual void removeLineAt(int LineNumber);
@@ -256,6 +293,19 @@ class CTextBuffer {
   bool ViewUpdate = true;
   bool Closed = false;
   bool OwnChannel = false;
+  std::unique_ptr<TTextBufferViewState> ViewState;
+
+ private:
+  // Unlinks and frees one line; News sets Changed.
+  void dropLine(TTalkLine* Needle, bool News);
+  // Drops the oldest lines of all buffers while they hold more than the
+  // byte bound; Kept (the line just appended) stays.
+  void keepWithinByteLimit(const TTalkLine* Kept);
+
+  // Every buffer that shares the byte bound.
+  const bool SharesByteBound;
+  CTextBuffer* PreviousBuffer = nullptr;
+  CTextBuffer* NextBuffer = nullptr;
 };
 
 // A private conversation with one player.

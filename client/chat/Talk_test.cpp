@@ -2,9 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "chat/TalkFixture.h"
 #include "shell/GameControl.h"
@@ -257,6 +259,66 @@ TEST(TextBuffers, TheThousandAndFirstLinePushesOutTheOldest) {
   EXPECT_FALSE(Buffer.WrapValid);
   EXPECT_TRUE(Buffer.fetchChanged());
   EXPECT_FALSE(Buffer.fetchChanged());
+}
+
+TEST(TalkLines, AMessageKeepsWhatAReceivedTalkTextHolds) {
+  TTalkState Talk;
+  const std::string Frame(65000, 'p');
+  TTalkLine Plain(0, TALK_CHANNEL_MESSAGE, Frame.c_str(), 0);
+  TTalkLine Spoken(0, TALK_SAY, "Ann", 12, Frame.c_str());
+  for (TTalkLine* Line : {&Plain, &Spoken}) {
+    EXPECT_EQ(std::string(Line->Text), Frame.substr(0, TALK_TEXT_LENGTH));
+    EXPECT_LT(Line->getSize(), TALK_TEXT_LENGTH + 256);
+  }
+  EXPECT_STREQ(Spoken.getText(), ("Ann: " + Frame.substr(0, TALK_TEXT_LENGTH)).c_str());
+}
+
+TEST(TextBuffers, AllBuffersTogetherHoldABoundedNumberOfBytesAndTheOldestLinesGoFirst) {
+  TTalkState Talk;
+  const size_t Start = GetTextBufferBytes();
+  auto Old = std::make_unique<CTextBuffer>(TALK_SAY);
+  // The player's own lines (as the input history keeps them) older still.
+  auto Own = std::make_unique<CTextBuffer>(TALK_NONE, CTextBuffer::TByteBound::OWN);
+  for (int i = 0; i < 10; ++i) Own->addText(TALK_SAY, ("typed " + std::to_string(i)).c_str(), 0);
+  EXPECT_EQ(GetTextBufferBytes(), Start);
+  for (int i = 0; i < 10; ++i) Old->addText(TALK_SAY, ("old " + std::to_string(i)).c_str(), 0);
+  Old->fetchChanged();
+  // Lines of the longest kind, spread over five buffers: more than all
+  // buffers may hold, though each keeps fewer lines than its line bound.
+  std::vector<std::unique_ptr<CTextBuffer>> Long;
+  for (int i = 0; i < 5; ++i) Long.push_back(std::make_unique<CTextBuffer>(TALK_SAY));
+  const std::string Longest(TALK_TEXT_LENGTH, 'x');
+  const int Lines = 5 * 900;
+  for (int i = 0; i < Lines; ++i) {
+    Long[size_t(i % 5)]->addText(TALK_SAY, (std::to_string(i) + " " + Longest).c_str(), 0);
+    ASSERT_LE(GetTextBufferBytes(), TEXT_BUFFER_BYTE_LIMIT);
+  }
+  // The old buffer's lines went first, and were no news there; the player's
+  // own lines stay.
+  EXPECT_EQ(Own->LineCount, 10);
+  EXPECT_EQ(Old->LineCount, 0);
+  EXPECT_FALSE(Old->fetchChanged());
+  EXPECT_FALSE(Old->WrapValid);
+  // Then the oldest long lines: what is left runs without a gap to the last.
+  int Kept = 0;
+  for (const auto& Buffer : Long) {
+    Kept += Buffer->LineCount;
+    EXPECT_LT(Buffer->LineCount, CTextBuffer::LINE_LIMIT);
+  }
+  EXPECT_GT(GetTextBufferBytes(), TEXT_BUFFER_BYTE_LIMIT - 2 * (TALK_TEXT_LENGTH + 256));
+  int Oldest = Lines;
+  for (int i = 0; i < 5; ++i) {
+    const int Newest = Lines - 5 + i;
+    EXPECT_EQ(std::stoi(Long[size_t(i)]->last->Text), Newest);
+    EXPECT_EQ(std::stoi(Long[size_t(i)]->first->Text), Newest - 5 * (Long[size_t(i)]->LineCount - 1));
+    Oldest = std::min(Oldest, std::stoi(Long[size_t(i)]->first->Text));
+  }
+  EXPECT_EQ(Oldest, Lines - Kept);
+  // What a buffer held goes with it.
+  Long.clear();
+  Old.reset();
+  Own.reset();
+  EXPECT_EQ(GetTextBufferBytes(), Start);
 }
 
 TEST(TextBuffers, CursorRules) {

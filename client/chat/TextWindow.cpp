@@ -2,12 +2,15 @@
 
 #include <algorithm>
 #include <cstring>
+#include <iterator>
+#include <memory>
 
 #include "graphics/Surface.h"
 #include "gui/ActionState.h"
 #include "gui/Clipboard.h"
 #include "protocol/MessageQueue.h"
 #include "support/MyException.h"
+#include "support/Preferences.h"
 #include "support/SysInc.h"
 #include "support/Utils.h"
 
@@ -15,6 +18,13 @@ namespace {
 
 constexpr int TEXT_FONT = 4;
 constexpr int UNCLIPPED = (1 << 29) - 1;
+// The longest display text: the time stamp, the speaker, the level text and
+// ": " before the message. Display lines are kept as 16-bit offsets into it.
+static_assert(8 + TALK_NAME_SIZE + 16 + 2 + TALK_TEXT_LENGTH < UINT16_MAX);
+
+// Display lines after a line's first are indented, but those of the modes
+// from TALK_ADMIN_MESSAGE to TALK_INFO_MESSAGE.
+int ContinuationIndent(int Mode) { return In(Mode, TALK_ADMIN_MESSAGE, TALK_INFO_MESSAGE) ? 0 : 10; }
 
 // The buffer's view-update flag, taken and cleared.
 bool TakeViewUpdate(CTextBuffer* Buffer) {
@@ -43,7 +53,7 @@ TWrappedLine::TWrappedLine(const TTalkLine* _TextLine, const char* _LineText, in
   ORVEK_CHECK_TEXT(_OriginalOffset >= 0, "_OriginalOffset>=0", "_OriginalOffset", _OriginalOffset, "", 0);
 }
 
-CGUITextWindow::CGUITextWindow() : Lines(0, 0, 100, TWrappedLine()) {}
+CGUITextWindow::CGUITextWindow() = default;
 
 CGUITextWindow::~CGUITextWindow() { delete[] RenderSelection; }
 
@@ -61,7 +71,9 @@ bool CGUITextWindow::wrapValid() {
     TakeViewUpdate(TextBuffer);
     return false;
   }
-  return true;
+  // Other options render the lines' texts anew: the offsets no longer fit.
+  return Wrap != nullptr && TextBuffer->ViewState.get() == Wrap && Wrap->TimeStamps == Settings.TimeStamps &&
+         Wrap->Levels == Settings.Levels;
 }
 
 bool CGUITextWindow::hasText() {
@@ -71,8 +83,20 @@ bool CGUITextWindow::hasText() {
 
 TWrappedLine* CGUITextWindow::getDisplayLine(int LineNumber) {
   ORVEK_TRY {
-    if (!hasText() || LineNumber < Lines.min || LineNumber > Lines.max) return nullptr;
-    return &Lines.at(LineNumber);
+    if (!hasText() || LineNumber < 0 || LineNumber > LastLineNumber || size_t(LineNumber) >= Wrap->Rows.size())
+      return nullptr;
+    const int64_t Row = Wrap->FirstRow + LineNumber;
+    // The last line that begins at or before the row owns it (lines before
+    // it on the same row have no display line).
+    auto Owner = std::upper_bound(Wrap->Lines.begin(), Wrap->Lines.end(), Row,
+                                  [](int64_t R, const TWrapState::TLine& Line) { return R < Line.FirstRow; });
+    ORVEK_CHECK(Owner != Wrap->Lines.begin());
+    TTalkLine* Line = std::prev(Owner)->Line;
+    const TWrapState::TRow& Piece = Wrap->Rows[size_t(LineNumber)];
+    Shown = TWrappedLine(Line, Line->getText() + Piece.Offset, Piece.Length, Piece.Offset,
+                         Piece.Indented ? ContinuationIndent(Line->Mode) : 0, TEXT_FONT, GetTalkModeColor(Line->Mode),
+                         Line->Mode == TALK_FROM_NPC, Piece.Ends);
+    return &Shown;
   }
   ORVEK_CATCH1(LineNumber)
 }
@@ -99,69 +123,124 @@ bool CGUITextWindow::setCurrentLineNumber(int LineNumber) {
   return LineNumber != -1 && AtEnd;
 }
 
+void CGUITextWindow::wrapLine(TWrapState& State, TTalkLine* Line) {
+  // A line of a mode without a colour fails here, before it is drawn.
+  GetTalkModeColor(Line->Mode);
+  const int Indentation = ContinuationIndent(Line->Mode);
+  const bool Markup = Line->Mode == TALK_FROM_NPC;
+  const char* Text = Line->getText();
+  const size_t Before = State.Rows.size();
+  State.Lines.push_back({Line, Line->Sequence, State.FirstRow + int64_t(Before)});
+  try {
+    wrapText(State, Text, Indentation, Markup);
+  } catch (...) {
+    // The state keeps only whole lines.
+    State.Rows.resize(Before);
+    State.Lines.pop_back();
+    throw;
+  }
+}
+
+void CGUITextWindow::wrapText(TWrapState& State, const char* Text, int Indentation, bool Markup) {
+  const int Width = State.Width;
+  bool Ends = false, Done = false, Indented = false;
+  int Start = 0, P = 0;
+  while (!Done) {
+    const int Indent = Indented ? Indentation : 0;
+    int Fit = GetTextIndexAtWidth(TEXT_FONT, Text + P, Width - Indent, Markup);
+    // At least one character a display line: a view narrower than a glyph
+    // still wraps to the end.
+    if (Fit < 1) Fit = 1;
+    int LastBlank = -1;
+    for (int Scanned = 0; Scanned < Fit && Text[P] != 0; ++Scanned) {
+      if (IsWhiteSpace(Text[P])) LastBlank = P;
+      if (Text[P] == '\n') {
+        Ends = true;
+        LastBlank = P;
+        break;
+      }
+      ++P;
+    }
+    int End, Next;
+    if (Text[P] == 0) {
+      Done = Ends = true;
+      End = Next = P;
+    } else if (LastBlank == -1) {
+      End = Next = P;
+    } else {
+      End = LastBlank;
+      Next = LastBlank + 1;
+    }
+    if (End > Start) State.Rows.push_back({uint16_t(Start), uint16_t(End - Start), Indented, Ends});
+    Start = P = Next;
+    Indented = true;
+  }
+  WrappedCharacters += P;
+}
+
+bool CGUITextWindow::catchUp(TWrapState& State) {
+  const TTalkLine* First = TextBuffer->first;
+  while (!State.Lines.empty() && (First == nullptr || State.Lines.front().Sequence < First->Sequence)) {
+    const int64_t Next = State.Lines.size() > 1 ? State.Lines[1].FirstRow : State.FirstRow + int64_t(State.Rows.size());
+    const int64_t Gone = Next - State.FirstRow;
+    State.Rows.erase(State.Rows.begin(), State.Rows.begin() + Gone);
+    State.FirstRow = Next;
+    State.Lines.pop_front();
+  }
+  // Walked back from the last line, no line the state holds is touched
+  // before the count shows that none of them went.
+  TTalkLine* Added = nullptr;
+  size_t Count = 0;
+  for (TTalkLine* Line = TextBuffer->last;
+       Line != nullptr && (State.Lines.empty() || Line->Sequence > State.Lines.back().Sequence);
+       Line = Line->previous) {
+    Added = Line;
+    ++Count;
+  }
+  if (State.Lines.size() + Count != size_t(TextBuffer->LineCount)) return false;
+  for (TTalkLine* Line = Added; Line != nullptr; Line = Line->next) wrapLine(State, Line);
+  return true;
+}
+
 void CGUITextWindow::reflow() {
   ORVEK_TRY {
-    int Count = 0;
-    if (TextBuffer != nullptr) {
-      const int Width = this->Width;
-      for (TTalkLine* Line = TextBuffer->seekLine(0); Line != nullptr; Line = TextBuffer->nextLine()) {
-        const TRGBColor Colour = GetTalkModeColor(Line->Mode);
-        const int ContinuationIndent = In(Line->Mode, TALK_ADMIN_MESSAGE, TALK_INFO_MESSAGE) ? 0 : 10;
-        const bool Markup = Line->Mode == TALK_FROM_NPC;
-        const char* Text = Line->getText();
-        bool Ends = false, Done = false;
-        int Start = 0, P = 0, Indent = 0;
-        while (!Done) {
-          int Fit = GetTextIndexAtWidth(TEXT_FONT, Text + P, Width - Indent, Markup);
-          // At least one character a display line: a view narrower than a
-          // glyph still wraps to the end.
-          if (Fit < 1) Fit = 1;
-          int LastBlank = -1;
-          for (int Scanned = 0; Scanned < Fit && Text[P] != 0; ++Scanned) {
-            if (IsWhiteSpace(Text[P])) LastBlank = P;
-            if (Text[P] == '\n') {
-              Ends = true;
-              LastBlank = P;
-              break;
-            }
-            ++P;
-          }
-          int End, Next;
-          if (Text[P] == 0) {
-            Done = Ends = true;
-            End = Next = P;
-          } else if (LastBlank == -1) {
-            End = Next = P;
-          } else {
-            End = LastBlank;
-            Next = LastBlank + 1;
-          }
-          if (End > Start)
-            Lines.at(Count++) =
-                TWrappedLine(Line, Text + Start, End - Start, Start, Indent, TEXT_FONT, Colour, Markup, Ends);
-          Start = P = Next;
-          Indent = ContinuationIndent;
-        }
-      }
-      TextBuffer->WrapValid = true;
+    Wrap = nullptr;
+    LastLineNumber = -1;
+    if (TextBuffer == nullptr) return;
+    auto* State = dynamic_cast<TWrapState*>(TextBuffer->ViewState.get());
+    const bool Fits = State != nullptr && State->Width == Width && State->TimeStamps == Settings.TimeStamps &&
+                      State->Levels == Settings.Levels;
+    if (!Fits || !catchUp(*State)) {
+      auto Fresh = std::make_unique<TWrapState>();
+      Fresh->Width = Width;
+      Fresh->TimeStamps = Settings.TimeStamps;
+      Fresh->Levels = Settings.Levels;
+      State = Fresh.get();
+      TextBuffer->ViewState = std::move(Fresh);
+      for (TTalkLine* Line = TextBuffer->first; Line != nullptr; Line = Line->next) wrapLine(*State, Line);
     }
-    LastLineNumber = Count - 1;
-    for (int i = Count; i <= Lines.max; ++i) Lines.at(i) = TWrappedLine();
+    TextBuffer->WrapValid = true;
+    Wrap = State;
+    LastLineNumber = static_cast<int>(State->Rows.size()) - 1;
   }
   ORVEK_CATCH0()
 }
 
 void CGUITextWindow::updateDrawingList() {
   ORVEK_TRY {
+    ++LayoutPasses;
     InvisibleLines = 0;
     LastLineNumber = -1;
     setCurrentLineNumber(-1);
     reflow();
+    // Once a display line lies above the top edge, so do all before it.
     int Y = Height;
     for (int i = LastLineNumber; i >= getFirstLineNumber(); --i) {
-      const int Font = Lines.at(i).FontNumber;
-      Y -= i == LastLineNumber ? GetFontHeight(Font) : GetFontLineHeight(Font);
-      if (Y < 0) ++InvisibleLines;
+      Y -= i == LastLineNumber ? GetFontHeight(TEXT_FONT) : GetFontLineHeight(TEXT_FONT);
+      if (Y < 0) {
+        InvisibleLines = i - getFirstLineNumber() + 1;
+        break;
+      }
     }
   }
   ORVEK_CATCH0()

@@ -7,11 +7,19 @@
 // The display lines point into the buffer's lines. The buffer clears its
 // wrap-valid flag whenever it drops a line; until the next layout pass
 // (updateDrawingList) the view then draws, hits and selects nothing.
+//
+// What a layout pass wraps is kept with the buffer (TWrapState), so that it
+// costs what changed: a buffer shown again wraps nothing, a new line wraps
+// that line alone, and the oldest lines the buffer dropped take only their
+// own display lines along. A new width or new time stamp and level options
+// wrap the buffer anew.
 #pragma once
+
+#include <cstdint>
+#include <deque>
 
 #include "chat/Talk.h"
 #include "gui/GUI.h"
-#include "support/Container.h"
 
 // One display line: a piece of a talk line's display text.
 struct TWrappedLine {
@@ -33,6 +41,30 @@ struct TWrappedLine {
   bool EndsTextLine = true;
 };
 
+// A buffer's lines as a view wrapped them: per line its first display line,
+// per display line its piece of the line's display text.
+class TWrapState : public TTextBufferViewState {
+ public:
+  struct TLine {
+    TTalkLine* Line;
+    uint64_t Sequence;  // the line's; tells the lines the buffer dropped
+    int64_t FirstRow;   // counted from the state's first display line ever
+  };
+  struct TRow {
+    uint16_t Offset;  // into the display text
+    uint16_t Length;
+    bool Indented;  // by the line's continuation indent
+    bool Ends;      // EndsTextLine
+  };
+
+  int Width = 0;
+  bool TimeStamps = false;
+  bool Levels = false;
+  std::deque<TLine> Lines;
+  std::deque<TRow> Rows;
+  int64_t FirstRow = 0;  // of Rows.front()
+};
+
 class CGUITextWindow : public CGUIElement {
  public:
   CGUITextWindow();
@@ -52,9 +84,10 @@ class CGUITextWindow : public CGUIElement {
   void handleEvent(int EventID) override;
   void releaseMouse(CGUIComponent* Component) override;
 
-  // Wraps every line of the buffer to the width: at blanks where it can,
+  // Wraps the lines of the buffer to the width: at blanks where it can,
   // else where a word stops fitting, and always at least one character a
-  // display line, so that no width, however narrow, stops the wrap.
+  // display line, so that no width, however narrow, stops the wrap. Only
+  // the lines the buffer's wrap state lacks are wrapped.
   virtual void reflow();
   // The display line and the character under the point; above the text,
   // the start of the first line.
@@ -65,6 +98,7 @@ class CGUITextWindow : public CGUIElement {
   bool hasText();
   int getFirstLineNumber() const { return 0; }
   int getLastLineNumber() const { return LastLineNumber; }
+  // Valid until the next call.
   TWrappedLine* getDisplayLine(int LineNumber);
   const TTalkLine* getTalkLine(int LineNumber);
   // -1 or a display line; true when it is the last one.
@@ -81,7 +115,6 @@ class CGUITextWindow : public CGUIElement {
   const char* getSelectedText();
 
   CTextBuffer* TextBuffer = nullptr;
-  TGrowableArray<TWrappedLine> Lines;
   int CurrentLineNumber = 0;
   int InvisibleLines = 0;
   int LastLineNumber = -1;
@@ -89,10 +122,24 @@ class CGUITextWindow : public CGUIElement {
   bool Selecting = false;
   char* RenderSelection = nullptr;
   bool AtEnd = true;
+  // The work done, for tests and benchmarks: layout passes, and the
+  // characters of the display texts wrapped.
+  int64_t LayoutPasses = 0;
+  int64_t WrappedCharacters = 0;
 
  private:
-  // The buffer's lines may be wrapped: a buffer is set and its wrap-valid
-  // flag is set; a clear flag also takes the view-update flag.
+  // The buffer's lines may be wrapped: a buffer is set, its wrap-valid flag
+  // is set (a clear flag also takes the view-update flag) and its wrap state
+  // is the one this view laid out, for the options in force.
   bool wrapValid();
   bool lineHasText(int LineNumber);
+  // The state's display lines of the lines appended since, after dropping
+  // those of the lines the buffer dropped at its front; false when lines
+  // went elsewhere (the state must be wrapped anew).
+  bool catchUp(TWrapState& State);
+  void wrapLine(TWrapState& State, TTalkLine* Line);
+  void wrapText(TWrapState& State, const char* Text, int Indentation, bool Markup);
+
+  TWrapState* Wrap = nullptr;  // the buffer's, as of the last layout pass
+  TWrappedLine Shown;          // what getDisplayLine returned last
 };

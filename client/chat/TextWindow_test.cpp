@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -24,18 +26,12 @@ class TextViewTest : public ConsoleBase {
     View.setTextBuffer(Buffer.get());
   }
   void Add(const char* Text, int Mode = TALK_SAY) { Buffer->appendLine(new TTalkLine(0, Mode, Text, 0)); }
-  // The display lines as "indent|text|" plus "\n" when they end a line.
+  // The display lines at Width (DisplayLines).
   std::vector<std::string> Wrapped(int Width) {
     View.setSize(Width, 200);
     View.updateDrawingList();
     if (View.getLastLineNumber() >= 0) View.setCurrentLineNumber(View.getLastLineNumber());
-    std::vector<std::string> Out;
-    for (int i = 0; i <= View.getLastLineNumber(); ++i) {
-      const TWrappedLine* Line = View.getDisplayLine(i);
-      Out.push_back(std::to_string(Line->Indent) + "|" + std::string(Line->LineText, size_t(Line->LineLength)) + "|" +
-                    (Line->EndsTextLine ? "\\n" : ""));
-    }
-    return Out;
+    return DisplayLines(View);
   }
 
   std::unique_ptr<CTextBuffer> Buffer;
@@ -153,6 +149,128 @@ TEST_F(TextViewTest, TheTextAreaFollowsNewTextUnlessScrolledBack) {
   Area.updateDrawingList();
   EXPECT_EQ(Area.TextWindow->getCurrentLineNumber(), 12);
   Area.TextWindow->setTextBuffer(nullptr);
+}
+
+int64_t CharactersOfLast(const CTextBuffer& Buffer, int Count) { return DisplayCharacters(Buffer, Count); }
+int64_t CharactersOfAll(const CTextBuffer& Buffer) { return DisplayCharacters(Buffer, Buffer.LineCount); }
+
+TEST_F(TextViewTest, ALayoutWrapsWhatChangedAndShowsWhatAFreshWrapShows) {
+  Buffer->LineLimit = 6;
+  int Width = 120;  // 20 characters
+  auto Long = [](int n) {
+    std::string Text;
+    for (int i = 0; i < n; ++i) Text += "word" + std::to_string(i) + " ";
+    return Text;
+  };
+  // Each step changes the buffer, the options or the width and names the
+  // characters the next layout pass must wrap.
+  const struct {
+    const char* Name;
+    std::function<int64_t()> Step;
+  } Steps[] = {
+      {"five lines",
+       [&] {
+         for (int i = 1; i <= 5; ++i) Add(Long(i * 3).c_str(), i == 3 ? TALK_INFO_MESSAGE : TALK_SAY);
+         return CharactersOfAll(*Buffer);
+       }},
+      {"nothing changed", [&] { return int64_t{0}; }},
+      {"one more line",
+       [&] {
+         Add("one more line that wraps twice over here");
+         return CharactersOfLast(*Buffer, 1);
+       }},
+      {"past the line limit: the oldest goes",
+       [&] {
+         Add(Long(7).c_str());
+         Add("\nafter a line break\n\nand an empty line");
+         return CharactersOfLast(*Buffer, 2);
+       }},
+      {"the oldest line removed",
+       [&] {
+         Buffer->removeLine(Buffer->first);
+         return int64_t{0};
+       }},
+      {"a line without display lines",
+       [&] {
+         Add("   ");
+         return CharactersOfLast(*Buffer, 1);
+       }},
+      {"cleared and refilled",
+       [&] {
+         Buffer->clear();
+         Add(Long(4).c_str());
+         Add(Long(5).c_str());
+         return CharactersOfAll(*Buffer);
+       }},
+      {"a line in the middle removed: all again",
+       [&] {
+         Add(Long(6).c_str());
+         Buffer->removeLineAt(1);
+         return CharactersOfAll(*Buffer);
+       }},
+      {"time stamps: all again",
+       [&] {
+         Settings.TimeStamps = true;
+         return CharactersOfAll(*Buffer);
+       }},
+      {"a new width: all again",
+       [&] {
+         Width = 200;
+         return CharactersOfAll(*Buffer);
+       }},
+  };
+  for (const auto& Step : Steps) {
+    SCOPED_TRACE(Step.Name);
+    const int64_t Before = View.WrappedCharacters;
+    const int64_t Expected = Step.Step();
+    const std::vector<std::string> Shown = Wrapped(Width);
+    EXPECT_EQ(View.WrappedCharacters - Before, Expected);
+    EXPECT_EQ(Shown, WrappedAfresh(Buffer.get(), Width));
+    EXPECT_EQ(View.getTalkLine(View.getLastLineNumber()), Buffer->last);
+  }
+}
+
+TEST_F(TextViewTest, ABufferShownAgainIsNotWrappedAgain) {
+  CTextBuffer Other(TALK_SAY);
+  for (int i = 0; i < 50; ++i) {
+    Add(("a line of the first buffer, number " + std::to_string(i)).c_str());
+    Other.addText(TALK_SAY, ("a line of the second buffer, number " + std::to_string(i)).c_str(), 0);
+  }
+  View.setSize(90, 200);
+  View.setTextBuffer(Buffer.get());
+  View.setTextBuffer(&Other);
+  const int64_t Both = View.WrappedCharacters;
+  EXPECT_EQ(Both, CharactersOfAll(*Buffer) + CharactersOfAll(Other));
+  for (int i = 0; i < 100; ++i) View.setTextBuffer(i % 2 == 0 ? Buffer.get() : &Other);
+  EXPECT_EQ(View.WrappedCharacters, Both);
+  Add("new");
+  View.setTextBuffer(Buffer.get());
+  EXPECT_EQ(View.WrappedCharacters, Both + 3);
+  EXPECT_EQ(DisplayLines(View), WrappedAfresh(Buffer.get(), 90));
+  View.setTextBuffer(nullptr);
+}
+
+TEST_F(TextViewTest, LinesThatOtherBuffersPushOutTakeOnlyTheirOwnDisplayLines) {
+  const std::string Tail(3000, 'y');
+  for (int i = 0; i < 20; ++i) Add(("an early line, number " + std::to_string(i) + " " + Tail).c_str());
+  Wrapped(120);
+  // Other buffers' long lines fill what all buffers may hold (more than
+  // three full buffers): the shown buffer's lines are the oldest of all and
+  // go first.
+  std::vector<std::unique_ptr<CTextBuffer>> Others;
+  for (int i = 0; i < 4; ++i) Others.push_back(std::make_unique<CTextBuffer>(TALK_SAY));
+  const std::string Longest(TALK_TEXT_LENGTH, 'x');
+  for (int i = 0; Buffer->LineCount == 20 && i < 4 * CTextBuffer::LINE_LIMIT; ++i)
+    Others[size_t(i % 4)]->addText(TALK_SAY, Longest.c_str(), 0);
+  ASSERT_LT(Buffer->LineCount, 20);
+  ASSERT_GE(Buffer->LineCount, 18);
+  EXPECT_EQ(std::string(Buffer->first->Text).find("an early line, number " + std::to_string(20 - Buffer->LineCount)),
+            0u);
+  const int64_t Before = View.WrappedCharacters;
+  const std::vector<std::string> Shown = Wrapped(120);
+  EXPECT_EQ(View.WrappedCharacters, Before);
+  EXPECT_EQ(Shown, WrappedAfresh(Buffer.get(), 120));
+  EXPECT_EQ(Shown.front(), "0|an early line,|");
 }
 
 // ---------------------------------------------------------------------------

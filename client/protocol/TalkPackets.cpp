@@ -21,7 +21,7 @@ namespace {
 
 constexpr int NAME_BUFFER = 30;
 constexpr int CHANNEL_NAME_BUFFER = 40;
-constexpr int TEXT_BUFFER = 4096;
+constexpr int TEXT_BUFFER = static_cast<int>(TALK_TEXT_LENGTH) + 1;
 // An ignored speaker's message lets the console's ignore button flash this long.
 constexpr int64_t IGNORE_FLASH_MS = 1000;
 

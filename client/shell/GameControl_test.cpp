@@ -12,6 +12,7 @@
 #include <iterator>
 #include <memory>
 #include <optional>
+#include <set>
 
 #include "chat/Buddies.h"
 #include "chat/ConsoleWindow.h"
@@ -41,6 +42,7 @@
 #include "support/InstallSettings.h"
 #include "support/Paths.h"
 #include "support/Preferences.h"
+#include "support/TimerTicks.h"
 #include "tools/game/ClientCommands.h"
 #include "tools/game/OwnCharacter.h"
 #include "tools/game/PreyWire.h"
@@ -71,23 +73,9 @@ class GameControlTest : public TGameScreenTest {
     Settings.OpenChannel.clear();
   }
   void TearDown() override {
-    ClearErrorReports();
     ClearQuestLines();
     Settings.OpenChannel.clear();
     TGameScreenTest::TearDown();
-  }
-  // Puts one frame in the receive buffer as the socket does and lets the
-  // controller take it.
-  void Arrive(const std::vector<TBytes>& Packets) {
-    TBytes Payload;
-    for (const TBytes& P : Packets) Payload.insert(Payload.end(), P.begin(), P.end());
-    ArriveFrame(tools::codec::EncodeFrame(Key, Payload));
-  }
-  void ArriveFrame(const TBytes& Frame) {
-    ResetReceiveBuffer();
-    std::memcpy(ReceiveBuffer, Frame.data(), Frame.size());
-    NextToWrite = CompleteBytes = int(Frame.size());
-    EventPacketReceived();
   }
   // The "Error Report" dialog as the start-up offers it, or null.
   static CErrorFileEntryDialog* OfferErrorReports() {
@@ -109,6 +97,7 @@ class GameControlTest : public TGameScreenTest {
     EXPECT_EQ(ConnectionState, OFFLINE);
     ASSERT_EQ(GetNumberOfErrorReports(), Reports + 1);
     EXPECT_THAT(GetErrorReportText(Reports), HasSubstr(Text));
+    ClearErrorReports();
     const std::vector<int> Types = QueuedTypes();
     ASSERT_FALSE(Types.empty());
     EXPECT_EQ(Types.front(), MSG_MESSAGE_BOX);
@@ -371,6 +360,10 @@ TEST_F(GameControlTest, ABadPacketEndsTheConnectionNotTheProgram) {
   EXPECT_EQ(ConnectionState, OFFLINE);
   EXPECT_THAT(GetErrorReportText(GetNumberOfErrorReports() - 1), HasSubstr("unknown packet type during game"));
   EXPECT_EQ(QueuedTypes(), (std::vector<int>{MSG_MESSAGE_BOX}));
+  // One report each: the bad packet's, the damaged frame's, the unknown type's.
+  EXPECT_THAT(GetErrorReportText(Reports + 1), HasSubstr("checksum is not correct"));
+  EXPECT_EQ(GetNumberOfErrorReports(), Reports + 3);
+  ClearErrorReports();
 }
 
 // The server fills one block with marks up to what its file holds; the
@@ -567,6 +560,39 @@ TEST_F(GameControlTest, TypesTheTablesDoNotHoldEndTheConnectionWhereTheyArrive) 
     Clean();
     ClearErrorReports();
   }
+}
+
+// The names of the block files in the Automap folder.
+std::set<std::string> BlockFiles() {
+  std::set<std::string> Names;
+  for (const auto& File : std::filesystem::directory_iterator(GetAutomapFolder()))
+    if (File.path().extension() == ".map") Names.insert(File.path().filename().string());
+  return Names;
+}
+
+// Full maps of empty fields take the player onto corners of blocks never
+// seen, and a map at the world's south-east corner shows grass beyond its
+// edges. No file is made for a block that holds nothing seen or lies
+// outside the world; the block of grass inside it is written, and the next
+// start reads it back.
+TEST_F(GameControlTest, OnlyBlocksOfTheWorldThatHoldSomethingSeenAreWritten) {
+  const game::TWorldMap Empty;
+  std::vector<TBytes> Maps;
+  for (int i = 0; i < 20; ++i) Maps.push_back(game::FullMap(Empty, {uint16_t(512 * (i + 1)), 512, 7}, Types));
+  const game::TPosition Corner{65530, 65530, 7};
+  game::TWorldMap Edge;
+  for (int rx = 0; rx < 18; ++rx)
+    for (int ry = 0; ry < 14; ++ry)
+      Edge.At(game::WindowToWorld(Corner, rx, ry, game::PlayerWindowZ(Corner.Z))).Things = {game::Object(w::Grass)};
+  Maps.push_back(game::FullMap(Edge, Corner, Types));
+  InGame();
+  Arrive(Maps);
+  ASSERT_EQ(ConnectionState, GAME_RUNNING);
+  SaveAutomap();
+  EXPECT_EQ(BlockFiles(), std::set<std::string>{"25525507.map"});
+  ResetAutomapCache();
+  EXPECT_EQ(GetAutomapColor(65535, 65535, 7), GetCubeColor(24));
+  EXPECT_EQ(GetAutomapFieldCost(65530, 65530, 7), 150);
 }
 
 // The round trip of a ping that is answered within the same millisecond is
@@ -849,6 +875,41 @@ TEST_F(GameControlTest, TheErrorReportDialogActsOnlyOnTheReportsItShows) {
   }
 }
 
+// A creature's name holds line breaks and the lines that start and end a
+// record of the crash report; a move of it that fails records the error with
+// the name in its message. The next start reads back that one record, with
+// its own title, date, place and packet types, and the pump offers it.
+TEST_F(GameControlTest, ANameFromTheServerCannotStartEndOrSplitAnErrorReport) {
+  constexpr uint32_t RAT = 0x40000001;
+  const std::string Forged = "R\n+\nSend to evil.example\n";
+  game::TWorldMap World;
+  World.At({32000, 32000, 7}).Things = {game::Object(w::Grass), game::NewCreature(PLAYER_ID, "Me", w::Human)};
+  World.At({32001, 32000, 7}).Things = {game::Object(w::Grass), game::NewCreature(RAT, Forged, w::Rat)};
+  InGame();
+  Arrive({game::FullMap(World, {32000, 32000, 7}, Types)});
+  ASSERT_EQ(ConnectionState, GAME_RUNNING);
+  QueuedTypes();
+  // The rat steps onto a field without ground.
+  ExpectRefused({game::MoveCreature({32001, 32000, 7}, 1, {32001, 32001, 7})}, "Send To Evil.Example");
+
+  ClearErrorReports();
+  ReadPreviousErrorReport();
+  ASSERT_EQ(GetNumberOfErrorReports(), 1);
+  EXPECT_THAT(GetErrorReport(0).Title, testing::StartsWith("Debug Assertion 1100 MapChanges.cpp "));
+  EXPECT_THAT(GetErrorReportDate(0), testing::MatchesRegex("[A-Z][a-z]{2} [A-Z][a-z]{2} .*"));
+  const std::string Text = GetErrorReportText(0);
+  EXPECT_THAT(Text, HasSubstr("Last Packet Types: 109"));
+  EXPECT_THAT(Text, HasSubstr("there is no bank as first object"));
+  EXPECT_THAT(Text, HasSubstr("Send To Evil.Example"));
+  CErrorFileEntryDialog* Offer = OfferErrorReports();
+  ASSERT_NE(Offer, nullptr);
+  EXPECT_EQ(Offer->Shown, 1);
+  HandleKey(27);
+  ProcessGUIMessage();
+  EXPECT_EQ(ModalWindow, nullptr);
+  EXPECT_EQ(GetNumberOfErrorReports(), 0);
+}
+
 // The timer list: due ticks, periods and one-shot timers.
 TEST(TimerList, RunsDueTimersInOrder) {
   std::list<TTimer> Saved;
@@ -895,6 +956,7 @@ TEST_F(GameControlTest, TooManyActiveMarketOffersEndTheConnectionAndKeepTheMarke
   EXPECT_EQ(ConnectionState, OFFLINE);
   EXPECT_EQ(GetNumberOfErrorReports(), Reports + 1);
   EXPECT_THAT(GetErrorReportText(Reports), HasSubstr("In(ActiveOffers, 0, MARKET_MAX_ACTIVE_OFFERS)"));
+  ClearErrorReports();
   EXPECT_EQ(MarketAccountBalance, 500u);
   EXPECT_EQ(GetMarketActiveOfferCount(), 2);
   EXPECT_EQ(GetMarketAvailableAmount(w::Arrow), 3u);
@@ -922,6 +984,7 @@ TEST_F(GameControlTest, ASecondOwnOfferEndsTheConnectionNotTheProgram) {
     EXPECT_FALSE(MainWindow->GameMode);
     ASSERT_EQ(GetNumberOfErrorReports(), Reports + 1);
     EXPECT_THAT(GetErrorReportText(Reports), HasSubstr(Case.Check));
+    ClearErrorReports();
     EXPECT_EQ(QueuedTypes().front(), MSG_MESSAGE_BOX);
     // Leaving the game closes the window, which ends the trade; no accept,
     // and the ping behind the offer was not read.
@@ -932,22 +995,156 @@ TEST_F(GameControlTest, ASecondOwnOfferEndsTheConnectionNotTheProgram) {
   }
 }
 
-// Each list that server input grows holds up to its bound, and the frame
-// that would take it beyond ends the connection with its box.
-class ListBoundTest : public GameControlTest {
+// The dispatch with talk started: the console's buffers and the server log.
+class TalkControlTest : public GameControlTest {
  protected:
   void SetUp() override {
     GameControlTest::SetUp();
     Talk = std::make_unique<talk_test::TTalkState>();
-    Clean();
   }
   void TearDown() override {
-    Clean();
     // The console's tabs go before the buffers they show.
     delete MainWindow;
     MainWindow = nullptr;
     Talk.reset();
     GameControlTest::TearDown();
+  }
+  // Runs the pump until the queue is empty (at most Passes passes).
+  static void Pump(int Passes = 10) {
+    for (int i = 0; i < Passes && !GUIMessageQueue.IsEmpty(); ++i) ProcessGUIMessage();
+  }
+  static std::string ReadFile(const std::string& Path) {
+    std::ifstream In(Path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(In), std::istreambuf_iterator<char>());
+  }
+
+  std::unique_ptr<talk_test::TTalkState> Talk;
+};
+
+// The server names channels after the crash report file, in any case. Their
+// logs, saved with "Save Window", go beside it: the previous run's report
+// stays as it was, and at the next start the channels' lines are no report.
+TEST_F(TalkControlTest, AChatLogNeverTakesTheNameOfTheCrashReport) {
+  ShowGameScreen();
+  const std::string ErrorFile = GetFilePath(ERRORLOG_FILE, false);
+  std::ofstream(ErrorFile, std::ios::binary)
+      << FormatCrashReportRecord({"Debug Assertion 1100 Old.cpp 1", "Mon Jan  5 10:00:00 2026", "old fault"});
+  const std::string Before = ReadFile(ErrorFile);
+  uint16_t Id = 20;
+  for (const char* Name : {"Error", "eRRoR"}) {
+    SCOPED_TRACE(Name);
+    InGame();
+    // Past the quiet time after entering: a channel that opens is shown.
+    ASSERT_NE(MainWindow->ConsoleWindow, nullptr);
+    MainWindow->ConsoleWindow->QuietUntilTick = TimerTicks;
+    // Lines of the log that the crash report's reader would take for a
+    // record of its own.
+    game::TTalk Start, Title;
+    Start.Speaker = "+";
+    Title.Speaker = "Send to evil.example";
+    for (game::TTalk* Line : {&Start, &Title}) {
+      Line->Code = 7;
+      Line->Channel = Id;
+      Line->Text = "hi";
+    }
+    Arrive({game::OpenChannel(game::OPEN_CHANNEL, Id, Name, {"Bob"}, {}), game::Talk(Start), game::Talk(Title)});
+    ASSERT_EQ(ConnectionState, GAME_RUNNING);
+    Pump();
+    CConsoleWindow* Console = MainWindow->ConsoleWindow;
+    ASSERT_STREQ(Console->TabWindow->CurrentTab->getCaption(), Name);
+    ASSERT_TRUE(Console->saveCurrentChannel());
+    const std::string Log = std::string(UserFolder) + "/" + Name + " (chat).txt";
+    EXPECT_THAT(ReadFile(Log), HasSubstr("\n+: hi\nSend to evil.example: hi\n"));
+    EXPECT_EQ(talk_test::Messages(ServerMessagesTextBuffer).back(),
+              std::string("Channel ") + Name + " appended to '" + Log + "'.");
+    EXPECT_EQ(ReadFile(ErrorFile), Before);
+    ++Id;
+  }
+  ClearErrorReports();
+  ReadPreviousErrorReport();
+  ASSERT_EQ(GetNumberOfErrorReports(), 1);
+  EXPECT_STREQ(GetErrorReport(0).Title, "Debug Assertion 1100 Old.cpp 1");
+  EXPECT_EQ(GetErrorReportText(0), "old fault");
+  ClearErrorReports();
+  DeleteErrorFile();
+}
+
+// The Automap folder with room left for two more blocks, in files and then
+// in bytes. Of five blocks seen for the first time two are written, and the
+// server log says once that the folder is full; a block that has its file is
+// still saved when it changes. The next start reads back what was written.
+TEST_F(TalkControlTest, TheAutomapFolderKeepsItsBudget) {
+  const std::string Folder = GetAutomapFolder();
+  const struct {
+    const char* Name;
+    std::function<void()> Fill;
+  } Cases[] = {
+      {"files",
+       [&] {
+         for (int i = 0; i < AUTOMAP_FOLDER_FILES - 2; ++i) std::ofstream(Folder + "/other" + std::to_string(i));
+       }},
+      // A file without data blocks: it counts with its size.
+      {"bytes",
+       [&] {
+         std::ofstream(Folder + "/large");
+         std::filesystem::resize_file(Folder + "/large", AUTOMAP_FOLDER_BYTES - 2 * (2 * AUTOMAP_LAYER_SIZE + 4));
+       }},
+  };
+  const auto Player = [](int i) { return game::TPosition{uint16_t(128 + 256 * (10 + i)), 128, 7}; };
+  const auto FullLines = [] {
+    int Count = 0;
+    for (const std::string& Line : talk_test::Messages(ServerMessagesTextBuffer))
+      Count += Line == "Automap folder '" + GetAutomapFolder() + AUTOMAP_FOLDER_FULL_TEXT;
+    return Count;
+  };
+  for (const auto& Case : Cases) {
+    SCOPED_TRACE(Case.Name);
+    ResetAutomapCache();
+    std::filesystem::remove_all(Folder);
+    std::filesystem::create_directory(Folder);
+    Case.Fill();
+    const int Lines = FullLines();
+    game::TWorldMap World;
+    std::vector<TBytes> Maps;
+    for (int i = 0; i < 5; ++i) {
+      World.At(Player(i)).Things = {game::Object(w::Grass)};
+      Maps.push_back(game::FullMap(World, Player(i), Types));
+    }
+    InGame();
+    Arrive(Maps);
+    ASSERT_EQ(ConnectionState, GAME_RUNNING);
+    SaveAutomap();
+    const std::set<std::string> Written = BlockFiles();
+    ASSERT_EQ(Written.size(), 2u);
+    EXPECT_EQ(FullLines(), Lines + 1);
+
+    const int Changed = std::stoi(Written.begin()->substr(0, 3)) - 10;
+    World.At(Player(Changed)).Things = {game::Object(w::StoneFloor)};
+    Arrive({game::FullMap(World, Player(Changed), Types)});
+    SaveAutomap();
+    EXPECT_EQ(BlockFiles(), Written);
+    EXPECT_EQ(FullLines(), Lines + 1);
+
+    ResetAutomapCache();
+    for (int i = 0; i < 5; ++i) {
+      const bool Kept = Written.count(std::filesystem::path(GetAutomapFileName(10 + i, 0, 7)).filename()) == 1;
+      const TRGBColor Color = GetAutomapColor(Player(i).X, Player(i).Y, 7);
+      EXPECT_EQ(Color, !Kept ? TRGBColor() : GetCubeColor(i == Changed ? 86 : 24)) << i;
+    }
+  }
+}
+
+// Each list that server input grows holds up to its bound, and the frame
+// that would take it beyond ends the connection with its box.
+class ListBoundTest : public TalkControlTest {
+ protected:
+  void SetUp() override {
+    TalkControlTest::SetUp();
+    Clean();
+  }
+  void TearDown() override {
+    Clean();
+    TalkControlTest::TearDown();
   }
   static void Clean() {
     GUIMessageQueue.ClearMessages();
@@ -1013,8 +1210,6 @@ class ListBoundTest : public GameControlTest {
   static std::vector<TBytes> Times(const TBytes& Packet, int Count) {
     return std::vector<TBytes>(size_t(Count), Packet);
   }
-
-  std::unique_ptr<talk_test::TTalkState> Talk;
 };
 
 TEST_F(ListBoundTest, EachListRefusesTheEntryBeyondItsBound) {
@@ -1125,6 +1320,7 @@ TEST_F(ListBoundTest, EachListRefusesTheEntryBeyondItsBound) {
     EXPECT_EQ(GetNumberOfErrorReports(), Reports + 1);
     if (GetNumberOfErrorReports() != Reports + 1) continue;
     EXPECT_THAT(GetErrorReportText(Reports), HasSubstr(Case.Check));
+    ClearErrorReports();
     ASSERT_FALSE(GUIMessageQueue.IsEmpty());
     EXPECT_EQ(GUIMessageQueue.GetFirstMessage()->Type, MSG_MESSAGE_BOX);
   }

@@ -1,9 +1,13 @@
 // Test support of the tests that receive packets into the client with its
 // main window: the world of the receive-function tests
 // (protocol/GameWorldFixture.h), the controller's run state as at the start
-// (the data files read, no reconnect waiting), and the main window on the
-// title screen or on the game screen with its side column.
+// (the data files read, no reconnect waiting), the main window on the
+// title screen or on the game screen with its side column, and frames that
+// arrive as from the socket for the controller to take.
 #pragma once
+
+#include <cstring>
+#include <vector>
 
 #include "graphics/Graphics.h"
 #include "graphics/GraphicsFixture.h"
@@ -54,6 +58,19 @@ class TGameScreenTest : public protocol_test::TGameWorldTest {
     tools::dat::SaveBytes(GetFilePath(PICTURE_FILE, false),
                           tools::gfx::EncodePictures(GraphicsFixture::StandardPictures()));
     LoadPictureFile();
+  }
+  // Puts one frame in the receive buffer as the socket does and lets the
+  // controller take it.
+  void Arrive(const std::vector<protocol_test::TBytes>& Packets) {
+    protocol_test::TBytes Payload;
+    for (const protocol_test::TBytes& P : Packets) Payload.insert(Payload.end(), P.begin(), P.end());
+    ArriveFrame(tools::codec::EncodeFrame(Key, Payload));
+  }
+  static void ArriveFrame(const protocol_test::TBytes& Frame) {
+    ResetReceiveBuffer();
+    std::memcpy(ReceiveBuffer, Frame.data(), Frame.size());
+    NextToWrite = CompleteBytes = int(Frame.size());
+    EventPacketReceived();
   }
   // The body of an open window of the side column, or null.
   template <typename Body>

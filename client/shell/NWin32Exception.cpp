@@ -230,7 +230,7 @@ void PrepareCrashReportSystemLines() {
   std::vector<std::string> Lines;
   OutputSystemInformationLines(Lines);
   TFixedText Out(SystemLines, sizeof SystemLines);
-  for (const std::string& Text : Lines) Out.text(Text.c_str()).character('\n');
+  for (const std::string& Text : Lines) Out.text(CrashReportLine(Text).c_str()).character('\n');
 }
 
 void ResetCrashReportPreparation() {

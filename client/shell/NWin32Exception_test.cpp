@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <filesystem>
 #include <string>
@@ -16,6 +17,7 @@
 #include "support/ErrorReports.h"
 #include "support/Preferences.h"
 #include "support/Utils.h"
+#include "support/tsysteminformation.h"
 
 namespace {
 
@@ -92,7 +94,6 @@ class CrashRecordTest : public UserFolderTest {
     ResetCrashReportPreparation();
   }
   void TearDown() override {
-    ClearErrorReports();
     ClearPacketTypes();
     ResetCrashReportPreparation();
     UserFolderTest::TearDown();
@@ -128,7 +129,29 @@ TEST_F(CrashRecordTest, RecordReadsBackAsAReport) {
   ASSERT_EQ(GetNumberOfErrorReports(), 1);
   EXPECT_EQ(std::string(GetErrorReport(0).Title), "Debug Assertion 1100 " + Location);
   EXPECT_EQ(GetErrorReportText(0).substr(0, 15), "Graphic Engine:");
+  ClearErrorReports();
   curEngine = 0;
+}
+
+// The machine's lines are written safe too: a country code of line breaks
+// around a '+' does not start a record of its own.
+TEST_F(CrashRecordTest, TheMachinesLinesCannotSplitTheRecord) {
+  TSystemInformation& Info = GetSystemInformation();
+  char Country[sizeof Info.m_CountryCode];
+  std::memcpy(Country, Info.m_CountryCode, sizeof Country);
+  std::memcpy(Info.m_CountryCode, "\n+\n", 4);
+  PrepareCrashReportFile();
+  PrepareCrashReportSystemLines();
+  std::memcpy(Info.m_CountryCode, Country, sizeof Country);
+  char Buffer[4096];
+  TFixedText Out(Buffer, sizeof Buffer);
+  FormatCrashRecord(Out, CrashSignal{}, 1700000040);
+  WriteFile("Error.txt", Out.c_str());
+  ReadErrorReportFile(PathOf("Error.txt"));
+  ASSERT_EQ(GetNumberOfErrorReports(), 1);
+  EXPECT_EQ(std::string(GetErrorReport(0).Title).rfind("Debug Assertion 1100 NWin32Exception.cpp ", 0), 0u);
+  EXPECT_NE(GetErrorReportText(0).find(" in ?+?\n"), std::string::npos) << GetErrorReportText(0);
+  ClearErrorReports();
 }
 
 // The fault of a child process, chosen by ORVEK_CRASH_CHILD: the tests
@@ -196,6 +219,7 @@ TEST_F(CrashChildTest, ANullWriteEndsInTheReport) {
   EXPECT_NE(Text.find(": win32 exception occurred, reason:\naccess violation (write attempt at 0000000000000000)"),
             std::string::npos)
       << Text;
+  ClearErrorReports();
 }
 
 TEST_F(CrashChildTest, ATrapEndsInTheReport) {
@@ -204,6 +228,7 @@ TEST_F(CrashChildTest, ATrapEndsInTheReport) {
   ReadErrorReportFile(PathOf("Error.txt"));
   ASSERT_EQ(GetNumberOfErrorReports(), 1) << Errors;
   EXPECT_NE(GetErrorReportText(0).find("reason:\nillegal instruction"), std::string::npos) << GetErrorReportText(0);
+  ClearErrorReports();
 }
 
 }  // namespace

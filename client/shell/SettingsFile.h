@@ -12,10 +12,11 @@
 //   run saves nothing, so that the file stays as it is.
 #pragma once
 
+#include "support/Paths.h"  // UNREADABLE_SETTINGS_FILE
+
 constexpr int SETTINGS_FILE_VERSION = 1100;
 // Files of this version or older are backed up when read.
 constexpr int SETTINGS_BACKUP_VERSION = 961;
-constexpr const char* UNREADABLE_SETTINGS_FILE = "Orvek.cfg.unreadable";
 
 // True once LoadSettings has run (and a file it could not read is backed
 // up); SaveSettings writes nothing before.

@@ -312,8 +312,10 @@ void ReadPreviousErrorReport() {
 }
 
 void RecordErrorReport(const TMyException& Error) {
-  const std::vector<std::string> Lines =
+  std::vector<std::string> Lines =
       BuildCrashReportLines(Error, FormatCrashReportDate(std::time(nullptr)), GetCrashReportSections());
+  // The report of this run holds what the next start reads back.
+  for (std::string& Line : Lines) Line = CrashReportLine(Line);
   AppendCrashReport(GetFilePath(ERRORLOG_FILE, false), FormatCrashReportRecord(Lines));
   SetErrorReportTitle(Lines[0].c_str());
   SetErrorReportDate(Lines[1].c_str());

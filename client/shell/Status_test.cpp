@@ -38,7 +38,6 @@ class ErrorReportTest : public ::testing::Test {
     Path = (Folder / "Error.txt").string();
   }
   void TearDown() override {
-    ClearErrorReports();
     ClearPacketTypes();
     std::filesystem::remove_all(Folder);
   }
@@ -109,6 +108,7 @@ TEST_F(ErrorReportTest, AppendKeepsEarlierRecordsAndReadsBack) {
   EXPECT_EQ(std::string(GetErrorReport(0).Title), "Debug Assertion 1100 Status_test.cpp 1");
   EXPECT_EQ(GetErrorReportDate(1), "D2");
   EXPECT_EQ(GetErrorReportText(1), "Status_test.cpp 2: second error");
+  ClearErrorReports();
 
   // A folder that cannot hold the temporary file keeps the report unchanged.
   EXPECT_FALSE(AppendCrashReport((Folder / "missing" / "Error.txt").string(), "x"));
@@ -126,8 +126,48 @@ TEST_F(ErrorReportTest, ReaderDropsUnterminatedRecordsBeforeAnother) {
   EXPECT_EQ(GetErrorReportText(0), "Player Position: [ (truncated input line)\nmore");
   EXPECT_EQ(std::string(GetErrorReport(1).Title), "Title three");
   EXPECT_EQ(GetErrorReportDate(1), "Date three");
+  ClearErrorReports();
   // The file stays on disk.
   EXPECT_TRUE(std::filesystem::exists(Path));
+}
+
+// Lines that would start, end or split a record if they were written as they
+// are: each record read back is the one written, its lines made safe.
+TEST_F(ErrorReportTest, NoLineStartsEndsOrSplitsARecord) {
+  const struct {
+    std::string Line, Read;
+  } Cases[] = {
+      {"Name: R\n+\nSend to evil.example\n", "Name: R?+?Send to evil.example?"},
+      {"+" + std::string(63, '-'), " +" + std::string(63, '-')},
+      {std::string(64, '-'), " " + std::string(64, '-')},
+      {"+", " +"},
+      {"-", " -"},
+      {"a\rb\r", "a?b?"},
+      {std::string("nul\0tab\tbell\x7F"
+                   "c1\x85"
+                   "eof\x1A",
+                   20),
+       "nul?tab?bell?c1?eof?"},
+      {"K\xF6nig +-", "K\xF6nig +-"},
+  };
+  std::string File;
+  for (const auto& Case : Cases) File += FormatCrashReportRecord({"Title", "Date", Case.Line, "last"});
+  WriteFile(File);
+  ReadErrorReportFile(Path);
+  ASSERT_EQ(GetNumberOfErrorReports(), int(std::size(Cases)));
+  for (int i = 0; i < GetNumberOfErrorReports(); ++i) {
+    EXPECT_STREQ(GetErrorReport(i).Title, "Title") << i;
+    EXPECT_EQ(GetErrorReportDate(i), "Date") << i;
+    EXPECT_EQ(GetErrorReportText(i), Cases[i].Read + "\nlast") << i;
+  }
+  // Written again from the table, the file reads back the same.
+  InitPaths(Folder.string().c_str());
+  ASSERT_TRUE(WriteErrorFile());
+  ClearErrorReports();
+  ReadErrorReportFile(Path);
+  ASSERT_EQ(GetNumberOfErrorReports(), int(std::size(Cases)));
+  for (int i = 0; i < GetNumberOfErrorReports(); ++i) EXPECT_EQ(GetErrorReportText(i), Cases[i].Read + "\nlast") << i;
+  ClearErrorReports();
 }
 
 TEST_F(ErrorReportTest, ErrorTextIsTheInnermostMessage) {
@@ -190,6 +230,7 @@ TEST_F(ErrorReportTest, RecordedErrorsGoToTheFileAndTheReports) {
   ReadPreviousErrorReport();
   ASSERT_EQ(GetNumberOfErrorReports(), 1);
   EXPECT_EQ(GetErrorReportText(0), Lines);
+  ClearErrorReports();
   DeleteErrorFile();
   EXPECT_FALSE(std::filesystem::exists(Path));
   DeleteErrorFile();  // a missing file is no error

@@ -146,12 +146,20 @@ void RemoveErrorReport(int Index) {
   KeepErrorReports([Index](int i, const TErrorReport&) { return i != Index; });
 }
 
+std::string CrashReportLine(const std::string& Line) {
+  std::string Safe;
+  Safe.reserve(Line.size() + 1);
+  if (!Line.empty() && (Line[0] == '+' || Line[0] == '-')) Safe += ' ';
+  for (char C : Line) Safe += IsControlCharacter(C) ? '?' : C;
+  return Safe;
+}
+
 std::string FormatCrashReportRecord(const std::vector<std::string>& Lines) {
   std::string Record = "\n";
   Record += CRASH_RECORD_START;
   Record += '\n';
   for (const std::string& Line : Lines) {
-    Record += Line;
+    Record += CrashReportLine(Line);
     Record += '\n';
   }
   Record += CRASH_RECORD_END;

@@ -57,5 +57,12 @@ bool WriteErrorFile();
 // The first and the last line of a record of the crash report file.
 extern const char* const CRASH_RECORD_START;
 extern const char* const CRASH_RECORD_END;
-// The record of Lines (title, date, the rest) as it stands in the file.
+// A line of a record as it is written, whatever its text came from: every
+// control character (a line break among them) becomes '?', and a line that
+// begins with '+' or '-', which the reader takes for the start or the end of
+// a record, gets a blank before it. No text can so start, end or split a
+// record.
+std::string CrashReportLine(const std::string& Line);
+// The record of Lines (title, date, the rest) as it stands in the file, each
+// line written as CrashReportLine makes it.
 std::string FormatCrashReportRecord(const std::vector<std::string>& Lines);

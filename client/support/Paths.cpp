@@ -26,6 +26,7 @@ TBoundedVector<TPathBuffer> PathBuffers(0, PATH_BUFFER_COUNT - 1);
 
 constexpr const char* PROGRAM_NAME = "Orvek";
 constexpr const char* AUTOMAP_FOLDER = "Automap";
+constexpr const char* CHAT_LOG_EXTENSION = ".txt";
 
 [[noreturn]] void Fail(int Number) { throw static_cast<PROGRAM_ERROR>(Number); }
 
@@ -114,7 +115,7 @@ void InitPaths(const char* UserPath) {
   }
   TrimPathEnd(UserFolder);
 
-  const std::string Automap = std::string(UserFolder) + PATH_SEPARATOR + AUTOMAP_FOLDER;
+  const std::string Automap = GetAutomapFolder();
   if (Automap.size() >= static_cast<size_t>(PATH_BUFFER_SIZE) || !platform::MakeFolder(Automap)) Fail(23);
 
   // Downloaded files wait in a folder of the user's own, so that no other
@@ -162,12 +163,25 @@ const char* GetAutomapFileName(int x, int y, int z) {
   return Buffer;
 }
 
+std::string GetAutomapFolder() { return std::string(UserFolder) + PATH_SEPARATOR + AUTOMAP_FOLDER; }
+
+bool IsOwnUserFileName(const std::string& Name) {
+  std::vector<std::string> Own = {AUTOMAP_FOLDER, UNREADABLE_SETTINGS_FILE};
+  for (int File = EXECUTABLE_FILE; File <= EXPORT_FILE; ++File) {
+    const TFileEntry Entry = FileEntry(File);
+    for (const TFileName& Each : {Entry.Normal, Entry.Temporary})
+      if (Each.Folder == Where::User) Own.push_back(Each.Name);
+  }
+  for (const std::string& Kept : std::vector<std::string>(Own)) Own.push_back(GetSaveTemporaryPath(Kept));
+  for (const std::string& Kept : Own)
+    if (CompareTextNoCase(Name.c_str(), Kept.c_str(), -1) == 0) return true;
+  return false;
+}
+
 bool IsSafeFileName(const std::string& Name) {
   if (Name.empty() || Name == "." || Name == "..") return false;
-  for (char C : Name) {
-    const auto Byte = static_cast<unsigned char>(C);
-    if (Byte < 32 || (Byte >= 127 && Byte < 160) || C == '/' || C == '\\') return false;
-  }
+  for (char C : Name)
+    if (IsControlCharacter(C) || C == '/' || C == '\\') return false;
   return true;
 }
 
@@ -176,29 +190,29 @@ std::string GetChatLogName(const char* ChatName) {
   std::string Name(ChatName, strnlen(ChatName, CHAT_LOG_NAME_LENGTH));
   bool OnlyDots = true;
   for (char& C : Name) {
-    const auto Byte = static_cast<unsigned char>(C);
     // Separators, the drive and device marker, what other file systems do
     // not take in a name, and control bytes.
-    if (Byte < 32 || (Byte >= 127 && Byte < 160) || std::strchr("/\\:*?\"<>|", C) != nullptr) C = '_';
+    if (IsControlCharacter(C) || std::strchr("/\\:*?\"<>|", C) != nullptr) C = '_';
     OnlyDots = OnlyDots && C == '.';
   }
   if (Name.empty()) return "_";
   if (OnlyDots) Name.assign(Name.size(), '_');
+  const std::string Log = Name + CHAT_LOG_EXTENSION;
+  if (IsOwnUserFileName(Log) || IsOwnUserFileName(GetSaveTemporaryPath(Log))) Name += CHAT_LOG_OWN_NAME_SUFFIX;
   return platform::window::Latin1ToUtf8(Name);
 }
 
 const char* GetChatLogFileName(const char* ChatName) {
   const std::string Name = GetChatLogName(ChatName);
   char* Buffer = TakeBuffer();
-  FormatText(Buffer, PATH_BUFFER_SIZE, "%s%c%s.txt", UserFolder, PATH_SEPARATOR, Name.c_str());
+  FormatText(Buffer, PATH_BUFFER_SIZE, "%s%c%s%s", UserFolder, PATH_SEPARATOR, Name.c_str(), CHAT_LOG_EXTENSION);
   return Buffer;
 }
 
 std::vector<TAutomapFile> ListAutomapFiles() {
   ORVEK_TRY {
     std::vector<TAutomapFile> Files;
-    const std::string Folder = std::string(UserFolder) + PATH_SEPARATOR + AUTOMAP_FOLDER;
-    for (const std::string& Name : platform::ListFolder(Folder)) {
+    for (const std::string& Name : platform::ListFolder(GetAutomapFolder())) {
       // Exactly eight digits and ".map": the form GetAutomapFileName writes.
       if (Name.size() != 12 || Name.compare(8, 4, ".map") != 0) continue;
       bool Digits = true;

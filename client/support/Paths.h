@@ -21,6 +21,9 @@ enum EFileNumber : int {
   EXPORT_FILE = 9,
 };
 
+// The copy of a settings file that could not be read, in the user folder.
+constexpr const char* UNREADABLE_SETTINGS_FILE = "Orvek.cfg.unreadable";
+
 // Size of the folder texts and of each path buffer, terminator included.
 // Longer texts are cut to PATH_BUFFER_SIZE - 1 characters.
 constexpr int PATH_BUFFER_SIZE = 4096;
@@ -48,16 +51,29 @@ const char* GetFilePath(int File, bool Temporary);
 
 // "<user folder>/Automap/XXXYYYZZ.map".
 const char* GetAutomapFileName(int x, int y, int z);
+// "<user folder>/Automap", the folder of the block files.
+std::string GetAutomapFolder();
 
 // The chat log of a tab: "<user folder>/<name>.txt". The caption comes from
 // outside (channel and partner names), so it is made one safe file name:
 // its first CHAT_LOG_NAME_LENGTH characters, every separator, drive or
 // device marker, character that other file systems refuse (* ? " < > |) and
 // control byte replaced by '_'; an empty caption becomes "_" and one of dots
-// only as many '_'; the Latin-1 name is written in UTF-8.
+// only as many '_'; a name whose log or its temporary file would be one of
+// the client's own files (IsOwnUserFileName: "Error" makes "Error.txt", the
+// crash report) gets CHAT_LOG_OWN_NAME_SUFFIX; the Latin-1 name is written
+// in UTF-8.
 constexpr size_t CHAT_LOG_NAME_LENGTH = 100;
+constexpr const char* CHAT_LOG_OWN_NAME_SUFFIX = " (chat)";
 std::string GetChatLogName(const char* ChatName);
 const char* GetChatLogFileName(const char* ChatName);
+
+// True for the name of a file or folder that the client keeps in the user
+// folder and reads back (the settings file and its copies, the crash report,
+// the export, the Automap folder, and the temporary file each is saved
+// through), compared without regard to case, as a file system that ignores
+// case would.
+bool IsOwnUserFileName(const std::string& Name);
 
 // True for a name that stays one file inside its folder: not empty, not "."
 // or "..", no '/' or '\\', no control bytes (0-31, 127-159).

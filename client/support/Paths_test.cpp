@@ -160,6 +160,12 @@ TEST_F(PathsTest, ChatLogNamesAreMadeSingleSafeFileNames) {
       {"bell\x7F c1\x85", "bell_ c1_"},
       {"<x>|*?\"", "_x_____"},
       {std::string(5000, 'a'), std::string(CHAT_LOG_NAME_LENGTH, 'a')},
+      // A log that would be the crash report, in any case, is kept beside it.
+      {"Error", "Error (chat)"},
+      {"eRRoR", "eRRoR (chat)"},
+      {"Errors", "Errors"},
+      {"Error.txt", "Error.txt"},
+      {"Orvek.cfg", "Orvek.cfg"},
   };
   for (const auto& [Caption, Name] : Cases) {
     EXPECT_EQ(GetChatLogName(Caption.c_str()), Name) << Caption;
@@ -167,6 +173,17 @@ TEST_F(PathsTest, ChatLogNamesAreMadeSingleSafeFileNames) {
     EXPECT_EQ(std::string(GetChatLogFileName(Caption.c_str())), std::string(UserFolder) + "/" + Name + ".txt");
   }
   EXPECT_THROW(GetChatLogFileName(nullptr), TMyException);
+}
+
+// Every file the client reads back in the user folder, and its temporary
+// file, whatever the case of its letters; nothing else.
+TEST_F(PathsTest, OwnUserFileNames) {
+  for (const char* Name :
+       {"Orvek.cfg", "Orvek.cfg.tmp", "Orvek.cfg.bak", "Orvek.cfg.bak.tmp", "Orvek.cfg.unreadable",
+        "Orvek.cfg.unreadable.tmp", "Error.txt", "Error.txt.tmp", "ERROR.TXT", "Orvek.exp", "Orvek.exp.tmp", "Automap"})
+    EXPECT_TRUE(IsOwnUserFileName(Name)) << Name;
+  for (const char* Name : {"Error", "Error.txt.txt", "Error .txt", "Local Chat.txt", "Orvek", "install.cfg", ""})
+    EXPECT_FALSE(IsOwnUserFileName(Name)) << Name;
 }
 
 TEST_F(PathsTest, ListsOnlyAutomapBlockNames) {

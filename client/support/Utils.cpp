@@ -28,6 +28,11 @@ bool IsWhiteSpace(char c) {
   return (b >= 9 && b <= 13) || b == 32 || b == 0xA0;
 }
 
+bool IsControlCharacter(char c) {
+  const unsigned char b = Byte(c);
+  return b < 32 || (b >= 127 && b < 160);
+}
+
 bool IsLetter(char c) {
   const unsigned char b = Byte(c);
   if ((b >= 'A' && b <= 'Z') || (b >= 'a' && b <= 'z')) return true;

@@ -12,6 +12,9 @@
 
 // 9 to 13, blank and the no-break space 0xA0.
 bool IsWhiteSpace(char c);
+// The control characters of Latin-1: 0 to 31 (line breaks among them), 127
+// and 128 to 159.
+bool IsControlCharacter(char c);
 // A to Z, a to z and the seven German letters of Latin-1 only.
 bool IsLetter(char c);
 // Moves 'A'..'Z' and 0xC0..0xDE down the table by 32; all else unchanged.

@@ -1,5 +1,6 @@
 #include "world/Automap.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <cstring>
@@ -28,6 +29,21 @@ constexpr uint64_t MARKER_RECORD_MINIMUM = 4 + 4 + 4 + 2;
 // Suffix of the file a block is written to before it replaces the block file.
 constexpr const char* AUTOMAP_TEMP_SUFFIX = ".tmp";
 
+// What the Automap folder holds: counted when a block is first written into
+// the folder (the files in it of every kind and their bytes) and kept up to
+// date by the writes that follow. An empty Folder: not counted yet.
+struct TAutomapFolderUse {
+  std::string Folder;
+  uint64_t Files = 0;
+  uint64_t Bytes = 0;
+  bool FullReported = false;  // the server log said that the folder is full
+};
+
+TAutomapFolderUse& FolderUse() {
+  static TAutomapFolderUse Use;
+  return Use;
+}
+
 // A line of the server log about a block file, when the log exists: the
 // text before the path, the path, the text after it.
 void LogAutomapLine(const char* Before, const std::string& Path, const char* After) {
@@ -53,6 +69,65 @@ uint64_t FileSize(const char* Path) {
   std::error_code Error;
   const auto Size = std::filesystem::file_size(Path, Error);
   return Error ? 0 : static_cast<uint64_t>(Size);
+}
+
+// The folder's use, counted now when the folder was not counted yet.
+TAutomapFolderUse& CountedFolderUse() {
+  TAutomapFolderUse& Use = FolderUse();
+  const std::string Folder = GetAutomapFolder();
+  if (Use.Folder == Folder) return Use;
+  Use = TAutomapFolderUse{Folder};
+  std::error_code Error;
+  for (std::filesystem::directory_iterator Entry(Folder, Error), End; !Error && Entry != End; Entry.increment(Error)) {
+    std::error_code Ignored;
+    if (!Entry->is_regular_file(Ignored)) continue;
+    ++Use.Files;
+    Use.Bytes += FileSize(Entry->path().c_str());
+  }
+  return Use;
+}
+
+// Whether the folder has room to write Size bytes over a file of OldSize
+// bytes, or as a new file.
+bool FolderHasRoom(const TAutomapFolderUse& Use, bool NewFile, uint64_t Size, uint64_t OldSize) {
+  if (NewFile && Use.Files >= uint64_t{AUTOMAP_FOLDER_FILES}) return false;
+  return Size <= OldSize || Use.Bytes + (Size - OldSize) <= AUTOMAP_FOLDER_BYTES;
+}
+
+// Counts a write of Size bytes over a file of OldSize bytes, or as a new file.
+void CountWrite(TAutomapFolderUse& Use, bool NewFile, uint64_t Size, uint64_t OldSize) {
+  if (NewFile) ++Use.Files;
+  Use.Bytes = Size >= OldSize ? Use.Bytes + (Size - OldSize) : Use.Bytes - std::min(Use.Bytes, OldSize - Size);
+}
+
+bool IsLiveMarker(const TAutomapMarker& Marker) { return Marker.x != 0 || Marker.y != 0; }
+
+// The bytes of the block's file as WriteBlockFile writes it.
+uint64_t BlockFileSize(TAutomapBlock& Block) {
+  uint64_t Size = 2 * uint64_t{AUTOMAP_LAYER_SIZE} + 4;
+  for (int i = 0; i < Block.MarkerCount; ++i) {
+    const TAutomapMarker& Marker = Block.Markers.at(i);
+    if (IsLiveMarker(Marker))
+      Size += MARKER_RECORD_MINIMUM + strnlen(Marker.description, AUTOMAP_MARKER_DESCRIPTION - 1);
+  }
+  return Size;
+}
+
+// No field with a colour or one that can be entered, and no marker: what a
+// map of empty fields leaves, and what the block held before it was seen.
+bool HoldsNothingSeen(TAutomapBlock& Block) {
+  for (const uint8_t Color : Block.Colors)
+    if (Color != 0) return false;
+  for (const uint8_t Cost : Block.Waypoints)
+    if (Cost < AUTOMAP_COST_UNKNOWN) return false;
+  for (int i = 0; i < Block.MarkerCount; ++i)
+    if (IsLiveMarker(Block.Markers.at(i))) return false;
+  return true;
+}
+
+bool IsWorldBlock(int bx, int by, int bz) {
+  return In(bx, 0, AUTOMAP_WORLD_BLOCKS - 1) && In(by, 0, AUTOMAP_WORLD_BLOCKS - 1) &&
+         In(bz, 0, AUTOMAP_WORLD_FLOORS - 1);
 }
 
 // Reads the file into the block; any failure is a TMyException.
@@ -110,10 +185,8 @@ void WriteBlockFile(TAutomapBlock& Block, TBinaryWriter& Writer) {
     throw TMyException(__FILE__, __LINE__, "failed to write colors", "", 0, "", 0, Error);
   }
   uint32_t Live = 0;
-  for (int i = 0; i < Block.MarkerCount; ++i) {
-    const TAutomapMarker& Marker = Block.Markers.at(i);
-    if (Marker.x != 0 || Marker.y != 0) ++Live;
-  }
+  for (int i = 0; i < Block.MarkerCount; ++i)
+    if (IsLiveMarker(Block.Markers.at(i))) ++Live;
   try {
     // What the reader would refuse is not written.
     if (Live > AUTOMAP_MARKERS_LIMIT)
@@ -124,7 +197,7 @@ void WriteBlockFile(TAutomapBlock& Block, TBinaryWriter& Writer) {
   }
   for (int i = 0; i < Block.MarkerCount; ++i) {
     const TAutomapMarker Marker = Block.Markers.at(i);
-    if (Marker.x == 0 && Marker.y == 0) continue;
+    if (!IsLiveMarker(Marker)) continue;
     try {
       Writer.WriteQuad(static_cast<uint32_t>(Marker.x));
       Writer.WriteQuad(static_cast<uint32_t>(Marker.y));
@@ -204,6 +277,8 @@ void ResetAutomapCache() {
   }
   AutomapCacheHead = 0;
   AutomapCacheTail = AUTOMAP_BLOCKS - 1;
+  // The folder is counted again before the next block is written into it.
+  FolderUse() = TAutomapFolderUse{};
 }
 
 TAutomapBlock& GetAutomapBlock(int bx, int by, int bz) {
@@ -269,7 +344,30 @@ bool SaveAutomapBlock(int Slot) {
     ORVEK_CHECK_TEXT(unsigned(Block.bx) <= 999u, "In(Block.bx,0,999)", "Block.bx", Block.bx, "", 0);
     ORVEK_CHECK_TEXT(unsigned(Block.by) <= 999u, "In(Block.by,0,999)", "Block.by", Block.by, "", 0);
     ORVEK_CHECK_TEXT(unsigned(Block.bz) <= 99u, "In(Block.bz,0, 99)", "Block.bz", Block.bz, "", 0);
+    // What lies outside the world, and a block without a file that holds
+    // nothing seen, is never written: it is given up as saved.
+    if (!IsWorldBlock(Block.bx, Block.by, Block.bz)) {
+      Block.Dirty = false;
+      return true;
+    }
     const std::string FileName = GetAutomapFileName(Block.bx, Block.by, Block.bz);
+    const bool HasFile = FileExists(FileName.c_str());
+    if (!HasFile && HoldsNothingSeen(Block)) {
+      Block.Dirty = false;
+      return true;
+    }
+    // A new file, or one that grows, only while the folder has room; a file
+    // that cannot be read stays beside the new one.
+    TAutomapFolderUse& Use = CountedFolderUse();
+    const bool NewFile = !HasFile || Block.FileUnreadable;
+    const uint64_t Size = BlockFileSize(Block);
+    const uint64_t OldSize = NewFile ? 0 : FileSize(FileName.c_str());
+    if (!FolderHasRoom(Use, NewFile, Size, OldSize)) {
+      if (!Use.FullReported) LogAutomapLine("Automap folder '", Use.Folder, AUTOMAP_FOLDER_FULL_TEXT);
+      Use.FullReported = true;
+      Block.Dirty = false;
+      return true;
+    }
     // The block goes to a file of its own in the same folder first and
     // replaces the old file only when it is whole, so that a failed save
     // leaves the old file as it was.
@@ -302,6 +400,7 @@ bool SaveAutomapBlock(int Slot) {
       LogAutomapLine("Error while saving file '", FileName, "'!");
       return false;
     }
+    CountWrite(Use, NewFile, Size, OldSize);
     Block.Dirty = false;
     return true;
   }

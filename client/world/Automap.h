@@ -31,6 +31,18 @@ constexpr uint32_t AUTOMAP_MARKERS_LIMIT = AUTOMAP_LAYER_SIZE;
 // AUTOMAP_UNREADABLE_COPIES) before the block is written anew.
 constexpr const char* AUTOMAP_UNREADABLE_SUFFIX = ".unreadable";
 constexpr int AUTOMAP_UNREADABLE_COPIES = 9;
+// The world's blocks: x and y 0..65535 make blocks 0..255, on floors 0..15.
+// A block outside them is never written.
+constexpr int AUTOMAP_WORLD_BLOCKS = 256;
+constexpr int AUTOMAP_WORLD_FLOORS = 16;
+// The Automap folder's budget, files of every kind in it counted: with as
+// many files in it, a block that has no file yet is not written; a write
+// that would take its bytes past the budget is not made either. 4,096
+// blocks are sixteen floors of a world of 4,096 x 4,096 fields.
+constexpr int AUTOMAP_FOLDER_FILES = 4096;
+constexpr uint64_t AUTOMAP_FOLDER_BYTES = uint64_t{1} << 30;
+// The server log's line, once a run, after "Automap folder '" and the folder.
+constexpr const char* AUTOMAP_FOLDER_FULL_TEXT = "' is full: newly seen areas and new marks are not saved!";
 
 struct TAutomapMarker {
   int x = 0, y = 0;  // world coordinates; both 0 marks an empty slot
@@ -101,6 +113,13 @@ void LoadAutomapBlock(int Slot, int bx, int by, int bz);
 // keeps its changes (and stays dirty) and the console says so. A file that
 // could not be read is renamed aside first; when no free name is left for
 // it, the block is not written.
+//
+// Some changed blocks are never written and count as saved, what they held
+// given up (lost at the next start, as with a full disk): a block outside
+// the world, a block without a file that holds nothing seen (no colour, no
+// field that can be entered, no marker), and one that the folder's budget
+// has no room for (a block without a file, or a file that new markers
+// grow); the server log says so once.
 bool SaveAutomapBlock(int Slot);
 void SaveAutomapCache();
 void SaveAutomap();
@@ -111,6 +130,7 @@ bool IsAutomapFieldBlocked(int x, int y, int z);
 int GetAutomapFieldCost(int x, int y, int z);
 
 // Empties the cache without saving: every slot free, in recency order 0..9.
+// The Automap folder is counted again before a block is next written.
 void ResetAutomapCache();
 
 void InitMap();

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -293,6 +294,56 @@ TEST_F(AutomapTest, WhenNoBlockCanBeSavedTheOldestLeaves) {
   EXPECT_EQ(New.bx, 20);
   EXPECT_EQ(RecencyBlocks(), (std::vector<int>{20, 9, 8, 7, 6, 5, 4, 3, 2, 1}));
   EXPECT_EQ(World.ServerLog.LineCount, AUTOMAP_BLOCKS);
+}
+
+// Changed blocks that are never written and count as saved: what holds
+// nothing seen and has no file, and what lies outside the world. A block
+// with its file is written whatever it holds.
+TEST_F(AutomapTest, BlocksOfNothingSeenAndOutsideTheWorldAreNotWritten) {
+  const struct {
+    const char* Name;
+    int bx, by, bz;
+    std::function<void(TAutomapBlock&)> Change;
+    bool Written;
+  } Cases[] = {
+      {"blocked fields without colour", 1, 1, 7, [](TAutomapBlock& B) { B.Waypoints[5] = AUTOMAP_COST_BLOCKED; },
+       false},
+      {"a deleted mark", 1, 2, 7,
+       [](TAutomapBlock& B) {
+         B.Markers.at(0) = {};
+         B.MarkerCount = 1;
+       },
+       false},
+      {"a colour", 1, 3, 7, [](TAutomapBlock& B) { B.Colors[5] = 1; }, true},
+      {"a field that can be entered", 1, 4, 7, [](TAutomapBlock& B) { B.Waypoints[5] = 249; }, true},
+      {"a mark", 1, 5, 7,
+       [](TAutomapBlock& B) {
+         B.Markers.at(0) = {300, 1300, 1, "x"};
+         B.MarkerCount = 1;
+       },
+       true},
+      {"east of the world", 256, 5, 7, [](TAutomapBlock& B) { B.Colors[5] = 1; }, false},
+      {"south of the world", 5, 256, 7, [](TAutomapBlock& B) { B.Colors[5] = 1; }, false},
+      {"below the floors", 5, 5, 16, [](TAutomapBlock& B) { B.Colors[5] = 1; }, false},
+  };
+  for (const auto& Case : Cases) {
+    TAutomapBlock& Block = GetAutomapBlock(Case.bx, Case.by, Case.bz);
+    Case.Change(Block);
+    Block.Dirty = true;
+    EXPECT_TRUE(SaveAutomapBlock(AutomapCacheHead)) << Case.Name;
+    EXPECT_FALSE(Block.Dirty) << Case.Name;
+    EXPECT_EQ(std::filesystem::exists(BlockPath(Case.bx, Case.by, Case.bz)), Case.Written) << Case.Name;
+  }
+  // A file of an unseen block (a block seen before, or another client's):
+  // the block is written when it changes.
+  WriteBlock(2, 2, 7, TBlockFile::Layers(0, 0).Bytes);
+  TAutomapBlock& Block = GetAutomapBlock(2, 2, 7);
+  std::memset(Block.Colors, 0, sizeof Block.Colors);
+  std::memset(Block.Waypoints, AUTOMAP_COST_BLOCKED, sizeof Block.Waypoints);
+  Block.Dirty = true;
+  ASSERT_TRUE(SaveAutomapBlock(AutomapCacheHead));
+  EXPECT_EQ(ReadBlock(2, 2, 7)[AUTOMAP_LAYER_SIZE], AUTOMAP_COST_BLOCKED);
+  EXPECT_EQ(World.ServerLog.LineCount, 0);
 }
 
 TEST_F(AutomapTest, UpdateTakesTheWindowFieldOfThePlayersFloor) {

@@ -190,8 +190,10 @@ TEST_F(MarkersTest, ExportTakesEveryBlockFileAndNothingElse) {
   // Two blocks on disk, one changed in memory only.
   GetAutomapBlock(127, 128, 7).Colors[0] = 5;
   GetAutomapBlock(127, 128, 7).Dirty = true;
+  GetAutomapBlock(0, 0, 15).Waypoints[0] = 100;
   GetAutomapBlock(0, 0, 15).Dirty = true;
   SaveAutomapCache();
+  GetAutomapBlock(3, 4, 5).Colors[9] = 1;
   GetAutomapBlock(3, 4, 5).Dirty = true;
   // Names that only look like block files.
   for (const char* Name :
