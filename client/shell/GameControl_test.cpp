@@ -5,6 +5,7 @@
 
 #include <gmock/gmock.h>
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -34,6 +35,7 @@
 #include "shell/MessagePump.h"
 #include "shell/SettingsFile.h"
 #include "shell/Status.h"
+#include "sidepanel/ContentWindowsTrade.h"
 #include "sidepanel/DialogWindow.h"
 #include "store/IngameShop.h"
 #include "store/Market.h"
@@ -593,6 +595,30 @@ TEST_F(GameControlTest, OnlyBlocksOfTheWorldThatHoldSomethingSeenAreWritten) {
   ResetAutomapCache();
   EXPECT_EQ(GetAutomapColor(65535, 65535, 7), GetCubeColor(24));
   EXPECT_EQ(GetAutomapFieldCost(65530, 65530, 7), 150);
+}
+
+// Goods set the money and the amount of every ware anew: of the player's
+// goods that later goods in the queue replace, none is shown, and however
+// many wait (behind a dialog, say), they make the wares' list once.
+TEST_F(GameControlTest, GoodsThatLaterGoodsReplaceMakeNoList) {
+  InGame();
+  Arrive({game::NpcOffer("Mira", {{w::Rope, 0, "rope", 100, 5, 2}, {w::Vial, 0, "vial", 100, 5, 2}})});
+  ProcessGUIMessage();
+  auto* Trade = SideBody<CNPCTradeWindow>(NPCTRADE_WINDOW);
+  ASSERT_NE(Trade, nullptr);
+  const int64_t Made = Trade->WaresPane->ListsMade;
+  std::vector<TBytes> Goods;
+  for (uint8_t Amount = 1; Amount <= 100; ++Amount)
+    Goods.push_back(game::PlayerGoods(1000 + Amount, {{uint16_t(w::Vial), Amount}}));
+  Arrive(Goods);
+  ProcessGUIMessage();
+  EXPECT_TRUE(GUIMessageQueue.IsEmpty());
+  EXPECT_EQ(Trade->WaresPane->ListsMade, Made + 1);
+  EXPECT_EQ(Trade->WaresPane->Money, 1100u);
+  const TNPCWare* Wares = Trade->WaresPane->Wares.get();
+  const TNPCWare* Vial = std::find_if(Wares, Wares + 2, [](const TNPCWare& W) { return W.ObjectType == w::Vial; });
+  ASSERT_NE(Vial, Wares + 2);
+  EXPECT_EQ(Vial->Amount, 100u);
 }
 
 // The round trip of a ping that is answered within the same millisecond is

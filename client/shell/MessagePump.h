@@ -5,11 +5,12 @@
 // capture or the pass has taken its share, sends the next step of a planned
 // walk and draws one frame.
 //
-// A pass takes at most PUMP_PASS_MESSAGES messages, and none after those it
-// took hold PUMP_PASS_BYTES (as the queue counts them): the rest wait for the
-// next pass, after the frame. A queue that filled while a dialog was open
-// (the server's, as long as the server keeps it open) is taken over several
-// passes, each of them short, not in one that freezes the screen.
+// A pass takes no message after those it took hold PUMP_PASS_BYTES (as the
+// queue counts them): the rest wait for the next pass, after the frame. A
+// queue that filled while a dialog was open (the server's, as long as the
+// server keeps it open) is taken over several passes, each of them short,
+// not in one that freezes the screen. The player's goods that later goods in
+// the queue replace are not shown.
 //
 // A message's payload belongs to the message until it is handled; then the
 // words that an opened window took are forgotten (only when a window was
@@ -29,7 +30,6 @@
 
 #include <cstddef>
 
-constexpr size_t PUMP_PASS_MESSAGES = 16;
 constexpr size_t PUMP_PASS_BYTES = size_t{1} << 20;
 
 // The type of the message handled last (read by the report dialog's steps).

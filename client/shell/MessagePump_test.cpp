@@ -353,8 +353,8 @@ TEST_F(MessagePumpTest, TheNPCMessageTickEndsThePass) {
 }
 
 // A queue that filled while a dialog was open is taken over several passes,
-// a frame drawn after each: a pass takes at most PUMP_PASS_MESSAGES
-// messages, and none after those it took hold PUMP_PASS_BYTES.
+// a frame drawn after each: a pass takes no message after those it took
+// hold PUMP_PASS_BYTES. Messages of small payloads, however many, take one.
 TEST_F(MessagePumpTest, AFullQueueIsTakenOverSeveralShortPasses) {
   LoadGraphics();  // the frame draws the console's skins
   const auto Passes = [] {
@@ -365,14 +365,14 @@ TEST_F(MessagePumpTest, AFullQueueIsTakenOverSeveralShortPasses) {
     }
     return Left;
   };
-  for (size_t i = 0; i < 2 * PUMP_PASS_MESSAGES + 1; ++i)
-    GUIMessageQueue.PushMessage({MSG_SERVER_MODAL_DIALOG_END, 0, 0});
-  EXPECT_EQ(Passes(), (std::vector<size_t>{PUMP_PASS_MESSAGES + 1, 1, 0}));
-  EXPECT_EQ(Presents(), 3);
   // Names of 2/5 of the bytes each: three fill a pass.
   const std::string Name(PUMP_PASS_BYTES * 2 / 5, 'n');
   for (int i = 0; i < 5; ++i) GUIMessageQueue.PushMessage({MSG_REMOVE_VIP_NAME, MessageText(Name), 0});
   EXPECT_EQ(Passes(), (std::vector<size_t>{2, 0}));
+  EXPECT_EQ(Presents(), 2);
+  for (size_t i = 0; i < GUI_MESSAGE_LIMIT; ++i)
+    GUIMessageQueue.PushMessage({MSG_REMOVE_VIP_NAME, MessageText("n"), 0});
+  EXPECT_EQ(Passes(), (std::vector<size_t>{0}));
 }
 
 TEST_F(MessagePumpTest, ConditionsOfSomeWindows) {
