@@ -130,6 +130,25 @@ TEST_F(QuestLogTest, TheNextLineTakesThePlaceOfALineWithIdZero) {
   EXPECT_EQ(GetQuestLineID(2), 3);
 }
 
+// The work is counted in copied records. Lines that arrive one by one, each
+// sorting before every line that came before it, and are then read cost a
+// few copies each, however many came before; sorting each line into place
+// as it arrives would copy a share of the whole list for every line.
+TEST_F(QuestLogTest, EachLineCostsAFewRecordCopiesHoweverManyCameBefore) {
+  constexpr int Count = 4000;
+  const uint64_t Before = QuestRecordCopies();
+  for (int i = 0; i < Count; ++i) {
+    char Name[16];
+    FormatText(Name, sizeof Name, "q%05d", Count - i);
+    AddQuestLine(i + 1, Name, false);
+  }
+  ASSERT_EQ(GetNumberOfQuestLines(), Count);
+  EXPECT_EQ(GetQuestLineName(0), "q00001");
+  EXPECT_EQ(GetQuestLineName(Count - 1), "q04000");
+  const uint64_t Copies = QuestRecordCopies() - Before;
+  EXPECT_LE(Copies, 10u * Count) << Copies / Count << " copies a line";
+}
+
 TEST_F(QuestLogTest, MissionsAreSortedAndAnUnnamedMissionKeepsItsSlot) {
   AddQuestFlag("", "only a description");
   AddQuestFlag("b mission", "second");
