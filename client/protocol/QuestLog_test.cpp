@@ -130,6 +130,26 @@ TEST_F(QuestLogTest, TheNextLineTakesThePlaceOfALineWithIdZero) {
   EXPECT_EQ(GetQuestLineID(2), 3);
 }
 
+// A line that takes the place of a free one (id 0) is sorted in by its name
+// like any other, wherever the free line stood: B, then A with id 0, then C
+// read B, C. (Overwriting the free line where it stood, in front of B, and
+// moving it only towards the front would read C, B: a list out of order.)
+TEST_F(QuestLogTest, ALineInTheFreeLinesPlaceIsSortedInByItsName) {
+  for (const bool ReadBetween : {false, true}) {
+    SCOPED_TRACE(ReadBetween ? "read after each line" : "read at the end");
+    ClearQuestLines();
+    const std::pair<int, const char*> Arriving[] = {{5, "B"}, {0, "A"}, {7, "C"}};
+    for (const auto& [Id, Name] : Arriving) {
+      AddQuestLine(Id, Name, false);
+      if (ReadBetween) GetQuestLineName(0);
+    }
+    ASSERT_EQ(GetNumberOfQuestLines(), 2);
+    EXPECT_EQ(GetQuestLineName(0), "B");
+    EXPECT_EQ(GetQuestLineName(1), "C");
+    EXPECT_EQ(GetQuestLineID(1), 7);
+  }
+}
+
 // The work is counted in copied records. Lines that arrive one by one, each
 // sorting before every line that came before it, and are then read cost a
 // few copies each, however many came before; sorting each line into place
