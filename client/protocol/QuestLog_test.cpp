@@ -134,6 +134,7 @@ TEST_F(QuestLogTest, TheNextLineTakesThePlaceOfALineWithIdZero) {
 // like any other, wherever the free line stood: B, then A with id 0, then C
 // read B, C. (Overwriting the free line where it stood, in front of B, and
 // moving it only towards the front would read C, B: a list out of order.)
+// The same holds for a mission in the place of a free mission.
 TEST_F(QuestLogTest, ALineInTheFreeLinesPlaceIsSortedInByItsName) {
   for (const bool ReadBetween : {false, true}) {
     SCOPED_TRACE(ReadBetween ? "read after each line" : "read at the end");
@@ -147,6 +148,15 @@ TEST_F(QuestLogTest, ALineInTheFreeLinesPlaceIsSortedInByItsName) {
     EXPECT_EQ(GetQuestLineName(0), "B");
     EXPECT_EQ(GetQuestLineName(1), "C");
     EXPECT_EQ(GetQuestLineID(1), 7);
+    // Missions alike: a free mission has neither name nor description.
+    ClearQuestFlags();
+    for (const char* Name : {"B", "", "C"}) {
+      AddQuestFlag(Name, *Name != 0 ? "to do" : "");
+      if (ReadBetween) GetQuestFlag(0);
+    }
+    ASSERT_EQ(GetNumberOfQuestFlags(), 2);
+    EXPECT_STREQ(GetQuestFlag(0).Name, "B");
+    EXPECT_STREQ(GetQuestFlag(1).Name, "C");
   }
 }
 
