@@ -20,6 +20,10 @@ class QuestLogTest : public ::testing::Test {
   void SetUp() override {
     ClearQuestLines();
     ClearQuestFlags();
+    // The room of the program's start, which the growth test counts from
+    // (the work test grows it by thousands).
+    QuestLines = TGrowableArray<TQuestLine>(0, 24, 25, TQuestLine());
+    QuestFlags = TGrowableArray<TQuestFlag>(0, 24, 25, TQuestFlag());
   }
 };
 
