@@ -104,7 +104,9 @@ TEST_F(ChannelDialogsTest, AListOfNoChannelsOpensNothingAndTheNextDialogOpens) {
   GUIMessageQueue.PushMessage(ChannelList({}));
   GUIMessageQueue.PushMessage({MSG_ACCOUNT_DATA_WARNING, 0, 0});
   ProcessGUIMessage();
-  EXPECT_EQ(GetNumberOfErrorReports(), 1);
+  ASSERT_EQ(GetNumberOfErrorReports(), 1);
+  EXPECT_NE(GetErrorReportText(0).find("_NumberOfChannels>0"), std::string::npos) << GetErrorReportText(0);
+  ClearErrorReports();
   EXPECT_EQ(ModalCaption(), "Account Data Warning");
   EXPECT_THROW(CChannelDialog(1, nullptr, "x"), TMyException);
 }

@@ -179,7 +179,9 @@ TEST_F(EditTextTest, AListOf1999CharactersOpensAnd2000FailUnderTheBoundary) {
   GUIMessageQueue.PushMessage({MSG_EDIT_LIST_DIALOG, MessageWord(R), 0});
   GUIMessageQueue.PushMessage({MSG_ACCOUNT_DATA_WARNING, 0, 0});
   ProcessGUIMessage();
-  EXPECT_EQ(GetNumberOfErrorReports(), 1) << ErrorReports();
+  ASSERT_EQ(GetNumberOfErrorReports(), 1) << ErrorReports();
+  EXPECT_NE(GetErrorReportText(0).find("(int)strlen(Text)<MaxLength"), std::string::npos) << ErrorReports();
+  ClearErrorReports();
   EXPECT_EQ(ModalCaption(), "Account Data Warning");
 }
 

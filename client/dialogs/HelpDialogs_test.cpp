@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "TestMain.h"
 #include "chat/Talk.h"
 #include "dialogs/DialogFixture.h"
 #include "dialogs/Dialogs.h"
@@ -69,6 +70,7 @@ class HelpDialogsTest : public TCommandCapture<ShellFixture>, public TDialogAcce
   void TearDown() override {
     SetInstallSettings(SavedInstall);
     FrameCallbacks = SavedCallbacks;
+    CheckErrorReportsLeft();  // before the status's end clears them
     ExitStatus();
     TCommandCapture<ShellFixture>::TearDown();
     ExitTalk();
@@ -227,6 +229,7 @@ TEST_F(HelpDialogsTest, TheOpenerRows) {
     EXPECT_EQ(TargetOf(Dialog, Dialog->OkTarget.Target), Case.Enter);
     Close();
   }
+  ClearErrorReports();  // the one the error report dialog offers
 }
 
 TEST_F(HelpDialogsTest, ExitKeys) {

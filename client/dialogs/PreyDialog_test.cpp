@@ -25,7 +25,7 @@ class PreyDialogTest : public GameDialogFixture {
   static TPreyMonster Monster(const std::string& Name) {
     TPreyMonster M;
     M.Name = Name;
-    M.OutfitType = 21;
+    M.OutfitType = tools::dat::world::Rat;
     M.Values[0] = 1, M.Values[4] = 1;
     return M;
   }
@@ -120,7 +120,7 @@ TEST_F(PreyDialogTest, TheMonsterPaneTexts) {
   EXPECT_EQ(Pane->m_Title->getFullText(), "Demon");
   EXPECT_EQ(Pane->m_Time->getFullText(), "Time left: 1h 0min");
   EXPECT_EQ(Pane->m_Bonus->getFullText(), "Bonus XP 7/10");
-  EXPECT_EQ(Pane->m_Creature->OutfitType, 21);
+  EXPECT_EQ(Pane->m_Creature->OutfitType, tools::dat::world::Rat);
   EXPECT_EQ(Pane->m_Bonus->Tooltip,
             "Monster: Demon\nDuration: 1h 0min\nValue: 7/10\nType: Bonus XP\nKilling your prey monster rewards +25% "
             "extra XP.");

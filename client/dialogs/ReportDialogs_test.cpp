@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "TestMain.h"
 #include "chat/Talk.h"
 #include "dialogs/DialogFixture.h"
 #include "dialogs/Dialogs.h"
@@ -47,6 +48,7 @@ class ReportDialogsTest : public TCommandCapture<ShellFixture>, public TDialogAc
     PlayerPositionZ = 7;
   }
   void TearDown() override {
+    CheckErrorReportsLeft();  // before the status's end clears them
     ExitStatus();
     TCommandCapture<ShellFixture>::TearDown();
     ExitTalk();

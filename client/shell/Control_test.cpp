@@ -83,7 +83,6 @@ class ControlTest : public ::testing::Test {
     for (int Type : RECORDED_TYPES) SetGamePacketHandler(Type, SavedHandlers[Type]);
     RegisterGamePhase();
     GUIMessageQueue.ClearMessages();
-    ClearErrorReports();
     SetConnectionState(OFFLINE);
     SetInstallSettings(GetDefaultInstallSettings());
     std::filesystem::remove_all(Folder);
@@ -205,6 +204,8 @@ TEST_F(ControlTest, PhaseIsChosenPerPacket) {
   EXPECT_EQ(Messages[0].first, MSG_MESSAGE_BOX);
   EXPECT_NE(GetErrorReportText(0).find("unknown packet type during game (Type = 26)"), std::string::npos);
   EXPECT_NE(GetErrorReportText(0).find("exception occurred (Type = 26) (MainWindow = "), std::string::npos);
+  EXPECT_EQ(GetNumberOfErrorReports(), 1);
+  ClearErrorReports();
 }
 
 TEST_F(ControlTest, DamagedFrameEndsTheConnection) {
@@ -219,6 +220,9 @@ TEST_F(ControlTest, DamagedFrameEndsTheConnection) {
   auto* Box = GUIMessageQueue.GetFirstMessage();
   EXPECT_STREQ(MessagePointer<const char>(Box->Data1), "Connection failed");
   EXPECT_NE(std::string(MessagePointer<const char>(Box->Data2)).find("checksum is not correct"), std::string::npos);
+  ASSERT_EQ(GetNumberOfErrorReports(), 1);
+  EXPECT_NE(GetErrorReportText(0).find("checksum is not correct"), std::string::npos);
+  ClearErrorReports();
 }
 
 TEST_F(ControlTest, ConnectionFailedByState) {

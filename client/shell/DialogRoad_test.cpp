@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "TestMain.h"
 #include "dialogs/DialogsEnterExitGame.h"
 #include "dialogs/ServerModalDialog.h"
 #include "protocol/AccountManager.h"
@@ -138,6 +139,7 @@ class DialogRoadTest : public ShellFixture {
     SetHostLookupWindow(nullptr);
     Loop.SetIdleHandler({});
     CloseModalWindow();
+    CheckErrorReportsLeft();  // before the frame's end clears them
     Frame.reset();
     LoginServer.reset();
     GameServer.reset();
@@ -507,6 +509,7 @@ TEST_F(DialogRoadTest, ADrawingFaultOnAHundredFramesInARowEndsTheGameConnectionW
   // The fault is recorded once, at its first frame.
   ASSERT_EQ(GetNumberOfErrorReports(), 1);
   EXPECT_NE(GetErrorReportText(0).find("outfit 9999 has no directions"), std::string::npos);
+  ClearErrorReports();
 }
 
 TEST_F(DialogRoadTest, ATokenRequestTakesTheTypedTokenAndCancelConnectsNoMore) {

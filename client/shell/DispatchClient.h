@@ -1,8 +1,10 @@
 // Test support of the game-phase dispatch's fuzz target and benchmark: the
-// client started once as a run meets the game server (the test world's
-// object types, the map, the standard pictures, a main window, talk, the
-// connection's key), and everything that packets fill put back as after
-// that start, so that each input or round begins alike.
+// client started once as a run meets the game server (the default settings,
+// the test world's object types and sprites, the map, the standard pictures,
+// a main window, talk, the connection's key), a renderer for the frames the
+// pump draws, the dialogs that frames opened answered, and everything that
+// packets fill put back as after that start, so that each input or round
+// begins alike.
 #pragma once
 
 #include <unistd.h>
@@ -17,6 +19,8 @@
 #include "chat/ConsoleTabs.h"
 #include "chat/Talk.h"
 #include "graphics/Graphics.h"
+#include "graphics/Surface.h"
+#include "gui/ActionState.h"
 #include "gui/GUI.h"
 #include "protocol/Connection.h"
 #include "protocol/MessageQueue.h"
@@ -24,15 +28,20 @@
 #include "protocol/QuestLog.h"
 #include "shell/Control.h"
 #include "shell/GameControl.h"
+#include "shell/InputRouting.h"
 #include "shell/MainWindow.h"
+#include "shell/MessagePump.h"
+#include "shell/Modules.h"
 #include "shell/Status.h"
 #include "store/IngameShop.h"
 #include "store/Market.h"
 #include "support/ErrorReports.h"
 #include "support/Paths.h"
+#include "support/Preferences.h"
 #include "support/ScratchUserFolder.h"
 #include "support/Utils.h"
 #include "tools/datfile/DatWriter.h"
+#include "tools/datfile/ImageFiles.h"
 #include "tools/datfile/Pictures.h"
 #include "tools/datfile/TestWorld.h"
 #include "world/Automap.h"
@@ -62,6 +71,10 @@ inline void StartClient(const std::string& Name) {
   std::filesystem::create_directories(Root / "user");
   setenv("XDG_CACHE_HOME", (Root / "cache").c_str(), 1);
   InitPaths((Root / "user").c_str());
+  SetDefaultSettings();
+  // Present does not wait for a frame rate.
+  Settings.ConfineFramerate = 250;
+  Settings.ViewMode = WINDOWED_MODE;
   tools::dat::world::SaveTestWorld((Root / "Orvek.dat").string());
   LoadObjectTypes((Root / "Orvek.dat").c_str());
   InitMap();
@@ -81,8 +94,52 @@ inline void StartClient(const std::string& Name) {
   tools::dat::SaveBytes(GetFilePath(PICTURE_FILE, false),
                         tools::gfx::EncodePictures(tools::gfx::BuildPictureFile(Rects)));
   LoadPictureFile();
+  // The map view draws the objects' sprites.
+  tools::dat::SaveBytes(GetFilePath(SPRITE_FILE, false),
+                        tools::gfx::EncodeSprites(tools::gfx::BuildLargeSpriteFile(tools::dat::world::SpriteCount())));
+  LoadSpriteFile();
   MainWindow = new CMainWindow(600, 500);
   InitTalk();
+}
+
+// The renderer the pump's frames are drawn with: Engine draws into Window
+// (null for a surface that needs none, such as the recording surface).
+inline void StartRenderer(CSurface* Engine, TWindowHandle Window) {
+  ControlWindow = Window;
+  SetSurfaceMaker([Engine](int) { return Engine; });
+  GetCurrentSurface()->InitSurfaces();
+  InitVideoCaches();
+}
+
+// The pump's passes as the idle loop runs them until the next frame
+// arrives: until a pass leaves nothing it could take (the queue empty, or a
+// window open that holds it), at most Limit passes. The number run.
+template <typename Pass>
+int PumpUntilIdle(Pass&& RunPass, int Limit) {
+  int Passes = 0;
+  do {
+    RunPass();
+    ++Passes;
+  } while (Passes < Limit && ModalWindow == nullptr && !GUIMessageQueue.IsEmpty());
+  return Passes;
+}
+
+// Answers what the frames opened: while a modal window is open or messages
+// wait, the window ends itself (as Escape or a button ends it) and Pass runs
+// the pump's next pass, at most Limit passes. Whatever is left then (a
+// message that queues itself again) is closed and dropped. The number of
+// passes run.
+template <typename Pass>
+int AnswerDialogs(Pass&& RunPass, int Limit) {
+  int Passes = 0;
+  for (; Passes < Limit && (ModalWindow != nullptr || !GUIMessageQueue.IsEmpty()); ++Passes) {
+    if (ModalWindow != nullptr) SetActionState(ACTIONSTATE_NONE);
+    RunPass();
+  }
+  CloseModalWindow();
+  SetActionState(ACTIONSTATE_NONE);
+  GUIMessageQueue.ClearMessages();
+  return Passes;
 }
 
 // Talk as after the start: no channel buffers, no NPC answer, empty buffers.
@@ -97,6 +154,9 @@ inline void ResetTalkState() {
 // What packets filled, as after the start.
 inline void ResetClient() {
   GUIMessageQueue.ClearMessages();
+  // What the pump and the frame and event boundary remember.
+  LastMessageType = 0;
+  ResetGUIBoundary();
   ClearErrorReports();
   DeleteErrorFile();
   ClearMap();

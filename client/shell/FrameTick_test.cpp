@@ -207,6 +207,7 @@ TEST_F(FrameDrawingTest, AFailingDrawDropsThatFrameOnly) {
   EXPECT_EQ(Presents(), 0);
   ASSERT_EQ(GetNumberOfErrorReports(), 1);  // failing frames in a row count once
   EXPECT_NE(GetErrorReportText(0).find("outfit 9999 has no directions"), std::string::npos);
+  ClearErrorReports();
   Dialog->Fail = false;
   RenderFrame(false);
   EXPECT_EQ(Presents(), 1);
@@ -253,6 +254,7 @@ TEST_F(FrameDrawingTest, OnTheTitleScreenAHundredFailingFramesInARowEndInTheCras
   ReadPreviousErrorReport();
   ASSERT_EQ(GetNumberOfErrorReports(), 1);
   EXPECT_NE(GetErrorReportText(0).find("drawing failed on consecutive frames"), std::string::npos);
+  ClearErrorReports();
 }
 
 // The crash report takes the place of the record of the streak's first

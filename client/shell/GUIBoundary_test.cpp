@@ -1,11 +1,16 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <stdexcept>
 
 #include "gui/GUI.h"
+#include "platform/sys/ChildProcess.h"
+#include "protocol/Connection.h"
+#include "protocol/MessageQueue.h"
 #include "shell/Control.h"
 #include "shell/UserFolderFixture.h"
+#include "support/ActionStateWord.h"
 #include "support/ErrorReports.h"
 
 using ::testing::HasSubstr;
@@ -37,7 +42,6 @@ class GUIBoundaryTest : public UserFolderTest {
     ResetGUIBoundary();
   }
   void TearDown() override {
-    ClearErrorReports();
     ResetGUIBoundary();
     UserFolderTest::TearDown();
   }
@@ -63,6 +67,7 @@ TEST_F(GUIBoundaryTest, AFaultyFrameIsDroppedAndRecordedOnce) {
   EXPECT_FALSE(frame());
   EXPECT_EQ(GetNumberOfErrorReports(), 1);
   EXPECT_EQ(Window.Draws, 7);
+  ClearErrorReports();
 }
 
 TEST_F(GUIBoundaryTest, AFaultyEventIsDroppedAndTheNextOneGoesThrough) {
@@ -78,7 +83,9 @@ TEST_F(GUIBoundaryTest, AFaultyEventIsDroppedAndTheNextOneGoesThrough) {
   // A frame fault is a report of its own.
   Window.DrawFails = true;
   EXPECT_FALSE(frame());
-  EXPECT_EQ(GetNumberOfErrorReports(), 2);
+  ASSERT_EQ(GetNumberOfErrorReports(), 2);
+  EXPECT_THAT(GetErrorReportText(1), HasSubstr("outfit out of range"));
+  ClearErrorReports();
 }
 
 TEST_F(GUIBoundaryTest, ANumberedFatalErrorStillEndsTheProgram) {
@@ -108,6 +115,58 @@ TEST_F(GUIBoundaryTest, AComponentDeletedInsideTheBoundaryGoesAfterTheBody) {
   }));
   EXPECT_TRUE(SeenBeforeTheEnd);
   EXPECT_TRUE(Gone);
+}
+
+// Run only by the test below, in a process of their own and in this order: a
+// test that ends with an error caught at the GUI boundary that it did not
+// expect (and leaves the rest of the state behind too), and the one after it.
+// Neither resets the boundary or the reports: the test main puts them back.
+class LeftStateProbe : public GUIBoundaryTest {
+ protected:
+  void SetUp() override { UserFolderTest::SetUp(); }
+  void TearDown() override { UserFolderTest::TearDown(); }
+};
+
+TEST_F(LeftStateProbe, DISABLED_1LeavesAFault) {
+  Window.DrawFails = true;
+  EXPECT_FALSE(frame());
+  GUIMessageQueue.PushMessage({MSG_EXIT_DIALOG, 0, 0});
+  ModalWindow = new CGUIComposite;
+  SetActionState(ACTIONSTATE_MODAL_DIALOG);
+  SetConnectionState(GAME_RUNNING);
+}
+
+TEST_F(LeftStateProbe, DISABLED_2ComesNext) {
+  EXPECT_EQ(GetNumberOfErrorReports(), 0);
+  EXPECT_TRUE(GUIMessageQueue.IsEmpty());
+  EXPECT_EQ(ModalWindow, nullptr);
+  EXPECT_EQ(GetActionState(), ACTIONSTATE_NONE);
+  EXPECT_EQ(ConnectionState, OFFLINE);
+  // The same fault in this test is recorded again.
+  Window.DrawFails = true;
+  EXPECT_FALSE(frame());
+  ASSERT_EQ(GetNumberOfErrorReports(), 1);
+  EXPECT_THAT(GetErrorReportText(0), HasSubstr("outfit out of range"));
+  ClearErrorReports();
+}
+
+// The test main fails the test that ends with an error report it did not
+// clear, naming the report, and the test that leaves any other state; it
+// puts everything back, so that the next test passes.
+TEST(LeftStateCheck, OnlyTheLeakingTestFailsAndItsFailureNamesTheReport) {
+  auto Run = platform::sys::ChildProcess::Start(
+      "/proc/self/exe", {"--gtest_also_run_disabled_tests", "--gtest_filter=LeftStateProbe.*"}, {});
+  ASSERT_NE(Run, nullptr);
+  EXPECT_EQ(Run->wait(std::chrono::seconds(120)), 1);
+  const std::string Output = Run->output();
+  EXPECT_THAT(Output, HasSubstr("LeftStateProbe.DISABLED_1LeavesAFault ended with 1 error report(s) "
+                                "that it did not clear:\n  Debug Assertion 1100 Faulty.cpp 10\n"));
+  EXPECT_THAT(Output, HasSubstr("\n    Faulty.cpp 10: outfit out of range (Surface = 1) (X = 0)\n"));
+  EXPECT_THAT(Output, HasSubstr("LeftStateProbe.DISABLED_1LeavesAFault left for the tests after it: 1 "
+                                "queued message(s); an open dialog; action state 11; connection state 11;"));
+  EXPECT_THAT(Output, HasSubstr("[  FAILED  ] LeftStateProbe.DISABLED_1LeavesAFault ("));
+  EXPECT_THAT(Output, HasSubstr("[       OK ] LeftStateProbe.DISABLED_2ComesNext ("));
+  EXPECT_THAT(Output, HasSubstr("[  FAILED  ] 1 test, listed below:"));
 }
 
 }  // namespace

@@ -68,7 +68,6 @@ class GameControlTest : public TGameScreenTest {
     Settings.OpenChannel.clear();
   }
   void TearDown() override {
-    ClearErrorReports();
     ClearQuestLines();
     Settings.OpenChannel.clear();
     TGameScreenTest::TearDown();
@@ -106,6 +105,7 @@ class GameControlTest : public TGameScreenTest {
     EXPECT_EQ(ConnectionState, OFFLINE);
     ASSERT_EQ(GetNumberOfErrorReports(), Reports + 1);
     EXPECT_THAT(GetErrorReportText(Reports), HasSubstr(Text));
+    ClearErrorReports();
     const std::vector<int> Types = QueuedTypes();
     ASSERT_FALSE(Types.empty());
     EXPECT_EQ(Types.front(), MSG_MESSAGE_BOX);
@@ -287,6 +287,10 @@ TEST_F(GameControlTest, ABadPacketEndsTheConnectionNotTheProgram) {
   EXPECT_EQ(ConnectionState, OFFLINE);
   EXPECT_THAT(GetErrorReportText(GetNumberOfErrorReports() - 1), HasSubstr("unknown packet type during game"));
   EXPECT_EQ(QueuedTypes(), (std::vector<int>{MSG_MESSAGE_BOX}));
+  // One report each: the bad packet's, the damaged frame's, the unknown type's.
+  EXPECT_THAT(GetErrorReportText(Reports + 1), HasSubstr("checksum is not correct"));
+  EXPECT_EQ(GetNumberOfErrorReports(), Reports + 3);
+  ClearErrorReports();
 }
 
 // The server fills one block with marks up to what its file holds; the
@@ -727,6 +731,7 @@ TEST_F(GameControlTest, TooManyActiveMarketOffersEndTheConnectionAndKeepTheMarke
   EXPECT_EQ(ConnectionState, OFFLINE);
   EXPECT_EQ(GetNumberOfErrorReports(), Reports + 1);
   EXPECT_THAT(GetErrorReportText(Reports), HasSubstr("In(ActiveOffers, 0, MARKET_MAX_ACTIVE_OFFERS)"));
+  ClearErrorReports();
   EXPECT_EQ(MarketAccountBalance, 500u);
   EXPECT_EQ(GetMarketActiveOfferCount(), 2);
   EXPECT_EQ(GetMarketAvailableAmount(w::Arrow), 3u);
@@ -754,6 +759,7 @@ TEST_F(GameControlTest, ASecondOwnOfferEndsTheConnectionNotTheProgram) {
     EXPECT_FALSE(MainWindow->GameMode);
     ASSERT_EQ(GetNumberOfErrorReports(), Reports + 1);
     EXPECT_THAT(GetErrorReportText(Reports), HasSubstr(Case.Check));
+    ClearErrorReports();
     EXPECT_EQ(QueuedTypes().front(), MSG_MESSAGE_BOX);
     // Leaving the game closes the window, which ends the trade; no accept,
     // and the ping behind the offer was not read.
@@ -957,6 +963,7 @@ TEST_F(ListBoundTest, EachListRefusesTheEntryBeyondItsBound) {
     EXPECT_EQ(GetNumberOfErrorReports(), Reports + 1);
     if (GetNumberOfErrorReports() != Reports + 1) continue;
     EXPECT_THAT(GetErrorReportText(Reports), HasSubstr(Case.Check));
+    ClearErrorReports();
     ASSERT_FALSE(GUIMessageQueue.IsEmpty());
     EXPECT_EQ(GUIMessageQueue.GetFirstMessage()->Type, MSG_MESSAGE_BOX);
   }

@@ -2,15 +2,22 @@
 // picks the connection state (bits 0 and 1), the screen (bit 2) and how
 // often the frame arrives in a row (bits 3 to 5: 1 to 8 times), the rest is
 // the payload of that frame (any number of packets) encrypted with the
-// connection's key. Every error must end the connection through the
-// controller, never the program, and leave nothing leaking; a frame must
-// cost what it carries, also when it comes again (the registration gives
-// each input a time and a memory limit).
+// connection's key. After each arrival the pump runs one pass, as the idle
+// pass does: it takes what the frame queued until a window opens, and draws
+// a frame on the recording surface. At the end the dialogs that opened end
+// themselves and the pump takes what waited behind them (a bounded number
+// of passes). Every error must end the connection through the controller,
+// or drop its message or frame at the frame and event boundary, never the
+// program, and leave nothing leaking; a frame must cost what it carries,
+// also when it comes again (the registration gives each input a time and a
+// memory limit).
 #include <cstdint>
 #include <cstring>
 #include <vector>
 
+#include "chat/ConsoleTabs.h"
 #include "chat/ConsoleWindow.h"
+#include "graphics/RecordingSurface.h"
 #include "gui/GUI.h"
 #include "protocol/Connection.h"
 #include "protocol/MessageQueue.h"
@@ -20,6 +27,7 @@
 #include "shell/GameControl.h"
 #include "shell/InputRouting.h"
 #include "shell/MainWindow.h"
+#include "shell/MessagePump.h"
 #include "sidepanel/ContentWindows.h"
 #include "sidepanel/ContentWindowsCombat.h"
 #include "sidepanel/ContentWindowsPremium.h"
@@ -33,6 +41,8 @@ namespace {
 using dispatch_client::KEY;
 
 const int States[] = {GAME_RUNNING, CONNECTED_PENDING, CHARACTER_DEAD, GAME_RECEIVED};
+// Passes of the pump that answer the dialogs of one input at most.
+constexpr int ANSWER_PASSES = 16;
 
 // The screen as a build leaves it: the child lists (each child with its
 // place and size) of the windows packets add windows to or take them from,
@@ -50,6 +60,7 @@ struct TBuiltScreen {
   CConsoleWindow* Console = nullptr;
   CStoreButtonWindow* Store = nullptr;
   CCombatButtonWindow* Combat = nullptr;
+  const CConsoleTab* Tab = nullptr;
   int64_t QuietUntilTick = 0;
   bool ConsoleInput = false;
   bool StoreHighlighted = false;
@@ -85,10 +96,11 @@ struct TBuiltScreen {
       Children.push_back(nullptr);
       Rects.push_back({});
     }
-    readState(QuietUntilTick, ConsoleInput, StoreHighlighted, ExpertChecked);
+    readState(Tab, QuietUntilTick, ConsoleInput, StoreHighlighted, ExpertChecked);
   }
 
-  void readState(int64_t& Quiet, bool& Input, bool& Highlighted, bool& Expert) const {
+  void readState(const CConsoleTab*& Shown, int64_t& Quiet, bool& Input, bool& Highlighted, bool& Expert) const {
+    Shown = Console != nullptr ? Console->TabWindow->CurrentTab : nullptr;
     Quiet = Console != nullptr ? Console->QuietUntilTick : 0;
     Input = Console != nullptr && Console->getInputActive();
     Highlighted = Store != nullptr && Store->Highlighted;
@@ -103,33 +115,60 @@ struct TBuiltScreen {
         if (Children[At] != Child || !(Rects[At] == Child->getRect())) return false;
       if (Children[At++] != nullptr) return false;
     }
+    const CConsoleTab* Shown;
     int64_t Quiet;
     bool Input, Highlighted, Expert;
-    readState(Quiet, Input, Highlighted, Expert);
-    return Quiet == QuietUntilTick && Input == ConsoleInput && Highlighted == StoreHighlighted &&
+    readState(Shown, Quiet, Input, Highlighted, Expert);
+    return Shown == Tab && Quiet == QuietUntilTick && Input == ConsoleInput && Highlighted == StoreHighlighted &&
            Expert == ExpertChecked;
   }
 };
 
 // The title screen and the game screen, each in a main window of its own,
 // as a fresh build makes them from the settings of the start. The one wanted
-// becomes MainWindow and the root window; it is built again only when the
-// last input changed it.
-void ShowScreen(bool Game) {
-  static const TSettings StartSettings = Settings;
-  static CMainWindow* Windows[2] = {MainWindow, new CMainWindow(600, 500)};
-  static TBuiltScreen Built[2];
-  static bool Valid[2] = {false, false};
-  MainWindow = Windows[Game];
-  RootWindow = MainWindow;
-  if (Valid[Game] && Built[Game].unchanged()) return;
-  // The layout of the screen the input changed is not recorded: the new one
-  // opens the windows of the start.
-  MainWindow->GameMode = false;
-  Settings.OpenDialogs = StartSettings.OpenDialogs;
-  MainWindow->setGameMode(Game);
-  Built[Game].take();
-  Valid[Game] = true;
+// becomes MainWindow and the root window (show); it is built again only when
+// the last input changed it. A changed screen goes before the input's lists
+// are emptied (forgetChanged), while the buffers its tabs show still exist.
+struct TScreens {
+  TSettings StartSettings = Settings;
+  CMainWindow* Windows[2] = {MainWindow, new CMainWindow(600, 500)};
+  TBuiltScreen Built[2];
+  bool Valid[2] = {false, false};
+  bool Shown = false;
+
+  void show(bool Game) {
+    Shown = Game;
+    MainWindow = Windows[Game];
+    RootWindow = MainWindow;
+    if (Valid[Game]) return;
+    // The layout of the screen the input changed is not recorded: the new
+    // one opens the windows of the start.
+    MainWindow->GameMode = false;
+    Settings.OpenDialogs = StartSettings.OpenDialogs;
+    MainWindow->setGameMode(Game);
+    Built[Game].take();
+    Valid[Game] = true;
+  }
+
+  void forgetChanged() {
+    if (Built[Shown].unchanged()) return;
+    MainWindow->GameMode = false;
+    MainWindow->setGameMode(false);
+    Valid[Shown] = false;
+  }
+};
+
+TScreens& Screens() {
+  static TScreens All;
+  return All;
+}
+
+// The frames the pump draws, whose calls are forgotten after each pass.
+CRecordingSurface* Surface = nullptr;
+
+void PumpPass() {
+  ProcessGUIMessage();
+  Surface->clearCalls();
 }
 
 // Writes Payload as one frame into ReceiveBuffer, as a server sends it:
@@ -174,24 +213,30 @@ extern "C" int LLVMFuzzerInitialize(int* Argc, char*** Argv) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
-  static const bool Ready = (dispatch_client::StartClient("dispatch-fuzz"), true);
+  static const bool Ready = [] {
+    dispatch_client::StartClient("dispatch-fuzz");
+    Surface = new CRecordingSurface;
+    dispatch_client::StartRenderer(Surface, nullptr);
+    return true;
+  }();
   (void)Ready;
   if (Size == 0 || Size > 60000) return 0;
   SetConnectionState(States[Data[0] % 4]);
   // The title screen, or the game screen of this connection.
-  ShowScreen((Data[0] & 4) != 0);
+  Screens().show((Data[0] & 4) != 0);
   MainWindow->InGame = (Data[0] & 4) != 0;
   SetPlayerID(0x10000001);
   const int Arrivals = 1 + ((Data[0] >> 3) & 7);
   for (int i = 0; i < Arrivals && ConnectionState != OFFLINE; ++i) {
-    // Between two frames the pump empties the queue while no dialog waits.
-    GUIMessageQueue.ClearMessages();
     CurrentFrameEnd = 0;
     FrameReader.Size = FrameReader.Position = 0;
     NextToWrite = CompleteBytes = WriteFrame(Data + 1, Size - 1);
     EventPacketReceived();
+    PumpPass();
   }
+  dispatch_client::AnswerDialogs(PumpPass, ANSWER_PASSES);
   // The next input starts from a clean world.
+  Screens().forgetChanged();
   dispatch_client::ResetClient();
   return 0;
 }

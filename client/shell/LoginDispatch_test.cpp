@@ -86,7 +86,6 @@ class LoginPacketTest : public ::testing::Test {
     CloseModalWindow();
     SetActionState(ACTIONSTATE_NONE);
     GUIMessageQueue.ClearMessages();
-    ClearErrorReports();
     FreePatchData();
     SetConnectionState(OFFLINE);
     std::filesystem::remove_all(Folder);
@@ -341,7 +340,9 @@ TEST_F(LoginPacketTest, UnknownLoginPacketEndsTheConnectionWithABox) {
   Receive({TBytes{0x28, 0x05, 0x00, 'a'}});
   EXPECT_EQ(ConnectionState, OFFLINE);
   EXPECT_EQ(Messages().size(), 1u);
-  EXPECT_EQ(GetNumberOfErrorReports(), 1);
+  ASSERT_EQ(GetNumberOfErrorReports(), 1);
+  EXPECT_NE(GetErrorReportText(0).find("Position<=Size-Length"), std::string::npos) << GetErrorReportText(0);
+  ClearErrorReports();
 }
 
 TEST_F(LoginPacketTest, MessageOfTheDayAndSurvey) {

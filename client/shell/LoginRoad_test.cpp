@@ -128,7 +128,6 @@ class LoginRoadTest : public ::testing::Test {
     Loop.reset();
     Server.reset();
     GUIMessageQueue.ClearMessages();
-    ClearErrorReports();
     FreePatchData();
     SetConnectionState(OFFLINE);
     SetInstallSettings(GetDefaultInstallSettings());
@@ -326,6 +325,7 @@ TEST_F(LoginRoadTest, ProgramUpdateIsRefusedAndBadInputEndsTheConnection) {
   ASSERT_EQ(GetNumberOfErrorReports(), 1);
   EXPECT_NE(GetErrorReportText(0).find("Last Packet Types: 099 020"), std::string::npos);
   EXPECT_TRUE(std::filesystem::exists(GetFilePath(ERRORLOG_FILE, false)));
+  ClearErrorReports();
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "TestMain.h"
 #include "shell/FrameTick.h"
 #include "shell/MainFrm.h"
 #include "shell/MessagePump.h"
@@ -77,6 +78,7 @@ class MainFrameScriptTest : public ShellFixture {
     Frame = std::make_unique<CMainFrame>(false);
   }
   void TearDown() override {
+    CheckErrorReportsLeft();  // before the frame's end clears them
     Frame.reset();
     SetWebOpener({});
     SetInstallSettings(GetDefaultInstallSettings());

@@ -662,6 +662,7 @@ TEST_F(MessagePumpTest, ErrorsNameTheTypeAndBothWindowsInFullAndThePumpGoesOn) {
   EXPECT_NE(Unknown.find("unknown message type (Type = 104)"), std::string::npos);
   EXPECT_NE(GetErrorReportText(1).find("(MessageType: 0 MaW: "), std::string::npos);
   EXPECT_NE(GetErrorReportText(2).find("Data1!=NULL"), std::string::npos) << GetErrorReportText(2);
+  ClearErrorReports();
 }
 
 TEST_F(MessagePumpTest, TheTokenDialogRefusesTokensTheAccountCannotHold) {

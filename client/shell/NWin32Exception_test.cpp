@@ -92,7 +92,6 @@ class CrashRecordTest : public UserFolderTest {
     ResetCrashReportPreparation();
   }
   void TearDown() override {
-    ClearErrorReports();
     ClearPacketTypes();
     ResetCrashReportPreparation();
     UserFolderTest::TearDown();
@@ -128,6 +127,7 @@ TEST_F(CrashRecordTest, RecordReadsBackAsAReport) {
   ASSERT_EQ(GetNumberOfErrorReports(), 1);
   EXPECT_EQ(std::string(GetErrorReport(0).Title), "Debug Assertion 1100 " + Location);
   EXPECT_EQ(GetErrorReportText(0).substr(0, 15), "Graphic Engine:");
+  ClearErrorReports();
   curEngine = 0;
 }
 
@@ -196,6 +196,7 @@ TEST_F(CrashChildTest, ANullWriteEndsInTheReport) {
   EXPECT_NE(Text.find(": win32 exception occurred, reason:\naccess violation (write attempt at 0000000000000000)"),
             std::string::npos)
       << Text;
+  ClearErrorReports();
 }
 
 TEST_F(CrashChildTest, ATrapEndsInTheReport) {
@@ -204,6 +205,7 @@ TEST_F(CrashChildTest, ATrapEndsInTheReport) {
   ReadErrorReportFile(PathOf("Error.txt"));
   ASSERT_EQ(GetNumberOfErrorReports(), 1) << Errors;
   EXPECT_NE(GetErrorReportText(0).find("reason:\nillegal instruction"), std::string::npos) << GetErrorReportText(0);
+  ClearErrorReports();
 }
 
 }  // namespace

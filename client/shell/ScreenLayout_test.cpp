@@ -473,7 +473,6 @@ class ScreenLayoutTest : public GameDialogFixture {
   void TearDown() override {
     ConnectionLost = false;
     PatchProgress = -1;
-    ClearErrorReports();
     TBuddyManager::getInstance().clear();
     TAccountManager::getInstance().clearCharacters();
     GameDialogFixture::TearDown();
@@ -481,25 +480,42 @@ class ScreenLayoutTest : public GameDialogFixture {
 
   // The problems of the dialog a message opens ("no dialog" when it opens
   // none): its buttons pressed after Then (what the server sends next), its
-  // layout after a frame.
+  // layout after a frame, and each error that the GUI boundary caught on the
+  // way (opening, pressing or drawing it), named by its report.
   std::vector<std::string> DialogProblems(const CMessageQueue::TMessageData& Message,
                                           const std::function<void()>& Then) {
     // Only this message: what the last dialog left queued (the prey dialog
     // asks for itself again) is dropped.
     GUIMessageQueue.ClearMessages();
+    // The reports the opener put in (the error report dialog offers them).
+    std::set<std::string> Prepared;
+    for (int i = 0; i < GetNumberOfErrorReports(); ++i) Prepared.insert(ReportText(i));
     GUIMessageQueue.PushMessage(Message);
     ProcessGUIMessage();
-    if (ModalWindow == nullptr) return {"no dialog"};
-    if (Then) Then();
-    // A dialog that ended by itself (a download that failed) takes no press.
     std::vector<std::string> Found;
-    if (GetActionState() == ACTIONSTATE_MODAL_DIALOG) Found = Unpressed(ModalWindow);
-    RenderFrame(true);
-    for (const std::string& Problem : Problems(ModalWindow)) Found.push_back(Problem);
-    DiscardStackedModalDialogs();
-    SetActionState(ACTIONSTATE_NONE);
-    ProcessGUIMessage();
+    if (ModalWindow == nullptr) {
+      Found.push_back("no dialog");
+    } else {
+      if (Then) Then();
+      // A dialog that ended by itself (a download that failed) takes no press.
+      if (GetActionState() == ACTIONSTATE_MODAL_DIALOG) Found = Unpressed(ModalWindow);
+      RenderFrame(true);
+      for (const std::string& Problem : Problems(ModalWindow)) Found.push_back(Problem);
+      DiscardStackedModalDialogs();
+      SetActionState(ACTIONSTATE_NONE);
+      ProcessGUIMessage();
+    }
+    for (int i = 0; i < GetNumberOfErrorReports(); ++i) {
+      if (Prepared.count(ReportText(i)) != 0) continue;
+      const std::string Text = GetErrorReportText(i);
+      Found.push_back(std::string("error report \"") + GetErrorReport(i).Title +
+                      "\": " + Text.substr(Text.rfind('\n') + 1));
+    }
+    ClearErrorReports();
     return Found;
+  }
+  static std::string ReportText(int Index) {
+    return std::string(GetErrorReport(Index).Title) + "\n" + GetErrorReportText(Index);
   }
 };
 

@@ -50,6 +50,7 @@
 #include "tools/datfile/ImageFiles.h"
 #include "tools/datfile/Pictures.h"
 #include "tools/datfile/TestWorld.h"
+#include "world/Automap.h"
 
 // A fatal exit as the tests see it: the box's text and the exit code.
 struct TFatalExit {
@@ -187,6 +188,9 @@ class ShellFixture : public ::testing::Test {
     FormatText(ApplicationFolder, PATH_BUFFER_SIZE, "%s", (Folder / "app").c_str());
     // What an earlier test or run of the client left behind.
     ResetClientRun();
+    // The automap cache as the program's start links it up: the game
+    // screen's automap window reads it.
+    ResetAutomapCache();
     Settings.ViewMode = WINDOWED_MODE;
     // The client's status as the program starts it (the time of the last
     // report that an earlier test sent among it), and no renderer yet.
@@ -213,7 +217,6 @@ class ShellFixture : public ::testing::Test {
     SetFatalErrorHandlers({});
     FreeGuiImageRects();
     GUIMessageQueue.ClearMessages();
-    ClearErrorReports();
     ResetGUIBoundary();
     ResetInputRouting();
     SetActionState(ACTIONSTATE_NONE);

@@ -38,7 +38,6 @@ class ErrorReportTest : public ::testing::Test {
     Path = (Folder / "Error.txt").string();
   }
   void TearDown() override {
-    ClearErrorReports();
     ClearPacketTypes();
     std::filesystem::remove_all(Folder);
   }
@@ -109,6 +108,7 @@ TEST_F(ErrorReportTest, AppendKeepsEarlierRecordsAndReadsBack) {
   EXPECT_EQ(std::string(GetErrorReport(0).Title), "Debug Assertion 1100 Status_test.cpp 1");
   EXPECT_EQ(GetErrorReportDate(1), "D2");
   EXPECT_EQ(GetErrorReportText(1), "Status_test.cpp 2: second error");
+  ClearErrorReports();
 
   // A folder that cannot hold the temporary file keeps the report unchanged.
   EXPECT_FALSE(AppendCrashReport((Folder / "missing" / "Error.txt").string(), "x"));
@@ -126,6 +126,7 @@ TEST_F(ErrorReportTest, ReaderDropsUnterminatedRecordsBeforeAnother) {
   EXPECT_EQ(GetErrorReportText(0), "Player Position: [ (truncated input line)\nmore");
   EXPECT_EQ(std::string(GetErrorReport(1).Title), "Title three");
   EXPECT_EQ(GetErrorReportDate(1), "Date three");
+  ClearErrorReports();
   // The file stays on disk.
   EXPECT_TRUE(std::filesystem::exists(Path));
 }
@@ -190,6 +191,7 @@ TEST_F(ErrorReportTest, RecordedErrorsGoToTheFileAndTheReports) {
   ReadPreviousErrorReport();
   ASSERT_EQ(GetNumberOfErrorReports(), 1);
   EXPECT_EQ(GetErrorReportText(0), Lines);
+  ClearErrorReports();
   DeleteErrorFile();
   EXPECT_FALSE(std::filesystem::exists(Path));
   DeleteErrorFile();  // a missing file is no error
