@@ -198,7 +198,9 @@ TEST_F(MainFrameTest, TheLoginServersCloseDuringALookupEndsNeitherTheLookupNorIt
     const EConnectionState Reached = GameRoad ? CONNECTED_GAME : ADMIN_RECEIVED;
     ASSERT_TRUE(RunUntil([&] { return ConnectionState == OFFLINE || ConnectionState == Reached; }));
     EXPECT_EQ(ConnectionState, Reached);
-    EXPECT_EQ((GameRoad ? Game : Login).AcceptedCount(), GameRoad ? 1 : 2);
+    // The road's server took the connection (the login server its second).
+    LoopbackServer& Server = GameRoad ? Game : Login;
+    EXPECT_TRUE(RunUntil([&] { return Server.AcceptedCount() == (GameRoad ? 1 : 2); }));
     EXPECT_EQ(Events().Failed, 0);
     EXPECT_TRUE(GUIMessageQueue.IsEmpty());
     Disconnect(true);
