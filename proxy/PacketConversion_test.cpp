@@ -159,6 +159,23 @@ TEST_F(KeyLearningTest, LoginServerLayoutGivesInvalidDecryptionAndNoKey) {
   EXPECT_TRUE(env.logged(RelayLogStream::Out, "INVALID RSA DECRYPTION"));
 }
 
+// A flood of logins that do not open writes a few lines a second, then
+// their count.
+TEST_F(KeyLearningTest, LoginsThatDoNotOpenLogAFewLinesASecond) {
+  for (int i = 0; i < 40; ++i) {
+    Bytes frame = tr::LoginServerFrame(key, pair.modulus);
+    EXPECT_FALSE(LearnSessionKey(frame, RsaKey::instance()).has_value());
+  }
+  EXPECT_EQ(env.logLines(), (std::vector<std::pair<RelayLogStream, std::string>>(
+                                kRelayLogLinesPerKind, {RelayLogStream::Out, "INVALID RSA DECRYPTION"})));
+  env.clock.advanceMs(1000);
+  FlushRelayLog();
+  ASSERT_EQ(env.logLines().size(), kRelayLogLinesPerKind + 1);
+  EXPECT_EQ(env.logLines().back(), std::make_pair(RelayLogStream::Out, std::string("Relay log: 35 more lines like "
+                                                                                   "\"INVALID RSA DECRYPTION\" left "
+                                                                                   "out in 1 s")));
+}
+
 TEST_F(KeyLearningTest, ShortFirstFrameOrNoPrivateKeyTeachesNothing) {
   Bytes login = tr::GameLoginFrame(key, pair.modulus);
   Bytes shortFrame(login.begin(), login.begin() + 145);

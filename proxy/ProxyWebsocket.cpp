@@ -59,7 +59,8 @@ void ProxyWebsocket::onResolved(uint64_t id, const error_code& error, const Name
 void ProxyWebsocket::onConnect(uint64_t id, const error_code& error) {
   if (!isCurrent(id)) return;
   if (error) {
-    RelayLogLine(RelayLogStream::Out, "[ProxyWebsocket " + host + "] connect error: " + error.message());
+    // The host comes from the configuration server: a long one is cut.
+    RelayLogLine(RelayLogStream::Out, "[ProxyWebsocket " + LoggableText(host) + "] connect error: " + error.message());
     setState(Idle);
     return;
   }

@@ -194,6 +194,23 @@ TEST_F(WebsocketLink, FailedConnectIsLoggedAndRefusedUpgradeIsNot) {
   EXPECT_EQ(env_.logLines().size(), 1u);
 }
 
+// The host comes from the configuration server and is repeated at every
+// failed connect: the log line cuts a long one.
+TEST_F(WebsocketLink, AFailedConnectLogsALongHostCut) {
+  uint16_t closed;
+  {
+    WebsocketFarSide gone;
+    closed = gone.port();
+  }
+  TestResolver names;
+  const std::string host = std::string(5000, 'h') + ".test";
+  names.answer(host, "127.0.0.1");
+  open(closed, host);
+  ASSERT_TRUE(run([&] { return !env_.logLines().empty(); }));
+  EXPECT_EQ(env_.logLines()[0].second,
+            "[ProxyWebsocket " + std::string(256, 'h') + "... (5005 bytes)] connect error: Connection refused");
+}
+
 TEST_F(WebsocketLink, DottedAddressConnectsAndStatusNamesTheRemote) {
   WebsocketFarSide far;
   open(far.port());
