@@ -243,6 +243,32 @@ TEST_F(PrivateKeyFileTest, RefusesUnsafeOrMalformedFilesWithoutShowingThem) {
   }
 }
 
+// A key file is small: a larger one is refused unread, with the reason,
+// also when it begins with a key; one of the bound's size is read.
+TEST_F(PrivateKeyFileTest, RefusesAFileLargerThanAKeyNeeds) {
+  using std::filesystem::perms;
+  const perms privateFile = perms::owner_read | perms::owner_write;
+  const std::string key = pair.p + "\n" + pair.q + "\n";
+  const std::string comment = "# " + std::string(kMaxPrivateKeyFileBytes - key.size() - 3, '-') + "\n";
+  ASSERT_EQ(key.size() + comment.size(), kMaxPrivateKeyFileBytes);
+  std::string p, q;
+  EXPECT_EQ(ReadRelayPrimes(write("full", key + comment, privateFile), p, q), "");
+  EXPECT_EQ(p, pair.p);
+  struct Case {
+    const char* name;
+    std::string text;
+  } cases[] = {
+      {"a key and one byte more", key + comment + "\n"},
+      {"one long line", std::string(size_t{1} << 20, '7')},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string path = write("large", c.text, privateFile);
+    EXPECT_EQ(ReadRelayPrimes(path, p, q), "private key file " + path + " is larger than 16384 bytes");
+    EXPECT_TRUE(p.empty() && q.empty());
+  }
+}
+
 // ---------------------------------------------------------------------------
 
 class ConversionTest : public ::testing::Test {
