@@ -121,18 +121,19 @@ void Proxy::closeSession(uint32_t sessionId) {
 }
 
 bool Proxy::enqueue(RelayMessage message) {
-  if (writeQueueBytes + message->size() > Session::unackedByAll() + GetRelayLimits().maxLinkQueueBytes) {
+  const size_t cost = HeldFrameCost(*message, HeldIn::Queue);
+  if (writeQueueBytes + cost > Session::unackedByAll() + GetRelayLimits().maxLinkQueueBytes) {
     disconnect();
     clearQueue();
     return false;
   }
-  writeQueueBytes += message->size();
+  writeQueueBytes += cost;
   writeQueue.push_back(std::move(message));
   return true;
 }
 
 void Proxy::popQueue() {
-  writeQueueBytes -= writeQueue.front()->size();
+  writeQueueBytes -= HeldFrameCost(*writeQueue.front(), HeldIn::Queue);
   writeQueue.pop_front();
 }
 

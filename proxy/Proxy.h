@@ -70,7 +70,7 @@ class Proxy : public std::enable_shared_from_this<Proxy> {
   uint32_t sessionCountValue() const { return sessionCount.load(std::memory_order_acquire); }
   // Completions that arrived for an earlier connection attempt and were ignored.
   uint32_t staleCompletionCount() const { return staleCompletions; }
-  // Bytes of the messages in the write queue.
+  // What the messages in the write queue cost (HeldFrameCost).
   size_t queuedBytes() const { return writeQueueBytes; }
 
  protected:

@@ -211,6 +211,15 @@ TEST_F(LinkTest, AFarSideThatDoesNotReadIsDroppedAtTheQueueBound) {
   EXPECT_EQ(deaf.acceptedLinks(), 2u);
 }
 
+// The write queue counts what its messages cost the heap, not their length:
+// the bytes as allocated, the shared vector, the queue's slot.
+TEST_F(LinkTest, QueuedMessagesCountWhatTheyCost) {
+  makeLink();  // not started: nothing is written
+  for (uint32_t id = 1; id <= 10; ++id) link->send(BuildOpenSessionMessage(id, 7161));
+  EXPECT_EQ(HeldFrameCost(Bytes(14), HeldIn::Queue), 96u);
+  EXPECT_EQ(link->queuedBytes(), 960u);
+}
+
 TEST_F(LinkTest, MessagesSentWhileConnectingAreWrittenOnceConnected) {
   makeLink();
   link->connect();
