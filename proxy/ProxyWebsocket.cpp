@@ -147,7 +147,7 @@ void ProxyWebsocket::onWritten(const error_code& error, size_t count) {
 
 void ProxyWebsocket::readSome(size_t offset, size_t count, bool header) {
   uint64_t id = connection;
-  stream->async_read_some(asio::buffer(receiveBuffer.data() + offset, count),
+  stream->async_read_some(asio::buffer(receiveBuffer() + offset, count),
                           [link = self(), id, header](const error_code& error, size_t n) {
                             if (!link->isCurrent(id)) return;
                             if (header) {
@@ -175,7 +175,7 @@ void ProxyWebsocket::onHeader(const error_code& error, size_t count) {
   }
   ++packetsIn;
   bytesIn += 2;
-  frameLength = ReadLE16(receiveBuffer.data());
+  frameLength = ReadLE16(receiveBuffer());
   frameReceived = 0;
   if (frameLength < kMinServerBody) {
     disconnect();

@@ -211,6 +211,16 @@ TEST_F(WebsocketLink, AFailedConnectLogsALongHostCut) {
             "[ProxyWebsocket " + std::string(256, 'h') + "... (5005 bytes)] connect error: Connection refused");
 }
 
+// The link's read buffer is made when it connects, not with the link.
+TEST_F(WebsocketLink, TheReadBufferIsMadeOnlyWhenTheLinkConnects) {
+  EXPECT_LT(sizeof(ProxyWebsocket), 4096u);
+  WebsocketFarSide far;
+  open(far.port());
+  EXPECT_EQ(link_->bufferBytes(), 0u);
+  ASSERT_TRUE(run([&] { return link_->isReady(); }));
+  EXPECT_EQ(link_->bufferBytes(), Proxy::kReceiveBufferSize);
+}
+
 TEST_F(WebsocketLink, DottedAddressConnectsAndStatusNamesTheRemote) {
   WebsocketFarSide far;
   open(far.port());
