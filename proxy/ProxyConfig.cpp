@@ -195,9 +195,9 @@ std::string loadConfig(ProxyConfig& config, const ProxySettings& settings, const
   std::string reason = parseConfigText(text, config);
   if (!reason.empty()) return reason;
   if (config.ignoredLines > 0) {
-    RelayLogLine(RelayLogStream::Err, "Relay: the proxy list holds more than " + std::to_string(kMaxProxyLines) +
+    RelayLogLine(RelayLogStream::Err, "Relay: the proxy list is taken up to " + std::to_string(kMaxProxyLines) +
                                           " proxy lines; the " + std::to_string(config.ignoredLines) +
-                                          " lines after the last one taken are ignored");
+                                          " lines after them are ignored");
   }
   config.clientPath = findClient(config.clientNames, fileExists, isDirectory);
   return {};

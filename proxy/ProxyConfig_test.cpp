@@ -224,9 +224,8 @@ TEST(LoadConfig, AProxyListOverTheBoundIsCutWithOneLogLine) {
     EXPECT_EQ(config.ignoredLines, c.ignored);
     std::vector<std::pair<RelayLogStream, std::string>> lines;
     if (c.ignored > 0) {
-      lines.emplace_back(RelayLogStream::Err, "Relay: the proxy list holds more than 64 proxy lines; the " +
-                                                  std::to_string(c.ignored) +
-                                                  " lines after the last one taken are ignored");
+      lines.emplace_back(RelayLogStream::Err, "Relay: the proxy list is taken up to 64 proxy lines; the " +
+                                                  std::to_string(c.ignored) + " lines after them are ignored");
     }
     EXPECT_EQ(env.logLines(), lines);
   }
