@@ -23,7 +23,7 @@ struct KindSecond {
 std::mutex sinkMutex;
 std::function<void(RelayLogStream, const std::string&)> sink;
 // By file and line of the call.
-std::map<std::pair<std::string, uint32_t>, KindSecond> kinds;
+std::map<std::pair<std::string, int>, KindSecond> kinds;
 
 void WriteLocked(RelayLogStream stream, const std::string& line) {
   if (sink) {
@@ -54,11 +54,11 @@ void FlushLocked(int64_t now, bool all) {
 }
 }  // namespace
 
-void RelayLogLine(RelayLogStream stream, const std::string& line, std::source_location where) {
+void RelayLogLine(RelayLogStream stream, const std::string& line, const char* file, int lineNumber) {
   std::lock_guard<std::mutex> lock(sinkMutex);
   const int64_t now = GetRelayClock().steadyNanoseconds();
   FlushLocked(now, false);
-  auto [it, added] = kinds.try_emplace({where.file_name(), where.line()});
+  auto [it, added] = kinds.try_emplace({file, lineNumber});
   KindSecond& kind = it->second;
   if (added) {
     kind.stream = stream;

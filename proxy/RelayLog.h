@@ -11,7 +11,6 @@
 // them as an example.
 #include <cstddef>
 #include <functional>
-#include <source_location>
 #include <string>
 #include <string_view>
 
@@ -19,8 +18,10 @@ enum class RelayLogStream { Out, Err };
 
 inline constexpr size_t kRelayLogLinesPerKind = 5;
 
-void RelayLogLine(RelayLogStream stream, const std::string& line,
-                  std::source_location where = std::source_location::current());
+// The file and line of the call (which the defaults take where it is made)
+// name the line's kind.
+void RelayLogLine(RelayLogStream stream, const std::string& line, const char* file = __builtin_FILE(),
+                  int lineNumber = __builtin_LINE());
 
 // Writes the count lines of the kinds whose second is over (all of them with
 // `all`, at the end), so that a count follows a flood that has stopped.
