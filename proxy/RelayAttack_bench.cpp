@@ -26,11 +26,16 @@
 // WebsocketProtocolError (in process): a far side that breaks the WebSocket
 // protocol and then neither reads, nor sends, nor closes; leave_ms is the time
 // until the link is no longer ready.
+//
+// The cases of the configuration server's list, the log, small frames and
+// the key file follow, each with its attack described where it is defined.
 #include <benchmark/benchmark.h>
 
 #include <boost/asio/io_context.hpp>
 #include <boost/asio/ip/tcp.hpp>
+#include <boost/asio/post.hpp>
 #include <boost/asio/write.hpp>
+#include <malloc.h>
 
 #include <algorithm>
 #include <atomic>
@@ -39,14 +44,17 @@
 #include <deque>
 #include <filesystem>
 #include <fstream>
+#include <future>
 #include <optional>
 #include <random>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "ProxyClientServer.h"
 #include "ProxyWebsocket.h"
 #include "RelayTestSupport.h"
+#include "Session.h"
 #include "platform/sys/ChildProcess.h"
 #include "tools/fakeclient/FakeClientControl.h"
 #include "tools/net/HttpsTestServer.h"
@@ -99,6 +107,7 @@ class RelayRun {
     std::string slowLookup;   // ORVEK_SLOW_LOOKUP for the preloaded shim; empty: no shim
     int descriptorLimit = 0;  // soft and hard limit; 0: ours
     bool serveConfig = true;
+    size_t keyFileBytes = 0;  // a key file of so many zero bytes; 0: the real key
   };
 
   RelayRun(const std::string& proxyLines, const Options& options) : listen_(FreePort()) {
@@ -111,6 +120,7 @@ class RelayRun {
     keys_ = tr::GenerateKeyPair(4242);
     const std::string keyFile = (dir_ / "relay.key").string();
     std::ofstream(keyFile) << keys_.p << "\n" << keys_.q << "\n";
+    if (options.keyFileBytes > 0) fs::resize_file(keyFile, options.keyFileBytes);  // sparse: takes no disk
     fs::permissions(keyFile, fs::perms::owner_read | fs::perms::owner_write);
     const std::string config = std::to_string(listen_) + "\n" + client_ + ".exe\n" + proxyLines;
     web_ = std::make_unique<tools::HttpsTestServer>(pki_, [config](const tools::HttpsTestServer::Request& request) {
@@ -170,6 +180,10 @@ class RelayRun {
     return false;
   }
   bool alive() { return relay_ && !relay_->wait(0ms).has_value(); }
+  // Bytes the relay has written to its standard output and error.
+  size_t logBytes() const { return relay_ ? relay_->output().size() + relay_->errorOutput().size() : 0; }
+  std::string errorOutput() const { return relay_ ? relay_->errorOutput() : std::string(); }
+  double rssMiB() const { return relay_ ? MemoryMiB(relay_->pid(), "VmRSS") : 0; }
   void report(benchmark::State& state) {
     if (!relay_) return;
     state.counters["rss_mb"] = MemoryMiB(relay_->pid(), "VmRSS");
@@ -458,6 +472,217 @@ void LoginFlood(benchmark::State& state) {
     relay.report(state);
   }
 }
+
+// Sockets connected to the relay, each having sent one small frame.
+std::vector<std::unique_ptr<tcp::socket>> OpenSessions(asio::io_context& io, uint16_t port, int count) {
+  std::vector<std::unique_ptr<tcp::socket>> sockets;
+  for (int i = 0; i < count; ++i) {
+    auto socket = std::make_unique<tcp::socket>(io);
+    boost::system::error_code error;
+    socket->connect({asio::ip::make_address("127.0.0.1"), port}, error);
+    if (!error) asio::write(*socket, asio::buffer(NumberedFrame(0, 64)), error);
+    if (!error) sockets.push_back(std::move(socket));
+  }
+  return sockets;
+}
+
+// long_proxy_list/N: a proxy list of N lines from the configuration server,
+// the healthy far side first, the rest a port that refuses; far_links is the
+// links the far side took, bad_alloc whether the relay ended with it.
+void LongProxyList(benchmark::State& state) {
+  for (auto _ : state) {
+    tr::FarSideServer far;
+    ForLongRuns(far);
+    std::string lines = Line(far.port());
+    for (int64_t i = 1; i < state.range(0); ++i) lines += Line(1);
+    RelayRun relay(lines, {});
+    const bool up = relay.waitUp();
+    size_t carried = 0;
+    if (up) {
+      std::this_thread::sleep_for(3s);  // a few rounds of connects
+      HealthySession healthy(relay.listen());
+      carried = healthy.roundTripsFor(3s);
+    }
+    state.counters["up"] = up ? 1 : 0;
+    state.counters["far_links"] = static_cast<double>(far.acceptedLinks());
+    state.counters["healthy_frames"] = static_cast<double>(carried);
+    state.counters["bad_alloc"] = relay.errorOutput().find("bad_alloc") != std::string::npos ? 1 : 0;
+    relay.report(state);
+  }
+}
+BENCHMARK(LongProxyList)
+    ->Name("RelayAttack/long_proxy_list")
+    ->Arg(1000)
+    ->Arg(100000)
+    ->Iterations(1)
+    ->Unit(benchmark::kSecond);
+
+// log_flood: connections that send a login that does not open and close, as
+// fast as 8 threads can for 15 s; log_bytes_per_s is what the relay wrote to
+// its standard streams meanwhile.
+void LogFlood(benchmark::State& state) {
+  for (auto _ : state) {
+    tr::FarSideServer far;
+    ForLongRuns(far);
+    RelayRun relay(Line(far.port()), {});
+    if (!Up(relay, state)) return;
+    HealthySession healthy(relay.listen());
+    healthy.roundTrip();
+    const tr::Bytes login = tr::LoginServerFrame({1, 2, 3, 4}, relay.keys().modulus);
+    std::atomic<bool> flooding{true};
+    std::atomic<size_t> logins{0};
+    std::vector<std::thread> flooders;
+    const size_t before = relay.logBytes();
+    const auto began = Clock::now();
+    for (int t = 0; t < 8; ++t) {
+      flooders.emplace_back([&] {
+        asio::io_context io;
+        while (flooding) {
+          tcp::socket socket(io);
+          boost::system::error_code error;
+          socket.connect({asio::ip::make_address("127.0.0.1"), relay.listen()}, error);
+          if (!error) asio::write(socket, asio::buffer(login), error);
+          if (!error) ++logins;
+          socket.set_option(asio::socket_base::linger(true, 0), error);
+          socket.close(error);
+        }
+      });
+    }
+    size_t lost = 0, carried = 0;
+    while (Clock::now() < began + 15s) {
+      if (healthy.roundTrip(64, 5s)) {
+        ++carried;
+      } else {
+        ++lost;
+      }
+      std::this_thread::sleep_for(50ms);
+    }
+    flooding = false;
+    for (auto& t : flooders) t.join();
+    const double seconds = std::chrono::duration<double>(Clock::now() - began).count();
+    state.counters["logins_per_s"] = static_cast<double>(logins.load()) / seconds;
+    state.counters["log_bytes_per_s"] = static_cast<double>(relay.logBytes() - before) / seconds;
+    state.counters["healthy_frames"] = static_cast<double>(carried);
+    state.counters["healthy_lost"] = static_cast<double>(lost);
+    relay.report(state);
+  }
+}
+BENCHMARK(LogFlood)->Name("RelayAttack/log_flood")->Iterations(1)->Unit(benchmark::kSecond);
+
+constexpr int kParkingSessions = 250;
+constexpr uint32_t kParkedPerSession = 1024;
+
+// Server frames 2 to 1,025 of 2 bytes for every session but `healthy`, one
+// to each session in turn (none waits for its first server frame long).
+void ParkTinyFrames(tr::FarSideServer& far, uint32_t healthy) {
+  const tr::Bytes tiny{0, 0};
+  const std::vector<uint32_t> sessions = far.sessions();
+  for (uint32_t n = 2; n < 2 + kParkedPerSession; ++n) {
+    for (uint32_t session : sessions)
+      if (session != healthy) far.sendFrame(session, n, tiny);
+  }
+}
+
+// tiny_parked_frames: 250 sessions, each parking 1,024 server frames of 2
+// bytes (frame 1 never comes); rss_growth_mb is what the relay grew by.
+void TinyParkedFrames(benchmark::State& state) {
+  for (auto _ : state) {
+    tr::FarSideServer far;
+    ForLongRuns(far, false);
+    RelayRun relay(Line(far.port()), {});
+    if (!Up(relay, state)) return;
+    tr::TestClient healthy(relay.listen());
+    healthy.send(NumberedFrame(0, 64));
+    far.waitUntil([&] { return far.sessions().size() == 1; });
+    const uint32_t healthyId = far.sessions().empty() ? 0 : far.sessions()[0];
+    asio::io_context io;
+    auto parking = OpenSessions(io, relay.listen(), kParkingSessions);
+    far.waitUntil([&] { return far.sessions().size() >= 1 + parking.size(); });
+    std::this_thread::sleep_for(1s);
+    const double rssBefore = relay.rssMiB();
+    ParkTinyFrames(far, healthyId);
+    std::this_thread::sleep_for(3s);
+    size_t carried = 0;
+    for (uint32_t n = 1; n <= 20 && healthyId != 0; ++n) {
+      far.sendFrame(healthyId, n, NumberedFrame(n, 64));
+      if (healthy.waitFrames(n, 2s)) ++carried;
+    }
+    state.counters["rss_growth_mb"] = relay.rssMiB() - rssBefore;
+    state.counters["sessions_closed"] = static_cast<double>(far.closedSessions().size());
+    state.counters["healthy_frames"] = static_cast<double>(carried);
+    relay.report(state);
+  }
+}
+BENCHMARK(TinyParkedFrames)->Name("RelayAttack/tiny_parked_frames")->Iterations(1)->Unit(benchmark::kSecond);
+
+// The heap in use, in MiB.
+double HeapMiB() {
+  const struct mallinfo2 info = mallinfo2();
+  return static_cast<double>(info.uordblks + info.hblkhd) / (1024.0 * 1024.0);
+}
+
+// The same frames in process: counted_mb is what the sessions count towards
+// their bound, heap_mb what the heap grew by meanwhile.
+void TinyParkedFramesCounted(benchmark::State& state) {
+  for (auto _ : state) {
+    tr::FarSideServer far;
+    ForLongRuns(far, false);
+    ProxyClientServer relay{"web.example"};
+    if (!relay.init({0})) {
+      state.SkipWithError("the relay did not listen");
+      return;
+    }
+    relay.addProxy("127.0.0.1", far.port(), 0);
+    asio::io_context io;
+    auto parking = OpenSessions(io, relay.listeningPorts()[0], kParkingSessions);
+    far.waitUntil([&] { return far.sessions().size() >= parking.size(); });
+    std::this_thread::sleep_for(1s);
+    const double heapBefore = HeapMiB();
+    ParkTinyFrames(far, 0);
+    // The frames parked, counted on the relay's thread.
+    auto parked = [&] {
+      std::promise<size_t> count;
+      asio::post(relay.context(), [&] {
+        size_t n = 0;
+        for (const auto& session : SessionRegistry::liveSessions()) n += session->parkedCount();
+        count.set_value(n);
+      });
+      return count.get_future().get();
+    };
+    const auto end = Clock::now() + 30s;
+    while (parked() < parking.size() * kParkedPerSession && Clock::now() < end) std::this_thread::sleep_for(100ms);
+    // The first client frames are acknowledged by now: the sessions hold
+    // only the parked frames.
+    state.counters["parked"] = static_cast<double>(parked());
+    state.counters["counted_mb"] = static_cast<double>(Session::heldByAll()) / (1024.0 * 1024.0);
+    state.counters["heap_mb"] = HeapMiB() - heapBefore;
+    state.counters["sessions"] = static_cast<double>(SessionRegistry::size());
+    relay.stop();
+  }
+}
+BENCHMARK(TinyParkedFramesCounted)->Iterations(1)->Unit(benchmark::kSecond);
+
+// huge_key_file: a private key file of 500 MB without a line feed;
+// login_ms is the healthy session's first round trip, a login, which waits
+// for the key step and so for the key file's reading.
+void HugeKeyFile(benchmark::State& state) {
+  for (auto _ : state) {
+    tr::FarSideServer far;
+    ForLongRuns(far);
+    RelayRun::Options options;
+    options.keyFileBytes = size_t{500} << 20;
+    RelayRun relay(Line(far.port()), options);
+    if (!Up(relay, state)) return;
+    tr::TestClient healthy(relay.listen());
+    const auto began = Clock::now();
+    healthy.send(tr::GameLoginFrame({1, 2, 3, 4}, relay.keys().modulus));
+    const bool back = healthy.waitFrames(1, 30s);
+    state.counters["login_ms"] = back ? Milliseconds(Clock::now() - began) : -1;
+    state.counters["key_refused"] = relay.errorOutput().find("Relay private key: ") != std::string::npos ? 1 : 0;
+    relay.report(state);
+  }
+}
+BENCHMARK(HugeKeyFile)->Name("RelayAttack/huge_key_file")->Iterations(1)->Unit(benchmark::kSecond);
 
 // In process, on the real clock.
 void WebsocketProtocolError(benchmark::State& state, std::vector<uint8_t> frame) {

@@ -180,7 +180,7 @@ void Session::forwardClientPacket(const std::shared_ptr<Bytes>& frame) {
   const uint32_t sequence = clientSequence++;
   RelayMessage message = BuildDataMessage(sessionId, sequence, nextServerSequence - 1, frame->data(), frame->size());
   unacked[sequence] = message;
-  unackedBytes += message->size();
+  unackedBytes += HeldFrameCost(*message);
   if (unacked.size() > kMaxUnacked) {
     close(asio::error::eof);
     return;
@@ -221,17 +221,17 @@ void Session::writeWhenDue() {
 void Session::onServerPacket(uint32_t a, uint32_t b, std::shared_ptr<Bytes> frame) {
   if (closed || !frame || a < nextServerSequence) return;
   while (!unacked.empty() && unacked.begin()->first <= b) {
-    unackedBytes -= unacked.begin()->second->size();
+    unackedBytes -= HeldFrameCost(*unacked.begin()->second);
     unacked.erase(unacked.begin());
   }
   updateHeld();
   lastServerTime = Now();
   if (parked.count(a)) return;
-  if (parked.size() >= kMaxParked || parkedBytes + frame->size() > kMaxParkedBytes) {
+  if (parked.size() >= kMaxParked || parkedBytes + HeldFrameCost(*frame) > kMaxParkedBytes) {
     close(asio::error::no_buffer_space);
     return;
   }
-  parkedBytes += frame->size();
+  parkedBytes += HeldFrameCost(*frame);
   parked.emplace(a, std::move(frame));
   updateHeld();
   if (a == nextServerSequence) writeWhenDue();
@@ -260,12 +260,12 @@ void Session::writeFirstParked() {
   for (auto it = parked.begin(); it != parked.end() && it->first == sequence && batch.size() < kMaxWriteBatch;
        ++it, ++sequence) {
     std::shared_ptr<Bytes> frame = it->second;
-    const size_t before = frame->size();
+    const size_t before = HeldFrameCost(*frame);
     if (!decompressServerPacket(frame)) {
       failed = true;
       break;
     }
-    parkedBytes = parkedBytes - before + frame->size();
+    parkedBytes = parkedBytes - before + HeldFrameCost(*frame);
     it->second = frame;
     // A frame that inflates counts against the bound of all sessions.
     updateHeld();
@@ -296,7 +296,7 @@ void Session::onClientWritten(const error_code& error) {
   if (closed) return;
   for (; written > 0 && !parked.empty(); --written) {
     ++nextServerSequence;
-    parkedBytes -= parked.begin()->second->size();
+    parkedBytes -= HeldFrameCost(*parked.begin()->second);
     parked.erase(parked.begin());
   }
   updateHeld();

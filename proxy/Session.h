@@ -22,7 +22,8 @@ class Session : public std::enable_shared_from_this<Session> {
  public:
   // Unacknowledged client frames a session may hold.
   static constexpr size_t kMaxUnacked = 100;
-  // Server frames waiting for earlier ones, in number and in bytes.
+  // Server frames waiting for earlier ones, in number and in what they cost
+  // (HeldFrameCost).
   static constexpr size_t kMaxParked = 1024;
   static constexpr size_t kMaxParkedBytes = 8u << 20;
   // Longest line skipped when the client starts with text, and all such lines.
@@ -53,8 +54,9 @@ class Session : public std::enable_shared_from_this<Session> {
   size_t unackedCount() const { return unacked.size(); }
   size_t parkedCount() const { return parked.size(); }
   uint32_t nextServer() const { return nextServerSequence; }
-  // Bytes of the unacknowledged client frames and the server frames not yet
-  // written that this session holds; 0 once it is closed.
+  // What the unacknowledged client frames and the server frames not yet
+  // written that this session holds cost (HeldFrameCost); 0 once it is
+  // closed.
   size_t heldBytes() const { return held; }
 
   // What all sessions hold together, the part of it that is unacknowledged

@@ -342,7 +342,7 @@ TEST_F(SessionTest, ThirtySecondsWithoutServerFramesClosesOnEveryLink) {
 TEST_F(SessionTest, ParkingIsBounded) {
   struct Case {
     size_t frameSize, fits;
-  } cases[] = {{14, Session::kMaxParked}, {65537, Session::kMaxParkedBytes / 65537}};
+  } cases[] = {{14, Session::kMaxParked}, {65537, Session::kMaxParkedBytes / HeldFrameCost(Bytes(65537))}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.frameSize);
     addLink(0);
@@ -374,10 +374,11 @@ TEST_F(SessionTest, UnacknowledgedFramesCountTowardsTheBoundOfAllSessions) {
   const Bytes first = frame(1);  // a long first frame would read as a text line
   clientSendsFrame(first);
   // A data message is the frame and 14 bytes.
-  const size_t each = big.size() + 14, fits = (limit - first.size() - 14) / each;
+  const size_t firstCost = HeldFrameCost(Bytes(first.size() + 14)), each = HeldFrameCost(Bytes(big.size() + 14));
+  const size_t fits = (limit - firstCost) / each;
   for (size_t i = 0; i < fits; ++i) clientSendsFrame(big);
   EXPECT_FALSE(session->isClosed());
-  const size_t held = first.size() + 14 + fits * each;
+  const size_t held = firstCost + fits * each;
   EXPECT_EQ(session->heldBytes(), held);
   EXPECT_EQ(Session::heldByAll(), held);
   clientSends(big);
@@ -389,6 +390,24 @@ TEST_F(SessionTest, UnacknowledgedFramesCountTowardsTheBoundOfAllSessions) {
                                                   "; it held " + std::to_string(held + each)));
   EXPECT_EQ(Session::heldByAll(), 0u);
   EXPECT_LE(mostSeen, limit);
+}
+
+// Frames are counted at what they cost the heap, not at their length: a
+// parked server frame of 2 bytes costs 144 (its allocation, the shared vector
+// around it, its map node), and so does a client frame of 7 bytes held
+// unacknowledged (a message of 21 bytes).
+TEST_F(SessionTest, HeldFramesCountWhatTheyCostNotTheirLength) {
+  addLink(0);
+  startSession(1);
+  server(2, 0, Bytes{0, 0});  // waits for frame 1
+  EXPECT_EQ(session->parkedCount(), 1u);
+  EXPECT_EQ(session->heldBytes(), 144u);
+  clientSendsFrame(frame(1, 1));
+  EXPECT_EQ(session->heldBytes(), 288u);
+  EXPECT_EQ(Session::heldByAll(), 288u);
+  server(1, 1, frame(2));  // acknowledges the client frame; both are written
+  EXPECT_EQ(clientReads(2).size(), 2u);
+  EXPECT_EQ(session->heldBytes(), 0u);
 }
 
 TEST_F(SessionTest, NegativeBiasRanksBest) {
