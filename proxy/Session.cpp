@@ -6,7 +6,7 @@
 
 #include <algorithm>
 #include <atomic>
-#include <climits>
+#include <cstdint>
 #include <cstring>
 #include <mutex>
 #include <set>
@@ -69,10 +69,14 @@ size_t Session::unackedByAll() { return unackedTotal.load(); }
 size_t Session::liveCount() { return sessionObjects.load(); }
 
 std::shared_ptr<Session> Session::longestWaitingForLogin() {
+  // Let go of after the lock: the last reference frees its session, which
+  // takes the lock.
+  std::vector<std::shared_ptr<Session>> passed;
   std::lock_guard<std::mutex> lock(waitingMutex);
   for (auto it = waitingForLogin.begin(); it != waitingForLogin.end(); it = waitingForLogin.erase(it)) {
     auto session = it->second.lock();
     if (session && !session->closed) return session;
+    passed.push_back(std::move(session));
   }
   return nullptr;
 }
@@ -375,7 +379,7 @@ void Session::tick(const error_code& error) {
   if (error || closed) return;
   // A connection that sends no login soon holds a place of the session cap
   // for nothing.
-  if (framesRead == 0 && ElapsedMilliseconds(acceptedAt) > GetRelayTimes().loginDeadlineMs) {
+  if (isWaitingForLogin() && ElapsedMilliseconds(acceptedAt) > GetRelayTimes().loginDeadlineMs) {
     close(asio::error::timed_out);
     return;
   }
