@@ -660,48 +660,12 @@ void Settle(tr::FarSideServer& far, JustUnderTheBound& fill) {
   }
 }
 
-void BusyBesideUnread(benchmark::State& state) {
-  for (auto _ : state) {
-    tr::FarSideServer far;
-    ForLongRuns(far);
-    RelayRun relay(Line(far.port()), {});
-    if (!Up(relay, state)) return;
-    tr::TestClient busy(relay.listen());
-    busy.send(NumberedFrame(0, 64));
-    if (!busy.waitFrames(1) || far.sessions().size() != 1) {
-      state.SkipWithError("the busy session carried nothing");
-      return;
-    }
-    const uint32_t busyId = far.sessions()[0];
-    // What the attackers send comes back and is not read (the system takes
-    // a little more than 100 KiB of it). A client that does not read does
-    // not learn that the relay has closed it: it is not opened again.
-    JustUnderTheBound fill(40);
-    auto steps = [](tcp::socket& socket, int count) {
-      boost::system::error_code error;
-      for (int n = 0; n < count && !error; ++n) asio::write(socket, asio::buffer(Step()), error);
-    };
-    AttackingConnections::Options attack;
-    attack.count = 250;
-    attack.onOpen = [&](tcp::socket& socket) {
-      boost::system::error_code error;
-      asio::write(socket, asio::buffer(NumberedFrame(0, 64)), error);
-      steps(socket, fill.level());
-    };
-    attack.receiveBuffer = 4096;
-    attack.reopen = false;
-    attack.fill = &fill;
-    attack.onRound = [&](tcp::socket& socket) { steps(socket, 1); };
-    AttackingConnections attackers(relay.listen(), attack);
-    Settle(far, fill);
-    const size_t closedBefore = far.closedSessions().size();
-    const BusyRun run = BurstsFor(far, busyId, busy, 20s);
-    ReportBusy(state, run, far.closedSessions().size() - closedBefore, fill);
-    relay.report(state);
-  }
-}
+// The attacking sessions' frames wait because their clients do not read what
+// the far side echoes of what they sent, or because their far side sends
+// them frames after a gap that it never fills.
+enum class Unread { ByClient, ParkedByFarSide };
 
-void BusyBesideParked(benchmark::State& state) {
+void BusyBeside(benchmark::State& state, Unread unread) {
   for (auto _ : state) {
     tr::FarSideServer far;
     ForLongRuns(far);
@@ -713,39 +677,58 @@ void BusyBesideParked(benchmark::State& state) {
       state.SkipWithError("the busy session carried nothing");
       return;
     }
-    // The far side sends each other session its steps after a gap that it
-    // never fills: they wait for ever. A session closed is opened again.
-    JustUnderTheBound fill(40);
-    std::atomic<bool> parking{true};
     const uint32_t busyId = far.sessions()[0];
-    std::thread parker([&] {
-      std::map<uint32_t, int> given;
-      while (parking) {
-        const bool round = fill.round();
-        std::set<uint32_t> closed;
-        for (uint32_t session : far.closedSessions()) closed.insert(session);
-        for (uint32_t session : far.sessions()) {
-          if (session == busyId || closed.count(session)) continue;
-          int& steps = given[session];
-          for (const int to = std::max(steps + (round ? 1 : 0), fill.level()); steps < to; ++steps) {
-            far.sendFrame(session, static_cast<uint32_t>(3 + steps), Step());
-          }
-        }
-        std::this_thread::sleep_for(2ms);
-      }
-    });
+    JustUnderTheBound fill(40);
     AttackingConnections::Options attack;
     attack.count = 250;
-    attack.onOpen = [](tcp::socket& socket) {
-      boost::system::error_code error;
-      asio::write(socket, asio::buffer(NumberedFrame(0, 64)), error);
-    };
+    std::atomic<bool> parking{unread == Unread::ParkedByFarSide};
+    std::thread parker;
+    if (unread == Unread::ByClient) {
+      // The system takes a little more than 100 KiB of what each is sent. A
+      // client that does not read does not learn that the relay has closed
+      // it: it is not opened again.
+      auto steps = [](tcp::socket& socket, int count) {
+        boost::system::error_code error;
+        for (int n = 0; n < count && !error; ++n) asio::write(socket, asio::buffer(Step()), error);
+      };
+      attack.onOpen = [&fill, steps](tcp::socket& socket) {
+        boost::system::error_code error;
+        asio::write(socket, asio::buffer(NumberedFrame(0, 64)), error);
+        steps(socket, fill.level());
+      };
+      attack.receiveBuffer = 4096;
+      attack.reopen = false;
+      attack.fill = &fill;
+      attack.onRound = [steps](tcp::socket& socket) { steps(socket, 1); };
+    } else {
+      // The frames wait for ever; a session closed is opened again.
+      attack.onOpen = [](tcp::socket& socket) {
+        boost::system::error_code error;
+        asio::write(socket, asio::buffer(NumberedFrame(0, 64)), error);
+      };
+      parker = std::thread([&] {
+        std::map<uint32_t, int> given;
+        while (parking) {
+          const bool round = fill.round();
+          std::set<uint32_t> closed;
+          for (uint32_t session : far.closedSessions()) closed.insert(session);
+          for (uint32_t session : far.sessions()) {
+            if (session == busyId || closed.count(session)) continue;
+            int& steps = given[session];
+            for (const int to = std::max(steps + (round ? 1 : 0), fill.level()); steps < to; ++steps) {
+              far.sendFrame(session, static_cast<uint32_t>(3 + steps), Step());
+            }
+          }
+          std::this_thread::sleep_for(2ms);
+        }
+      });
+    }
     AttackingConnections attackers(relay.listen(), attack);
     Settle(far, fill);
     const size_t closedBefore = far.closedSessions().size();
     const BusyRun run = BurstsFor(far, busyId, busy, 20s);
     parking = false;
-    parker.join();
+    if (parker.joinable()) parker.join();
     ReportBusy(state, run, far.closedSessions().size() - closedBefore, fill);
     relay.report(state);
   }
@@ -859,8 +842,14 @@ BENCHMARK(DeafFarSideAttack)->Name("RelayAttack/deaf_far_side")->Iterations(1)->
 BENCHMARK(UnreadSessions)->Name("RelayAttack/unread_sessions")->Iterations(1)->Unit(benchmark::kSecond);
 BENCHMARK(UnackedSessions)->Name("RelayAttack/unacked_sessions")->Iterations(1)->Unit(benchmark::kSecond);
 BENCHMARK(LoginFlood)->Name("RelayAttack/login_flood")->Iterations(1)->Unit(benchmark::kSecond);
-BENCHMARK(BusyBesideUnread)->Name("RelayAttack/busy_beside_unread")->Iterations(1)->Unit(benchmark::kSecond);
-BENCHMARK(BusyBesideParked)->Name("RelayAttack/busy_beside_parked")->Iterations(1)->Unit(benchmark::kSecond);
+BENCHMARK_CAPTURE(BusyBeside, unread, Unread::ByClient)
+    ->Name("RelayAttack/busy_beside_unread")
+    ->Iterations(1)
+    ->Unit(benchmark::kSecond);
+BENCHMARK_CAPTURE(BusyBeside, parked, Unread::ParkedByFarSide)
+    ->Name("RelayAttack/busy_beside_parked")
+    ->Iterations(1)
+    ->Unit(benchmark::kSecond);
 BENCHMARK(IdleLockout)->Name("RelayAttack/idle_lockout")->Iterations(1)->Unit(benchmark::kSecond);
 BENCHMARK(LoginCloseFlood)
     ->Name("RelayAttack/login_close_flood")
