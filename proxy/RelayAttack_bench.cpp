@@ -448,6 +448,57 @@ void UnackedSessions(benchmark::State& state) {
   }
 }
 
+// Threads that each connect to the relay, send one frame and close, once a
+// period (zero: as fast as they can). A flooder keeps its last `keep`
+// connections open; a reset close leaves no TIME_WAIT behind.
+class LoginFlooders {
+ public:
+  struct Options {
+    int threads = 1;
+    std::chrono::microseconds period{0};
+    size_t keep = 0;
+    bool reset = false;
+  };
+  LoginFlooders(uint16_t port, tr::Bytes frame, Options options) : frame_(std::move(frame)) {
+    for (int t = 0; t < options.threads; ++t) threads_.emplace_back([this, port, options] { run(port, options); });
+  }
+  ~LoginFlooders() { stop(); }
+  void stop() {
+    flooding_ = false;
+    for (auto& t : threads_) {
+      if (t.joinable()) t.join();
+    }
+  }
+  // Connections that sent their frame.
+  size_t sent() const { return sent_.load(); }
+
+ private:
+  void run(uint16_t port, const Options& options) {
+    asio::io_context io;
+    std::deque<tcp::socket> open;
+    auto next = Clock::now();
+    while (flooding_) {
+      if (options.period.count() > 0) std::this_thread::sleep_until(next += options.period);
+      open.emplace_back(io);
+      tcp::socket& socket = open.back();
+      boost::system::error_code error;
+      socket.connect({asio::ip::make_address("127.0.0.1"), port}, error);
+      if (!error) asio::write(socket, asio::buffer(frame_), error);
+      if (!error) ++sent_;
+      while (open.size() > options.keep) {
+        if (options.reset) open.front().set_option(asio::socket_base::linger(true, 0), error);
+        open.front().close(error);
+        open.pop_front();
+      }
+    }
+  }
+
+  const tr::Bytes frame_;
+  std::atomic<bool> flooding_{true};
+  std::atomic<size_t> sent_{0};
+  std::vector<std::thread> threads_;
+};
+
 void LoginFlood(benchmark::State& state) {
   for (auto _ : state) {
     tr::FarSideServer far;
@@ -456,34 +507,11 @@ void LoginFlood(benchmark::State& state) {
     if (!Up(relay, state)) return;
     HealthySession healthy(relay.listen());
     healthy.roundTrip();
-    const tr::Bytes login = tr::GameLoginFrame({1, 2, 3, 4}, relay.keys().modulus);
-    std::atomic<bool> flooding{true};
-    std::atomic<size_t> logins{0};
-    std::vector<std::thread> flooders;
     // Four flooders at 500 logins a second each, about what the relay of one
     // thread could take before; each keeps its last 32 connections open and
-    // resets the ones before (no TIME_WAIT left behind).
-    for (int t = 0; t < 4; ++t) {
-      flooders.emplace_back([&] {
-        asio::io_context io;
-        std::deque<tcp::socket> open;
-        auto next = Clock::now();
-        while (flooding) {
-          std::this_thread::sleep_until(next += 2ms);
-          tcp::socket socket(io);
-          boost::system::error_code error;
-          socket.connect({asio::ip::make_address("127.0.0.1"), relay.listen()}, error);
-          if (!error) asio::write(socket, asio::buffer(login), error);
-          if (!error) ++logins;
-          open.push_back(std::move(socket));
-          if (open.size() > 32) {
-            open.front().set_option(asio::socket_base::linger(true, 0), error);
-            open.front().close(error);
-            open.pop_front();
-          }
-        }
-      });
-    }
+    // resets the ones before.
+    LoginFlooders flooders(relay.listen(), tr::GameLoginFrame({1, 2, 3, 4}, relay.keys().modulus),
+                           {.threads = 4, .period = 2ms, .keep = 32, .reset = true});
     std::vector<double> trips;
     size_t lost = 0;
     const auto end = Clock::now() + 10s;
@@ -496,10 +524,9 @@ void LoginFlood(benchmark::State& state) {
       }
       std::this_thread::sleep_for(20ms);
     }
-    flooding = false;
-    for (auto& t : flooders) t.join();
+    flooders.stop();
     std::sort(trips.begin(), trips.end());
-    state.counters["logins_per_s"] = static_cast<double>(logins.load()) / 10.0;
+    state.counters["logins_per_s"] = static_cast<double>(flooders.sent()) / 10.0;
     state.counters["healthy_frames"] = static_cast<double>(trips.size());
     state.counters["healthy_lost"] = static_cast<double>(lost);
     state.counters["healthy_p50_ms"] = trips.empty() ? -1 : trips[trips.size() / 2];
@@ -780,28 +807,11 @@ void LoginCloseFlood(benchmark::State& state) {
     ForLongRuns(far);
     RelayRun relay(Line(far.port()), {});
     if (!Up(relay, state)) return;
-    const tr::Bytes flood = tr::GameLoginFrame({1, 2, 3, 4}, relay.keys().modulus);
     const tr::Bytes login = tr::EchoableGameLogin({}, relay.keys().modulus);
-    std::atomic<bool> flooding{true};
-    std::atomic<size_t> cycles{0};
-    std::vector<std::thread> flooders;
     // Flooders of one cycle each period: connect, login, close.
-    const auto period = std::chrono::microseconds(state.range(1));
-    for (int t = 0; t < state.range(0); ++t) {
-      flooders.emplace_back([&] {
-        asio::io_context io;
-        auto next = Clock::now();
-        while (flooding) {
-          if (period.count() > 0) std::this_thread::sleep_until(next += period);
-          tcp::socket socket(io);
-          boost::system::error_code error;
-          socket.connect({asio::ip::make_address("127.0.0.1"), relay.listen()}, error);
-          if (!error) asio::write(socket, asio::buffer(flood), error);
-          if (!error) ++cycles;
-          socket.close(error);
-        }
-      });
-    }
+    LoginFlooders flooders(
+        relay.listen(), tr::GameLoginFrame({1, 2, 3, 4}, relay.keys().modulus),
+        {.threads = static_cast<int>(state.range(0)), .period = std::chrono::microseconds(state.range(1))});
     size_t logins = 0, refused = 0, lost = 0;
     const auto began = Clock::now();
     while (Clock::now() < began + 15s) {
@@ -812,9 +822,8 @@ void LoginCloseFlood(benchmark::State& state) {
       std::this_thread::sleep_for(100ms);
     }
     const double seconds = std::chrono::duration<double>(Clock::now() - began).count();
-    flooding = false;
-    for (auto& t : flooders) t.join();
-    state.counters["cycles_per_s"] = static_cast<double>(cycles.load()) / seconds;
+    flooders.stop();
+    state.counters["cycles_per_s"] = static_cast<double>(flooders.sent()) / seconds;
     state.counters["genuine_logins"] = static_cast<double>(logins);
     state.counters["genuine_refused"] = static_cast<double>(refused);
     state.counters["genuine_lost"] = static_cast<double>(lost);
@@ -878,26 +887,10 @@ void LogFlood(benchmark::State& state) {
     if (!Up(relay, state)) return;
     HealthySession healthy(relay.listen());
     healthy.roundTrip();
-    const tr::Bytes login = tr::LoginServerFrame({1, 2, 3, 4}, relay.keys().modulus);
-    std::atomic<bool> flooding{true};
-    std::atomic<size_t> logins{0};
-    std::vector<std::thread> flooders;
     const size_t before = relay.logBytes();
     const auto began = Clock::now();
-    for (int t = 0; t < 8; ++t) {
-      flooders.emplace_back([&] {
-        asio::io_context io;
-        while (flooding) {
-          tcp::socket socket(io);
-          boost::system::error_code error;
-          socket.connect({asio::ip::make_address("127.0.0.1"), relay.listen()}, error);
-          if (!error) asio::write(socket, asio::buffer(login), error);
-          if (!error) ++logins;
-          socket.set_option(asio::socket_base::linger(true, 0), error);
-          socket.close(error);
-        }
-      });
-    }
+    LoginFlooders flooders(relay.listen(), tr::LoginServerFrame({1, 2, 3, 4}, relay.keys().modulus),
+                           {.threads = 8, .reset = true});
     size_t lost = 0, carried = 0;
     while (Clock::now() < began + 15s) {
       if (healthy.roundTrip(64, 5s)) {
@@ -907,10 +900,9 @@ void LogFlood(benchmark::State& state) {
       }
       std::this_thread::sleep_for(50ms);
     }
-    flooding = false;
-    for (auto& t : flooders) t.join();
+    flooders.stop();
     const double seconds = std::chrono::duration<double>(Clock::now() - began).count();
-    state.counters["logins_per_s"] = static_cast<double>(logins.load()) / seconds;
+    state.counters["logins_per_s"] = static_cast<double>(flooders.sent()) / seconds;
     state.counters["log_bytes_per_s"] = static_cast<double>(relay.logBytes() - before) / seconds;
     state.counters["healthy_frames"] = static_cast<double>(carried);
     state.counters["healthy_lost"] = static_cast<double>(lost);
