@@ -14,19 +14,30 @@ LoginKeys::LoginKeys(boost::asio::io_context& io)
 
 LoginKeys::~LoginKeys() { shutdown(); }
 
-bool LoginKeys::submit(std::shared_ptr<Bytes> frame, Done done) {
+std::shared_ptr<LoginTicket> LoginKeys::submit(std::shared_ptr<Bytes> frame, Done done) {
   std::lock_guard<std::mutex> lock(mutex_);
-  if (stopping_ || jobs_.size() >= GetRelayLimits().maxWaitingLogins) return false;
+  if (stopping_) return nullptr;
+  // The places of logins whose clients have gone are free again.
+  if (jobs_.size() >= GetRelayLimits().maxWaitingLogins) {
+    std::erase_if(jobs_, [](const Job& job) { return job.ticket->isCancelled(); });
+  }
+  if (jobs_.size() >= GetRelayLimits().maxWaitingLogins) return nullptr;
   if (!worker_.joinable()) {
     try {
       worker_ = std::thread([this] { run(); });
     } catch (const std::system_error&) {
-      return false;  // no thread to be had: like a full queue
+      return nullptr;  // no thread to be had: like a full queue
     }
   }
-  jobs_.push_back({std::move(frame), std::move(done)});
+  auto ticket = std::make_shared<LoginTicket>();
+  jobs_.push_back({std::move(frame), std::move(done), ticket});
   wake_.notify_one();
-  return true;
+  return ticket;
+}
+
+size_t LoginKeys::queued() {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return jobs_.size();
 }
 
 void LoginKeys::setKeyStep(KeyStep step) {
@@ -41,6 +52,8 @@ void LoginKeys::run() {
     if (stopping_) return;
     Job job = std::move(jobs_.front());
     jobs_.pop_front();
+    // Nobody waits for the key of a session that has closed.
+    if (job.ticket->isCancelled()) continue;
     KeyStep step = step_;
     lock.unlock();
     std::optional<XteaKey> key = step(*job.frame);

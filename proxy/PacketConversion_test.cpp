@@ -159,6 +159,23 @@ TEST_F(KeyLearningTest, LoginServerLayoutGivesInvalidDecryptionAndNoKey) {
   EXPECT_TRUE(env.logged(RelayLogStream::Out, "INVALID RSA DECRYPTION"));
 }
 
+// A flood of logins that do not open writes a few lines a second, then
+// their count.
+TEST_F(KeyLearningTest, LoginsThatDoNotOpenLogAFewLinesASecond) {
+  for (int i = 0; i < 40; ++i) {
+    Bytes frame = tr::LoginServerFrame(key, pair.modulus);
+    EXPECT_FALSE(LearnSessionKey(frame, RsaKey::instance()).has_value());
+  }
+  EXPECT_EQ(env.logLines(), (std::vector<std::pair<RelayLogStream, std::string>>(
+                                kRelayLogLinesPerKind, {RelayLogStream::Out, "INVALID RSA DECRYPTION"})));
+  env.clock.advanceMs(1000);
+  FlushRelayLog();
+  ASSERT_EQ(env.logLines().size(), kRelayLogLinesPerKind + 1);
+  EXPECT_EQ(env.logLines().back(), std::make_pair(RelayLogStream::Out, std::string("Relay log: 35 more lines like "
+                                                                                   "\"INVALID RSA DECRYPTION\" left "
+                                                                                   "out in 1 s")));
+}
+
 TEST_F(KeyLearningTest, ShortFirstFrameOrNoPrivateKeyTeachesNothing) {
   Bytes login = tr::GameLoginFrame(key, pair.modulus);
   Bytes shortFrame(login.begin(), login.begin() + 145);
@@ -223,6 +240,32 @@ TEST_F(PrivateKeyFileTest, RefusesUnsafeOrMalformedFilesWithoutShowingThem) {
     EXPECT_TRUE(p.empty() && q.empty());
     EXPECT_EQ(reason.find(pair.p.substr(0, 12)), std::string::npos);
     EXPECT_EQ(reason.find(pair.q.substr(0, 12)), std::string::npos);
+  }
+}
+
+// A key file is small: a larger one is refused unread, with the reason,
+// also when it begins with a key; one of the bound's size is read.
+TEST_F(PrivateKeyFileTest, RefusesAFileLargerThanAKeyNeeds) {
+  using std::filesystem::perms;
+  const perms privateFile = perms::owner_read | perms::owner_write;
+  const std::string key = pair.p + "\n" + pair.q + "\n";
+  const std::string comment = "# " + std::string(kMaxPrivateKeyFileBytes - key.size() - 3, '-') + "\n";
+  ASSERT_EQ(key.size() + comment.size(), kMaxPrivateKeyFileBytes);
+  std::string p, q;
+  EXPECT_EQ(ReadRelayPrimes(write("full", key + comment, privateFile), p, q), "");
+  EXPECT_EQ(p, pair.p);
+  struct Case {
+    const char* name;
+    std::string text;
+  } cases[] = {
+      {"a key and one byte more", key + comment + "\n"},
+      {"one long line", std::string(size_t{1} << 20, '7')},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string path = write("large", c.text, privateFile);
+    EXPECT_EQ(ReadRelayPrimes(path, p, q), "private key file " + path + " is larger than 16384 bytes");
+    EXPECT_TRUE(p.empty() && q.empty());
   }
 }
 

@@ -221,10 +221,14 @@ TEST_F(Program, DescriptorFloodNeitherEndsTheRelayNorStopsItsSession) {
   EXPECT_EQ(proxy->wait(4500ms), std::nullopt) << proxy->errorOutput();  // two ticks of the watch
   client.send(tools::relay::ChecksummedFrame(tools::relay::Bytes(12, 2)));
   EXPECT_TRUE(client.waitFrames(2));
-  const std::string refused = "Relay: 192 sessions open, the most it takes; further connections are refused\n";
+  // The idle connections take each other's places; the session that logged
+  // in keeps its own.
+  const std::string full =
+      "Relay: 192 sessions open, the most it takes; each new connection takes the place of the one that has waited "
+      "longest for its login\n";
   const std::string errors = proxy->errorOutput();
-  EXPECT_NE(errors.find(refused), std::string::npos) << errors;
-  EXPECT_EQ(errors.find(refused), errors.rfind(refused)) << errors;
+  EXPECT_NE(errors.find(full), std::string::npos) << errors;
+  EXPECT_EQ(errors.find(full), errors.rfind(full)) << errors;
   control_.release(0);
   EXPECT_EQ(proxy->wait(30s), 0) << proxy->errorOutput();
 }

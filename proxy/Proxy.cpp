@@ -65,6 +65,16 @@ Proxy::Proxy(asio::io_context& io, std::string hostText, uint16_t port, int32_t 
 
 Proxy::~Proxy() = default;
 
+uint8_t* Proxy::receiveBuffer() {
+  if (!receiveBytes) receiveBytes = std::make_unique_for_overwrite<uint8_t[]>(kReceiveBufferSize);
+  return receiveBytes.get();
+}
+
+uint8_t* Proxy::streamBuffer() {
+  if (!streamBytes) streamBytes = std::make_unique_for_overwrite<uint8_t[]>(kStreamBufferSize);
+  return streamBytes.get();
+}
+
 bool Proxy::isCurrent(uint64_t id) {
   if (id != connection) {
     ++staleCompletions;
@@ -121,18 +131,19 @@ void Proxy::closeSession(uint32_t sessionId) {
 }
 
 bool Proxy::enqueue(RelayMessage message) {
-  if (writeQueueBytes + message->size() > Session::unackedByAll() + GetRelayLimits().maxLinkQueueBytes) {
+  const size_t cost = HeldFrameCost(*message, HeldIn::Queue);
+  if (writeQueueBytes + cost > Session::unackedByAll() + GetRelayLimits().maxLinkQueueBytes) {
     disconnect();
     clearQueue();
     return false;
   }
-  writeQueueBytes += message->size();
+  writeQueueBytes += cost;
   writeQueue.push_back(std::move(message));
   return true;
 }
 
 void Proxy::popQueue() {
-  writeQueueBytes -= writeQueue.front()->size();
+  writeQueueBytes -= HeldFrameCost(*writeQueue.front(), HeldIn::Queue);
   writeQueue.pop_front();
 }
 
@@ -296,7 +307,7 @@ void Proxy::processStream() {
   for (;;) {
     const size_t buffered = streamEnd - streamStart;
     if (buffered < 2) break;
-    const uint8_t* header = streamBuffer.data() + streamStart;
+    const uint8_t* header = streamBuffer() + streamStart;
     const size_t length = ReadLE16(header);
     if (!headerCounted) {
       ++packetsIn;
@@ -315,12 +326,12 @@ void Proxy::processStream() {
     if (connection != id) return;
   }
   if (streamStart > 0) {
-    std::memmove(streamBuffer.data(), streamBuffer.data() + streamStart, streamEnd - streamStart);
+    std::memmove(streamBuffer(), streamBuffer() + streamStart, streamEnd - streamStart);
     streamEnd -= streamStart;
     streamStart = 0;
   }
   auto self = shared_from_this();
-  socket.async_read_some(asio::buffer(streamBuffer.data() + streamEnd, streamBuffer.size() - streamEnd),
+  socket.async_read_some(asio::buffer(streamBuffer() + streamEnd, kStreamBufferSize - streamEnd),
                          [self, id](const error_code& ec, size_t n) {
                            if (!self->isCurrent(id)) return;
                            if (ec) {
@@ -339,26 +350,26 @@ void Proxy::onHeader(const error_code& error, size_t count) {
   }
   ++packetsIn;
   bytesIn += 2;
-  const size_t length = ReadLE16(receiveBuffer.data());
+  const size_t length = ReadLE16(receiveBuffer());
   if (length < kMinServerBody) {
     disconnect();
     return;
   }
   auto self = shared_from_this();
   uint64_t id = connection;
-  asio::async_read(socket, asio::buffer(receiveBuffer.data(), length), [self, id](const error_code& ec, size_t n) {
+  asio::async_read(socket, asio::buffer(receiveBuffer(), length), [self, id](const error_code& ec, size_t n) {
     if (self->isCurrent(id)) self->onBody(ec, n);
   });
 }
 
 void Proxy::onBody(const error_code& error, size_t count) {
-  if (error || count < kMinServerBody || count > receiveBuffer.size() - 2) {
+  if (error || count < kMinServerBody || count > kReceiveBufferSize - 2) {
     disconnect();
     return;
   }
   bytesIn += static_cast<uint32_t>(count);
   const uint64_t id = connection;
-  dispatch(receiveBuffer.data(), count);
+  dispatch(receiveBuffer(), count);
   if (connection == id) readHeader();
 }
 

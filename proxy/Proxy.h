@@ -7,7 +7,6 @@
 #include <boost/asio/ip/tcp.hpp>
 #include <boost/asio/steady_timer.hpp>
 
-#include <array>
 #include <atomic>
 #include <cstdint>
 #include <deque>
@@ -70,8 +69,15 @@ class Proxy : public std::enable_shared_from_this<Proxy> {
   uint32_t sessionCountValue() const { return sessionCount.load(std::memory_order_acquire); }
   // Completions that arrived for an earlier connection attempt and were ignored.
   uint32_t staleCompletionCount() const { return staleCompletions; }
-  // Bytes of the messages in the write queue.
+  // What the messages in the write queue cost (HeldFrameCost).
   size_t queuedBytes() const { return writeQueueBytes; }
+  // Bytes of the read buffers made so far: none until the link first reads.
+  size_t bufferBytes() const { return (receiveBytes ? kReceiveBufferSize : 0) + (streamBytes ? kStreamBufferSize : 0); }
+
+  // A message of the largest size, its length included.
+  static constexpr size_t kReceiveBufferSize = 2 + 65535;
+  // The TCP read stream: room for two messages of the largest size.
+  static constexpr size_t kStreamBufferSize = 2 * kReceiveBufferSize;
 
  protected:
   // True when a completion started on connection `id` still applies.
@@ -105,9 +111,13 @@ class Proxy : public std::enable_shared_from_this<Proxy> {
   const uint16_t portNumber;
   const int32_t biasValue;
   std::atomic<bool> stopped{false};
-  std::array<uint8_t, 2 + 65535> receiveBuffer{};
-  // The TCP read stream: room for two messages of the largest size.
-  std::array<uint8_t, 2 * (2 + 65535)> streamBuffer{};
+  // The read buffers, made at their first use and not cleared (only bytes
+  // read are looked at), so that a link that does not carry data, or carries
+  // little, costs little memory: a transport that reads messages one by one
+  // uses the first, the TCP link the second.
+  uint8_t* receiveBuffer();
+  uint8_t* streamBuffer();
+  std::unique_ptr<uint8_t[]> receiveBytes, streamBytes;
   size_t streamStart = 0, streamEnd = 0;
   bool headerCounted = false;
   std::deque<RelayMessage> writeQueue;

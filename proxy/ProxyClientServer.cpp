@@ -130,19 +130,34 @@ void ProxyClientServer::onAccept(size_t index, uint16_t port, const error_code& 
   acceptFailing[index] = false;
   error_code ignored;
   if (Session::liveCount() >= sessionCap()) {
-    // Over the cap the connection is closed at once: a flood of connections
-    // takes neither the descriptors that the links and the client watch
-    // need, nor more memory.
-    socket.close(ignored);
-    if (!refusing) {
-      refusing = true;
-      RelayLogLine(RelayLogStream::Err, "Relay: " + std::to_string(sessionCap()) +
-                                            " sessions open, the most it takes; further connections are refused");
+    // At the cap, the connection that has waited longest for its login
+    // makes room: connections that send nothing cannot keep the clients
+    // that log in out.
+    if (auto waiting = Session::longestWaitingForLogin()) {
+      waiting->close(asio::error::connection_aborted);
+      if (!makingRoom) {
+        makingRoom = true;
+        RelayLogLine(RelayLogStream::Err, "Relay: " + std::to_string(sessionCap()) +
+                                              " sessions open, the most it takes; each new connection takes the "
+                                              "place of the one that has waited longest for its login");
+      }
+    } else {
+      // Over the cap the connection is closed at once: a flood of
+      // connections takes neither the descriptors that the links and the
+      // client watch need, nor more memory.
+      socket.close(ignored);
+      if (!refusing) {
+        refusing = true;
+        RelayLogLine(RelayLogStream::Err, "Relay: " + std::to_string(sessionCap()) +
+                                              " sessions open, the most it takes; further connections are refused");
+      }
+      accept(index, port);
+      return;
     }
-    accept(index, port);
-    return;
+  } else {
+    refusing = false;
+    makingRoom = false;
   }
-  refusing = false;
   socket.set_option(asio::socket_base::send_buffer_size(65536), ignored);
   socket.set_option(asio::socket_base::receive_buffer_size(65536), ignored);
   // Game frames are small and wait for answers: no coalescing delay.

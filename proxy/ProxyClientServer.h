@@ -82,9 +82,11 @@ class ProxyClientServer {
   std::vector<uint16_t> boundPorts;
   // Per acceptor: its accepts fail (logged once until one succeeds again).
   std::vector<bool> acceptFailing;
-  // Connections are refused for the session cap (logged once until one is
-  // taken again).
+  // At the session cap, connections are refused, or take the places of
+  // those waiting for their login (each logged once until a connection is
+  // taken below the cap again).
   bool refusing = false;
+  bool makingRoom = false;
   std::string webHost;
   std::atomic<uint16_t> linksPerSession{2};
   std::atomic<int> injectedAcceptFailures{0};

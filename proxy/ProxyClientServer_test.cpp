@@ -17,6 +17,7 @@
 #include "Session.h"
 #include "tools/relay/DeafFarSide.h"
 #include "tools/relay/FarSideServer.h"
+#include "tools/relay/GameLogin.h"
 
 namespace asio = boost::asio;
 namespace tr = tools::relay;
@@ -150,8 +151,9 @@ TEST_F(ListenerTest, AFailedAcceptIsArmedAgain) {
                              boost::system::error_code(asio::error::connection_aborted).message() + "; trying again"));
 }
 
-// Over the session cap a connection is closed at once, with one log line
-// for a run of them; once a session has gone, the next one is taken.
+// Over the session cap, when every session has logged in, a connection is
+// closed at once, with one log line for a run of them; once a session has
+// gone, the next one is taken.
 TEST_F(ListenerTest, ConnectionsOverTheSessionCapAreRefused) {
   GetRelayLimits().maxSessions = 3;
   ASSERT_TRUE(relay.init({0}));
@@ -159,7 +161,9 @@ TEST_F(ListenerTest, ConnectionsOverTheSessionCapAreRefused) {
   std::vector<std::unique_ptr<tr::TestClient>> clients;
   for (int i = 0; i < 3; ++i) {
     clients.push_back(std::make_unique<tr::TestClient>(port));
+    clients.back()->send(tr::ChecksummedFrame(Bytes(12, 1)));
     ASSERT_TRUE(WaitFor([&] { return SessionRegistry::size() == clients.size(); }));
+    ASSERT_TRUE(WaitFor([] { return Session::waitingForLoginCount() == 0; }));
   }
   tr::TestClient fourth(port), fifth(port);
   EXPECT_TRUE(fourth.waitClosed());
@@ -169,7 +173,8 @@ TEST_F(ListenerTest, ConnectionsOverTheSessionCapAreRefused) {
   clients[0]->close();
   ASSERT_TRUE(WaitFor([] { return Session::liveCount() == 2; }));
   tr::TestClient taken(port);
-  ASSERT_TRUE(WaitFor([] { return SessionRegistry::size() == 3; }));
+  taken.send(tr::ChecksummedFrame(Bytes(12, 1)));
+  ASSERT_TRUE(WaitFor([] { return SessionRegistry::size() == 3 && Session::waitingForLoginCount() == 0; }));
   EXPECT_FALSE(taken.isClosed());
   tr::TestClient sixth(port);
   EXPECT_TRUE(sixth.waitClosed());
@@ -295,6 +300,104 @@ TEST_F(OneLinkRelay, ALoginFloodCannotStarveTheSessionsThatRun) {
   EXPECT_TRUE(WaitFor([&] { return refusals() >= 3; }));
   release.set_value();
   EXPECT_LE(refusals(), 4u);
+}
+
+// A login whose client has gone while it waited for its key step is dropped:
+// the step never runs for it, and it takes no place among the logins
+// waiting.
+TEST_F(OneLinkRelay, LoginsWhoseClientsHaveGoneAreDroppedBeforeTheirKeyStep) {
+  GetRelayLimits().maxWaitingLogins = 4;
+  LoginKeys& logins = asio::use_service<LoginKeys>(relay.context());
+  auto entered = std::make_shared<std::atomic<int>>(0);
+  // The step waits for `gate` to open.
+  auto holdSteps = [&](std::promise<void>& gate) {
+    std::shared_future<void> open = gate.get_future().share();
+    logins.setKeyStep([open, entered](Bytes&) {
+      ++*entered;
+      open.wait();
+      return std::optional<XteaKey>();
+    });
+  };
+  const Bytes login = tr::EchoableGameLogin({}, TestKeyPair().modulus);
+  // Logins whose clients go once they wait; the ids of those gone are taken
+  // again, so the clock moves on for ids that the far side has not seen.
+  auto loginsThatGo = [&](size_t count) {
+    for (size_t i = 1; i <= count; ++i) {
+      tr::TestClient gone(port);
+      gone.send(login);
+      ASSERT_TRUE(WaitFor([&] { return logins.queued() == i; }));
+    }
+    ASSERT_TRUE(WaitFor([&] { return SessionRegistry::size() == 2; }));
+    env.clock.wall += 1'000'000'000;
+  };
+
+  // Three go while another is in its step; the one after them is all the
+  // worker takes up.
+  std::promise<void> first;
+  holdSteps(first);
+  tr::TestClient held(port);
+  held.send(login);
+  ASSERT_TRUE(WaitFor([&] { return *entered == 1; }));
+  loginsThatGo(3);
+  tr::TestClient after(port);
+  after.send(login);
+  ASSERT_TRUE(WaitFor([&] { return logins.queued() == 4; }));
+  first.set_value();
+  EXPECT_TRUE(held.waitFrames(1));  // the far side's echo waits for the step
+  EXPECT_TRUE(after.waitFrames(1));
+  EXPECT_EQ(*entered, 2);
+
+  // Four fill the places and go: a genuine login after them is taken.
+  std::promise<void> second;
+  holdSteps(second);
+  tr::TestClient heldAgain(port);
+  heldAgain.send(login);
+  ASSERT_TRUE(WaitFor([&] { return *entered == 3; }));
+  after.close();
+  held.close();
+  ASSERT_TRUE(WaitFor([] { return SessionRegistry::size() == 2; }));
+  loginsThatGo(4);
+  tr::TestClient genuine(port);
+  genuine.send(login);
+  ASSERT_TRUE(WaitFor([&] { return logins.queued() == 1 || genuine.isClosed(); }));
+  EXPECT_FALSE(genuine.isClosed());
+  second.set_value();
+  EXPECT_TRUE(genuine.waitFrames(1));
+  EXPECT_EQ(*entered, 4);
+  for (const auto& [stream, line] : env.logLines()) EXPECT_EQ(line.find("logins wait"), std::string::npos) << line;
+}
+
+// At the session cap, the connection that has waited longest for its login
+// makes room for a new one, with one log line for a run of them; sessions
+// that have logged in keep their places, and when every session has, a new
+// connection is refused.
+TEST_F(OneLinkRelay, AtTheCapConnectionsWithoutALoginMakeRoomForNewOnes) {
+  GetRelayLimits().maxSessions = 3;
+  tr::TestClient older(port);
+  ASSERT_TRUE(WaitFor([] { return SessionRegistry::size() == 2; }));
+  tr::TestClient newer(port);
+  ASSERT_TRUE(WaitFor([] { return SessionRegistry::size() == 3; }));
+  const Bytes frame = tr::ChecksummedFrame(Bytes(12, 7));
+  tr::TestClient first(port);
+  EXPECT_TRUE(older.waitClosed());
+  first.send(frame);
+  EXPECT_TRUE(first.waitFrames(1));
+  EXPECT_FALSE(newer.isClosed());
+  tr::TestClient second(port);
+  EXPECT_TRUE(newer.waitClosed());
+  second.send(frame);
+  EXPECT_TRUE(second.waitFrames(1));
+  tr::TestClient third(port);
+  EXPECT_TRUE(third.waitClosed());
+  EXPECT_FALSE(first.isClosed() || second.isClosed() || healthy->isClosed());
+  healthy->send(frame);
+  EXPECT_TRUE(healthy->waitFrames(2));
+  EXPECT_EQ(env.logLines(),
+            (std::vector<std::pair<RelayLogStream, std::string>>{
+                {RelayLogStream::Err,
+                 "Relay: 3 sessions open, the most it takes; each new connection takes the place of the one that has "
+                 "waited longest for its login"},
+                {RelayLogStream::Err, "Relay: 3 sessions open, the most it takes; further connections are refused"}}));
 }
 
 // One of a session's two far sides pongs but never reads: its link is dropped

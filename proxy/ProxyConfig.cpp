@@ -5,10 +5,21 @@
 #include <fstream>
 #include <locale>
 #include <sstream>
+#include <string_view>
 
+#include "RelayLog.h"
 #include "platform/sys/InstanceLock.h"
 
 namespace {
+
+// Whether text[start, end) holds more than the white space that stream input
+// skips between tokens.
+bool HoldsAToken(const std::string& text, size_t start, size_t end) {
+  for (size_t i = start; i < end; ++i) {
+    if (std::string_view(" \t\r\n\v\f").find(text[i]) == std::string_view::npos) return true;
+  }
+  return false;
+}
 
 bool ReadPort(std::istream& in, int32_t* port) {
   int32_t value;
@@ -109,10 +120,16 @@ std::string parseConfigText(const std::string& text, ProxyConfig& config) {
   config.listenPorts.clear();
   config.clientNames.clear();
   config.proxyLines.clear();
+  config.ignoredLines = 0;
   size_t start = 0;
   while (start <= text.size()) {
     size_t end = text.find('\n', start);
     if (end == std::string::npos) end = text.size();
+    if (config.proxyLines.size() == kMaxProxyLines) {
+      if (HoldsAToken(text, start, end)) ++config.ignoredLines;
+      start = end + 1;
+      continue;
+    }
     std::istringstream in = LineStream(text.substr(start, end - start));
     start = end + 1;
     if (config.listenPorts.empty()) {
@@ -177,6 +194,11 @@ std::string loadConfig(ProxyConfig& config, const ProxySettings& settings, const
   if (text.empty()) text = defaultConfigText(settings);
   std::string reason = parseConfigText(text, config);
   if (!reason.empty()) return reason;
+  if (config.ignoredLines > 0) {
+    RelayLogLine(RelayLogStream::Err, "Relay: the proxy list is taken up to " + std::to_string(kMaxProxyLines) +
+                                          " proxy lines; the " + std::to_string(config.ignoredLines) +
+                                          " lines after them are ignored");
+  }
   config.clientPath = findClient(config.clientNames, fileExists, isDirectory);
   return {};
 }

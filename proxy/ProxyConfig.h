@@ -17,10 +17,19 @@ struct ProxyLine {
   int32_t bias = 0;
 };
 
+// Proxy lines a configuration may hold. Each becomes a link with a connection
+// of its own, its own name lookup and a ping a second, and every session
+// weighs all of them twice a second; the descriptors of the links come out of
+// the reserve beside the sessions (at most 128, see SessionsForDescriptors),
+// of which this leaves half to the lookups, the announce and the window.
+inline constexpr size_t kMaxProxyLines = 64;
+
 struct ProxyConfig {
   std::set<uint16_t> listenPorts;        // ascending, no duplicates
   std::vector<std::string> clientNames;  // as written in the text
-  std::vector<ProxyLine> proxyLines;
+  std::vector<ProxyLine> proxyLines;     // at most kMaxProxyLines
+  // Lines after the last proxy line taken that hold something: ignored.
+  size_t ignoredLines = 0;
   int max_connections = 2;  // upstream links per session
   std::string clientPath;   // the client found, e.g. "./Orvek"; empty: none
 };
@@ -57,7 +66,8 @@ std::string defaultConfigText(const ProxySettings& settings);
 std::string defaultConfigText(const std::string& proxyHost);
 
 // Fills `config` from the text; returns the empty text, or the reason why the
-// text is no usable configuration.
+// text is no usable configuration. Once kMaxProxyLines proxy lines are taken,
+// the rest of the text is not read, only its lines counted.
 std::string parseConfigText(const std::string& text, ProxyConfig& config);
 
 // The file name under which a configured client name is searched for and
@@ -76,6 +86,7 @@ bool isDirectory(const std::string& path);
 
 // Fetches the text (`fetch` gives the empty text on any failure), falls back
 // to the built-in default when it is empty, parses it and finds the client.
+// Proxy lines over the bound are logged in one line.
 std::string loadConfig(ProxyConfig& config, const ProxySettings& settings, const std::function<std::string()>& fetch);
 
 // "7161,7162,7165": the ports for messages.

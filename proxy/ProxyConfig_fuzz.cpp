@@ -1,6 +1,6 @@
 // The configuration text comes from the network: any bytes must parse to a
-// configuration or a reason, with ports in range and client names that are
-// bare file names.
+// configuration or a reason, with ports in range, no more proxy lines than
+// their bound, and client names that are bare file names.
 #include "ProxyConfig.h"
 
 #include <cstddef>
@@ -12,6 +12,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   ProxyConfig config;
   std::string reason = parseConfigText(text, config);
   if (reason.empty() && (config.listenPorts.empty() || config.proxyLines.empty())) __builtin_trap();
+  if (config.proxyLines.size() > kMaxProxyLines) __builtin_trap();
   for (uint16_t port : config.listenPorts) {
     if (port == 0) __builtin_trap();
   }

@@ -6,6 +6,8 @@
 #include <fstream>
 #include <map>
 
+#include "RelayTestSupport.h"
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -200,6 +202,33 @@ TEST(Settings, EnvironmentOverridesDefaultsWhenValid) {
   EXPECT_EQ(settingsFromEnvironment(lookup).defaultListenPorts, (std::set<uint16_t>{7161, 7162, 7165}));
   env = {{"PELMARIS_WEBSOCKET_PORTS", ""}};
   EXPECT_TRUE(settingsFromEnvironment(lookup).websocketPorts.empty());
+}
+
+// A proxy list of any length is taken up to its bound of proxy lines; the
+// lines after the last one taken are ignored (blank ones not counted), with
+// one log line. Lines that are no proxy line do not count towards the bound.
+TEST(LoadConfig, AProxyListOverTheBoundIsCutWithOneLogLine) {
+  struct Case {
+    size_t lines;
+    size_t ignored;
+  } cases[] = {{kMaxProxyLines, 0}, {kMaxProxyLines + 1, 1}, {100000, 100000 - kMaxProxyLines}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.lines);
+    RelayTestEnvironment env{ManualTicks()};
+    std::string text = "7161\nOrvek\nhostonly\n";
+    for (size_t i = 0; i < c.lines; ++i) text += "10.0.0.1 " + std::to_string(1000 + i) + "\n\n \n";
+    ProxyConfig config;
+    EXPECT_EQ(loadConfig(config, ProxySettings(), [&] { return text; }), "");
+    ASSERT_EQ(config.proxyLines.size(), kMaxProxyLines);
+    EXPECT_EQ(config.proxyLines.back().port, static_cast<int32_t>(1000 + kMaxProxyLines - 1));
+    EXPECT_EQ(config.ignoredLines, c.ignored);
+    std::vector<std::pair<RelayLogStream, std::string>> lines;
+    if (c.ignored > 0) {
+      lines.emplace_back(RelayLogStream::Err, "Relay: the proxy list is taken up to 64 proxy lines; the " +
+                                                  std::to_string(c.ignored) + " lines after them are ignored");
+    }
+    EXPECT_EQ(env.logLines(), lines);
+  }
 }
 
 TEST(PortList, CommaSeparatedAscending) {

@@ -2,6 +2,7 @@
 
 #include "Proxy.h"
 #include "RelayLimits.h"
+#include "RelayLog.h"
 #include "platform/sys/Process.h"
 #include "platform/window/MessageBox.h"
 
@@ -55,11 +56,18 @@ bool ProxyProgram::startServer(const ProxyConfig& config) {
 }
 
 void ProxyProgram::runMessageLoop() {
-  window_.window->run(kWindowTickMs, [this] { return ticks_->onTimer(); });
+  window_.window->run(kWindowTickMs, [this] {
+    // The count of log lines left out follows a flood that has stopped.
+    FlushRelayLog();
+    return ticks_->onTimer();
+  });
   // The window goes, and the tray icon with it.
   ticks_.reset();
   window_.tray.reset();
   window_.window.reset();
 }
 
-void ProxyProgram::stopServer() { server_.stop(); }
+void ProxyProgram::stopServer() {
+  server_.stop();
+  FlushRelayLog(true);
+}

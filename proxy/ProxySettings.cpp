@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <string_view>
 
 #include "RelayClock.h"
 #include "SecureWipe.h"
@@ -36,31 +37,47 @@ std::string ReadRelayPrimes(const std::string& path, std::string& p, std::string
   fs::perms readable = fs::perms::group_read | fs::perms::others_read;
   if ((status.permissions() & readable) != fs::perms::none)
     return "private key file " + path + " may be read by other users";
+  const std::string tooLarge =
+      "private key file " + path + " is larger than " + std::to_string(kMaxPrivateKeyFileBytes) + " bytes";
+  const uintmax_t size = fs::file_size(path, ec);
+  if (!ec && size > kMaxPrivateKeyFileBytes) return tooLarge;
 
   std::ifstream in(path, std::ios::binary);
   if (!in) return "cannot open private key file " + path;
-  std::string line;
+  // At most one byte more than the bound, should the file have grown since.
+  std::string text(kMaxPrivateKeyFileBytes + 1, '\0');
+  in.read(text.data(), static_cast<std::streamsize>(text.size()));
+  const size_t length = static_cast<size_t>(in.gcount());
+  if (length > kMaxPrivateKeyFileBytes) {
+    WipeString(text);
+    return tooLarge;
+  }
+  const std::string_view whole(text.data(), length);
+  constexpr std::string_view kBlanks = " \t\r\v\f";
   std::string* targets[2] = {&p, &q};
   size_t found = 0;
   bool bad = false;
-  while (!bad && std::getline(in, line)) {
-    size_t pos = line.find_first_not_of(" \t\r\v\f");
-    if (pos != std::string::npos && line[pos] == '#') pos = std::string::npos;
-    while (!bad && pos != std::string::npos) {
-      size_t end = line.find_first_of(" \t\r\v\f", pos);
-      size_t length = (end == std::string::npos ? line.size() : end) - pos;
+  for (size_t start = 0; !bad && start < whole.size();) {
+    size_t end = whole.find('\n', start);
+    if (end == std::string_view::npos) end = whole.size();
+    const std::string_view line = whole.substr(start, end - start);
+    start = end + 1;
+    size_t pos = line.find_first_not_of(kBlanks);
+    if (pos != std::string_view::npos && line[pos] == '#') pos = std::string_view::npos;
+    while (!bad && pos != std::string_view::npos) {
+      size_t tokenEnd = line.find_first_of(kBlanks, pos);
+      if (tokenEnd == std::string_view::npos) tokenEnd = line.size();
       if (found == 2) {
         bad = true;
       } else {
-        targets[found]->assign(line, pos, length);
+        targets[found]->assign(line.substr(pos, tokenEnd - pos));
         bad = !IsDecimal(*targets[found]);
         ++found;
       }
-      pos = end == std::string::npos ? end : line.find_first_not_of(" \t\r\v\f", end);
+      pos = line.find_first_not_of(kBlanks, tokenEnd);
     }
-    WipeString(line);
   }
-  WipeString(line);
+  WipeString(text);
   if (bad || found != 2) {
     WipeString(p);
     WipeString(q);

@@ -59,7 +59,8 @@ void ProxyWebsocket::onResolved(uint64_t id, const error_code& error, const Name
 void ProxyWebsocket::onConnect(uint64_t id, const error_code& error) {
   if (!isCurrent(id)) return;
   if (error) {
-    RelayLogLine(RelayLogStream::Out, "[ProxyWebsocket " + host + "] connect error: " + error.message());
+    // The host comes from the configuration server: a long one is cut.
+    RelayLogLine(RelayLogStream::Out, "[ProxyWebsocket " + LoggableText(host) + "] connect error: " + error.message());
     setState(Idle);
     return;
   }
@@ -146,7 +147,7 @@ void ProxyWebsocket::onWritten(const error_code& error, size_t count) {
 
 void ProxyWebsocket::readSome(size_t offset, size_t count, bool header) {
   uint64_t id = connection;
-  stream->async_read_some(asio::buffer(receiveBuffer.data() + offset, count),
+  stream->async_read_some(asio::buffer(receiveBuffer() + offset, count),
                           [link = self(), id, header](const error_code& error, size_t n) {
                             if (!link->isCurrent(id)) return;
                             if (header) {
@@ -174,7 +175,7 @@ void ProxyWebsocket::onHeader(const error_code& error, size_t count) {
   }
   ++packetsIn;
   bytesIn += 2;
-  frameLength = ReadLE16(receiveBuffer.data());
+  frameLength = ReadLE16(receiveBuffer());
   frameReceived = 0;
   if (frameLength < kMinServerBody) {
     disconnect();

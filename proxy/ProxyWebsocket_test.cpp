@@ -194,6 +194,33 @@ TEST_F(WebsocketLink, FailedConnectIsLoggedAndRefusedUpgradeIsNot) {
   EXPECT_EQ(env_.logLines().size(), 1u);
 }
 
+// The host comes from the configuration server and is repeated at every
+// failed connect: the log line cuts a long one.
+TEST_F(WebsocketLink, AFailedConnectLogsALongHostCut) {
+  uint16_t closed;
+  {
+    WebsocketFarSide gone;
+    closed = gone.port();
+  }
+  TestResolver names;
+  const std::string host = std::string(5000, 'h') + ".test";
+  names.answer(host, "127.0.0.1");
+  open(closed, host);
+  ASSERT_TRUE(run([&] { return !env_.logLines().empty(); }));
+  EXPECT_EQ(env_.logLines()[0].second,
+            "[ProxyWebsocket " + std::string(256, 'h') + "... (5005 bytes)] connect error: Connection refused");
+}
+
+// The link's read buffer is made when it connects, not with the link.
+TEST_F(WebsocketLink, TheReadBufferIsMadeOnlyWhenTheLinkConnects) {
+  EXPECT_LT(sizeof(ProxyWebsocket), 4096u);
+  WebsocketFarSide far;
+  open(far.port());
+  EXPECT_EQ(link_->bufferBytes(), 0u);
+  ASSERT_TRUE(run([&] { return link_->isReady(); }));
+  EXPECT_EQ(link_->bufferBytes(), Proxy::kReceiveBufferSize);
+}
+
 TEST_F(WebsocketLink, DottedAddressConnectsAndStatusNamesTheRemote) {
   WebsocketFarSide far;
   open(far.port());

@@ -211,6 +211,37 @@ TEST_F(LinkTest, AFarSideThatDoesNotReadIsDroppedAtTheQueueBound) {
   EXPECT_EQ(deaf.acceptedLinks(), 2u);
 }
 
+// The write queue counts what its messages cost the heap, not their length:
+// the bytes as allocated, the shared vector, the queue's slot.
+TEST_F(LinkTest, QueuedMessagesCountWhatTheyCost) {
+  makeLink();  // not started: nothing is written
+  for (uint32_t id = 1; id <= 10; ++id) link->send(BuildOpenSessionMessage(id, 7161));
+  EXPECT_EQ(HeldFrameCost(Bytes(14), HeldIn::Queue), 96u);
+  EXPECT_EQ(link->queuedBytes(), 960u);
+}
+
+// A link costs little until it reads: its read buffer is made when it
+// connects, not with the link, so that a long proxy list of far sides that
+// do not answer holds little.
+TEST_F(LinkTest, TheReadBufferIsMadeOnlyWhenTheLinkConnects) {
+  EXPECT_LT(sizeof(Proxy), 4096u);
+  uint16_t closed;
+  {
+    tr::FarSideServer gone;
+    closed = gone.port();
+  }
+  auto refused = std::make_shared<Proxy>(io, "127.0.0.1", closed, 0);
+  refused->start();
+  ASSERT_TRUE(runUntil([&] { return refused->connectAttemptCount() == 1 && refused->linkState() == Proxy::Idle; }));
+  EXPECT_EQ(refused->bufferBytes(), 0u);
+  refused->stop();
+  makeLink();
+  EXPECT_EQ(link->bufferBytes(), 0u);
+  link->start();
+  ASSERT_TRUE(runUntil([&] { return link->isReady(); }));
+  EXPECT_EQ(link->bufferBytes(), Proxy::kStreamBufferSize);
+}
+
 TEST_F(LinkTest, MessagesSentWhileConnectingAreWrittenOnceConnected) {
   makeLink();
   link->connect();

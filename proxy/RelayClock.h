@@ -32,6 +32,9 @@ struct RelayTimes {
   int64_t pongLimitConnectedMs = 5000;
   int64_t pongLimitReadyMs = 3000;
   int64_t serverSilenceMs = 30000;
+  // A connection whose client has sent no whole frame (its login) by then
+  // is closed.
+  int64_t loginDeadlineMs = 10000;
 };
 
 // The intervals in force; set them before the relay starts.

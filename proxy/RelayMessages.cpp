@@ -1,7 +1,9 @@
 #include "RelayMessages.h"
 
+#include <algorithm>
 #include <cstring>
 #include <stdexcept>
+#include <utility>
 
 uint16_t ReadLE16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
 
@@ -71,4 +73,24 @@ ServerMessage ParseServerMessage(const uint8_t* body, size_t length) {
     m.frameSize = 2 + static_cast<size_t>(ReadLE16(body + 12));
   }
   return m;
+}
+
+namespace {
+// A block of the system allocator for `bytes`: a header word, rounded up to
+// 16 bytes, 32 at least.
+constexpr size_t AllocationCost(size_t bytes) {
+  return bytes == 0 ? 0 : std::max<size_t>(32, (bytes + 8 + 15) & ~size_t{15});
+}
+// The block of std::make_shared: a virtual table pointer, the two counts and
+// the vector.
+constexpr size_t kSharedVectorBytes = AllocationCost(16 + sizeof(Bytes));
+// A node of std::map: colour and three links (32 bytes), then the pair.
+constexpr size_t kMapNodeBytes = AllocationCost(32 + sizeof(std::pair<const uint32_t, std::shared_ptr<Bytes>>));
+// A queue's slots come in blocks: a pointer each.
+constexpr size_t kQueueSlotBytes = sizeof(RelayMessage);
+}  // namespace
+
+size_t HeldFrameCost(const Bytes& frame, HeldIn entry) {
+  return AllocationCost(frame.capacity()) + kSharedVectorBytes +
+         (entry == HeldIn::Map ? kMapNodeBytes : kQueueSlotBytes);
 }

@@ -48,3 +48,13 @@ struct ServerMessage {
 };
 
 ServerMessage ParseServerMessage(const uint8_t* body, size_t length);
+
+// What one frame or message that the relay holds costs its heap: its bytes as
+// the system allocator hands them out, the shared vector around them, and its
+// entry in the container that keeps it (a node of a session's map of
+// unacknowledged or parked frames, a slot of a link's write queue). The
+// bounds on what sessions and links hold count this, so that many small
+// frames cannot hold many times what is counted: a parked frame of 2 bytes
+// costs 144.
+enum class HeldIn { Map, Queue };
+size_t HeldFrameCost(const Bytes& frame, HeldIn entry = HeldIn::Map);

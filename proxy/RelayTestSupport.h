@@ -34,13 +34,14 @@ class FakeRelayClock : public RelayClock {
 };
 
 // Installs a fake clock and the given intervals for the lifetime of the
-// object, and catches the log lines; the limits that a test changes are
-// restored at its end.
+// object, and catches the log lines (each kind's count of lines starts
+// afresh); the limits that a test changes are restored at its end.
 class RelayTestEnvironment {
  public:
   explicit RelayTestEnvironment(RelayTimes times) : saved(GetRelayTimes()), savedLimits(GetRelayLimits()) {
     GetRelayTimes() = times;
     SetRelayClock(&clock);
+    ResetRelayLogKinds();
     SetRelayLogSink([this](RelayLogStream stream, const std::string& line) {
       std::lock_guard<std::mutex> lock(mutex);
       lines.emplace_back(stream, line);
@@ -49,6 +50,7 @@ class RelayTestEnvironment {
   }
   ~RelayTestEnvironment() {
     SetRelayLogSink({});
+    ResetRelayLogKinds();
     SetRelayClock(nullptr);
     GetRelayTimes() = saved;
     GetRelayLimits() = savedLimits;

@@ -4,7 +4,9 @@
 #include <boost/asio/read.hpp>
 #include <boost/asio/write.hpp>
 
+#include <algorithm>
 #include <atomic>
+#include <cstdint>
 #include <cstring>
 #include <mutex>
 #include <set>
@@ -35,11 +37,61 @@ int64_t Now() { return GetRelayClock().steadyNanoseconds(); }
 
 std::atomic<size_t> heldTotal{0}, unackedTotal{0};
 std::atomic<size_t> sessionObjects{0};
+
+// The open sessions whose clients have not sent their first frame, in the
+// order they were accepted.
+std::mutex waitingMutex;
+std::map<uint64_t, std::weak_ptr<Session>> waitingForLogin;
+uint64_t nextWaitingPlace = 1;
 }  // namespace
+
+void ArrivalOrder::drop(uint32_t floor) {
+  while (!entries.empty() && entries.front().first < floor) entries.pop_front();
+}
+
+void ArrivalOrder::add(uint32_t sequence, int64_t since, uint32_t floor, size_t held) {
+  drop(floor);
+  // Server frames come out of order: those gone behind one still held are
+  // cleared out now and then.
+  if (entries.size() > 2 * held + 64) {
+    std::erase_if(entries, [floor](const std::pair<uint32_t, int64_t>& entry) { return entry.first < floor; });
+  }
+  entries.emplace_back(sequence, since);
+}
+
+int64_t ArrivalOrder::oldest(uint32_t floor) {
+  drop(floor);
+  return entries.empty() ? INT64_MAX : entries.front().second;
+}
 
 size_t Session::heldByAll() { return heldTotal.load(); }
 size_t Session::unackedByAll() { return unackedTotal.load(); }
 size_t Session::liveCount() { return sessionObjects.load(); }
+
+std::shared_ptr<Session> Session::longestWaitingForLogin() {
+  // Let go of after the lock: the last reference frees its session, which
+  // takes the lock.
+  std::vector<std::shared_ptr<Session>> passed;
+  std::lock_guard<std::mutex> lock(waitingMutex);
+  for (auto it = waitingForLogin.begin(); it != waitingForLogin.end(); it = waitingForLogin.erase(it)) {
+    auto session = it->second.lock();
+    if (session && !session->closed) return session;
+    passed.push_back(std::move(session));
+  }
+  return nullptr;
+}
+
+size_t Session::waitingForLoginCount() {
+  std::lock_guard<std::mutex> lock(waitingMutex);
+  return waitingForLogin.size();
+}
+
+void Session::leaveWaitingForLogin() {
+  if (waitingPlace == 0) return;
+  std::lock_guard<std::mutex> lock(waitingMutex);
+  waitingForLogin.erase(waitingPlace);
+  waitingPlace = 0;
+}
 
 uint32_t ReserveSessionId() {
   std::lock_guard<std::mutex> lock(idMutex);
@@ -87,11 +139,18 @@ size_t SessionRegistry::size() {
 }
 
 Session::Session(asio::io_context& io, asio::ip::tcp::socket client, uint16_t port)
-    : ioContext(io), timer(io), socket(std::move(client)), sessionId(ReserveSessionId()), localPort(port) {
+    : ioContext(io),
+      timer(io),
+      socket(std::move(client)),
+      sessionId(ReserveSessionId()),
+      localPort(port),
+      acceptedAt(Now()) {
   ++sessionObjects;
 }
 
 Session::~Session() {
+  leaveWaitingForLogin();
+  if (loginTicket) loginTicket->cancel();
   --sessionObjects;
   heldTotal -= held;
   unackedTotal -= heldUnacked;
@@ -103,6 +162,11 @@ void Session::start(uint16_t perSession) {
   inflater.open();
   linksPerSession = perSession;
   auto self = shared_from_this();
+  {
+    std::lock_guard<std::mutex> lock(waitingMutex);
+    waitingPlace = nextWaitingPlace++;
+    waitingForLogin.emplace(waitingPlace, self);
+  }
   asio::post(ioContext, [self] {
     if (self->closed) return;
     SessionRegistry::add(self->sessionId, self);
@@ -151,7 +215,7 @@ void Session::readClientHeader() {
     if (buffered < 2 + length) break;
     auto frame = std::make_shared<Bytes>(p, p + 2 + length);
     clientStart += 2 + length;
-    ++framesRead;
+    if (framesRead++ == 0) leaveWaitingForLogin();
     auto self = shared_from_this();
     asio::post(ioContext, [self, frame] { self->forwardClientPacket(frame); });
   }
@@ -180,7 +244,8 @@ void Session::forwardClientPacket(const std::shared_ptr<Bytes>& frame) {
   const uint32_t sequence = clientSequence++;
   RelayMessage message = BuildDataMessage(sessionId, sequence, nextServerSequence - 1, frame->data(), frame->size());
   unacked[sequence] = message;
-  unackedBytes += message->size();
+  unackedBytes += HeldFrameCost(*message);
+  unackedArrivals.add(sequence, Now(), unacked.begin()->first, unacked.size());
   if (unacked.size() > kMaxUnacked) {
     close(asio::error::eof);
     return;
@@ -193,9 +258,10 @@ void Session::forwardClientPacket(const std::shared_ptr<Bytes>& frame) {
   // The key is learned beside the network thread; the server's frames wait
   // for it.
   std::weak_ptr<Session> weak = shared_from_this();
-  learningKey = asio::use_service<LoginKeys>(ioContext).submit(frame, [weak](const std::optional<XteaKey>& key) {
+  loginTicket = asio::use_service<LoginKeys>(ioContext).submit(frame, [weak](const std::optional<XteaKey>& key) {
     if (auto self = weak.lock()) self->onKeyLearned(key);
   });
+  learningKey = loginTicket != nullptr;
   if (!learningKey) {
     RelayLogLine(RelayLogStream::Err, "[Session " + std::to_string(static_cast<int32_t>(sessionId)) +
                                           "] closed: " + std::to_string(GetRelayLimits().maxWaitingLogins) +
@@ -206,6 +272,7 @@ void Session::forwardClientPacket(const std::shared_ptr<Bytes>& frame) {
 
 void Session::onKeyLearned(const std::optional<XteaKey>& key) {
   learningKey = false;
+  loginTicket.reset();
   if (closed) return;
   sessionKey = key;
   writeWhenDue();
@@ -221,18 +288,19 @@ void Session::writeWhenDue() {
 void Session::onServerPacket(uint32_t a, uint32_t b, std::shared_ptr<Bytes> frame) {
   if (closed || !frame || a < nextServerSequence) return;
   while (!unacked.empty() && unacked.begin()->first <= b) {
-    unackedBytes -= unacked.begin()->second->size();
+    unackedBytes -= HeldFrameCost(*unacked.begin()->second);
     unacked.erase(unacked.begin());
   }
   updateHeld();
   lastServerTime = Now();
   if (parked.count(a)) return;
-  if (parked.size() >= kMaxParked || parkedBytes + frame->size() > kMaxParkedBytes) {
+  if (parked.size() >= kMaxParked || parkedBytes + HeldFrameCost(*frame) > kMaxParkedBytes) {
     close(asio::error::no_buffer_space);
     return;
   }
-  parkedBytes += frame->size();
+  parkedBytes += HeldFrameCost(*frame);
   parked.emplace(a, std::move(frame));
+  parkedArrivals.add(a, Now(), nextServerSequence, parked.size());
   updateHeld();
   if (a == nextServerSequence) writeWhenDue();
 }
@@ -260,12 +328,12 @@ void Session::writeFirstParked() {
   for (auto it = parked.begin(); it != parked.end() && it->first == sequence && batch.size() < kMaxWriteBatch;
        ++it, ++sequence) {
     std::shared_ptr<Bytes> frame = it->second;
-    const size_t before = frame->size();
+    const size_t before = HeldFrameCost(*frame);
     if (!decompressServerPacket(frame)) {
       failed = true;
       break;
     }
-    parkedBytes = parkedBytes - before + frame->size();
+    parkedBytes = parkedBytes - before + HeldFrameCost(*frame);
     it->second = frame;
     // A frame that inflates counts against the bound of all sessions.
     updateHeld();
@@ -296,7 +364,7 @@ void Session::onClientWritten(const error_code& error) {
   if (closed) return;
   for (; written > 0 && !parked.empty(); --written) {
     ++nextServerSequence;
-    parkedBytes -= parked.begin()->second->size();
+    parkedBytes -= HeldFrameCost(*parked.begin()->second);
     parked.erase(parked.begin());
   }
   updateHeld();
@@ -309,6 +377,12 @@ void Session::onClientWritten(const error_code& error) {
 
 void Session::tick(const error_code& error) {
   if (error || closed) return;
+  // A connection that sends no login soon holds a place of the session cap
+  // for nothing.
+  if (isWaitingForLogin() && ElapsedMilliseconds(acceptedAt) > GetRelayTimes().loginDeadlineMs) {
+    close(asio::error::timed_out);
+    return;
+  }
   if (ElapsedMilliseconds(lastServerTime) > GetRelayTimes().serverSilenceMs) {
     close(asio::error::timed_out);
     return;
@@ -359,29 +433,49 @@ void Session::updateLinks() {
   }
 }
 
+int64_t Session::heldSince() {
+  if (closed) return INT64_MAX;
+  const uint32_t firstUnacked = unacked.empty() ? clientSequence : unacked.begin()->first;
+  return std::min(unackedArrivals.oldest(firstUnacked), parkedArrivals.oldest(nextServerSequence));
+}
+
+std::shared_ptr<Session> Session::longestHeld(size_t now, int64_t& since, size_t& bytes) {
+  std::shared_ptr<Session> longest;
+  since = heldSince();
+  bytes = now;
+  for (auto& session : SessionRegistry::liveSessions()) {
+    if (session.get() == this || session->closed || session->held == 0) continue;
+    const int64_t other = session->heldSince();
+    if (other < since || (other == since && session->held > bytes)) {
+      since = other;
+      bytes = session->held;
+      longest = std::move(session);
+    }
+  }
+  return longest;
+}
+
 void Session::updateHeld() {
   const size_t now = closed ? 0 : unackedBytes + parkedBytes, nowUnacked = closed ? 0 : unackedBytes;
   if (now > held) {
     const size_t limit = GetRelayLimits().maxSessionBytes;
     for (size_t total = heldTotal.load() + (now - held); total > limit; total = heldTotal.load() + (now - held)) {
-      std::shared_ptr<Session> greediest;
-      size_t most = now;
-      for (auto& session : SessionRegistry::liveSessions()) {
-        if (session.get() != this && !session->closed && session->held > most) {
-          most = session->held;
-          greediest = std::move(session);
-        }
-      }
+      // Not the session that holds the most, which may be one whose peers
+      // keep up with it, but the one whose frames nobody takes.
+      int64_t since = 0;
+      size_t bytes = 0;
+      std::shared_ptr<Session> longest = longestHeld(now, since, bytes);
       RelayLogLine(RelayLogStream::Err,
-                   "[Session " + std::to_string(static_cast<int32_t>(greediest ? greediest->sessionId : sessionId)) +
+                   "[Session " + std::to_string(static_cast<int32_t>(longest ? longest->sessionId : sessionId)) +
                        "] closed: the sessions hold " + std::to_string(total) + " bytes, over their bound of " +
-                       std::to_string(limit) + "; it held " + std::to_string(most));
-      if (!greediest) {
+                       std::to_string(limit) + "; it held " + std::to_string(bytes) + ", the oldest for " +
+                       std::to_string(ElapsedMilliseconds(since)) + " ms");
+      if (!longest) {
         // Closing counts this one at nothing.
         close(asio::error::no_buffer_space);
         return;
       }
-      greediest->close(asio::error::no_buffer_space);
+      longest->close(asio::error::no_buffer_space);
     }
   }
   // One step each (unsigned, so a fall wraps to the right sum): a reader on
@@ -395,6 +489,9 @@ void Session::updateHeld() {
 void Session::close(const error_code&) {
   if (closed) return;
   closed = true;
+  leaveWaitingForLogin();
+  // Its login, when it still waits for the key step, is dropped.
+  if (loginTicket) loginTicket->cancel();
   // What it holds is freed at the close step, right after; the other
   // sessions may count on it now.
   updateHeld();
@@ -415,4 +512,6 @@ void Session::closeStep() {
   unackedBytes = 0;
   parked.clear();
   parkedBytes = 0;
+  unackedArrivals.clear();
+  parkedArrivals.clear();
 }

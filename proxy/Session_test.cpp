@@ -323,6 +323,7 @@ TEST_F(SessionTest, ThirtySecondsWithoutServerFramesClosesOnEveryLink) {
   auto a = addLink(0), b = addLink(0);
   startSession(2);
   session->tick({});
+  clientSendsFrame(frame(1));
   env.clock.advanceMs(20000);
   server(1, 0, frame(1));  // resets the silence
   clientReads(1);
@@ -342,7 +343,7 @@ TEST_F(SessionTest, ThirtySecondsWithoutServerFramesClosesOnEveryLink) {
 TEST_F(SessionTest, ParkingIsBounded) {
   struct Case {
     size_t frameSize, fits;
-  } cases[] = {{14, Session::kMaxParked}, {65537, Session::kMaxParkedBytes / 65537}};
+  } cases[] = {{14, Session::kMaxParked}, {65537, Session::kMaxParkedBytes / HeldFrameCost(Bytes(65537))}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.frameSize);
     addLink(0);
@@ -374,10 +375,11 @@ TEST_F(SessionTest, UnacknowledgedFramesCountTowardsTheBoundOfAllSessions) {
   const Bytes first = frame(1);  // a long first frame would read as a text line
   clientSendsFrame(first);
   // A data message is the frame and 14 bytes.
-  const size_t each = big.size() + 14, fits = (limit - first.size() - 14) / each;
+  const size_t firstCost = HeldFrameCost(Bytes(first.size() + 14)), each = HeldFrameCost(Bytes(big.size() + 14));
+  const size_t fits = (limit - firstCost) / each;
   for (size_t i = 0; i < fits; ++i) clientSendsFrame(big);
   EXPECT_FALSE(session->isClosed());
-  const size_t held = first.size() + 14 + fits * each;
+  const size_t held = firstCost + fits * each;
   EXPECT_EQ(session->heldBytes(), held);
   EXPECT_EQ(Session::heldByAll(), held);
   clientSends(big);
@@ -386,9 +388,197 @@ TEST_F(SessionTest, UnacknowledgedFramesCountTowardsTheBoundOfAllSessions) {
   EXPECT_TRUE(env.logged(RelayLogStream::Err, "[Session " + std::to_string(static_cast<int32_t>(session->id())) +
                                                   "] closed: the sessions hold " + std::to_string(held + each) +
                                                   " bytes, over their bound of " + std::to_string(limit) +
-                                                  "; it held " + std::to_string(held + each)));
+                                                  "; it held " + std::to_string(held + each) +
+                                                  ", the oldest for 0 ms"));
   EXPECT_EQ(Session::heldByAll(), 0u);
   EXPECT_LE(mostSeen, limit);
+}
+
+// Frames are counted at what they cost the heap, not at their length: a
+// parked server frame of 2 bytes costs 144 (its allocation, the shared vector
+// around it, its map node), and so does a client frame of 7 bytes held
+// unacknowledged (a message of 21 bytes).
+TEST_F(SessionTest, HeldFramesCountWhatTheyCostNotTheirLength) {
+  addLink(0);
+  startSession(1);
+  server(2, 0, Bytes{0, 0});  // waits for frame 1
+  EXPECT_EQ(session->parkedCount(), 1u);
+  EXPECT_EQ(session->heldBytes(), 144u);
+  clientSendsFrame(frame(1, 1));
+  EXPECT_EQ(session->heldBytes(), 288u);
+  EXPECT_EQ(Session::heldByAll(), 288u);
+  server(1, 1, frame(2));  // acknowledges the client frame; both are written
+  EXPECT_EQ(clientReads(2).size(), 2u);
+  EXPECT_EQ(session->heldBytes(), 0u);
+}
+
+// Over the bound of all sessions, the session closed is the one whose held
+// frames have waited longest to be read by its client or acknowledged by the
+// far side, not the one that holds the most: a busy session whose peers keep
+// up goes on beside sessions that hold less but whose frames nobody takes.
+class HeldBoundTest : public ::testing::Test {
+ protected:
+  struct Peer {
+    std::unique_ptr<tcp::socket> client;
+    std::shared_ptr<Session> session;
+  };
+
+  HeldBoundTest() : acceptor(io, tcp::endpoint(asio::ip::address_v4::loopback(), 0)) {
+    GetRelayLimits().maxSessionBytes = kBound;
+    link = std::make_shared<FakeLink>(io, 0);
+    LinkRegistry::add(link);
+  }
+  ~HeldBoundTest() override {
+    for (auto& peer : peers) peer->session->close(asio::error::eof);
+    RunReady(io);
+    peers.clear();
+    LinkRegistry::remove(link);
+    EXPECT_EQ(SessionRegistry::size(), 0u);
+    EXPECT_EQ(Session::heldByAll(), 0u);
+  }
+
+  // A session whose client has sent a short first frame. A client that does
+  // not read gets small socket buffers, so that the system takes little of
+  // what it is sent.
+  Peer& open(bool reads) {
+    auto peer = std::make_unique<Peer>();
+    peer->client = std::make_unique<tcp::socket>(io);
+    peer->client->open(tcp::v4());
+    if (!reads) peer->client->set_option(asio::socket_base::receive_buffer_size(4096));
+    peer->client->connect(acceptor.local_endpoint());
+    tcp::socket server = acceptor.accept();
+    if (!reads) server.set_option(asio::socket_base::send_buffer_size(4096));
+    peer->session = std::make_shared<Session>(io, std::move(server), 7162);
+    peer->session->start(1);
+    RunReady(io);
+    asio::write(*peer->client, asio::buffer(tr::ChecksummedFrame(Bytes(12, 1))));
+    EXPECT_TRUE(RunUntil(io, [&] { return peer->session->unackedCount() == 1; }));
+    peers.push_back(std::move(peer));
+    return *peers.back();
+  }
+
+  static Bytes Big(uint8_t tag) {
+    Bytes body(60000);
+    for (size_t i = 0; i < body.size(); ++i) body[i] = static_cast<uint8_t>(i * 13 + tag);
+    return tr::ChecksummedFrame(body);
+  }
+
+  static constexpr size_t kBound = size_t{1} << 20;
+  RelayTestEnvironment env{ManualTicks()};
+  asio::io_context io;
+  tcp::acceptor acceptor;
+  std::shared_ptr<FakeLink> link;
+  std::vector<std::unique_ptr<Peer>> peers;
+};
+
+TEST_F(HeldBoundTest, TheSessionWhoseFramesHaveWaitedLongestIsClosedNotTheBusiest) {
+  enum class Stale { ClientDoesNotRead, FarSideParks, FarSideParksAndSendsAnEarlierOneLate, FarSideDoesNotAcknowledge };
+  for (Stale how : {Stale::ClientDoesNotRead, Stale::FarSideParks, Stale::FarSideParksAndSendsAnEarlierOneLate,
+                    Stale::FarSideDoesNotAcknowledge}) {
+    SCOPED_TRACE(static_cast<int>(how));
+    const size_t linesBefore = env.logLines().size();
+    // Two sessions each come to hold five frames that nobody takes, the
+    // second a second after the first.
+    std::vector<Peer*> stale;
+    for (int i = 0; i < 2; ++i) {
+      Peer& peer = open(how != Stale::ClientDoesNotRead);
+      for (uint32_t n = 1; n <= 5; ++n) {
+        if (how == Stale::FarSideDoesNotAcknowledge) {
+          asio::write(*peer.client, asio::buffer(Big(static_cast<uint8_t>(n))));
+          ASSERT_TRUE(RunUntil(io, [&] { return peer.session->unackedCount() == 1 + n; }));
+        } else {
+          // In order, to a client that does not read, or after a gap that
+          // the far side never fills.
+          const uint32_t sequence = how == Stale::ClientDoesNotRead ? n : n + 2;
+          peer.session->onServerPacket(sequence, 1, std::make_shared<Bytes>(Big(static_cast<uint8_t>(n))));
+        }
+      }
+      RunReady(io);
+      stale.push_back(&peer);
+      env.clock.advanceMs(i == 0 ? 1000 : 4000);
+    }
+    // A frame that comes late before the others does not make them younger.
+    if (how == Stale::FarSideParksAndSendsAnEarlierOneLate) {
+      for (Peer* peer : stale) peer->session->onServerPacket(2, 1, std::make_shared<Bytes>(Big(9)));
+    }
+    ASSERT_FALSE(stale[0]->session->isClosed());
+    ASSERT_FALSE(stale[1]->session->isClosed());
+    const size_t staleHeld = stale[0]->session->heldBytes();
+
+    // A busy session is sent a burst that takes all over the bound; it then
+    // holds the most, but only what has just come.
+    Peer& busy = open(true);
+    const uint32_t burst = 10;
+    for (uint32_t n = 1; n <= burst; ++n) busy.session->onServerPacket(n, 1, std::make_shared<Bytes>(Big(0x40)));
+    EXPECT_FALSE(busy.session->isClosed());
+    EXPECT_TRUE(stale[0]->session->isClosed());
+    EXPECT_FALSE(stale[1]->session->isClosed());
+    EXPECT_LE(Session::heldByAll(), kBound);
+    const auto lines = env.logLines();
+    ASSERT_EQ(lines.size(), linesBefore + 1);
+    EXPECT_EQ(lines.back().first, RelayLogStream::Err);
+    const std::string& line = lines.back().second;
+    const std::string head = "[Session " + std::to_string(static_cast<int32_t>(stale[0]->session->id())) +
+                             "] closed: the sessions hold ",
+                      tail = " bytes, over their bound of " + std::to_string(kBound) + "; it held " +
+                             std::to_string(staleHeld) + ", the oldest for 5000 ms";
+    EXPECT_EQ(line.substr(0, head.size()), head) << line;
+    EXPECT_TRUE(line.size() > tail.size() && line.substr(line.size() - tail.size()) == tail) << line;
+    // Its client reads the whole burst.
+    Bytes got;
+    size_t frames = 0;
+    ASSERT_TRUE(RunUntil(io, [&] {
+      while (busy.client->available() > 0) {
+        Bytes chunk(busy.client->available());
+        got.insert(got.end(), chunk.begin(), chunk.begin() + busy.client->read_some(asio::buffer(chunk)));
+      }
+      while (got.size() >= 2 && got.size() >= 2u + ReadLE16(got.data())) {
+        got.erase(got.begin(), got.begin() + 2 + ReadLE16(got.data()));
+        ++frames;
+      }
+      return frames == burst && busy.session->heldBytes() == 0;
+    }));
+    for (auto& peer : peers) peer->session->close(asio::error::eof);
+    RunReady(io);
+    peers.clear();
+  }
+}
+
+// A connection whose client sends no whole frame before the login deadline
+// is closed at the next tick; one that has sent its first frame is not.
+TEST_F(SessionTest, AConnectionThatSendsNoLoginIsClosedAtTheDeadline) {
+  struct Case {
+    const char* what;
+    Bytes sent;
+    bool closed;
+  } cases[] = {
+      {"nothing", {}, true},
+      {"half a frame", Bytes{20, 0, 1, 2, 3}, true},
+      {"a text line alone", Bytes{'G', 'E', 'T', ' ', '/', '\n'}, true},
+      {"a frame", frame(1), false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    addLink(0);
+    startSession(1);
+    EXPECT_TRUE(session->isWaitingForLogin());
+    if (!c.sent.empty()) clientSends(c.sent);
+    RunReady(io);
+    if (!c.closed) {
+      ASSERT_TRUE(RunUntil(io, [&] { return !session->isWaitingForLogin(); }));
+    }
+    server(1, 0, frame(1));  // the server is not silent
+    env.clock.advanceMs(GetRelayTimes().loginDeadlineMs);
+    session->tick({});
+    EXPECT_FALSE(session->isClosed());
+    env.clock.advanceMs(1);
+    session->tick({});
+    EXPECT_EQ(session->isClosed(), c.closed);
+    if (c.closed) {
+      EXPECT_TRUE(clientSeesClose());
+    }
+    TearDownCase();
+  }
 }
 
 TEST_F(SessionTest, NegativeBiasRanksBest) {

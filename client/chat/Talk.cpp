@@ -47,10 +47,6 @@ bool IsChannelMode(int Mode) {
          Mode == TALK_CHANNEL_CALL_HIGHLIGHTED;
 }
 
-// The name lists are handed out one name per line, so a name holding a line
-// break could not be told apart from two: it is not listed.
-bool ListableName(const char* Name) { return std::strchr(Name, '\n') == nullptr; }
-
 // Deletes the entry for (Mode, Name) and adds a new one.
 void ReplaceEntry(TConsoleFilterList& List, int Mode, const char* Name, bool Permanent) {
   const int Old = FindConsoleFilter(Mode, Name, -1, List);
@@ -71,7 +67,7 @@ char* ListNames(TConsoleFilterList& List) {
     const TConsoleFilter* Entry = List.at(i);
     if (Entry == nullptr) continue;
     Any = true;
-    if (Entry->Name[0] == 0) continue;
+    if (Entry->Name[0] == 0 || !ListableName(Entry->Name)) continue;
     Text += Entry->Name;
     Text += '\n';
   }
@@ -247,10 +243,19 @@ int AddConsoleFilter(int Mode, const char* Name, int Channel, CTextBuffer* Targe
   ORVEK_CATCH2(Mode, Channel)
 }
 
+bool ListableName(const char* Name) { return std::strchr(Name, '\n') == nullptr; }
+
+void ClearListedNames(TConsoleFilterList& List) {
+  for (int i = List.low(); i <= List.high(); ++i) {
+    const TConsoleFilter* Entry = List.at(i);
+    if (Entry != nullptr && ListableName(Entry->Name)) List.remove(i);
+  }
+}
+
 void AddIgnoreEntry(int Mode, const char* Name, bool Permanent) { ReplaceEntry(IgnoreList, Mode, Name, Permanent); }
 void AddToIgnoreList(const char* Name, bool Permanent) {
   ORVEK_CHECK(Name != nullptr);
-  if (ListableName(Name)) AddIgnoreEntry(TALK_NONE, Name, Permanent);
+  AddIgnoreEntry(TALK_NONE, Name, Permanent);
 }
 void IgnoreMode(int Mode) { AddIgnoreEntry(Mode, nullptr, false); }
 
@@ -271,7 +276,7 @@ void ClearIgnoreList() { IgnoreList.clear(); }
 
 void AddToWhiteList(const char* Name, bool Permanent) {
   ORVEK_CHECK(Name != nullptr);
-  if (ListableName(Name)) ReplaceEntry(WhiteList, TALK_NONE, Name, Permanent);
+  ReplaceEntry(WhiteList, TALK_NONE, Name, Permanent);
 }
 bool IsWhiteListedPermanently(const char* Name) { return IsPermanentName(WhiteList, Name); }
 char* GetWhiteListNames() { return ListNames(WhiteList); }

@@ -99,6 +99,16 @@ int FindConsoleFilterByBuffer(const CTextBuffer* Buffer);
 int AddConsoleFilter(int Mode, const char* Name, int Channel, CTextBuffer* Target, TConsoleFilterList& List,
                      bool Permanent);
 
+// The names texts of the ignore and white lists hand the names out one a
+// line, so a name holding a line break cannot be told apart from two there:
+// the lists hold such a name (for this run, it is ignored or allowed), but
+// the texts leave it out, and so does the settings file written from them.
+bool ListableName(const char* Name);
+// Deletes the entries of List but those of names the names texts leave out:
+// the ignore list dialog, which shows the texts and writes its lines back,
+// keeps what it could not show.
+void ClearListedNames(TConsoleFilterList& List);
+
 // The ignore list. Adding an entry replaces the one for the same name (in any
 // Latin-1 letter case) or the same mode.
 void AddIgnoreEntry(int Mode, const char* Name, bool Permanent);
@@ -111,8 +121,9 @@ int RemoveFromIgnoreList(const char* Name);
 int UnignoreMode(int Mode);
 bool IsModeIgnored(int Mode);
 bool IsIgnoredPermanently(const char* Name);
-// Every name of the list in index order, each followed by a line feed, in a
-// new text the caller deletes with delete[]; null when the list is empty.
+// Every name of the list in index order (but those holding a line break),
+// each followed by a line feed, in a new text the caller deletes with
+// delete[]; null when the list is empty.
 char* GetIgnoreListNames();
 void ClearIgnoreList();
 

@@ -170,8 +170,9 @@ void CIgnoreListDialog::handleEvent(int EventID) {
             if (!Name.empty() && Name != NEW_ENTRY) Add(Name.c_str(), Permanent);
           }
         };
+        // The lists keep the names that the dialog could not show.
         Ignore.List->endLineEdit();
-        ClearIgnoreList();
+        ClearListedNames(IgnoreList);
         Names(Ignore, AddToIgnoreList);
         IgnoreListActive = IgnoreActive->isChecked();
         if (IgnoreYelling->isChecked())
@@ -183,7 +184,7 @@ void CIgnoreListDialog::handleEvent(int EventID) {
         else
           UnignoreMode(TALK_PRIVATE_MESSAGE);
         White.List->endLineEdit();
-        ClearWhiteList();
+        ClearListedNames(WhiteList);
         Names(White, AddToWhiteList);
         WhiteListActive = WhiteActive->isChecked();
         VIPsAllowed = AllowVIPs->isChecked();

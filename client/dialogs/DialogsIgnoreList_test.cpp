@@ -153,6 +153,26 @@ TEST_F(IgnoreListTest, AddDeleteAndOk) {
   EXPECT_EQ(GetWhiteListNames(), nullptr);
 }
 
+// A name holding a line break, which the menus ignore for the run, cannot
+// be shown as one line: the dialog lists the others, and "Ok" keeps it.
+TEST_F(IgnoreListTest, ANameWithALineBreakIsNotShownAndOkKeepsIt) {
+  AddToIgnoreList("Mal\nory", false);
+  AddToIgnoreList("Anna", false);
+  AddToWhiteList("Bob\nBob", true);
+  CIgnoreListDialog* C = OpenDialog();
+  ASSERT_NE(C, nullptr);
+  EXPECT_EQ(Lines(C->Ignore.List), std::vector<std::string>{"Anna"});
+  EXPECT_TRUE(Lines(C->White.List).empty());
+  C->Ignore.List->select(0);
+  C->handleEvent(11);
+  C->handleEvent(710);  // "Anna" goes
+  C->handleEvent(602);
+  EXPECT_EQ(Names(GetIgnoreListNames()), "");
+  EXPECT_TRUE(IsIgnored(TALK_SAY, "Mal\nory"));
+  EXPECT_FALSE(IsIgnored(TALK_SAY, "Anna"));
+  EXPECT_TRUE(IsWhiteListedPermanently("Bob\nBob"));
+}
+
 TEST_F(IgnoreListTest, ADeleteKeepsEachNameWithItsOwnPermanence) {
   AddToIgnoreList("Anna", false);
   AddToIgnoreList("Bob", false);

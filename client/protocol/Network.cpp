@@ -530,6 +530,21 @@ int ConnectPlayerSocket(const char* IPAddress, uint16_t Port, bool LoginServer) 
   ORVEK_CATCH1(PlayerSocketPointerStatus)
 }
 
+namespace {
+
+// Looks a host's name up in State (RESOLVING_ADMIN or RESOLVING_GAME). A
+// connection still open (the login server's, which closes on its own after
+// the character list, or a failed one) ends first, as a connect's new socket
+// ends it: its close, reported during the lookup, would otherwise cancel the
+// lookup and end the road without a word.
+void StartHostLookup(EConnectionState State, const std::string& Name) {
+  if (PlayerSocket != nullptr) Disconnect(false);
+  SetConnectionState(State);
+  ResolveHostName(Name.c_str());
+}
+
+}  // namespace
+
 void ConnectLoginServer() {
   ORVEK_TRY {
     for (;;) {
@@ -549,9 +564,7 @@ void ConnectLoginServer() {
         DisableCurrentHost(ErrorCode);
         continue;
       }
-      SetConnectionState(RESOLVING_ADMIN);
-      const std::string Name = m_CurrentHost->getHostName();
-      ResolveHostName(Name.c_str());
+      StartHostLookup(RESOLVING_ADMIN, m_CurrentHost->getHostName());
       return;
     }
   }
@@ -574,13 +587,7 @@ void ConnectGameServer() {
       return;
     }
     if (!World.hasAddress()) {
-      // The login server's connection (or a failed game connection) ends
-      // before the lookup: its close, reported during the lookup, would
-      // otherwise cancel the lookup and end the game road without a word.
-      if (PlayerSocket != nullptr) Disconnect(false);
-      SetConnectionState(RESOLVING_GAME);
-      const std::string Name = World.getHostName();
-      ResolveHostName(Name.c_str());
+      StartHostLookup(RESOLVING_GAME, World.getHostName());
       return;
     }
     SetConnectionState(CONNECTING_GAME);

@@ -16,6 +16,8 @@ bool QuestFlagsChanged = false;
 
 namespace {
 
+uint64_t RecordCopies = 0;
+
 // A settings reset empties both lists.
 struct TQuestLogResetSteps {
   TQuestLogResetSteps() {
@@ -33,6 +35,7 @@ TQuestLine::TQuestLine(const TQuestLine& QuestLine) { *this = QuestLine; }
 
 TQuestLine& TQuestLine::operator=(const TQuestLine& QuestLine) {
   ORVEK_CHECK(&QuestLine != this);
+  ++RecordCopies;
   ID = QuestLine.ID;
   std::memcpy(Name, QuestLine.Name, sizeof(Name));
   Completed = QuestLine.Completed;
@@ -56,6 +59,7 @@ TQuestFlag::TQuestFlag(const TQuestFlag& QuestFlag) { *this = QuestFlag; }
 
 TQuestFlag& TQuestFlag::operator=(const TQuestFlag& QuestFlag) {
   ORVEK_CHECK(&QuestFlag != this);
+  ++RecordCopies;
   std::memcpy(Name, QuestFlag.Name, sizeof(Name));
   std::memcpy(Description, QuestFlag.Description, sizeof(Description));
   return *this;
@@ -72,6 +76,8 @@ void TQuestFlag::assign(const char* _Name, const char* _Description) {
   CopyText(Name, _Name, sizeof(Name));
   CopyText(Description, _Description, sizeof(Description));
 }
+
+uint64_t QuestRecordCopies() { return RecordCopies; }
 
 namespace {
 

@@ -56,6 +56,10 @@ int GetQuestLineID(int QuestLineIndex);
 std::string GetQuestLineName(int QuestLineIndex);
 bool IsQuestLineCompleted(int QuestLineIndex);
 
+// The quest records copied since the program started: the work of adding
+// lines and missions and of sorting them, which a test can count per line.
+uint64_t QuestRecordCopies();
+
 void ClearQuestFlags();
 void AddQuestFlag(const char* Name, const char* Description);
 int GetNumberOfQuestFlags();

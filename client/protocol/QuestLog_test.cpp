@@ -20,6 +20,10 @@ class QuestLogTest : public ::testing::Test {
   void SetUp() override {
     ClearQuestLines();
     ClearQuestFlags();
+    // The room of the program's start, which the growth test counts from
+    // (the work test grows it by thousands).
+    QuestLines = TGrowableArray<TQuestLine>(0, 24, 25, TQuestLine());
+    QuestFlags = TGrowableArray<TQuestFlag>(0, 24, 25, TQuestFlag());
   }
 };
 
@@ -128,6 +132,55 @@ TEST_F(QuestLogTest, TheNextLineTakesThePlaceOfALineWithIdZero) {
   ASSERT_EQ(GetNumberOfQuestLines(), 3);
   EXPECT_EQ(GetQuestLineName(2), "x");
   EXPECT_EQ(GetQuestLineID(2), 3);
+}
+
+// A line that takes the place of a free one (id 0) is sorted in by its name
+// like any other, wherever the free line stood: B, then A with id 0, then C
+// read B, C. (Overwriting the free line where it stood, in front of B, and
+// moving it only towards the front would read C, B: a list out of order.)
+// The same holds for a mission in the place of a free mission.
+TEST_F(QuestLogTest, ALineInTheFreeLinesPlaceIsSortedInByItsName) {
+  for (const bool ReadBetween : {false, true}) {
+    SCOPED_TRACE(ReadBetween ? "read after each line" : "read at the end");
+    ClearQuestLines();
+    const std::pair<int, const char*> Arriving[] = {{5, "B"}, {0, "A"}, {7, "C"}};
+    for (const auto& [Id, Name] : Arriving) {
+      AddQuestLine(Id, Name, false);
+      if (ReadBetween) GetQuestLineName(0);
+    }
+    ASSERT_EQ(GetNumberOfQuestLines(), 2);
+    EXPECT_EQ(GetQuestLineName(0), "B");
+    EXPECT_EQ(GetQuestLineName(1), "C");
+    EXPECT_EQ(GetQuestLineID(1), 7);
+    // Missions alike: a free mission has neither name nor description.
+    ClearQuestFlags();
+    for (const char* Name : {"B", "", "C"}) {
+      AddQuestFlag(Name, *Name != 0 ? "to do" : "");
+      if (ReadBetween) GetQuestFlag(0);
+    }
+    ASSERT_EQ(GetNumberOfQuestFlags(), 2);
+    EXPECT_STREQ(GetQuestFlag(0).Name, "B");
+    EXPECT_STREQ(GetQuestFlag(1).Name, "C");
+  }
+}
+
+// The work is counted in copied records. Lines that arrive one by one, each
+// sorting before every line that came before it, and are then read cost a
+// few copies each, however many came before; sorting each line into place
+// as it arrives would copy a share of the whole list for every line.
+TEST_F(QuestLogTest, EachLineCostsAFewRecordCopiesHoweverManyCameBefore) {
+  constexpr int Count = 4000;
+  const uint64_t Before = QuestRecordCopies();
+  for (int i = 0; i < Count; ++i) {
+    char Name[16];
+    FormatText(Name, sizeof Name, "q%05d", Count - i);
+    AddQuestLine(i + 1, Name, false);
+  }
+  ASSERT_EQ(GetNumberOfQuestLines(), Count);
+  EXPECT_EQ(GetQuestLineName(0), "q00001");
+  EXPECT_EQ(GetQuestLineName(Count - 1), "q04000");
+  const uint64_t Copies = QuestRecordCopies() - Before;
+  EXPECT_LE(Copies, 10u * Count) << Copies / Count << " copies a line";
 }
 
 TEST_F(QuestLogTest, MissionsAreSortedAndAnUnnamedMissionKeepsItsSlot) {

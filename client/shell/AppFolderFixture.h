@@ -26,6 +26,9 @@
 #include "tools/datfile/ImageFiles.h"
 #include "tools/datfile/Pictures.h"
 #include "tools/datfile/TestWorld.h"
+#include "world/Creatures.h"
+#include "world/Inventory.h"
+#include "world/Map.h"
 
 // What a run of the client leaves behind that the start of a program takes
 // as given.
@@ -46,6 +49,12 @@ inline void ResetClientRun() {
   GUIMessageQueue.ClearMessages();
   SetActionState(ACTIONSTATE_NONE);
   SetConnectionState(OFFLINE);
+  // The world a run entered (the map, its creatures, the body positions,
+  // containers and trade offers): a game screen drawn after it would draw
+  // their objects without the object types that run had loaded.
+  ClearMap();
+  ClearCreatureTable();
+  ResetInventory();
 }
 
 inline std::filesystem::path MakeAppFolder(const std::string& Prefix) {

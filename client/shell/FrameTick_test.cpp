@@ -127,6 +127,15 @@ TEST_F(FrameTickTest, TheFrameRateText) {
 
 // A frame: the device first, then the root window, the modal window at its
 // place, the tooltip and the pointer, then the presentation.
+// The records of a crash report file.
+size_t CrashRecords(const std::string& Report) {
+  size_t Records = 0;
+  for (size_t At = Report.find(CRASH_RECORD_START); At != std::string::npos;
+       At = Report.find(CRASH_RECORD_START, At + 1))
+    ++Records;
+  return Records;
+}
+
 class FrameDrawingTest : public FrameTickTest {
  protected:
   void SetUp() override {
@@ -239,16 +248,42 @@ TEST_F(FrameDrawingTest, OnTheTitleScreenAHundredFailingFramesInARowEndInTheCras
   const std::string Report = ReadUserFile("Error.txt");
   EXPECT_NE(Report.find("drawing failed on consecutive frames (Frames = 100), reason:"), std::string::npos) << Report;
   EXPECT_NE(Report.find("outfit 9999 has no directions"), std::string::npos);
-  size_t Records = 0;
-  for (size_t At = Report.find(CRASH_RECORD_START); At != std::string::npos;
-       At = Report.find(CRASH_RECORD_START, At + 1))
-    ++Records;
-  EXPECT_EQ(Records, 1u) << Report;
+  EXPECT_EQ(CrashRecords(Report), 1u) << Report;
   // The next start offers that one record.
   ClearErrorReports();
   ReadPreviousErrorReport();
   ASSERT_EQ(GetNumberOfErrorReports(), 1);
   EXPECT_NE(GetErrorReportText(0).find("drawing failed on consecutive frames"), std::string::npos);
+  ClearErrorReports();
+}
+
+// The crash report takes the place of the record of the streak's first
+// frame only when that frame failed with the same fault: a first frame that
+// failed otherwise keeps its record, its fault's only one.
+TEST_F(FrameDrawingTest, OnTheTitleScreenTheCrashReportTakesThePlaceOfARecordOfItsOwnFaultOnly) {
+  struct CFaulty : CRecordingWindow {
+    using CRecordingWindow::CRecordingWindow;
+    void draw(int, int, int) override {
+      if (Draws++ == 0) throw std::runtime_error("look item 77 is unknown");
+      throw std::runtime_error("outfit 9999 has no directions");
+    }
+    int Draws = 0;
+  };
+  ModalWindow = new CFaulty(Log);
+  SetActionState(ACTIONSTATE_MODAL_DIALOG);
+  Loop.SetIdleHandler([] { ProcessGUIMessage(); });
+  for (int i = 0; i < 99; ++i) ASSERT_NO_THROW(Loop.RunOnce(false)) << i;
+  EXPECT_THROW(Loop.RunOnce(false), TFatalExit);
+  Loop.SetIdleHandler({});
+  const std::string Report = ReadUserFile("Error.txt");
+  EXPECT_EQ(CrashRecords(Report), 2u) << Report;
+  // The next start offers both: the first frame's fault and the crash.
+  ClearErrorReports();
+  ReadPreviousErrorReport();
+  ASSERT_EQ(GetNumberOfErrorReports(), 2);
+  const std::string Both = GetErrorReportText(0) + GetErrorReportText(1);
+  EXPECT_NE(Both.find("look item 77 is unknown"), std::string::npos) << Both;
+  EXPECT_NE(Both.find("drawing failed on consecutive frames"), std::string::npos) << Both;
   ClearErrorReports();
 }
 

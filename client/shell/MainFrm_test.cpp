@@ -148,27 +148,64 @@ TEST_F(MainFrameTest, AResolvedGameHostIsConnectedAndLookedUpAgainNextTime) {
   EXPECT_TRUE(World.isEnabled());
 }
 
-TEST_F(MainFrameTest, TheLoginServersCloseDuringTheGameHostsLookupEndsNeitherTheLookupNorTheGameRoad) {
-  // The character list has arrived and the login server's close is on its
-  // way when the character is chosen and its world's name is looked up.
-  LoopbackServer Login([&](TConnection& Connection, int) {
-    Connection.ReadFrame();
-    Connection.Send(tools::codec::EncodeFrame(Key, {SCHARACTERLIST}));  // its fields are not read here
-    Connection.WaitForClose();
-  });
-  LoopbackServer Game(&Silent);
-  Answer("world.test", Game.Port());
-  UseGameWorld("world.test", "", Game.Port());
-  UseLoginHosts({Login.Port()});
-  ConnectLoginServer();
-  ASSERT_TRUE(RunUntil([] { return ConnectionState == ADMIN_RECEIVED; }));
-  PlayerSocket->getPlatformSocket().InjectNotification(platform::TcpSocket::TNotification::CLOSED, 0);
-  ConnectGameServer();
-  EXPECT_EQ(ConnectionState, RESOLVING_GAME);
-  ASSERT_TRUE(RunUntil([] { return ConnectionState == OFFLINE || ConnectionState == CONNECTED_GAME; }));
-  EXPECT_EQ(ConnectionState, CONNECTED_GAME);
-  EXPECT_EQ(Events().Failed, 0);
-  EXPECT_TRUE(GUIMessageQueue.IsEmpty());
+// The character list has arrived and the login server's close is on its way
+// when the player goes on: a character is chosen and its world's name is
+// looked up, or the list is cancelled and "Enter Game" pressed again, which
+// looks the first login host's name up again (it was not found the first
+// time). The close, taken during that lookup, ends neither the lookup nor
+// its road.
+TEST_F(MainFrameTest, TheLoginServersCloseDuringALookupEndsNeitherTheLookupNorItsRoad) {
+  for (const bool GameRoad : {true, false}) {
+    SCOPED_TRACE(GameRoad ? "game road" : "login road");
+    Events() = socket_test::TEvents();
+    LoopbackServer Login([&](TConnection& Connection, int) {
+      Connection.ReadFrame();
+      Connection.Send(tools::codec::EncodeFrame(Key, {SCHARACTERLIST}));  // its fields are not read here
+      Connection.WaitForClose();
+    });
+    LoopbackServer Game(&Silent);
+    // The lookup under test waits until the test lets it answer; the login
+    // road's first lookup of the same name passes at once.
+    const std::string Looked = GameRoad ? "world.test" : "first.test";
+    {
+      std::lock_guard<std::mutex> Guard(Names->Lock);
+      Names->Gates[Looked] = std::make_shared<TGate>();
+    }
+    if (GameRoad) {
+      Answer("world.test", Game.Port());
+      UseGameWorld("world.test", "", Game.Port());
+      UseLoginHosts({Login.Port()});
+    } else {
+      GateOf(Looked).Open();
+      Answer("login.test", Login.Port());
+      UseNamedLoginHosts({{"first.test", Login.Port()}, {"login.test", Login.Port()}});
+    }
+    ConnectLoginServer();
+    ASSERT_TRUE(RunUntil([] { return ConnectionState == ADMIN_RECEIVED; }));
+    PlayerSocket->getPlatformSocket().InjectNotification(platform::TcpSocket::TNotification::CLOSED, 0);
+    if (GameRoad) {
+      ConnectGameServer();
+    } else {
+      RestartHostList();
+      ConnectLoginServer();
+    }
+    const EConnectionState Looking = GameRoad ? RESOLVING_GAME : RESOLVING_ADMIN;
+    EXPECT_EQ(ConnectionState, Looking);
+    Drain();  // the close is taken
+    EXPECT_EQ(ConnectionState, Looking);
+    EXPECT_NE(GetHostLookupHandle(), 0u);
+    GateOf(Looked).Open();
+    const EConnectionState Reached = GameRoad ? CONNECTED_GAME : ADMIN_RECEIVED;
+    ASSERT_TRUE(RunUntil([&] { return ConnectionState == OFFLINE || ConnectionState == Reached; }));
+    EXPECT_EQ(ConnectionState, Reached);
+    // The road's server took the connection (the login server its second).
+    LoopbackServer& Server = GameRoad ? Game : Login;
+    EXPECT_TRUE(RunUntil([&] { return Server.AcceptedCount() == (GameRoad ? 1 : 2); }));
+    EXPECT_EQ(Events().Failed, 0);
+    EXPECT_TRUE(GUIMessageQueue.IsEmpty());
+    Disconnect(true);
+    SetConnectionState(OFFLINE);
+  }
 }
 
 TEST_F(MainFrameTest, AResultForAnEarlierAttemptIsDropped) {

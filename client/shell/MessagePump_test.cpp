@@ -18,6 +18,7 @@
 #include "chat/Talk.h"
 #include "chat/TextWindow.h"
 #include "dialogs/DialogsReportPlayer.h"
+#include "dialogs/DialogsWait.h"
 #include "dialogs/ServerModalDialog.h"
 #include "graphics/Graphics.h"
 #include "graphics/SpriteFile.h"
@@ -576,46 +577,71 @@ TEST_F(MessagePumpTest, EveryModalWindowLiesWhollyOnTheScreen) {
   ExitObjects();
 }
 
-// A server dialog shrunk to fit 600 x 500 takes back its ten choice lines
-// and its message when the window grows, and gives them up again when it
-// shrinks: the resize places it anew.
+// A login-queue box whose server text is too long for any screen.
+CMessageQueue::TMessageData LongLoginQueueBox() {
+  auto* Wait = new TLoginWaitData;
+  Wait->Text = LongText(400);
+  return CMessageQueue::TMessageData{MSG_LOGIN_WAIT, MessageWord(Wait), 0};
+}
+
+// A server dialog and a login-queue box shrunk to fit 600 x 500 take back
+// what they gave up (the dialog's ten choice lines, the lines of either's
+// text) when the window grows, and give it up again when it shrinks: the
+// resize places them anew.
 TEST_F(MessagePumpTest, AShrunkModalWindowTakesBackWhatFitsOnEveryResize) {
   LoadGraphics();
-  delete MainWindow;
-  MainWindow = new CMainWindow(600, 500);
-  GUIMessageQueue.PushMessage(LongServerDialog());
-  ProcessGUIMessage();
-  auto* Frame = dynamic_cast<CGUIModalDialog*>(ModalWindow);
-  ASSERT_NE(Frame, nullptr);
-  auto* Dialog = dynamic_cast<TGUIServerModalDialog*>(Frame->Dialog);
-  ASSERT_NE(Dialog, nullptr);
-  const struct { int Width, Height; } Sizes[] = {{600, 500}, {1024, 768}, {600, 500}, {1280, 1024}};
-  int Shrunk = 0;
-  for (const auto& Size : Sizes) {
-    SCOPED_TRACE(std::to_string(Size.Width) + "x" + std::to_string(Size.Height));
-    if (Size.Width != MainWindow->getWidth()) ResizeMainWindow(Size.Width, Size.Height);
-    EXPECT_EQ(ModalWindow, Frame);
-    EXPECT_TRUE(WhollyOnScreen(Frame, Size.Width, Size.Height));
-    const int Message = Dialog->Message->getHeight();
-    if (Size.Height == 500) {
-      EXPECT_EQ(Dialog->Choices->VisibleLines, 3);
-      EXPECT_NE(Dialog->Message->Scrollbar, nullptr);
-      if (Shrunk != 0) {
-        EXPECT_EQ(Message, Shrunk);
+  const struct {
+    const char* Name;
+    CMessageQueue::TMessageData (*Make)();
+  } Windows[] = {{"server dialog", LongServerDialog}, {"login-queue box", LongLoginQueueBox}};
+  for (const auto& Window : Windows) {
+    SCOPED_TRACE(Window.Name);
+    delete MainWindow;
+    MainWindow = new CMainWindow(600, 500);
+    GUIMessageQueue.PushMessage(Window.Make());
+    ProcessGUIMessage();
+    auto* Frame = dynamic_cast<CGUIModalDialog*>(ModalWindow);
+    ASSERT_NE(Frame, nullptr);
+    auto* Dialog = dynamic_cast<TGUIServerModalDialog*>(Frame->Dialog);
+    auto* Queue = dynamic_cast<CLoginQueueWaitDialog*>(Frame->Dialog);
+    ASSERT_TRUE(Dialog != nullptr || Queue != nullptr);
+    CGUIWrappingTextRectangle* Text = Dialog != nullptr ? Dialog->Message : Queue->Text;
+    const struct { int Width, Height; } Sizes[] = {{600, 500}, {1024, 768}, {600, 500}, {1280, 1024}};
+    int Shrunk = 0;
+    for (const auto& Size : Sizes) {
+      SCOPED_TRACE(std::to_string(Size.Width) + "x" + std::to_string(Size.Height));
+      if (Size.Width != MainWindow->getWidth()) ResizeMainWindow(Size.Width, Size.Height);
+      EXPECT_EQ(ModalWindow, Frame);
+      EXPECT_TRUE(WhollyOnScreen(Frame, Size.Width, Size.Height));
+      const int Message = Text->getHeight();
+      if (Size.Height == 500) {
+        if (Dialog != nullptr) {
+          EXPECT_EQ(Dialog->Choices->VisibleLines, 3);
+        }
+        EXPECT_NE(Text->Scrollbar, nullptr);
+        if (Shrunk != 0) {
+          EXPECT_EQ(Message, Shrunk);
+        }
+        Shrunk = Message;
+      } else {
+        // The full size: ten lines, and the message up to its bound.
+        if (Dialog != nullptr) {
+          EXPECT_EQ(Dialog->Choices->VisibleLines, 10);
+        }
+        EXPECT_GT(Message, Shrunk);
+        EXPECT_LE(Message, MESSAGE_TEXT_HEIGHT);
+        EXPECT_GT(Message, MESSAGE_TEXT_HEIGHT - GetFontLineHeight(Text->TextStyle.FontNumber));
       }
-      Shrunk = Message;
-    } else {
-      // The full size: ten lines, and the message up to its bound.
-      EXPECT_EQ(Dialog->Choices->VisibleLines, 10);
-      EXPECT_GT(Message, Shrunk);
-      EXPECT_LE(Message, MESSAGE_TEXT_HEIGHT);
-      EXPECT_GT(Message, MESSAGE_TEXT_HEIGHT - GetFontLineHeight(Dialog->Message->TextStyle.FontNumber));
+      // The frame holds its content with the frame's margins.
+      EXPECT_EQ(Frame->getHeight(), Frame->Dialog->getHeight() + 92);
+      if (Dialog != nullptr) {
+        EXPECT_EQ(Dialog->Choices->getWidth(), Dialog->getWidth());
+      }
     }
-    // The frame holds its content with the frame's margins.
-    EXPECT_EQ(Frame->getHeight(), Dialog->getHeight() + 92);
-    EXPECT_EQ(Dialog->Choices->getWidth(), Dialog->getWidth());
+    EXPECT_EQ(GetNumberOfErrorReports(), 0) << GetErrorReportText(0);
+    CloseModalWindow();
+    SetActionState(ACTIONSTATE_NONE);
   }
-  EXPECT_EQ(GetNumberOfErrorReports(), 0) << GetErrorReportText(0);
 }
 
 // A window that cannot shrink enough stands at 0 on the axis where it does

@@ -10,6 +10,7 @@
 
 #include "chat/Buddies.h"
 #include "chat/Talk.h"
+#include "protocol/TalkModes.h"
 #include "shell/SettingsFixture.h"
 #include "shell/UserFolderFixture.h"
 #include "support/Hotkeys.h"
@@ -150,13 +151,23 @@ TEST_F(SettingsFileTest, APresetOfEmptyHotkeysSurvivesASave) {
   EXPECT_TRUE(GetHotkey("Bare", 2).isEmpty());
 }
 
-TEST_F(SettingsFileTest, ANameWithALineBreakIsNotListed) {
-  // The lists are saved one name per line: such a name would come back as two.
-  ASSERT_TRUE(Load("Ignore = {\"Mal\\n\",\"Ann\"}\nWhite = {\"Bob\\nBob\"}\n"));
+TEST_F(SettingsFileTest, ANameWithALineBreakIsHeldForTheRunButNotSaved) {
+  // The lists hand their names out one a line, and the file is written from
+  // them: such a name would come back as two (or as another name in
+  // another case). The lists hold it for this run; the file leaves it out.
+  ASSERT_TRUE(Load("Ignore = {\"Mal\\n\",\"Ann\",\"mal\"}\nWhite = {\"Bob\\nBob\"}\n"));
+  EXPECT_TRUE(IsIgnored(TALK_SAY, "Mal\n"));
+  EXPECT_TRUE(IsWhiteListedPermanently("Bob\nBob"));
   const std::unique_ptr<char[]> Ignored(GetIgnoreListNames());
   ASSERT_NE(Ignored, nullptr);
-  EXPECT_STREQ(Ignored.get(), "Ann\n");
-  EXPECT_EQ(std::unique_ptr<char[]>(GetWhiteListNames()), nullptr);
+  EXPECT_STREQ(Ignored.get(), "Ann\nmal\n");
+  const std::unique_ptr<char[]> Allowed(GetWhiteListNames());
+  ASSERT_NE(Allowed, nullptr);
+  EXPECT_STREQ(Allowed.get(), "");
+  SaveSettings();
+  const std::string Saved = ReadFile("Orvek.cfg");
+  EXPECT_NE(Saved.find("Ignore = {\"Ann\",\"mal\"}\r\n"), std::string::npos) << Saved;
+  EXPECT_NE(Saved.find("White = {}\r\n"), std::string::npos) << Saved;
 }
 
 TEST_F(SettingsFileTest, MalformedFilesFallBackToTheDefaults) {

@@ -143,6 +143,22 @@ TEST_F(ConsoleMenuTest, IgnoringAWhiteListedPermanentNameKeepsItPermanent) {
   EXPECT_FALSE(IsIgnored(TALK_NONE, "Anna"));
 }
 
+// A speaker whose name holds a line break (the lists hand their names out
+// one a line) is ignored as the menu says, and "Unignore" ends it.
+TEST_F(ConsoleMenuTest, ASpeakerWhoseNameHoldsALineBreakIsIgnoredAsTheMenuSays) {
+  auto Menu = MenuOn(DefaultTextBuffer, Said("Mal\nory", 30, 77, "buy my gold"));
+  ASSERT_EQ(Entries(*Menu)[2], "Ignore Mal\nory");
+  Menu->handleEvent(10101);
+  EXPECT_EQ(talk_test::Messages(ServerMessagesTextBuffer).back(), "You are now ignoring player Mal\nory.");
+  EXPECT_TRUE(IsIgnored(TALK_SAY, "Mal\nory"));
+  EXPECT_FALSE(IsIgnored(TALK_SAY, "Mal"));
+  auto Again = MenuOn(DefaultTextBuffer, Said("Mal\nory", 30, 78, "cheap gold"));
+  ASSERT_EQ(Entries(*Again)[2], "Unignore Mal\nory");
+  Again->handleEvent(10101);
+  EXPECT_EQ(talk_test::Messages(ServerMessagesTextBuffer).back(), "You are no longer ignoring player Mal\nory.");
+  EXPECT_FALSE(IsIgnored(TALK_SAY, "Mal\nory"));
+}
+
 TEST_F(ConsoleMenuTest, TabMenuEntriesByKindOfTabAndTheirActions) {
   {
     CConsoleTabContextMenu Menu(Console.get(), 0, 0, 800, 600);
