@@ -5,6 +5,7 @@
 #include "chat/Talkboxes.h"
 #include "platform/sys/Clock.h"
 #include "protocol/MessageQueue.h"
+#include "support/HeapBytes.h"
 #include "support/MyException.h"
 #include "support/Preferences.h"
 #include "support/TextSink.h"
@@ -889,13 +890,20 @@ std::string TChannelData::getParticipant(int Index) const {
 
 namespace {
 
-// The queue frees chat's payloads as chat says, whichever part posted them:
-// the record of an opened channel, and the NPC channel's buffer, which is
-// closed. Registered as the program loads, so that no payload of chat's is
-// ever queued before its way of freeing.
+// The queue frees and counts chat's payloads as chat says, whichever part
+// posted them: the record of an opened channel, and the NPC channel's
+// buffer, which is closed. Registered as the program loads, so that no
+// payload of chat's is ever queued before its way of freeing.
 void FreeChannelData(CMessageQueue::TMessageData& Message) {
   delete MessagePointer<TChannelData>(Message.Data2);
   Message.Data2 = 0;
+}
+
+size_t ChannelDataBytes(const CMessageQueue::TMessageData& Message) {
+  const TChannelData* Channel = MessagePointer<const TChannelData>(Message.Data2);
+  if (Channel == nullptr) return 0;
+  return HeapBlockBytes(sizeof(TChannelData)) + StringHeapBytes(Channel->m_ChannelName) +
+         VectorHeapBytes(Channel->m_Participants) + VectorHeapBytes(Channel->m_InvitedPlayers);
 }
 
 void FreeNPCChannelBuffer(CMessageQueue::TMessageData& Message) {
@@ -905,10 +913,16 @@ void FreeNPCChannelBuffer(CMessageQueue::TMessageData& Message) {
   CloseChannelBuffer(Buffer);
 }
 
+// The buffer's record; its lines are the console's, within the console's
+// bounds.
+size_t NPCChannelBufferBytes(const CMessageQueue::TMessageData& Message) {
+  return Message.Data1 != 0 ? HeapBlockBytes(sizeof(CTextBuffer)) : 0;
+}
+
 [[maybe_unused]] const bool TalkPayloadsRegistered = [] {
-  SetMessagePayloadFree(MSG_OPEN_CHANNEL, FreeChannelData);
-  SetMessagePayloadFree(MSG_OPEN_OWN_CHANNEL, FreeChannelData);
-  SetMessagePayloadFree(MSG_SHOW_NPC_CHANNEL, FreeNPCChannelBuffer);
+  SetMessagePayload(MSG_OPEN_CHANNEL, FreeChannelData, ChannelDataBytes);
+  SetMessagePayload(MSG_OPEN_OWN_CHANNEL, FreeChannelData, ChannelDataBytes);
+  SetMessagePayload(MSG_SHOW_NPC_CHANNEL, FreeNPCChannelBuffer, NPCChannelBufferBytes);
   return true;
 }();
 

@@ -220,13 +220,6 @@ void DrawGlyph(int Surface, int X, int Y, int FontNumber, int Glyph, TRGBColor C
 // The clip rectangle of the print operations: everything.
 constexpr TRect UNCLIPPED{0, 0, 536870911, 536870911};
 
-bool IsObjectType(int Type) {
-  return ObjectProperties != nullptr && In(Type, ObjectProperties->low(), ObjectProperties->high());
-}
-bool IsOutfitType(int Number) {
-  return OutfitProperties != nullptr && In(Number, OutfitProperties->low(), OutfitProperties->high());
-}
-
 // Calls Draw(to x, to y, page surface, source rectangle on the page, key)
 // for each tile part of the rectangle (FromX, FromY, Width, Height) of the
 // picture drawn with its top left corner at (X, Y).

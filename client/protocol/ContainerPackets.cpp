@@ -10,6 +10,7 @@
 #include "support/MyException.h"
 #include "support/Utils.h"
 #include "world/Inventory.h"
+#include "world/Objects.h"
 #include "world/tcontainerview.h"
 
 namespace {
@@ -116,6 +117,8 @@ void ReceiveNpcOffer() {
     for (i = 0; i < NumberOfWares; ++i) {
       TNPCWare& Ware = Wares[size_t(i)];
       Ware.ObjectType = GetU16();
+      // The trade window draws each ware and asks its type's flags.
+      CheckObjectType(Ware.ObjectType, "Ware.ObjectType");
       Ware.Data = GetByte();
       GetString(Ware.Name, WARE_NAME_BUFFER);
       Ware.Weight = GetU32();

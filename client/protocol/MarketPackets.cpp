@@ -14,6 +14,7 @@
 #include "store/Market.h"
 #include "support/ActionStateWord.h"
 #include "support/MyException.h"
+#include "world/Objects.h"
 
 namespace {
 
@@ -76,6 +77,8 @@ void ReceiveMarketEnter() {
     for (int Count = GetU16(); Count > 0; --Count) {
       TMarketDepotItem Item;
       Item.ObjectType = GetU16();
+      // A depot holds objects of the table's types, as every object sent.
+      CheckObjectType(Item.ObjectType, "Item.ObjectType");
       Item.Amount = GetU16();
       Items.push_back(Item);
     }

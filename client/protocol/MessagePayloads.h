@@ -65,7 +65,7 @@ struct TSurveyInvitationData {
 constexpr int CHANNEL_LIST_NAME_SIZE = 30;
 
 // MSG_OPEN_CHANNEL (57) and MSG_OPEN_OWN_CHANNEL (58), Data2: TChannelData
-// (chat/Talk.h), which chat frees (SetMessagePayloadFree).
+// (chat/Talk.h), which chat frees and counts (SetMessagePayload).
 
 // MSG_NPC_TRADE_OPEN (64), Data2: an array (new[]) of wares.
 struct TNPCWare {

@@ -136,6 +136,8 @@ class CMessageQueue {
   using TPredicate = std::function<bool(const TMessageData*)>;
   // Frees what a message of one type owns and sets the freed words to 0.
   using TPayloadFree = void (*)(TMessageData& Message);
+  // The heap bytes that what a message of one type owns takes.
+  using TPayloadBytes = size_t (*)(const TMessageData& Message);
 
   CMessageQueue() = default;
   // Clears the queue, freeing every payload.
@@ -155,28 +157,52 @@ class CMessageQueue {
   // after DetachMessageData and FreeMessageData).
   TMessageData* PopMessage();
   TMessageData* GetFirstMessage();
+  // The heap bytes of the front message (as GetHeldBytes counts them).
+  size_t GetFirstMessageBytes() const;
   size_t GetMessageCount() const { return m_Queue.size(); }
   bool IsEmpty() const { return m_Queue.empty(); }
+  // The heap bytes the queued messages hold: their records and what they
+  // own (MessageHeapBytes of each, taken when it was queued).
+  size_t GetHeldBytes() const { return m_HeldBytes; }
   // Frees every message with its payloads.
   void ClearMessages();
 
  private:
-  std::deque<TMessageData*> m_Queue;
+  struct TQueued {
+    TMessageData* Message;
+    size_t Bytes;
+  };
+  TQueued make(const TMessageData& Message);
+  TMessageData* take(std::deque<TQueued>::iterator Position);
+
+  std::deque<TQueued> m_Queue;
+  size_t m_HeldBytes = 0;
 };
 
 // The program's one queue.
 extern CMessageQueue GUIMessageQueue;
 
-// How the payloads of a message type are freed, registered by the part
-// whose records they are (chat's channel records and buffers), in place of
-// the queue's own table; null gives the type back to the table. Type is
-// one of EMessageType.
-void SetMessagePayloadFree(int Type, CMessageQueue::TPayloadFree Free);
+// Frees a message taken from a queue: its payloads, then its record.
+void FreeTakenMessage(CMessageQueue::TMessageData* Message);
 
-// The packet dispatch refuses server input that leaves more messages queued
-// (they wait while a modal dialog is open): each may own a payload of up to a
-// frame.
+// How the payloads of a message type are freed and what they take on the
+// heap, registered by the part whose records they are (chat's channel
+// records and buffers), in place of the queue's own table; nulls give the
+// type back to the table. Type is one of EMessageType.
+void SetMessagePayload(int Type, CMessageQueue::TPayloadFree Free, CMessageQueue::TPayloadBytes Bytes);
+
+// The heap bytes of a message queued: its record, its place in the queue and
+// the blocks of the payloads it owns (not what it only points to, such as the
+// console's buffers).
+size_t MessageHeapBytes(const CMessageQueue::TMessageData& Message);
+
+// The packet dispatch refuses server input that leaves more messages queued,
+// or queued messages that hold more heap bytes (they wait while a modal
+// dialog is open, as long as the server keeps its own dialog open): a
+// payload may hold many times its bytes on the wire, a name of 2 bytes a
+// string of 32.
 constexpr size_t GUI_MESSAGE_LIMIT = 2000;
+constexpr size_t GUI_MESSAGE_BYTES_LIMIT = size_t{16} << 20;
 
 // Data words from pointers and back.
 template <typename T>

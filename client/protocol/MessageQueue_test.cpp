@@ -5,6 +5,8 @@
 #include <atomic>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
+#include <memory>
 #include <mutex>
 #include <new>
 #include <string>
@@ -13,16 +15,22 @@
 #include "chat/Talk.h"
 #include "protocol/Connection.h"
 #include "protocol/MessagePayloads.h"
+#include "support/HeapBytes.h"
 #include "support/MyException.h"
 
 // A counting allocator for this test program: while a thread counts, every
-// allocation it makes is recorded with its form (single or array), and every
-// release is checked against that record.
+// allocation it makes is recorded with its form (single or array) and size,
+// and every release is checked against that record.
 namespace counting {
+
+struct TAllocation {
+  bool Array;
+  size_t Size;
+};
 
 struct TLedger {
   std::mutex Lock;
-  std::unordered_map<void*, bool> Live;  // pointer -> allocated as array
+  std::unordered_map<void*, TAllocation> Live;
   long Allocations = 0;
   long Releases = 0;
   long Mismatches = 0;
@@ -43,7 +51,7 @@ void* Allocate(size_t Size, bool Array) {
     Inside = true;
     {
       std::lock_guard<std::mutex> Guard(Ledger().Lock);
-      Ledger().Live[Pointer] = Array;
+      Ledger().Live[Pointer] = {Array, Size};
       ++Ledger().Allocations;
     }
     Inside = false;
@@ -59,7 +67,7 @@ void Release(void* Pointer, bool Array) {
       std::lock_guard<std::mutex> Guard(Ledger().Lock);
       auto It = Ledger().Live.find(Pointer);
       if (It != Ledger().Live.end()) {
-        if (It->second != Array) ++Ledger().Mismatches;
+        if (It->second.Array != Array) ++Ledger().Mismatches;
         Ledger().Live.erase(It);
         ++Ledger().Releases;
       }
@@ -90,6 +98,13 @@ class TScope {
   long Mismatches() {
     std::lock_guard<std::mutex> Guard(Ledger().Lock);
     return Ledger().Mismatches;
+  }
+  // What the live allocations take as the heap holds them.
+  size_t LiveHeapBytes() {
+    std::lock_guard<std::mutex> Guard(Ledger().Lock);
+    size_t Bytes = 0;
+    for (const auto& Entry : Ledger().Live) Bytes += HeapBlockBytes(Entry.second.Size);
+    return Bytes;
   }
 };
 
@@ -245,6 +260,127 @@ TEST(MessageQueue, HandledMessagesKeepWhatTheirHandlerTookOver) {
     EXPECT_EQ(Count.Live(), 0) << Row.Type;
     EXPECT_EQ(Count.Mismatches(), 0) << Row.Type;
   }
+}
+
+// The payloads that server packets fill, with lists and texts long enough to
+// take blocks of their own and short ones kept inside their strings: the
+// queue holds the heap bytes that building and queueing each one allocated,
+// the record included (and its place in the queue), not its bytes on the
+// wire.
+TEST(MessageQueue, ItHoldsTheHeapBytesOfItsMessages) {
+  const std::string Long(300, 'x');
+  const std::function<TMessage()> Makers[] = {
+      [&] { return MessageBoxMessage("Caption", Long); },
+      [&] {
+        auto* Wait = new TLoginWaitData;
+        Wait->Text = Long;
+        return TMessage{MSG_LOGIN_WAIT, MessageWord(Wait), 0};
+      },
+      [&] {
+        auto* Record = new TEditTextData;
+        Record->Text = NewText(Long.c_str());
+        Record->Author = NewText("author");
+        Record->Date = NewText("");
+        return TMessage{MSG_EDIT_TEXT_DIALOG, MessageWord(Record), 0};
+      },
+      [&] {
+        auto* Record = new TEditListData;
+        Record->Text = NewText(Long.c_str());
+        return TMessage{MSG_EDIT_LIST_DIALOG, MessageWord(Record), 0};
+      },
+      [] {
+        auto* Outfit = new TOutfitData;
+        for (int i = 0; i < 40; ++i)
+          Outfit->Outfits.push_back({1, i % 2 ? "a name longer than a short one" : "Short", 0});
+        Outfit->Mounts.push_back({1, "", 0});
+        return TMessage{MSG_SELECT_OUTFIT_DIALOG, MessageWord(Outfit), 0};
+      },
+      [] {
+        return TMessage{MSG_CHANNEL_DIALOG, MessageWord(new int[4]{3, 7, 8, 9}), MessageWord(new char[3 * 30])};
+      },
+      [] {
+        return TMessage{MSG_CHANNEL_DIALOG, MessageWord(new int[1]{0}), 0};
+      },
+      [&] {
+        return TMessage{MSG_ADD_VIP_NAME, MessageText("Tamo"), 0};
+      },
+      [&] {
+        return TMessage{MSG_OPEN_PRIVATE_CHANNEL, 0, MessageText(Long)};
+      },
+      [&] {
+        return TMessage{MSG_SIMPLE_EDIT_TEXT_DIALOG, MessageText(Long), 255};
+      },
+      [&] {
+        auto* Survey = new TSurveyInvitationData;
+        Survey->Text = Long;
+        Survey->Link = "https://www.orvek.example/survey";
+        return TMessage{MSG_SURVEY_INVITATION_DIALOG, MessageWord(Survey), 0};
+      },
+      // A thousand empty names: 2 bytes each on the wire, a string each here.
+      [&] {
+        auto* Channel = new TChannelData(7, "Trade", &ConsoleBuffer);
+        for (int i = 0; i < 1000; ++i) Channel->m_Participants.emplace_back();
+        Channel->m_InvitedPlayers.push_back(Long);
+        return TMessage{MSG_OPEN_CHANNEL, 0, MessageWord(Channel)};
+      },
+      [] {
+        return TMessage{MSG_OPEN_OWN_CHANNEL, 0,
+                        MessageWord(new TChannelData(8, "a channel name of length", &ConsoleBuffer))};
+      },
+      [] {
+        return TMessage{MSG_NPC_TRADE_OPEN, 100, MessageWord(new TNPCWare[100])};
+      },
+      [] {
+        auto* Goods = new TNPCGoodsData;
+        Goods->Count = 7;
+        return TMessage{MSG_NPC_TRADE_GOODS, MessageWord(Goods), MessageWord(new TNPCGood[7])};
+      },
+      [&] {
+        auto* Dialog = new TServerModalDialogData;
+        Dialog->Title = "Title";
+        Dialog->Message = Long;
+        Dialog->Buttons = {{"Ok", 1}, {Long, 2}};
+        Dialog->Choices = {{"", 3}};
+        return TMessage{MSG_SERVER_MODAL_DIALOG, MessageWord(Dialog), 0};
+      },
+  };
+  for (const auto& Make : Makers) {
+    CMessageQueue Queue;
+    size_t Built = 0, Queued = 0;
+    int Type = 0;
+    {
+      counting::TScope Count;
+      const TMessage Message = Make();
+      Type = Message.Type;
+      Built = Count.LiveHeapBytes();
+      Queue.PushMessage(Message);
+      Queued = Count.LiveHeapBytes();
+    }
+    EXPECT_EQ(Queued, Built + HeapBlockBytes(sizeof(TMessage))) << Type;
+    EXPECT_EQ(Queue.GetHeldBytes(), Queued + 2 * sizeof(void*)) << Type;
+    EXPECT_EQ(Queue.GetHeldBytes(), MessageHeapBytes(*Queue.GetFirstMessage())) << Type;
+    Queue.ClearMessages();
+    EXPECT_EQ(Queue.GetHeldBytes(), 0u) << Type;
+  }
+}
+
+// What the queue holds follows every way in and out.
+TEST(MessageQueue, ItsHeldBytesFollowEveryWayInAndOut) {
+  CMessageQueue Queue;
+  const auto Box = [](size_t Length) { return MessageBoxMessage("Caption", std::string(Length, 'x')); };
+  const size_t Small = MessageHeapBytes(Box(10)), Large = MessageHeapBytes(Box(1000));
+  EXPECT_LT(Small, Large);
+  Queue.PushMessage(Box(10));
+  Queue.PushMessageFront(Box(1000));
+  Queue.InsertMessage([](const TMessage*) { return true; }, Box(10));
+  EXPECT_EQ(Queue.GetHeldBytes(), 2 * Small + Large);
+  std::unique_ptr<TMessage> Taken(Queue.PopMessage());
+  Taken->FreeMessageData();
+  EXPECT_EQ(Queue.GetHeldBytes(), Small + Large);
+  Queue.RemoveMessages([](const TMessage* M) { return std::strlen(MessageTextOf(M->Data2)) == 1000; });
+  EXPECT_EQ(Queue.GetHeldBytes(), Small);
+  Queue.ClearMessages();
+  EXPECT_EQ(Queue.GetHeldBytes(), 0u);
 }
 
 TEST(MessageQueue, AMessageTextIsACopyOfWhatItWasGiven) {

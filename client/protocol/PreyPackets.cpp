@@ -15,6 +15,7 @@
 #include "protocol/Stores.h"
 #include "support/ActionStateWord.h"
 #include "support/MyException.h"
+#include "world/Objects.h"
 #include "world/Player.h"
 
 namespace {
@@ -45,6 +46,8 @@ TPreyMonster ReadPreyMonster() {
   Monster.Name = CapitalisePreyName(TakeString());
   Monster.OutfitType = GetU16();
   if (Monster.OutfitType != 0) {
+    // The prey dialog shows the outfit (and nothing for type 0).
+    CheckOutfitType(Monster.OutfitType, "Monster.OutfitType");
     for (int& Value : Monster.Values) Value = GetByte();
   } else {
     Monster.Values[0] = GetU16();
@@ -65,6 +68,8 @@ TImbuement ReadImbuement() {
   for (int Count = GetByte(); Count > 0; --Count) {
     TImbuementItem Item;
     Item.ObjectType = GetU16();
+    // The imbuing dialog shows each required item (none for type 0).
+    if (Item.ObjectType != 0) CheckObjectType(Item.ObjectType, "Item.ObjectType");
     Item.Name = TakeString();
     Item.Count = GetU16();
     Imbuement.RequiredItems.push_back(std::move(Item));
@@ -156,6 +161,8 @@ void ReceivePreyRerollPrice() {
 void ReceiveImbuingData() {
   ORVEK_TRY {
     const uint16_t ItemType = GetU16();
+    // The imbuing dialog shows the object imbued (none for type 0).
+    if (ItemType != 0) CheckObjectType(ItemType, "ItemType");
     std::vector<TImbuementSlot> Slots;
     for (int Count = GetByte(); Count > 0; --Count) {
       TImbuementSlot Slot;

@@ -36,7 +36,7 @@ class PreyPacketsTest : public TGameWorldTest {
   }
   static TPreyStorage* Prey() { return TPreyStorage::getInstance(); }
   static TImbuingStorage* Imbuing() { return TImbuingStorage::getInstance(); }
-  static game::TPreyMonsterWire Monster(const std::string& Name, uint16_t Outfit = 21) {
+  static game::TPreyMonsterWire Monster(const std::string& Name, uint16_t Outfit = w::Rat) {
     game::TPreyMonsterWire M;
     M.Name = Name;
     M.OutfitType = Outfit;
@@ -104,7 +104,7 @@ TEST_F(PreyPacketsTest, EachStateReadsItsDataAndTheTrailingRerollTime) {
   EXPECT_EQ(Slots[1]->getFreeRerollTime(), 12);
   EXPECT_EQ(Slots[2]->getState(), PREY_STATE_ACTIVE);
   EXPECT_EQ(Slots[2]->getMonster().Name, "Demon Skeleton");
-  EXPECT_EQ(Slots[2]->getMonster().OutfitType, 21);
+  EXPECT_EQ(Slots[2]->getMonster().OutfitType, w::Rat);
   EXPECT_THAT(Slots[2]->getMonster().Values, ElementsAre(1, 2, 3, 4, 2));
   EXPECT_EQ(Slots[2]->getBonusType(), 2);
   EXPECT_EQ(Slots[2]->getBonusValue(), 25);

@@ -16,6 +16,7 @@
 #include "world/Inventory.h"
 #include "world/Markers.h"
 #include "world/ObjectInstance.h"
+#include "world/Objects.h"
 
 namespace {
 
@@ -37,14 +38,20 @@ void PostRecord(int Type, std::unique_ptr<T> Record) {
   Record.release();
 }
 
-void ReadOffers(std::vector<TOutfitData::TOffer>& Offers, bool WithAddons) {
+// The outfits (with their add-ons) or the mounts on offer; the outfit dialog
+// shows each, so each must be in the outfit table (a mount of 0 is none).
+void ReadOffers(std::vector<TOutfitData::TOffer>& Offers, bool Outfits) {
   char Name[NAME_BUFFER];
   for (int Count = GetByte(); Count > 0; --Count) {
     TOutfitData::TOffer Offer;
     Offer.Type = GetU16();
+    if (Outfits)
+      CheckOutfitType(Offer.Type, "Offer.Type");
+    else
+      CheckMountType(Offer.Type, "Offer.Type");
     GetString(Name, NAME_BUFFER);
     Offer.Name = Name;
-    if (WithAddons) Offer.Addons = GetByte();
+    if (Outfits) Offer.Addons = GetByte();
     Offers.push_back(std::move(Offer));
   }
 }

@@ -52,14 +52,16 @@ class SocialPacketsTest : public TGameWorldTest {
     B.State = State;
     return B;
   }
+  // Count (up to 3) of the test world's outfits and mounts on offer; the
+  // current outfit and mount are only compared with the offers.
   static game::TOutfitChoice Outfits(int Count) {
     game::TOutfitChoice C;
     C.Type = 128;
     C.Head = 1, C.Primary = 2, C.Secondary = 3, C.Detail = 4, C.Addons = 3;
     C.Mount = 368;
     for (int i = 0; i < Count; ++i) {
-      C.Outfits.push_back({uint16_t(128 + i), "Outfit " + std::to_string(i), uint8_t(i % 4)});
-      C.Mounts.push_back({uint16_t(368 + i), "Mount " + std::to_string(i), 0});
+      C.Outfits.push_back({uint16_t(w::Human + i), "Outfit " + std::to_string(i), uint8_t(i % 4)});
+      C.Mounts.push_back({uint16_t(w::Rat - i), "Mount " + std::to_string(i), 0});
     }
     return C;
   }
@@ -137,7 +139,7 @@ TEST_F(SocialPacketsTest, TheDialogRecordsHoldTheirFields) {
     if (Count > 0) {
       EXPECT_EQ(R.Outfits[1].Name, "Outfit 1");
       EXPECT_EQ(R.Outfits[1].Addons, 1);
-      EXPECT_EQ(R.Mounts[1].Type, 369);
+      EXPECT_EQ(R.Mounts[1].Type, w::WalkerOnly);
     }
   }
   EXPECT_TRUE(GUIMessageQueue.IsEmpty());

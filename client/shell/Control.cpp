@@ -78,6 +78,17 @@ bool ConnectionEnded(uint64_t Serial) {
   return Serial != 0 && !IsPlayerSocket(Serial);
 }
 
+// What the server's packets left queued stays within the queue's bounds
+// (they wait there while a dialog is open).
+void CheckQueuedMessages() {
+  if (GUIMessageQueue.GetMessageCount() > GUI_MESSAGE_LIMIT)
+    throw TMyException(__FILE__, __LINE__, "too many GUI messages queued", "Messages",
+                       GUIMessageQueue.GetMessageCount(), "", 0, "");
+  if (GUIMessageQueue.GetHeldBytes() > GUI_MESSAGE_BYTES_LIMIT)
+    throw TMyException(__FILE__, __LINE__, "too many GUI message bytes queued", "Bytes", GUIMessageQueue.GetHeldBytes(),
+                       "Messages", GUIMessageQueue.GetMessageCount(), "");
+}
+
 // Server input ended the connection with an error: it is recorded (unless
 // it was already), the connection closed and the user told.
 void EndConnectionOnError(const TMyException& Error, bool Record = true) {
@@ -250,9 +261,7 @@ void EventPacketReceived() {
             GameHooks.BeforePacket(Type);
           DispatchGamePacket(Type);
         }
-        if (GUIMessageQueue.GetMessageCount() > GUI_MESSAGE_LIMIT)
-          throw TMyException(__FILE__, __LINE__, "too many GUI messages queued", "Messages",
-                             static_cast<int>(GUIMessageQueue.GetMessageCount()), "", 0, "");
+        CheckQueuedMessages();
         if (ConnectionEnded(Serial)) break;
       }
     }

@@ -53,7 +53,8 @@ void ResetGUIBoundary();
 struct TGamePhaseHooks {
   // Before a game-phase packet is dispatched (the liveness check).
   TStatefulHook<void(int Type)> BeforePacket;
-  // After a game connection was established (liveness, outfit request mark).
+  // After a game connection was established (liveness, outfit request and
+  // login challenge marks).
   TStatefulHook<void()> ConnectionEstablished;
   // When a connection in the game (GAME_RUNNING, CHARACTER_DEAD) ended.
   TStatefulHook<void()> LeaveGame;

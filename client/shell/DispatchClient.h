@@ -169,6 +169,7 @@ inline void ResetClient() {
   ClearQuestLines();
   TBuddyManager::getInstance().clear();
   TIngameShopManager::getInstance()->setCategories({});
+  LoginChallengeAnswered = false;
   // The crash report names the last packet types: a ring of zeros shows
   // only what follows.
   for (int i = 0; i < PACKET_TYPE_RING_SIZE; ++i) RecordPacketType(0);

@@ -40,6 +40,7 @@
 TStaticObject<std::list<TTimer>> TimerList(EStaticSource::Control, 3);
 bool ObjectTypesReloaded = false;
 bool SpritesReloaded = false;
+bool LoginChallengeAnswered = false;
 uint64_t ConnectionLostDeadline = 0;
 
 namespace {
@@ -97,10 +98,16 @@ void PendingStateEntered(int) {
 
 void WorldEntered(int) { EnterWorld(); }
 
+// The game server challenges a connection once, with its first frame: a
+// second challenge is its fault and ends the connection.
 void LoginChallenge(int) {
   int ChallengeValue = 0;
   int ChallengeByte = 0;
   ReceiveLoginChallenge(ChallengeValue, ChallengeByte);
+  if (LoginChallengeAnswered)
+    throw TMyException(__FILE__, __LINE__, "second login challenge", "ChallengeValue", uint32_t(ChallengeValue), "", 0,
+                       "!LoginChallengeAnswered");
+  LoginChallengeAnswered = true;
   AnswerLoginChallenge(uint32_t(ChallengeValue), uint8_t(ChallengeByte));
 }
 
@@ -233,6 +240,7 @@ void RegisterGamePhase() {
   Hooks.ConnectionEstablished = [] {
     InitConnectionLiveness();
     OutfitRequested = false;
+    LoginChallengeAnswered = false;
   };
   Hooks.LeaveGame = LeaveGame;
   SetGamePhaseHooks(std::move(Hooks));

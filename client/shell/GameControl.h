@@ -56,6 +56,9 @@ void SendStoredErrorReports();
 // The game server's challenge: the game login goes out with the active
 // character's name, the session key and the two challenge values.
 void AnswerLoginChallenge(uint32_t ChallengeValue, uint8_t ChallengeByte);
+// The game login has gone out on this game connection (cleared when one is
+// established): another challenge ends the connection.
+extern bool LoginChallengeAnswered;
 
 // Enters the game phase into the controller: its steps in the game-phase
 // packet table (protocol/PacketTables.h), at a finished game connect, before

@@ -5,6 +5,7 @@
 
 #include <gmock/gmock.h>
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -22,6 +23,7 @@
 #include "gui/DialogsGeneric.h"
 #include "platform/sys/Clock.h"
 #include "protocol/AccountManager.h"
+#include "protocol/ImbuingStorage.h"
 #include "protocol/Liveness.h"
 #include "protocol/PremiumManager.h"
 #include "protocol/QuestLog.h"
@@ -33,6 +35,8 @@
 #include "shell/MessagePump.h"
 #include "shell/SettingsFile.h"
 #include "shell/Status.h"
+#include "sidepanel/ContentWindowsTrade.h"
+#include "sidepanel/DialogWindow.h"
 #include "store/IngameShop.h"
 #include "store/Market.h"
 #include "support/ErrorReports.h"
@@ -43,6 +47,7 @@
 #include "support/TimerTicks.h"
 #include "tools/game/ClientCommands.h"
 #include "tools/game/OwnCharacter.h"
+#include "tools/game/PreyWire.h"
 #include "tools/game/ReportCommands.h"
 #include "tools/keys/KeyPair.h"
 #include "world/Inventory.h"
@@ -99,6 +104,18 @@ class GameControlTest : public TGameScreenTest {
     ASSERT_FALSE(Types.empty());
     EXPECT_EQ(Types.front(), MSG_MESSAGE_BOX);
   }
+  // The next pump pass opens the box of a connection that ended on an
+  // error, without recording another error; the box is closed again.
+  static void ExpectThePumpShowsTheBox() {
+    const int Reports = GetNumberOfErrorReports();
+    ProcessGUIMessage();
+    auto* Box = dynamic_cast<CGUIModalDialog*>(ModalWindow);
+    ASSERT_NE(Box, nullptr);
+    EXPECT_STREQ(Box->Caption, CONNECTION_FAILED_CAPTION);
+    EXPECT_EQ(GetNumberOfErrorReports(), Reports);
+    CloseModalWindow();
+    SetActionState(ACTIONSTATE_NONE);
+  }
   static std::vector<int> QueuedTypes() {
     std::vector<int> Types;
     while (!GUIMessageQueue.IsEmpty()) {
@@ -111,34 +128,103 @@ class GameControlTest : public TGameScreenTest {
   }
 };
 
-TEST_F(GameControlTest, TheChallengeIsAnsweredWithTheGameLogin) {
-  TInstallSettings Install;
-  Install.PublicModulus = TestKey().Modulus;
-  SetInstallSettings(Install);
-  TAccountManager& Account = TAccountManager::getInstance();
-  Account.clearCharacters();
-  Account.addCharacter("Lady Test", "Orvania", 0, THostData());
-  Account.setActiveCharacter(0);
-  Account.setSessionKey("4f2a9c");
-  SetConnectionState(CONNECTED_GAME);
+// The account of the game login tests: the test key's modulus installed,
+// the active character and its session key.
+class GameLoginTest : public GameControlTest {
+ protected:
+  void SetUp() override {
+    GameControlTest::SetUp();
+    TInstallSettings Install;
+    Install.PublicModulus = TestKey().Modulus;
+    SetInstallSettings(Install);
+    TAccountManager& Account = TAccountManager::getInstance();
+    Account.clearCharacters();
+    Account.addCharacter("Lady Test", "Orvania", 0, THostData());
+    Account.setActiveCharacter(0);
+    Account.setSessionKey("4f2a9c");
+  }
+  void TearDown() override {
+    TAccountManager& Account = TAccountManager::getInstance();
+    Account.clearCharacters();
+    Account.setSessionKey("");
+    SetInstallSettings(GetDefaultInstallSettings());
+    GameControlTest::TearDown();
+  }
+  // The connect to the game server has finished.
+  static void Connected() {
+    SetConnectionState(CONNECTING_GAME);
+    EventConnectionEstablished();
+    ASSERT_EQ(ConnectionState, CONNECTED_GAME);
+  }
+  // The game logins sent since the last call, decoded by the test server's
+  // reader.
+  std::vector<tools::game::TGameLogin> GameLogins() {
+    std::vector<tools::game::TGameLogin> Logins;
+    for (const TBytes& Frame : Frames) {
+      const auto Plain = tools::codec::DecodePlainFrame(Frame);
+      EXPECT_TRUE(Plain.Frame) << Plain.Error;
+      if (!Plain.Frame) continue;
+      std::string Error;
+      const auto Login = tools::game::DecodeGameLogin(Plain.Frame->Payload, TestKey(), &Error);
+      EXPECT_TRUE(Login) << Error;
+      if (Login) Logins.push_back(*Login);
+    }
+    Frames.clear();
+    return Logins;
+  }
+};
+
+TEST_F(GameLoginTest, TheChallengeIsAnsweredWithTheGameLogin) {
+  Connected();
   // The game server's first frame is not encrypted.
   ArriveFrame(tools::codec::EncodeUnencryptedFrame(game::LoginChallenge(0xAABBCCDD, 0x17)));
   EXPECT_EQ(ConnectionState, GAME_RECEIVED);
-  ASSERT_EQ(Frames.size(), 1u);
-  const auto Plain = tools::codec::DecodePlainFrame(Frames[0]);
-  Frames.clear();
-  ASSERT_TRUE(Plain.Frame) << Plain.Error;
-  std::string Error;
-  const auto Login = tools::game::DecodeGameLogin(Plain.Frame->Payload, TestKey(), &Error);
-  ASSERT_TRUE(Login) << Error;
-  EXPECT_EQ(Login->Character, "Lady Test");
-  EXPECT_EQ(Login->SessionKey, "4f2a9c");
-  EXPECT_EQ(Login->ChallengeValue, 0xAABBCCDDu);
-  EXPECT_EQ(Login->ChallengeByte, 0x17);
-  EXPECT_EQ(Login->Gamemaster, 0);
-  Account.clearCharacters();
-  Account.setSessionKey("");
-  SetInstallSettings(GetDefaultInstallSettings());
+  const auto Logins = GameLogins();
+  ASSERT_EQ(Logins.size(), 1u);
+  const tools::game::TGameLogin& Login = Logins[0];
+  EXPECT_EQ(Login.Character, "Lady Test");
+  EXPECT_EQ(Login.SessionKey, "4f2a9c");
+  EXPECT_EQ(Login.ChallengeValue, 0xAABBCCDDu);
+  EXPECT_EQ(Login.ChallengeByte, 0x17);
+  EXPECT_EQ(Login.Gamemaster, 0);
+  SetConnectionState(OFFLINE);
+}
+
+// A connection's challenge is answered once: a second one, in the first
+// frame or in a later one (encrypted with the key of the game login), sends
+// no second game login and ends the connection with its box; the packets
+// behind it are not read. The next connection is answered again.
+TEST_F(GameLoginTest, ASecondChallengeEndsTheConnection) {
+  for (const bool SameFrame : {true, false}) {
+    SCOPED_TRACE(SameFrame ? "in the first frame" : "in a later frame");
+    Connected();
+    const int Reports = GetNumberOfErrorReports();
+    const TBytes Challenge = game::LoginChallenge(0x01020304, 5);
+    TBytes First = Challenge;
+    if (SameFrame) First.insert(First.end(), Challenge.begin(), Challenge.end());
+    ArriveFrame(tools::codec::EncodeUnencryptedFrame(First));
+    if (!SameFrame) {
+      EXPECT_EQ(ConnectionState, GAME_RECEIVED);
+      const auto Logins = GameLogins();
+      ASSERT_EQ(Logins.size(), 1u);
+      TBytes Later = Challenge;
+      const TBytes Ping = game::Ping();
+      Later.insert(Later.end(), Ping.begin(), Ping.end());
+      ArriveFrame(tools::codec::EncodeFrame(tools::codec::KeyFromBytes(Logins[0].Key.data()), Later));
+    }
+    EXPECT_EQ(ConnectionState, OFFLINE);
+    EXPECT_EQ(GameLogins().size(), SameFrame ? 1u : 0u);  // and no answer to the ping
+    EXPECT_EQ(GetNumberOfErrorReports(), Reports + 1);
+    if (GetNumberOfErrorReports() != Reports + 1) continue;
+    EXPECT_THAT(GetErrorReportText(Reports), HasSubstr("second login challenge"));
+    ExpectThePumpShowsTheBox();
+    QueuedTypes();
+    ClearErrorReports();
+  }
+  Connected();
+  ArriveFrame(tools::codec::EncodeUnencryptedFrame(game::LoginChallenge(7, 7)));
+  EXPECT_EQ(GameLogins().size(), 1u);
+  SetConnectionState(OFFLINE);
 }
 
 TEST_F(GameControlTest, ThePendingStateSendsReportsEnterWorldAndTheChannels) {
@@ -394,6 +480,90 @@ TEST_F(GameControlTest, PositionsOutsideTheWorldEndTheConnection) {
   EXPECT_GT(Files, 0);
 }
 
+// A type that a window or dialog looks up later must be one the loaded
+// tables hold, like a position: NPC wares, market depot entries, outfits and
+// mounts on offer, prey monsters and imbuing items of types the test world
+// does not hold end the connection where they arrive, and the pump then
+// shows only the box. With the test world's types the same packets are
+// taken, and the pump opens what they ask for without an error.
+TEST_F(GameControlTest, TypesTheTablesDoNotHoldEndTheConnectionWhereTheyArrive) {
+  constexpr uint16_t NoObject = w::HighestObject + 1;
+  constexpr uint16_t NoOutfit = w::OutfitCount + 1;
+  const auto Wares = [](uint16_t Type) {
+    return game::NpcOffer("Mira", {{w::Rope, 0, "rope", 100, 5, 2}, {Type, 0, "thing", 100, 5, 2}});
+  };
+  const auto Depot = [](uint16_t Type) { return game::MarketEnter(100, 0, {{w::Rope, 2}, {Type, 1}}); };
+  const auto Offers = [](uint16_t Outfit, uint16_t Mount) {
+    game::TOutfitChoice Choice;
+    Choice.Type = w::Human;
+    Choice.Outfits = {{w::Human, "Citizen", 0}, {Outfit, "Other", 0}};
+    Choice.Mounts = {{Mount, "Mount", 0}};
+    return game::OutfitChoice(Choice);
+  };
+  const auto Prey = [](uint16_t Outfit) {
+    game::TPreySlotWire Slot;
+    Slot.State = 3;
+    Slot.Monsters = {{"rat", w::Rat, {1, 2, 3, 4, 0}, 0}, {"other", Outfit, {1, 2, 3, 4, 0}, 0}};
+    return game::PreyData(Slot);
+  };
+  const auto Imbuing = [](uint16_t Imbued, uint16_t Required) {
+    game::TImbuementWire Imbuement;
+    Imbuement.Id = 1;
+    Imbuement.Name = "Imbuement";
+    Imbuement.Required = {{w::Rope, "rope", 1}, {Required, "thing", 1}};
+    return game::ImbuingData(Imbued, {}, {Imbuement}, {});
+  };
+  const auto Dialog = [] { return ModalWindow != nullptr; };
+  const auto TradeWindow = [] { return MainWindow->DialogWindow->hasContentWindow(NPCTRADE_WINDOW); };
+  const auto PreyList = [] { return TPreyStorage::getInstance()->getSlots()[0]->getMonsterList().size() == 2; };
+  const struct {
+    const char* Name;
+    TBytes Good, Bad;
+    std::function<bool()> Taken;  // what the good packet and the pump made
+    const char* Check;
+  } Cases[] = {
+      {"NPC wares", Wares(w::Vial), Wares(NoObject), TradeWindow, "unknown object type (Ware.ObjectType = 121)"},
+      {"market depot", Depot(w::Arrow), Depot(NoObject), Dialog, "unknown object type (Item.ObjectType = 121)"},
+      {"outfits on offer", Offers(w::Rat, w::Rat), Offers(NoOutfit, w::Rat), Dialog, "unknown outfit (Offer.Type = 4)"},
+      {"mounts on offer", Offers(w::Rat, 0), Offers(w::Rat, NoOutfit), Dialog, "unknown mount (Offer.Type = 4)"},
+      {"prey monsters", Prey(w::Human), Prey(NoOutfit), PreyList, "unknown outfit (Monster.OutfitType = 4)"},
+      {"imbued object", Imbuing(w::Backpack, w::Vial), Imbuing(NoObject, w::Vial), Dialog,
+       "unknown object type (ItemType = 121)"},
+      {"imbuing items", Imbuing(w::Backpack, w::Vial), Imbuing(w::Backpack, NoObject), Dialog,
+       "unknown object type (Item.ObjectType = 121)"},
+  };
+  const auto Clean = [] {
+    CloseModalWindow();
+    SetActionState(ACTIONSTATE_NONE);
+    QueuedTypes();
+    ResetMarket();
+    TPreyStorage::destroyInstance();
+    TImbuingStorage::destroyInstance();
+  };
+  for (const auto& Case : Cases) {
+    SCOPED_TRACE(Case.Name);
+    InGame();
+    const int Reports = GetNumberOfErrorReports();
+    Arrive({Case.Good});
+    ASSERT_EQ(ConnectionState, GAME_RUNNING);
+    ProcessGUIMessage();
+    EXPECT_TRUE(Case.Taken());
+    EXPECT_EQ(GetNumberOfErrorReports(), Reports);
+    Clean();
+    Arrive({Case.Bad});
+    EXPECT_EQ(ConnectionState, OFFLINE);
+    EXPECT_EQ(GetNumberOfErrorReports(), Reports + 1);
+    if (GetNumberOfErrorReports() != Reports + 1) {
+      Clean();
+      continue;
+    }
+    EXPECT_THAT(GetErrorReportText(Reports), HasSubstr(Case.Check));
+    ExpectThePumpShowsTheBox();
+    Clean();
+    ClearErrorReports();
+  }
+}
+
 // The names of the block files in the Automap folder.
 std::set<std::string> BlockFiles() {
   std::set<std::string> Names;
@@ -425,6 +595,30 @@ TEST_F(GameControlTest, OnlyBlocksOfTheWorldThatHoldSomethingSeenAreWritten) {
   ResetAutomapCache();
   EXPECT_EQ(GetAutomapColor(65535, 65535, 7), GetCubeColor(24));
   EXPECT_EQ(GetAutomapFieldCost(65530, 65530, 7), 150);
+}
+
+// Goods set the money and the amount of every ware anew: of the player's
+// goods that later goods in the queue replace, none is shown, and however
+// many wait (behind a dialog, say), they make the wares' list once.
+TEST_F(GameControlTest, GoodsThatLaterGoodsReplaceMakeNoList) {
+  InGame();
+  Arrive({game::NpcOffer("Mira", {{w::Rope, 0, "rope", 100, 5, 2}, {w::Vial, 0, "vial", 100, 5, 2}})});
+  ProcessGUIMessage();
+  auto* Trade = SideBody<CNPCTradeWindow>(NPCTRADE_WINDOW);
+  ASSERT_NE(Trade, nullptr);
+  const int64_t Made = Trade->WaresPane->ListsMade;
+  std::vector<TBytes> Goods;
+  for (uint8_t Amount = 1; Amount <= 100; ++Amount)
+    Goods.push_back(game::PlayerGoods(1000 + Amount, {{uint16_t(w::Vial), Amount}}));
+  Arrive(Goods);
+  ProcessGUIMessage();
+  EXPECT_TRUE(GUIMessageQueue.IsEmpty());
+  EXPECT_EQ(Trade->WaresPane->ListsMade, Made + 1);
+  EXPECT_EQ(Trade->WaresPane->Money, 1100u);
+  const TNPCWare* Wares = Trade->WaresPane->Wares.get();
+  const TNPCWare* Vial = std::find_if(Wares, Wares + 2, [](const TNPCWare& W) { return W.ObjectType == w::Vial; });
+  ASSERT_NE(Vial, Wares + 2);
+  EXPECT_EQ(Vial->Amount, 100u);
 }
 
 // The round trip of a ping that is answered within the same millisecond is
@@ -1156,6 +1350,58 @@ TEST_F(ListBoundTest, EachListRefusesTheEntryBeyondItsBound) {
     ASSERT_FALSE(GUIMessageQueue.IsEmpty());
     EXPECT_EQ(GUIMessageQueue.GetFirstMessage()->Type, MSG_MESSAGE_BOX);
   }
+}
+
+// Behind a server dialog the pump takes nothing, for as long as the server
+// keeps its dialog open: what packets queue meanwhile is bounded by the heap
+// bytes it holds as well as by its messages. Channels of empty participant
+// names (2 bytes each on the wire, a string each in the queue) and NPC wares
+// (17 bytes each on the wire) end the connection with its box once they
+// hold more than the bound, long before the message bound and after far
+// fewer bytes on the wire. The dialog stays open over the title screen;
+// answered, it gives way to the box.
+TEST_F(ListBoundTest, WhatWaitsBehindAServerDialogIsBoundedInBytes) {
+  const std::pair<const char*, TBytes> Cases[] = {
+      {"channel participants",
+       game::OpenChannel(game::OPEN_CHANNEL, 7, "Channel", std::vector<std::string>(30000), {})},
+      {"NPC wares", game::NpcOffer("Mira", std::vector<game::TWare>(3500, {w::Rope, 0, "", 100, 5, 2}))},
+  };
+  game::TServerDialog Dialog;
+  Dialog.Title = "Question";
+  Dialog.Message = "Stay a while.";
+  Dialog.Buttons = {{"Ok", 1}};
+  for (const auto& [Name, Packet] : Cases) {
+    SCOPED_TRACE(Name);
+    Clean();
+    InGame();
+    Arrive({game::ShowModalDialog(Dialog)});
+    ProcessGUIMessage();
+    const CGUIComponent* ServerDialog = ModalWindow;
+    ASSERT_NE(ServerDialog, nullptr);
+    const int Reports = GetNumberOfErrorReports();
+    size_t Accepted = 0, Held = 0;
+    for (; Accepted < 100; ++Accepted) {
+      Held = GUIMessageQueue.GetHeldBytes();
+      Arrive({Packet});
+      if (ConnectionState != GAME_RUNNING) break;
+    }
+    EXPECT_EQ(ConnectionState, OFFLINE);
+    EXPECT_LE(Held, GUI_MESSAGE_BYTES_LIMIT);
+    EXPECT_LT(Accepted * Packet.size() * 3, GUI_MESSAGE_BYTES_LIMIT);
+    EXPECT_EQ(GetNumberOfErrorReports(), Reports + 1);
+    if (GetNumberOfErrorReports() != Reports + 1) {
+      CloseModalWindow();
+      SetActionState(ACTIONSTATE_NONE);
+      continue;
+    }
+    EXPECT_THAT(GetErrorReportText(Reports), HasSubstr("too many GUI message bytes queued"));
+    EXPECT_EQ(ModalWindow, ServerDialog);
+    // Answered, the dialog gives way to the box.
+    SetActionState(ACTIONSTATE_NONE);
+    ExpectThePumpShowsTheBox();
+    ClearErrorReports();
+  }
+  Clean();
 }
 
 // A renamed VIP entry's old name leaves the VIP names, unless another entry

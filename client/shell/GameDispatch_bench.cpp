@@ -1,8 +1,9 @@
 // The game-phase dispatch with what follows each received frame: the idle
 // loop runs the pump (each pass takes queued GUI messages until one opens a
-// window, one ends the pass or the queue is empty, and draws a frame with
-// the pixel copier into a real window: needs a display, Xvfb will do) until
-// nothing is left that it could take. Times are the GUI thread's CPU time.
+// window, one ends the pass, the pass has taken its share or the queue is
+// empty, and draws a frame with the pixel copier into a real window: needs
+// a display, Xvfb will do) until nothing is left that it could take. Times
+// are the GUI thread's CPU time.
 //
 // Two sets of cases. Each packet that fills a list, its frame at its largest
 // (the most entries the frame and the list's bound allow) received ten times
@@ -11,9 +12,10 @@
 // send past the lists, one round each, in the volume the case's name gives
 // (kept small where the cost of a frame grows with what came before):
 // event messages in the start area over a full "Local Chat", NPC statements,
-// data received behind a server dialog, channel participants lines, empty
-// full maps over unseen automap blocks and login challenges in the game. A
-// frame of those may end the connection; "ended" is then the frame that did.
+// data received behind a server dialog (past the queue's bounds, and a full
+// queue that the answer takes), channel participants lines, empty full maps
+// over unseen automap blocks and login challenges in the game. A frame of
+// those may end the connection; "ended" is then the frame that did.
 //
 // Per case: "dispatch_ms" all frames of a round; "first_us" and "last_us"
 // the first and the last frame's dispatch; "pump_max_ms" the longest pump
@@ -361,6 +363,29 @@ TCase BehindServerDialog(int MB) {
   return Case;
 }
 
+// A server dialog open; behind it what the queue holds without going past
+// its bounds, waiting for the answer: Channels channels whose participants
+// have empty names, then Offers frames of NPC wares without names (12 and 8
+// hold some 14 MB on the heap), then Goods messages of the player's goods
+// (255 each; each is matched against every ware and makes the wares' list
+// again when the answer takes it).
+TCase FullQueueBehindServerDialog(int Channels, int Offers, size_t Goods) {
+  TCase Case = BehindServerDialog(0);
+  const TBytes Channel =
+      game::OpenChannel(game::OPEN_CHANNEL, 10000, "Channel", std::vector<std::string>((FRAME_ROOM - 20) / 2), {});
+  const TBytes Offer =
+      game::NpcOffer("Mira", std::vector<game::TWare>((FRAME_ROOM - 20) / 17, {uint16_t(w::Rope), 0, "", 0, 5, 2}));
+  for (int i = 0; i < Channels; ++i) Case.Frames.push_back({Channel});
+  for (int i = 0; i < Offers; ++i) Case.Frames.push_back({Offer});
+  const TBytes Good =
+      game::PlayerGoods(1000, std::vector<std::pair<uint16_t, uint8_t>>(255, {uint16_t(w::Rope), uint8_t(1)}));
+  for (size_t Sent = 0; Sent < Goods;) {
+    Case.Frames.push_back(list_frames::FillFrame(Good, Goods - Sent));
+    Sent += Case.Frames.back().size();
+  }
+  return Case;
+}
+
 // The participants line as long as a frame holds, into Channels channels in
 // turn, Frames frames.
 TCase ParticipantLines(int Channels, int Frames) {
@@ -462,6 +487,12 @@ const bool Registered = [] {
       true);
   Register(
       "behind a server dialog (SOPENCHANNEL, SNPCOFFER), 16 MB", [] { return BehindServerDialog(16); }, true);
+  Register(
+      "a server dialog answered over 12 channels and 8 frames of wares (SOPENCHANNEL, SNPCOFFER)",
+      [] { return FullQueueBehindServerDialog(12, 8, 0); }, true);
+  Register(
+      "a server dialog answered over wares and 1,990 goods (SNPCOFFER, SPLAYERGOODS)",
+      [] { return FullQueueBehindServerDialog(0, 1, 1990); }, true);
   Register(
       "channel participants lines (SOPENCHANNEL), 4 channels, 100 frames", [] { return ParticipantLines(4, 100); },
       true);

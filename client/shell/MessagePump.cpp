@@ -214,6 +214,11 @@ bool HandleAction(CMessageQueue::TMessageData& Message, TOutcome& Outcome) {
       }
       return true;
     case MSG_NPC_TRADE_GOODS:
+      // Goods set the money and every ware's amount anew: those that later
+      // goods replace are not shown (each would make the wares' list again).
+      if (GUIMessageQueue.ContainsMessage(
+              [](const CMessageQueue::TMessageData* Later) { return Later->Type == MSG_NPC_TRADE_GOODS; }))
+        return true;
       if (HasSideColumn() && Data1 != 0 && Data2 != 0) {
         const TNPCGoodsData& Goods = *MessagePointer<TNPCGoodsData>(Data1);
         // The goods are the window function's from here, also on a failure.
@@ -564,16 +569,8 @@ bool TokenDialogOk(const char* Text) {
 bool TokenDialogCancel(int DropType) {
   ORVEK_TRY {
     TAccountManager::getInstance().setToken("");
-    if (!GUIMessageQueue.IsEmpty() && GUIMessageQueue.GetFirstMessage()->Type == DropType) {
-      CMessageQueue::TMessageData* Dropped = GUIMessageQueue.PopMessage();
-      try {
-        Dropped->FreeMessageData();
-      } catch (...) {
-        delete Dropped;
-        throw;
-      }
-      delete Dropped;
-    }
+    if (!GUIMessageQueue.IsEmpty() && GUIMessageQueue.GetFirstMessage()->Type == DropType)
+      FreeTakenMessage(GUIMessageQueue.PopMessage());
     return true;
   }
   ORVEK_CATCH1(DropType)
@@ -592,7 +589,10 @@ void ProcessGUIMessage() {
       }
     }
     RepeatHeldKey();
+    size_t PassBytes = 0;
     while (QueueOpen()) {
+      if (PassBytes >= PUMP_PASS_BYTES) break;
+      PassBytes += GUIMessageQueue.GetFirstMessageBytes();
       std::unique_ptr<CMessageQueue::TMessageData> Message(GUIMessageQueue.PopMessage());
       const int Type = Message->Type;
       TOutcome Outcome;

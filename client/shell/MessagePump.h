@@ -1,8 +1,16 @@
 // The GUI message pump: one pass deletes a modal window that ended itself,
 // repeats a held arrow key, takes queued GUI messages until one opens a
 // window (a dialog centred in the main window, or a context menu at the
-// pointer), the queue is empty or a child of the main window holds the mouse
-// capture, sends the next step of a planned walk and draws one frame.
+// pointer), the queue is empty, a child of the main window holds the mouse
+// capture or the pass has taken its share, sends the next step of a planned
+// walk and draws one frame.
+//
+// A pass takes no message after those it took hold PUMP_PASS_BYTES (as the
+// queue counts them): the rest wait for the next pass, after the frame. A
+// queue that filled while a dialog was open (the server's, as long as the
+// server keeps it open) is taken over several passes, each of them short,
+// not in one that freezes the screen. The player's goods that later goods in
+// the queue replace are not shown.
 //
 // A message's payload belongs to the message until it is handled; then the
 // words that an opened window took are forgotten (only when a window was
@@ -19,6 +27,10 @@
 // without it; its payload is then freed like that of a window that did not
 // open.
 #pragma once
+
+#include <cstddef>
+
+constexpr size_t PUMP_PASS_BYTES = size_t{1} << 20;
 
 // The type of the message handled last (read by the report dialog's steps).
 extern int LastMessageType;

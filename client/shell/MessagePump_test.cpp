@@ -353,6 +353,29 @@ TEST_F(MessagePumpTest, TheNPCMessageTickEndsThePass) {
   EXPECT_TRUE(GUIMessageQueue.IsEmpty());
 }
 
+// A queue that filled while a dialog was open is taken over several passes,
+// a frame drawn after each: a pass takes no message after those it took
+// hold PUMP_PASS_BYTES. Messages of small payloads, however many, take one.
+TEST_F(MessagePumpTest, AFullQueueIsTakenOverSeveralShortPasses) {
+  LoadGraphics();  // the frame draws the console's skins
+  const auto Passes = [] {
+    std::vector<size_t> Left;
+    while (!GUIMessageQueue.IsEmpty() && Left.size() < 10) {
+      ProcessGUIMessage();
+      Left.push_back(GUIMessageQueue.GetMessageCount());
+    }
+    return Left;
+  };
+  // Names of 2/5 of the bytes each: three fill a pass.
+  const std::string Name(PUMP_PASS_BYTES * 2 / 5, 'n');
+  for (int i = 0; i < 5; ++i) GUIMessageQueue.PushMessage({MSG_REMOVE_VIP_NAME, MessageText(Name), 0});
+  EXPECT_EQ(Passes(), (std::vector<size_t>{2, 0}));
+  EXPECT_EQ(Presents(), 2);
+  for (size_t i = 0; i < GUI_MESSAGE_LIMIT; ++i)
+    GUIMessageQueue.PushMessage({MSG_REMOVE_VIP_NAME, MessageText("n"), 0});
+  EXPECT_EQ(Passes(), (std::vector<size_t>{0}));
+}
+
 TEST_F(MessagePumpTest, ConditionsOfSomeWindows) {
   LoadGraphics();
   const struct {

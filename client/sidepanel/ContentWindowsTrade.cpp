@@ -588,6 +588,7 @@ void CNPCTradeWaresWindow::fillList() {
 void CNPCTradeWaresWindow::fillList(bool Remembered, int KeptType, int KeptData) {
   ORVEK_TRY {
     if (Wares == nullptr) return;
+    ++ListsMade;
     const int FirstVisible = List->Lines > 1 ? List->getFirstVisibleLine() : 0;
     List->clear();
     std::sort(Wares.get(), Wares.get() + Count,

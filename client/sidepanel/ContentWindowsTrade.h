@@ -175,6 +175,8 @@ class CNPCTradeWaresWindow : public CGUIComposite {
   uint64_t Money = 0;
   bool Buying = true;
   CGUIListbox* List;
+  // The work done, for tests: the lists made.
+  int64_t ListsMade = 0;
 
  private:
   const TNPCWare* findSelectedWare();

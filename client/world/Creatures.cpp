@@ -153,17 +153,10 @@ void CheckCreatureEmblems(int PARTYFlag, int PKFlag, int GUILDFlag) {
 }
 
 void CheckCreatureOutfit(int OutfitType, int LookItem, int Mount) {
-  const auto IsOutfit = [](int Number) {
-    return OutfitProperties != nullptr && In(Number, OutfitProperties->low(), OutfitProperties->high());
-  };
-  if (OutfitType != 0 && !IsOutfit(OutfitType))
-    throw TMyException(__FILE__, __LINE__, "unknown outfit", "Creature->OutfitType", OutfitType, "", 0,
-                       "In(OutfitType,OutfitProperties->low(),OutfitProperties->high())");
-  if (Mount != 0 && !IsOutfit(Mount))
-    throw TMyException(__FILE__, __LINE__, "unknown mount", "Creature->Mount", Mount, "", 0,
-                       "In(Mount,OutfitProperties->low(),OutfitProperties->high())");
+  if (OutfitType != 0) CheckOutfitType(OutfitType, "Creature->OutfitType");
+  CheckMountType(Mount, "Creature->Mount");
   if (OutfitType != 0 || LookItem == 0) return;
-  if (ObjectProperties == nullptr || !In(LookItem, ObjectProperties->low(), ObjectProperties->high()))
+  if (!IsObjectType(LookItem))
     throw TMyException(__FILE__, __LINE__, "unknown look item", "Creature->OutfitData[0]", LookItem, "", 0,
                        "In(OutfitData[0],ObjectProperties->low(),ObjectProperties->high())");
 }

@@ -36,6 +36,28 @@ int PatternOf(int Value, int Size) { return Size > 0 ? Value % Size + 1 : 1; }
 
 }  // namespace
 
+bool IsOutfitType(int Number) {
+  return OutfitProperties != nullptr && Number >= OutfitProperties->low() && Number <= OutfitProperties->high();
+}
+
+void CheckObjectType(int Type, const char* Name) {
+  if (!IsObjectType(Type))
+    throw TMyException(__FILE__, __LINE__, "unknown object type", Name, Type, "", 0,
+                       "In(Type,ObjectProperties->low(),ObjectProperties->high())");
+}
+
+void CheckOutfitType(int Number, const char* Name) {
+  if (!IsOutfitType(Number))
+    throw TMyException(__FILE__, __LINE__, "unknown outfit", Name, Number, "", 0,
+                       "In(OutfitType,OutfitProperties->low(),OutfitProperties->high())");
+}
+
+void CheckMountType(int Number, const char* Name) {
+  if (Number != 0 && !IsOutfitType(Number))
+    throw TMyException(__FILE__, __LINE__, "unknown mount", Name, Number, "", 0,
+                       "In(Mount,OutfitProperties->low(),OutfitProperties->high())");
+}
+
 // ---------------------------------------------------------------------------
 // Record values.
 

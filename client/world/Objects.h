@@ -264,6 +264,16 @@ inline const TObjectType* FindObjectType(int Type) {
   if (Objects == nullptr || Type < Objects->low() || Type > Objects->high()) return nullptr;
   return &Objects->at(Type);
 }
+// Whether the loaded tables hold an object type or an outfit of that id.
+inline bool IsObjectType(int Type) { return FindObjectType(Type) != nullptr; }
+bool IsOutfitType(int Number);
+// A type that a packet names for a list or record that a window or dialog
+// looks up later: one the loaded tables do not hold is the server's fault
+// and fails where it arrives, "unknown object type", "unknown outfit" or
+// "unknown mount" with Name and the value. A mount of 0 is none.
+void CheckObjectType(int Type, const char* Name);
+void CheckOutfitType(int Number, const char* Name);
+void CheckMountType(int Number, const char* Name);
 uint32_t GetGroundSpeed(int Type);
 uint32_t GetObjectLightBrightness(int Type);
 uint32_t GetObjectLightColor(int Type);
