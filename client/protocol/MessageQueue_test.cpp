@@ -368,7 +368,13 @@ TEST(MessageQueue, ItHoldsTheHeapBytesOfItsMessages) {
 TEST(MessageQueue, ItsHeldBytesFollowEveryWayInAndOut) {
   CMessageQueue Queue;
   const auto Box = [](size_t Length) { return MessageBoxMessage("Caption", std::string(Length, 'x')); };
-  const size_t Small = MessageHeapBytes(Box(10)), Large = MessageHeapBytes(Box(1000));
+  const auto Bytes = [&Box](size_t Length) {
+    TMessage Message = Box(Length);
+    const size_t Held = MessageHeapBytes(Message);
+    Message.FreeMessageData();
+    return Held;
+  };
+  const size_t Small = Bytes(10), Large = Bytes(1000);
   EXPECT_LT(Small, Large);
   Queue.PushMessage(Box(10));
   Queue.PushMessageFront(Box(1000));
