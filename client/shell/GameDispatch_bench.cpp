@@ -479,8 +479,8 @@ const bool Registered = [] {
     Register(
         List.Name, [&List] { return ListCase(List); }, false);
   Register(
-      "event messages in the start area (SMESSAGE), 250 a frame, 2 frames, over a full Local Chat",
-      [] { return EventMessages(250, 2); }, true);
+      "event messages in the start area (SMESSAGE), 1000 a frame, 10 frames, over a full Local Chat",
+      [] { return EventMessages(1000, FRAMES); }, true);
   Register("NPC statement starts (STALK), 1000 a frame", NpcStarts, true);
   Register(
       "long NPC statements (STALK), 15 of 3900 characters a frame, 20 frames", [] { return LongNpcStatements(20); },
