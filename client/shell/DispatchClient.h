@@ -22,6 +22,7 @@
 #include "graphics/Surface.h"
 #include "gui/ActionState.h"
 #include "gui/GUI.h"
+#include "protocol/AccountManager.h"
 #include "protocol/Connection.h"
 #include "protocol/MessageQueue.h"
 #include "protocol/Network.h"
@@ -36,6 +37,7 @@
 #include "store/IngameShop.h"
 #include "store/Market.h"
 #include "support/ErrorReports.h"
+#include "support/InstallSettings.h"
 #include "support/Paths.h"
 #include "support/Preferences.h"
 #include "support/ScratchUserFolder.h"
@@ -55,6 +57,26 @@ namespace dispatch_client {
 
 // The connection's key.
 inline const uint8_t KEY[16] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16};
+
+// The account a game login is sent for: Modulus installed, one active
+// character and its session key; forgotten again by ForgetGameLoginAccount.
+inline void SetUpGameLoginAccount(const std::string& Modulus) {
+  TInstallSettings Install = GetDefaultInstallSettings();
+  Install.PublicModulus = Modulus;
+  SetInstallSettings(Install);
+  TAccountManager& Account = TAccountManager::getInstance();
+  Account.clearCharacters();
+  Account.addCharacter("Lady Test", "Orvania", 0, THostData());
+  Account.setActiveCharacter(0);
+  Account.setSessionKey("4f2a9c");
+}
+
+inline void ForgetGameLoginAccount() {
+  TAccountManager& Account = TAccountManager::getInstance();
+  Account.clearCharacters();
+  Account.setSessionKey("");
+  SetInstallSettings(GetDefaultInstallSettings());
+}
 
 // Starts the client in a scratch folder named after Name, which goes when
 // the program ends; the main window shows the title screen.

@@ -29,6 +29,7 @@
 #include "protocol/QuestLog.h"
 #include "protocol/Stores.h"
 #include "shell/Control.h"
+#include "shell/DispatchClient.h"
 #include "shell/GameScreenFixture.h"
 #include "shell/InputRouting.h"
 #include "shell/MainWindow.h"
@@ -41,7 +42,6 @@
 #include "store/Market.h"
 #include "support/ErrorReports.h"
 #include "support/Hotkeys.h"
-#include "support/InstallSettings.h"
 #include "support/Paths.h"
 #include "support/Preferences.h"
 #include "support/TimerTicks.h"
@@ -134,20 +134,10 @@ class GameLoginTest : public GameControlTest {
  protected:
   void SetUp() override {
     GameControlTest::SetUp();
-    TInstallSettings Install;
-    Install.PublicModulus = TestKey().Modulus;
-    SetInstallSettings(Install);
-    TAccountManager& Account = TAccountManager::getInstance();
-    Account.clearCharacters();
-    Account.addCharacter("Lady Test", "Orvania", 0, THostData());
-    Account.setActiveCharacter(0);
-    Account.setSessionKey("4f2a9c");
+    dispatch_client::SetUpGameLoginAccount(TestKey().Modulus);
   }
   void TearDown() override {
-    TAccountManager& Account = TAccountManager::getInstance();
-    Account.clearCharacters();
-    Account.setSessionKey("");
-    SetInstallSettings(GetDefaultInstallSettings());
+    dispatch_client::ForgetGameLoginAccount();
     GameControlTest::TearDown();
   }
   // The connect to the game server has finished.

@@ -44,7 +44,6 @@
 #include "chat/ConsoleWindow.h"
 #include "graphics/SurfaceDX.h"
 #include "platform/window/MainWindow.h"
-#include "protocol/AccountManager.h"
 #include "protocol/Connection.h"
 #include "protocol/ConnectionCommands.h"
 #include "protocol/Network.h"
@@ -54,7 +53,6 @@
 #include "shell/ListFrames.h"
 #include "shell/MainWindow.h"
 #include "shell/MessagePump.h"
-#include "support/InstallSettings.h"
 #include "support/Paths.h"
 #include "support/Preferences.h"
 #include "tools/codec/FrameCodec.h"
@@ -446,22 +444,12 @@ TCase Challenges(int Frames) {
   Case.Frames = FramesOf(game::LoginChallenge(0x12345678, 7), SIZE_MAX, Frames);
   Case.Setup = [] {
     static const tools::keys::TKeyPair Key = tools::keys::GenerateKeyPair(62);
-    TInstallSettings Install = GetDefaultInstallSettings();
-    Install.PublicModulus = Key.Modulus;
-    SetInstallSettings(Install);
-    TAccountManager& Account = TAccountManager::getInstance();
-    Account.clearCharacters();
-    Account.addCharacter("Lady Test", "Orvania", 0, THostData());
-    Account.setActiveCharacter(0);
-    Account.setSessionKey("4f2a9c");
+    dispatch_client::SetUpGameLoginAccount(Key.Modulus);
     GameLogins = 0;
   };
   Case.Finish = [](benchmark::State& State) {
     State.counters["logins"] = GameLogins;
-    TAccountManager& Account = TAccountManager::getInstance();
-    Account.clearCharacters();
-    Account.setSessionKey("");
-    SetInstallSettings(GetDefaultInstallSettings());
+    dispatch_client::ForgetGameLoginAccount();
   };
   return Case;
 }
